@@ -1,0 +1,258 @@
+#include "core/Matrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------------
+// Storage
+
+CMatrix::CMatrix(int rows, int columns, int reserved, int count)
+    : m_pData(new double[count > 0 ? count : 1]()),
+      m_nRows(rows),
+      m_nColumns(columns),
+      m_nReserved(reserved),
+      m_nCount(count > 0 ? count : 0),
+      m_Spare(0.0) {}
+
+CMatrix::CMatrix(const CMatrix& other)
+    : m_pData(new double[other.m_nCount > 0 ? other.m_nCount : 1]()),
+      m_nRows(other.m_nRows),
+      m_nColumns(other.m_nColumns),
+      m_nReserved(other.m_nReserved),
+      m_nCount(other.m_nCount),
+      m_Spare(other.m_Spare) {
+    std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
+}
+
+CMatrix::~CMatrix() { delete[] m_pData; }
+
+CIntMatrix::CIntMatrix(int rows, int columns)
+    : m_pData(nullptr), m_nRows(rows), m_nColumns(columns), m_nCount(0), m_Spare(0) {
+    if (rows > 0 && columns > 0)
+        m_nCount = rows * columns;
+    m_pData = new int[m_nCount > 0 ? m_nCount : 1]();
+}
+
+CIntMatrix::CIntMatrix(const CIntMatrix& other)
+    : m_pData(new int[other.m_nCount > 0 ? other.m_nCount : 1]()),
+      m_nRows(other.m_nRows),
+      m_nColumns(other.m_nColumns),
+      m_nCount(other.m_nCount),
+      m_Spare(other.m_Spare) {
+    std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
+}
+
+CIntMatrix::~CIntMatrix() { delete[] m_pData; }
+
+// ---------------------------------------------------------------------------------------------------
+// CMatrixHandle
+
+namespace {
+int CellCount(int rows, int columns) { return (rows > 0 && columns > 0) ? rows * columns : 0; }
+}  // namespace
+
+CMatrixHandle::CMatrixHandle() : m_pMatrix(new CMatrix(1, 1, 0, 1)) {}
+
+CMatrixHandle::CMatrixHandle(int rows, int columns)
+    : m_pMatrix(new CMatrix(rows, columns, 0, CellCount(rows, columns))) {}
+
+CMatrixHandle::CMatrixHandle(const CMatrixHandle& other) : m_pMatrix(new CMatrix(*other.m_pMatrix)) {}
+
+CMatrixHandle& CMatrixHandle::operator=(const CMatrixHandle& other) {
+    if (this != &other) {
+        CMatrix* copy = new CMatrix(*other.m_pMatrix);
+        delete m_pMatrix;
+        m_pMatrix = copy;
+    }
+    return *this;
+}
+
+CMatrixHandle::~CMatrixHandle() { delete m_pMatrix; }
+
+double& CMatrixHandle::operator()(int i, int j) {
+    CMatrix& m = *m_pMatrix;
+    m.m_Spare = -1.0;
+    if (i < 1 || j < 1 || i > m.m_nRows || j > m.m_nColumns)
+        return m.m_Spare;
+    const int cell = (i - 1) * m.m_nColumns + (j - 1);
+    if (cell >= m.m_nCount)
+        return m.m_Spare;
+    return m.m_pData[cell];
+}
+
+CMatrixHandle CMatrixHandle::operator+(const CMatrixHandle& other) const {
+    CMatrixHandle sum(Rows(), Columns());
+    for (int i = 1; i <= Rows(); ++i)
+        for (int j = 1; j <= Columns(); ++j)
+            sum(i, j) = (*this)(i, j) + other(i, j);
+    return sum;
+}
+
+CMatrixHandle CMatrixHandle::operator*(double scalar) const {
+    CMatrixHandle product(Rows(), Columns());
+    for (int i = 1; i <= Rows(); ++i)
+        for (int j = 1; j <= Columns(); ++j)
+            product(i, j) = (*this)(i, j) * scalar;
+    return product;
+}
+
+CMatrixHandle CMatrixHandle::operator*(const CMatrixHandle& other) const {
+    CMatrixHandle product(Rows(), other.Columns());
+    for (int i = 1; i <= Rows(); ++i)
+        for (int j = 1; j <= other.Columns(); ++j) {
+            double s = 0.0;
+            for (int k = 1; k <= Columns(); ++k)
+                s += (*this)(i, k) * other(k, j);
+            product(i, j) = s;
+        }
+    return product;
+}
+
+CVector CMatrixHandle::operator*(const CVector& v) const {
+    CVector product(Rows());
+    const int n = std::min(Columns(), v.Count());
+    for (int i = 1; i <= Rows(); ++i) {
+        double s = 0.0;
+        for (int k = 1; k <= n; ++k)
+            s += (*this)(i, k) * v(k);
+        product(i) = s;
+    }
+    return product;
+}
+
+double CMatrixHandle::Determinant() const {
+    if (Rows() != Columns())
+        return 0.0;
+    const CMatrixHandle& a = *this;
+    switch (Rows()) {
+    case 1:
+        return a(1, 1);
+    case 2:
+        return a(1, 1) * a(2, 2) - a(2, 1) * a(1, 2);
+    case 3:
+        return a(1, 1) * a(2, 2) * a(3, 3) + a(1, 2) * a(2, 3) * a(3, 1) + a(1, 3) * a(2, 1) * a(3, 2) -
+               a(1, 3) * a(2, 2) * a(3, 1) - a(1, 1) * a(2, 3) * a(3, 2) - a(1, 2) * a(2, 1) * a(3, 3);
+    default:
+        return 0.0;
+    }
+}
+
+CMatrixHandle CMatrixHandle::Inverse() const {
+    const int n = Rows();
+    if (n != Columns() || (n != 2 && n != 3))
+        return *this;
+    const double det = Determinant();
+    if (det == 0.0)
+        return *this;
+    const CMatrixHandle& a = *this;
+    CMatrixHandle adj(n, n);
+    if (n == 2) {
+        adj(1, 1) = a(2, 2);
+        adj(1, 2) = -a(1, 2);
+        adj(2, 1) = -a(2, 1);
+        adj(2, 2) = a(1, 1);
+    } else {
+        // adj(i, j) is the cofactor of a(j, i); cyclic index order gives the signs.
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) {
+                const int r1 = j % 3 + 1, r2 = (j + 1) % 3 + 1;
+                const int c1 = i % 3 + 1, c2 = (i + 1) % 3 + 1;
+                adj(i, j) = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+            }
+    }
+    return adj * (1.0 / det);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// CIntMatrixHandle and CIntVectorHandle
+
+CIntMatrixHandle::CIntMatrixHandle() : m_pMatrix(new CIntMatrix(1, 1)) {}
+
+CIntMatrixHandle::CIntMatrixHandle(int rows, int columns) : m_pMatrix(new CIntMatrix(rows, columns)) {}
+
+CIntMatrixHandle::CIntMatrixHandle(const CIntMatrixHandle& other)
+    : m_pMatrix(new CIntMatrix(*other.m_pMatrix)) {}
+
+CIntMatrixHandle& CIntMatrixHandle::operator=(const CIntMatrixHandle& other) {
+    if (this != &other) {
+        CIntMatrix* copy = new CIntMatrix(*other.m_pMatrix);
+        delete m_pMatrix;
+        m_pMatrix = copy;
+    }
+    return *this;
+}
+
+CIntMatrixHandle::~CIntMatrixHandle() { delete m_pMatrix; }
+
+int& CIntMatrixHandle::operator()(int i, int j) {
+    CIntMatrix& m = *m_pMatrix;
+    m.m_Spare = -1;
+    if (i < 1 || j < 1 || i > m.m_nRows || j > m.m_nColumns)
+        return m.m_Spare;
+    return m.m_pData[(i - 1) * m.m_nColumns + (j - 1)];
+}
+
+CIntVectorHandle::CIntVectorHandle(int n) : CIntMatrixHandle(n, 1) {}
+
+int& CIntVectorHandle::operator()(int i) { return CIntMatrixHandle::operator()(i, 1); }
+
+// ---------------------------------------------------------------------------------------------------
+// CVector
+
+CVector::CVector() : m_nCount(0), m_pData(nullptr) {}
+
+CVector::CVector(int n) : m_nCount(n > 0 ? n : 0), m_pData(m_nCount ? new double[m_nCount]() : nullptr) {}
+
+CVector::CVector(const CVector& other)
+    : m_nCount(other.m_nCount), m_pData(m_nCount ? new double[m_nCount] : nullptr) {
+    std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
+}
+
+CVector& CVector::operator=(const CVector& other) {
+    if (this == &other)
+        return *this;
+    if (other.m_nCount == 0) {
+        delete[] m_pData;
+        m_pData = nullptr;
+        m_nCount = 0;
+        return *this;
+    }
+    if (m_nCount != other.m_nCount) {
+        delete[] m_pData;
+        m_pData = new double[other.m_nCount];
+        m_nCount = other.m_nCount;
+    }
+    std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
+    return *this;
+}
+
+CVector::~CVector() {
+    delete[] m_pData;
+    m_nCount = 0;
+}
+
+CVector CVector::operator+(const CVector& other) const {
+    CVector sum(m_nCount);
+    for (int i = 0; i < m_nCount; ++i)
+        sum.m_pData[i] = m_pData[i] + other.m_pData[i];
+    return sum;
+}
+
+CVector CVector::operator-(const CVector& other) const {
+    CVector difference(m_nCount);
+    for (int i = 0; i < m_nCount; ++i)
+        difference.m_pData[i] = m_pData[i] - other.m_pData[i];
+    return difference;
+}
+
+double CVector::Norm(int kind) const {
+    double result = 0.0;
+    if (kind <= 3) {
+        for (int i = 0; i < m_nCount; ++i)
+            result += m_pData[i] * m_pData[i];
+        return std::sqrt(result);
+    }
+    for (int i = 0; i < m_nCount; ++i)
+        result = std::max(result, std::fabs(m_pData[i]));
+    return result;
+}

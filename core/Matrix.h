@@ -1,0 +1,135 @@
+#pragma once
+// Dense matrices and vectors of the core, with 1-based indices.
+//
+// CMatrix and CIntMatrix are storage, always owned by exactly one handle; the handles are value types
+// (copies and assignments copy every cell). An index outside a matrix never fails: every access first
+// resets the storage's spare cell to -1 and returns it when the index is outside the shape, so a read
+// outside yields -1 and a write outside is lost at the next access. The core's loops rely on that.
+// CVector has no spare cell: its access is unchecked in release builds.
+#include <cassert>
+#include <cstddef>
+
+// Storage of a dense double matrix, row by row.
+class CMatrix {
+public:
+    CMatrix(int rows, int columns, int reserved, int count);
+    CMatrix(const CMatrix& other);
+    CMatrix& operator=(const CMatrix&) = delete;
+    virtual ~CMatrix();
+
+    double* m_pData;
+    int m_nRows;
+    int m_nColumns;
+    int m_nReserved;
+    int m_nCount;
+    double m_Spare;
+};
+
+// Storage of a dense int matrix, row by row.
+class CIntMatrix {
+public:
+    CIntMatrix(int rows, int columns);
+    CIntMatrix(const CIntMatrix& other);
+    CIntMatrix& operator=(const CIntMatrix&) = delete;
+    virtual ~CIntMatrix();
+
+    int* m_pData;
+    int m_nRows;
+    int m_nColumns;
+    int m_nCount;
+    int m_Spare;
+};
+
+class CVector;
+
+// The dense double matrix of the whole program.
+class CMatrixHandle {
+public:
+    CMatrixHandle();
+    CMatrixHandle(int rows, int columns);
+    CMatrixHandle(const CMatrixHandle& other);
+    CMatrixHandle& operator=(const CMatrixHandle& other);
+    ~CMatrixHandle();
+
+    double& operator()(int i, int j);
+    double operator()(int i, int j) const { return const_cast<CMatrixHandle&>(*this)(i, j); }
+
+    CMatrixHandle operator+(const CMatrixHandle& other) const;
+    CMatrixHandle operator*(double scalar) const;
+    CMatrixHandle operator*(const CMatrixHandle& other) const;
+    CVector operator*(const CVector& v) const;
+
+    // Orders 1..3 (Sarrus for 3); 0.0 for any other order or a non-square matrix.
+    double Determinant() const;
+    // Orders 2 and 3 by the adjugate; an unchanged copy for other orders or a determinant of exactly 0.
+    CMatrixHandle Inverse() const;
+
+    int Rows() const { return m_pMatrix->m_nRows; }
+    int Columns() const { return m_pMatrix->m_nColumns; }
+    CMatrix* Storage() const { return m_pMatrix; }
+
+private:
+    CMatrix* m_pMatrix;
+};
+
+// A two-dimensional int table.
+class CIntMatrixHandle {
+public:
+    CIntMatrixHandle();
+    CIntMatrixHandle(int rows, int columns);
+    CIntMatrixHandle(const CIntMatrixHandle& other);
+    CIntMatrixHandle& operator=(const CIntMatrixHandle& other);
+    ~CIntMatrixHandle();
+
+    int& operator()(int i, int j);
+    int operator()(int i, int j) const { return const_cast<CIntMatrixHandle&>(*this)(i, j); }
+
+    int Rows() const { return m_pMatrix->m_nRows; }
+    int Columns() const { return m_pMatrix->m_nColumns; }
+
+protected:
+    CIntMatrix* m_pMatrix;
+};
+
+// A 1-based int list: an n x 1 int table.
+class CIntVectorHandle : public CIntMatrixHandle {
+public:
+    CIntVectorHandle() = default;
+    explicit CIntVectorHandle(int n);
+
+    int& operator()(int i);
+    int operator()(int i) const { return const_cast<CIntVectorHandle&>(*this)(i); }
+    int Count() const { return m_pMatrix->m_nRows; }
+};
+
+// A counted double array with 1-based, unchecked access.
+class CVector {
+public:
+    CVector();
+    explicit CVector(int n);
+    CVector(const CVector& other);
+    CVector& operator=(const CVector& other);
+    ~CVector();
+
+    double& operator()(int i) {
+        assert(i >= 1 && i <= m_nCount);
+        return m_pData[i - 1];
+    }
+    double operator()(int i) const {
+        assert(i >= 1 && i <= m_nCount);
+        return m_pData[i - 1];
+    }
+
+    CVector operator+(const CVector& other) const;
+    CVector operator-(const CVector& other) const;
+    // Kind 3 or less: Euclidean norm; 4 or more: largest absolute entry. 0.0 when empty.
+    double Norm(int kind) const;
+
+    int Count() const { return m_nCount; }
+    double* Data() { return m_pData; }
+    const double* Data() const { return m_pData; }
+
+private:
+    int m_nCount;
+    double* m_pData;
+};

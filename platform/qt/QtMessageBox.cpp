@@ -1,0 +1,55 @@
+#include "platform/qt/QtMessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+int QtMessageBox::Show(const std::string& text, const std::string& caption, unsigned style) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    switch (style & MB_ICONMASK) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    // Task-modal and application-modal both block the whole program here: one window stack.
+    box.setWindowModality(Qt::ApplicationModal);
+
+    struct Slot {
+        QPushButton* button;
+        int code;
+    };
+    std::vector<Slot> choices;
+    auto add = [&](QMessageBox::StandardButton b, int code) { choices.push_back({box.addButton(b), code}); };
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        add(QMessageBox::Ok, IDOK);
+        add(QMessageBox::Cancel, IDCANCEL);
+        box.setEscapeButton(choices[1].button);
+        break;
+    case MB_YESNO:
+        add(QMessageBox::Yes, IDYES);
+        add(QMessageBox::No, IDNO);
+        break;
+    default:
+        add(QMessageBox::Ok, IDOK);
+        box.setEscapeButton(choices[0].button);
+        break;
+    }
+    const size_t def = ((style & MB_DEFMASK) == MB_DEFBUTTON2 && choices.size() > 1) ? 1 : 0;
+    box.setDefaultButton(choices[def].button);
+
+    box.exec();
+    for (const auto& s : choices)
+        if (box.clickedButton() == s.button)
+            return s.code;
+    // Closed without a button: the original reported Cancel where there was one, else the only button.
+    return (style & MB_TYPEMASK) == MB_OKCANCEL ? IDCANCEL : DefaultAnswer(style);
+}
+
+}  // namespace platform
