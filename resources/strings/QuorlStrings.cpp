@@ -5,6 +5,24 @@ namespace {
 // Keep the entries in ascending order of id; add a text beside its neighbours.
 constexpr platform::StringEntry kQuorlStrings[] = {
     {1, "Quorl"},
+    {150, "Error en la lectura de datos.\nNo existe ningún material definido."},
+    {151, "Error en la lectura de datos.\nNo existe ningún nodo definido."},
+    {152, "Error en la lectura de datos.\nNo existe ningún elemento definido."},
+    {153, "Error en la lectura de datos.\nNo existe ningún nodo prescrito."},
+    {154, "Error en la lectura de datos.\nLa geometría de un elemento no es válida (nodos coincidentes, alineados o cruzados).\nElemento: "},
+    {155, "No hay memoria suficiente para la matriz global del problema.\nRevise la numeración de los nodos: algún elemento une nodos de numeración muy distante."},
+    {156, "Error en la lectura de datos.\nNo se puede abrir el archivo de datos."},
+    {158, "Error en la lectura de datos\nValor fuera de rango."},
+    {161, "Error indeterminado\nContacte con el servicio de soporte técnico"},
+    {212, "Atención: El número de problemas es superior a 1. Solo se analizará el primero.\nDesea continuar con la lectura de datos?"},
+    {215, "Atención: Error en la formato de entrada de datos:\nEl número de problemas a analizar es 0.\nDesea continuar con la lectura del archivo de datos?"},
+    {217, "Error en la formato de entrada de datos:\nEl número de puntos nodales es menor que 1"},
+    {218, "Error en la formato de entrada de datos:\nEl número de elementos es menor que 1"},
+    {219, "Error en la formato de entrada de datos:\nNo hay ningún nodo con temperatura prescrita. El problema no se puede analizar. Edite el problema e imponga las condiciones de contorno."},
+    {226, "Error en la formato de entrada de datos:\nNo hay definido ningún material. Imposible continuar."},
+    {231, "Atención: Error en la formato de entrada de datos:\nNúmero de dimensiones incorrecto. Continuar ?"},
+    {282, "Se va a analizar una dominio con diversos tipos de elementos. Los resultados no podrán ser visualizados en el postproceso. Desea continuar."},
+    {284, "Proceso de lectura de datos abortado"},
 };
 }  // namespace
 

@@ -1,0 +1,426 @@
+#include "core/Element.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// No element type has more nodes or Gauss points than this.
+constexpr int kMaxNodes = 9;
+
+// det J (area) or |dx/dxi| (side) at or below this fraction of the element's size squared (or size)
+// is taken for zero: far below any element a mesh can sensibly hold, far above the rounding of
+// coordinates that coincide or lie on one line.
+constexpr double kDegenerateTolerance = 1e-10;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Construction
+
+FEM_Element::FEM_Element(const ElementTable& table, int number, const CMatrixHandle* coordinates,
+                         const int* nodes, const CMatrixHandle* nodalValues)
+    : nType(table.nType),
+      nGauss(table.nGauss),
+      nNodes(table.nNodes),
+      nDim(2),
+      nFluxComp(2),
+      nNumber(number),
+      pNodes(table.nNodes, 0),
+      dWeightCentre(0.0),
+      dWeightOuter(0.0),
+      mGaussValues(table.nGauss, 2),
+      pNodalValues(nodalValues),
+      pCoordinates(coordinates),
+      pSideValuesA(nullptr),
+      pSideValuesB(nullptr),
+      nJacobianPoint(0),
+      nBPoint(0),
+      m_table(table) {
+    if (nodes)
+        std::copy(nodes, nodes + nNodes, pNodes.begin());
+
+    for (const auto& p : table.gaussPoints) pGaussPoints.emplace_back(p[0], p[1], p[2]);
+    if (table.weights.empty()) {
+        // Tensor product of the three-point rule, xi running fastest, as the Gauss points are.
+        dWeightOuter = 5.0 / 9.0;
+        dWeightCentre = 8.0 / 9.0;
+        const double w1[3] = {dWeightOuter, dWeightCentre, dWeightOuter};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) pWeights.push_back(w1[i] * w1[j]);
+    } else {
+        pWeights.assign(table.weights.begin(), table.weights.end());
+    }
+
+    if (nNumber == 0)
+        return;
+    pN = std::make_unique<CVector>(nNodes);
+    if (table.bSide) {
+        pSideDerivatives = std::make_unique<CVector>(nNodes);
+        pTangent = std::make_unique<CVector>(nDim);
+        SideDerivatives(0.0);
+        return;
+    }
+    pDerivatives = std::make_unique<CMatrixHandle>(nDim, nNodes);
+    pJacobian = std::make_unique<CMatrixHandle>(nDim, nDim);
+    pB = std::make_unique<CMatrixHandle>(nDim, nNodes);
+    if (table.bConstantDerivatives) {
+        EvaluateDerivatives(0.0, 0.0);
+        if (nodes)
+            PrepareGeometry();
+    }
+}
+
+FEM_Element::FEM_Element(const FEM_Element& source)
+    : FEM_Element(source.m_table, source.nNumber, source.pCoordinates, source.pNodes.data(),
+                  source.pNodalValues) {}
+
+FEM_Element::~FEM_Element() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// Gauss rule
+
+double FEM_Element::GaussWeight(int g) {
+    if (m_table.bOneDimensionalWeights) {
+        if (g == 2)
+            return dWeightCentre;
+        return (g == 1 || g == 3) ? dWeightOuter : 0.0;
+    }
+    return TableWeight(g);
+}
+
+double FEM_Element::TableWeight(int g) const { return IsGaussPoint(g) ? pWeights[g - 1] : 0.0; }
+
+CPoint4 FEM_Element::GaussPoint(int g) const { return IsGaussPoint(g) ? pGaussPoints[g - 1] : CPoint4(); }
+
+int FEM_Element::GaussIndex(int i, int j) {
+    switch (m_table.grid) {
+        case GaussGrid::Quad2x2:
+            if (j == 1 && (i == 1 || i == 2))
+                return i;
+            if (j == 2 && (i == 1 || i == 2))
+                return 5 - i;
+            return 0;
+        case GaussGrid::Quad3x3:
+            return 3 * (j - 1) + i;
+        case GaussGrid::None:
+            break;
+    }
+    return i;
+}
+
+CPoint4 FEM_Element::GaussPointPosition(int g) {
+    if (!IsGaussPoint(g))
+        return CPoint4();
+    const CPoint4& local = pGaussPoints[g - 1];
+    if (!m_table.corners.empty()) {
+        // Area coordinates of the point against the corners; this holds whichever way the corners run.
+        const double L[3] = {1.0 - local.x - local.y, local.x, local.y};
+        CPoint4 position;
+        for (int k = 0; k < 3; ++k) position += NodePoint(m_table.corners[k]) * L[k];
+        position.z = 0.0;
+        return position;
+    }
+    double N[kMaxNodes];
+    if (m_table.bSide)
+        m_table.sideShape(local.x, N, nullptr);
+    else
+        m_table.areaShape(local.x, local.y, N, nullptr, nullptr);
+    CPoint4 position;
+    for (int k = 1; k <= nNodes; ++k) position += NodePoint(k) * N[k - 1];
+    return position;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Nodal values and flux smoothing: defaults of the plain element classes
+
+double FEM_Element::NodalValue1(int) { return 0.0; }
+double FEM_Element::NodalValue2(int) { return 0.0; }
+double FEM_Element::NodalValue3(int) { return 0.0; }
+void FEM_Element::NodalContribution(CMatrixHandle&, FEM_Base&, int) {}
+
+// ---------------------------------------------------------------------------------------------------
+// Area evaluation
+
+CVector* FEM_Element::ShapeFunctions(double xi, double eta) {
+    if (m_table.bSide || !pN)
+        return nullptr;
+    m_table.areaShape(xi, eta, pN->Data(), nullptr, nullptr);
+    return pN.get();
+}
+
+void FEM_Element::EvaluateDerivatives(double xi, double eta) {
+    double dNdXi[kMaxNodes], dNdEta[kMaxNodes];
+    m_table.areaShape(xi, eta, nullptr, dNdXi, dNdEta);
+    CMatrixHandle& dN = *pDerivatives;
+    for (int k = 1; k <= nNodes; ++k) {
+        dN(1, k) = dNdXi[k - 1];
+        dN(2, k) = dNdEta[k - 1];
+    }
+}
+
+CMatrixHandle* FEM_Element::LocalDerivatives(double xi, double eta) {
+    if (!pDerivatives)
+        return nullptr;
+    if (!m_table.bConstantDerivatives) {
+        EvaluateDerivatives(xi, eta);
+        // The held derivatives no longer belong to a Gauss point: a cached J or B must not be paired
+        // with them.
+        nJacobianPoint = 0;
+        nBPoint = 0;
+    }
+    return pDerivatives.get();
+}
+
+void FEM_Element::FormJacobian() {
+    const CMatrixHandle& dN = *pDerivatives;
+    CMatrixHandle& J = *pJacobian;
+    double sum[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+    for (int k = 1; k <= nNodes; ++k) {
+        const CPoint4 X = NodePoint(k);
+        for (int i = 1; i <= 2; ++i) {
+            sum[i - 1][0] += dN(i, k) * X.x;
+            sum[i - 1][1] += dN(i, k) * X.y;
+        }
+    }
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) J(i, j) = sum[i - 1][j - 1];
+}
+
+void FEM_Element::FormB(const CMatrixHandle& Jinv) {
+    const CMatrixHandle& dN = *pDerivatives;
+    CMatrixHandle& B = *pB;
+    for (int j = 1; j <= nNodes; ++j)
+        for (int i = 1; i <= nDim; ++i) {
+            double sum = 0.0;
+            for (int k = 1; k <= nDim; ++k) sum += Jinv(i, k) * dN(k, j);
+            B(i, j) = sum;
+        }
+}
+
+CMatrixHandle* FEM_Element::Jacobian(int g) {
+    if (!pJacobian)
+        return nullptr;
+    if (m_table.bConstantDerivatives)
+        g = 1;
+    if (!IsGaussPoint(g))
+        return nullptr;
+    if (g == nJacobianPoint)
+        return pJacobian.get();
+    const CPoint4& local = pGaussPoints[g - 1];
+    EvaluateDerivatives(local.x, local.y);
+    FormJacobian();
+    nJacobianPoint = g;
+    return pJacobian.get();
+}
+
+CMatrixHandle* FEM_Element::GaussDerivatives(const CMatrixHandle* Jinv, int g) {
+    if (!pB)
+        return nullptr;
+    if (m_table.bConstantDerivatives)
+        g = 1;
+    if (!IsGaussPoint(g))
+        return nullptr;
+    if (g == nBPoint)
+        return pB.get();
+    // Makes the held local derivatives those of g, whatever was evaluated since.
+    const CMatrixHandle* J = Jacobian(g);
+    if (Jinv)
+        FormB(*Jinv);
+    else
+        FormB(J->Inverse());
+    nBPoint = g;
+    return pB.get();
+}
+
+double FEM_Element::DetJacobian(int g) {
+    const CMatrixHandle* J = Jacobian(g);
+    return J ? std::fabs(J->Determinant()) : 0.0;
+}
+
+double FEM_Element::IntegrationWeight(int g) { return TableWeight(g) * DetJacobian(g); }
+
+void FEM_Element::PrepareGeometry() {
+    nJacobianPoint = 0;
+    nBPoint = 0;
+    if (m_table.bConstantDerivatives && pB && pCoordinates)
+        GaussDerivatives(nullptr, 1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Side evaluation
+
+CVector* FEM_Element::SideShapeFunctions(double xi) {
+    if (!m_table.bSide || !pN)
+        return nullptr;
+    m_table.sideShape(xi, pN->Data(), nullptr);
+    return pN.get();
+}
+
+CVector* FEM_Element::SideDerivatives(double xi) {
+    if (!pSideDerivatives)
+        return nullptr;
+    m_table.sideShape(xi, nullptr, pSideDerivatives->Data());
+    return pSideDerivatives.get();
+}
+
+CVector* FEM_Element::SideTangent(double xi) {
+    if (!pTangent)
+        return nullptr;
+    const CVector& dN = *SideDerivatives(xi);
+    CVector& t = *pTangent;
+    t(1) = 0.0;
+    t(2) = 0.0;
+    for (int k = 1; k <= nNodes; ++k) {
+        const CPoint4 X = NodePoint(k);
+        t(1) += dN(k) * X.x;
+        t(2) += dN(k) * X.y;
+    }
+    return pTangent.get();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Geometry checks
+
+bool FEM_Element::IsDegenerate() const {
+    if (!pCoordinates)
+        return true;
+    CPoint4 X[kMaxNodes];
+    for (int k = 1; k <= nNodes; ++k) {
+        const int node = pNodes[k - 1];
+        if (node < 1 || node > pCoordinates->Rows() || pCoordinates->Columns() < 2)
+            return true;
+        X[k - 1] = NodePoint(k);
+        if (!std::isfinite(X[k - 1].x) || !std::isfinite(X[k - 1].y))
+            return true;
+    }
+    double size = 0.0;  // the element's diameter: its largest node-to-node distance
+    for (int a = 0; a < nNodes; ++a)
+        for (int b = a + 1; b < nNodes; ++b)
+            size = std::max(size, std::hypot(X[a].x - X[b].x, X[a].y - X[b].y));
+    if (size == 0.0)
+        return true;
+
+    double firstSign = 0.0;
+    for (const CPoint4& p : pGaussPoints) {
+        double dNdXi[kMaxNodes], dNdEta[kMaxNodes];
+        double J[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+        if (m_table.bSide)
+            m_table.sideShape(p.x, nullptr, dNdXi);
+        else
+            m_table.areaShape(p.x, p.y, nullptr, dNdXi, dNdEta);
+        for (int k = 0; k < nNodes; ++k) {
+            J[0][0] += dNdXi[k] * X[k].x;
+            J[0][1] += dNdXi[k] * X[k].y;
+            if (!m_table.bSide) {
+                J[1][0] += dNdEta[k] * X[k].x;
+                J[1][1] += dNdEta[k] * X[k].y;
+            }
+        }
+        if (m_table.bSide) {
+            if (!(std::hypot(J[0][0], J[0][1]) > kDegenerateTolerance * size))
+                return true;
+            continue;
+        }
+        const double detJ = J[0][0] * J[1][1] - J[1][0] * J[0][1];
+        if (!(std::fabs(detJ) > kDegenerateTolerance * size * size))
+            return true;
+        const double sign = detJ > 0.0 ? 1.0 : -1.0;
+        if (firstSign == 0.0)
+            firstSign = sign;
+        else if (sign != firstSign)
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Nodes
+
+bool FEM_Element::SetNode(int i, int node) {
+    if (i < 1 || i > nNodes)
+        return false;
+    pNodes[i - 1] = node;
+    return true;
+}
+
+int FEM_Element::Node(int i) const { return (i >= 1 && i <= nNodes) ? pNodes[i - 1] : 0; }
+
+CPoint4 FEM_Element::NodePoint(int i) const {
+    if (!pCoordinates || i < 1 || i > nNodes)
+        return CPoint4();
+    const CMatrixHandle& X = *pCoordinates;
+    const int node = pNodes[i - 1];
+    return CPoint4(X(node, 1), X(node, 2), nDim == 3 ? X(node, 3) : 0.0);
+}
+
+CPoint4 FEM_Element::LocalNode(int i) const {
+    if (i < 1 || i > nNodes)
+        return CPoint4();
+    return CPoint4(m_table.localNodes[i - 1][0], m_table.localNodes[i - 1][1], 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sides
+
+int FEM_Element::SideCount() const { return static_cast<int>(m_table.sides.size()); }
+
+int FEM_Element::NodesPerSide() const {
+    if (m_table.sides.empty())
+        return 0;
+    return m_table.sides[0][2] != 0 ? 3 : 2;
+}
+
+void FEM_Element::SideNodes(int k, int& a, int& b, int& c) {
+    if (k >= 1 && k <= SideCount()) {
+        a = m_table.sides[k - 1][0];
+        b = m_table.sides[k - 1][1];
+        c = m_table.sides[k - 1][2];
+    } else if (NodesPerSide() == 2) {
+        c = 0;
+    }
+}
+
+int FEM_Element::SideOfNodes(int a, int b, int c) {
+    const bool threeNodes = NodesPerSide() == 3;
+    for (int k = 1; k <= SideCount(); ++k) {
+        const auto& side = m_table.sides[k - 1];
+        if (Node(side[0]) == a && Node(side[1]) == b && (!threeNodes || Node(side[2]) == c))
+            return k;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Side values
+
+double& FEM_Element::NoSideValue() {
+    m_dNoSideValue = 0.0;
+    return m_dNoSideValue;
+}
+
+double& FEM_Element::SideValueA(int i) {
+    if (!m_table.bSide || !pSideValuesA || i < 1 || i > nNodes)
+        return NoSideValue();
+    return (*pSideValuesA)(nNumber, i);
+}
+
+double& FEM_Element::SideValueB(int i) {
+    if (!m_table.bSide || !pSideValuesB || i < 1 || i > nNodes)
+        return NoSideValue();
+    return (*pSideValuesB)(nNumber, i);
+}
+
+bool FEM_Element::SetSideValuesA(CMatrixHandle* values) {
+    if (!values)
+        return false;
+    pSideValuesA = values;
+    return true;
+}
+
+bool FEM_Element::SetSideValuesB(CMatrixHandle* values) {
+    if (!values)
+        return false;
+    pSideValuesB = values;
+    return true;
+}

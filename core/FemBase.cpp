@@ -1,0 +1,182 @@
+#include "core/FemBase.h"
+
+#include <algorithm>
+
+#include "core/ElementTypes.h"
+
+namespace {
+
+// Error text of a problem that fails without saying why (a declined question).
+constexpr unsigned kUndeterminedError = 161;
+// The global matrix could not be allocated.
+constexpr unsigned kNoMemoryForSystem = 155;
+// 4 GiB of band storage: ten times what a 100,000-node grid numbered row by row needs.
+constexpr double kLargestBandEntries = 512.0 * 1024 * 1024;
+
+}  // namespace
+
+FEM_Base::FEM_Base(const CTaggedString& path, int format, int /*elementType*/) {
+    Construct(path, format, GlobalMatrix::Allocate);
+}
+
+FEM_Base::FEM_Base(const CTaggedString& path, int format, int /*elementType*/, GlobalMatrix globalMatrix) {
+    Construct(path, format, globalMatrix);
+}
+
+void FEM_Base::Construct(const CTaggedString& path, int format, GlobalMatrix globalMatrix) {
+    sErrorText = CTaggedString(kUndeterminedError);
+    sFileName = path;
+    nError = 0;
+    nFormat = format;
+
+    SeleccioFormat();
+    ReadData();
+
+    nDofElem = nDofNode * nNodesElem;
+    nEquations = nNodes * nDofNode;
+    if (nError == 0)
+        SizeWorkStorage(globalMatrix);
+}
+
+void FEM_Base::SizeWorkStorage(GlobalMatrix globalMatrix) {
+    nCurMaterial = -1;
+    nCurElement = -1;
+    pTemplateElem = new FEM_ElemTri3(0, nullptr);
+    mD = CMatrixHandle(nFluxComp, nFluxComp);
+    mKe = CMatrixHandle(nDofElem, nDofElem);
+    mB = CMatrixHandle(nDim, nNodesElem);
+    mBi = CMatrixHandle(nDofNode, nFluxComp);
+    mBj = CMatrixHandle(nFluxComp, nDofNode);
+    mKij = CMatrixHandle(nDofNode, nDofNode);
+    vN = CVector(nNodesElem);
+    mLocalDeriv = CMatrixHandle(nDim, nNodesElem);
+    vFe = CVector(nDofElem);
+    vF = CVector(nEquations);
+    vU = CVector(nEquations);
+    if (globalMatrix == GlobalMatrix::Skip)
+        return;
+    // A hand-made mesh whose numbering spreads one element over far-apart nodes can ask for a band
+    // far beyond memory: such a problem is refused before the allocation is tried, and an allocation
+    // that fails all the same leaves the band matrix empty.
+    const int diagonals = BandWidth();
+    if (static_cast<double>(nEquations) * diagonals > kLargestBandEntries) {
+        Refuse(kNoMemoryForSystem);
+        return;
+    }
+    K = CBandMatrix(nEquations, diagonals);
+    if (K.Dimension() != nEquations) {
+        K = CBandMatrix();
+        Refuse(kNoMemoryForSystem);
+    }
+}
+
+FEM_Base::~FEM_Base() {
+    delete pTemplateElem;
+    for (FEM_ObjArray* array : {&aElements, &aLoadedSides, &aConvSides}) {
+        for (FEM_Element* element : *array) delete element;
+        array->RemoveAll();
+    }
+}
+
+void FEM_Base::SeleccioFormat() {
+    if (nFormat == 3) {
+        nFormat = FORMAT_MEF;
+        TraceMessage("Funció:\nvoid FEM_Base::SeleccioFormat()\nPendent de programació");
+    }
+}
+
+void FEM_Base::ReadData() {
+    if (nFormat == 1 || nFormat == 2) {
+        if (!ReadProblemFile(sFileName))
+            nError = 1;
+    } else {
+        nError = 1;
+    }
+}
+
+bool FEM_Base::Refuse(unsigned id) {
+    sErrorText = CTaggedString(id);
+    nError = 1;
+    return false;
+}
+
+CVector FEM_Base::GetNodeValues(int node) const {
+    CVector values(nDofNode);
+    for (int j = 1; j <= nDofNode; ++j) {
+        const long long equation = static_cast<long long>(node - 1) * nDofNode + j;
+        if (equation >= 1 && equation <= vU.Count())
+            values(j) = vU(static_cast<int>(equation));
+    }
+    return values;
+}
+
+int FEM_Base::ElementNodeCount(int e) const {
+    const FEM_Element* element = Element(e);
+    return element ? element->nNodes : 0;
+}
+
+void FEM_Base::SizeElementWork(int e) {
+    const int nodes = ElementNodeCount(e);
+    if (nodes == 0)
+        return;
+    const int dof = nDofNode * nodes;
+    mKe = CMatrixHandle(dof, dof);
+    mB = CMatrixHandle(nDim, nodes);
+    vN = CVector(nodes);
+    mLocalDeriv = CMatrixHandle(nDim, nodes);
+    vFe = CVector(dof);
+}
+
+int FEM_Base::BandWidth() const {
+    const int rows = std::min(nElements, mConnectivity.Rows());
+    int spread = 0;
+    for (int e = 1; e <= rows; ++e) {
+        int lowest = 0;
+        int highest = 0;
+        for (int k = 1; k <= mConnectivity.Columns(); ++k) {
+            const int node = mConnectivity(e, k);
+            if (node <= 0)
+                break;
+            lowest = lowest == 0 ? node : std::min(lowest, node);
+            highest = std::max(highest, node);
+        }
+        spread = std::max(spread, highest - lowest);
+    }
+    return nDofNode * (spread + 1);
+}
+
+CMatrixHandle FEM_Base::ClcN(double /*xi*/, double /*eta*/) {
+    if (nNodesElem != 3)
+        TraceMessage("Error en ClcN:\nElement desconegut");
+    // The triangle's derivatives are constants: N1 = 1 - xi - eta, N2 = xi, N3 = eta.
+    static constexpr double kDerivatives[2][3] = {{-1.0, 1.0, 0.0}, {-1.0, 0.0, 1.0}};
+    for (int i = 1; i <= 2; ++i)
+        for (int k = 1; k <= 3; ++k) mLocalDeriv(i, k) = kDerivatives[i - 1][k - 1];
+    return mLocalDeriv;
+}
+
+CMatrixHandle FEM_Base::Jacobian(int g, int e) {
+    CMatrixHandle J(nDim, nDim);
+    FEM_Element* element = Element(e);
+    if (!element || g < 1 || g > element->nGauss)
+        return J;
+    const CMatrixHandle* elementJ = element->Jacobian(g);
+    if (!elementJ)
+        return J;
+    J = *elementJ;
+    if (element->pDerivatives)
+        mLocalDeriv = *element->pDerivatives;
+    return J;
+}
+
+CVector FEM_Base::ShapeFunctionsAt(double xi, double eta) {
+    if (nNodesElem != 3) {
+        TraceMessage("Error en ClcN:\nElement desconegut");
+        return CVector();
+    }
+    CVector N(3);
+    N(1) = 1.0 - xi - eta;
+    N(2) = xi;
+    N(3) = eta;
+    return N;
+}

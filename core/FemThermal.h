@@ -1,0 +1,29 @@
+#pragma once
+// FEM_Thermal: the heat-conduction problem. It is a FEM_Base read and sized the same way, with no
+// members of its own; it supplies the physics of the element operations:
+//
+//     K_ij = sum_g B_i^T D B_j |J| W_g        D = diag(kx, ky) of the element's material
+//
+// the convection/radiation matrix of the sides, the loaded-side vectors, the Gauss-point and
+// smoothed nodal fluxes (flux = D grad T, without a minus sign) and the mesh and results files.
+#include "core/FemBase.h"
+
+class FEM_Thermal : public FEM_Base {
+public:
+    using FEM_Base::FEM_Base;
+
+    bool Export(const CTaggedString& path, int format) override;
+    CVector ElementLoadVector(int e) override;
+    void SideLoadsVector(int e) override;
+    CMatrixHandle ElementStiffness(int e) override;
+    CMatrixHandle ConvectionStiffness(int e) override;
+    CMatrixHandle SetMaterial(int m) override;
+    void SelectBi(int i, const CMatrixHandle* B = nullptr) override;
+    void SelectBj(int j, const CMatrixHandle* B = nullptr) override;
+    CMatrixHandle GradientMatrix(int e, int i, int g) override;
+    void SideLoadVector(int s) override;
+    CVector SideTerms(int s) override;
+    CVector SideGaussValues(int s, int i, int g) override;
+    CVector ElementFlux(int e, int g) override;
+    CMatrixHandle NodalFlux() override;
+};

@@ -1,0 +1,654 @@
+// The project-file reader of FEM_Base: the file is taken apart line by line and token by token, each
+// section filling its members of the model and building its element objects.
+//
+// The file is edited by hand and comes from older versions, so every count, number and node is
+// checked before it is used: a refusal sets the problem's error flag and a string-table text, and no
+// value is ever stored outside its table. Lines are read whole, whatever their length, with LF or
+// CR LF ends; a token is a run of characters between blanks, tabs, commas and the line end, and a
+// missing token reads as 0.
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/CLocale.h"
+#include "core/ElementTypes.h"
+#include "core/FemBase.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+// String-table texts of the reader.
+constexpr unsigned kNoMaterial = 150;
+constexpr unsigned kNoNode = 151;
+constexpr unsigned kNoElement = 152;
+constexpr unsigned kNoPrescribed = 153;
+constexpr unsigned kDegenerateElement = 154;
+constexpr unsigned kCannotOpen = 156;
+constexpr unsigned kOutOfRange = 158;
+constexpr unsigned kManyProblems = 212;
+constexpr unsigned kNoProblem = 215;
+constexpr unsigned kFewNodes = 217;
+constexpr unsigned kFewElements = 218;
+constexpr unsigned kFewPrescribed = 219;
+constexpr unsigned kFewMaterials = 226;
+constexpr unsigned kWrongDimensions = 231;
+constexpr unsigned kMixedElements = 282;
+constexpr unsigned kReadingAborted = 284;
+
+// A Yes/No question of the reader; true to go on.
+bool Ask(unsigned id, unsigned style = platform::MB_ICONQUESTION) {
+    return platform::ShowMessageBox(platform::LoadString(id), platform::MB_YESNO | style) == platform::IDYES;
+}
+
+// The element type of an element line with that many node numbers; 0 when no type has that many.
+int ElementTypeOfNodeCount(int count) {
+    switch (count) {
+        case 3:
+            return kElemTri3;
+        case 4:
+            return kElemQu4;
+        case 6:
+            return kElemTri6;
+        case 8:
+            return kElemQu8;
+        case 9:
+            return kElemQu9;
+        default:
+            return 0;
+    }
+}
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'; }
+
+}  // namespace
+
+// The lines of an open project file. The whole file is read at once (it is text of a few megabytes
+// at most) so that a line of any length comes out whole and the reader can tell how many lines a
+// section may still take before it allocates anything for them.
+class CProjectLines {
+public:
+    // False when the file cannot be opened or read.
+    bool Open(const std::string& path) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            return false;
+        bool ok = true;
+        try {
+            char chunk[1 << 16];
+            size_t got = 0;
+            while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) m_Text.append(chunk, got);
+            ok = !std::ferror(file);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+        std::fclose(file);
+        if (!ok)
+            return false;
+        for (size_t pos = 0; pos < m_Text.size(); ++m_nTotalLines) {
+            const void* end = std::memchr(m_Text.data() + pos, '\n', m_Text.size() - pos);
+            pos =
+                end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.data()) + 1 : m_Text.size();
+        }
+        return true;
+    }
+
+    // The next line without its line end; past the end of the file an empty line.
+    std::string_view NextLine() {
+        m_bLineEnd = false;
+        if (m_nPos >= m_Text.size())
+            return {};
+        const char* start = m_Text.data() + m_nPos;
+        const size_t left = m_Text.size() - m_nPos;
+        const void* feed = std::memchr(start, '\n', left);
+        size_t length = feed ? static_cast<size_t>(static_cast<const char*>(feed) - start) : left;
+        m_nPos += feed ? length + 1 : length;
+        m_bLineEnd = feed != nullptr;
+        ++m_nLinesRead;
+        if (length > 0 && start[length - 1] == '\r')
+            --length;
+        return std::string_view(start, length);
+    }
+
+    // The next line, left unread.
+    std::string_view PeekLine() {
+        const size_t pos = m_nPos;
+        const long long read = m_nLinesRead;
+        const bool lineEnd = m_bLineEnd;
+        const std::string_view line = NextLine();
+        m_nPos = pos;
+        m_nLinesRead = read;
+        m_bLineEnd = lineEnd;
+        return line;
+    }
+
+    // Whether the line last read ended with a line feed.
+    bool LastHadLineEnd() const { return m_bLineEnd; }
+    // Lines not read yet: a section of more records than this cannot be in the file.
+    long long RemainingLines() const { return m_nTotalLines - m_nLinesRead; }
+
+private:
+    std::string m_Text;
+    size_t m_nPos = 0;
+    long long m_nTotalLines = 0;
+    long long m_nLinesRead = 0;
+    bool m_bLineEnd = false;
+};
+
+// The tokens of one line, numbered from 1, with the C conversions of the original reader: an integer
+// is the leading digits (0 for an empty or non-numeric token, saturated at the int range), a real
+// is what strtod reads in the C locale. Only the first kMaxTokens tokens are kept; no record of the
+// file uses more than twelve.
+class CProjectTokens {
+public:
+    explicit CProjectTokens(std::string_view line) {
+        size_t pos = 0;
+        while (m_nCount < kMaxTokens) {
+            while (pos < line.size() && IsSeparator(line[pos])) ++pos;
+            if (pos == line.size())
+                break;
+            const size_t start = pos;
+            while (pos < line.size() && !IsSeparator(line[pos])) ++pos;
+            m_Tokens[m_nCount++] = line.substr(start, pos - start);
+        }
+    }
+
+    std::string_view Token(int n) const {
+        return n >= 1 && n <= m_nCount ? m_Tokens[n - 1] : std::string_view();
+    }
+
+    int Int(int n) const {
+        const std::string_view token = Token(n);
+        size_t i = 0;
+        while (i < token.size() && (token[i] == '\r' || token[i] == '\v' || token[i] == '\f')) ++i;
+        bool negative = false;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+            negative = token[i++] == '-';
+        constexpr long long kLimit = 1LL << 32;
+        long long value = 0;
+        for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+            if (value < kLimit)
+                value = value * 10 + (token[i] - '0');
+        }
+        if (negative)
+            value = -value;
+        if (value > INT_MAX)
+            return INT_MAX;
+        if (value < INT_MIN)
+            return INT_MIN;
+        return static_cast<int>(value);
+    }
+
+    // The real value of token n into value; false when it is not a finite number.
+    bool Real(int n, double& value) const {
+        const std::string_view token = Token(n);
+        char small[64];
+        std::string large;
+        const char* text = small;
+        if (token.size() < sizeof small) {
+            std::memcpy(small, token.data(), token.size());
+            small[token.size()] = '\0';
+        } else {
+            large.assign(token);
+            text = large.c_str();
+        }
+        value = strtod_l(text, nullptr, core::CLocale());
+        return std::isfinite(value);
+    }
+
+    // Whether token n is written as a real number (with a decimal point or an exponent).
+    bool LooksReal(int n) const { return Token(n).find_first_of(".eE") != std::string_view::npos; }
+
+    // The number of consecutive non-zero integer tokens from token first on.
+    int CountNonZero(int first) const {
+        int count = 0;
+        while (first + count <= m_nCount && Int(first + count) != 0) ++count;
+        return count;
+    }
+
+private:
+    static constexpr int kMaxTokens = 32;
+    std::string_view m_Tokens[kMaxTokens];
+    int m_nCount = 0;
+};
+
+namespace {
+
+// Reads one whole line of any length (without its line end) from an open file; false at the end.
+bool ReadWholeLine(std::FILE* file, std::string& line) {
+    line.clear();
+    int c = 0;
+    while ((c = std::fgetc(file)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return c != EOF || !line.empty();
+}
+
+}  // namespace
+
+int FEM_Base::GetModel(const CTaggedString& path, int format) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return -1;
+    if (format != FORMAT_MEF && format != 2)
+        MessageF("Function: int GetModel()\nOnly implemented for nFormat=FORMAT_MEF");
+    const int lines = format == FORMAT_MEF ? 3 : 2;
+    std::string line;
+    for (int i = 1; i <= lines; ++i) ReadWholeLine(file, line);
+    std::fclose(file);
+    const CProjectTokens tokens(line);
+    return format == FORMAT_MEF ? tokens.Int(4) : tokens.Int(1);
+}
+
+bool FEM_Base::ReadProblemFile(const CTaggedString& path) {
+    CProjectLines file;
+    if (!file.Open(path.Text())) {
+        Refuse(kCannotOpen);
+        sErrorText.AppendText("\n" + path.Text());
+        return false;
+    }
+
+    nProblems = CProjectTokens(file.NextLine()).Int(1);
+    if (nProblems < 0)
+        return Refuse(kOutOfRange);
+    if (nProblems > 1 && !Ask(kManyProblems))
+        return false;
+    if (nProblems == 0 && !Ask(kNoProblem))
+        return false;
+
+    const std::string_view title = file.NextLine();
+    sTitle = std::string(title) + (file.LastHadLineEnd() ? "\n" : "");
+
+    if (!ReadControlLine(file) || !ReadElements(file) || !ReadCoordinates(file) || !ReadPrescribed(file) ||
+        !ReadMaterials(file) || !ReadTransient(file) || !ReadConvectionSides(file))
+        return false;
+
+    file.NextLine();  // the load title
+    vLoadFlags = CIntVectorHandle(4);
+    const CProjectTokens flags(file.NextLine());
+    vLoadFlags(1) = flags.Int(1);
+    vLoadFlags(2) = flags.Int(2);
+    vLoadFlags(4) = flags.Int(3);
+
+    if (!ReadPointFluxes(file) || !ReadLoadedSides(file))
+        return false;
+    // The closing line carries the file's name only; nobody reads it.
+    return PrepareElementGeometry();
+}
+
+bool FEM_Base::ReadControlLine(CProjectLines& file) {
+    const CProjectTokens tokens(file.NextLine());
+    nNodes = tokens.Int(1);
+    if (nNodes < 1)
+        return Refuse(kFewNodes);
+    nElements = tokens.Int(2);
+    if (nElements < 1)
+        return Refuse(kFewElements);
+    nPrescribed = tokens.Int(3);
+    if (nPrescribed < 1)
+        return Refuse(kFewPrescribed);
+    nProblemType = tokens.Int(4);
+    nNodesElem = tokens.Int(5);
+    nMaterials = tokens.Int(6);
+    if (nMaterials < 1)
+        return Refuse(kFewMaterials);
+    nElemFamily = tokens.Int(7);
+    if (tokens.Int(8) != 2 && !Ask(kWrongDimensions))
+        return false;
+    nMatValues = 5;
+    nDofNode = 1;
+    nDim = 2;
+    nFluxComp = 2;
+    // 0 steady, 1-3 the three transient schemes: nothing else can be computed.
+    if (nProblemType < 0 || nProblemType > 3)
+        return Refuse(kOutOfRange);
+    return true;
+}
+
+bool FEM_Base::ReadElements(CProjectLines& file) {
+    if (nElements < 1)
+        return Refuse(kNoElement);
+    if (nElements > file.RemainingLines())
+        return Refuse(kOutOfRange);
+    vElemMaterial = CIntVectorHandle(nElements);
+    mConnectivity = CIntMatrixHandle(nElements, 9);
+    aElements.SetSize(nElements);
+
+    int firstCount = 0;
+    bool mixedAccepted = false;
+    for (int line = 1; line <= nElements; ++line) {
+        const CProjectTokens tokens(file.NextLine());
+        const int count = tokens.CountNonZero(3);
+        const int type = ElementTypeOfNodeCount(count);
+        if (type == 0)
+            return Refuse(kOutOfRange);
+        nNodesElem = count;
+        if (line == 1) {
+            firstCount = count;
+        } else if (count != firstCount && !mixedAccepted) {
+            if (!Ask(kMixedElements, platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2))
+                return Refuse(kReadingAborted);
+            mixedAccepted = true;
+        }
+
+        const int e = tokens.Int(1);
+        if (e < 1 || e > nElements || aElements[e - 1] != nullptr)
+            return Refuse(kOutOfRange);
+        // Material 0 is how an element without a material is saved (as -1); it has no conductivity.
+        const int material = tokens.Int(2);
+        if (material < 1 || material > nMaterials)
+            return Refuse(kOutOfRange);
+
+        int nodes[9] = {};
+        for (int k = 1; k <= count; ++k) {
+            nodes[k - 1] = tokens.Int(k + 2);
+            if (!IsNode(nodes[k - 1]))
+                return Refuse(kOutOfRange);
+            for (int other = 1; other < k; ++other) {
+                if (nodes[other - 1] == nodes[k - 1])
+                    return Refuse(kOutOfRange);
+            }
+        }
+
+        std::unique_ptr<FEM_Element> element = CreateElement(type, e, &mCoordinates);
+        for (int k = 1; k <= count; ++k) {
+            if (!element->SetNode(k, nodes[k - 1]))
+                return Refuse(kOutOfRange);
+            mConnectivity(e, k) = nodes[k - 1];
+        }
+        vElemMaterial(e) = material;
+        aElements[e - 1] = element.release();
+    }
+    return true;
+}
+
+bool FEM_Base::ReadCoordinates(CProjectLines& file) {
+    if (nNodes < 1)
+        return Refuse(kNoNode);
+    if (nNodes > file.RemainingLines())
+        return Refuse(kOutOfRange);
+    mCoordinates = CMatrixHandle(nNodes, nDim);
+    for (int line = 1; line <= nNodes; ++line) {
+        const CProjectTokens tokens(file.NextLine());
+        const int node = tokens.Int(1);
+        if (!IsNode(node))
+            return Refuse(kOutOfRange);
+        for (int j = 1; j <= nDim; ++j) {
+            double value = 0.0;
+            if (!tokens.Real(j + 1, value))
+                return Refuse(kOutOfRange);
+            mCoordinates(node, j) = value;
+        }
+    }
+    return true;
+}
+
+bool FEM_Base::ReadPrescribed(CProjectLines& file) {
+    if (nPrescribed < 1)
+        return Refuse(kNoPrescribed);
+    if (nPrescribed > file.RemainingLines())
+        return Refuse(kOutOfRange);
+    vPrescribedNodes = CIntVectorHandle(nPrescribed);
+    mPrescribedCodes = CIntMatrixHandle(nPrescribed, nDofNode);
+    mPrescribedValues = CMatrixHandle(nPrescribed, nDofNode);
+    for (int i = 1; i <= nPrescribed; ++i) {
+        const CProjectTokens tokens(file.NextLine());
+        const int node = tokens.Int(1);
+        double value = 0.0;
+        if (!IsNode(node) || !tokens.Real(3, value))
+            return Refuse(kOutOfRange);
+        vPrescribedNodes(i) = node;
+        mPrescribedCodes(i, 1) = tokens.Int(2) == 1 ? 1 : 0;
+        mPrescribedValues(i, 1) = value;
+    }
+    return true;
+}
+
+bool FEM_Base::ReadMaterials(CProjectLines& file) {
+    if (nMaterials < 1)
+        return Refuse(kNoMaterial);
+    if (nMaterials > file.RemainingLines())
+        return Refuse(kOutOfRange);
+    mMaterials = CMatrixHandle(nMaterials, nMatValues);
+    for (int line = 1; line <= nMaterials; ++line) {
+        const CProjectTokens tokens(file.NextLine());
+        const int m = tokens.Int(1);
+        if (m < 1 || m > nMaterials)
+            return Refuse(kOutOfRange);
+        for (int j = 1; j <= nMatValues; ++j) {
+            double value = 0.0;
+            if (!tokens.Real(j + 1, value))
+                return Refuse(kOutOfRange);
+            mMaterials(m, j) = value;
+        }
+    }
+    return true;
+}
+
+bool FEM_Base::ReadTransient(CProjectLines& file) {
+    if (nProblemType <= 0)
+        return true;
+    nTimeSteps = CProjectTokens(file.NextLine()).Int(1);
+    if (nTimeSteps < 0)
+        return Refuse(kOutOfRange);
+    const int count = CProjectTokens(file.NextLine()).Int(1);
+    if (count < 0 || count > nNodes)
+        return Refuse(kOutOfRange);
+    // K = N means a uniform start, unless every node has its own value: then the writer lists all
+    // N nodes, and the next line is a node line with a real temperature rather than the convection
+    // head, whose second field is a whole number.
+    if (count == nNodes && !CProjectTokens(file.PeekLine()).LooksReal(2))
+        return true;
+    if (count > file.RemainingLines())
+        return Refuse(kOutOfRange);
+    vInitTempNodes = CIntVectorHandle(count > 0 ? count : 1);
+    for (int i = 1; i <= count; ++i) {
+        const CProjectTokens tokens(file.NextLine());
+        const int node = tokens.Int(1);
+        double temperature = 0.0;
+        if (!IsNode(node) || !tokens.Real(2, temperature))
+            return Refuse(kOutOfRange);
+        vInitTempNodes(i) = node;
+    }
+    return true;
+}
+
+bool FEM_Base::ReadConvectionSides(CProjectLines& file) {
+    const CProjectTokens head(file.NextLine());
+    nConvSides = head.Int(1);
+    nConvSideNodes = head.Int(2);
+    if (nConvSides < 0 || nConvSides > file.RemainingLines())
+        return Refuse(kOutOfRange);
+    if (nConvSides == 0)
+        return true;
+    mConvSides = CIntMatrixHandle(nConvSides, 4);
+    aConvSides.SetSize(nConvSides);
+    for (int i = 1; i <= nConvSides; ++i) {
+        const CProjectTokens tokens(file.NextLine());
+        const int e = tokens.Int(1);
+        const int nodes[3] = {tokens.Int(2), tokens.Int(3), tokens.Int(4)};
+        const int count = nodes[2] != 0 ? 3 : 2;
+        if (e < 1 || e > nElements)
+            return Refuse(kOutOfRange);
+        for (int k = 0; k < count; ++k) {
+            if (!IsNode(nodes[k]))
+                return Refuse(kOutOfRange);
+        }
+        if (FindElementSide(e, nodes, count) == 0)
+            return Refuse(kOutOfRange);
+        mConvSides(i, 1) = e;
+        for (int k = 1; k <= 3; ++k) mConvSides(i, k + 1) = nodes[k - 1];
+        // A three-node side spans the whole side of a quadratic element only with its middle node.
+        std::unique_ptr<FEM_Element> side =
+            CreateElement(count == 3 ? kElemLin3 : kElemLin2, i, &mCoordinates);
+        for (int k = 1; k <= count; ++k) side->SetNode(k, nodes[k - 1]);
+        aConvSides[i - 1] = side.release();
+    }
+    return true;
+}
+
+bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
+    mPointFluxValues = CMatrixHandle(1, nDofNode);
+    vPointFluxNodes = CIntVectorHandle(1);
+    nPointFluxes = 0;
+    if (vLoadFlags(1) == 0)
+        return true;
+
+    // The section ends with the line of node N (with 0 when node N carries no flux).
+    std::vector<int> nodes;
+    std::vector<double> values;
+    bool closed = false;
+    for (int line = 1; line <= nNodes && !closed; ++line) {
+        const CProjectTokens tokens(file.NextLine());
+        const int node = tokens.Int(1);
+        if (!IsNode(node))
+            return Refuse(kOutOfRange);
+        nodes.push_back(node);
+        for (int j = 1; j <= nDofNode; ++j) {
+            double value = 0.0;
+            if (!tokens.Real(j + 1, value))
+                return Refuse(kOutOfRange);
+            values.push_back(value);
+        }
+        closed = node == nNodes;
+    }
+    if (!closed)
+        return Refuse(kOutOfRange);
+    if (values[values.size() - static_cast<size_t>(nDofNode)] == 0.0) {
+        nodes.pop_back();
+        values.resize(values.size() - static_cast<size_t>(nDofNode));
+    }
+
+    nPointFluxes = static_cast<int>(nodes.size());
+    if (nPointFluxes == 0)
+        return true;
+    mPointFluxValues = CMatrixHandle(nPointFluxes, nDofNode);
+    vPointFluxNodes = CIntVectorHandle(nPointFluxes);
+    for (int p = 1; p <= nPointFluxes; ++p) {
+        vPointFluxNodes(p) = nodes[static_cast<size_t>(p - 1)];
+        for (int j = 1; j <= nDofNode; ++j)
+            mPointFluxValues(p, j) = values[static_cast<size_t>((p - 1) * nDofNode + j - 1)];
+    }
+    return true;
+}
+
+bool FEM_Base::ReadLoadedSides(CProjectLines& file) {
+    if (vLoadFlags(4) == 0) {
+        nLoadedSides = 0;
+        nSideNodes = 2;
+        vLoadedSideElem = CIntVectorHandle(1);
+        mLoadedSideNodes = CIntMatrixHandle(1, 2);
+        mSideValuesA = CMatrixHandle(1, 2);
+        mSideValuesB = CMatrixHandle(1, 2);
+        return true;
+    }
+
+    nLoadedSides = CProjectTokens(file.NextLine()).Int(1);
+    if (nLoadedSides < 0 || nLoadedSides > file.RemainingLines())
+        return Refuse(kOutOfRange);
+    if (nLoadedSides == 0)
+        vLoadFlags(4) = 0;
+    const int rows = nLoadedSides > 0 ? nLoadedSides : 1;
+    vLoadedSideElem = CIntVectorHandle(rows);
+    mLoadedSideNodes = CIntMatrixHandle(rows, 3);
+    mSideValuesA = CMatrixHandle(rows, 3);
+    mSideValuesB = CMatrixHandle(rows, 3);
+    aLoadedSides.SetSize(nLoadedSides);
+
+    for (int s = 1; s <= nLoadedSides; ++s) {
+        const CProjectTokens tokens(file.NextLine());
+        const int e = tokens.Int(1);
+        if (e < 1 || e > nElements)
+            return Refuse(kOutOfRange);
+        vLoadedSideElem(s) = e;
+        const int listed[3] = {tokens.Int(2), tokens.Int(3), tokens.Int(4)};
+        nSideNodes = listed[2] != 0 ? 3 : 2;
+        for (int k = 0; k < nSideNodes; ++k) {
+            if (!IsNode(listed[k]))
+                return Refuse(kOutOfRange);
+        }
+
+        // The file lists a side against the element's node order; the table keeps the element's
+        // order, so that the side's first node is where the element's walk along it begins. A side
+        // listed the other way round is turned.
+        int columns[3] = {};
+        for (int k = 1; k <= nSideNodes; ++k) columns[k - 1] = listed[nSideNodes - k];
+        const int side = FindElementSide(e, columns, nSideNodes);
+        if (side == 0)
+            return Refuse(kOutOfRange);
+        if (side < 0)
+            std::swap(columns[0], columns[nSideNodes - 1]);
+        for (int k = 1; k <= nSideNodes; ++k) mLoadedSideNodes(s, k) = columns[k - 1];
+
+        std::unique_ptr<FEM_Element> sideElement =
+            CreateElement(nSideNodes == 3 ? kElemLin3 : kElemLin2, s, &mCoordinates);
+        for (int k = 1; k <= nSideNodes; ++k) sideElement->SetNode(k, columns[k - 1]);
+
+        // One value line per node, in the order the side line lists them; each goes to the column
+        // that holds its node.
+        for (int k = 1; k <= nSideNodes; ++k) {
+            const CProjectTokens values(file.NextLine());
+            double flux = 0.0;
+            double temperature = 0.0;
+            if (!values.Real(1, flux) || !values.Real(2, temperature))
+                return Refuse(kOutOfRange);
+            int column = 1;
+            while (column < nSideNodes && columns[column - 1] != listed[k - 1]) ++column;
+            mSideValuesA(s, column) = flux;
+            mSideValuesB(s, column) = temperature;
+        }
+
+        sideElement->PrepareGeometry();
+        sideElement->SetSideValuesA(&mSideValuesA);
+        sideElement->SetSideValuesB(&mSideValuesB);
+        aLoadedSides[s - 1] = sideElement.release();
+    }
+    return true;
+}
+
+bool FEM_Base::PrepareElementGeometry() {
+    for (int e = 1; e <= nElements; ++e) {
+        FEM_Element* element = Element(e);
+        if (!element)
+            return Refuse(kOutOfRange);
+        element->SetCoordinates(&mCoordinates);
+        element->PrepareGeometry();
+        if (element->IsDegenerate()) {
+            Refuse(kDegenerateElement);
+            sErrorText.AppendFormat("%d", e);
+            return false;
+        }
+    }
+    return true;
+}
+
+int FEM_Base::FindElementSide(int e, const int* nodes, int count) const {
+    FEM_Element* element = Element(e);
+    if (!element || element->NodesPerSide() != count)
+        return 0;
+    for (int k = 1; k <= element->SideCount(); ++k) {
+        int a = 0;
+        int b = 0;
+        int c = 0;
+        element->SideNodes(k, a, b, c);
+        const int side[3] = {element->Node(a), element->Node(b), c != 0 ? element->Node(c) : 0};
+        bool forward = true;
+        bool backward = true;
+        for (int i = 0; i < count; ++i) {
+            forward = forward && side[i] == nodes[i];
+            backward = backward && side[count - 1 - i] == nodes[i];
+        }
+        if (forward)
+            return k;
+        if (backward)
+            return -k;
+    }
+    return 0;
+}

@@ -1,0 +1,658 @@
+// The project-file reader and the problem model it fills: the bundled example, the element types,
+// sides and transient data, every refusal and question, CR LF files, and mutated files that must
+// neither crash nor hang the reader.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ElementTypes.h"
+#include "core/FemThermal.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+std::string Example(const char* name) { return ReadFile(fs::path(QUORL_EXAMPLES) / name); }
+std::string TestData(const char* name) { return ReadFile(fs::path(QUORL_TEST_DATA) / name); }
+
+// Writes project texts into files of a private temporary folder and opens them as problems.
+class ProjectFiles {
+public:
+    ProjectFiles() {
+        static std::atomic<int> folders{0};
+        m_Folder = fs::temp_directory_path() /
+                   ("quorl-reader-" + std::to_string(::getpid()) + "-" + std::to_string(folders++));
+        fs::create_directories(m_Folder);
+    }
+    ~ProjectFiles() {
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
+    }
+
+    std::string Write(const std::string& text) {
+        const fs::path path = m_Folder / ("p" + std::to_string(m_nFiles++) + ".tkq");
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    std::unique_ptr<FEM_Thermal> Open(const std::string& text) {
+        return std::make_unique<FEM_Thermal>(CTaggedString(Write(text)), FORMAT_MEF, kElemTri3);
+    }
+
+private:
+    fs::path m_Folder;
+    int m_nFiles = 0;
+};
+
+// A refused problem keeps only what it read: no sizing, no template element, and every element
+// slot either empty or holding the element of that number.
+void ExpectRefusedConsistently(const FEM_Thermal& problem, unsigned textId) {
+    EXPECT_EQ(problem.nError, 1);
+    EXPECT_EQ(problem.GetErrorText().Text().rfind(platform::LoadString(textId), 0), 0u)
+        << "got: " << problem.GetErrorText().Text();
+    EXPECT_EQ(problem.pTemplateElem, nullptr);
+    EXPECT_EQ(problem.vF.Count(), 0);
+    EXPECT_EQ(problem.K.Dimension(), 1);
+    for (int i = 0; i < problem.aElements.GetSize(); ++i) {
+        if (problem.aElements[i])
+            EXPECT_EQ(problem.aElements[i]->nNumber, i + 1);
+    }
+}
+
+class ProjectReader : public ::testing::Test {
+protected:
+    // The example file with line n (1-based) replaced by text (which may hold several lines).
+    static std::string PlacaWith(int n, const std::string& text) {
+        std::vector<std::string> lines = SplitLines(Example("placa.tkq"));
+        lines.at(static_cast<size_t>(n - 1)) = text;
+        return JoinLines(lines);
+    }
+
+    ProjectFiles files;
+    platform::ScriptedMessageBox boxes;
+};
+
+TEST_F(ProjectReader, PlacaReadsIntoTheWholeModel) {
+    const std::string path = files.Write(Example("placa.tkq"));
+    EXPECT_EQ(FEM_Base::GetModel(CTaggedString(path), FORMAT_MEF), 0);
+
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    ASSERT_EQ(problem.nError, 0) << problem.GetErrorText().Text();
+    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_EQ(problem.nProblems, 1);
+    EXPECT_EQ(problem.sTitle.Text(), "Placa\n");
+    EXPECT_EQ(problem.nNodes, 4);
+    EXPECT_EQ(problem.nElements, 2);
+    EXPECT_EQ(problem.nPrescribed, 2);
+    EXPECT_EQ(problem.nProblemType, 0);
+    EXPECT_EQ(problem.nNodesElem, 3);
+    EXPECT_EQ(problem.nMaterials, 1);
+    EXPECT_EQ(problem.nElemFamily, 1);
+
+    ASSERT_EQ(problem.aElements.GetSize(), 2);
+    const int connectivity[2][3] = {{1, 2, 3}, {1, 3, 4}};
+    for (int e = 1; e <= 2; ++e) {
+        const FEM_Element* element = problem.Element(e);
+        ASSERT_NE(dynamic_cast<const FEM_ElemTri3*>(element), nullptr);
+        EXPECT_EQ(element->nNumber, e);
+        EXPECT_EQ(problem.vElemMaterial(e), 1);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(element->Node(k), connectivity[e - 1][k - 1]);
+            EXPECT_EQ(problem.mConnectivity(e, k), connectivity[e - 1][k - 1]);
+        }
+        EXPECT_EQ(problem.mConnectivity(e, 4), 0);
+    }
+    const double xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int node = 1; node <= 4; ++node) {
+        EXPECT_EQ(problem.mCoordinates(node, 1), xy[node - 1][0]);
+        EXPECT_EQ(problem.mCoordinates(node, 2), xy[node - 1][1]);
+    }
+    EXPECT_EQ(problem.vPrescribedNodes(1), 1);
+    EXPECT_EQ(problem.vPrescribedNodes(2), 4);
+    EXPECT_EQ(problem.mPrescribedCodes(1, 1), 1);
+    EXPECT_EQ(problem.mPrescribedValues(2, 1), 20.0);
+    const double material[5] = {1.5, 1.5, 0, 0, 0};
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(problem.GetMaterials()(1, j), material[j - 1]);
+    const int flags[4] = {1, 0, 0, 0};
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(problem.GetLoadFlags()(k), flags[k - 1]);
+    // The closing line of node 4 with 0 is dropped; node 3 keeps its 5.
+    EXPECT_EQ(problem.nPointFluxes, 1);
+    EXPECT_EQ(problem.vPointFluxNodes(1), 3);
+    EXPECT_EQ(problem.mPointFluxValues(1, 1), 5.0);
+    EXPECT_EQ(problem.nConvSides, 0);
+    EXPECT_EQ(problem.aConvSides.GetSize(), 0);
+    EXPECT_EQ(problem.nLoadedSides, 0);
+    EXPECT_EQ(problem.aLoadedSides.GetSize(), 0);
+
+    // Spreads 3 - 1 and 4 - 1: three diagonals above the main one.
+    EXPECT_EQ(problem.BandWidth(), 4);
+    EXPECT_EQ(problem.nEquations, 4);
+    EXPECT_EQ(problem.nDofElem, 3);
+    EXPECT_EQ(problem.K.Dimension(), 4);
+    EXPECT_EQ(problem.K.Diagonals(), 4);
+    EXPECT_EQ(problem.vF.Count(), 4);
+    EXPECT_EQ(problem.vU.Count(), 4);
+    EXPECT_EQ(problem.vFe.Count(), 3);
+    EXPECT_EQ(problem.mKe.Rows(), 3);
+    EXPECT_NE(problem.pTemplateElem, nullptr);
+    EXPECT_EQ(problem.nCurElement, -1);
+    EXPECT_EQ(problem.nCurMaterial, -1);
+}
+
+TEST_F(ProjectReader, CrLfCopyReadsLikeTheLfFile) {
+    const std::string lf = Example("placa.tkq");
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const auto a = files.Open(lf);
+    const auto b = files.Open(crlf);
+    ASSERT_EQ(b->nError, 0) << b->GetErrorText().Text();
+    EXPECT_EQ(FEM_Base::GetModel(CTaggedString(files.Write(crlf)), FORMAT_MEF), 0);
+    EXPECT_EQ(b->sTitle.Text(), a->sTitle.Text());
+    EXPECT_EQ(b->nNodes, a->nNodes);
+    EXPECT_EQ(b->nElements, a->nElements);
+    EXPECT_EQ(b->nNodesElem, a->nNodesElem);
+    for (int e = 1; e <= 2; ++e)
+        for (int k = 1; k <= 9; ++k) EXPECT_EQ(b->mConnectivity(e, k), a->mConnectivity(e, k));
+    for (int node = 1; node <= 4; ++node)
+        for (int j = 1; j <= 2; ++j) EXPECT_EQ(b->mCoordinates(node, j), a->mCoordinates(node, j));
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(b->mMaterials(1, j), a->mMaterials(1, j));
+    for (int p = 1; p <= 2; ++p) EXPECT_EQ(b->mPrescribedValues(p, 1), a->mPrescribedValues(p, 1));
+    EXPECT_EQ(b->nPointFluxes, a->nPointFluxes);
+    EXPECT_EQ(b->mPointFluxValues(1, 1), a->mPointFluxValues(1, 1));
+    EXPECT_EQ(b->BandWidth(), a->BandWidth());
+}
+
+TEST_F(ProjectReader, SixNodeTrianglesSizeTheWorkStorage) {
+    const auto problem = files.Open(TestData("tri6.tkq"));
+    ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    EXPECT_NE(dynamic_cast<const FEM_ElemTri6*>(problem->Element(1)), nullptr);
+    EXPECT_EQ(problem->nNodesElem, 6);
+    EXPECT_EQ(problem->nDofElem, 6);
+    EXPECT_EQ(problem->mKe.Rows(), 6);
+    EXPECT_EQ(problem->mKe.Columns(), 6);
+    EXPECT_EQ(problem->vFe.Count(), 6);
+    EXPECT_EQ(problem->nEquations, 6);
+    EXPECT_EQ(problem->vU.Count(), 6);
+
+    // The triangle's constant derivatives in the first three columns, nothing in the others.
+    const CMatrixHandle dN = problem->ClcN(0.25, 0.25);
+    ASSERT_EQ(dN.Rows(), 2);
+    ASSERT_EQ(dN.Columns(), 6);
+    const double expected[2][6] = {{-1, 1, 0, 0, 0, 0}, {-1, 0, 1, 0, 0, 0}};
+    for (int i = 1; i <= 2; ++i)
+        for (int k = 1; k <= 6; ++k) EXPECT_EQ(dN(i, k), expected[i - 1][k - 1]);
+}
+
+TEST_F(ProjectReader, MixedMeshAsksOnceAndReadsBothTypesOnYes) {
+    boxes.Answer(platform::IDYES);
+    const auto problem = files.Open(TestData("mixed.tkq"));
+    ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text, platform::LoadString(282));
+    EXPECT_EQ(boxes.asked()[0].style,
+              platform::MB_YESNO | platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2);
+    EXPECT_NE(dynamic_cast<const FEM_ElemQu4*>(problem->Element(1)), nullptr);
+    EXPECT_NE(dynamic_cast<const FEM_ElemTri3*>(problem->Element(2)), nullptr);
+    EXPECT_EQ(problem->nNodesElem, 3);
+    // Spreads 5 - 1 (the quadrilateral) and 5 - 2 (the triangle).
+    EXPECT_EQ(problem->BandWidth(), 5);
+
+    // Each element sizes the work storage for itself.
+    problem->SizeElementWork(1);
+    EXPECT_EQ(problem->vFe.Count(), 4);
+    EXPECT_EQ(problem->mKe.Rows(), 4);
+    problem->SizeElementWork(2);
+    EXPECT_EQ(problem->vFe.Count(), 3);
+    EXPECT_EQ(problem->mB.Columns(), 3);
+}
+
+TEST_F(ProjectReader, MixedMeshRefusedOnNo) {
+    boxes.Answer(platform::IDNO);
+    const auto problem = files.Open(TestData("mixed.tkq"));
+    ExpectRefusedConsistently(*problem, 284);
+    // The quadrilateral of the first line was read; the triangle's line stopped the reading.
+    EXPECT_NE(problem->Element(1), nullptr);
+    EXPECT_EQ(problem->Element(2), nullptr);
+}
+
+TEST_F(ProjectReader, JacobianIsTheElementsOwnAtItsGaussPoint) {
+    boxes.Answer(platform::IDYES);
+    const auto mixed = files.Open(TestData("mixed.tkq"));
+    ASSERT_EQ(mixed->nError, 0);
+    // Unit square quadrilateral: x = (1 + xi) / 2, y = (1 + eta) / 2, so J = I / 2 at every point.
+    for (int g = 1; g <= 4; ++g) {
+        const CMatrixHandle J = mixed->Jacobian(g, 1);
+        EXPECT_DOUBLE_EQ(J(1, 1), 0.5);
+        EXPECT_DOUBLE_EQ(J(1, 2), 0.0);
+        EXPECT_DOUBLE_EQ(J(2, 1), 0.0);
+        EXPECT_DOUBLE_EQ(J(2, 2), 0.5);
+    }
+    // Triangle (1,0), (2,0), (1,1): rows x2 - x1, y2 - y1 and x3 - x1, y3 - y1.
+    const CMatrixHandle J = mixed->Jacobian(1, 2);
+    EXPECT_DOUBLE_EQ(J(1, 1), 1.0);
+    EXPECT_DOUBLE_EQ(J(1, 2), 0.0);
+    EXPECT_DOUBLE_EQ(J(2, 1), 0.0);
+    EXPECT_DOUBLE_EQ(J(2, 2), 1.0);
+    // No such element or Gauss point: a zero matrix.
+    const CMatrixHandle none = mixed->Jacobian(5, 1);
+    EXPECT_EQ(none.Rows(), 2);
+    EXPECT_EQ(none(1, 1), 0.0);
+    EXPECT_EQ(mixed->Jacobian(1, 3)(2, 2), 0.0);
+
+    // Triangle (0,0), (2,0), (0,3): J = [[2, 0], [0, 3]] by the same rows.
+    std::vector<std::string> lines = SplitLines(Example("placa.tkq"));
+    lines[6] = "    2   2.00000   0.00000";
+    lines[7] = "    3   0.00000   3.00000";
+    lines[8] = "    4  -1.00000   2.00000";
+    const auto triangle = files.Open(JoinLines(lines));
+    ASSERT_EQ(triangle->nError, 0) << triangle->GetErrorText().Text();
+    const CMatrixHandle T = triangle->Jacobian(1, 1);
+    EXPECT_DOUBLE_EQ(T(1, 1), 2.0);
+    EXPECT_DOUBLE_EQ(T(1, 2), 0.0);
+    EXPECT_DOUBLE_EQ(T(2, 1), 0.0);
+    EXPECT_DOUBLE_EQ(T(2, 2), 3.0);
+}
+
+TEST_F(ProjectReader, SidesKeepTheElementsOrderAndTheirValues) {
+    const auto problem = files.Open(TestData("sides.tkq"));
+    ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    // The material line with a name of several hundred characters is one record.
+    EXPECT_EQ(problem->mMaterials(2, 1), 2.0);
+    EXPECT_EQ(problem->mMaterials(2, 3), 25.0);
+
+    // Convection side of element 2 listed as (6, 3): kept as listed, a two-node side element.
+    EXPECT_EQ(problem->nConvSides, 1);
+    EXPECT_EQ(problem->nConvSideNodes, 2);
+    const int conv[4] = {2, 6, 3, 0};
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(problem->mConvSides(1, k), conv[k - 1]);
+    const FEM_Element* convSide = problem->aConvSides.GetAt(0);
+    ASSERT_NE(dynamic_cast<const FEM_ElemLin2*>(convSide), nullptr);
+    EXPECT_EQ(convSide->Node(1), 6);
+    EXPECT_EQ(convSide->Node(2), 3);
+
+    // Flags 0 0 1 switch on kind 4 only.
+    const int flags[4] = {0, 0, 0, 1};
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(problem->vLoadFlags(k), flags[k - 1]);
+    ASSERT_EQ(problem->nLoadedSides, 2);
+    EXPECT_EQ(problem->vLoadedSideElem(1), 1);
+    EXPECT_EQ(problem->vLoadedSideElem(2), 2);
+
+    // Side 1, written "1 4" for the element's side (4, 1): columns (4, 1); the first value line
+    // belongs to node 1 and fills column 2.
+    const CIntMatrixHandle sideNodes = problem->GetLoadedSideNodes();
+    EXPECT_EQ(sideNodes(1, 1), 4);
+    EXPECT_EQ(sideNodes(1, 2), 1);
+    EXPECT_EQ(problem->mSideValuesA(1, 1), 4.0);
+    EXPECT_EQ(problem->mSideValuesB(1, 1), 44.0);
+    EXPECT_EQ(problem->mSideValuesA(1, 2), 1.0);
+    EXPECT_EQ(problem->mSideValuesB(1, 2), 11.0);
+    // Side 2, written "3 6" in the element's own order (3, 6): turned to (3, 6) with its values.
+    EXPECT_EQ(sideNodes(2, 1), 3);
+    EXPECT_EQ(sideNodes(2, 2), 6);
+    EXPECT_EQ(problem->mSideValuesA(2, 1), 3.0);
+    EXPECT_EQ(problem->mSideValuesB(2, 1), 33.0);
+    EXPECT_EQ(problem->mSideValuesA(2, 2), 6.0);
+    EXPECT_EQ(problem->mSideValuesB(2, 2), 66.0);
+
+    for (int s = 1; s <= 2; ++s) {
+        FEM_Element* side = problem->aLoadedSides.GetAt(s - 1);
+        ASSERT_NE(dynamic_cast<const FEM_ElemLin2*>(side), nullptr);
+        EXPECT_EQ(side->nNumber, s);
+        EXPECT_EQ(side->Node(1), sideNodes(s, 1));
+        EXPECT_EQ(side->Node(2), sideNodes(s, 2));
+        EXPECT_EQ(side->SideValueA(1), problem->mSideValuesA(s, 1));
+        EXPECT_EQ(side->SideValueB(2), problem->mSideValuesB(s, 2));
+    }
+}
+
+TEST_F(ProjectReader, ThreeNodeSidesBecomeThreeNodeSideElements) {
+    const auto problem = files.Open(TestData("quad8.tkq"));
+    ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    EXPECT_NE(dynamic_cast<const FEM_ElemQu8*>(problem->Element(1)), nullptr);
+
+    // Convection side "5 4 3" of the element's side (3, 4, 5): the whole side, middle node included.
+    const FEM_Element* conv = problem->aConvSides.GetAt(0);
+    ASSERT_NE(dynamic_cast<const FEM_ElemLin3*>(conv), nullptr);
+    EXPECT_EQ(conv->Node(1), 5);
+    EXPECT_EQ(conv->Node(2), 4);
+    EXPECT_EQ(conv->Node(3), 3);
+    EXPECT_EQ(problem->mConvSides(1, 4), 3);
+
+    // Loaded side "3 2 1": columns (1, 2, 3); value line k belongs to the k-th listed node.
+    EXPECT_EQ(problem->nSideNodes, 3);
+    const FEM_Element* side = problem->aLoadedSides.GetAt(0);
+    ASSERT_NE(dynamic_cast<const FEM_ElemLin3*>(side), nullptr);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(problem->mLoadedSideNodes(1, k), k);
+        EXPECT_EQ(side->Node(k), k);
+        EXPECT_EQ(problem->mSideValuesA(1, k), static_cast<double>(k));
+        EXPECT_EQ(problem->mSideValuesB(1, k), 10.0 * k);
+    }
+}
+
+// Transient variants of the example: problem type 1 and the lines after the materials.
+std::string TransientPlaca(const std::vector<std::string>& transientLines) {
+    std::vector<std::string> lines = SplitLines(Example("placa.tkq"));
+    lines[2] = "    4    2    2    1    3    1    1    2    1";
+    lines.insert(lines.begin() + 12, transientLines.begin(), transientLines.end());
+    return JoinLines(lines);
+}
+
+TEST_F(ProjectReader, TransientInitialTemperatures) {
+    const std::string timeLine = "   10        0.10000        0.50000";
+    {
+        const auto listed = files.Open(TransientPlaca(
+            {timeLine, "    2       20.00000", "    2    1.00000E+01", "    3    3.00000E+01"}));
+        ASSERT_EQ(listed->nError, 0) << listed->GetErrorText().Text();
+        EXPECT_EQ(listed->nTimeSteps, 10);
+        ASSERT_EQ(listed->vInitTempNodes.Count(), 2);
+        EXPECT_EQ(listed->vInitTempNodes(1), 2);
+        EXPECT_EQ(listed->vInitTempNodes(2), 3);
+        EXPECT_EQ(listed->nPointFluxes, 1);
+    }
+    {
+        // K = N with the convection head next: every node starts at T0.
+        const auto uniform = files.Open(TransientPlaca({timeLine, "    4       20.00000"}));
+        ASSERT_EQ(uniform->nError, 0) << uniform->GetErrorText().Text();
+        EXPECT_EQ(uniform->vInitTempNodes.Count(), 1);
+        EXPECT_EQ(uniform->vInitTempNodes(1), 0);
+        EXPECT_EQ(uniform->nPointFluxes, 1);
+    }
+    {
+        // K = N and N node lines: every node has its own value.
+        const auto all = files.Open(
+            TransientPlaca({timeLine, "    4       20.00000", "    1    1.00000E+01", "    2    2.00000E+01",
+                            "    3    3.00000E+01", "    4    4.00000E+01"}));
+        ASSERT_EQ(all->nError, 0) << all->GetErrorText().Text();
+        ASSERT_EQ(all->vInitTempNodes.Count(), 4);
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(all->vInitTempNodes(i), i);
+        EXPECT_EQ(all->nPointFluxes, 1);
+        EXPECT_EQ(all->vPointFluxNodes(1), 3);
+    }
+    {
+        // A steady problem reads no transient section: these lines would be misread as the sides.
+        const auto steady = files.Open(Example("placa.tkq"));
+        EXPECT_EQ(steady->nTimeSteps, 0);
+    }
+}
+
+TEST_F(ProjectReader, PointFluxClosingLineKeepsANonZeroValue) {
+    const auto problem = files.Open(PlacaWith(17, "    4       2.5"));
+    ASSERT_EQ(problem->nError, 0);
+    ASSERT_EQ(problem->nPointFluxes, 2);
+    EXPECT_EQ(problem->vPointFluxNodes(2), 4);
+    EXPECT_EQ(problem->mPointFluxValues(2, 1), 2.5);
+}
+
+TEST_F(ProjectReader, ClockwiseElementAccepted) {
+    const auto problem = files.Open(PlacaWith(4, "    1    1    1    3    2"));
+    ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    EXPECT_EQ(problem->Element(1)->Node(2), 3);
+}
+
+TEST_F(ProjectReader, UnopenableFileRefusedWithItsText) {
+    const std::string missing = (fs::temp_directory_path() / "quorl-no-such-folder" / "none.tkq").string();
+    EXPECT_EQ(FEM_Base::GetModel(CTaggedString(missing), FORMAT_MEF), -1);
+    FEM_Thermal problem(CTaggedString(missing), FORMAT_MEF, kElemTri3);
+    ExpectRefusedConsistently(problem, 156);
+    EXPECT_NE(problem.GetErrorText().Text().find(missing), std::string::npos);
+}
+
+TEST_F(ProjectReader, NodeValuesOutsideTheSystemReadZero) {
+    const auto problem = files.Open(Example("placa.tkq"));
+    problem->vU(3) = 7.5;
+    EXPECT_EQ(problem->GetNodeValues(3)(1), 7.5);
+    EXPECT_EQ(problem->GetNodeValues(5)(1), 0.0);
+    EXPECT_EQ(problem->GetNodeValues(0)(1), 0.0);
+    EXPECT_EQ(problem->GetNodeValues(-2000000000)(1), 0.0);
+}
+
+// --- Questions -----------------------------------------------------------------------------------
+
+struct QuestionCase {
+    const char* name;
+    int line;
+    const char* text;
+    unsigned question;
+};
+
+class ProjectReaderQuestion : public ProjectReader, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(ProjectReaderQuestion, YesReadsOnAndNoStopsWithTheDefaultText) {
+    const QuestionCase& c = GetParam();
+    const std::string text = PlacaWith(c.line, c.text);
+
+    boxes.Answer(platform::IDYES);
+    const auto yes = files.Open(text);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text, platform::LoadString(c.question));
+    EXPECT_EQ(boxes.asked()[0].style, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    EXPECT_EQ(yes->nError, 0) << yes->GetErrorText().Text();
+    EXPECT_EQ(yes->nElements, 2);
+
+    boxes.Clear();
+    boxes.Answer(platform::IDNO);
+    const auto no = files.Open(text);
+    ExpectRefusedConsistently(*no, 161);
+}
+
+const QuestionCase kQuestions[] = {
+    {"MoreThanOneProblem", 1, "    2", 212},
+    {"NoProblem", 1, "    0", 215},
+    {"ThreeDimensions", 3, "    4    2    2    0    3    1    1    3    1", 231},
+};
+
+INSTANTIATE_TEST_SUITE_P(Placa, ProjectReaderQuestion, ::testing::ValuesIn(kQuestions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Refusals ------------------------------------------------------------------------------------
+
+struct RefusalCase {
+    const char* name;
+    const char* file;  // "placa" (the example) or a test-data file
+    int line;          // line replaced; 0 keeps the file as it is
+    const char* text;  // replacement, possibly several lines; nullptr cuts the file before the line
+    unsigned textId;
+};
+
+class ProjectReaderRefusal : public ProjectReader, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ProjectReaderRefusal, RefusedWithItsTextAndAConsistentObject) {
+    const RefusalCase& c = GetParam();
+    boxes.Answer(platform::IDYES);  // the mixed mesh's question, so that its real fault is reached
+    const bool placa = std::string(c.file) == "placa";
+    std::vector<std::string> lines = SplitLines(placa ? Example("placa.tkq") : TestData(c.file));
+    if (c.line > 0) {
+        if (c.text)
+            lines.at(static_cast<size_t>(c.line - 1)) = c.text;
+        else
+            lines.resize(static_cast<size_t>(c.line - 1));
+    }
+    const auto problem = files.Open(JoinLines(lines));
+    ExpectRefusedConsistently(*problem, c.textId);
+}
+
+const RefusalCase kRefusals[] = {
+    {"NoNodes", "placa", 3, "    0    2    2    0    3    1    1    2    1", 217},
+    {"NegativeNodes", "placa", 3, "   -4    2    2    0    3    1    1    2    1", 217},
+    {"NoElements", "placa", 3, "    4    0    2    0    3    1    1    2    1", 218},
+    {"NoPrescribed", "placa", 3, "    4    2    0    0    3    1    1    2    1", 219},
+    {"NoMaterials", "placa", 3, "    4    2    2    0    3    0    1    2    1", 226},
+    {"UnknownProblemType", "placa", 3, "    4    2    2    7    3    1    1    2    1", 158},
+    {"NegativeProblemCount", "placa", 1, "   -1", 158},
+    {"MoreElementsThanLines", "placa", 3, "    4 9999    2    0    3    1    1    2    1", 158},
+    {"MoreNodesThanLines", "placa", 3, "99999    2    2    0    3    1    1    2    1", 158},
+    {"ElementNumberZero", "placa", 4, "    0    1    1    2    3", 158},
+    {"ElementNumberAboveCount", "placa", 4, "    3    1    1    2    3", 158},
+    {"DuplicateElement", "placa", 5, "    1    1    1    3    4", 158},
+    {"MaterialMinusOne", "placa", 4, "    1   -1    1    2    3", 158},
+    {"MaterialZero", "placa", 4, "    1    0    1    2    3", 158},
+    {"MaterialAboveCount", "placa", 4, "    1    2    1    2    3", 158},
+    {"NodeAboveCount", "placa", 4, "    1    1    1    2    5", 158},
+    {"NegativeNode", "placa", 4, "    1    1    1   -2    3", 158},
+    {"ZeroThirdNode", "placa", 4, "    1    1    1    2    0", 158},
+    {"FiveNodes", "placa", 4, "    1    1    1    2    3    4    1", 158},
+    {"SevenNodes", "placa", 4, "    1    1    1    2    3    4    1    2    3", 158},
+    {"TwelveNodes", "placa", 4, "    1    1    1    2    3    4    1    2    3    4    1    2    3    4",
+     158},
+    {"RepeatedNode", "placa", 4, "    1    1    1    2    2", 158},
+    {"CoordinateNodeZero", "placa", 6, "    0   0.00000   0.00000", 158},
+    {"CoordinateNodeAboveCount", "placa", 6, "    5   0.00000   0.00000", 158},
+    {"CoordinateNotANumber", "placa", 7, "    2       nan   0.00000", 158},
+    {"CoordinateInfinite", "placa", 7, "    2     1e999   0.00000", 158},
+    {"PrescribedNodeAboveCount", "placa", 10, "    9   1    20.00000", 158},
+    {"MaterialNumberAboveCount", "placa", 12,
+     "    2            1.5            1.5              0              0              0", 158},
+    {"NegativeConvectionCount", "placa", 13, "   -1   2", 158},
+    {"ConvectionSideMissing", "placa", 13, "    1   2", 158},
+    {"ConvectionElementAboveCount", "placa", 13, "    1   2\n    3   2   1", 158},
+    {"ConvectionNodeNotInElement", "placa", 13, "    1   2\n    1   4   2", 158},
+    {"ConvectionNodesNotASide", "placa", 13, "    1   2\n    1   2   2", 158},
+    {"ConvectionThreeNodesOnLinearElement", "placa", 13, "    1   3\n    1   3   2   1", 158},
+    {"PointFluxWithoutClosingLine", "placa", 17, "    2         0", 158},
+    {"PointFluxNodeAboveCount", "placa", 16, "    5         5", 158},
+    {"PointFluxFileCut", "placa", 17, nullptr, 158},
+    {"CollinearTriangle", "placa", 8, "    3   0.50000   0.00000", 154},
+    {"CoincidentNodes", "placa", 8, "    3   1.00000   0.00000", 154},
+    {"LoadedSideElementAboveCount", "sides.tkq", 20, "    3    1    4", 158},
+    {"LoadedSideNodeNotInElement", "sides.tkq", 20, "    1    1    6", 158},
+    {"LoadedSideDiagonal", "sides.tkq", 20, "    1    1    5", 158},
+    {"LoadedSideNegativeCount", "sides.tkq", 19, "   -2    2", 158},
+    {"LoadedSideValueNotANumber", "sides.tkq", 21, "       nan    11.000", 158},
+    {"LoadedSidesCut", "sides.tkq", 23, nullptr, 158},
+    {"QuadraticSideWithTwoNodes", "quad8.tkq", 20, "    1    3    1", 158},
+    {"DartShapedQuadrilateral", "mixed.tkq", 10, "    5   0.20000   0.20000", 154},
+    {"ControlLineOnly", "placa", 4, nullptr, 158},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ProjectReaderRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Mutated files ---------------------------------------------------------------------------------
+
+// One random edit of a project text: the kinds of damage hand editing and old versions do.
+std::string Mutate(const std::string& text, std::mt19937& random) {
+    static const char* const kNumbers[] = {
+        "-1",    "0",          "1",           "2",     "3",   "4",    "9",   "10",
+        "99999", "2147483647", "-2147483648", "1e300", "nan", "-0.5", "abc", ""};
+    static const char kBytes[] = "0123456789 -.,\t\r\nAeE+x";
+    auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    std::vector<std::string> lines = SplitLines(text);
+    if (lines.empty())
+        lines.push_back("");
+    std::string& line = lines[pick(lines.size())];
+    switch (pick(8)) {
+        case 0:  // a byte changed
+            if (!line.empty())
+                line[pick(line.size())] = kBytes[pick(sizeof kBytes - 1)];
+            break;
+        case 1:  // a line dropped
+            lines.erase(lines.begin() + static_cast<long>(pick(lines.size())));
+            break;
+        case 2:  // a line repeated
+            lines.insert(lines.begin() + static_cast<long>(pick(lines.size())), line);
+            break;
+        case 3:  // two lines exchanged
+            std::swap(line, lines[pick(lines.size())]);
+            break;
+        case 4: {  // a field replaced by a troublesome number
+            std::istringstream in(line);
+            std::vector<std::string> fields;
+            for (std::string field; in >> field;) fields.push_back(field);
+            if (fields.empty())
+                break;
+            fields[pick(fields.size())] = kNumbers[pick(std::size(kNumbers))];
+            line.clear();
+            for (const std::string& field : fields) line += " " + field;
+            break;
+        }
+        case 5:  // the file cut short
+            lines.resize(pick(lines.size()) + 1);
+            break;
+        case 6:  // a field appended
+            line += std::string(" ") + kNumbers[pick(std::size(kNumbers))];
+            break;
+        default:  // a very long line
+            line += std::string(pick(3000), 'x');
+            break;
+    }
+    return JoinLines(lines);
+}
+
+TEST_F(ProjectReader, MutatedFilesNeverCrashOrHang) {
+    const std::vector<std::string> seeds = {
+        Example("placa.tkq"),
+        TestData("mixed.tkq"),
+        TestData("sides.tkq"),
+        TestData("quad8.tkq"),
+        TestData("tri6.tkq"),
+        TransientPlaca({"    5        0.10000        0.50000", "    2       20.00000", "    2    1.00000E+01",
+                        "    3    3.00000E+01"})};
+    std::mt19937 random(20261217);
+    int read = 0;
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = seeds[static_cast<size_t>(i) % seeds.size()];
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < edits; ++k) text = Mutate(text, random);
+        // The questions get both answers over the run.
+        boxes.Clear();
+        for (int k = 0; k < 4; ++k) boxes.Answer(random() % 2 ? platform::IDYES : platform::IDNO);
+
+        const auto problem = files.Open(text);
+        if (problem->nError != 0) {
+            ++refused;
+            EXPECT_EQ(problem->pTemplateElem, nullptr);
+            continue;
+        }
+        ++read;
+        // A problem that was read is whole: every element there and integrable, the system sized.
+        ASSERT_EQ(problem->aElements.GetSize(), problem->nElements);
+        for (int e = 1; e <= problem->nElements; ++e) {
+            ASSERT_NE(problem->Element(e), nullptr);
+            EXPECT_FALSE(problem->Element(e)->IsDegenerate());
+            problem->Jacobian(1, e);
+        }
+        EXPECT_EQ(problem->K.Dimension(), problem->nEquations);
+        EXPECT_EQ(problem->K.Diagonals(), problem->BandWidth());
+        problem->GetNodeValues(problem->nNodes + 1);
+    }
+    // Both outcomes are exercised, so the run tests the reader and not only its first check.
+    EXPECT_GT(read, 100);
+    EXPECT_GT(refused, 100);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "platform/qt/Bitmaps.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace platform {
+namespace {
+
+// Numbers and names are separate keys, as MAKEINTRESOURCE ids and resource names were.
+using Key = std::tuple<PictureKind, int, std::string>;
+
+struct Registry {
+    std::map<Key, const BitmapEntry*> entries;
+    std::map<Key, QImage> painted;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+QImage Paint(const BitmapEntry& entry) {
+    if (entry.width <= 0 || entry.height <= 0 || !entry.paint)
+        return {};
+    const bool icon = entry.kind == PictureKind::Icon;
+    QImage image(entry.width, entry.height, icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(icon ? QColor(Qt::transparent) : QColor::fromRgb(entry.background));
+    QPainter painter(&image);
+    entry.paint(painter, image.size());
+    painter.end();
+    return image;
+}
+
+QImage Find(const Key& key) {
+    Registry& registry = TheRegistry();
+    if (auto done = registry.painted.find(key); done != registry.painted.end())
+        return done->second;
+    auto entry = registry.entries.find(key);
+    if (entry == registry.entries.end())
+        return {};
+    QImage image = Paint(*entry->second);
+    registry.painted.emplace(key, image);
+    return image;
+}
+
+QImage MapColors(const QImage& image, std::span<const std::pair<QRgb, QRgb>> map) {
+    if (image.isNull())
+        return image;
+    QImage out = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                continue;
+            for (const auto& [from, to] : map) {
+                if (line[x] == from) {
+                    line[x] = to;
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void RegisterBitmaps(std::span<const BitmapEntry> table) {
+    Registry& registry = TheRegistry();
+    for (const BitmapEntry& entry : table) {
+        if (entry.id != 0) {
+            Key key{entry.kind, entry.id, {}};
+            registry.entries[key] = &entry;
+            registry.painted.erase(key);
+        }
+        if (entry.name) {
+            Key key{entry.kind, 0, entry.name};
+            registry.entries[key] = &entry;
+            registry.painted.erase(key);
+        }
+    }
+}
+
+void ClearBitmaps() {
+    TheRegistry().entries.clear();
+    TheRegistry().painted.clear();
+}
+
+QImage LoadBitmap(int id) { return id == 0 ? QImage() : Find({PictureKind::Bitmap, id, {}}); }
+
+QImage LoadBitmap(std::string_view name) {
+    return name.empty() ? QImage() : Find({PictureKind::Bitmap, 0, std::string(name)});
+}
+
+bool HasBitmap(int id) { return id != 0 && TheRegistry().entries.count({PictureKind::Bitmap, id, {}}) > 0; }
+
+QImage LoadIcon(int id) { return id == 0 ? QImage() : Find({PictureKind::Icon, id, {}}); }
+
+ButtonColors SystemButtonColors() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return {QColor(0, 0, 0), QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 255, 255),
+                QColor(0, 0, 0)};
+    const QPalette palette = QGuiApplication::palette();
+    return {palette.color(QPalette::Active, QPalette::ButtonText), palette.color(QPalette::Active, QPalette::Dark),
+            palette.color(QPalette::Active, QPalette::Button), palette.color(QPalette::Active, QPalette::Light),
+            palette.color(QPalette::Active, QPalette::Shadow)};
+}
+
+QImage MapToButtonColors(const QImage& image, const ButtonColors& colors) {
+    const std::pair<QRgb, QRgb> map[] = {{kPictureBlack, colors.text.rgb()},
+                                         {kPictureDarkGrey, colors.shadow.rgb()},
+                                         {kPictureLightGrey, colors.face.rgb()},
+                                         {kPictureWhite, colors.highlight.rgb()}};
+    return MapColors(image, map);
+}
+
+QImage DisabledCopy(const QImage& image, const QColor& shadow, const QColor& face) {
+    const std::pair<QRgb, QRgb> map[] = {{kPictureBlack, shadow.rgb()}, {kPictureLightGrey, face.rgb()}};
+    return MapColors(image, map);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/qt/DialogTemplate.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+QFont TemplateFont(const char* face, int points) {
+    QFont font;
+    // The original dialog face is a narrow sans serif whose 8-point base units are 6 x 13 pixels at
+    // 96 dots per inch; the condensed DejaVu face has the same base units, so layouts and fixed-size
+    // pictures keep their relation to the text.
+    if (!face || std::strcmp(face, "MS Sans Serif") == 0 || std::strcmp(face, "MS Shell Dlg") == 0)
+        font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
+                          QStringLiteral("Sans Serif")});
+    else
+        font.setFamilies({QString::fromUtf8(face), QStringLiteral("DejaVu Sans Condensed"),
+                          QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    int dpi = 96;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::primaryScreen())
+        dpi = static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInchY() + 0.5);
+    // A point size is the height of the characters without their internal leading, as the original
+    // asked for it (a negative height), rounded to whole pixels.
+    font.setPixelSize(std::max(1, MulDiv(points > 0 ? points : 8, dpi, 72)));
+    return font;
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    DialogBaseUnits units;
+    units.cx = std::max(1, (width / 26 + 1) / 2);
+    units.cy = std::max(1, metrics.height());
+    return units;
+}
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0)
+        return 0;
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = std::llabs(static_cast<long long>(c)) / 2;
+    const bool negative = (product < 0) != (c < 0);
+    const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(c));
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+QRect MapDialogRect(const QRect& units, const DialogBaseUnits& base) {
+    return {MulDiv(units.x(), base.cx, 4), MulDiv(units.y(), base.cy, 8), MulDiv(units.width(), base.cx, 4),
+            MulDiv(units.height(), base.cy, 8)};
+}
+
+}  // namespace platform

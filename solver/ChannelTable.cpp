@@ -1,0 +1,315 @@
+#include "solver/ChannelTable.h"
+
+#include <cstdint>
+#include <system_error>
+
+namespace recio {
+
+struct ChannelTable::Channel : RecordSource {
+    std::FILE* file = nullptr;
+    std::filesystem::path path;
+    Form form = Form::Formatted;
+    Access access = Access::Read;
+    std::size_t limit = kDefaultRecordLimit;
+    std::optional<std::string> pending;  // a peeked record
+    long records = 0;
+    long end = 0;  // unformatted: where the channel's data end
+    bool lastWasWrite = false;
+
+    Status NextRecord(std::string& record) override {
+        if (access != Access::Read) {
+            return Status::NotOpen;
+        }
+        if (pending) {
+            record = std::move(*pending);
+            pending.reset();
+            ++records;
+            return Status::Ok;
+        }
+        Status status = ReadLine(record);
+        if (status == Status::Ok) {
+            ++records;
+        }
+        return status;
+    }
+
+    Status ReadLine(std::string& record) {
+        record.clear();
+        bool any = false;
+        bool overflow = false;
+        int c;
+        while ((c = std::getc(file)) != EOF) {
+            any = true;
+            if (c == '\n') {
+                break;
+            }
+            // One column more than the limit is kept for a CR before the LF.
+            if (record.size() <= limit) {
+                record.push_back(static_cast<char>(c));
+            } else {
+                overflow = true;
+            }
+        }
+        if (std::ferror(file)) {
+            return Status::IoError;
+        }
+        if (!any) {
+            return Status::EndOfFile;
+        }
+        if (!record.empty() && record.back() == '\r') {
+            record.pop_back();
+        }
+        if (overflow || record.size() > limit) {
+            return Status::RecordTooLong;
+        }
+        return Status::Ok;
+    }
+};
+
+ChannelTable::ChannelTable() : channels_(kUnits) {}
+
+ChannelTable::~ChannelTable() { CloseAll(Disposition::Keep); }
+
+ChannelTable::Channel* ChannelTable::Get(int unit, Form form) const {
+    if (unit < 0 || unit >= kUnits || !channels_[static_cast<std::size_t>(unit)]) {
+        return nullptr;
+    }
+    Channel* channel = channels_[static_cast<std::size_t>(unit)].get();
+    return channel->form == form ? channel : nullptr;
+}
+
+bool ChannelTable::IsOpen(int unit) const {
+    return unit >= 0 && unit < kUnits && channels_[static_cast<std::size_t>(unit)] != nullptr;
+}
+
+Status ChannelTable::Open(int unit, const std::filesystem::path& path, Form form, Access access,
+                          std::size_t recordLimit) {
+    if (unit < 0 || unit >= kUnits || (access == Access::Scratch) != (form == Form::Unformatted)) {
+        return Status::NotOpen;
+    }
+    Close(unit, Disposition::Keep);
+    std::error_code ec;
+    if (access == Access::Read && !std::filesystem::is_regular_file(path, ec)) {
+        return Status::NoFile;
+    }
+    const char* mode = access == Access::Read ? "rb" : access == Access::Write ? "wb" : "w+b";
+    std::FILE* file = std::fopen(path.c_str(), mode);
+    if (!file) {
+        return Status::IoError;
+    }
+    auto channel = std::make_unique<Channel>();
+    channel->file = file;
+    channel->path = path;
+    channel->form = form;
+    channel->access = access;
+    channel->limit = recordLimit;
+    channels_[static_cast<std::size_t>(unit)] = std::move(channel);
+    return Status::Ok;
+}
+
+Status ChannelTable::Close(int unit, Disposition disposition) {
+    if (!IsOpen(unit)) {
+        return Status::Ok;
+    }
+    std::unique_ptr<Channel> channel = std::move(channels_[static_cast<std::size_t>(unit)]);
+    Status status = Status::Ok;
+    if (std::fclose(channel->file) != 0) {
+        status = Status::IoError;
+        if (channel->access != Access::Read) {
+            writeFailed_ = true;
+        }
+    }
+    if (disposition == Disposition::Delete) {
+        std::error_code ec;
+        std::filesystem::remove(channel->path, ec);
+    }
+    return status;
+}
+
+void ChannelTable::CloseAll(Disposition disposition) {
+    for (int unit = 0; unit < kUnits; ++unit) {
+        Close(unit, disposition);
+    }
+}
+
+Status ChannelTable::Rewind(int unit) {
+    if (!IsOpen(unit)) {
+        return Status::NotOpen;
+    }
+    Channel& channel = *channels_[static_cast<std::size_t>(unit)];
+    if (std::fseek(channel.file, 0, SEEK_SET) != 0) {
+        return Status::IoError;
+    }
+    channel.pending.reset();
+    channel.records = 0;
+    channel.lastWasWrite = false;
+    return Status::Ok;
+}
+
+long ChannelTable::RecordNumber(int unit) const {
+    return IsOpen(unit) ? channels_[static_cast<std::size_t>(unit)]->records : 0;
+}
+
+Status ChannelTable::Write(int unit, std::string_view layout, std::span<const Item> items,
+                           std::span<const Count> counts) {
+    Channel* channel = Get(unit, Form::Formatted);
+    if (!channel || channel->access != Access::Write) {
+        return Status::NotOpen;
+    }
+    std::vector<std::string> records;
+    Status status = FormatRecords(layout, items, records, counts);
+    if (status != Status::Ok) {
+        return status;
+    }
+    for (const std::string& record : records) {
+        if (std::fwrite(record.data(), 1, record.size(), channel->file) != record.size() ||
+            std::fputc('\n', channel->file) == EOF) {
+            writeFailed_ = true;
+            return Status::IoError;
+        }
+        ++channel->records;
+    }
+    return Status::Ok;
+}
+
+Status ChannelTable::Write(int unit, std::string_view layout, std::initializer_list<Item> items,
+                           std::initializer_list<Count> counts) {
+    return Write(unit, layout, std::span<const Item>(items.begin(), items.size()),
+                 std::span<const Count>(counts.begin(), counts.size()));
+}
+
+Status ChannelTable::WriteList(int unit, std::initializer_list<Item> items) {
+    Channel* channel = Get(unit, Form::Formatted);
+    if (!channel || channel->access != Access::Write) {
+        return Status::NotOpen;
+    }
+    std::string record = ListRecord(items);
+    record += '\n';
+    if (std::fwrite(record.data(), 1, record.size(), channel->file) != record.size()) {
+        writeFailed_ = true;
+        return Status::IoError;
+    }
+    ++channel->records;
+    return Status::Ok;
+}
+
+Status ChannelTable::Read(int unit, std::string_view layout, std::size_t count, std::vector<Field>& fields,
+                          std::span<const Count> counts) {
+    fields.clear();
+    Channel* channel = Get(unit, Form::Formatted);
+    if (!channel || channel->access != Access::Read) {
+        return Status::NotOpen;
+    }
+    return ReadFields(layout, count, *channel, fields, counts);
+}
+
+Status ChannelTable::Read(int unit, std::string_view layout, std::size_t count, std::vector<Field>& fields,
+                          std::initializer_list<Count> counts) {
+    return Read(unit, layout, count, fields, std::span<const Count>(counts.begin(), counts.size()));
+}
+
+Status ChannelTable::ReadList(int unit, std::size_t count, Item::Kind kind, std::vector<Field>& fields) {
+    fields.clear();
+    Channel* channel = Get(unit, Form::Formatted);
+    if (!channel || channel->access != Access::Read) {
+        return Status::NotOpen;
+    }
+    return recio::ReadList(count, kind, *channel, fields);
+}
+
+Status ChannelTable::PeekRecord(int unit, std::string& record) {
+    Channel* channel = Get(unit, Form::Formatted);
+    if (!channel || channel->access != Access::Read) {
+        return Status::NotOpen;
+    }
+    if (!channel->pending) {
+        std::string line;
+        Status status = channel->ReadLine(line);
+        if (status != Status::Ok) {
+            return status;
+        }
+        channel->pending = std::move(line);
+    }
+    record = *channel->pending;
+    return Status::Ok;
+}
+
+Status ChannelTable::WriteRecord(int unit, std::initializer_list<std::span<const std::byte>> pieces) {
+    Channel* channel = Get(unit, Form::Unformatted);
+    if (!channel) {
+        return Status::NotOpen;
+    }
+    std::uint64_t total = 0;
+    for (const auto& piece : pieces) {
+        total += piece.size();
+    }
+    if (total > UINT32_MAX) {
+        return Status::IoError;
+    }
+    auto length = static_cast<std::uint32_t>(total);
+    // The C library needs a positioning call between a read and a write on the same stream.
+    if (!channel->lastWasWrite && std::fseek(channel->file, 0, SEEK_CUR) != 0) {
+        writeFailed_ = true;
+        return Status::IoError;
+    }
+    bool ok = std::fwrite(&length, sizeof length, 1, channel->file) == 1;
+    for (const auto& piece : pieces) {
+        ok = ok && (piece.empty() || std::fwrite(piece.data(), 1, piece.size(), channel->file) == piece.size());
+    }
+    ok = ok && std::fwrite(&length, sizeof length, 1, channel->file) == 1;
+    if (!ok) {
+        writeFailed_ = true;
+        return Status::IoError;
+    }
+    channel->lastWasWrite = true;
+    channel->end = std::ftell(channel->file);
+    ++channel->records;
+    return Status::Ok;
+}
+
+Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::byte>> pieces) {
+    Channel* channel = Get(unit, Form::Unformatted);
+    if (!channel) {
+        return Status::NotOpen;
+    }
+    if (channel->lastWasWrite) {
+        if (std::fseek(channel->file, 0, SEEK_CUR) != 0) {
+            return Status::IoError;
+        }
+        channel->lastWasWrite = false;
+    }
+    long start = std::ftell(channel->file);
+    if (start < 0) {
+        return Status::IoError;
+    }
+    if (start >= channel->end) {
+        return Status::EndOfFile;
+    }
+    std::uint32_t length = 0;
+    if (std::fread(&length, sizeof length, 1, channel->file) != 1 ||
+        start + static_cast<long>(2 * sizeof length) + static_cast<long>(length) > channel->end) {
+        return Status::IoError;
+    }
+    std::uint64_t wanted = 0;
+    for (const auto& piece : pieces) {
+        wanted += piece.size();
+    }
+    Status status = Status::Ok;
+    if (wanted > length) {
+        status = Status::ShortRecord;
+    } else {
+        for (const auto& piece : pieces) {
+            if (!piece.empty() && std::fread(piece.data(), 1, piece.size(), channel->file) != piece.size()) {
+                return Status::IoError;
+            }
+        }
+    }
+    long next = start + static_cast<long>(2 * sizeof length) + static_cast<long>(length);
+    if (std::fseek(channel->file, next, SEEK_SET) != 0) {
+        return Status::IoError;
+    }
+    ++channel->records;
+    return status;
+}
+
+}  // namespace recio

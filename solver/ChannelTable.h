@@ -1,0 +1,95 @@
+#pragma once
+// Numbered file channels of the batch solver: formatted channels hold text records under the layouts
+// of RecordIO.h, unformatted channels hold records of raw values that are written and read back whole,
+// in sequence.
+//
+// - Formatted input accepts LF and CR LF line ends; formatted output writes LF. A record longer than
+//   the channel's limit is refused (RecordTooLong), never cut into a shorter one.
+// - An input channel needs an existing file (NoFile otherwise: nothing is created); an output or
+//   scratch channel creates its file or overwrites it from the start.
+// - An unformatted record is stored as its byte count (32 bits, native order), the bytes, and the
+//   count again. A write ends the channel's data: records after it, left from before a rewind, are
+//   gone, as on a sequential file. A read into fewer bytes than the record holds skips the rest of the
+//   record; a read of more bytes than it holds is ShortRecord.
+// - Close keeps or deletes the file. A failed write is remembered (WriteFailed) so that a run that
+//   could not write its results does not report success.
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "solver/RecordIO.h"
+
+namespace recio {
+
+enum class Form { Formatted, Unformatted };
+enum class Access { Read, Write, Scratch };  // Scratch: unformatted, written and read back
+enum class Disposition { Keep, Delete };
+
+// The bytes of a value (a scalar, a struct or an array) for an unformatted record.
+template <class T>
+std::span<const std::byte> Bytes(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::as_bytes(std::span<const T, 1>(&value, 1));
+}
+template <class T>
+std::span<std::byte> BytesOf(T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::as_writable_bytes(std::span<T, 1>(&value, 1));
+}
+
+class ChannelTable {
+public:
+    static constexpr int kUnits = 100;  // channel numbers 0..99
+    static constexpr std::size_t kDefaultRecordLimit = 65536;
+
+    ChannelTable();
+    ~ChannelTable();
+    ChannelTable(const ChannelTable&) = delete;
+    ChannelTable& operator=(const ChannelTable&) = delete;
+
+    Status Open(int unit, const std::filesystem::path& path, Form form, Access access,
+                std::size_t recordLimit = kDefaultRecordLimit);
+    // Closing a channel that is not open does nothing.
+    Status Close(int unit, Disposition disposition);
+    void CloseAll(Disposition disposition);
+    bool IsOpen(int unit) const;
+    Status Rewind(int unit);
+
+    // Formatted channels.
+    Status Write(int unit, std::string_view layout, std::span<const Item> items, std::span<const Count> counts = {});
+    Status Write(int unit, std::string_view layout, std::initializer_list<Item> items = {},
+                 std::initializer_list<Count> counts = {});
+    Status WriteList(int unit, std::initializer_list<Item> items);
+    Status Read(int unit, std::string_view layout, std::size_t count, std::vector<Field>& fields,
+                std::span<const Count> counts = {});
+    Status Read(int unit, std::string_view layout, std::size_t count, std::vector<Field>& fields,
+                std::initializer_list<Count> counts);
+    Status ReadList(int unit, std::size_t count, Item::Kind kind, std::vector<Field>& fields);
+    // The next record, left unread for the next read.
+    Status PeekRecord(int unit, std::string& record);
+    // Records read or written on the channel since it was opened or rewound.
+    long RecordNumber(int unit) const;
+
+    // Unformatted channels: one record made of the given pieces, in order.
+    Status WriteRecord(int unit, std::initializer_list<std::span<const std::byte>> pieces);
+    Status ReadRecord(int unit, std::initializer_list<std::span<std::byte>> pieces);
+
+    bool WriteFailed() const { return writeFailed_; }
+    void ClearWriteFailed() { writeFailed_ = false; }
+
+private:
+    struct Channel;
+    Channel* Get(int unit, Form form) const;
+
+    std::vector<std::unique_ptr<Channel>> channels_;
+    bool writeFailed_ = false;
+};
+
+}  // namespace recio

@@ -1,0 +1,771 @@
+#include "solver/RecordIO.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace recio {
+
+const char* StatusText(Status status) {
+    switch (status) {
+        case Status::Ok: return "ok";
+        case Status::EndOfFile: return "end of file";
+        case Status::BadField: return "unreadable field";
+        case Status::RecordTooLong: return "record too long";
+        case Status::ShortRecord: return "record shorter than its items";
+        case Status::BadLayout: return "bad layout";
+        case Status::NotOpen: return "channel not open";
+        case Status::NoFile: return "file does not exist";
+        case Status::IoError: return "input/output error";
+    }
+    return "unknown status";
+}
+
+Status StringSource::NextRecord(std::string& record) {
+    if (next_ >= records_.size()) {
+        return Status::EndOfFile;
+    }
+    record = records_[next_++];
+    return Status::Ok;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Layouts, parsed and flattened: repeat counts are expanded so that reading and writing walk a plain
+// list of descriptors; reversion restarts at the index where the last top-level group began.
+
+enum class Op { Int, Fixed, Expo, General, Text, Skip, Literal, Slash };
+
+struct Desc {
+    Op op = Op::Slash;
+    int w = 0;  // width; -1 for A without a width; columns for Skip
+    int d = 0;
+    std::string literal;
+    bool IsData() const { return op == Op::Int || op == Op::Fixed || op == Op::Expo || op == Op::General || op == Op::Text; }
+};
+
+struct FlatLayout {
+    std::vector<Desc> descs;
+    std::size_t reversion = 0;
+    bool dataAfterReversion = false;
+};
+
+// Guards against a run-time count that would expand a layout without end.
+constexpr std::size_t kMaxDescriptors = 1u << 16;
+
+class LayoutParser {
+public:
+    LayoutParser(std::string_view text, std::span<const Count> counts) : text_(text), counts_(counts) {}
+
+    bool Parse(FlatLayout& out) {
+        SkipBlanks();
+        if (!Take('(')) {
+            return false;
+        }
+        std::size_t lastGroup = 0;
+        bool hasGroup = false;
+        if (!ParseList(out.descs, true, &lastGroup, &hasGroup) || !Take(')')) {
+            return false;
+        }
+        SkipBlanks();
+        if (at_ != text_.size()) {
+            return false;
+        }
+        out.reversion = hasGroup ? lastGroup : 0;
+        for (std::size_t i = 0; i < out.descs.size(); ++i) {
+            if (out.descs[i].IsData() && i >= out.reversion) {
+                out.dataAfterReversion = true;
+            }
+        }
+        return true;
+    }
+
+private:
+    void SkipBlanks() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) {
+            ++at_;
+        }
+    }
+    bool Take(char c) {
+        SkipBlanks();
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    char Peek() {
+        SkipBlanks();
+        return at_ < text_.size() ? text_[at_] : '\0';
+    }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    bool Number(long& value) {
+        SkipBlanks();
+        if (at_ >= text_.size() || !IsDigit(text_[at_])) {
+            return false;
+        }
+        value = 0;
+        while (at_ < text_.size() && IsDigit(text_[at_])) {
+            value = value * 10 + (text_[at_++] - '0');
+            if (value > 1000000) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool RepeatCount(long& repeat, bool& given) {
+        given = false;
+        repeat = 1;
+        char c = Peek();
+        if (IsDigit(c)) {
+            given = true;
+            return Number(repeat);
+        }
+        if (c == '<') {
+            ++at_;
+            std::size_t close = text_.find('>', at_);
+            if (close == std::string_view::npos) {
+                return false;
+            }
+            std::string_view name = text_.substr(at_, close - at_);
+            at_ = close + 1;
+            for (const Count& count : counts_) {
+                if (count.name == name) {
+                    given = true;
+                    repeat = std::max(0L, count.value);
+                    return true;
+                }
+            }
+            return false;
+        }
+        return true;
+    }
+    static bool Append(std::vector<Desc>& out, const Desc& desc, long repeat) {
+        if (out.size() + static_cast<std::size_t>(repeat) > kMaxDescriptors) {
+            return false;
+        }
+        out.insert(out.end(), static_cast<std::size_t>(repeat), desc);
+        return true;
+    }
+
+    bool ParseList(std::vector<Desc>& out, bool topLevel, std::size_t* lastGroup, bool* hasGroup) {
+        for (;;) {
+            char c = Peek();
+            if (c == ',') {
+                ++at_;
+                continue;
+            }
+            if (c == ')' || c == '\0') {
+                return true;
+            }
+            long repeat = 1;
+            bool given = false;
+            if (!RepeatCount(repeat, given)) {
+                return false;
+            }
+            c = Peek();
+            if (c == '(') {
+                ++at_;
+                std::vector<Desc> inner;
+                if (!ParseList(inner, false, nullptr, nullptr) || !Take(')')) {
+                    return false;
+                }
+                if (topLevel) {
+                    *lastGroup = out.size();
+                    *hasGroup = true;
+                }
+                if (inner.size() * static_cast<std::size_t>(repeat) + out.size() > kMaxDescriptors) {
+                    return false;
+                }
+                for (long r = 0; r < repeat; ++r) {
+                    out.insert(out.end(), inner.begin(), inner.end());
+                }
+            } else if (c == '/') {
+                ++at_;
+                if (!Append(out, Desc{Op::Slash}, repeat)) {
+                    return false;
+                }
+            } else if (c == '\'' || c == '"') {
+                Desc lit{Op::Literal};
+                if (given || !Literal(c, lit.literal)) {
+                    return false;
+                }
+                out.push_back(std::move(lit));
+            } else if (!Descriptor(out, repeat, given)) {
+                return false;
+            }
+            if (out.size() > kMaxDescriptors) {
+                return false;
+            }
+        }
+    }
+
+    bool Literal(char quote, std::string& literal) {
+        ++at_;
+        for (;;) {
+            if (at_ >= text_.size()) {
+                return false;
+            }
+            char c = text_[at_++];
+            if (c == quote) {
+                if (at_ < text_.size() && text_[at_] == quote) {
+                    literal += quote;
+                    ++at_;
+                    continue;
+                }
+                return true;
+            }
+            literal += c;
+        }
+    }
+
+    bool Descriptor(std::vector<Desc>& out, long repeat, bool given) {
+        char letter = static_cast<char>(Peek() & ~0x20);  // upper case
+        ++at_;
+        Desc desc;
+        long w = 0;
+        long d = 0;
+        switch (letter) {
+            case 'X':
+                desc.op = Op::Skip;
+                desc.w = static_cast<int>(repeat);
+                out.push_back(desc);
+                return true;
+            case 'I':
+                desc.op = Op::Int;
+                if (!Number(w) || w == 0) {
+                    return false;
+                }
+                desc.w = static_cast<int>(w);
+                return Append(out, desc, repeat);
+            case 'A':
+                desc.op = Op::Text;
+                desc.w = -1;
+                if (IsDigit(Peek())) {
+                    if (!Number(w) || w == 0) {
+                        return false;
+                    }
+                    desc.w = static_cast<int>(w);
+                }
+                return Append(out, desc, repeat);
+            case 'F':
+            case 'E':
+            case 'D':
+            case 'G':
+                desc.op = letter == 'F' ? Op::Fixed : letter == 'G' ? Op::General : Op::Expo;
+                if (!Number(w) || w == 0 || !Take('.') || !Number(d)) {
+                    return false;
+                }
+                if (letter == 'E' && (Peek() == 'E' || Peek() == 'e')) {
+                    long exponentDigits = 0;  // Ew.dEe: the exponent width is not used
+                    ++at_;
+                    if (!Number(exponentDigits)) {
+                        return false;
+                    }
+                }
+                desc.w = static_cast<int>(w);
+                desc.d = static_cast<int>(d);
+                return Append(out, desc, repeat);
+            default:
+                (void)given;
+                return false;
+        }
+    }
+
+    std::string_view text_;
+    std::span<const Count> counts_;
+    std::size_t at_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Number output. Rounding works on the exact decimal expansion of the binary value, so that a tie
+// is a true tie and goes away from zero.
+
+struct Decimal {
+    std::string digits;  // significant digits, no leading zero; value = 0.digits x 10^exp10
+    int exp10 = 0;
+};
+
+Decimal ExactDecimal(double magnitude) {
+    // 767 significant digits hold the exact expansion of every double.
+    char buffer[800];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 767);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    std::size_t e = text.find('e');
+    Decimal out;
+    out.digits.reserve(e);
+    for (std::size_t i = 0; i < e; ++i) {
+        if (text[i] != '.') {
+            out.digits += text[i];
+        }
+    }
+    while (out.digits.size() > 1 && out.digits.back() == '0') {
+        out.digits.pop_back();
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    out.exp10 = exponent + 1;
+    return out;
+}
+
+// The first keep significant digits, rounded half away from zero; one digit longer on a carry.
+std::string RoundDigits(const Decimal& x, int keep) {
+    if (keep < 0) {
+        return {};
+    }
+    std::string n = x.digits.substr(0, static_cast<std::size_t>(keep));
+    if (n.size() < static_cast<std::size_t>(keep)) {
+        n.append(static_cast<std::size_t>(keep) - n.size(), '0');
+    }
+    bool up = static_cast<std::size_t>(keep) < x.digits.size() && x.digits[static_cast<std::size_t>(keep)] >= '5';
+    if (up) {
+        int i = static_cast<int>(n.size()) - 1;
+        for (; i >= 0; --i) {
+            if (n[static_cast<std::size_t>(i)] == '9') {
+                n[static_cast<std::size_t>(i)] = '0';
+            } else {
+                ++n[static_cast<std::size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            n.insert(n.begin(), '1');
+        }
+    }
+    return n;
+}
+
+std::string Stars(int w) { return std::string(static_cast<std::size_t>(std::max(w, 0)), '*'); }
+
+std::string RightAlign(std::string s, int w) {
+    if (static_cast<int>(s.size()) > w) {
+        return Stars(w);
+    }
+    s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
+    return s;
+}
+
+// A field that is one column short may drop the optional zero before the decimal point.
+std::string FitNumber(const std::string& sign, const std::string& zeroAndRest, int w) {
+    std::string s = sign + zeroAndRest;
+    if (static_cast<int>(s.size()) > w && zeroAndRest.size() > 1 && zeroAndRest[0] == '0' && zeroAndRest[1] == '.') {
+        s = sign + zeroAndRest.substr(1);
+    }
+    return RightAlign(s, w);
+}
+
+bool NotFinite(double v, int w, std::string& out) {
+    if (std::isfinite(v)) {
+        return false;
+    }
+    out = RightAlign(std::isnan(v) ? "NaN" : (v < 0 ? "-Inf" : "Inf"), w);
+    return true;
+}
+
+std::string FormatInt(long v, int w) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return RightAlign(std::string(buffer, result.ptr), w);
+}
+
+std::string FormatFixed(double v, int w, int d) {
+    std::string special;
+    if (NotFinite(v, w, special)) {
+        return special;
+    }
+    double magnitude = std::fabs(v);
+    std::string n;
+    if (magnitude != 0.0) {
+        Decimal x = ExactDecimal(magnitude);
+        n = RoundDigits(x, x.exp10 + d);
+    }
+    bool zero = n.find_first_not_of('0') == std::string::npos;
+    if (n.size() < static_cast<std::size_t>(d) + 1) {
+        n.insert(0, static_cast<std::size_t>(d) + 1 - n.size(), '0');
+    }
+    std::string body = n.substr(0, n.size() - static_cast<std::size_t>(d)) + "." + n.substr(n.size() - static_cast<std::size_t>(d));
+    return FitNumber(v < 0 && !zero ? "-" : "", body, w);
+}
+
+std::string FormatExpo(double v, int w, int d) {
+    std::string special;
+    if (NotFinite(v, w, special)) {
+        return special;
+    }
+    double magnitude = std::fabs(v);
+    std::string n(static_cast<std::size_t>(d), '0');
+    int exponent = 0;
+    bool zero = true;
+    if (magnitude != 0.0) {
+        Decimal x = ExactDecimal(magnitude);
+        n = RoundDigits(x, d);
+        exponent = x.exp10;
+        if (n.size() > static_cast<std::size_t>(d)) {
+            n.pop_back();
+            ++exponent;
+        }
+        zero = false;
+    }
+    std::string expText;
+    int absExponent = std::abs(exponent);
+    char expSign = exponent < 0 ? '-' : '+';
+    if (absExponent <= 99) {
+        expText = std::string("E") + expSign + static_cast<char>('0' + absExponent / 10) + static_cast<char>('0' + absExponent % 10);
+    } else if (absExponent <= 999) {
+        expText = std::string(1, expSign) + static_cast<char>('0' + absExponent / 100) +
+                  static_cast<char>('0' + absExponent / 10 % 10) + static_cast<char>('0' + absExponent % 10);
+    } else {
+        return Stars(w);
+    }
+    return FitNumber(v < 0 && !zero ? "-" : "", "0." + n + expText, w);
+}
+
+std::string FormatGeneral(double v, int w, int d) {
+    std::string special;
+    if (NotFinite(v, w, special)) {
+        return special;
+    }
+    double magnitude = std::fabs(v);
+    if (magnitude == 0.0) {
+        return FormatFixed(0.0, w - 4, std::max(d - 1, 0)) + "    ";
+    }
+    Decimal x = ExactDecimal(magnitude);
+    std::string n = RoundDigits(x, d);
+    int k = x.exp10 + (n.size() > static_cast<std::size_t>(d) ? 1 : 0);
+    if (d > 0 && k >= 0 && k <= d) {
+        return FormatFixed(v, w - 4, d - k) + "    ";
+    }
+    return FormatExpo(v, w, d);
+}
+
+std::string FormatText(std::string_view s, int w) {
+    if (w < 0) {
+        return std::string(s);
+    }
+    if (s.size() >= static_cast<std::size_t>(w)) {
+        return std::string(s.substr(0, static_cast<std::size_t>(w)));
+    }
+    return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + std::string(s);
+}
+
+bool FormatItem(const Desc& desc, const Item& item, std::string& out) {
+    switch (desc.op) {
+        case Op::Int:
+            if (item.kind() != Item::Kind::Integer) {
+                return false;
+            }
+            out = FormatInt(item.integer(), desc.w);
+            return true;
+        case Op::Fixed:
+        case Op::Expo:
+        case Op::General: {
+            if (item.kind() == Item::Kind::Text) {
+                return false;
+            }
+            double v = item.kind() == Item::Kind::Real ? item.real() : static_cast<double>(item.integer());
+            out = desc.op == Op::Fixed ? FormatFixed(v, desc.w, desc.d)
+                  : desc.op == Op::Expo ? FormatExpo(v, desc.w, desc.d)
+                                        : FormatGeneral(v, desc.w, desc.d);
+            return true;
+        }
+        case Op::Text:
+            if (item.kind() != Item::Kind::Text) {
+                return false;
+            }
+            out = FormatText(item.text(), desc.w);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One record being built; a skip only moves the column, so a final nX leaves no blanks.
+class RecordBuilder {
+public:
+    void Put(std::string_view s) {
+        if (column_ > record_.size()) {
+            record_.append(column_ - record_.size(), ' ');
+        }
+        record_.replace(column_, std::min(s.size(), record_.size() - column_), s);
+        column_ += s.size();
+    }
+    void Skip(int n) { column_ += static_cast<std::size_t>(std::max(n, 0)); }
+    void End(std::vector<std::string>& records) {
+        records.push_back(std::move(record_));
+        record_.clear();
+        column_ = 0;
+    }
+
+private:
+    std::string record_;
+    std::size_t column_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Number input.
+
+std::string WithoutBlanks(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (char c : field) {
+        if (c != ' ' && c != '\t') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool ParseInteger(std::string_view field, long& value) {
+    std::string t = WithoutBlanks(field);
+    value = 0;
+    if (t.empty()) {
+        return true;
+    }
+    // from_chars takes a minus sign but not a plus sign.
+    std::size_t start = t[0] == '+' ? 1 : 0;
+    if (start == t.size() || (start == 1 && t[1] == '-')) {
+        return false;
+    }
+    auto result = std::from_chars(t.data() + start, t.data() + t.size(), value);
+    return result.ec == std::errc() && result.ptr == t.data() + t.size();
+}
+
+bool ParseReal(std::string_view field, double& value) {
+    std::string t = WithoutBlanks(field);
+    value = 0.0;
+    if (t.empty()) {
+        return true;
+    }
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    std::string normal;
+    if (t[i] == '+' || t[i] == '-') {
+        if (t[i] == '-') {
+            normal += '-';
+        }
+        ++i;
+    }
+    int mantissaDigits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (digit(t[i])) {
+            ++mantissaDigits;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        normal += t[i];
+    }
+    if (mantissaDigits == 0) {
+        return false;
+    }
+    if (i < t.size()) {
+        char c = static_cast<char>(t[i] & ~0x20);
+        if (c == 'E' || c == 'D' || c == 'Q') {
+            ++i;
+        } else if (t[i] != '+' && t[i] != '-') {
+            return false;
+        }
+        normal += 'e';
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+            normal += t[i++];
+        }
+        std::size_t expStart = i;
+        for (; i < t.size() && digit(t[i]); ++i) {
+            normal += t[i];
+        }
+        if (i == expStart || i != t.size()) {
+            return false;
+        }
+    }
+    auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == normal.data() + normal.size();
+}
+
+bool ReadField(const Desc& desc, std::string_view record, std::size_t column, Field& field) {
+    std::string_view slice;
+    if (column < record.size()) {
+        slice = record.substr(column, static_cast<std::size_t>(desc.w));
+    }
+    switch (desc.op) {
+        case Op::Int:
+            field.kind = Item::Kind::Integer;
+            return ParseInteger(slice, field.integer);
+        case Op::Text:
+            field.kind = Item::Kind::Text;
+            field.text = std::string(slice);
+            field.text.append(static_cast<std::size_t>(desc.w) - slice.size(), ' ');
+            return true;
+        default:
+            field.kind = Item::Kind::Real;
+            return ParseReal(slice, field.real);
+    }
+}
+
+bool IsListSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+}  // namespace
+
+Status FormatRecords(std::string_view layout, std::span<const Item> items, std::vector<std::string>& records,
+                     std::span<const Count> counts) {
+    FlatLayout flat;
+    if (!LayoutParser(layout, counts).Parse(flat)) {
+        return Status::BadLayout;
+    }
+    RecordBuilder record;
+    std::size_t next = 0;
+    std::size_t index = 0;
+    std::string text;
+    for (;;) {
+        if (index == flat.descs.size()) {
+            record.End(records);
+            if (next == items.size()) {
+                return Status::Ok;
+            }
+            if (!flat.dataAfterReversion) {
+                return Status::BadLayout;
+            }
+            index = flat.reversion;
+            continue;
+        }
+        const Desc& desc = flat.descs[index++];
+        if (desc.IsData()) {
+            if (next == items.size()) {
+                record.End(records);
+                return Status::Ok;
+            }
+            if (!FormatItem(desc, items[next++], text)) {
+                return Status::BadLayout;
+            }
+            record.Put(text);
+        } else if (desc.op == Op::Slash) {
+            record.End(records);
+        } else if (desc.op == Op::Skip) {
+            record.Skip(desc.w);
+        } else {
+            record.Put(desc.literal);
+        }
+    }
+}
+
+Status FormatRecords(std::string_view layout, std::initializer_list<Item> items, std::vector<std::string>& records,
+                     std::initializer_list<Count> counts) {
+    return FormatRecords(layout, std::span<const Item>(items.begin(), items.size()), records,
+                         std::span<const Count>(counts.begin(), counts.size()));
+}
+
+Status ReadFields(std::string_view layout, std::size_t count, RecordSource& source, std::vector<Field>& fields,
+                  std::span<const Count> counts) {
+    fields.clear();
+    FlatLayout flat;
+    if (!LayoutParser(layout, counts).Parse(flat)) {
+        return Status::BadLayout;
+    }
+    std::string record;
+    Status status = source.NextRecord(record);
+    if (status != Status::Ok) {
+        return status;
+    }
+    std::size_t column = 0;
+    std::size_t index = 0;
+    for (;;) {
+        if (index == flat.descs.size()) {
+            if (fields.size() == count) {
+                return Status::Ok;
+            }
+            if (!flat.dataAfterReversion) {
+                return Status::BadLayout;
+            }
+            if ((status = source.NextRecord(record)) != Status::Ok) {
+                return status;
+            }
+            column = 0;
+            index = flat.reversion;
+            continue;
+        }
+        const Desc& desc = flat.descs[index++];
+        if (desc.IsData()) {
+            if (fields.size() == count) {
+                return Status::Ok;
+            }
+            if (desc.op == Op::Text && desc.w < 0) {
+                return Status::BadLayout;
+            }
+            Field field;
+            if (!ReadField(desc, record, column, field)) {
+                return Status::BadField;
+            }
+            fields.push_back(std::move(field));
+            column += static_cast<std::size_t>(desc.w);
+        } else if (desc.op == Op::Slash) {
+            if ((status = source.NextRecord(record)) != Status::Ok) {
+                return status;
+            }
+            column = 0;
+        } else if (desc.op == Op::Skip) {
+            column += static_cast<std::size_t>(desc.w);
+        } else {
+            return Status::BadLayout;
+        }
+    }
+}
+
+Status ReadList(std::size_t count, Item::Kind kind, RecordSource& source, std::vector<Field>& fields) {
+    fields.clear();
+    if (kind == Item::Kind::Text) {
+        return Status::BadLayout;
+    }
+    std::string record;
+    while (fields.size() < count) {
+        Status status = source.NextRecord(record);
+        if (status != Status::Ok) {
+            return status;
+        }
+        std::size_t i = 0;
+        while (fields.size() < count) {
+            while (i < record.size() && IsListSeparator(record[i])) {
+                ++i;
+            }
+            if (i == record.size()) {
+                break;
+            }
+            std::size_t start = i;
+            while (i < record.size() && !IsListSeparator(record[i])) {
+                ++i;
+            }
+            std::string_view token(record.data() + start, i - start);
+            Field field;
+            field.kind = kind;
+            bool ok = kind == Item::Kind::Integer ? ParseInteger(token, field.integer) : ParseReal(token, field.real);
+            if (!ok) {
+                return Status::BadField;
+            }
+            fields.push_back(std::move(field));
+        }
+    }
+    return Status::Ok;
+}
+
+std::string ListRecord(std::span<const Item> items) {
+    std::string record = " ";
+    for (const Item& item : items) {
+        switch (item.kind()) {
+            case Item::Kind::Text: record += item.text(); break;
+            case Item::Kind::Integer: record += FormatInt(item.integer(), 11); break;
+            case Item::Kind::Real: record += FormatGeneral(item.real(), 15, 7); break;
+        }
+    }
+    while (!record.empty() && record.back() == ' ') {
+        record.pop_back();
+    }
+    return record;
+}
+
+std::string ListRecord(std::initializer_list<Item> items) {
+    return ListRecord(std::span<const Item>(items.begin(), items.size()));
+}
+
+}  // namespace recio

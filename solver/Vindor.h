@@ -1,0 +1,26 @@
+#pragma once
+// VINDOR, the batch solver for steady and transient heat conduction. VindorMain runs every problem of
+// the input deck named in the name file "Vindor.tmp" of the current folder and writes the listing and
+// the postprocessor's mesh and results files named there.
+#include <cstdint>
+#include <string>
+
+namespace vindor {
+
+// Runs the solver. True when every problem of the deck ran to its end; false when the run stopped
+// (an unreadable or unacceptable deck, a fatal numerical condition, a file that could not be opened
+// or written): the reason is then in the listing when one could be opened, and in VindorStopText().
+// Every channel is closed when it returns, and the next call starts from a clean state. A call made
+// while a run is in progress (from the progress hook) is refused.
+bool VindorMain();
+
+// The progress hook: called once at the start of every time step of a transient problem with the
+// address of the step number (1..NPASOS), never for a steady problem. The shell sets it; nothing is
+// called while it is null.
+using ProgressHook = void (*)(const std::int16_t* step);
+extern ProgressHook SolverProgressStep;
+
+// Why the last run stopped (empty after a run that ended normally).
+std::string VindorStopText();
+
+}  // namespace vindor
