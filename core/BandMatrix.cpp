@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "core/TaggedString.h"
 
@@ -14,7 +19,7 @@ namespace {
 
 // Rows per block of the products: a block of the result stays in the first-level cache while each
 // stored diagonal streams through it once.
-constexpr int kProductBlock = 1024;
+constexpr int kProductBlock = 4096;
 // Rows per block when the band is turned between its diagonal storage and the row layout of the
 // factorization, so that both sides of the copy stay in cache.
 constexpr int kTransposeBlock = 64;
@@ -41,7 +46,165 @@ bool AllZero(const double* a, int n) {
     return true;
 }
 
+// The largest absolute entry (kind 4 or more) or the Euclidean norm, as CVector::Norm; a NaN entry
+// makes the largest absolute entry NaN too, so that it is seen.
+double NormOf(const double* a, int n, int kind) {
+    double result = 0.0;
+    if (kind <= 3) {
+        for (int i = 0; i < n; ++i) result += a[i] * a[i];
+        return std::sqrt(result);
+    }
+    for (int i = 0; i < n; ++i) {
+        const double value = std::fabs(a[i]);
+        if (!(value <= result))
+            result = value;
+    }
+    return result;
+}
+
+const std::vector<int>& NoDiagonals() {
+    static const std::vector<int> none;
+    return none;
+}
+
+// The products r_v := A x_v for V = 1 or 2 vectors at once (the biconjugate gradients need A p and
+// A^T pp = A pp together, and the diagonals are then read once for both). A(i, i+k) = D_k[i] and
+// A(i, i-k) = D_k[i-k].
+//
+// Rows whose neighbours i-k and i+k exist for every used diagonal take all the diagonals of a group in
+// one sweep, the sum in registers; the few rows near the ends take them one by one with their bounds.
+// Rows go in blocks so that the block of r stays in cache between the sweeps.
+template <int V>
+void AddFourDiagonals(double* __restrict r1, const double* __restrict x1, double* __restrict r2,
+                      const double* __restrict x2, const double* const* d, const int* k, int begin, int end) {
+    const double* __restrict d0 = d[0];
+    const double* __restrict d1 = d[1];
+    const double* __restrict d2 = d[2];
+    const double* __restrict d3 = d[3];
+    const int k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
+    for (int i = begin; i < end; ++i) {
+        const double a0 = d0[i], b0 = d0[i - k0], a1 = d1[i], b1 = d1[i - k1];
+        const double a2 = d2[i], b2 = d2[i - k2], a3 = d3[i], b3 = d3[i - k3];
+        r1[i] += ((a0 * x1[i + k0] + b0 * x1[i - k0]) + (a1 * x1[i + k1] + b1 * x1[i - k1])) +
+                 ((a2 * x1[i + k2] + b2 * x1[i - k2]) + (a3 * x1[i + k3] + b3 * x1[i - k3]));
+        if constexpr (V == 2)
+            r2[i] += ((a0 * x2[i + k0] + b0 * x2[i - k0]) + (a1 * x2[i + k1] + b1 * x2[i - k1])) +
+                     ((a2 * x2[i + k2] + b2 * x2[i - k2]) + (a3 * x2[i + k3] + b3 * x2[i - k3]));
+    }
+}
+
+template <int V>
+void AddOneDiagonal(double* __restrict r1, const double* __restrict x1, double* __restrict r2,
+                    const double* __restrict x2, const double* __restrict dk, int k, int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+        r1[i] += dk[i] * x1[i + k] + dk[i - k] * x1[i - k];
+        if constexpr (V == 2)
+            r2[i] += dk[i] * x2[i + k] + dk[i - k] * x2[i - k];
+    }
+}
+
+// Rows [begin, end) where some neighbours may be missing.
+template <int V>
+void AddDiagonalsBounded(double* r1, const double* x1, double* r2, const double* x2, const double* const* D,
+                         const std::vector<int>& offDiagonals, int n, int begin, int end) {
+    for (int k : offDiagonals) {
+        const double* Dk = D[k];
+        const int upperEnd = std::min(end, n - k);
+        for (int i = begin; i < upperEnd; ++i) {
+            r1[i] += Dk[i] * x1[i + k];
+            if constexpr (V == 2)
+                r2[i] += Dk[i] * x2[i + k];
+        }
+        for (int i = std::max(begin, k); i < end; ++i) {
+            r1[i] += Dk[i - k] * x1[i - k];
+            if constexpr (V == 2)
+                r2[i] += Dk[i - k] * x2[i - k];
+        }
+    }
+}
+
+template <int V>
+void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, int n, const double* x1,
+                 double* r1, const double* x2, double* r2) {
+    if (!D) {
+        std::fill(r1, r1 + n, 0.0);
+        if constexpr (V == 2)
+            std::fill(r2, r2 + n, 0.0);
+        return;
+    }
+    const int kmax = offDiagonals.empty() ? 0 : offDiagonals.back();
+    const int groups = static_cast<int>(offDiagonals.size()) / 4;
+    const double* D0 = D[0];
+    for (int i0 = 0; i0 < n; i0 += kProductBlock) {
+        const int i1 = std::min(i0 + kProductBlock, n);
+        for (int i = i0; i < i1; ++i) {
+            r1[i] = D0[i] * x1[i];
+            if constexpr (V == 2)
+                r2[i] = D0[i] * x2[i];
+        }
+        const int lo = std::max(i0, kmax);
+        const int hi = std::max(lo, std::min(i1, n - kmax));
+        if (lo > i0 || hi < i1) {
+            AddDiagonalsBounded<V>(r1, x1, r2, x2, D, offDiagonals, n, i0, lo);
+            AddDiagonalsBounded<V>(r1, x1, r2, x2, D, offDiagonals, n, hi, i1);
+        }
+        if (lo >= hi)
+            continue;
+        for (int g = 0; g < groups; ++g) {
+            const int* k = offDiagonals.data() + 4 * g;
+            const double* d[4] = {D[k[0]], D[k[1]], D[k[2]], D[k[3]]};
+            AddFourDiagonals<V>(r1, x1, r2, x2, d, k, lo, hi);
+        }
+        for (size_t g = 4 * static_cast<size_t>(groups); g < offDiagonals.size(); ++g) {
+            const int k = offDiagonals[g];
+            AddOneDiagonal<V>(r1, x1, r2, x2, D[k], k, lo, hi);
+        }
+    }
+}
+
 }  // namespace
+
+namespace bandmatrix_detail {
+
+// Scratch storage of the solvers: zeroed doubles, no exception when memory runs out (data() is then
+// nullptr). A large buffer is fresh memory each time, and the first touch of each page is a fault:
+// tens of thousands for one factorization of a wide band, which on a virtual machine cost more than the
+// arithmetic. Large buffers are therefore asked for in huge pages where the system offers them.
+class WorkBuffer {
+public:
+    WorkBuffer() = default;
+    explicit WorkBuffer(size_t count) {
+        size_t bytes = std::max<size_t>(count, 1) * sizeof(double);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr size_t kHugePage = size_t{2} << 20;
+        if (bytes >= kHugePage) {
+            bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+            m_pData = static_cast<double*>(std::aligned_alloc(kHugePage, bytes));
+            if (m_pData)
+                madvise(m_pData, bytes, MADV_HUGEPAGE);
+        }
+#endif
+        if (!m_pData)
+            m_pData = static_cast<double*>(std::malloc(bytes));
+        if (m_pData)
+            std::memset(m_pData, 0, bytes);
+    }
+    WorkBuffer(const WorkBuffer&) = delete;
+    WorkBuffer& operator=(const WorkBuffer&) = delete;
+    WorkBuffer& operator=(WorkBuffer&& other) noexcept {
+        std::swap(m_pData, other.m_pData);
+        return *this;
+    }
+    ~WorkBuffer() { std::free(m_pData); }
+    double* data() const { return m_pData; }
+
+private:
+    double* m_pData = nullptr;
+};
+
+}  // namespace bandmatrix_detail
+
+using bandmatrix_detail::WorkBuffer;
 
 bool IsZeroPivot(double pivot) {
     return std::isnan(pivot) || std::fabs(pivot) <= std::numeric_limits<double>::min();
@@ -263,10 +426,10 @@ const std::vector<int>& CBandMatrix::NonZeroOffDiagonals() const {
 // earlier pivot row is one sweep over two contiguous ranges. After the factorization row i holds D_i
 // followed by L(i+1, i), ..., L(i+w-1, i): column i of L.
 struct CBandMatrix::RowFactor {
-    std::unique_ptr<double[]> rows;
+    WorkBuffer rows;
     int n = 0;
     int w = 0;
-    double* Row(int i) const { return rows.get() + static_cast<size_t>(i) * static_cast<size_t>(w); }
+    double* Row(int i) const { return rows.data() + static_cast<size_t>(i) * static_cast<size_t>(w); }
 };
 
 bool CBandMatrix::Solve(const CVector& b, CVector& x) {
@@ -327,8 +490,8 @@ bool CBandMatrix::FactorRows(RowFactor& factor) const {
         ZeroPivotAt(1, 0.0, 0.0);
         return false;
     }
-    factor.rows.reset(new (std::nothrow) double[static_cast<size_t>(n) * static_cast<size_t>(w)]);
-    if (!factor.rows) {
+    factor.rows = WorkBuffer(static_cast<size_t>(n) * static_cast<size_t>(w));
+    if (!factor.rows.data()) {
         TraceMessage("CBandMatrix: out of memory for the factorization");
         return false;
     }
@@ -345,25 +508,46 @@ bool CBandMatrix::FactorRows(RowFactor& factor) const {
 
     // Right-looking L D L^T: once pivot row j is final, A(c, c+s) -= L(c,j) D_j L(c+s,j) for the rows c
     // below it in the band; L(c,j) D_j is the still unscaled A(j,c), so each update reads row j as it
-    // stands. Zero couplings are skipped: they add nothing, and the profile of a finite-element matrix
-    // leaves many of them inside the band.
+    // stands. Pivot rows go in pairs, so that each row below is loaded and stored once for two updates.
+    // Zero couplings are skipped: the profile of a finite-element matrix leaves many inside the band.
     const double* original = m_ppDiagonals[0];
-    for (int j = 0; j < n; ++j) {
+    for (int j = 0; j < n; j += 2) {
         double* __restrict rowj = factor.Row(j);
         const double pivot = rowj[0];
         if (ZeroPivotAt(j + 1, pivot, original[j]))
             return false;
-        const int tmax = std::min(w - 1, n - 1 - j);
-        for (int t = 1; t <= tmax; ++t) {
-            const double a = rowj[t];
-            if (a == 0.0)
+        if (j + 1 == n)
+            break;
+        double* __restrict rowj1 = factor.Row(j + 1);
+        if (w >= 2 && rowj[1] != 0.0) {
+            const double l = rowj[1] / pivot;
+            const int count = std::min(w - 1, n - 1 - j);
+            for (int s = 0; s < count; ++s) rowj1[s] -= l * rowj[1 + s];
+            rowj[1] = l;
+        }
+        const double pivot1 = rowj1[0];
+        if (ZeroPivotAt(j + 2, pivot1, original[j + 1]))
+            return false;
+        // Row c = j + t takes both updates; row j reaches it while t < w, row j+1 one row further.
+        const int tmax = std::min(w, n - 1 - j);
+        for (int t = 2; t <= tmax; ++t) {
+            const bool fromJ = t < w;
+            const double a = fromJ ? rowj[t] : 0.0;
+            const double a1 = rowj1[t - 1];
+            if (a == 0.0 && a1 == 0.0)
                 continue;
             const double l = a / pivot;
+            const double l1 = a1 / pivot1;
             double* __restrict rowc = factor.Row(j + t);
             const double* __restrict source = rowj + t;
-            const int smax = std::min(w - t, n - (j + t));
-            for (int s = 0; s < smax; ++s) rowc[s] -= l * source[s];
-            rowj[t] = l;
+            const double* __restrict source1 = rowj1 + t - 1;
+            const int count1 = std::min(w - t + 1, n - (j + t));
+            const int count = fromJ ? std::min(w - t, count1) : 0;
+            for (int s = 0; s < count; ++s) rowc[s] -= l * source[s] + l1 * source1[s];
+            for (int s = count; s < count1; ++s) rowc[s] -= l1 * source1[s];
+            if (fromJ)
+                rowj[t] = l;
+            rowj1[t - 1] = l1;
         }
     }
     return true;
@@ -445,55 +629,13 @@ CVector CBandMatrix::BackSubstitute(const CBandMatrix& factor, CVector& y) {
 // Products and the preconditioner
 
 void CBandMatrix::MultiplyRaw(const double* x, double* r) const {
-    const int n = m_nDimension;
-    if (m_nDiagonals == 0 || !m_ppDiagonals) {
-        std::fill(r, r + n, 0.0);
-        return;
-    }
-    const std::vector<int>& offDiagonals = NonZeroOffDiagonals();
-    const double* D0 = m_ppDiagonals[0];
-    for (int i0 = 0; i0 < n; i0 += kProductBlock) {
-        const int i1 = std::min(i0 + kProductBlock, n);
-        for (int i = i0; i < i1; ++i) r[i] = D0[i] * x[i];
-        for (int k : offDiagonals) {
-            const double* Dk = m_ppDiagonals[k];
-            // Above the diagonal: A(i, i+k) x_{i+k}, stored at Dk[i].
-            const int upperEnd = std::min(i1, n - k);
-            for (int i = i0; i < upperEnd; ++i) r[i] += Dk[i] * x[i + k];
-            // Below it: A(i, i-k) x_{i-k}, the same cell as A(i-k, i), stored at Dk[i-k].
-            for (int i = std::max(i0, k); i < i1; ++i) r[i] += Dk[i - k] * x[i - k];
-        }
-    }
+    BandProduct<1>(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x,
+                   r, nullptr, nullptr);
 }
 
 void CBandMatrix::MultiplyTwoRaw(const double* x1, double* r1, const double* x2, double* r2) const {
-    const int n = m_nDimension;
-    if (m_nDiagonals == 0 || !m_ppDiagonals) {
-        std::fill(r1, r1 + n, 0.0);
-        std::fill(r2, r2 + n, 0.0);
-        return;
-    }
-    const std::vector<int>& offDiagonals = NonZeroOffDiagonals();
-    const double* D0 = m_ppDiagonals[0];
-    for (int i0 = 0; i0 < n; i0 += kProductBlock) {
-        const int i1 = std::min(i0 + kProductBlock, n);
-        for (int i = i0; i < i1; ++i) {
-            r1[i] = D0[i] * x1[i];
-            r2[i] = D0[i] * x2[i];
-        }
-        for (int k : offDiagonals) {
-            const double* Dk = m_ppDiagonals[k];
-            const int upperEnd = std::min(i1, n - k);
-            for (int i = i0; i < upperEnd; ++i) {
-                r1[i] += Dk[i] * x1[i + k];
-                r2[i] += Dk[i] * x2[i + k];
-            }
-            for (int i = std::max(i0, k); i < i1; ++i) {
-                r1[i] += Dk[i - k] * x1[i - k];
-                r2[i] += Dk[i - k] * x2[i - k];
-            }
-        }
-    }
+    BandProduct<2>(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x1,
+                   r1, x2, r2);
 }
 
 bool CBandMatrix::MultiplyInto(const CVector& x, CVector& r) const {
@@ -557,17 +699,24 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
         err = 0.0;
         return true;
     }
+    if (m_nDiagonals == 0 || !m_ppDiagonals)
+        return false;  // no stored diagonal: A is zero and b is not
 
-    CVector r(n), rr(n), p(n), pp(n), z(n), zz(n);
+    // The work vectors r, rr, p, pp, z, zz in one zeroed block.
+    const WorkBuffer work(6 * static_cast<size_t>(n));
+    if (!work.data()) {
+        TraceMessage("CBandMatrix::SolveBiCG: out of memory");
+        return false;
+    }
     double* xv = x.Data();
-    double* rv = r.Data();
-    double* rrv = rr.Data();
-    double* pv = p.Data();
-    double* ppv = pp.Data();
-    double* zv = z.Data();
-    double* zzv = zz.Data();
+    double* rv = work.data();
+    double* rrv = rv + n;
+    double* pv = rrv + n;
+    double* ppv = pv + n;
+    double* zv = ppv + n;
+    double* zzv = zv + n;
     const double* bv = b.Data();
-    const double* D0 = m_nDiagonals > 0 ? m_ppDiagonals[0] : nullptr;
+    const double* D0 = m_ppDiagonals[0];
 
     MultiplyRaw(xv, rv);
     for (int j = 0; j < n; ++j) {
@@ -578,36 +727,28 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
     double znrm = 1.0;
     double bnrm = 0.0;
     if (kind == 1) {
-        bnrm = b.Norm(kind);
+        bnrm = NormOf(bv, n, kind);
     } else {
         PreconditionRaw(bv, zv);
-        bnrm = z.Norm(kind);
+        bnrm = NormOf(zv, n, kind);
         if (kind >= 3) {
             PreconditionRaw(rv, zv);
-            znrm = z.Norm(kind);
+            znrm = NormOf(zv, n, kind);
         }
     }
     PreconditionRaw(rv, zv);
     if (!std::isfinite(bnrm) || bnrm == 0.0 || !std::isfinite(znrm))
         return false;
+    // zz = P^-1 rr and bknum = z . rr open every iteration; the sweep that updates r and rr at the end of
+    // an iteration computes them for the next one.
+    PreconditionRaw(rrv, zzv);
+    double bknum = Dot(zv, rrv, n);
 
     bool converged = false;
     double bkden = 1.0;
     while (iter <= itmax) {
         const double zm1nrm = znrm;
         ++iter;
-
-        // zz = P^-1 rr and bknum = z . rr in one sweep.
-        double bknum = 0.0;
-        if (D0) {
-            for (int j = 0; j < n; ++j) {
-                zzv[j] = D0[j] != 0.0 ? rrv[j] / D0[j] : rrv[j];
-                bknum += zv[j] * rrv[j];
-            }
-        } else {
-            std::copy(rrv, rrv + n, zzv);
-            bknum = Dot(zv, rrv, n);
-        }
 
         if (iter == 1) {
             std::copy(zv, zv + n, pv);
@@ -629,22 +770,29 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
         if (!std::isfinite(ak))
             break;  // breakdown: A p . pp vanished
 
-        // x += ak p; r -= ak z; rr -= ak zz; then z = P^-1 r, with |r|^2 on the way for kinds 1 and 2.
+        // x += ak p; r -= ak z; rr -= ak zz; z = P^-1 r; with |r|^2 for kinds 1 and 2 and the next
+        // iteration's zz = P^-1 rr and z . rr.
         double rSquares = 0.0;
+        double nextBknum = 0.0;
         for (int j = 0; j < n; ++j) {
             xv[j] += ak * pv[j];
             const double rj = rv[j] - ak * zv[j];
+            const double rrj = rrv[j] - ak * zzv[j];
             rv[j] = rj;
-            rrv[j] -= ak * zzv[j];
+            rrv[j] = rrj;
             rSquares += rj * rj;
-            zv[j] = (D0 && D0[j] != 0.0) ? rj / D0[j] : rj;
+            const double zj = D0[j] != 0.0 ? rj / D0[j] : rj;
+            zv[j] = zj;
+            zzv[j] = D0[j] != 0.0 ? rrj / D0[j] : rrj;
+            nextBknum += zj * rrj;
         }
+        bknum = nextBknum;
 
         if (kind <= 2) {
             znrm = 1.0;
             err = std::sqrt(rSquares) / bnrm;
         } else {
-            znrm = z.Norm(kind);
+            znrm = NormOf(zv, n, kind);
             const double change = std::fabs(zm1nrm - znrm);
             if (!(change > 1e-14 * znrm)) {
                 // The estimate below divides by the change of |z|: too small to trust.
@@ -653,8 +801,8 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
                     break;
                 continue;
             }
-            err = znrm / change * std::fabs(ak) * p.Norm(kind);
-            const double xnrm = x.Norm(kind);
+            err = znrm / change * std::fabs(ak) * NormOf(pv, n, kind);
+            const double xnrm = NormOf(xv, n, kind);
             if (0.5 * xnrm >= err) {
                 err /= xnrm;
             } else {

@@ -10,7 +10,7 @@ namespace {
 constexpr unsigned kUndeterminedError = 161;
 // The global matrix could not be allocated.
 constexpr unsigned kNoMemoryForSystem = 155;
-// 4 GiB of band storage: ten times what a 100,000-node grid numbered row by row needs.
+// 4 GiB of band storage: sixteen times what a 100,000-node grid numbered row by row needs.
 constexpr double kLargestBandEntries = 512.0 * 1024 * 1024;
 
 }  // namespace

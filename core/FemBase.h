@@ -82,7 +82,7 @@ public:
 
     // --- Elements --------------------------------------------------------------------------------
     // Element e (1..nElements), or null.
-    FEM_Element* Element(int e) const { return aElements.GetAt(e - 1); }
+    FEM_Element* Element(int e) const { return e >= 1 ? aElements.GetAt(e - 1) : nullptr; }
     // Nodes of element e; 0 when there is no such element.
     int ElementNodeCount(int e) const;
     // Sizes the per-element work storage (mKe, mB, vN, mLocalDeriv, vFe) for element e, so that a

@@ -70,9 +70,9 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'
 
 }  // namespace
 
-// The lines of an open project file. The whole file is read at once (it is text of a few megabytes
-// at most) so that a line of any length comes out whole and the reader can tell how many lines a
-// section may still take before it allocates anything for them.
+// The lines of an open project file. The whole file is read at once (a mesh of 100,000 elements is
+// some 8 MB of text) so that a line of any length comes out whole and the reader can tell how many
+// lines a section may still take before it allocates anything for them.
 class CProjectLines {
 public:
     // False when the file cannot be opened or read.
@@ -82,6 +82,12 @@ public:
             return false;
         bool ok = true;
         try {
+            if (std::fseek(file, 0, SEEK_END) == 0) {
+                const long size = std::ftell(file);
+                if (size > 0)
+                    m_Text.reserve(static_cast<size_t>(size));
+                std::rewind(file);
+            }
             char chunk[1 << 16];
             size_t got = 0;
             while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) m_Text.append(chunk, got);
@@ -92,7 +98,10 @@ public:
         std::fclose(file);
         if (!ok)
             return false;
-        for (size_t pos = 0; pos < m_Text.size(); ++m_nTotalLines) {
+        // Editors on Windows may open a file saved as UTF-8 with a byte-order mark.
+        if (m_Text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            m_nPos = 3;
+        for (size_t pos = m_nPos; pos < m_Text.size(); ++m_nTotalLines) {
             const void* end = std::memchr(m_Text.data() + pos, '\n', m_Text.size() - pos);
             pos =
                 end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.data()) + 1 : m_Text.size();
@@ -142,7 +151,7 @@ private:
     bool m_bLineEnd = false;
 };
 
-// The tokens of one line, numbered from 1, with the C conversions of the original reader: an integer
+// The tokens of one line, numbered from 1, with the conversions of the C library: an integer
 // is the leading digits (0 for an empty or non-numeric token, saturated at the int range), a real
 // is what strtod reads in the C locale. Only the first kMaxTokens tokens are kept; no record of the
 // file uses more than twelve.
@@ -156,12 +165,14 @@ public:
                 break;
             const size_t start = pos;
             while (pos < line.size() && !IsSeparator(line[pos])) ++pos;
-            m_Tokens[m_nCount++] = line.substr(start, pos - start);
+            m_Tokens[m_nCount++] = {line.data() + start, pos - start};
         }
     }
 
     std::string_view Token(int n) const {
-        return n >= 1 && n <= m_nCount ? m_Tokens[n - 1] : std::string_view();
+        if (n < 1 || n > m_nCount)
+            return {};
+        return std::string_view(m_Tokens[n - 1].text, m_Tokens[n - 1].length);
     }
 
     int Int(int n) const {
@@ -193,7 +204,7 @@ public:
         std::string large;
         const char* text = small;
         if (token.size() < sizeof small) {
-            std::memcpy(small, token.data(), token.size());
+            token.copy(small, token.size());
             small[token.size()] = '\0';
         } else {
             large.assign(token);
@@ -215,7 +226,12 @@ public:
 
 private:
     static constexpr int kMaxTokens = 32;
-    std::string_view m_Tokens[kMaxTokens];
+    // Left uninitialised beyond m_nCount: a line is split for every record of a large mesh.
+    struct Span {
+        const char* text;
+        size_t length;
+    };
+    Span m_Tokens[kMaxTokens];
     int m_nCount = 0;
 };
 

@@ -184,11 +184,11 @@ private:
                 }
             } else if (c == '/') {
                 ++at_;
-                if (!Append(out, Desc{Op::Slash}, repeat)) {
+                if (!Append(out, Desc{Op::Slash, 0, 0, {}}, repeat)) {
                     return false;
                 }
             } else if (c == '\'' || c == '"') {
-                Desc lit{Op::Literal};
+                Desc lit{Op::Literal, 0, 0, {}};
                 if (given || !Literal(c, lit.literal)) {
                     return false;
                 }

@@ -12,13 +12,12 @@ constexpr double kDegreesPerRadian = 57.29578109593839;
 constexpr double kRadiansPerDegree = 0.01745329203777778;
 constexpr int kPointsPerSide = 10;
 
-// Polar angle of p about the centre, in [0, 360]. A point on the centre's pixel row counts as above
-// it when it lies to the left (angle 180 less the constant's error) and as below it when it lies to
-// the right (360, not 0), which puts both ends of a half circle on the same side of the cut.
+// Polar angle of p about the centre, in (0, 360]: the acos angle, taken as 360 less it when the
+// point lies on or below the centre's pixel row. A point exactly to the right of the centre gets 360,
+// not 0, and one exactly to its left 360 - 180.000005 = 179.999995.
 double PolarAngle(const PixelCircle& c, const QPoint& p) {
     double angle = std::acos((p.x() - c.cx) / c.r) * kDegreesPerRadian;
-    const double above = c.cy - p.y();
-    if (above < 0.0 || (above == 0.0 && p.x() > c.cx)) {
+    if (!(c.cy - p.y() > 0.0)) {
         angle = 360.0 - angle;
     }
     return angle;
@@ -57,7 +56,8 @@ int ArcPoints3(QPoint* points, int* count) {
         angles[k] = PolarAngle(circle, points[k]);
     }
     // A non-number angle (no circle, or a cosine rounded just outside -1..1) means no arc.
-    const bool finite = std::all_of(std::begin(angles), std::end(angles), [](double a) { return std::isfinite(a); });
+    const bool finite =
+        std::all_of(std::begin(angles), std::end(angles), [](double a) { return std::isfinite(a); });
     if (!finite) {
         *count = 3;
         return 1;
@@ -109,7 +109,8 @@ std::vector<QPoint> CurvedOutline(const std::vector<QPoint>& boundary) {
         if (forward) {
             outline.insert(outline.end(), side, side + count);
         } else {
-            outline.insert(outline.end(), std::make_reverse_iterator(side + count), std::make_reverse_iterator(side));
+            outline.insert(outline.end(), std::make_reverse_iterator(side + count),
+                           std::make_reverse_iterator(side));
         }
     }
     if (!outline.empty()) {

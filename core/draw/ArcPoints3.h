@@ -5,8 +5,9 @@
 // Angles are in degrees, counter-clockwise as seen on the screen: the point at angle t of a circle
 // (cx, cy, r) is (cx + r cos t, cy - r sin t), pixel y growing downward. The degree conversions rest
 // on 3.1415925668 in place of pi, as the pictures always have: 57.29578109593839 degrees per radian
-// and 0.01745329203777778 radians per degree (their product is 1, so a round trip is exact, but the
-// angle of acos(-1) is 179.999995027311 rather than 180).
+// and 0.01745329203777778 radians per degree (their product is 1, so a round trip is exact, but pi
+// radians come out as 180.000004972689 degrees, and a point straight left of the centre, which lies
+// on the centre's pixel row and so is read from below, at 360 less that, 179.999995027311).
 #include <QPoint>
 #include <vector>
 

@@ -59,7 +59,9 @@ public:
     bool ZoomRect(int left, int top, int right, int bottom);
     // Back to the box of the last binding, on the given client rectangle.
     void RestoreBox(int left, int top, int right, int bottom);
-    static bool RectHasArea(int left, int top, int right, int bottom) { return right != left && bottom != top; }
+    static bool RectHasArea(int left, int top, int right, int bottom) {
+        return right != left && bottom != top;
+    }
 
     // --- Colours and view ------------------------------------------------------------------------
     // Each returns the colour in force before; an index outside 0..36 changes nothing.

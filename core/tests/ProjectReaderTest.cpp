@@ -87,8 +87,9 @@ void ExpectRefusedConsistently(const FEM_Thermal& problem, unsigned textId) {
     EXPECT_EQ(problem.vF.Count(), 0);
     EXPECT_EQ(problem.K.Dimension(), 1);
     for (int i = 0; i < problem.aElements.GetSize(); ++i) {
-        if (problem.aElements[i])
+        if (problem.aElements[i]) {
             EXPECT_EQ(problem.aElements[i]->nNumber, i + 1);
+        }
     }
 }
 
@@ -172,12 +173,13 @@ TEST_F(ProjectReader, PlacaReadsIntoTheWholeModel) {
     EXPECT_EQ(problem.nCurMaterial, -1);
 }
 
-TEST_F(ProjectReader, CrLfCopyReadsLikeTheLfFile) {
+TEST_F(ProjectReader, CrLfCopyWithByteOrderMarkReadsLikeTheLfFile) {
     const std::string lf = Example("placa.tkq");
     std::string crlf;
     for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const auto a = files.Open(lf);
-    const auto b = files.Open(crlf);
+    // A byte-order mark, as some editors write, changes nothing either.
+    const auto b = files.Open("\xEF\xBB\xBF" + crlf);
     ASSERT_EQ(b->nError, 0) << b->GetErrorText().Text();
     EXPECT_EQ(FEM_Base::GetModel(CTaggedString(files.Write(crlf)), FORMAT_MEF), 0);
     EXPECT_EQ(b->sTitle.Text(), a->sTitle.Text());
@@ -429,6 +431,36 @@ TEST_F(ProjectReader, UnopenableFileRefusedWithItsText) {
     FEM_Thermal problem(CTaggedString(missing), FORMAT_MEF, kElemTri3);
     ExpectRefusedConsistently(problem, 156);
     EXPECT_NE(problem.GetErrorText().Text().find(missing), std::string::npos);
+}
+
+TEST_F(ProjectReader, GetModelReadsOnlyTheProblemType) {
+    const std::string transient =
+        files.Write(TransientPlaca({"   10        0.10000        0.50000", "    4       20.00000"}));
+    EXPECT_EQ(FEM_Base::GetModel(CTaggedString(transient), FORMAT_MEF), 1);
+    // Format 2 takes token 1 of line 2, here a title without a number.
+    EXPECT_EQ(FEM_Base::GetModel(CTaggedString(transient), 2), 0);
+    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_EQ(FEM_Base::GetModel(CTaggedString(transient), 7), 0);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text, "Function: int GetModel()\nOnly implemented for nFormat=FORMAT_MEF");
+}
+
+TEST_F(ProjectReader, BandBeyondMemoryRefusedBeforeAllocating) {
+    // One triangle joins nodes 1 and 30000: 30000 equations x 30000 diagonals is 900 million
+    // entries, far more than any problem this program is for.
+    constexpr int kNodes = 30000;
+    std::string text = "    1\nLejos\n";
+    text += std::to_string(kNodes) + "    1    1    0    3    1    1    2    1\n";
+    text += "    1    1    1    2" + std::string(" ") + std::to_string(kNodes) + "\n";
+    for (int node = 1; node <= kNodes; ++node)
+        text += std::to_string(node) + " " + std::to_string(node == 2 ? 1 : 0) + " " +
+                std::to_string(node == kNodes ? 1 : 0) + "\n";
+    text += "    1   1    20.00000\n    1  1.5  1.5  0  0  0  Acero\n    0   2\n";
+    text += "PARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nLEJOfv\n";
+    const auto problem = files.Open(text);
+    EXPECT_EQ(problem->nError, 1);
+    EXPECT_EQ(problem->GetErrorText().Text(), platform::LoadString(155));
+    EXPECT_EQ(problem->K.Dimension(), 1);
 }
 
 TEST_F(ProjectReader, NodeValuesOutsideTheSystemReadZero) {

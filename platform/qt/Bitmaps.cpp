@@ -105,9 +105,10 @@ ButtonColors SystemButtonColors() {
         return {QColor(0, 0, 0), QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 255, 255),
                 QColor(0, 0, 0)};
     const QPalette palette = QGuiApplication::palette();
-    return {palette.color(QPalette::Active, QPalette::ButtonText), palette.color(QPalette::Active, QPalette::Dark),
-            palette.color(QPalette::Active, QPalette::Button), palette.color(QPalette::Active, QPalette::Light),
-            palette.color(QPalette::Active, QPalette::Shadow)};
+    // Whole 8-bit colours, as pictures and the screen hold them (a palette may carry finer values).
+    auto colour = [&palette](QPalette::ColorRole role) { return QColor(palette.color(QPalette::Active, role).rgb()); };
+    return {colour(QPalette::ButtonText), colour(QPalette::Dark), colour(QPalette::Button), colour(QPalette::Light),
+            colour(QPalette::Shadow)};
 }
 
 QImage MapToButtonColors(const QImage& image, const ButtonColors& colors) {

@@ -9,7 +9,9 @@
 
 namespace {
 
-QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
 
 // The original's cosmetic dash patterns, in pixels (on, off, ...).
 QList<qreal> DashPattern(int style) {
@@ -155,7 +157,7 @@ CDrawContext::~CDrawContext() {
     if (m_painter) {
         if (m_borrowed) {
             m_painter->restore();
-        } else {
+        } else if (m_painter->isActive()) {
             m_painter->end();
         }
     }
@@ -211,7 +213,8 @@ unsigned CDrawContext::SetTextAlign(unsigned align) { return std::exchange(m_tex
 
 // --- Mapping and clipping --------------------------------------------------------------------------
 
-void CDrawContext::SetIsotropicMapping(int windowWidth, int windowHeight, int viewportWidth, int viewportHeight) {
+void CDrawContext::SetIsotropicMapping(int windowWidth, int windowHeight, int viewportWidth,
+                                       int viewportHeight) {
     if (!m_painter) {
         return;
     }
@@ -381,7 +384,8 @@ bool CDrawContext::Ellipse(int left, int top, int right, int bottom) {
     }
     const PixelRect r = Normalised(left, top, right, bottom);
     if (PreparePenAndBrush(true) && r.Width() > 1 && r.Height() > 1) {
-        m_painter->drawEllipse(OutlineRect(r));
+        // Through the pixel centres, so that the outline touches left, top, right-1 and bottom-1.
+        m_painter->drawEllipse(QRectF(r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1));
     }
     Record({DrawRecord::Ellipse, {}, r, {}, 0, {}, {}, 0});
     return true;
@@ -494,11 +498,15 @@ int CDrawContext::DrawText(const std::string& text, PixelRect& rect, unsigned fo
     if (!m_painter) {
         return 0;
     }
-    int flags = (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    int flags = (format & DT_CENTER)  ? Qt::AlignHCenter
+                : (format & DT_RIGHT) ? Qt::AlignRight
+                                      : Qt::AlignLeft;
     if (format & DT_SINGLELINE) {
         // Vertical placement applies to single lines only, as in the original.
         flags |= Qt::TextSingleLine;
-        flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+        flags |= (format & DT_VCENTER)  ? Qt::AlignVCenter
+                 : (format & DT_BOTTOM) ? Qt::AlignBottom
+                                        : Qt::AlignTop;
     } else {
         flags |= Qt::AlignTop;
     }
@@ -514,13 +522,18 @@ int CDrawContext::DrawText(const std::string& text, PixelRect& rect, unsigned fo
     const QString s = ToQString(text);
     const QFontMetrics fm(m_font, m_painter->device());
     if (format & DT_CALCRECT) {
+        if (!(format & DT_WORDBREAK) && !s.contains(QLatin1Char('\n'))) {
+            // One line: the text's extent, as GetTextExtent gives it.
+            rect.right = rect.left + fm.horizontalAdvance(s);
+            rect.bottom = rect.top + fm.height();
+            return fm.height();
+        }
         const int width = (format & DT_WORDBREAK) ? std::max(rect.Width(), 1) : 1 << 20;
-        const QRect box = fm.boundingRect(QRect(rect.left, rect.top, width, 1 << 20),
-                                          (flags & ~(Qt::AlignVertical_Mask | Qt::AlignHorizontal_Mask)) |
-                                              Qt::AlignLeft | Qt::AlignTop,
-                                          s);
-        rect.right = (format & DT_WORDBREAK) ? std::max(rect.right, rect.left + box.width())
-                                             : rect.left + box.width();
+        const QRect box = fm.boundingRect(
+            QRect(rect.left, rect.top, width, 1 << 20),
+            (flags & ~(Qt::AlignVertical_Mask | Qt::AlignHorizontal_Mask)) | Qt::AlignLeft | Qt::AlignTop, s);
+        rect.right =
+            (format & DT_WORDBREAK) ? std::max(rect.right, rect.left + box.width()) : rect.left + box.width();
         rect.bottom = rect.top + box.height();
         return box.height();
     }
@@ -543,12 +556,13 @@ TextMetrics CDrawContext::GetTextMetrics() const {
 
 // --- Bitmaps ---------------------------------------------------------------------------------------
 
-bool CDrawContext::BitBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy, std::uint32_t rop) {
+bool CDrawContext::BitBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy,
+                          std::uint32_t rop) {
     return StretchBlt(x, y, w, h, source, sx, sy, w, h, rop);
 }
 
-bool CDrawContext::StretchBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy, int sw, int sh,
-                              std::uint32_t rop) {
+bool CDrawContext::StretchBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy, int sw,
+                              int sh, std::uint32_t rop) {
     if (!m_painter) {
         return false;
     }

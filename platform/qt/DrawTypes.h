@@ -31,7 +31,9 @@ struct PixelRect {
     // Left and top inclusive, right and bottom exclusive.
     constexpr bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
     // The rectangle grown by dx on the left and right and by dy at the top and bottom.
-    constexpr PixelRect Inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    constexpr PixelRect Inflated(int dx, int dy) const {
+        return {left - dx, top - dy, right + dx, bottom + dy};
+    }
     // True when the two rectangles share at least one pixel (a non-empty intersection).
     constexpr bool Intersects(const PixelRect& other) const {
         return std::max(left, other.left) < std::min(right, other.right) &&

@@ -120,7 +120,8 @@ void CenterOnOwner(QWidget* window, QWidget* owner) {
     }
     QRect area;
     if (owner) {
-        area = owner->isWindow() ? owner->frameGeometry() : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+        area = owner->isWindow() ? owner->frameGeometry()
+                                 : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
     }
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();

@@ -1,19 +1,22 @@
-// The one main of every GUI test executable: the application on the offscreen platform, settings in
-// a temporary folder of their own, Quorl's string table installed, then GoogleTest.
-#include <gtest/gtest.h>
-
+// The main of every GUI test executable: the application on the offscreen platform (unless the
+// environment names another), the settings of the programs in a temporary folder, Quorl's string
+// table installed, a fixed style so that rendered images do not depend on the desktop, then the tests.
 #include <QApplication>
 #include <QTemporaryDir>
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "resources/strings/QuorlStrings.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    QTemporaryDir settingsHome;
-    setenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit().constData(), 1);
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (home.isValid()) {
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    }
+    QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication app(argc, argv);
     resources::InstallQuorlStrings();
     return RUN_ALL_TESTS();

@@ -1,0 +1,91 @@
+#include "platform/testing/GuiTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/qt/TemplateDialog.h"
+
+namespace guitest {
+
+bool ClickControl(platform::TemplateDialog& dialog, int id) {
+    auto* button = dialog.DlgItem<QAbstractButton>(id);
+    if (!button || !button->isEnabled() || !button->isVisibleTo(&dialog))
+        return false;
+    button->click();
+    return true;
+}
+
+void PressKey(QWidget& window, int key) {
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+}
+
+void WhenModal(std::function<void(QWidget&)> action, int timeoutMs) {
+    QWidget* before = QApplication::activeModalWidget();
+    auto* timer = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, before, action, timeoutMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != before && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+            action(*modal);
+            return;
+        }
+        if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+            ADD_FAILURE() << "no modal window opened";
+        }
+    });
+    timer->start();
+}
+
+ModalAnswerer::ModalAnswerer(std::function<void(QWidget&)> action) : action_(std::move(action)), timer_(new QTimer) {
+    QObject::connect(timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_->start(5);
+}
+
+ModalAnswerer::~ModalAnswerer() { delete timer_; }
+
+void ModalAnswerer::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    // A property, not the address: the next dialog may be built where the last one was.
+    if (!modal || !modal->isVisible() || modal->property("guitestAnswered").toBool())
+        return;
+    modal->setProperty("guitestAnswered", true);
+    ++count_;
+    action_(*modal);
+}
+
+QImage Render(QWidget& widget) {
+    Settle();
+    return widget.grab().toImage();
+}
+
+QString SavePng(const QImage& image, const QString& name) {
+    const QString folder = QStringLiteral("/tmp/quorl-gui");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    image.save(path);
+    return path;
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+GuiTest::GuiTest() { platform::SetSettingsStore(&settings); }
+
+GuiTest::~GuiTest() { platform::SetSettingsStore(nullptr); }
+
+}  // namespace guitest

@@ -1,0 +1,64 @@
+#pragma once
+// Helpers of the GUI tests: every GUI test executable links the library gui_test_main, whose main
+// creates the application on the offscreen platform with the settings in a temporary folder. Tests
+// drive dialogs through their controls by id, answer the modal dialogs a step opens, and render
+// windows to images (written under /tmp/quorl-gui/ to be looked at).
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "platform/MessageBox.h"
+#include "platform/Settings.h"
+
+class QTimer;
+class QWidget;
+
+namespace platform {
+class TemplateDialog;
+}
+
+namespace guitest {
+
+// Clicks control id as the user would: only when it exists, is enabled and would be visible with
+// its dialog. Returns whether it was clicked.
+bool ClickControl(platform::TemplateDialog& dialog, int id);
+// Sends a key press and release to the widget that has the focus in window (or to window).
+void PressKey(QWidget& window, int key);
+// Runs action on the next modal window that opens, inside its modal loop. The action is dropped
+// (and the test fails) when no modal window opens within timeoutMs.
+void WhenModal(std::function<void(QWidget& modal)> action, int timeoutMs = 5000);
+// Answers every modal window that opens while it lives (one action per window), counting them.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(std::function<void(QWidget& modal)> action);
+    ~ModalAnswerer();
+    ModalAnswerer(const ModalAnswerer&) = delete;
+    ModalAnswerer& operator=(const ModalAnswerer&) = delete;
+    int count() const { return count_; }
+
+private:
+    void Poll();
+    std::function<void(QWidget&)> action_;
+    QTimer* timer_;
+    int count_ = 0;
+};
+
+// The widget as drawn now, at its own size.
+QImage Render(QWidget& widget);
+// Writes the image as /tmp/quorl-gui/<name>.png and returns the path.
+QString SavePng(const QImage& image, const QString& name);
+// Processes pending events (paints, activation) a few times.
+void Settle();
+
+// A fixture with the settings in memory and every message box answered by the scripted double.
+class GuiTest : public ::testing::Test {
+protected:
+    GuiTest();
+    ~GuiTest() override;
+
+    platform::MemorySettings settings;
+    platform::ScriptedMessageBox boxes;
+};
+
+}  // namespace guitest

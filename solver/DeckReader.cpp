@@ -1,0 +1,567 @@
+// LEEDAT: the data of one problem from the input deck (the project file) on channel 5, echoed to the
+// listing. Every field is taken by column, except the convection/radiation sides (free format).
+//
+// Beyond the reading itself, every count is held to the fixed tables of the solver and every node,
+// element and material number to its range before it is stored or used, so that a deck the solver
+// cannot take ends in a listing message instead of a write outside a table.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "solver/VindorRoutines.h"
+
+namespace vindor {
+
+namespace {
+
+using recio::Count;
+using recio::Field;
+using recio::Item;
+using recio::Status;
+
+constexpr long kMin16 = INT16_MIN;
+constexpr long kMax16 = INT16_MAX;
+
+// A read with an error branch: a failure takes the input-error path.
+bool ReadChecked(std::string_view layout, std::size_t count, std::vector<Field>& fields,
+                 std::initializer_list<Count> counts = {}) {
+    if (Channels().Read(kDeckUnit, layout, count, fields, counts) != Status::Ok) {
+        return InputErrorStop();
+    }
+    return true;
+}
+
+// A read without an error branch: a failure is reported as the run-time's error.
+bool ReadPlain(std::string_view layout, std::size_t count, std::vector<Field>& fields,
+               std::initializer_list<Count> counts = {}) {
+    Status status = Channels().Read(kDeckUnit, layout, count, fields, counts);
+    if (status != Status::Ok) {
+        return RuntimeErrorStop(kDeckUnit, status);
+    }
+    return true;
+}
+
+bool TakeInt(const Field& field, int16& out, std::string_view name, long low, long high, std::string_view meaning) {
+    if (field.integer < low || field.integer > high) {
+        return DeckLimitStop(name, field.integer, low, high, meaning);
+    }
+    out = static_cast<int16>(field.integer);
+    return true;
+}
+
+// A value beyond the range of a 32-bit real cannot be read into one.
+bool TakeReal(const Field& field, float& out, bool errorBranch) {
+    if (field.kind != Item::Kind::Real || !(std::fabs(field.real) <= FLT_MAX)) {
+        return errorBranch ? InputErrorStop() : RuntimeErrorStop(kDeckUnit, Status::BadField);
+    }
+    out = static_cast<float>(field.real);
+    return true;
+}
+
+std::string OfElement(std::string_view what, int e) { return std::string(what) + " DEL ELEMENTO " + std::to_string(e); }
+
+bool IsTriangle() { return S.NDIME == 2 && (S.NNODE == 3 || S.NNODE == 6); }
+
+// ---- 1-3: control card ------------------------------------------------------------------------
+
+bool ReadControlCard() {
+    std::vector<Field> f;
+    if (!ReadChecked("(13I5)", 9, f)) {
+        return false;
+    }
+    static constexpr const char* kNames[9] = {"NPNOD", "NELEM", "NPRES", "NTRAN", "NNODE",
+                                              "NMATS", "NGAUS", "NDIME", "IWRIT"};
+    int16* targets[9] = {&S.NPNOD, &S.NELEM, &S.NPRES, &S.NTRAN, &S.NNODE, &S.NMATS, &S.NGAUS, &S.NDIME, &S.IWRIT};
+    for (int i = 0; i < 9; ++i) {
+        if (!TakeInt(f[static_cast<std::size_t>(i)], *targets[i], kNames[i], kMin16, kMax16, "ENTERO DE 16 BITS")) {
+            return false;
+        }
+    }
+    S.NTIPO = 1;
+    S.NGDLN = 1;
+    S.NPROP = static_cast<int16>(S.NDIME + (S.NTRAN > 0 ? 3 : 2));
+    S.NTENS = S.NDIME;
+    S.NEVAB = static_cast<int16>(S.NNODE * S.NGDLN);
+    return true;
+}
+
+void EchoControlCard() {
+    Listing("(2X,' NPNOD =',I4,4X,' NELEM =',I4,4X,' NPRES =',I4,4X,' NTRAN =',I4,4X,'*NTIPO =',I4//"
+            "2X,' NNODE =',I4,4X,'*NGDLN =',I4,4X,' NMATS =',I4,4X,'*NPROP =',I4,4X,' NGAUS =',I4//"
+            "2X,' NDIME =',I4,4X,'*NTENS =',I4,4X,'*NEVAB =',I4,4X,' IWRIT =',I4)",
+            {S.NPNOD, S.NELEM, S.NPRES, S.NTRAN, S.NTIPO, S.NNODE, S.NGDLN, S.NMATS, S.NPROP, S.NGAUS, S.NDIME,
+             S.NTENS, S.NEVAB, S.IWRIT});
+    Listing("(//'ELEMENTO',2X,'PROPIEDAD',4X,'NUMERO DE NODOS')");
+}
+
+bool CheckControlCard() {
+    struct Limit {
+        const char* name;
+        int16 value;
+        long low, high;
+        const char* meaning;
+    };
+    const Limit limits[] = {
+        {"NPNOD", S.NPNOD, 1, kMaxNodes, "NUMERO DE NODOS (UNA ECUACION POR NODO)"},
+        {"NELEM", S.NELEM, 1, kMaxElements, "NUMERO DE ELEMENTOS"},
+        {"NPRES", S.NPRES, 0, kMaxPrescribed, "NUMERO DE NODOS PRESCRITOS"},
+        {"NTRAN", S.NTRAN, 0, 3, "TIPO DE PROBLEMA (0 ESTACIONARIO, 1 A 3 TRANSITORIO)"},
+        {"NNODE", S.NNODE, 0, kMaxElementNodes, "NUMERO DE NODOS POR ELEMENTO"},
+        {"NMATS", S.NMATS, 1, kMaxMaterials, "NUMERO DE MATERIALES"},
+        {"NDIME", S.NDIME, 1, 3, "NUMERO DE DIMENSIONES DEL ESPACIO"},
+        {"NGAUS", S.NGAUS, 0, kMaxLineRule, "ORDEN DE INTEGRACION"},
+    };
+    for (const Limit& limit : limits) {
+        if (limit.value < limit.low || limit.value > limit.high) {
+            return DeckLimitStop(limit.name, limit.value, limit.low, limit.high, limit.meaning);
+        }
+    }
+    if (IsTriangle() && S.NGAUS == 2) {
+        return DeckDataStop("NGAUS", S.NGAUS, "NO HAY REGLA DE INTEGRACION DE 2 PUNTOS PARA TRIANGULOS");
+    }
+    // One- and three-dimensional decks know one element family each; an unknown one would be
+    // integrated with whatever shape functions were computed last.
+    bool known = S.NNODE == 0 || S.NDIME == 2 || (S.NDIME == 1 && (S.NNODE == 2 || S.NNODE == 3)) ||
+                 (S.NDIME == 3 && S.NNODE == 20);
+    if (!known) {
+        return DeckDataStop("NNODE", S.NNODE, "NO HAY ELEMENTO CON ESE NUMERO DE NODOS EN " + std::to_string(S.NDIME) +
+                                                  " DIMENSIONES");
+    }
+    return true;
+}
+
+// ---- 4-5: elements ----------------------------------------------------------------------------
+
+bool ReadElements() {
+    bool seen[kMaxElements + 1] = {};
+    std::vector<Field> f;
+    const int first = S.NNODE < 14 ? S.NNODE : 13;
+    for (int k = 1; k <= S.NELEM; ++k) {
+        if (!ReadChecked("(15I5)", static_cast<std::size_t>(2 + first), f)) {
+            return false;
+        }
+        int16 e = 0;
+        if (!TakeInt(f[0], e, "ELEMENTO", 1, S.NELEM, "NUMERO DE ELEMENTO")) {
+            return false;
+        }
+        long material = f[1].integer;
+        // A negative material number stands for its absolute value.
+        if (material == 0 || std::labs(material) > S.NMATS) {
+            return DeckLimitStop("MATNO", material, 1, S.NMATS, OfElement("MATERIAL", e));
+        }
+        int16 nodes[kMaxElementNodes] = {};
+        for (int a = 1; a <= first; ++a) {
+            if (!TakeInt(f[static_cast<std::size_t>(1 + a)], nodes[a - 1], "NODO", 1, S.NPNOD, OfElement("NODO", e))) {
+                return false;
+            }
+        }
+        if (S.NNODE >= 14) {
+            if (!ReadChecked("(10X,15I5)", static_cast<std::size_t>(S.NNODE - 13), f)) {
+                return false;
+            }
+            for (int a = 14; a <= S.NNODE; ++a) {
+                if (!TakeInt(f[static_cast<std::size_t>(a - 14)], nodes[a - 1], "NODO", 1, S.NPNOD,
+                             OfElement("NODO", e))) {
+                    return false;
+                }
+            }
+        }
+        S.MATNO(e) = static_cast<int16>(material);
+        for (int a = 1; a <= S.NNODE; ++a) {
+            S.LNODS(e, a) = nodes[a - 1];
+        }
+        seen[e] = true;
+    }
+    for (int e = 1; e <= S.NELEM; ++e) {
+        if (!seen[e]) {
+            return DeckDataStop("ELEMENTO", e, "NO FIGURA ENTRE LOS ELEMENTOS DEL FICHERO DE DATOS");
+        }
+    }
+    return true;
+}
+
+void EchoElements() {
+    std::vector<Item> items;
+    for (int e = 1; e <= S.NELEM; ++e) {
+        items.assign({e, S.MATNO(e)});
+        const int onFirstLine = S.NNODE < 14 ? S.NNODE : 10;
+        for (int a = 1; a <= onFirstLine; ++a) {
+            items.emplace_back(S.LNODS(e, a));
+        }
+        Listing("(1X,I5,I9,5X,10I5)", items);
+        if (S.NNODE >= 14) {
+            items.clear();
+            for (int a = 11; a <= S.NNODE; ++a) {
+                items.emplace_back(S.LNODS(e, a));
+            }
+            Listing("(20X,10I5)", items);
+        }
+    }
+}
+
+// ---- 6-7: coordinates ---------------------------------------------------------------------------
+
+bool ReadCoordinates() {
+    for (int n = 1; n <= S.NPNOD; ++n) {
+        for (int d = 1; d <= 3; ++d) {
+            S.COORD(n, d) = 0.0f;
+        }
+    }
+    std::vector<Field> f;
+    for (int k = 1; k <= S.NPNOD; ++k) {
+        if (!ReadChecked("(I5,5F10.5)", static_cast<std::size_t>(1 + S.NDIME), f)) {
+            return false;
+        }
+        int16 n = 0;
+        if (!TakeInt(f[0], n, "NODO", 1, S.NPNOD, "NUMERO DE NODO EN LAS COORDENADAS")) {
+            return false;
+        }
+        for (int d = 1; d <= S.NDIME; ++d) {
+            if (!TakeReal(f[static_cast<std::size_t>(d)], S.COORD(n, d), true)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void EchoCoordinates() {
+    Listing("(//'COORDENADAS DE PUNTOS NODALES')");
+    Listing("('  NODO',7X,'X',9X,'Y',9X,'Z')");
+    std::vector<Item> items;
+    for (int n = 1; n <= S.NPNOD; ++n) {
+        items.assign({n});
+        for (int d = 1; d <= S.NDIME; ++d) {
+            items.emplace_back(S.COORD(n, d));
+        }
+        Listing("(1X,I5,3F10.3)", items);
+    }
+}
+
+// ---- 8-9: prescribed nodes ----------------------------------------------------------------------
+
+constexpr const char* kPrescribedLayout = "(1X,I4,3X,<NGDLN>I1,<NGDLN>F10.5)";
+
+bool ReadPrescribed() {
+    std::vector<Field> f;
+    for (int k = 1; k <= S.NPRES; ++k) {
+        if (!ReadPlain(kPrescribedLayout, static_cast<std::size_t>(1 + 2 * S.NGDLN), f, {{"NGDLN", S.NGDLN}})) {
+            return false;
+        }
+        if (!TakeInt(f[0], S.NOFIX(k), "NODO", 1, S.NPNOD, "NODO CON TEMPERATURA PRESCRITA")) {
+            return false;
+        }
+        for (int d = 1; d <= S.NGDLN; ++d) {
+            S.IFPRE(k, d) = static_cast<int16>(f[static_cast<std::size_t>(d)].integer);  // one digit
+            if (!TakeReal(f[static_cast<std::size_t>(S.NGDLN + d)], S.PRESC(k, d), false)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void EchoPrescribed() {
+    Listing("(//'NODOS RESTRINGIDOS Y PRESCRIPCIONES')");
+    Listing("('NODO',1X,'CODIGO',3X,'VALORES PRESCRITOS')");
+    std::vector<Item> items;
+    for (int k = 1; k <= S.NPRES; ++k) {
+        items.assign({S.NOFIX(k)});
+        for (int d = 1; d <= S.NGDLN; ++d) {
+            items.emplace_back(S.IFPRE(k, d));
+        }
+        for (int d = 1; d <= S.NGDLN; ++d) {
+            items.emplace_back(S.PRESC(k, d));
+        }
+        const Count counts[] = {{"NGDLN", S.NGDLN}};
+        Listing(kPrescribedLayout, items, counts);
+    }
+}
+
+// ---- 10-11: materials ---------------------------------------------------------------------------
+
+bool ReadMaterials() {
+    for (int m = 1; m <= kMaxMaterials; ++m) {
+        for (int p = 1; p <= kMaxProps; ++p) {
+            S.PROPS(m, p) = 0.0f;
+        }
+    }
+    std::vector<Field> f;
+    for (int k = 1; k <= S.NMATS; ++k) {
+        if (!ReadChecked("(1X,I4,5E15.5)", static_cast<std::size_t>(1 + S.NPROP), f)) {
+            return false;
+        }
+        int16 m = 0;
+        if (!TakeInt(f[0], m, "MATERIAL", 1, S.NMATS, "NUMERO DE MATERIAL")) {
+            return false;
+        }
+        for (int p = 1; p <= S.NPROP; ++p) {
+            if (!TakeReal(f[static_cast<std::size_t>(p)], S.PROPS(m, p), true)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void EchoMaterials() {
+    Listing("(//'PROPIEDADES DE LOS MATERIALES')");
+    Listing("('NUMERO',7X,'PROPIEDADES')");
+    std::vector<Item> items;
+    const Count counts[] = {{"NDIME", S.NDIME}};
+    for (int m = 1; m <= S.NMATS; ++m) {
+        items.assign({m});
+        for (int p = 1; p <= S.NPROP; ++p) {
+            items.emplace_back(S.PROPS(m, p));
+        }
+        // A steady material has no capacity: its second line ends after the text "   ROc=".
+        Listing("(1X,I4,<NDIME>('     K=',E15.2)/5X,' ALPHA=',E15.2,'   ROr=',E15.2,'   ROc=',E15.2/)", items,
+                counts);
+    }
+}
+
+// ---- 12: transient data -------------------------------------------------------------------------
+
+// When the initial-temperature count equals the node count the deck may hold a uniform start (the
+// convection head follows) or one line per node (every node has its own value). The head holds at
+// most two integers within columns 1-9; a temperature line holds a real in columns 6-20.
+bool NextIsInitialTemperature() {
+    std::string record;
+    if (Channels().PeekRecord(kDeckUnit, record) != Status::Ok) {
+        return false;
+    }
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        char c = record[i];
+        if (c == ' ' || c == '\t') {
+            continue;
+        }
+        if (i >= 9 || !((c >= '0' && c <= '9') || c == '+' || c == '-')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadTransientData() {
+    std::vector<Field> f;
+    if (!ReadChecked("(I5,2E15.5)", 3, f)) {
+        return false;
+    }
+    if (!TakeInt(f[0], S.NPASOS, "NPASOS", kMin16, kMax16, "NUMERO DE PASOS DE TIEMPO") ||
+        !TakeReal(f[1], S.DELTAT, true) || !TakeReal(f[2], S.ALFAT, true)) {
+        return false;
+    }
+    if (S.IWRIT == 1) {
+        Listing("(1X,' NUMERO DE PASOS DE TIEMPO.....',I5/1X,' INCREMENTO DE TIEMPO..........',E15.5/"
+                "1X,' ALFA DE INTEGRACION TEMPORAL..',E15.5/)",
+                {S.NPASOS, S.DELTAT, S.ALFAT});
+    }
+    // The capacity matrix is divided by the time increment.
+    if (S.DELTAT == 0.0f) {
+        return DeckDataStop("DELTAT", 0, "EL INCREMENTO DE TIEMPO DE UN PROBLEMA TRANSITORIO NO PUEDE SER CERO");
+    }
+
+    for (int n = 1; n <= S.NPNOD; ++n) {
+        S.TOLD(n) = 0.0f;
+    }
+    if (!ReadChecked("(I5,2E15.5)", 2, f)) {
+        return false;
+    }
+    if (!TakeInt(f[0], S.NINIC, "NINIC", kMin16, kMax16, "NUMERO DE TEMPERATURAS INICIALES") ||
+        !TakeReal(f[1], S.TINIC, true)) {
+        return false;
+    }
+    bool listed = S.NINIC != S.NPNOD || NextIsInitialTemperature();
+    if (!listed) {
+        if (S.TINIC != 0.0f) {
+            for (int n = 1; n <= S.NPNOD; ++n) {
+                S.TOLD(n) = S.TINIC;
+            }
+        }
+    } else {
+        for (int k = 1; k <= S.NINIC; ++k) {
+            if (!ReadPlain("(I5,2E15.5)", 2, f)) {
+                return false;
+            }
+            int16 n = 0;
+            if (!TakeInt(f[0], n, "NODO", 1, S.NPNOD, "NODO CON TEMPERATURA INICIAL") ||
+                !TakeReal(f[1], S.TOLD(n), false)) {
+                return false;
+            }
+            Listing("(1X,I5,1X,E15.5)", {n, S.TOLD(n)});
+        }
+    }
+    if (S.IWRIT == 1) {
+        Listing("(1X,'CONDICIONES INCIALES DE TEMPERATURA'/1X,'NODO   TEMP.o')");
+        for (int n = 1; n <= S.NPNOD; ++n) {
+            Listing("(1X,I5,1X,E15.5)", {n, S.TOLD(n)});
+        }
+    }
+    return true;
+}
+
+// ---- 13-14: convection/radiation sides -----------------------------------------------------------
+
+bool NodeOfElement(int e, int node) {
+    for (int a = 1; a <= S.NNODE; ++a) {
+        if (S.LNODS(e, a) == node) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadConvectionSides() {
+    std::vector<Field> f;
+    if (!ReadChecked("(1X,2I4)", 2, f)) {
+        return false;
+    }
+    if (!TakeInt(f[0], S.NCONV, "NCONV", 0, kMaxConvSides, "LADOS CON CONVECCION/RADIACION") ||
+        !TakeInt(f[1], S.NNCON, "NNCON", 0, kMaxSideNodes, "NODOS POR LADO CON CONVECCION/RADIACION")) {
+        return false;
+    }
+    // The side functions are those of a line (two dimensions) or of a face (three).
+    const bool sideKnown = S.NCONV == 0 || S.NNCON == 0 || S.NDIME == 1 ||
+                           (S.NDIME == 2 && (S.NNCON == 2 || S.NNCON == 3)) ||
+                           (S.NDIME == 3 && (S.NNCON == 3 || S.NNCON == 4 || S.NNCON == 6 || S.NNCON == 8 ||
+                                             S.NNCON == 9));
+    if (!sideKnown) {
+        return DeckDataStop("NNCON", S.NNCON, "NO HAY LADO CON ESE NUMERO DE NODOS EN " + std::to_string(S.NDIME) +
+                                                  " DIMENSIONES");
+    }
+    if (S.IWRIT == 1) {
+        Listing("(1X,'FRONTERAS CON FLUJO DE CONVECCION/RADIACION =',I4/'NUMERO DE NODOS POR FRONTERA =',I4)",
+                {S.NCONV, S.NNCON});
+        if (S.NCONV != 0) {
+            Listing("(1X,'ELEMENTO  N O D O S')");
+        }
+    }
+    std::vector<Item> items;
+    for (int k = 1; k <= S.NCONV; ++k) {
+        if (Channels().ReadList(kDeckUnit, static_cast<std::size_t>(S.NNCON + 1), Item::Kind::Integer, f) !=
+            Status::Ok) {
+            return InputErrorStop();
+        }
+        const std::string side = "LADO DE CONVECCION " + std::to_string(k);
+        if (!TakeInt(f[0], S.LCONV(k, 1), "ELEMENTO", 1, S.NELEM, "ELEMENTO DEL " + side)) {
+            return false;
+        }
+        const int e = S.LCONV(k, 1);
+        for (int j = 2; j <= S.NNCON + 1; ++j) {
+            if (!TakeInt(f[static_cast<std::size_t>(j - 1)], S.LCONV(k, j), "NODO", 1, S.NPNOD, "NODO DEL " + side)) {
+                return false;
+            }
+            // A mixed mesh (no node lists) integrates nothing, sides included.
+            if (S.NNODE > 0 && !NodeOfElement(e, S.LCONV(k, j))) {
+                return DeckDataStop("NODO", S.LCONV(k, j),
+                                    "DEL " + side + " NO ES UN NODO DEL ELEMENTO " + std::to_string(e));
+            }
+        }
+        if (S.IWRIT == 1) {
+            items.assign({S.LCONV(k, 1)});
+            for (int j = 2; j <= S.NNCON + 1; ++j) {
+                items.emplace_back(S.LCONV(k, j));
+            }
+            const Count counts[] = {{"NNCON", S.NNCON}};
+            Listing("(3X,I4,4X,<NNCON>(I4,1X))", items, counts);
+        }
+    }
+    return true;
+}
+
+// ---- 15: the mesh on channel 29 -----------------------------------------------------------------
+
+// The node order of the other program's layout: corners first; a 6-node triangle becomes an 8-node
+// element whose first corner stands again for the missing fourth corner and fourth mid-side.
+int MeshLayoutOrder(int (&order)[kMaxElementNodes]) {
+    static constexpr int kTri6[8] = {1, 3, 5, 1, 2, 4, 6, 1};
+    static constexpr int kQuad[9] = {1, 3, 5, 7, 2, 4, 6, 8, 9};
+    if (S.NDIME == 2 && S.NNODE == 6) {
+        std::copy(kTri6, kTri6 + 8, order);
+        return 8;
+    }
+    if (S.NDIME == 2 && (S.NNODE == 8 || S.NNODE == 9)) {
+        std::copy(kQuad, kQuad + S.NNODE, order);
+        return S.NNODE;
+    }
+    for (int a = 1; a <= S.NNODE; ++a) {
+        order[a - 1] = a;
+    }
+    return S.NNODE;
+}
+
+void WriteMeshRecords() {
+    int order[kMaxElementNodes] = {};
+    const int layoutNodes = MeshLayoutOrder(order);
+    const int16 control[12] = {S.NPNOD, S.NELEM, S.NPRES, S.NTRAN, S.NTIPO,
+                               static_cast<int16>(layoutNodes), S.NGDLN, S.NMATS, S.NGAUS, S.NDIME, S.NTENS, S.NEVAB};
+    Channels().WriteRecord(kBremalUnit, {recio::Bytes(control)});
+
+    std::vector<int16> elements;
+    for (int e = 1; e <= S.NELEM; ++e) {
+        elements.push_back(static_cast<int16>(e));
+        for (int a = 0; a < layoutNodes; ++a) {
+            elements.push_back(S.LNODS(e, order[a]));
+        }
+        elements.push_back(S.MATNO(e));
+    }
+    Channels().WriteRecord(kBremalUnit, {std::as_bytes(std::span<const int16>(elements))});
+
+    std::vector<std::byte> nodes;
+    for (int n = 1; n <= S.NPNOD; ++n) {
+        const int16 number = static_cast<int16>(n);
+        auto bytes = recio::Bytes(number);
+        nodes.insert(nodes.end(), bytes.begin(), bytes.end());
+        for (int d = 1; d <= S.NDIME; ++d) {
+            auto coordinate = recio::Bytes(S.COORD(n, d));
+            nodes.insert(nodes.end(), coordinate.begin(), coordinate.end());
+        }
+    }
+    Channels().WriteRecord(kBremalUnit, {std::span<const std::byte>(nodes)});
+}
+
+}  // namespace
+
+bool LEEDAT() {
+    if (!ReadControlCard()) {
+        return false;
+    }
+    EchoControlCard();
+    if (!CheckControlCard() || !ReadElements()) {
+        return false;
+    }
+    if (S.IWRIT == 1) {
+        EchoElements();
+    }
+    if (!ReadCoordinates()) {
+        return false;
+    }
+    if (S.IWRIT == 1) {
+        EchoCoordinates();
+    }
+    if (!ReadPrescribed()) {
+        return false;
+    }
+    if (S.IWRIT == 1) {
+        EchoPrescribed();
+    }
+    if (!ReadMaterials()) {
+        return false;
+    }
+    if (S.IWRIT == 1) {
+        EchoMaterials();
+    }
+    if (S.NTRAN > 0 && !ReadTransientData()) {
+        return false;
+    }
+    if (!ReadConvectionSides()) {
+        return false;
+    }
+    WriteMeshRecords();
+    return true;
+}
+
+}  // namespace vindor

@@ -1,0 +1,284 @@
+// The solver's driver: name file, channels, the problem loop and the stops.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "solver/Vindor.h"
+#include "solver/VindorRoutines.h"
+
+namespace vindor {
+
+Common S;
+ProgressHook SolverProgressStep = nullptr;
+
+namespace {
+
+using recio::Access;
+using recio::Disposition;
+using recio::Field;
+using recio::Form;
+using recio::Status;
+
+constexpr const char* kNameFile = "Vindor.tmp";
+
+struct ScratchFile {
+    int unit;
+    const char* name;
+};
+// The scratch names carry no folder: the files lie in the current folder.
+constexpr ScratchFile kScratchFiles[] = {
+    {kStiffnessUnit, "TEMP1.TMP"}, {kFluxMatrixUnit, "TEMP3.TMP"}, {kCapacityUnit, "TEMP4.TMP"},
+    {kSmoothedUnit, "TEMP8.TMP"},  {kGaussFluxUnit, "TEMP10.TMP"}, {kBremalUnit, "BREMAL.POS"},
+};
+
+std::string& StopTextStore() {
+    static std::string text;
+    return text;
+}
+
+bool running = false;
+
+const char* StatusMessage(Status status) {
+    switch (status) {
+        case Status::EndOfFile: return "FIN DEL FICHERO ANTES DE TIEMPO";
+        case Status::BadField: return "DATO ILEGIBLE";
+        case Status::RecordTooLong: return "REGISTRO DEMASIADO LARGO";
+        case Status::ShortRecord: return "REGISTRO MAS CORTO QUE SUS DATOS";
+        case Status::NoFile: return "EL FICHERO NO EXISTE";
+        default: return "ERROR DE ENTRADA/SALIDA";
+    }
+}
+
+void CloseDeletingWorkFiles() {
+    for (int unit : {kStiffnessUnit, kFluxMatrixUnit, kCapacityUnit, kGaussFluxUnit}) {
+        Channels().Close(unit, Disposition::Delete);
+    }
+}
+
+bool ReadNameFile() {
+    Status status = Channels().Open(kNameFileUnit, kNameFile, Form::Formatted, Access::Read, kPathLength);
+    if (status != Status::Ok) {
+        return StopRun(std::string("NO SE PUEDE LEER EL FICHERO DE NOMBRES ") + kNameFile + ": " +
+                       StatusMessage(status));
+    }
+    Text<kPathLength>* paths[] = {&S.DECK, &S.LISTNG, &S.MESHF, &S.RESULF};
+    std::vector<Field> fields;
+    for (int line = 1; line <= 4; ++line) {
+        status = Channels().Read(kNameFileUnit, "(A255)", 1, fields);
+        if (status != Status::Ok) {
+            return StopRun(std::string("FICHERO DE NOMBRES ") + kNameFile + ", LINEA " + std::to_string(line) +
+                           ": " + (status == Status::RecordTooLong ? "MAS DE 255 CARACTERES" : StatusMessage(status)));
+        }
+        paths[line - 1]->Set(fields[0].text);
+    }
+    Channels().Close(kNameFileUnit, Disposition::Keep);
+    return true;
+}
+
+bool OpenChannels() {
+    std::string listing(S.LISTNG.Trimmed());
+    if (Channels().Open(kListingUnit, listing, Form::Formatted, Access::Write) != Status::Ok) {
+        return StopRun("NO SE PUEDE CREAR EL LISTADO " + listing);
+    }
+    std::string deck(S.DECK.Trimmed());
+    Status status = Channels().Open(kDeckUnit, deck, Form::Formatted, Access::Read);
+    if (status != Status::Ok) {
+        const char* text = status == Status::NoFile ? "NO EXISTE EL FICHERO DE DATOS " : "NO SE PUEDE LEER EL FICHERO DE DATOS ";
+        Listing("(/1X,A,A)", {text, deck});
+        return StopRun(text + deck);
+    }
+    for (const ScratchFile& scratch : kScratchFiles) {
+        if (Channels().Open(scratch.unit, scratch.name, Form::Unformatted, Access::Scratch) != Status::Ok) {
+            Listing("(/1X,'NO SE PUEDE CREAR EL FICHERO DE TRABAJO ',A)", {scratch.name});
+            return StopRun(std::string("NO SE PUEDE CREAR EL FICHERO DE TRABAJO ") + scratch.name);
+        }
+    }
+    return true;
+}
+
+// One steady solution, or one time step's solution after its right-hand side.
+bool SolveAndReport(bool firstFactorisation) {
+    if (!(firstFactorisation ? RESOLV() : RESUEL())) {
+        return false;
+    }
+    return ESCTEM() && FLUGAU() && ALISAF() &&
+           POSTRE(S.ISTEP, S.TITLE.View(), S.MESHF.Trimmed(), S.RESULF.Trimmed());
+}
+
+bool RunTransient() {
+    if (S.ALFAT == 0.0f && !CONCEN()) {
+        return false;
+    }
+    const int steps = S.NPASOS;
+    S.ISTEP = 1;
+    for (int n = 1; n <= steps; ++n) {
+        if (SolverProgressStep) {
+            SolverProgressStep(&S.ISTEP);
+        }
+        if (!PASOTI() || !SolveAndReport(S.ISTEP == 1)) {
+            return false;
+        }
+        for (int i = 1; i <= S.NPNOD * S.NGDLN; ++i) {
+            S.TOLD(i) = S.TEMPE(i);
+        }
+        S.ISTEP = static_cast<int16>(S.ISTEP + 1);
+    }
+    return true;
+}
+
+bool RunProblem(int problem) {
+    for (int unit : {kStiffnessUnit, kFluxMatrixUnit, kCapacityUnit}) {
+        Channels().Rewind(unit);
+    }
+    Listing("(/////6X,'PROBLEMA NO.',I3////)", {problem});
+    std::vector<Field> fields;
+    Status status = Channels().Read(kDeckUnit, "(A80)", 1, fields);
+    if (status != Status::Ok) {
+        return RuntimeErrorStop(kDeckUnit, status);
+    }
+    S.TITLE.Set(fields[0].text);
+    Listing("(A80////)", {S.TITLE.View()});
+
+    if (!LEEDAT()) {
+        return false;
+    }
+    PUNGAU(S.NDIME, S.NNODE, S.NGAUS);
+    if (!MATELE() || !CARGAS() || !ENSAMB()) {
+        return false;
+    }
+    if (S.NTRAN == 0) {
+        // A steady problem is step 0, also when it follows a transient one in the same deck.
+        S.ISTEP = 0;
+        return SolveAndReport(true);
+    }
+    return RunTransient();
+}
+
+void CloseAtNormalEnd() {
+    for (const ScratchFile& scratch : kScratchFiles) {
+        Channels().Close(scratch.unit, Disposition::Delete);
+    }
+    Channels().Close(kSmoothWorkUnit, Disposition::Delete);
+    // Whatever else is still open (deck, listing, the postprocessor's files) is kept, so that the
+    // results file is complete on disk before the caller starts the postprocessor.
+    Channels().CloseAll(Disposition::Keep);
+}
+
+bool Run() {
+    Channels().CloseAll(Disposition::Keep);
+    Channels().ClearWriteFailed();
+    ResetCommon();
+    StopTextStore().clear();
+
+    if (!ReadNameFile() || !OpenChannels()) {
+        return false;
+    }
+    std::vector<Field> fields;
+    Status status = Channels().Read(kDeckUnit, "(I5)", 1, fields);
+    if (status != Status::Ok) {
+        return RuntimeErrorStop(kDeckUnit, status);
+    }
+    if (fields[0].integer < 0 || fields[0].integer > INT16_MAX) {
+        return DeckLimitStop("NPROB", fields[0].integer, 0, INT16_MAX, "NUMERO DE PROBLEMAS DEL FICHERO DE DATOS");
+    }
+    S.NPROB = static_cast<int16>(fields[0].integer);
+    Listing("(//10X,'NUMERO DE PROBLEMAS= ',I5)", {S.NPROB});
+    Channels().WriteRecord(kBremalUnit, {recio::Bytes(S.NPROB)});
+    S.ISTEP = 0;
+
+    const int problems = S.NPROB;
+    for (int problem = 1; problem <= problems; ++problem) {
+        if (!RunProblem(problem)) {
+            return false;
+        }
+    }
+    CloseAtNormalEnd();
+    if (Channels().WriteFailed()) {
+        StopTextStore() = "NO SE HAN PODIDO ESCRIBIR TODOS LOS FICHEROS DE RESULTADOS";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ResetCommon() { std::memset(static_cast<void*>(&S), 0, sizeof S); }
+
+recio::ChannelTable& Channels() {
+    static recio::ChannelTable table;
+    return table;
+}
+
+void Listing(std::string_view layout, std::initializer_list<recio::Item> items,
+             std::initializer_list<recio::Count> counts) {
+    Listing(layout, std::span<const recio::Item>(items.begin(), items.size()),
+            std::span<const recio::Count>(counts.begin(), counts.size()));
+}
+
+void Listing(std::string_view layout, std::span<const recio::Item> items, std::span<const recio::Count> counts) {
+    if (Channels().IsOpen(kListingUnit)) {
+        [[maybe_unused]] Status status = Channels().Write(kListingUnit, layout, items, counts);
+        assert(status != Status::BadLayout);
+    }
+}
+
+bool StopRun(std::string_view reason) {
+    Channels().CloseAll(Disposition::Keep);
+    ResetCommon();
+    StopTextStore() = std::string(reason);
+    return false;
+}
+
+bool InputErrorStop() {
+    CloseDeletingWorkFiles();
+    Channels().Close(kBremalUnit, Disposition::Keep);
+    Channels().Close(kDeckUnit, Disposition::Keep);
+    Channels().WriteList(kListingUnit, {"ERROR EN LECTURA DE DATOS ", 0});
+    return StopRun("ERROR EN LECTURA DE DATOS");
+}
+
+bool RuntimeErrorStop(int unit, Status status) {
+    // A read that ran out of records failed on the record after the last one read.
+    long record = Channels().RecordNumber(unit) + (status == Status::EndOfFile ? 1 : 0);
+    const char* text = StatusMessage(status);
+    Listing("(/1X,'ERROR DE LECTURA EN LA UNIDAD',I3,', REGISTRO',I6/1X,A)", {unit, record, text});
+    return StopRun(std::string("ERROR DE LECTURA EN LA UNIDAD ") + std::to_string(unit) + ", REGISTRO " +
+                   std::to_string(record) + ": " + text);
+}
+
+bool DeckLimitStop(std::string_view name, long value, long low, long high, std::string_view meaning) {
+    Listing("(/1X,'ERROR EN LOS DATOS: ',A,' =',I6,' FUERA DE LOS LIMITES',I6,' -',I6/1X,A)",
+            {name, value, low, high, meaning});
+    CloseDeletingWorkFiles();
+    return StopRun("ERROR EN LOS DATOS: " + std::string(name) + " = " + std::to_string(value) +
+                   " FUERA DE LOS LIMITES " + std::to_string(low) + " - " + std::to_string(high) + " (" +
+                   std::string(meaning) + ")");
+}
+
+bool DeckDataStop(std::string_view name, long value, std::string_view explanation) {
+    Listing("(/1X,'ERROR EN LOS DATOS: ',A,' =',I6/1X,A)", {name, value, explanation});
+    CloseDeletingWorkFiles();
+    return StopRun("ERROR EN LOS DATOS: " + std::string(name) + " = " + std::to_string(value) + " (" +
+                   std::string(explanation) + ")");
+}
+
+bool VindorMain() {
+    if (running) {
+        return false;
+    }
+    running = true;
+    bool completed = false;
+    try {
+        completed = Run();
+    } catch (...) {
+        // A library exception (out of memory) ends the run like a stop.
+        (void)StopRun("ERROR INTERNO DEL PROGRAMA");
+        completed = false;
+    }
+    running = false;
+    return completed;
+}
+
+std::string VindorStopText() { return StopTextStore(); }
+
+}  // namespace vindor

@@ -1,0 +1,74 @@
+#pragma once
+// The routines of the batch solver and the stop helpers they share. Routines keep the names of the
+// solver's design (upper case, at most six letters) and talk through the state S of VindorCommon.h.
+//
+// A routine that can end the run returns bool: false means the run has stopped (the message is in
+// the listing, the channels are closed, S is reset), and every caller returns false at once, up to
+// VindorMain. [[nodiscard]] keeps a caller from going on after a stop.
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "solver/RecordIO.h"
+#include "solver/VindorCommon.h"
+
+namespace vindor {
+
+// ---- listing and stops ----------------------------------------------------------------------------
+
+// Writes one record group to the listing (channel 6); does nothing while the listing is not open.
+void Listing(std::string_view layout, std::initializer_list<recio::Item> items = {},
+             std::initializer_list<recio::Count> counts = {});
+void Listing(std::string_view layout, std::span<const recio::Item> items, std::span<const recio::Count> counts = {});
+
+// The solver's stop: closes every channel keeping its file, resets S, remembers reason for
+// VindorStopText(). Returns false.
+[[nodiscard]] bool StopRun(std::string_view reason);
+
+// The input-error path of a deck read with an error branch: scratch channels 1, 3, 4 and 10 closed
+// deleting their files, the free-format record "ERROR EN LECTURA DE DATOS " 0 in the listing, stop.
+[[nodiscard]] bool InputErrorStop();
+
+// A read without an error branch that failed: a listing message naming the channel, its record and
+// the fault, then the stop.
+[[nodiscard]] bool RuntimeErrorStop(int unit, recio::Status status);
+
+// A deck value outside the range the solver accepts (a table size, a node, element or material
+// number): a listing message naming the value and its limits, then the stop with the file handling of
+// the input-error path.
+[[nodiscard]] bool DeckLimitStop(std::string_view name, long value, long low, long high, std::string_view meaning);
+
+// Any other deck value the solver cannot use: a listing message with the value and an explanation.
+[[nodiscard]] bool DeckDataStop(std::string_view name, long value, std::string_view explanation);
+
+// ---- driver and deck (this run's own) -------------------------------------------------------------
+
+[[nodiscard]] bool LEEDAT();
+
+// ---- element technology ---------------------------------------------------------------------------
+
+void PUNGAU(int16 ndime, int16 nnode, int16 ngaus);
+void FUNFOR(float s, float t, float z, int16 ndime, int16 nnode, Vec<float, kMaxElementNodes>& shape,
+            Mat<float, 3, kMaxElementNodes>& deriv);
+[[nodiscard]] bool JACOBM(int16 ielem, float& djacb, int16 kgasp);
+void TIPELE(int16 lprop);
+[[nodiscard]] bool MATCON(int16 ielem, int16 kgasp);
+void PRODBM();
+[[nodiscard]] bool INTLAD(int16 ielem, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int16 lprop);
+
+// ---- element loop, loads, assembly, time stepping, results ----------------------------------------
+
+[[nodiscard]] bool MATELE();
+[[nodiscard]] bool CARGAS();
+[[nodiscard]] bool ENSAMB();
+[[nodiscard]] bool RESOLV();
+[[nodiscard]] bool CONCEN();
+[[nodiscard]] bool PASOTI();
+[[nodiscard]] bool RESUEL();
+[[nodiscard]] bool ESCTEM();
+[[nodiscard]] bool FLUGAU();
+[[nodiscard]] bool ALISAF();
+[[nodiscard]] bool POSTRE(int16 istep, std::string_view title, std::string_view meshPath,
+                          std::string_view resultsPath);
+
+}  // namespace vindor
