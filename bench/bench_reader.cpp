@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/BandMatrix.h"
 #include "core/ElementTypes.h"
@@ -25,13 +24,13 @@ constexpr int kRow = kCells + 1;
 constexpr int kNodes = kRow * kRow;
 constexpr int kElements = kCells * kCells;
 
-// Writes the grid once per run; the left edge is held at 0 and the right edge at 100.
-// The file is removed when the run ends.
+// The generated file, removed when the run ends.
 struct GridFileHolder {
     std::string path;
     ~GridFileHolder() { std::remove(path.c_str()); }
 };
 
+// Writes the grid once per run; the left edge is held at 0 and the right edge at 100.
 const std::string& GridFile() {
     static const GridFileHolder holder{[] {
         const std::string file = (std::filesystem::temp_directory_path() /
@@ -141,37 +140,6 @@ void BM_FscanfReader(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FscanfReader)->Unit(benchmark::kMillisecond);
-
-// The part of the core's reading that is the element library's: the grid's element objects built,
-// given their nodes and coordinates, and checked for degenerate geometry, without any file.
-void BM_ElementObjects(benchmark::State& state) {
-    CMatrixHandle coordinates(kNodes, 2);
-    for (int node = 1; node <= kNodes; ++node) {
-        coordinates(node, 1) = (node - 1) % kRow * 0.01;
-        coordinates(node, 2) = (node - 1) / kRow * 0.01;
-    }
-    std::vector<std::unique_ptr<FEM_Element>> elements(kElements);
-    for (auto _ : state) {
-        for (int j = 0; j < kCells; ++j) {
-            for (int i = 0; i < kCells; ++i) {
-                const int n1 = j * kRow + i + 1;
-                std::unique_ptr<FEM_Element> element =
-                    CreateElement(kElemQu4, j * kCells + i + 1, &coordinates);
-                element->SetNode(1, n1);
-                element->SetNode(2, n1 + 1);
-                element->SetNode(3, n1 + kRow + 1);
-                element->SetNode(4, n1 + kRow);
-                element->PrepareGeometry();
-                benchmark::DoNotOptimize(element->IsDegenerate());
-                elements[static_cast<size_t>(j * kCells + i)] = std::move(element);
-            }
-        }
-        state.PauseTiming();
-        for (auto& element : elements) element.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ElementObjects)->Unit(benchmark::kMillisecond);
 
 // The global matrix of the grid: 100,489 equations and 319 diagonals (row spread 317 + 1, plus one).
 void BM_GlobalMatrixAllocation(benchmark::State& state) {

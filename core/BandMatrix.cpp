@@ -17,8 +17,8 @@
 
 namespace {
 
-// Rows per block of the products: a block of the result stays in the first-level cache while each
-// stored diagonal streams through it once.
+// Rows per block of the products: a block of the result stays in cache while the used diagonals
+// stream through it.
 constexpr int kProductBlock = 4096;
 // Rows per block when the band is turned between its diagonal storage and the row layout of the
 // factorization, so that both sides of the copy stay in cache.
@@ -166,14 +166,14 @@ void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, i
 
 namespace bandmatrix_detail {
 
-// Scratch storage of the solvers: zeroed doubles, no exception when memory runs out (data() is then
-// nullptr). A large buffer is fresh memory each time, and the first touch of each page is a fault:
-// tens of thousands for one factorization of a wide band, which on a virtual machine cost more than the
-// arithmetic. Large buffers are therefore asked for in huge pages where the system offers them.
+// Scratch storage of the solvers: doubles, zeroed when asked, and no exception when memory runs out
+// (data() is then nullptr). A large buffer is fresh memory each time, and the first touch of each page is a
+// fault: tens of thousands for one factorization of a wide band, which on a virtual machine cost more than
+// the arithmetic. Large buffers are therefore asked for in huge pages where the system offers them.
 class WorkBuffer {
 public:
     WorkBuffer() = default;
-    explicit WorkBuffer(size_t count) {
+    WorkBuffer(size_t count, bool zero) {
         size_t bytes = std::max<size_t>(count, 1) * sizeof(double);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
         constexpr size_t kHugePage = size_t{2} << 20;
@@ -186,7 +186,7 @@ public:
 #endif
         if (!m_pData)
             m_pData = static_cast<double*>(std::malloc(bytes));
-        if (m_pData)
+        if (m_pData && zero)
             std::memset(m_pData, 0, bytes);
     }
     WorkBuffer(const WorkBuffer&) = delete;
@@ -490,7 +490,7 @@ bool CBandMatrix::FactorRows(RowFactor& factor) const {
         ZeroPivotAt(1, 0.0, 0.0);
         return false;
     }
-    factor.rows = WorkBuffer(static_cast<size_t>(n) * static_cast<size_t>(w));
+    factor.rows = WorkBuffer(static_cast<size_t>(n) * static_cast<size_t>(w), false);  // all written below
     if (!factor.rows.data()) {
         TraceMessage("CBandMatrix: out of memory for the factorization");
         return false;
@@ -703,7 +703,7 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
         return false;  // no stored diagonal: A is zero and b is not
 
     // The work vectors r, rr, p, pp, z, zz in one zeroed block.
-    const WorkBuffer work(6 * static_cast<size_t>(n));
+    const WorkBuffer work(6 * static_cast<size_t>(n), true);
     if (!work.data()) {
         TraceMessage("CBandMatrix::SolveBiCG: out of memory");
         return false;

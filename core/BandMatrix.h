@@ -16,8 +16,9 @@
 // The products skip the diagonals that hold only zeros: a finite-element matrix numbered row by row has
 // a wide band of which only a few diagonals carry couplings. Which diagonals are zero is cached; a
 // non-const access to a cell (operator(), MutableDiagonal, CopyDiagonals) marks the diagonal as possibly
-// changed, and the next product looks at it again. The cache makes const members unsafe to call from
-// two threads at once on the same matrix.
+// changed, and the next product looks at it again; so a reference or pointer obtained that way must not
+// be kept for writing across a product. The cache makes const members unsafe to call from two threads
+// at once on the same matrix.
 #include <vector>
 
 #include "core/Matrix.h"
@@ -71,8 +72,9 @@ public:
     // 1 while the last direct solution found no zero pivot (set by Solve, cleared by FactorLDLt).
     int IsOK() const { return m_bOK; }
 
-    // Direct solution of A x = b: x := A^-1 b via FactorLDLt and the three substitutions. b is never
-    // changed and may be the same object as x. On a zero pivot, or when b does not have n entries,
+    // Direct solution of A x = b: the factorization of FactorLDLt, then y := L^-1 b, y := D^-1 y,
+    // x := L^-T y, done on the factorization's working copy (no diagonal-stored factor is built). b is
+    // never changed and may be the same object as x. On a zero pivot, or when b does not have n entries,
     // returns false and leaves x unchanged; true otherwise.
     bool Solve(const CVector& b, CVector& x);
 

@@ -34,7 +34,9 @@ const std::pair<QColor, QColor>& DisabledColours() {
 }
 
 // A rectangle from its edges, right and bottom exclusive as in the original's RECT.
-QRect FromEdges(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
+QRect FromEdges(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+}
 
 }  // namespace
 
@@ -71,11 +73,15 @@ int CImageButton::LoadBitmaps(int, QWidget*) {
     const int verticalMargin = (nButtonHeight - nImageHeight) / 2;
     nImageY = verticalMargin;
     switch (nAlign) {
-    case kAlignLeft: nImageX = (bMarginFromHeight && verticalMargin >= 3) ? verticalMargin : 2; break;
-    case kAlignRight:
-        nImageX = nButtonWidth - nImageWidth - (bMarginFromHeight ? std::max(verticalMargin, 3) : 3);
-        break;
-    default: nImageX = (nButtonWidth - nImageWidth) / 2; break;
+        case kAlignLeft:
+            nImageX = (bMarginFromHeight && verticalMargin >= 3) ? verticalMargin : 2;
+            break;
+        case kAlignRight:
+            nImageX = nButtonWidth - nImageWidth - (bMarginFromHeight ? std::max(verticalMargin, 3) : 3);
+            break;
+        default:
+            nImageX = (nButtonWidth - nImageWidth) / 2;
+            break;
     }
     update();
     return 1;
@@ -141,21 +147,24 @@ void CImageButton::DrawFace(DrawItemData& data) {
     const int imageBottom = nImageY + nImageHeight;
     if (bShowWindowText && (nAlign == kAlignLeft || nAlign == kAlignRight)) {
         QRect area = nAlign == kAlignLeft
-                         ? FromEdges(imageRight, item.top(), item.left() + item.width() - 1, item.top() + item.height())
+                         ? FromEdges(imageRight, item.top(), item.left() + item.width() - 1,
+                                     item.top() + item.height())
                          : FromEdges(item.left(), item.top(), nImageX - 1, item.top() + item.height());
         DrawCaption(painter, area.translated(offset), text(), Qt::AlignCenter, disabled);
     }
     const int itemRight = item.left() + item.width();
     const int itemBottom = item.top() + item.height();
     if (!UpperCaption.IsEmpty()) {
-        const QRect area = FromEdges(imageRight, nImageY, itemRight, itemBottom).translated(QPoint(0, -5) + offset);
+        const QRect area =
+            FromEdges(imageRight, nImageY, itemRight, itemBottom).translated(QPoint(0, -5) + offset);
         DrawCaption(painter, area, QString::fromStdString(UpperCaption.Text()), Qt::AlignLeft | Qt::AlignTop,
                     disabled);
     }
     if (!LowerCaption.IsEmpty()) {
-        const QRect area = FromEdges(imageRight, item.top(), itemRight, imageBottom).translated(QPoint(0, 5) + offset);
-        DrawCaption(painter, area, QString::fromStdString(LowerCaption.Text()), Qt::AlignLeft | Qt::AlignBottom,
-                    disabled);
+        const QRect area =
+            FromEdges(imageRight, item.top(), itemRight, imageBottom).translated(QPoint(0, 5) + offset);
+        DrawCaption(painter, area, QString::fromStdString(LowerCaption.Text()),
+                    Qt::AlignLeft | Qt::AlignBottom, disabled);
     }
     painter.restore();
 }
@@ -245,8 +254,7 @@ void CPictureButton::DrawItem(DrawItemData& data) {
             painter.restore();
         }
     }
-    for (const auto& label : labels_)
-        DrawLabel(painter, label->text, label->x, label->y);
+    for (const auto& label : labels_) DrawLabel(painter, label->text, label->x, label->y);
 }
 
 void CPictureButton::DrawLabel(QPainter& painter, const std::string& text, double x, double y) {

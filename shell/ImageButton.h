@@ -69,7 +69,8 @@ protected:
 private:
     // The drawing state of an item state: the selected bit alone counts as plain.
     static unsigned DrawingState(unsigned itemState);
-    void DrawCaption(QPainter& painter, const QRect& area, const QString& text, int flags, bool disabled) const;
+    void DrawCaption(QPainter& painter, const QRect& area, const QString& text, int flags,
+                     bool disabled) const;
 
     QImage normalImage_;
     QImage disabledImage_;

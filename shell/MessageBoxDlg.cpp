@@ -52,13 +52,17 @@ int DefaultSlotId(int layout, unsigned defaultFlags) {
     if (!second && !third)
         return 0;
     switch (layout) {
-    case 0: return third ? 300 : 0;
-    case 1:
-    case 4:
-    case 5: return second ? 237 : 232;
-    case 2:
-    case 3: return second ? 300 : 306;
-    default: return 0;
+        case 0:
+            return third ? 300 : 0;
+        case 1:
+        case 4:
+        case 5:
+            return second ? 237 : 232;
+        case 2:
+        case 3:
+            return second ? 300 : 306;
+        default:
+            return 0;
     }
 }
 
@@ -66,7 +70,8 @@ int DefaultSlotId(int layout, unsigned defaultFlags) {
 
 const platform::DialogTemplate& MessageBoxTemplate() { return kTemplate; }
 
-CMessageBoxDlg::CMessageBoxDlg(QWidget* parent, const std::string& text, const std::string& caption, unsigned flags)
+CMessageBoxDlg::CMessageBoxDlg(QWidget* parent, const std::string& text, const std::string& caption,
+                               unsigned flags)
     : platform::TemplateDialog(kTemplate, parent), strText(text), strCaption(caption), nFlags(flags) {
     RegisterShellBitmaps();
     OnCommand(300, &CMessageBoxDlg::OnButton1);
@@ -89,7 +94,9 @@ bool CMessageBoxDlg::OnInitDialog() {
     return true;
 }
 
-void CMessageBoxDlg::DoDataExchange(platform::DataExchange& dx) { dx.Check(IDC_MSG_DONTSHOW, bDoNotShowAgain); }
+void CMessageBoxDlg::DoDataExchange(platform::DataExchange& dx) {
+    dx.Check(IDC_MSG_DONTSHOW, bDoNotShowAgain);
+}
 
 void CMessageBoxDlg::SetupButtons(int layout) {
     for (const SlotUse& use : LayoutSlots(layout)) {

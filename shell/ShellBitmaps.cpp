@@ -39,15 +39,17 @@ void Polygon(QPainter& p, std::initializer_list<QPoint> points, const QColor& fi
 // --- glyphs, drawn into a 16 x 16 square at origin ------------------------------------------------
 
 void CheckGlyph(QPainter& p, QPoint o) {
-    Polygon(p, {o + QPoint(1, 8), o + QPoint(4, 5), o + QPoint(6, 8), o + QPoint(12, 1), o + QPoint(15, 4),
-                o + QPoint(6, 14)},
+    Polygon(p,
+            {o + QPoint(1, 8), o + QPoint(4, 5), o + QPoint(6, 8), o + QPoint(12, 1), o + QPoint(15, 4),
+             o + QPoint(6, 14)},
             kGreen, kBlack);
 }
 
 void CrossGlyph(QPainter& p, QPoint o) {
-    Polygon(p, {o + QPoint(1, 3), o + QPoint(3, 1), o + QPoint(8, 6), o + QPoint(13, 1), o + QPoint(15, 3),
-                o + QPoint(10, 8), o + QPoint(15, 13), o + QPoint(13, 15), o + QPoint(8, 10), o + QPoint(3, 15),
-                o + QPoint(1, 13), o + QPoint(6, 8)},
+    Polygon(p,
+            {o + QPoint(1, 3), o + QPoint(3, 1), o + QPoint(8, 6), o + QPoint(13, 1), o + QPoint(15, 3),
+             o + QPoint(10, 8), o + QPoint(15, 13), o + QPoint(13, 15), o + QPoint(8, 10), o + QPoint(3, 15),
+             o + QPoint(1, 13), o + QPoint(6, 8)},
             kRed, kBlack);
 }
 
@@ -86,8 +88,9 @@ struct SlotFace {
 };
 
 constexpr SlotFace kFaces[] = {
-    {"Aceptar", CheckGlyph}, {"Cancelar", CrossGlyph}, {"Anular", StopSquareGlyph}, {"Reintentar", RetryGlyph},
-    {"Omitir", SkipGlyph},   {"Sí", CheckGlyph},       {"No", CrossGlyph},
+    {"Aceptar", CheckGlyph},    {"Cancelar", CrossGlyph}, {"Anular", StopSquareGlyph},
+    {"Reintentar", RetryGlyph}, {"Omitir", SkipGlyph},    {"Sí", CheckGlyph},
+    {"No", CrossGlyph},
 };
 
 void Edge(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
@@ -117,8 +120,8 @@ void PaintSlot(QPainter& p, const QSize& size) {
         Edge(p, r.adjusted(1, 1, -1, -1), kLightGrey, kDarkGrey);
     }
     const int glyphTop = (size.height() - 16) / 2;
-    face.glyph(p, QPoint(5, glyphTop) + shift);
-    const QRect text = QRect(22, 0, size.width() - 26, size.height()).translated(shift);
+    face.glyph(p, QPoint(3, glyphTop) + shift);
+    const QRect text = QRect(19, 0, size.width() - 21, size.height()).translated(shift);
     p.setFont(PictureFont());
     p.setPen(kBlack);
     p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(face.label));
@@ -127,7 +130,7 @@ void PaintSlot(QPainter& p, const QSize& size) {
         dots.setStyle(Qt::DotLine);
         p.setPen(dots);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(3, 3, size.width() - 8, size.height() - 8));
+        p.drawRect(QRect(19, 3, size.width() - 23, size.height() - 8));
     }
 }
 
@@ -170,8 +173,9 @@ void PaintProgramIcon(QPainter& p, const QSize&) {
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF n[] = {{3, 28}, {16, 29}, {29, 27}, {5, 15}, {17, 14}, {28, 13}, {10, 3}, {24, 3}};
     const int tri[][3] = {{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}, {3, 4, 6}, {4, 7, 6}, {4, 5, 7}};
-    const QColor heat[] = {QColor(40, 70, 220), QColor(40, 160, 230), QColor(60, 200, 120), QColor(120, 210, 60),
-                           QColor(230, 200, 40), QColor(240, 120, 30), QColor(220, 40, 30)};
+    const QColor heat[] = {QColor(40, 70, 220),  QColor(40, 160, 230), QColor(60, 200, 120),
+                           QColor(120, 210, 60), QColor(230, 200, 40), QColor(240, 120, 30),
+                           QColor(220, 40, 30)};
     p.setPen(QPen(QColor(20, 20, 20), 1));
     for (int t = 0; t < 7; ++t) {
         p.setBrush(heat[t]);
@@ -179,8 +183,7 @@ void PaintProgramIcon(QPainter& p, const QSize&) {
         p.drawPolygon(corners, 3);
     }
     p.setBrush(Qt::white);
-    for (const QPointF& node : n)
-        p.drawEllipse(node, 1.6, 1.6);
+    for (const QPointF& node : n) p.drawEllipse(node, 1.6, 1.6);
 }
 
 // --- command pictures of the teaching dialogs, 16 x 16 ------------------------------------------
@@ -282,10 +285,11 @@ constexpr int kIcon = kMessageIconSize;
 constexpr int kCmd = kCommandPictureSize;
 constexpr QRgb kFace = platform::kPictureLightGrey;
 
-#define QUORL_SLOT(name, face)                                                   \
-    {0, name "U", kSlotW, kSlotH, kFace, PaintSlot<face, kUp>},                 \
-        {0, name "D", kSlotW, kSlotH, kFace, PaintSlot<face, kDown>},           \
-        {0, name "F", kSlotW, kSlotH, kFace, PaintSlot<face, kFocus>}
+#define QUORL_SLOT(name, face)                                          \
+    {0, name "U", kSlotW, kSlotH, kFace, PaintSlot<face, kUp>},         \
+        {0, name "D", kSlotW, kSlotH, kFace, PaintSlot<face, kDown>}, { \
+        0, name "F", kSlotW, kSlotH, kFace, PaintSlot<face, kFocus>     \
+    }
 
 const BitmapEntry kShellPictures[] = {
     QUORL_SLOT("OK", 0),

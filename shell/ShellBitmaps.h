@@ -10,7 +10,7 @@
 void RegisterShellBitmaps();
 
 // Pixel sizes that the dialogs rely on.
-inline constexpr int kSlotPictureWidth = 75;   // a 50 x 14 dialog-unit button at base units 6 x 13
+inline constexpr int kSlotPictureWidth = 75;  // a 50 x 14 dialog-unit button at base units 6 x 13
 inline constexpr int kSlotPictureHeight = 23;
 inline constexpr int kMessageIconSize = 32;
 inline constexpr int kCommandPictureSize = 16;

@@ -254,7 +254,8 @@ Status ChannelTable::WriteRecord(int unit, std::initializer_list<std::span<const
     }
     bool ok = std::fwrite(&length, sizeof length, 1, channel->file) == 1;
     for (const auto& piece : pieces) {
-        ok = ok && (piece.empty() || std::fwrite(piece.data(), 1, piece.size(), channel->file) == piece.size());
+        ok = ok &&
+             (piece.empty() || std::fwrite(piece.data(), 1, piece.size(), channel->file) == piece.size());
     }
     ok = ok && std::fwrite(&length, sizeof length, 1, channel->file) == 1;
     if (!ok) {

@@ -63,7 +63,8 @@ public:
     Status Rewind(int unit);
 
     // Formatted channels.
-    Status Write(int unit, std::string_view layout, std::span<const Item> items, std::span<const Count> counts = {});
+    Status Write(int unit, std::string_view layout, std::span<const Item> items,
+                 std::span<const Count> counts = {});
     Status Write(int unit, std::string_view layout, std::initializer_list<Item> items = {},
                  std::initializer_list<Count> counts = {});
     Status WriteList(int unit, std::initializer_list<Item> items);

@@ -44,7 +44,8 @@ bool ReadPlain(std::string_view layout, std::size_t count, std::vector<Field>& f
     return true;
 }
 
-bool TakeInt(const Field& field, int16& out, std::string_view name, long low, long high, std::string_view meaning) {
+bool TakeInt(const Field& field, int16& out, std::string_view name, long low, long high,
+             std::string_view meaning) {
     if (field.integer < low || field.integer > high) {
         return DeckLimitStop(name, field.integer, low, high, meaning);
     }
@@ -61,7 +62,9 @@ bool TakeReal(const Field& field, float& out, bool errorBranch) {
     return true;
 }
 
-std::string OfElement(std::string_view what, int e) { return std::string(what) + " DEL ELEMENTO " + std::to_string(e); }
+std::string OfElement(std::string_view what, int e) {
+    return std::string(what) + " DEL ELEMENTO " + std::to_string(e);
+}
 
 bool IsTriangle() { return S.NDIME == 2 && (S.NNODE == 3 || S.NNODE == 6); }
 
@@ -74,9 +77,11 @@ bool ReadControlCard() {
     }
     static constexpr const char* kNames[9] = {"NPNOD", "NELEM", "NPRES", "NTRAN", "NNODE",
                                               "NMATS", "NGAUS", "NDIME", "IWRIT"};
-    int16* targets[9] = {&S.NPNOD, &S.NELEM, &S.NPRES, &S.NTRAN, &S.NNODE, &S.NMATS, &S.NGAUS, &S.NDIME, &S.IWRIT};
+    int16* targets[9] = {&S.NPNOD, &S.NELEM, &S.NPRES, &S.NTRAN, &S.NNODE,
+                         &S.NMATS, &S.NGAUS, &S.NDIME, &S.IWRIT};
     for (int i = 0; i < 9; ++i) {
-        if (!TakeInt(f[static_cast<std::size_t>(i)], *targets[i], kNames[i], kMin16, kMax16, "ENTERO DE 16 BITS")) {
+        if (!TakeInt(f[static_cast<std::size_t>(i)], *targets[i], kNames[i], kMin16, kMax16,
+                     "ENTERO DE 16 BITS")) {
             return false;
         }
     }
@@ -89,11 +94,12 @@ bool ReadControlCard() {
 }
 
 void EchoControlCard() {
-    Listing("(2X,' NPNOD =',I4,4X,' NELEM =',I4,4X,' NPRES =',I4,4X,' NTRAN =',I4,4X,'*NTIPO =',I4//"
-            "2X,' NNODE =',I4,4X,'*NGDLN =',I4,4X,' NMATS =',I4,4X,'*NPROP =',I4,4X,' NGAUS =',I4//"
-            "2X,' NDIME =',I4,4X,'*NTENS =',I4,4X,'*NEVAB =',I4,4X,' IWRIT =',I4)",
-            {S.NPNOD, S.NELEM, S.NPRES, S.NTRAN, S.NTIPO, S.NNODE, S.NGDLN, S.NMATS, S.NPROP, S.NGAUS, S.NDIME,
-             S.NTENS, S.NEVAB, S.IWRIT});
+    Listing(
+        "(2X,' NPNOD =',I4,4X,' NELEM =',I4,4X,' NPRES =',I4,4X,' NTRAN =',I4,4X,'*NTIPO =',I4//"
+        "2X,' NNODE =',I4,4X,'*NGDLN =',I4,4X,' NMATS =',I4,4X,'*NPROP =',I4,4X,' NGAUS =',I4//"
+        "2X,' NDIME =',I4,4X,'*NTENS =',I4,4X,'*NEVAB =',I4,4X,' IWRIT =',I4)",
+        {S.NPNOD, S.NELEM, S.NPRES, S.NTRAN, S.NTIPO, S.NNODE, S.NGDLN, S.NMATS, S.NPROP, S.NGAUS, S.NDIME,
+         S.NTENS, S.NEVAB, S.IWRIT});
     Listing("(//'ELEMENTO',2X,'PROPIEDAD',4X,'NUMERO DE NODOS')");
 }
 
@@ -127,8 +133,9 @@ bool CheckControlCard() {
     bool known = S.NNODE == 0 || S.NDIME == 2 || (S.NDIME == 1 && (S.NNODE == 2 || S.NNODE == 3)) ||
                  (S.NDIME == 3 && S.NNODE == 20);
     if (!known) {
-        return DeckDataStop("NNODE", S.NNODE, "NO HAY ELEMENTO CON ESE NUMERO DE NODOS EN " + std::to_string(S.NDIME) +
-                                                  " DIMENSIONES");
+        return DeckDataStop(
+            "NNODE", S.NNODE,
+            "NO HAY ELEMENTO CON ESE NUMERO DE NODOS EN " + std::to_string(S.NDIME) + " DIMENSIONES");
     }
     return true;
 }
@@ -154,7 +161,8 @@ bool ReadElements() {
         }
         int16 nodes[kMaxElementNodes] = {};
         for (int a = 1; a <= first; ++a) {
-            if (!TakeInt(f[static_cast<std::size_t>(1 + a)], nodes[a - 1], "NODO", 1, S.NPNOD, OfElement("NODO", e))) {
+            if (!TakeInt(f[static_cast<std::size_t>(1 + a)], nodes[a - 1], "NODO", 1, S.NPNOD,
+                         OfElement("NODO", e))) {
                 return false;
             }
         }
@@ -248,7 +256,8 @@ constexpr const char* kPrescribedLayout = "(1X,I4,3X,<NGDLN>I1,<NGDLN>F10.5)";
 bool ReadPrescribed() {
     std::vector<Field> f;
     for (int k = 1; k <= S.NPRES; ++k) {
-        if (!ReadPlain(kPrescribedLayout, static_cast<std::size_t>(1 + 2 * S.NGDLN), f, {{"NGDLN", S.NGDLN}})) {
+        if (!ReadPlain(kPrescribedLayout, static_cast<std::size_t>(1 + 2 * S.NGDLN), f,
+                       {{"NGDLN", S.NGDLN}})) {
             return false;
         }
         if (!TakeInt(f[0], S.NOFIX(k), "NODO", 1, S.NPNOD, "NODO CON TEMPERATURA PRESCRITA")) {
@@ -355,13 +364,15 @@ bool ReadTransientData() {
         return false;
     }
     if (S.IWRIT == 1) {
-        Listing("(1X,' NUMERO DE PASOS DE TIEMPO.....',I5/1X,' INCREMENTO DE TIEMPO..........',E15.5/"
-                "1X,' ALFA DE INTEGRACION TEMPORAL..',E15.5/)",
-                {S.NPASOS, S.DELTAT, S.ALFAT});
+        Listing(
+            "(1X,' NUMERO DE PASOS DE TIEMPO.....',I5/1X,' INCREMENTO DE TIEMPO..........',E15.5/"
+            "1X,' ALFA DE INTEGRACION TEMPORAL..',E15.5/)",
+            {S.NPASOS, S.DELTAT, S.ALFAT});
     }
     // The capacity matrix is divided by the time increment.
     if (S.DELTAT == 0.0f) {
-        return DeckDataStop("DELTAT", 0, "EL INCREMENTO DE TIEMPO DE UN PROBLEMA TRANSITORIO NO PUEDE SER CERO");
+        return DeckDataStop("DELTAT", 0,
+                            "EL INCREMENTO DE TIEMPO DE UN PROBLEMA TRANSITORIO NO PUEDE SER CERO");
     }
 
     for (int n = 1; n <= S.NPNOD; ++n) {
@@ -424,13 +435,13 @@ bool ReadConvectionSides() {
         return false;
     }
     // The side functions are those of a line (two dimensions) or of a face (three).
-    const bool sideKnown = S.NCONV == 0 || S.NNCON == 0 || S.NDIME == 1 ||
-                           (S.NDIME == 2 && (S.NNCON == 2 || S.NNCON == 3)) ||
-                           (S.NDIME == 3 && (S.NNCON == 3 || S.NNCON == 4 || S.NNCON == 6 || S.NNCON == 8 ||
-                                             S.NNCON == 9));
+    const bool sideKnown =
+        S.NCONV == 0 || S.NNCON == 0 || S.NDIME == 1 || (S.NDIME == 2 && (S.NNCON == 2 || S.NNCON == 3)) ||
+        (S.NDIME == 3 && (S.NNCON == 3 || S.NNCON == 4 || S.NNCON == 6 || S.NNCON == 8 || S.NNCON == 9));
     if (!sideKnown) {
-        return DeckDataStop("NNCON", S.NNCON, "NO HAY LADO CON ESE NUMERO DE NODOS EN " + std::to_string(S.NDIME) +
-                                                  " DIMENSIONES");
+        return DeckDataStop(
+            "NNCON", S.NNCON,
+            "NO HAY LADO CON ESE NUMERO DE NODOS EN " + std::to_string(S.NDIME) + " DIMENSIONES");
     }
     if (S.IWRIT == 1) {
         Listing("(1X,'FRONTERAS CON FLUJO DE CONVECCION/RADIACION =',I4/'NUMERO DE NODOS POR FRONTERA =',I4)",
@@ -451,7 +462,8 @@ bool ReadConvectionSides() {
         }
         const int e = S.LCONV(k, 1);
         for (int j = 2; j <= S.NNCON + 1; ++j) {
-            if (!TakeInt(f[static_cast<std::size_t>(j - 1)], S.LCONV(k, j), "NODO", 1, S.NPNOD, "NODO DEL " + side)) {
+            if (!TakeInt(f[static_cast<std::size_t>(j - 1)], S.LCONV(k, j), "NODO", 1, S.NPNOD,
+                         "NODO DEL " + side)) {
                 return false;
             }
             // A mixed mesh (no node lists) integrates nothing, sides included.
@@ -496,8 +508,8 @@ int MeshLayoutOrder(int (&order)[kMaxElementNodes]) {
 void WriteMeshRecords() {
     int order[kMaxElementNodes] = {};
     const int layoutNodes = MeshLayoutOrder(order);
-    const int16 control[12] = {S.NPNOD, S.NELEM, S.NPRES, S.NTRAN, S.NTIPO,
-                               static_cast<int16>(layoutNodes), S.NGDLN, S.NMATS, S.NGAUS, S.NDIME, S.NTENS, S.NEVAB};
+    const int16 control[12] = {S.NPNOD, S.NELEM, S.NPRES, S.NTRAN, S.NTIPO, static_cast<int16>(layoutNodes),
+                               S.NGDLN, S.NMATS, S.NGAUS, S.NDIME, S.NTENS, S.NEVAB};
     Channels().WriteRecord(kBremalUnit, {recio::Bytes(control)});
 
     std::vector<int16> elements;

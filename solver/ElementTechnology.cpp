@@ -152,11 +152,13 @@ void HexFunctions(float s, float t, float z, ShapeVec& shape, DerivMat& deriv) {
 }
 
 bool JacobianStop(int16 ielem) {
-    Listing("(//'PROGRAMA DETENIDO EN SUBRUTINA JACOBM'/11X,' DETERMINANTE DEL JACOBIANO CERO O NEGATIVO'/"
-            "10X,' EN ELEMENTO NUMERO',I5)",
-            {ielem});
-    return StopRun("PROGRAMA DETENIDO EN SUBRUTINA JACOBM: DETERMINANTE DEL JACOBIANO CERO O NEGATIVO EN ELEMENTO " +
-                   std::to_string(ielem));
+    Listing(
+        "(//'PROGRAMA DETENIDO EN SUBRUTINA JACOBM'/11X,' DETERMINANTE DEL JACOBIANO CERO O NEGATIVO'/"
+        "10X,' EN ELEMENTO NUMERO',I5)",
+        {ielem});
+    return StopRun(
+        "PROGRAMA DETENIDO EN SUBRUTINA JACOBM: DETERMINANTE DEL JACOBIANO CERO O NEGATIVO EN ELEMENTO " +
+        std::to_string(ielem));
 }
 
 // The length of the tangent (x', y'), formed so that the larger component stands first.
@@ -173,7 +175,8 @@ float TangentLength(float dx, float dy) {
 
 // Adds h * integral of N~ N~^T over the side of row `row` of the side table to the upper triangle of
 // econv, N~ being the side's functions placed at the element positions of the side's nodes.
-bool SideConvection(int16 ielem, int row, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int16 lprop) {
+bool SideConvection(int16 ielem, int row, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv,
+                    int16 lprop) {
     int local[kMaxSideNodes + 1] = {};
     for (int j = 1; j <= S.NNCON; ++j) {
         const int node = S.LCONV(row, j + 1);
@@ -183,8 +186,9 @@ bool SideConvection(int16 ielem, int row, Mat<float, kMaxElementNodes, kMaxEleme
             }
         }
         if (local[j] == 0) {
-            return DeckDataStop("NODO", node, "DEL LADO DE CONVECCION " + std::to_string(row) +
-                                                  " NO ES UN NODO DEL ELEMENTO " + std::to_string(ielem));
+            return DeckDataStop("NODO", node,
+                                "DEL LADO DE CONVECCION " + std::to_string(row) +
+                                    " NO ES UN NODO DEL ELEMENTO " + std::to_string(ielem));
         }
     }
     const float h = S.PROPS(lprop, S.NDIME + 1);
@@ -282,7 +286,10 @@ void PUNGAU(int16 ndime, int16 /*nnode*/, int16 ngaus) {
     static constexpr TriangleRule kRules[] = {
         {1, {kThird}, {kThird}, {0.5f}},
         {3, {kSixth, kTwoThirds, kSixth}, {kSixth, kSixth, kTwoThirds}, {kSixth, kSixth, kSixth}},
-        {4, {kThird, 0.6f, 0.2f, 0.2f}, {kThird, 0.2f, 0.6f, 0.2f}, {-0.28125f, 0.26041667f, 0.26041667f, 0.26041667f}},
+        {4,
+         {kThird, 0.6f, 0.2f, 0.2f},
+         {kThird, 0.2f, 0.6f, 0.2f},
+         {-0.28125f, 0.26041667f, 0.26041667f, 0.26041667f}},
         {7,
          {kA, kB, kA, kC, kC, kD, kThird},
          {kA, kA, kB, kD, kC, kC, kThird},

@@ -9,15 +9,24 @@ namespace recio {
 
 const char* StatusText(Status status) {
     switch (status) {
-        case Status::Ok: return "ok";
-        case Status::EndOfFile: return "end of file";
-        case Status::BadField: return "unreadable field";
-        case Status::RecordTooLong: return "record too long";
-        case Status::ShortRecord: return "record shorter than its items";
-        case Status::BadLayout: return "bad layout";
-        case Status::NotOpen: return "channel not open";
-        case Status::NoFile: return "file does not exist";
-        case Status::IoError: return "input/output error";
+        case Status::Ok:
+            return "ok";
+        case Status::EndOfFile:
+            return "end of file";
+        case Status::BadField:
+            return "unreadable field";
+        case Status::RecordTooLong:
+            return "record too long";
+        case Status::ShortRecord:
+            return "record shorter than its items";
+        case Status::BadLayout:
+            return "bad layout";
+        case Status::NotOpen:
+            return "channel not open";
+        case Status::NoFile:
+            return "file does not exist";
+        case Status::IoError:
+            return "input/output error";
     }
     return "unknown status";
 }
@@ -43,7 +52,9 @@ struct Desc {
     int w = 0;  // width; -1 for A without a width; columns for Skip
     int d = 0;
     std::string literal;
-    bool IsData() const { return op == Op::Int || op == Op::Fixed || op == Op::Expo || op == Op::General || op == Op::Text; }
+    bool IsData() const {
+        return op == Op::Int || op == Op::Fixed || op == Op::Expo || op == Op::General || op == Op::Text;
+    }
 };
 
 struct FlatLayout {
@@ -193,7 +204,7 @@ private:
                     return false;
                 }
                 out.push_back(std::move(lit));
-            } else if (!Descriptor(out, repeat, given)) {
+            } else if (!Descriptor(out, repeat)) {
                 return false;
             }
             if (out.size() > kMaxDescriptors) {
@@ -221,7 +232,7 @@ private:
         }
     }
 
-    bool Descriptor(std::vector<Desc>& out, long repeat, bool given) {
+    bool Descriptor(std::vector<Desc>& out, long repeat) {
         char letter = static_cast<char>(Peek() & ~0x20);  // upper case
         ++at_;
         Desc desc;
@@ -269,7 +280,6 @@ private:
                 desc.d = static_cast<int>(d);
                 return Append(out, desc, repeat);
             default:
-                (void)given;
                 return false;
         }
     }
@@ -291,7 +301,8 @@ struct Decimal {
 Decimal ExactDecimal(double magnitude) {
     // 767 significant digits hold the exact expansion of every double.
     char buffer[800];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 767);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 767);
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     std::size_t e = text.find('e');
     Decimal out;
@@ -319,7 +330,8 @@ std::string RoundDigits(const Decimal& x, int keep) {
     if (n.size() < static_cast<std::size_t>(keep)) {
         n.append(static_cast<std::size_t>(keep) - n.size(), '0');
     }
-    bool up = static_cast<std::size_t>(keep) < x.digits.size() && x.digits[static_cast<std::size_t>(keep)] >= '5';
+    bool up =
+        static_cast<std::size_t>(keep) < x.digits.size() && x.digits[static_cast<std::size_t>(keep)] >= '5';
     if (up) {
         int i = static_cast<int>(n.size()) - 1;
         for (; i >= 0; --i) {
@@ -350,7 +362,8 @@ std::string RightAlign(std::string s, int w) {
 // A field that is one column short may drop the optional zero before the decimal point.
 std::string FitNumber(const std::string& sign, const std::string& zeroAndRest, int w) {
     std::string s = sign + zeroAndRest;
-    if (static_cast<int>(s.size()) > w && zeroAndRest.size() > 1 && zeroAndRest[0] == '0' && zeroAndRest[1] == '.') {
+    if (static_cast<int>(s.size()) > w && zeroAndRest.size() > 1 && zeroAndRest[0] == '0' &&
+        zeroAndRest[1] == '.') {
         s = sign + zeroAndRest.substr(1);
     }
     return RightAlign(s, w);
@@ -385,7 +398,8 @@ std::string FormatFixed(double v, int w, int d) {
     if (n.size() < static_cast<std::size_t>(d) + 1) {
         n.insert(0, static_cast<std::size_t>(d) + 1 - n.size(), '0');
     }
-    std::string body = n.substr(0, n.size() - static_cast<std::size_t>(d)) + "." + n.substr(n.size() - static_cast<std::size_t>(d));
+    std::string body = n.substr(0, n.size() - static_cast<std::size_t>(d)) + "." +
+                       n.substr(n.size() - static_cast<std::size_t>(d));
     return FitNumber(v < 0 && !zero ? "-" : "", body, w);
 }
 
@@ -412,7 +426,8 @@ std::string FormatExpo(double v, int w, int d) {
     int absExponent = std::abs(exponent);
     char expSign = exponent < 0 ? '-' : '+';
     if (absExponent <= 99) {
-        expText = std::string("E") + expSign + static_cast<char>('0' + absExponent / 10) + static_cast<char>('0' + absExponent % 10);
+        expText = std::string("E") + expSign + static_cast<char>('0' + absExponent / 10) +
+                  static_cast<char>('0' + absExponent % 10);
     } else if (absExponent <= 999) {
         expText = std::string(1, expSign) + static_cast<char>('0' + absExponent / 100) +
                   static_cast<char>('0' + absExponent / 10 % 10) + static_cast<char>('0' + absExponent % 10);
@@ -465,7 +480,7 @@ bool FormatItem(const Desc& desc, const Item& item, std::string& out) {
                 return false;
             }
             double v = item.kind() == Item::Kind::Real ? item.real() : static_cast<double>(item.integer());
-            out = desc.op == Op::Fixed ? FormatFixed(v, desc.w, desc.d)
+            out = desc.op == Op::Fixed  ? FormatFixed(v, desc.w, desc.d)
                   : desc.op == Op::Expo ? FormatExpo(v, desc.w, desc.d)
                                         : FormatGeneral(v, desc.w, desc.d);
             return true;
@@ -581,7 +596,8 @@ bool ParseReal(std::string_view field, double& value) {
             return false;
         }
     }
-    auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value, std::chars_format::general);
+    auto result =
+        std::from_chars(normal.data(), normal.data() + normal.size(), value, std::chars_format::general);
     return result.ec == std::errc() && result.ptr == normal.data() + normal.size();
 }
 
@@ -651,14 +667,14 @@ Status FormatRecords(std::string_view layout, std::span<const Item> items, std::
     }
 }
 
-Status FormatRecords(std::string_view layout, std::initializer_list<Item> items, std::vector<std::string>& records,
-                     std::initializer_list<Count> counts) {
+Status FormatRecords(std::string_view layout, std::initializer_list<Item> items,
+                     std::vector<std::string>& records, std::initializer_list<Count> counts) {
     return FormatRecords(layout, std::span<const Item>(items.begin(), items.size()), records,
                          std::span<const Count>(counts.begin(), counts.size()));
 }
 
-Status ReadFields(std::string_view layout, std::size_t count, RecordSource& source, std::vector<Field>& fields,
-                  std::span<const Count> counts) {
+Status ReadFields(std::string_view layout, std::size_t count, RecordSource& source,
+                  std::vector<Field>& fields, std::span<const Count> counts) {
     fields.clear();
     FlatLayout flat;
     if (!LayoutParser(layout, counts).Parse(flat)) {
@@ -739,7 +755,8 @@ Status ReadList(std::size_t count, Item::Kind kind, RecordSource& source, std::v
             std::string_view token(record.data() + start, i - start);
             Field field;
             field.kind = kind;
-            bool ok = kind == Item::Kind::Integer ? ParseInteger(token, field.integer) : ParseReal(token, field.real);
+            bool ok = kind == Item::Kind::Integer ? ParseInteger(token, field.integer)
+                                                  : ParseReal(token, field.real);
             if (!ok) {
                 return Status::BadField;
             }
@@ -753,9 +770,15 @@ std::string ListRecord(std::span<const Item> items) {
     std::string record = " ";
     for (const Item& item : items) {
         switch (item.kind()) {
-            case Item::Kind::Text: record += item.text(); break;
-            case Item::Kind::Integer: record += FormatInt(item.integer(), 11); break;
-            case Item::Kind::Real: record += FormatGeneral(item.real(), 15, 7); break;
+            case Item::Kind::Text:
+                record += item.text();
+                break;
+            case Item::Kind::Integer:
+                record += FormatInt(item.integer(), 11);
+                break;
+            case Item::Kind::Real:
+                record += FormatGeneral(item.real(), 15, 7);
+                break;
         }
     }
     while (!record.empty() && record.back() == ' ') {

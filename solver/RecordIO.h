@@ -77,14 +77,14 @@ class Item {
 public:
     enum class Kind { Integer, Real, Text };
 
-    Item(short v) : kind_(Kind::Integer), integer_(v) {}  // NOLINT: items convert implicitly
-    Item(int v) : kind_(Kind::Integer), integer_(v) {}    // NOLINT
-    Item(long v) : kind_(Kind::Integer), integer_(v) {}   // NOLINT
-    Item(float v) : kind_(Kind::Real), real_(v) {}        // NOLINT
-    Item(double v) : kind_(Kind::Real), real_(v) {}       // NOLINT
-    Item(std::string_view v) : kind_(Kind::Text), text_(v) {}     // NOLINT
-    Item(const char* v) : kind_(Kind::Text), text_(v) {}          // NOLINT
-    Item(const std::string& v) : kind_(Kind::Text), text_(v) {}   // NOLINT
+    Item(short v) : kind_(Kind::Integer), integer_(v) {}         // NOLINT: items convert implicitly
+    Item(int v) : kind_(Kind::Integer), integer_(v) {}           // NOLINT
+    Item(long v) : kind_(Kind::Integer), integer_(v) {}          // NOLINT
+    Item(float v) : kind_(Kind::Real), real_(v) {}               // NOLINT
+    Item(double v) : kind_(Kind::Real), real_(v) {}              // NOLINT
+    Item(std::string_view v) : kind_(Kind::Text), text_(v) {}    // NOLINT
+    Item(const char* v) : kind_(Kind::Text), text_(v) {}         // NOLINT
+    Item(const std::string& v) : kind_(Kind::Text), text_(v) {}  // NOLINT
 
     Kind kind() const { return kind_; }
     long integer() const { return integer_; }
@@ -138,8 +138,8 @@ Status FormatRecords(std::string_view layout, std::initializer_list<Item> items,
                      std::vector<std::string>& records, std::initializer_list<Count> counts = {});
 
 // Reads count values under layout from source into fields (replacing its contents).
-Status ReadFields(std::string_view layout, std::size_t count, RecordSource& source, std::vector<Field>& fields,
-                  std::span<const Count> counts = {});
+Status ReadFields(std::string_view layout, std::size_t count, RecordSource& source,
+                  std::vector<Field>& fields, std::span<const Count> counts = {});
 
 // Reads count values of one kind (Integer or Real) in free format.
 Status ReadList(std::size_t count, Item::Kind kind, RecordSource& source, std::vector<Field>& fields);

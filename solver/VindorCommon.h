@@ -18,19 +18,19 @@ namespace vindor {
 
 using int16 = std::int16_t;
 
-inline constexpr int kMaxNodes = 200;         // equations: one per node
-inline constexpr int kMaxCoordRows = 500;     // rows of the coordinate table
+inline constexpr int kMaxNodes = 200;      // equations: one per node
+inline constexpr int kMaxCoordRows = 500;  // rows of the coordinate table
 inline constexpr int kMaxElements = 200;
-inline constexpr int kMaxElementNodes = 20;   // and variables per element (one per node)
+inline constexpr int kMaxElementNodes = 20;  // and variables per element (one per node)
 inline constexpr int kMaxPrescribed = 100;
 inline constexpr int kMaxConvSides = 100;
-inline constexpr int kMaxSideNodes = 9;       // nodes of a convection/radiation side or face
+inline constexpr int kMaxSideNodes = 9;  // nodes of a convection/radiation side or face
 inline constexpr int kMaxMaterials = 10;
-inline constexpr int kMaxProps = 6;           // NDIME + 3
-inline constexpr int kMaxDofs = 1;            // degrees of freedom per node
-inline constexpr int kMaxGauss = 27;          // integration points per element
-inline constexpr int kMaxLineRule = 3;        // points of the line rule
-inline constexpr int kMaxSmoothVars = 120;    // NEVAC
+inline constexpr int kMaxProps = 6;         // NDIME + 3
+inline constexpr int kMaxDofs = 1;          // degrees of freedom per node
+inline constexpr int kMaxGauss = 27;        // integration points per element
+inline constexpr int kMaxLineRule = 3;      // points of the line rule
+inline constexpr int kMaxSmoothVars = 120;  // NEVAC
 inline constexpr int kMaxSmoothPositions = 1500;
 inline constexpr int kTitleLength = 80;
 inline constexpr int kPathLength = 255;
@@ -102,10 +102,10 @@ struct Common {
     int16 NPROB;
     int16 ISTEP;
     Text<kTitleLength> TITLE;
-    Text<kPathLength> DECK;     // project file, the input deck
-    Text<kPathLength> LISTNG;   // listing
-    Text<kPathLength> MESHF;    // mesh file for the postprocessor
-    Text<kPathLength> RESULF;   // results file for the postprocessor
+    Text<kPathLength> DECK;    // project file, the input deck
+    Text<kPathLength> LISTNG;  // listing
+    Text<kPathLength> MESHF;   // mesh file for the postprocessor
+    Text<kPathLength> RESULF;  // results file for the postprocessor
 
     // Control card and derived control values.
     int16 NPNOD, NELEM, NPRES, NTRAN, NNODE, NMATS, NGAUS, NDIME, IWRIT;
@@ -187,13 +187,13 @@ recio::ChannelTable& Channels();
 inline constexpr int kNameFileUnit = 2;
 inline constexpr int kDeckUnit = 5;
 inline constexpr int kListingUnit = 6;
-inline constexpr int kStiffnessUnit = 1;   // "TEMP1.TMP"
-inline constexpr int kFluxMatrixUnit = 3;  // "TEMP3.TMP"
-inline constexpr int kCapacityUnit = 4;    // "TEMP4.TMP"
-inline constexpr int kSmoothedUnit = 8;    // "TEMP8.TMP"
-inline constexpr int kGaussFluxUnit = 10;  // "TEMP10.TMP"
-inline constexpr int kSmoothWorkUnit = 11; // "TENS.TMP"
-inline constexpr int kBremalUnit = 29;     // "BREMAL.POS"
+inline constexpr int kStiffnessUnit = 1;    // "TEMP1.TMP"
+inline constexpr int kFluxMatrixUnit = 3;   // "TEMP3.TMP"
+inline constexpr int kCapacityUnit = 4;     // "TEMP4.TMP"
+inline constexpr int kSmoothedUnit = 8;     // "TEMP8.TMP"
+inline constexpr int kGaussFluxUnit = 10;   // "TEMP10.TMP"
+inline constexpr int kSmoothWorkUnit = 11;  // "TENS.TMP"
+inline constexpr int kBremalUnit = 29;      // "BREMAL.POS"
 inline constexpr int kMeshUnit = 39;
 inline constexpr int kResultsUnit = 40;
 

@@ -1,5 +1,6 @@
 // The solver's driver: name file, channels, the problem loop and the stops.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,18 @@ bool running = false;
 
 const char* StatusMessage(Status status) {
     switch (status) {
-        case Status::EndOfFile: return "FIN DEL FICHERO ANTES DE TIEMPO";
-        case Status::BadField: return "DATO ILEGIBLE";
-        case Status::RecordTooLong: return "REGISTRO DEMASIADO LARGO";
-        case Status::ShortRecord: return "REGISTRO MAS CORTO QUE SUS DATOS";
-        case Status::NoFile: return "EL FICHERO NO EXISTE";
-        default: return "ERROR DE ENTRADA/SALIDA";
+        case Status::EndOfFile:
+            return "FIN DEL FICHERO ANTES DE TIEMPO";
+        case Status::BadField:
+            return "DATO ILEGIBLE";
+        case Status::RecordTooLong:
+            return "REGISTRO DEMASIADO LARGO";
+        case Status::ShortRecord:
+            return "REGISTRO MAS CORTO QUE SUS DATOS";
+        case Status::NoFile:
+            return "EL FICHERO NO EXISTE";
+        default:
+            return "ERROR DE ENTRADA/SALIDA";
     }
 }
 
@@ -66,12 +73,29 @@ bool ReadNameFile() {
     for (int line = 1; line <= 4; ++line) {
         status = Channels().Read(kNameFileUnit, "(A255)", 1, fields);
         if (status != Status::Ok) {
-            return StopRun(std::string("FICHERO DE NOMBRES ") + kNameFile + ", LINEA " + std::to_string(line) +
-                           ": " + (status == Status::RecordTooLong ? "MAS DE 255 CARACTERES" : StatusMessage(status)));
+            return StopRun(
+                std::string("FICHERO DE NOMBRES ") + kNameFile + ", LINEA " + std::to_string(line) + ": " +
+                (status == Status::RecordTooLong ? "MAS DE 255 CARACTERES" : StatusMessage(status)));
         }
         paths[line - 1]->Set(fields[0].text);
     }
     Channels().Close(kNameFileUnit, Disposition::Keep);
+    return true;
+}
+
+// An output named like the deck would overwrite the deck before it is read.
+bool OutputsSpareTheDeck() {
+    std::error_code ec;
+    const std::filesystem::path deck = std::filesystem::weakly_canonical(std::string(S.DECK.Trimmed()), ec);
+    for (const Text<kPathLength>* output : {&S.LISTNG, &S.MESHF, &S.RESULF}) {
+        std::error_code outputEc;
+        if (!ec && std::filesystem::weakly_canonical(std::string(output->Trimmed()), outputEc) == deck &&
+            !outputEc) {
+            return StopRun("FICHERO DE NOMBRES " + std::string(kNameFile) +
+                           ": UN FICHERO DE RESULTADOS TIENE EL NOMBRE DEL FICHERO DE DATOS " +
+                           std::string(S.DECK.Trimmed()));
+        }
+    }
     return true;
 }
 
@@ -83,7 +107,8 @@ bool OpenChannels() {
     std::string deck(S.DECK.Trimmed());
     Status status = Channels().Open(kDeckUnit, deck, Form::Formatted, Access::Read);
     if (status != Status::Ok) {
-        const char* text = status == Status::NoFile ? "NO EXISTE EL FICHERO DE DATOS " : "NO SE PUEDE LEER EL FICHERO DE DATOS ";
+        const char* text = status == Status::NoFile ? "NO EXISTE EL FICHERO DE DATOS "
+                                                    : "NO SE PUEDE LEER EL FICHERO DE DATOS ";
         Listing("(/1X,A,A)", {text, deck});
         return StopRun(text + deck);
     }
@@ -170,7 +195,7 @@ bool Run() {
     ResetCommon();
     StopTextStore().clear();
 
-    if (!ReadNameFile() || !OpenChannels()) {
+    if (!ReadNameFile() || !OutputsSpareTheDeck() || !OpenChannels()) {
         return false;
     }
     std::vector<Field> fields;
@@ -179,7 +204,8 @@ bool Run() {
         return RuntimeErrorStop(kDeckUnit, status);
     }
     if (fields[0].integer < 0 || fields[0].integer > INT16_MAX) {
-        return DeckLimitStop("NPROB", fields[0].integer, 0, INT16_MAX, "NUMERO DE PROBLEMAS DEL FICHERO DE DATOS");
+        return DeckLimitStop("NPROB", fields[0].integer, 0, INT16_MAX,
+                             "NUMERO DE PROBLEMAS DEL FICHERO DE DATOS");
     }
     S.NPROB = static_cast<int16>(fields[0].integer);
     Listing("(//10X,'NUMERO DE PROBLEMAS= ',I5)", {S.NPROB});
@@ -215,7 +241,8 @@ void Listing(std::string_view layout, std::initializer_list<recio::Item> items,
             std::span<const recio::Count>(counts.begin(), counts.size()));
 }
 
-void Listing(std::string_view layout, std::span<const recio::Item> items, std::span<const recio::Count> counts) {
+void Listing(std::string_view layout, std::span<const recio::Item> items,
+             std::span<const recio::Count> counts) {
     if (Channels().IsOpen(kListingUnit)) {
         [[maybe_unused]] Status status = Channels().Write(kListingUnit, layout, items, counts);
         assert(status != Status::BadLayout);

@@ -19,7 +19,8 @@ namespace vindor {
 // Writes one record group to the listing (channel 6); does nothing while the listing is not open.
 void Listing(std::string_view layout, std::initializer_list<recio::Item> items = {},
              std::initializer_list<recio::Count> counts = {});
-void Listing(std::string_view layout, std::span<const recio::Item> items, std::span<const recio::Count> counts = {});
+void Listing(std::string_view layout, std::span<const recio::Item> items,
+             std::span<const recio::Count> counts = {});
 
 // The solver's stop: closes every channel keeping its file, resets S, remembers reason for
 // VindorStopText(). Returns false.
@@ -36,7 +37,8 @@ void Listing(std::string_view layout, std::span<const recio::Item> items, std::s
 // A deck value outside the range the solver accepts (a table size, a node, element or material
 // number): a listing message naming the value and its limits, then the stop with the file handling of
 // the input-error path.
-[[nodiscard]] bool DeckLimitStop(std::string_view name, long value, long low, long high, std::string_view meaning);
+[[nodiscard]] bool DeckLimitStop(std::string_view name, long value, long low, long high,
+                                 std::string_view meaning);
 
 // Any other deck value the solver cannot use: a listing message with the value and an explanation.
 [[nodiscard]] bool DeckDataStop(std::string_view name, long value, std::string_view explanation);

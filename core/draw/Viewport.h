@@ -17,6 +17,9 @@
 // The members are the viewport's state as its callers use it: m_ptCurrent, m_vLight, m_bAndBitmap,
 // m_bCentreBitmap, m_nPenStyle, m_nPenWidth, m_nFillMode and m_nMargin are written by callers, and
 // m_rcClient is read by the element drawing and the views.
+//
+// The kit's window-centring function, CenterOnOwner, moves widgets and lives beside the window
+// surface (platform/qt/WindowSurface.h).
 #include <QPoint>
 
 #include "core/Point4.h"

@@ -153,6 +153,26 @@ TEST(BandMatrixStorage, MoreDiagonalsThanRowsIsHarmless) {
     EXPECT_EQ(x(2), 4.0);
 }
 
+TEST(BandMatrixStorage, DegenerateShapesNeitherCrashNorPretend) {
+    platform::ScriptedMessageBox boxes;
+    CBandMatrix empty(0, 3);
+    CVector x;
+    EXPECT_TRUE(empty.Solve(CVector(), x));  // nothing to solve
+    EXPECT_EQ(empty(1, 1), 0.0);
+
+    CBandMatrix noDiagonals(3, 0);  // every cell is outside the band: the zero matrix
+    noDiagonals(2, 2) = 4.0;
+    EXPECT_EQ(noDiagonals(2, 2), 0.0);
+    const CVector b = MakeVector({1, 2, 3});
+    EXPECT_EQ(MaxAbs(noDiagonals.Multiply(b)), 0.0);
+    EXPECT_FALSE(noDiagonals.Solve(b, x));
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], "Matriz Singular\nRango: 1\nDimension: 3\nBanda: 0");
+    int iter = 0;
+    double err = 0.0;
+    EXPECT_FALSE(noDiagonals.SolveBiCG(b, x, iter, err, 1, 1e-9, 10));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Direct solver
 

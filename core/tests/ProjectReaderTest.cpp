@@ -433,6 +433,19 @@ TEST_F(ProjectReader, UnopenableFileRefusedWithItsText) {
     EXPECT_NE(problem.GetErrorText().Text().find(missing), std::string::npos);
 }
 
+TEST_F(ProjectReader, FormatsTwoAndThreeReadAsTheProjectFile) {
+    const std::string path = files.Write(Example("placa.tkq"));
+    for (int format : {1, 2, 3}) {
+        FEM_Thermal problem(CTaggedString(path), format, kElemTri3);
+        EXPECT_EQ(problem.nError, 0) << format;
+        EXPECT_EQ(problem.nFormat, format == 3 ? FORMAT_MEF : format);
+        EXPECT_EQ(problem.nElements, 2);
+    }
+    FEM_Thermal unknown(CTaggedString(path), 4, kElemTri3);
+    ExpectRefusedConsistently(unknown, 161);
+    EXPECT_EQ(unknown.nElements, 0);
+}
+
 TEST_F(ProjectReader, GetModelReadsOnlyTheProblemType) {
     const std::string transient =
         files.Write(TransientPlaca({"   10        0.10000        0.50000", "    4       20.00000"}));
@@ -481,6 +494,8 @@ struct QuestionCase {
     unsigned question;
 };
 
+void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.name; }
+
 class ProjectReaderQuestion : public ProjectReader, public ::testing::WithParamInterface<QuestionCase> {};
 
 TEST_P(ProjectReaderQuestion, YesReadsOnAndNoStopsWithTheDefaultText) {
@@ -519,6 +534,8 @@ struct RefusalCase {
     const char* text;  // replacement, possibly several lines; nullptr cuts the file before the line
     unsigned textId;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class ProjectReaderRefusal : public ProjectReader, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -27,7 +27,8 @@ QImage Paint(const BitmapEntry& entry) {
     if (entry.width <= 0 || entry.height <= 0 || !entry.paint)
         return {};
     const bool icon = entry.kind == PictureKind::Icon;
-    QImage image(entry.width, entry.height, icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage image(entry.width, entry.height,
+                 icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(icon ? QColor(Qt::transparent) : QColor::fromRgb(entry.background));
     QPainter painter(&image);
     entry.paint(painter, image.size());
@@ -50,7 +51,8 @@ QImage Find(const Key& key) {
 QImage MapColors(const QImage& image, std::span<const std::pair<QRgb, QRgb>> map) {
     if (image.isNull())
         return image;
-    QImage out = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage out =
+        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
@@ -106,9 +108,11 @@ ButtonColors SystemButtonColors() {
                 QColor(0, 0, 0)};
     const QPalette palette = QGuiApplication::palette();
     // Whole 8-bit colours, as pictures and the screen hold them (a palette may carry finer values).
-    auto colour = [&palette](QPalette::ColorRole role) { return QColor(palette.color(QPalette::Active, role).rgb()); };
-    return {colour(QPalette::ButtonText), colour(QPalette::Dark), colour(QPalette::Button), colour(QPalette::Light),
-            colour(QPalette::Shadow)};
+    auto colour = [&palette](QPalette::ColorRole role) {
+        return QColor(palette.color(QPalette::Active, role).rgb());
+    };
+    return {colour(QPalette::ButtonText), colour(QPalette::Dark), colour(QPalette::Button),
+            colour(QPalette::Light), colour(QPalette::Shadow)};
 }
 
 QImage MapToButtonColors(const QImage& image, const ButtonColors& colors) {

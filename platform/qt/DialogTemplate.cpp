@@ -18,8 +18,8 @@ QFont TemplateFont(const char* face, int points) {
         font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
                           QStringLiteral("Sans Serif")});
     else
-        font.setFamilies({QString::fromUtf8(face), QStringLiteral("DejaVu Sans Condensed"),
-                          QStringLiteral("Sans Serif")});
+        font.setFamilies(
+            {QString::fromUtf8(face), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     int dpi = 96;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::primaryScreen())
@@ -32,7 +32,8 @@ QFont TemplateFont(const char* face, int points) {
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int width =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     DialogBaseUnits units;
     units.cx = std::max(1, (width / 26 + 1) / 2);
     units.cy = std::max(1, metrics.height());

@@ -11,7 +11,8 @@
 //         {1, platform::ControlKind::PushButton, "Aceptar", 129, 6, 50, 14, platform::kDefault},
 //         {platform::kIdStatic, platform::ControlKind::Text, "Lado:", 10, 7, 111, 34},
 //     };
-//     constexpr platform::DialogTemplate kTemplate{289, "Acciones repartidas en los lados", 185, 92, kControls};
+//     constexpr platform::DialogTemplate kTemplate{289, "Acciones repartidas en los lados", 185, 92,
+//     kControls};
 #include <QFont>
 #include <QRect>
 #include <span>
@@ -49,18 +50,18 @@ enum class ControlKind {
 // Control style flags.
 inline constexpr unsigned kHidden = 1u << 0;
 inline constexpr unsigned kDisabled = 1u << 1;
-inline constexpr unsigned kDefault = 1u << 2;     // default push button
-inline constexpr unsigned kGroup = 1u << 3;       // first control of a group (radio buttons)
-inline constexpr unsigned kNoTabStop = 1u << 4;   // not reached with Tab and given focus only on click
-inline constexpr unsigned kCenter = 1u << 5;      // text centred horizontally
-inline constexpr unsigned kRight = 1u << 6;       // text aligned right
-inline constexpr unsigned kCenterImage = 1u << 7; // static text centred vertically, one line
-inline constexpr unsigned kNoWrap = 1u << 8;      // static text on one line, cut at the right edge
-inline constexpr unsigned kSunken = 1u << 9;      // sunken edge (statics, edits, lists)
-inline constexpr unsigned kBorder = 1u << 10;     // thin black border
-inline constexpr unsigned kNotify = 1u << 11;     // statics and lists report clicks and double clicks
-inline constexpr unsigned kSort = 1u << 12;       // list and combo entries kept sorted
-inline constexpr unsigned kMultiLine = 1u << 13;  // edit with several lines
+inline constexpr unsigned kDefault = 1u << 2;      // default push button
+inline constexpr unsigned kGroup = 1u << 3;        // first control of a group (radio buttons)
+inline constexpr unsigned kNoTabStop = 1u << 4;    // not reached with Tab and given focus only on click
+inline constexpr unsigned kCenter = 1u << 5;       // text centred horizontally
+inline constexpr unsigned kRight = 1u << 6;        // text aligned right
+inline constexpr unsigned kCenterImage = 1u << 7;  // static text centred vertically, one line
+inline constexpr unsigned kNoWrap = 1u << 8;       // static text on one line, cut at the right edge
+inline constexpr unsigned kSunken = 1u << 9;       // sunken edge (statics, edits, lists)
+inline constexpr unsigned kBorder = 1u << 10;      // thin black border
+inline constexpr unsigned kNotify = 1u << 11;      // statics and lists report clicks and double clicks
+inline constexpr unsigned kSort = 1u << 12;        // list and combo entries kept sorted
+inline constexpr unsigned kMultiLine = 1u << 13;   // edit with several lines
 inline constexpr unsigned kReadOnly = 1u << 14;
 inline constexpr unsigned kNumber = 1u << 15;  // edit accepts digits only
 inline constexpr unsigned kPassword = 1u << 16;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -79,6 +80,29 @@ QPainter::CompositionMode BlitComposition(std::uint32_t rop) {
 }
 
 bool IsRasterOp(QPainter::CompositionMode mode) { return mode >= QPainter::RasterOp_SourceOrDestination; }
+
+// A line without its last pixel, whichever way it runs, so that the segments of an outline meet
+// without gaps or twice-drawn corners (which would show under R2_NOT and R2_XORPEN): the pixels
+// from a to the point one step short of b along the major axis, both drawn.
+void DrawSegment(QPainter& painter, const QPoint& a, const QPoint& b, bool onePixelPen) {
+    if (!onePixelPen) {
+        painter.drawLine(a, b);
+        return;
+    }
+    const double dx = static_cast<double>(b.x()) - a.x();
+    const double dy = static_cast<double>(b.y()) - a.y();
+    const double n = std::max(std::abs(dx), std::abs(dy));
+    if (n == 0) {
+        return;
+    }
+    if (n == 1) {
+        painter.drawPoint(a);
+        return;
+    }
+    const double t = (n - 1) / n;
+    painter.drawLine(a, QPoint(a.x() + static_cast<int>(std::lround(dx * t)),
+                               a.y() + static_cast<int>(std::lround(dy * t))));
+}
 
 }  // namespace
 
@@ -271,10 +295,10 @@ QPen CDrawContext::MakePen() const {
     }
     QPen pen(color);
     if (m_pen.width <= 1) {
-        // One device pixel; a flat cap leaves out the last pixel of a line as the original did.
+        // One device pixel, both ends drawn: DrawSegment leaves out the last pixel itself.
         pen.setWidth(0);
         pen.setCosmetic(true);
-        pen.setCapStyle(Qt::FlatCap);
+        pen.setCapStyle(Qt::SquareCap);
         const QList<qreal> pattern = DashPattern(m_pen.style);
         if (!pattern.isEmpty()) {
             pen.setDashPattern(pattern);
@@ -331,7 +355,7 @@ bool CDrawContext::LineTo(int x, int y) {
     if (!PreparePenAndBrush(false)) {
         return m_painter != nullptr;
     }
-    m_painter->drawLine(from, m_current);
+    DrawSegment(*m_painter, from, m_current, m_pen.width <= 1);
     Record({DrawRecord::Line, {from, m_current}, {}, {}, 0, {}, {}, 0});
     return true;
 }
@@ -341,7 +365,9 @@ bool CDrawContext::Polyline(const QPoint* points, int count) {
         return false;
     }
     if (PreparePenAndBrush(false)) {
-        m_painter->drawPolyline(points, count);
+        for (int k = 1; k < count; ++k) {
+            DrawSegment(*m_painter, points[k - 1], points[k], m_pen.width <= 1);
+        }
         Record({DrawRecord::Polyline, std::vector<QPoint>(points, points + count), {}, {}, 0, {}, {}, 0});
     }
     return true;

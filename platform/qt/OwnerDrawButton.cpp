@@ -8,7 +8,9 @@
 
 namespace platform {
 
-OwnerDrawButton::OwnerDrawButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::StrongFocus); }
+OwnerDrawButton::OwnerDrawButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void OwnerDrawButton::DrawItem(DrawItemData&) {}
 

@@ -27,7 +27,7 @@ struct DrawItemData {
     QPainter& painter;
     int controlId;
     unsigned itemState;
-    QRect itemRect;     // the control's client rectangle
+    QRect itemRect;  // the control's client rectangle
     QWidget* control;
 };
 

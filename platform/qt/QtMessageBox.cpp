@@ -9,13 +9,25 @@ namespace platform {
 int QtMessageBox::Show(const std::string& text, const std::string& caption, unsigned style) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(caption));
+    // Texts may carry file names and other outside text: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(text));
     switch (style & MB_ICONMASK) {
-    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+        case MB_ICONSTOP:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     // Task-modal and application-modal both block the whole program here: one window stack.
     box.setWindowModality(Qt::ApplicationModal);
@@ -27,19 +39,21 @@ int QtMessageBox::Show(const std::string& text, const std::string& caption, unsi
     std::vector<Slot> choices;
     auto add = [&](QMessageBox::StandardButton b, int code) { choices.push_back({box.addButton(b), code}); };
     switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        add(QMessageBox::Ok, IDOK);
-        add(QMessageBox::Cancel, IDCANCEL);
-        box.setEscapeButton(choices[1].button);
-        break;
-    case MB_YESNO:
-        add(QMessageBox::Yes, IDYES);
-        add(QMessageBox::No, IDNO);
-        break;
-    default:
-        add(QMessageBox::Ok, IDOK);
-        box.setEscapeButton(choices[0].button);
-        break;
+        case MB_OKCANCEL:
+            add(QMessageBox::Ok, IDOK);
+            add(QMessageBox::Cancel, IDCANCEL);
+            box.setEscapeButton(choices[1].button);
+            break;
+        case MB_YESNO:
+            add(QMessageBox::Yes, IDYES);
+            add(QMessageBox::No, IDNO);
+            // Questions go on only on Yes: leaving the box any other way answers No.
+            box.setEscapeButton(choices[1].button);
+            break;
+        default:
+            add(QMessageBox::Ok, IDOK);
+            box.setEscapeButton(choices[0].button);
+            break;
     }
     const size_t def = ((style & MB_DEFMASK) == MB_DEFBUTTON2 && choices.size() > 1) ? 1 : 0;
     box.setDefaultButton(choices[def].button);
@@ -48,8 +62,15 @@ int QtMessageBox::Show(const std::string& text, const std::string& caption, unsi
     for (const auto& s : choices)
         if (box.clickedButton() == s.button)
             return s.code;
-    // Closed without a button: the original reported Cancel where there was one, else the only button.
-    return (style & MB_TYPEMASK) == MB_OKCANCEL ? IDCANCEL : DefaultAnswer(style);
+    // Closed without a button (the application quitting under it): the answer that lets nothing go on.
+    switch (style & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            return IDCANCEL;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDOK;
+    }
 }
 
 }  // namespace platform

@@ -50,23 +50,29 @@ protected:
         const QPalette& pal = palette();
         const QRect r = rect();
         switch (kind_) {
-        case ControlKind::BlackRect: painter.fillRect(r, Qt::black); break;
-        case ControlKind::GreyRect: painter.fillRect(r, pal.color(QPalette::Dark)); break;
-        case ControlKind::WhiteRect: painter.fillRect(r, Qt::white); break;
-        case ControlKind::EtchedFrame:
-            painter.setPen(pal.color(QPalette::Dark));
-            painter.drawRect(r.adjusted(0, 0, -2, -2));
-            painter.setPen(pal.color(QPalette::Light));
-            painter.drawRect(r.adjusted(1, 1, -1, -1));
-            break;
-        default: {
-            const QColor colour = kind_ == ControlKind::BlackFrame  ? QColor(Qt::black)
-                                  : kind_ == ControlKind::WhiteFrame ? QColor(Qt::white)
-                                                                     : pal.color(QPalette::Dark);
-            painter.setPen(colour);
-            painter.drawRect(r.adjusted(0, 0, -1, -1));
-            break;
-        }
+            case ControlKind::BlackRect:
+                painter.fillRect(r, Qt::black);
+                break;
+            case ControlKind::GreyRect:
+                painter.fillRect(r, pal.color(QPalette::Dark));
+                break;
+            case ControlKind::WhiteRect:
+                painter.fillRect(r, Qt::white);
+                break;
+            case ControlKind::EtchedFrame:
+                painter.setPen(pal.color(QPalette::Dark));
+                painter.drawRect(r.adjusted(0, 0, -2, -2));
+                painter.setPen(pal.color(QPalette::Light));
+                painter.drawRect(r.adjusted(1, 1, -1, -1));
+                break;
+            default: {
+                const QColor colour = kind_ == ControlKind::BlackFrame   ? QColor(Qt::black)
+                                      : kind_ == ControlKind::WhiteFrame ? QColor(Qt::white)
+                                                                         : pal.color(QPalette::Dark);
+                painter.setPen(colour);
+                painter.drawRect(r.adjusted(0, 0, -1, -1));
+                break;
+            }
         }
     }
 
@@ -198,8 +204,7 @@ void DataExchange::Radio(int firstId, int& index) {
             if (group[i]->isChecked())
                 index = static_cast<int>(i);
     } else {
-        for (size_t i = 0; i < group.size(); ++i)
-            SetRadio(group[i], static_cast<int>(i) == index);
+        for (size_t i = 0; i < group.size(); ++i) SetRadio(group[i], static_cast<int>(i) == index);
     }
 }
 
@@ -249,7 +254,8 @@ void DataExchange::Text(int id, float& value) {
         return;
     }
     bool ok = false;
-    const float read = NumberLocale().toFloat(QString::fromStdString(dialog_.GetDlgItemText(id)).trimmed(), &ok);
+    const float read =
+        NumberLocale().toFloat(QString::fromStdString(dialog_.GetDlgItemText(id)).trimmed(), &ok);
     if (!ok)
         return Fail(id, kNotANumber);
     value = read;
@@ -280,7 +286,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     if (template_.style & kDialogChild)
         setWindowFlags(Qt::Widget);
     else
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
     font_ = TemplateFont(template_.fontFace, template_.fontPoints);
     setFont(font_);
     baseUnits_ = BaseUnitsOf(font_);
@@ -292,7 +299,9 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
 
 TemplateDialog::~TemplateDialog() = default;
 
-QRect TemplateDialog::MapDialogRect(const QRect& units) const { return platform::MapDialogRect(units, baseUnits_); }
+QRect TemplateDialog::MapDialogRect(const QRect& units) const {
+    return platform::MapDialogRect(units, baseUnits_);
+}
 
 void TemplateDialog::BuildControls() {
     int group = 0;
@@ -331,136 +340,146 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& control) {
     QWidget* widget = nullptr;
     bool isStatic = false;
     switch (control.kind) {
-    case ControlKind::PushButton: {
-        auto* button = new QPushButton(this);
-        // The dialog handles Enter itself; Qt's automatic default buttons would take it first.
-        button->setAutoDefault(false);
-        button->setDefault((control.style & kDefault) != 0);
-        widget = button;
-        break;
-    }
-    case ControlKind::OwnerDrawButton: widget = new OwnerDrawButton(this); break;
-    case ControlKind::CheckBox: widget = new QCheckBox(this); break;
-    case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(this);
-        radio->setAutoExclusive(false);
-        widget = radio;
-        break;
-    }
-    case ControlKind::GroupBox:
-        widget = new QGroupBox(this);
-        isStatic = true;
-        break;
-    case ControlKind::Text: {
-        auto* label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);
-        label->setProperty("noPrefix", (control.style & kNoPrefix) != 0);
-        Qt::Alignment align = (control.style & kCenter)  ? Qt::AlignHCenter
-                              : (control.style & kRight) ? Qt::AlignRight
-                                                         : Qt::AlignLeft;
-        const bool oneLine = (control.style & (kCenterImage | kNoWrap)) != 0;
-        align |= (control.style & kCenterImage) ? Qt::AlignVCenter : Qt::AlignTop;
-        label->setAlignment(align);
-        label->setWordWrap(!oneLine);
-        if (control.style & kSunken)
-            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        else if (control.style & kBorder)
-            label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        widget = label;
-        isStatic = true;
-        break;
-    }
-    case ControlKind::BlackFrame:
-    case ControlKind::GreyFrame:
-    case ControlKind::WhiteFrame:
-    case ControlKind::EtchedFrame:
-    case ControlKind::BlackRect:
-    case ControlKind::GreyRect:
-    case ControlKind::WhiteRect:
-        widget = new StaticShape(control.kind, this);
-        isStatic = true;
-        break;
-    case ControlKind::Icon:
-    case ControlKind::Picture: {
-        auto* label = new QLabel(this);
-        const int id = PictureId(control.text);
-        const QImage image = control.kind == ControlKind::Icon ? LoadIcon(id) : LoadBitmap(id);
-        if (!image.isNull()) {
-            label->setPixmap(QPixmap::fromImage(image));
-            place.setSize(image.size());
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(this);
+            // The dialog handles Enter itself; Qt's automatic default buttons would take it first.
+            button->setAutoDefault(false);
+            button->setDefault((control.style & kDefault) != 0);
+            widget = button;
+            break;
         }
-        widget = label;
-        isStatic = true;
-        break;
-    }
-    case ControlKind::Edit:
-        if (control.style & kMultiLine) {
-            auto* edit = new QPlainTextEdit(this);
-            edit->setReadOnly((control.style & kReadOnly) != 0);
-            edit->setTabChangesFocus(true);
-            widget = edit;
-        } else {
-            auto* edit = new QLineEdit(this);
-            edit->setReadOnly((control.style & kReadOnly) != 0);
-            if (control.style & kPassword)
-                edit->setEchoMode(QLineEdit::Password);
-            if (control.style & kNumber)
-                edit->setValidator(
-                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-            if (control.style & kCenter)
-                edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-            else if (control.style & kRight)
-                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            widget = edit;
+        case ControlKind::OwnerDrawButton:
+            widget = new OwnerDrawButton(this);
+            break;
+        case ControlKind::CheckBox:
+            widget = new QCheckBox(this);
+            break;
+        case ControlKind::RadioButton: {
+            auto* radio = new QRadioButton(this);
+            radio->setAutoExclusive(false);
+            widget = radio;
+            break;
         }
-        break;
-    case ControlKind::ListBox: {
-        auto* list = new QListWidget(this);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSortingEnabled((control.style & kSort) != 0);
-        widget = list;
-        break;
-    }
-    case ControlKind::ComboBox:
-    case ControlKind::ComboEdit: {
-        auto* combo = new QComboBox(this);
-        combo->setEditable(control.kind == ControlKind::ComboEdit);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setProperty("sorted", (control.style & kSort) != 0);
-        // The template's height is that of the dropped list; the box itself is one line high.
-        const int boxHeight = combo->sizeHint().height();
-        const int itemHeight = std::max(1, QFontMetrics(font_).height() + 2);
-        combo->setMaxVisibleItems(std::max(1, (place.height() - boxHeight) / itemHeight));
-        place.setHeight(boxHeight);
-        widget = combo;
-        break;
-    }
-    case ControlKind::HScrollBar:
-    case ControlKind::VScrollBar: {
-        auto* bar =
-            new QScrollBar(control.kind == ControlKind::HScrollBar ? Qt::Horizontal : Qt::Vertical, this);
-        bar->setRange(0, 100);
-        widget = bar;
-        break;
-    }
-    case ControlKind::ProgressBar: {
-        auto* bar = new QProgressBar(this);
-        bar->setRange(0, 100);
-        bar->setValue(0);
-        bar->setTextVisible(false);
-        widget = bar;
-        break;
-    }
+        case ControlKind::GroupBox:
+            widget = new QGroupBox(this);
+            isStatic = true;
+            break;
+        case ControlKind::Text: {
+            auto* label = new QLabel(this);
+            label->setTextFormat(Qt::PlainText);
+            label->setProperty("noPrefix", (control.style & kNoPrefix) != 0);
+            Qt::Alignment align = (control.style & kCenter)  ? Qt::AlignHCenter
+                                  : (control.style & kRight) ? Qt::AlignRight
+                                                             : Qt::AlignLeft;
+            const bool oneLine = (control.style & (kCenterImage | kNoWrap)) != 0;
+            align |= (control.style & kCenterImage) ? Qt::AlignVCenter : Qt::AlignTop;
+            label->setAlignment(align);
+            label->setWordWrap(!oneLine);
+            if (control.style & kSunken)
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            else if (control.style & kBorder)
+                label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            widget = label;
+            isStatic = true;
+            break;
+        }
+        case ControlKind::BlackFrame:
+        case ControlKind::GreyFrame:
+        case ControlKind::WhiteFrame:
+        case ControlKind::EtchedFrame:
+        case ControlKind::BlackRect:
+        case ControlKind::GreyRect:
+        case ControlKind::WhiteRect:
+            widget = new StaticShape(control.kind, this);
+            isStatic = true;
+            break;
+        case ControlKind::Icon:
+        case ControlKind::Picture: {
+            auto* label = new QLabel(this);
+            const int id = PictureId(control.text);
+            const QImage image = control.kind == ControlKind::Icon ? LoadIcon(id) : LoadBitmap(id);
+            if (!image.isNull()) {
+                label->setPixmap(QPixmap::fromImage(image));
+                place.setSize(image.size());
+            }
+            widget = label;
+            isStatic = true;
+            break;
+        }
+        case ControlKind::Edit:
+            if (control.style & kMultiLine) {
+                auto* edit = new QPlainTextEdit(this);
+                edit->setReadOnly((control.style & kReadOnly) != 0);
+                edit->setTabChangesFocus(true);
+                widget = edit;
+            } else {
+                auto* edit = new QLineEdit(this);
+                edit->setReadOnly((control.style & kReadOnly) != 0);
+                if (control.style & kPassword)
+                    edit->setEchoMode(QLineEdit::Password);
+                if (control.style & kNumber)
+                    edit->setValidator(
+                        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+                if (control.style & kCenter)
+                    edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+                else if (control.style & kRight)
+                    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                widget = edit;
+            }
+            break;
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(this);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            list->setSortingEnabled((control.style & kSort) != 0);
+            widget = list;
+            break;
+        }
+        case ControlKind::ComboBox:
+        case ControlKind::ComboEdit: {
+            auto* combo = new QComboBox(this);
+            combo->setEditable(control.kind == ControlKind::ComboEdit);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setProperty("sorted", (control.style & kSort) != 0);
+            // The template's height is that of the dropped list; the box itself is one line high.
+            const int boxHeight = combo->sizeHint().height();
+            const int itemHeight = std::max(1, QFontMetrics(font_).height() + 2);
+            combo->setMaxVisibleItems(std::max(1, (place.height() - boxHeight) / itemHeight));
+            place.setHeight(boxHeight);
+            widget = combo;
+            break;
+        }
+        case ControlKind::HScrollBar:
+        case ControlKind::VScrollBar: {
+            auto* bar =
+                new QScrollBar(control.kind == ControlKind::HScrollBar ? Qt::Horizontal : Qt::Vertical, this);
+            bar->setRange(0, 100);
+            widget = bar;
+            break;
+        }
+        case ControlKind::ProgressBar: {
+            auto* bar = new QProgressBar(this);
+            bar->setRange(0, 100);
+            bar->setValue(0);
+            bar->setTextVisible(false);
+            widget = bar;
+            break;
+        }
     }
 
-    widget->setGeometry(place);
-    widget->setProperty(kIdProperty, control.id);
-    if (control.id != kIdStatic)
-        widget->setObjectName(QStringLiteral("control%1").arg(control.id));
     if (control.kind != ControlKind::Icon && control.kind != ControlKind::Picture)
         SetControlText(widget, text);
     else
         widget->setProperty(kTextProperty, text);
+    // Qt's check marks take more room than the original's, so a caption written to fit would be cut:
+    // the box grows to its text, as far as the dialog's right edge.
+    if (control.kind == ControlKind::CheckBox || control.kind == ControlKind::RadioButton) {
+        const int room = width() - place.x();
+        place.setWidth(std::max(place.width(), std::min(widget->sizeHint().width(), room)));
+    }
+    widget->setGeometry(place);
+    widget->setProperty(kIdProperty, control.id);
+    if (control.id != kIdStatic)
+        widget->setObjectName(QStringLiteral("control%1").arg(control.id));
     if (isStatic) {
         widget->setFocusPolicy(Qt::NoFocus);
         // Statics let the mouse through to the dialog, which draws and picks on panes beneath them.
@@ -489,8 +508,10 @@ void TemplateDialog::Connect(QWidget* widget, int id) {
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         connect(combo, &QComboBox::activated, this, [this, id] { SendCommand(id, Notify::SelChange); });
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, id] { SendCommand(id, Notify::SelChange); });
-        connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { SendCommand(id, Notify::DoubleClicked); });
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this, id] { SendCommand(id, Notify::SelChange); });
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this, id] { SendCommand(id, Notify::DoubleClicked); });
     } else if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
         const bool horizontal = bar->orientation() == Qt::Horizontal;
         connect(bar, &QAbstractSlider::actionTriggered, this,
@@ -503,15 +524,32 @@ void TemplateDialog::Connect(QWidget* widget, int id) {
 void TemplateDialog::OnScroll(QScrollBar* bar, int action, bool horizontal) {
     ScrollCode code;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineUp; break;
-    case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineDown; break;
-    case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageUp; break;
-    case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageDown; break;
-    case QAbstractSlider::SliderToMinimum: code = ScrollCode::Top; break;
-    case QAbstractSlider::SliderToMaximum: code = ScrollCode::Bottom; break;
-    case QAbstractSlider::SliderMove: code = ScrollCode::ThumbTrack; break;
-    case -1: code = ScrollCode::ThumbPosition; break;
-    default: return;
+        case QAbstractSlider::SliderSingleStepSub:
+            code = ScrollCode::LineUp;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = ScrollCode::LineDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = ScrollCode::PageUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = ScrollCode::PageDown;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = ScrollCode::Top;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = ScrollCode::Bottom;
+            break;
+        case QAbstractSlider::SliderMove:
+            code = ScrollCode::ThumbTrack;
+            break;
+        case -1:
+            code = ScrollCode::ThumbPosition;
+            break;
+        default:
+            return;
     }
     if (horizontal)
         OnHScroll(code, bar->sliderPosition(), bar);
@@ -668,7 +706,8 @@ void TemplateDialog::AddString(int id, const std::string& text) {
         int at = combo->count();
         if (combo->property("sorted").toBool()) {
             at = 0;
-            while (at < combo->count() && QString::compare(combo->itemText(at), entry, Qt::CaseInsensitive) <= 0)
+            while (at < combo->count() &&
+                   QString::compare(combo->itemText(at), entry, Qt::CaseInsensitive) <= 0)
                 ++at;
         }
         combo->insertItem(at, entry);
@@ -776,8 +815,10 @@ void TemplateDialog::CenterOnOwner(QWidget* other) {
     // Kept on the screen, as the original kept centred windows inside the work area.
     if (QScreen* where = owner->screen()) {
         const QRect area = where->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+        topLeft.setX(
+            std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        topLeft.setY(
+            std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
     }
     move(topLeft);
 }
@@ -799,14 +840,23 @@ bool TemplateDialog::SendCommand(int id, Notify code) {
     if (code != Notify::Clicked)
         return false;
     switch (id) {
-    case IDOK: OnOK(); return true;
-    case IDCANCEL: OnCancel(); return true;
-    case kIdHelp: OnHelp(); return true;
-    default: return false;
+        case IDOK:
+            OnOK();
+            return true;
+        case IDCANCEL:
+            OnCancel();
+            return true;
+        case kIdHelp:
+            OnHelp();
+            return true;
+        default:
+            return false;
     }
 }
 
-void TemplateDialog::SetHelpHandler(std::function<void(unsigned)> handler) { HelpHandler() = std::move(handler); }
+void TemplateDialog::SetHelpHandler(std::function<void(unsigned)> handler) {
+    HelpHandler() = std::move(handler);
+}
 
 void TemplateDialog::RequestHelp(unsigned context) {
     if (HelpHandler())
@@ -955,7 +1005,9 @@ void TemplateDialog::paintEvent(QPaintEvent*) {
     OnPaint(painter);
 }
 
-void TemplateDialog::mouseMoveEvent(QMouseEvent* event) { OnMouseMove(event->position().toPoint(), event->buttons()); }
+void TemplateDialog::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(event->position().toPoint(), event->buttons());
+}
 
 void TemplateDialog::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)

@@ -38,7 +38,17 @@ enum class Notify {
 };
 
 // Scroll codes of OnHScroll / OnVScroll.
-enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbTrack, ThumbPosition, Top, Bottom, EndScroll };
+enum class ScrollCode {
+    LineUp,
+    LineDown,
+    PageUp,
+    PageDown,
+    ThumbTrack,
+    ThumbPosition,
+    Top,
+    Bottom,
+    EndScroll
+};
 
 class TemplateDialog;
 
@@ -51,15 +61,15 @@ public:
     bool Saving() const { return saving_; }
     bool Failed() const { return failed_; }
 
-    void Check(int id, int& value);                 // 0 clear, 1 ticked, 2 indeterminate
-    void Radio(int firstId, int& index);            // index in the group that starts at firstId; -1 none
-    void Text(int id, std::string& value);          // UTF-8
-    void Text(int id, int& value);                  // whole number, "Introduzca un número entero."
-    void Text(int id, double& value);               // 15 significant digits, "Introduzca un número."
-    void Text(int id, float& value);                // 6 significant digits
-    void ComboIndex(int id, int& index);            // -1 none
-    void ListIndex(int id, int& index);             // -1 none
-    void Control(int id, QWidget& control);         // attaches a member control once (when loading)
+    void Check(int id, int& value);          // 0 clear, 1 ticked, 2 indeterminate
+    void Radio(int firstId, int& index);     // index in the group that starts at firstId; -1 none
+    void Text(int id, std::string& value);   // UTF-8
+    void Text(int id, int& value);           // whole number, "Introduzca un número entero."
+    void Text(int id, double& value);        // 15 significant digits, "Introduzca un número."
+    void Text(int id, float& value);         // 6 significant digits
+    void ComboIndex(int id, int& index);     // -1 none
+    void ListIndex(int id, int& index);      // -1 none
+    void Control(int id, QWidget& control);  // attaches a member control once (when loading)
 
 private:
     void Fail(int id, const char* message);
@@ -145,7 +155,8 @@ protected:
     void OnCommand(int id, std::function<void()> handler, Notify code = Notify::Clicked);
     template <class D>
     void OnCommand(int id, void (D::*handler)(), Notify code = Notify::Clicked) {
-        OnCommand(id, [this, handler] { (static_cast<D*>(this)->*handler)(); }, code);
+        OnCommand(
+            id, [this, handler] { (static_cast<D*>(this)->*handler)(); }, code);
     }
 
     // The operations of the original's dialog class.

@@ -49,7 +49,8 @@ void WhenModal(std::function<void(QWidget&)> action, int timeoutMs) {
     timer->start();
 }
 
-ModalAnswerer::ModalAnswerer(std::function<void(QWidget&)> action) : action_(std::move(action)), timer_(new QTimer) {
+ModalAnswerer::ModalAnswerer(std::function<void(QWidget&)> action)
+    : action_(std::move(action)), timer_(new QTimer) {
     QObject::connect(timer_, &QTimer::timeout, [this] { Poll(); });
     timer_->start(5);
 }
@@ -80,8 +81,7 @@ QString SavePng(const QImage& image, const QString& name) {
 }
 
 void Settle() {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 GuiTest::GuiTest() { platform::SetSettingsStore(&settings); }

@@ -3,10 +3,11 @@
 // creates the application on the offscreen platform with the settings in a temporary folder. Tests
 // drive dialogs through their controls by id, answer the modal dialogs a step opens, and render
 // windows to images (written under /tmp/quorl-gui/ to be looked at).
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QString>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"

@@ -1,9 +1,10 @@
 // The main of every GUI test executable: the application on the offscreen platform (unless the
 // environment names another), the settings of the programs in a temporary folder, Quorl's string
 // table installed, a fixed style so that rendered images do not depend on the desktop, then the tests.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "resources/strings/QuorlStrings.h"
 

@@ -1,7 +1,8 @@
 // CImageButton and CPictureButton: image placement, the looks of the image button's states, the
 // captions, and the picture control's pictures and labels, checked on rendered images.
-#include <QPainter>
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 #include "platform/qt/Bitmaps.h"
 #include "platform/testing/GuiTest.h"
@@ -14,11 +15,11 @@ using platform::ODS_DISABLED;
 using platform::ODS_FOCUS;
 using platform::ODS_SELECTED;
 
-constexpr int kStripes = 9001;    // 16 x 16: four columns of the button greys, a red top row
-constexpr int kLarge = 9002;      // 40 x 40 black
-constexpr int kHalves = 9003;     // 200 x 100: left half black, right half white
-constexpr int kSmallBlack = 9004; // 20 x 10 black
-constexpr int kSmallGrey = 9005;  // 20 x 10 dark grey
+constexpr int kStripes = 9001;     // 16 x 16: four columns of the button greys, a red top row
+constexpr int kLarge = 9002;       // 40 x 40 black
+constexpr int kHalves = 9003;      // 200 x 100: left half black, right half white
+constexpr int kSmallBlack = 9004;  // 20 x 10 black
+constexpr int kSmallGrey = 9005;   // 20 x 10 dark grey
 
 void PaintStripes(QPainter& p, const QSize&) {
     p.fillRect(0, 0, 4, 16, QColor(platform::kPictureBlack));
@@ -126,8 +127,7 @@ TEST_F(ButtonTest, NoBitmapLoadsNothingAndDrawsFaceFrameAndCaptions) {
     EXPECT_EQ(At(drawn, 74, 29), colors.frame);
     int captionPixels = 0;
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 75; ++x)
-            captionPixels += At(drawn, x, y) == colors.text;
+        for (int x = 0; x < 75; ++x) captionPixels += At(drawn, x, y) == colors.text;
     EXPECT_GT(captionPixels, 0);
 }
 
@@ -346,7 +346,8 @@ TEST_F(PictureTest, ADisabledControlShowsItsDisabledPicture) {
     picture.nBitmapId = kSmallBlack;
     picture.nDisabledBitmapId = kSmallGrey;
     picture.setEnabled(false);
-    EXPECT_EQ(guitest::Render(picture).pixelColor(50, 25).red(), 128 & picture.palette().button().color().red());
+    EXPECT_EQ(guitest::Render(picture).pixelColor(50, 25).red(),
+              128 & picture.palette().button().color().red());
     picture.nBitmapId = 0;
     const QImage none = guitest::Render(picture);
     EXPECT_EQ(none.pixelColor(50, 25), none.pixelColor(5, 5)) << "no bitmap id: nothing drawn";

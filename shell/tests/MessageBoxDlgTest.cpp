@@ -1,9 +1,10 @@
 // The message dialog: visible slots, focus from the default-button flags, and the code returned by
 // a click, by Enter on the focused slot and by Escape, for every button layout; its look.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
-#include <gtest/gtest.h>
 #include <map>
 #include <set>
 
@@ -48,7 +49,8 @@ std::set<int> VisibleSlots(CMessageBoxDlg& dlg) {
 
 TEST_P(MessageBoxLayout, ShowsItsSlotsAndFocusesByTheDefaultFlags) {
     const LayoutCase& c = GetParam();
-    const std::pair<unsigned, int> defaults[] = {{0x000, c.focusDefault}, {0x100, c.focusSecond}, {0x200, c.focusThird}};
+    const std::pair<unsigned, int> defaults[] = {
+        {0x000, c.focusDefault}, {0x100, c.focusSecond}, {0x200, c.focusThird}};
     for (const auto& [flag, expectedFocus] : defaults) {
         CMessageBoxDlg dlg(nullptr, "Texto", "Titulo", c.layout | flag);
         std::set<int> shown;
@@ -60,8 +62,7 @@ TEST_P(MessageBoxLayout, ShowsItsSlotsAndFocusesByTheDefaultFlags) {
         });
         const int result = dlg.DoModal();
         std::set<int> expected;
-        for (const auto& [id, code] : c.results)
-            expected.insert(id);
+        for (const auto& [id, code] : c.results) expected.insert(id);
         EXPECT_EQ(shown, expected) << "layout " << c.layout;
         EXPECT_EQ(focus, expectedFocus) << "layout " << c.layout << " default flags " << flag;
         // Enter answers with the focused slot's code.
@@ -134,8 +135,7 @@ TEST_F(MessageBoxDlgTest, IsCentredOnTheScreen) {
 std::set<QRgb> ColoursIn(const QImage& image, const QRect& area) {
     std::set<QRgb> colours;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            colours.insert(image.pixel(x, y) | 0xff000000u);
+        for (int x = area.left(); x <= area.right(); ++x) colours.insert(image.pixel(x, y) | 0xff000000u);
     return colours;
 }
 
@@ -174,8 +174,7 @@ TEST_F(MessageBoxDlgTest, TheTemplateHasTheMessageDialogsControls) {
     EXPECT_EQ(t.cx, 242);
     EXPECT_EQ(t.cy, 89);
     std::set<int> ids;
-    for (const auto& control : t.controls)
-        ids.insert(control.id);
+    for (const auto& control : t.controls) ids.insert(control.id);
     EXPECT_EQ(ids, (std::set<int>{300, 306, 227, 232, 237, 545, 590, 624, 109}));
 }
 

@@ -1,6 +1,7 @@
 // Teaching tips: when CTipDlg::ShowTip shows a tip, and how its check box switches the tip off.
-#include <QAbstractButton>
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
 
 #include "platform/testing/GuiTest.h"
 #include "shell/TipDlg.h"
@@ -30,8 +31,8 @@ struct WhenCase {
 // Exercise mode never shows a tip; Messages 0 none, 1 only switched-on tips, 2 every tip; a stored
 // Messages of another value reads as 1, a stored Resolucio other than 1 as example mode.
 const WhenCase kWhen[] = {
-    {1, 2, 1, false}, {1, 1, 1, false}, {0, 0, 1, false}, {0, 1, 1, true},  {0, 1, 0, false},
-    {0, 2, 0, true},  {0, 2, 1, true},  {0, 5, 0, false}, {0, 5, 1, true},  {2, 1, 1, true},
+    {1, 2, 1, false}, {1, 1, 1, false}, {0, 0, 1, false}, {0, 1, 1, true}, {0, 1, 0, false},
+    {0, 2, 0, true},  {0, 2, 1, true},  {0, 5, 0, false}, {0, 5, 1, true}, {2, 1, 1, true},
 };
 
 TEST_F(TipTest, ShowsATipOnlyWhenTheSettingsAllowIt) {

@@ -1,10 +1,10 @@
 // vindor: runs the batch solver in the current folder from its name file "Vindor.tmp" (project file,
 // listing, mesh file and results file, one per line). Exit status 0 when every problem ran to its
 // end, 1 when the run stopped; the reason is in the listing and on the standard error.
+#include "solver/Vindor.h"
+
 #include <cstdio>
 #include <string>
-
-#include "solver/Vindor.h"
 
 int main(int argc, char** /*argv*/) {
     if (argc > 1) {

@@ -27,10 +27,13 @@ std::string Replace(std::string text, const std::string& from, const std::string
 }
 
 // A transient 4-node square; `initial` is the initial-temperature section (head and lines).
-std::string TransientDeck(const std::string& initial, const std::string& iwrit = "1", const std::string& steps = "3") {
+std::string TransientDeck(const std::string& initial, const std::string& iwrit = "1",
+                          const std::string& steps = "3") {
     return "    1\n"
            "Transitorio\n"
-           "    4    1    1    1    4    1    2    2    " + iwrit + "\n"
+           "    4    1    1    1    4    1    2    2    " +
+           iwrit +
+           "\n"
            "    1    1    1    2    3    4\n"
            "    1   0.00000   0.00000\n"
            "    2   1.00000   0.00000\n"
@@ -38,9 +41,8 @@ std::string TransientDeck(const std::string& initial, const std::string& iwrit =
            "    4   0.00000   1.00000\n"
            "    1   1    20.00000\n"
            "    1              1              1              0              0              2"
-           "                Acero\n"
-           "    " + steps + "        0.10000        0.50000\n" +
-           initial +
+           "                Acero\n" +
+           std::string(5 - steps.size(), ' ') + steps + "        0.10000        0.50000\n" + initial +
            "    0   2\n"
            "PARAMETROS DEL ESTADO DE CARGAS\n"
            "    0    0    0\n"
@@ -69,9 +71,11 @@ protected:
 };
 
 TEST_F(DeckReader, ControlCardAndComputedValues) {
-    std::string deck = Replace(TransientDeck("    4        0.00000\n"), "    4    1    1    1    4    1    2    2    1",
-                               "    4    2    2    1    4    1    2    2    1");
-    deck = Replace(deck, "    1    1    1    2    3    4\n", "    1    1    1    2    3    4\n    2    1    1    2    3    4\n");
+    std::string deck =
+        Replace(TransientDeck("    4        0.00000\n"), "    4    1    1    1    4    1    2    2    1",
+                "    4    2    2    1    4    1    2    2    1");
+    deck = Replace(deck, "    1    1    1    2    3    4\n",
+                   "    1    1    1    2    3    4\n    2    1    1    2    3    4\n");
     deck = Replace(deck, "    1   1    20.00000\n", "    1   1    20.00000\n    3   1    10.00000\n");
     ASSERT_TRUE(Run(deck)) << VindorStopText();
     EXPECT_EQ(S.NPNOD, 4);
@@ -96,12 +100,14 @@ TEST_F(DeckReader, ControlCardAndComputedValues) {
 }
 
 TEST_F(DeckReader, ListingOptionOtherThanOneEchoesLittle) {
-    ASSERT_TRUE(Run(TransientDeck("    2        0.00000\n    2    3.00000E+01\n    4    4.00000E+01\n", "0")));
+    ASSERT_TRUE(
+        Run(TransientDeck("    2        0.00000\n    2    3.00000E+01\n    4    4.00000E+01\n", "0")));
     const std::vector<std::string> lines = Listing();
-    const std::vector<std::string> tail(std::find(lines.begin(), lines.end(),
-                                                  "   NPNOD =   4     NELEM =   1     NPRES =   1     NTRAN =   1    "
-                                                  "*NTIPO =   1"),
-                                        lines.end());
+    const std::vector<std::string> tail(
+        std::find(lines.begin(), lines.end(),
+                  "   NPNOD =   4     NELEM =   1     NPRES =   1     NTRAN =   1    "
+                  "*NTIPO =   1"),
+        lines.end());
     const std::vector<std::string> expected = {
         "   NPNOD =   4     NELEM =   1     NPRES =   1     NTRAN =   1    *NTIPO =   1",
         "",
@@ -116,12 +122,14 @@ TEST_F(DeckReader, ListingOptionOtherThanOneEchoesLittle) {
     };
     // Nothing else of the deck reader follows (the later routines may add their own sections).
     ASSERT_GE(tail.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + static_cast<long>(expected.size())),
+              expected);
     EXPECT_FALSE(ListingHas("COORDENADAS DE PUNTOS NODALES"));
 }
 
 TEST_F(DeckReader, NumbersWithoutDecimalPointReadAtFaceValue) {
-    std::string deck = Replace(solvertest::PlacaDeck(), "    3   1.00000   1.00000", "    3        12   1.00000");
+    std::string deck =
+        Replace(solvertest::PlacaDeck(), "    3   1.00000   1.00000", "    3        12   1.00000");
     // A prescribed value of 12 characters (columns 10-21) is read from columns 10-19.
     deck = Replace(deck, "    4   1    20.00000", "    4   1123456.12345");
     ASSERT_TRUE(Run(deck)) << VindorStopText();
@@ -144,17 +152,19 @@ TEST_F(DeckReader, InitialTemperatures) {
         {"two nodes", "    2        0.00000\n    2    3.00000E+01\n    4    4.00000E+01\n", {0, 30, 0, 40}},
         {"none listed", "    0        0.00000\n", {0, 0, 0, 0}},
         // Every node has its own value: the count equals the node count and four lines follow.
-        {"every node", "    4        0.00000\n    1    1.00000E+01\n    2    2.00000E+01\n    3    3.00000E+01\n"
-                       "    4    4.00000E+01\n",
+        {"every node",
+         "    4        0.00000\n    1    1.00000E+01\n    2    2.00000E+01\n    3    3.00000E+01\n"
+         "    4    4.00000E+01\n",
          {10, 20, 30, 40}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Run(TransientDeck(c.section))) << c.name << ": " << VindorStopText();
+        // No time step: the initial field stays in TOLD.
+        ASSERT_TRUE(Run(TransientDeck(c.section, "1", "0"))) << c.name << ": " << VindorStopText();
         for (int n = 1; n <= 4; ++n) {
-            // The stubbed steps leave the initial field in place.
             EXPECT_FLOAT_EQ(S.TOLD(n), c.expected[n - 1]) << c.name << ", node " << n;
         }
-        EXPECT_EQ(S.NCONV, 0) << c.name;  // the convection head after the section was read in step
+        EXPECT_TRUE(ListingHas("NUMERO DE NODOS POR FRONTERA =   2"))
+            << c.name;  // the head after the section
     }
 }
 
@@ -223,7 +233,8 @@ std::vector<RejectedDeck> RejectedDecks() {
          " ERROR EN LOS DATOS: NODO =     9 FUERA DE LOS LIMITES     1 -     4"},
         {"MaterialNumber", "    1            1.5", "    2            1.5",
          " ERROR EN LOS DATOS: MATERIAL =     2 FUERA DE LOS LIMITES     1 -     1"},
-        {"TooManySides", "    0   2\n", "  101   2\n", " ERROR EN LOS DATOS: NCONV =   101 FUERA DE LOS LIMITES     0 -   100"},
+        {"TooManySides", "    0   2\n", "  101   2\n",
+         " ERROR EN LOS DATOS: NCONV =   101 FUERA DE LOS LIMITES     0 -   100"},
         {"SideNodeOutsideElement", "    0   2\n", "    1   2\n    1   4   2\n",
          " DEL LADO DE CONVECCION 1 NO ES UN NODO DEL ELEMENTO 1"},
         {"SideElement", "    0   2\n", "    1   2\n    3   4   2\n",
@@ -262,7 +273,8 @@ TEST_F(DeckReader, TransientDeckValuesAreChecked) {
 }
 
 TEST_F(DeckReader, UnreadableRecordTakesTheInputErrorPath) {
-    EXPECT_FALSE(Run(Replace(solvertest::PlacaDeck(), "    2    1    1    3    4", "    2    1    1    x    4")));
+    EXPECT_FALSE(
+        Run(Replace(solvertest::PlacaDeck(), "    2    1    1    3    4", "    2    1    1    x    4")));
     const auto lines = Listing();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), " ERROR EN LECTURA DE DATOS           0");
@@ -300,7 +312,14 @@ TEST_F(DeckReader, NameFileProblems) {
     WriteFile(folder_ / "Vindor.tmp", solvertest::NameFile("missing.tkq"));
     EXPECT_FALSE(VindorMain());
     EXPECT_FALSE(Exists("missing.tkq"));
-    EXPECT_EQ(ReadLines(folder_ / "missing.out"), (std::vector<std::string>{"", " NO EXISTE EL FICHERO DE DATOS missing.tkq"}));
+    EXPECT_EQ(ReadLines(folder_ / "missing.out"),
+              (std::vector<std::string>{"", " NO EXISTE EL FICHERO DE DATOS missing.tkq"}));
+
+    // A listing named like the deck would overwrite it.
+    WriteFile(folder_ / "deck.tkq", solvertest::PlacaDeck());
+    WriteFile(folder_ / "Vindor.tmp", "deck.tkq\n./deck.tkq\ndeck.dat\ndeck.res\n");
+    EXPECT_FALSE(VindorMain());
+    EXPECT_EQ(solvertest::ReadFile(folder_ / "deck.tkq"), solvertest::PlacaDeck());
 
     // Trailing blanks are not part of a path; CR LF ends the name-file lines too.
     WriteFile(folder_ / "deck.tkq", solvertest::PlacaDeck());
@@ -312,7 +331,8 @@ TEST_F(DeckReader, NameFileProblems) {
 TEST_F(DeckReader, ZeroProblems) {
     ASSERT_TRUE(Run("    0\n"));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"", "", "          NUMERO DE PROBLEMAS=     0"}));
-    for (const char* scratch : {"TEMP1.TMP", "TEMP3.TMP", "TEMP4.TMP", "TEMP8.TMP", "TEMP10.TMP", "BREMAL.POS"}) {
+    for (const char* scratch :
+         {"TEMP1.TMP", "TEMP3.TMP", "TEMP4.TMP", "TEMP8.TMP", "TEMP10.TMP", "BREMAL.POS"}) {
         EXPECT_FALSE(Exists(scratch)) << scratch;
     }
     EXPECT_TRUE(VindorStopText().empty());
@@ -349,7 +369,8 @@ TEST_F(DeckReader, RunAfterAStopStartsClean) {
     EXPECT_TRUE(VindorStopText().empty());
     EXPECT_EQ(S.NPNOD, 4);
     EXPECT_FALSE(ListingHas(" ERROR EN LOS DATOS: NPNOD =   201 FUERA DE LOS LIMITES     1 -   200"));
-    for (const char* scratch : {"TEMP1.TMP", "TEMP3.TMP", "TEMP4.TMP", "TEMP8.TMP", "TEMP10.TMP", "BREMAL.POS"}) {
+    for (const char* scratch :
+         {"TEMP1.TMP", "TEMP3.TMP", "TEMP4.TMP", "TEMP8.TMP", "TEMP10.TMP", "BREMAL.POS"}) {
         EXPECT_FALSE(Exists(scratch)) << scratch;
     }
 }

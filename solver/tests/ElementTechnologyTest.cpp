@@ -74,7 +74,7 @@ TEST_F(ElementTechnology, TriangleRulesIntegrateMonomials) {
         int a, b;
         double integral;
     };
-    const Monomial monomials[] = {{0, 0, 0.5}, {1, 0, 1.0 / 6}, {0, 1, 1.0 / 6}, {2, 0, 1.0 / 12},
+    const Monomial monomials[] = {{0, 0, 0.5},      {1, 0, 1.0 / 6},  {0, 1, 1.0 / 6},  {2, 0, 1.0 / 12},
                                   {1, 1, 1.0 / 24}, {3, 0, 1.0 / 20}, {2, 2, 1.0 / 180}};
     struct Rule {
         int points;
@@ -108,18 +108,22 @@ struct ElementFamily {
 
 std::vector<ElementFamily> Families() {
     const std::vector<float> c = {-1, 0, 1};
-    std::vector<std::vector<float>> hex = {{1, -1, -1}, {1, 0, -1},  {1, 1, -1},  {0, 1, -1}, {-1, 1, -1},
-                                           {-1, 0, -1}, {-1, -1, -1}, {0, -1, -1}, {1, -1, 0}, {1, 1, 0},
-                                           {-1, 1, 0},  {-1, -1, 0}, {1, -1, 1},  {1, 0, 1},  {1, 1, 1},
-                                           {0, 1, 1},   {-1, 1, 1},  {-1, 0, 1},  {-1, -1, 1}, {0, -1, 1}};
-    std::vector<std::vector<float>> quad8 = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+    std::vector<std::vector<float>> hex = {{1, -1, -1}, {1, 0, -1},   {1, 1, -1},  {0, 1, -1},  {-1, 1, -1},
+                                           {-1, 0, -1}, {-1, -1, -1}, {0, -1, -1}, {1, -1, 0},  {1, 1, 0},
+                                           {-1, 1, 0},  {-1, -1, 0},  {1, -1, 1},  {1, 0, 1},   {1, 1, 1},
+                                           {0, 1, 1},   {-1, 1, 1},   {-1, 0, 1},  {-1, -1, 1}, {0, -1, 1}};
+    std::vector<std::vector<float>> quad8 = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
+                                             {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
     std::vector<std::vector<float>> quad9 = quad8;
     quad9.push_back({0, 0});
     return {
         {"Line2", 1, {{-1}, {1}}, {{0.3f}, {-0.7f}}},
         {"Line3", 1, {{-1}, {0}, {1}}, {{0.3f}, {-0.7f}}},
         {"Tri3", 2, {{0, 0}, {1, 0}, {0, 1}}, {{0.2f, 0.3f}, {0.6f, 0.1f}}},
-        {"Tri6", 2, {{0, 0}, {0.5f, 0}, {1, 0}, {0.5f, 0.5f}, {0, 1}, {0, 0.5f}}, {{0.2f, 0.3f}, {0.6f, 0.1f}}},
+        {"Tri6",
+         2,
+         {{0, 0}, {0.5f, 0}, {1, 0}, {0.5f, 0.5f}, {0, 1}, {0, 0.5f}},
+         {{0.2f, 0.3f}, {0.6f, 0.1f}}},
         {"Quad4", 2, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, {{0.3f, -0.4f}, {-0.8f, 0.6f}}},
         {"Quad8", 2, quad8, {{0.3f, -0.4f}, {-0.8f, 0.6f}}},
         {"Quad9", 2, quad9, {{0.3f, -0.4f}, {-0.8f, 0.6f}}},
@@ -180,7 +184,8 @@ TEST_P(ShapeFunctions, DerivativesMatchCentralDifferences) {
             Evaluate(up, plus, scratch);
             Evaluate(down, minus, scratch);
             for (int a = 1; a <= n; ++a) {
-                EXPECT_NEAR(deriv(k, a), (plus(a) - minus(a)) / (2 * h), 1e-3f) << f.name << " dN" << a << "/d" << k;
+                EXPECT_NEAR(deriv(k, a), (plus(a) - minus(a)) / (2 * h), 1e-3f)
+                    << f.name << " dN" << a << "/d" << k;
             }
         }
     }
@@ -281,10 +286,10 @@ TEST_F(ElementTechnology, JacobianOfLineAndHexahedron) {
     EXPECT_FLOAT_EQ(S.GPCOD(1, 1), 3.6f);   // x at s = 0.3
 
     // The reference cube stretched by 2, 3 and 4 along the axes: det J = 2 * 3 * 4 / 8.
-    std::vector<std::vector<float>> hex = {{1, -1, -1}, {1, 0, -1},  {1, 1, -1},  {0, 1, -1}, {-1, 1, -1},
-                                           {-1, 0, -1}, {-1, -1, -1}, {0, -1, -1}, {1, -1, 0}, {1, 1, 0},
-                                           {-1, 1, 0},  {-1, -1, 0}, {1, -1, 1},  {1, 0, 1},  {1, 1, 1},
-                                           {0, 1, 1},   {-1, 1, 1},  {-1, 0, 1},  {-1, -1, 1}, {0, -1, 1}};
+    std::vector<std::vector<float>> hex = {{1, -1, -1}, {1, 0, -1},   {1, 1, -1},  {0, 1, -1},  {-1, 1, -1},
+                                           {-1, 0, -1}, {-1, -1, -1}, {0, -1, -1}, {1, -1, 0},  {1, 1, 0},
+                                           {-1, 1, 0},  {-1, -1, 0},  {1, -1, 1},  {1, 0, 1},   {1, 1, 1},
+                                           {0, 1, 1},   {-1, 1, 1},   {-1, 0, 1},  {-1, -1, 1}, {0, -1, 1}};
     for (auto& node : hex) {
         node = {node[0] * 1.0f, node[1] * 1.5f, node[2] * 2.0f};
     }
@@ -298,8 +303,9 @@ TEST_F(ElementTechnology, JacobianOfLineAndHexahedron) {
 
 TEST_F(ElementTechnology, ClockwiseElementStopsTheRun) {
     solvertest::TempFolder folder;
-    ASSERT_EQ(Channels().Open(kListingUnit, folder / "listing.out", recio::Form::Formatted, recio::Access::Write),
-              recio::Status::Ok);
+    ASSERT_EQ(
+        Channels().Open(kListingUnit, folder / "listing.out", recio::Form::Formatted, recio::Access::Write),
+        recio::Status::Ok);
     // The unit square with its nodes listed clockwise: det J = -0.25.
     SetElement(2, 4, 2, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     FUNFOR(S.POSGP(1), S.POSGP(1), 0, 2, 4, S.SHAPE, S.DERIV);
@@ -352,7 +358,8 @@ TEST_F(ConvectionMatrix, TwoNodeSideGivesTheLineMassBlock) {
         float x3, y3;
         bool reversed;
     };
-    const Case cases[] = {{2, 3, 4, false}, {2, 3, 4, true}, {3, 4, 4, false}, {3, 7, 3, true}, {1, 4, 4, false}};
+    const Case cases[] = {
+        {2, 3, 4, false}, {2, 3, 4, true}, {3, 4, 4, false}, {3, 7, 3, true}, {1, 4, 4, false}};
     for (const Case& c : cases) {
         SetQuad(c.ngaus, c.x3, c.y3);
         AddSide(1, c.reversed ? std::vector<int>{2, 9} : std::vector<int>{9, 2});

@@ -1,7 +1,5 @@
 // The record library's conventions. Every expected record is worked out by hand from the layout and
 // the conventions stated in RecordIO.h (column counts, rounding half away from zero on the exact value).
-#include "solver/RecordIO.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "solver/ChannelTable.h"
+#include "solver/RecordIO.h"
 #include "solver/tests/TestFolder.h"
 
 namespace {
@@ -45,7 +44,11 @@ std::vector<OutputCase> OutputCases() {
         {"FixedNoDecimalsTie", "(F3.0,F4.0)", {2.5, -2.5}, {}, {" 3. -3."}},
         {"RoundedToZeroHasNoSign", "(F6.1,E11.3)", {-0.04, -0.0}, {}, {"   0.0  0.000E+00"}},
         {"ShortFieldDropsLeadingZero", "(F3.2,E9.3)", {0.5, -0.5}, {}, {".50-.500E+00"}},
-        {"TooNarrowIsAsterisks", "(F4.1,I3,E10.4,E8.4)", {12345.0, 1234, 1.0, 1.0}, {}, {"*******0.1000E+01********"}},
+        {"TooNarrowIsAsterisks",
+         "(F4.1,I3,E10.4,E8.4)",
+         {12345.0, 1234, 1.0, 1.0},
+         {},
+         {"*******0.1000E+01********"}},
         {"ExponentCarry", "(E11.4)", {9.99996}, {}, {" 0.1000E+02"}},
         {"ThreeDigitExponent", "(E12.4)", {1.0e-120}, {}, {"  0.1000-119"}},
         {"ZeroInExponentForm", "(E10.3)", {0.0f}, {}, {" 0.000E+00"}},
@@ -53,20 +56,37 @@ std::vector<OutputCase> OutputCases() {
         {"FinalSkipWritesNothing", "(1X,I5,5X)", {7}, {}, {"     7"}},
         {"TrailingLiteralsUpToNextItem", "(1X,I4,' ABC',I4,' DEF')", {1}, {}, {"    1 ABC"}},
         {"LiteralWithQuote", "('IT''S',I2)", {5}, {}, {"IT'S 5"}},
-        {"LeadingSlashes", "(//10X,'NUMERO DE PROBLEMAS= ',I5)", {0}, {}, {"", "", "          NUMERO DE PROBLEMAS=     0"}},
+        {"LeadingSlashes",
+         "(//10X,'NUMERO DE PROBLEMAS= ',I5)",
+         {0},
+         {},
+         {"", "", "          NUMERO DE PROBLEMAS=     0"}},
         {"TrailingSlashesAfterLastItem", "(A3////)", {"abc"}, {}, {"abc", "", "", "", ""}},
         {"RepeatGroupOverRecords", "(1X,I4,5X,5E12.4,11(/,10X,5E12.4))", thirteen, {}, {row1, row2, row3}},
-        {"ReversionToWholeLayout", "(1X,3I4)", {1, 2, 3, 4, 5, 6, 7}, {}, {"    1   2   3", "    4   5   6", "    7"}},
+        {"ReversionToWholeLayout",
+         "(1X,3I4)",
+         {1, 2, 3, 4, 5, 6, 7},
+         {},
+         {"    1   2   3", "    4   5   6", "    7"}},
         {"ReversionToLastGroup", "(1X,'H',2(I3))", {1, 2, 3, 4, 5}, {}, {" H  1  2", "  3  4", "  5"}},
-        {"RunTimeCount", "(1X,I4,<NDIME>('     K=',E15.2))", {1, 1.5f, 2.5f}, {{"NDIME", 2}},
+        {"RunTimeCount",
+         "(1X,I4,<NDIME>('     K=',E15.2))",
+         {1, 1.5f, 2.5f},
+         {{"NDIME", 2}},
          {"    1     K=       0.15E+01     K=       0.25E+01"}},
         {"RunTimeCountZero", "(3X,I4,4X,<NNCON>(I4,1X))", {5}, {{"NNCON", 0}}, {"      5"}},
         {"NoItems", "(I5)", {}, {}, {""}},
         // The steady material echo: the literal after the last value is written, the next value is not.
-        {"LiteralBeforeMissingItem", "(5X,' ALPHA=',E15.2,'   ROr=',E15.2,'   ROc=',E15.2/)", {0.0f, 0.0f}, {},
+        {"LiteralBeforeMissingItem",
+         "(5X,' ALPHA=',E15.2,'   ROr=',E15.2,'   ROc=',E15.2/)",
+         {0.0f, 0.0f},
+         {},
          {"      ALPHA=       0.00E+00   ROr=       0.00E+00   ROc="}},
         // Gw.d: F(w-4).(d-k) and four blanks inside [0.1, 10**d), else Ew.d.
-        {"GeneralForms", "(G15.7,G15.7,G15.7,G15.7)", {1.5f, 0.0f, 1.0e-5, 12345678.0}, {},
+        {"GeneralForms",
+         "(G15.7,G15.7,G15.7,G15.7)",
+         {1.5f, 0.0f, 1.0e-5, 12345678.0},
+         {},
          {"   1.500000       0.000000      0.1000000E-04  0.1234568E+08"}},
     };
 }
@@ -96,7 +116,8 @@ TEST(RecordIO, LayoutAndItemMistakesAreReported) {
     EXPECT_EQ(recio::FormatRecords("(I5)", {1.5f}, records), Status::BadLayout);
     EXPECT_EQ(recio::FormatRecords("(F5.1)", {"text"}, records), Status::BadLayout);
     EXPECT_EQ(recio::FormatRecords("(<N>I5)", {1}, records), Status::BadLayout);  // unknown count
-    EXPECT_EQ(recio::FormatRecords("(I5,2('x'))", {1, 2}, records), Status::BadLayout);  // reversion without data
+    EXPECT_EQ(recio::FormatRecords("(I5,2('x'))", {1, 2}, records),
+              Status::BadLayout);  // reversion without data
     EXPECT_EQ(recio::FormatRecords("(Q5)", {1}, records), Status::BadLayout);
 }
 
@@ -118,10 +139,24 @@ std::vector<InputCase> InputCases() {
         {"BlankFieldIsZero", "(I5,F10.5)", {""}, 2, Status::Ok, {0.0, 0.0}},
         {"BlanksInsideIgnored", "(I5)", {"  1 2"}, 1, Status::Ok, {12.0}},
         {"IntegerDigitsUnderF", "(I5,5F10.5)", {"    3        12"}, 2, Status::Ok, {3.0, 12.0}},
-        {"ColumnsBeyondLayoutIgnored", "(1X,I4,3X,I1,F10.5)", {"    4   1    20.00000"}, 3, Status::Ok, {4, 1, 20.0}},
-        {"OnlyTheItemsAreConverted", "(13I5)", {"    4    2    2    1    4    1    2    2    1  abc"}, 9, Status::Ok,
+        {"ColumnsBeyondLayoutIgnored",
+         "(1X,I4,3X,I1,F10.5)",
+         {"    4   1    20.00000"},
+         3,
+         Status::Ok,
+         {4, 1, 20.0}},
+        {"OnlyTheItemsAreConverted",
+         "(13I5)",
+         {"    4    2    2    1    4    1    2    2    1  abc"},
+         9,
+         Status::Ok,
          {4, 2, 2, 1, 4, 1, 2, 2, 1}},
-        {"ReversionReadsNextRecord", "(1X,3I4)", {"    1   2   3", "    4   5"}, 5, Status::Ok, {1, 2, 3, 4, 5}},
+        {"ReversionReadsNextRecord",
+         "(1X,3I4)",
+         {"    1   2   3", "    4   5"},
+         5,
+         Status::Ok,
+         {1, 2, 3, 4, 5}},
         {"SlashReadsNextRecord", "(I5/10X,I5)", {"    7", "              8"}, 2, Status::Ok, {7, 8}},
         {"LetterInInteger", "(I5)", {"   1a"}, 1, Status::BadField, {}},
         {"TwoSigns", "(I5)", {"  +-3"}, 1, Status::BadField, {}},
@@ -145,7 +180,8 @@ TEST_P(InputConventions, ReadsFieldsByColumn) {
     }
     ASSERT_EQ(fields.size(), c.values.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        double value = fields[i].kind == Item::Kind::Integer ? static_cast<double>(fields[i].integer) : fields[i].real;
+        double value =
+            fields[i].kind == Item::Kind::Integer ? static_cast<double>(fields[i].integer) : fields[i].real;
         EXPECT_DOUBLE_EQ(value, c.values[i]) << "field " << i + 1;
     }
 }

@@ -64,7 +64,8 @@ inline std::string ToCrLf(const std::string& text) {
 
 class ScopedCurrentFolder {
 public:
-    explicit ScopedCurrentFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+    explicit ScopedCurrentFolder(const std::filesystem::path& folder)
+        : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(folder);
     }
     ~ScopedCurrentFolder() {

@@ -70,6 +70,32 @@ TEST(DrawContext, RubberBandDrawnTwiceWithR2NotRestoresThePicture) {
     EXPECT_EQ(image, original);
 }
 
+TEST(DrawContext, ClosedOutlineOfLinesInvertsEveryPixelOnce) {
+    // Each line leaves out its last pixel, so the four sides of a 24 x 20 box meet at the corners
+    // without gaps and without overlap: 2 (24 + 20) = 88 pixels, each inverted once.
+    QImage image = WhiteImage(40, 40);
+    {
+        CDrawContext dc(image);
+        dc.SetROP2(R2_NOT);
+        dc.MoveTo(5, 5);
+        dc.LineTo(29, 5);
+        dc.LineTo(29, 25);
+        dc.LineTo(5, 25);
+        dc.LineTo(5, 5);
+    }
+    EXPECT_EQ(CountPixels(image, kBlack), 88);
+    EXPECT_EQ(InkBox(image), QRect(5, 5, 25, 21));
+    // A polyline through the same corners draws the same pixels.
+    QImage again = WhiteImage(40, 40);
+    {
+        CDrawContext dc(again);
+        const QPoint corners[] = {{5, 5}, {29, 5}, {29, 25}, {5, 25}, {5, 5}};
+        dc.SetROP2(R2_NOT);
+        dc.Polyline(corners, 5);
+    }
+    EXPECT_EQ(again, image);
+}
+
 TEST(DrawContext, RectanglesAndEllipsesLeaveOutRightAndBottom) {
     QImage image = WhiteImage(40, 40);
     CDrawContext dc(image);

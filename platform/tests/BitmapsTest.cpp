@@ -1,0 +1,69 @@
+// The picture registry and the mapping of pictures to the button colours.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "platform/qt/Bitmaps.h"
+
+namespace {
+
+using namespace platform;
+
+void PaintRed(QPainter& p, const QSize& s) { p.fillRect(QRect(QPoint(0, 0), s), Qt::red); }
+void PaintBlue(QPainter& p, const QSize& s) { p.fillRect(QRect(QPoint(0, 0), s), Qt::blue); }
+void PaintCorner(QPainter& p, const QSize&) { p.fillRect(0, 0, 1, 1, Qt::black); }
+
+const BitmapEntry kFirst[] = {
+    {7001, nullptr, 4, 3, kPictureWhite, PaintRed},
+    {0, "ROJOU", 2, 2, kPictureWhite, PaintRed},
+    {7002, "AMBOS", 5, 5, kPictureLightGrey, PaintCorner},
+    {7001, nullptr, 8, 8, 0, PaintBlue, PictureKind::Icon},
+};
+const BitmapEntry kSecond[] = {{7001, nullptr, 6, 6, kPictureWhite, PaintBlue}};
+
+TEST(Bitmaps, PicturesByIdAndByNameAtTheirOwnSize) {
+    RegisterBitmaps(kFirst);
+    const QImage byId = LoadBitmap(7001);
+    ASSERT_EQ(byId.size(), QSize(4, 3));
+    EXPECT_EQ(byId.pixelColor(3, 2), QColor(Qt::red));
+    EXPECT_EQ(LoadBitmap("ROJOU").size(), QSize(2, 2));
+    EXPECT_EQ(LoadBitmap("AMBOS"), LoadBitmap(7002)) << "one entry may carry both an id and a name";
+    EXPECT_EQ(LoadBitmap(7002).pixelColor(4, 4), QColor(192, 192, 192)) << "the background";
+    EXPECT_EQ(LoadIcon(7001).pixelColor(0, 0), QColor(Qt::blue)) << "icons are numbered apart";
+    EXPECT_TRUE(LoadBitmap(7999).isNull());
+    EXPECT_TRUE(LoadBitmap("NADA").isNull());
+    EXPECT_TRUE(LoadBitmap(0).isNull());
+    EXPECT_TRUE(HasBitmap(7001));
+    EXPECT_FALSE(HasBitmap(7999));
+
+    RegisterBitmaps(kSecond);
+    EXPECT_EQ(LoadBitmap(7001).size(), QSize(6, 6)) << "a later table replaces the picture";
+}
+
+TEST(Bitmaps, GreysMapToTheButtonColoursAndNothingElseChanges) {
+    QImage picture(6, 1, QImage::Format_RGB32);
+    const QRgb source[] = {kPictureBlack, kPictureDarkGrey, kPictureLightGrey,
+                           kPictureWhite, qRgb(0, 160, 0),  qRgb(127, 127, 127)};
+    for (int x = 0; x < 6; ++x) picture.setPixel(x, 0, source[x]);
+    const ButtonColors colors{QColor(1, 2, 3), QColor(4, 5, 6), QColor(7, 8, 9), QColor(10, 11, 12),
+                              QColor(13, 14, 15)};
+
+    const QImage mapped = MapToButtonColors(picture, colors);
+    EXPECT_EQ(mapped.pixelColor(0, 0), colors.text);
+    EXPECT_EQ(mapped.pixelColor(1, 0), colors.shadow);
+    EXPECT_EQ(mapped.pixelColor(2, 0), colors.face);
+    EXPECT_EQ(mapped.pixelColor(3, 0), colors.highlight);
+    EXPECT_EQ(mapped.pixelColor(4, 0), QColor(0, 160, 0));
+    EXPECT_EQ(mapped.pixelColor(5, 0), QColor(127, 127, 127));
+
+    // The disabled copy maps black and light grey only.
+    const QImage grey = DisabledCopy(picture, colors.shadow, colors.face);
+    EXPECT_EQ(grey.pixelColor(0, 0), colors.shadow);
+    EXPECT_EQ(grey.pixelColor(1, 0), QColor(128, 128, 128));
+    EXPECT_EQ(grey.pixelColor(2, 0), colors.face);
+    EXPECT_EQ(grey.pixelColor(3, 0), QColor(255, 255, 255));
+    EXPECT_EQ(grey.pixelColor(4, 0), QColor(0, 160, 0));
+    EXPECT_TRUE(MapToButtonColors(QImage(), colors).isNull());
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// Dialogs built from templates: dialog units, controls by id, the keyboard and the codes of a modal
+// run, data exchange, radio groups, attached controls and owner drawing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "platform/qt/TemplateDialog.h"
+#include "platform/testing/GuiTest.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr ControlTemplate kControls[] = {
+    {1, ControlKind::PushButton, "Aceptar", 150, 6, 50, 14, kDefault},
+    {2, ControlKind::PushButton, "Cancelar", 150, 23, 50, 14},
+    {kIdHelp, ControlKind::PushButton, "Ayuda", 150, 40, 50, 14},
+    {129, ControlKind::OwnerDrawButton, "Ensamb.", 150, 57, 50, 14},
+    {308, ControlKind::PushButton, "&Flujos", 10, 60, 100, 14},
+    {405, ControlKind::Text, "&Nodo:", 10, 8, 38, 8},
+    {401, ControlKind::Edit, "", 50, 6, 60, 12},
+    {402, ControlKind::Edit, "", 50, 20, 60, 12},
+    {403, ControlKind::CheckBox, "Fórmula", 10, 36, 60, 10},
+    {410, ControlKind::RadioButton, "A", 10, 80, 30, 10, kGroup},
+    {411, ControlKind::RadioButton, "B", 40, 80, 30, 10},
+    {420, ControlKind::RadioButton, "C", 10, 92, 30, 10, kGroup},
+    {421, ControlKind::RadioButton, "D", 40, 92, 30, 10},
+    {430, ControlKind::ComboBox, "", 80, 80, 60, 48, kGroup},
+    {440, ControlKind::ListBox, "", 80, 96, 60, 30, kNotify},
+    {450, ControlKind::BlackFrame, "", 110, 20, 30, 30, kHidden},
+    {460, ControlKind::PushButton, "Oculto", 150, 80, 50, 14, kDisabled},
+    {kIdStatic, ControlKind::GroupBox, "Grupo", 5, 72, 70, 32},
+};
+constexpr DialogTemplate kTemplate{900, "Prueba", 210, 130, kControls};
+
+class ProbeDialog : public TemplateDialog {
+public:
+    ProbeDialog() : TemplateDialog(kTemplate) {
+        OnCommand(308, [this] { EndDialog(308); });
+        OnCommand(129, [this] { EndDialog(129); });
+        OnCommand(
+            430, [this] { log += "combo "; }, Notify::SelChange);
+        OnCommand(
+            440, [this] { log += "list "; }, Notify::SelChange);
+        OnCommand(
+            440, [this] { log += "double "; }, Notify::DoubleClicked);
+        OnCommand(
+            401, [this] { ++edits; }, Notify::Changed);
+    }
+    using TemplateDialog::OnCommand;
+
+    int number = 7;
+    double value = 0.5;
+    float single = 0.25f;
+    int check = 1;
+    int radio = 1;
+    int edits = 0;
+    std::string log;
+    std::vector<int> drawn;
+    std::vector<QPoint> clicks;
+
+protected:
+    void DoDataExchange(DataExchange& dx) override {
+        dx.Text(401, number);
+        dx.Text(402, value);
+        dx.Check(403, check);
+        dx.Radio(410, radio);
+    }
+    void OnDrawItem(int id, DrawItemData& data) override {
+        drawn.push_back(id);
+        TemplateDialog::OnDrawItem(id, data);
+    }
+    void OnLButtonDown(const QPoint& point) override { clicks.push_back(point); }
+};
+
+TEST(DialogUnits, MulDivRoundsHalfAwayFromZero) {
+    struct Case {
+        int a, b, c, expected;
+    };
+    // Worked by hand: 89 * 13 / 8 = 144.625; 14 * 13 / 8 = 22.75; 4 * 13 / 8 = 6.5; 10 * 3 / 4 = 7.5.
+    const Case cases[] = {{89, 13, 8, 145}, {14, 13, 8, 23},  {4, 13, 8, 7}, {10, 3, 4, 8},
+                          {-10, 3, 4, -8},  {242, 6, 4, 363}, {5, 1, 0, 0},  {7, 1, 2, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
+}
+
+TEST(DialogUnits, RectanglesConvertPositionAndSizeEachOnTheirOwn) {
+    const DialogBaseUnits base{6, 13};
+    // x 188 * 6 / 4 = 282, y 4 * 13 / 8 = 6.5 -> 7, w 50 * 6 / 4 = 75, h 14 * 13 / 8 = 22.75 -> 23.
+    EXPECT_EQ(MapDialogRect(QRect(188, 4, 50, 14), base), QRect(282, 7, 75, 23));
+    EXPECT_EQ(MapDialogRect(QRect(5, 15, 100, 90), base), QRect(8, 24, 150, 146));
+}
+
+class TemplateDialogTest : public guitest::GuiTest {};
+
+TEST_F(TemplateDialogTest, TheTemplateFontHasTheOriginalBaseUnits) {
+    ProbeDialog dlg;
+    // The 8-point dialog face is DejaVu Sans Condensed at 11 pixels here: the 52 letters measure
+    // 317 pixels, (317 / 26 + 1) / 2 = 6, and the character height is 13 (measured once by hand).
+    EXPECT_EQ(dlg.BaseUnits().cx, 6);
+    EXPECT_EQ(dlg.BaseUnits().cy, 13);
+    // 210 x 130 dialog units: 315 x 211 pixels (130 * 13 / 8 = 211.25).
+    EXPECT_EQ(dlg.size(), QSize(315, 211));
+}
+
+TEST_F(TemplateDialogTest, BuildsTheControlsOfTheTable) {
+    ProbeDialog dlg;
+    EXPECT_NE(dlg.DlgItem<QPushButton>(1), nullptr);
+    EXPECT_TRUE(dlg.DlgItem<QPushButton>(1)->isDefault());
+    EXPECT_NE(dlg.DlgItem<OwnerDrawButton>(129), nullptr);
+    EXPECT_NE(dlg.DlgItem<QLineEdit>(401), nullptr);
+    EXPECT_NE(dlg.DlgItem<QCheckBox>(403), nullptr);
+    EXPECT_NE(dlg.DlgItem<QRadioButton>(410), nullptr);
+    EXPECT_NE(dlg.DlgItem<QComboBox>(430), nullptr);
+    EXPECT_NE(dlg.DlgItem<QListWidget>(440), nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(kIdStatic), nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(999), nullptr);
+    EXPECT_EQ(TemplateDialog::GetDlgCtrlID(dlg.GetDlgItem(308)), 308);
+    // (10, 60, 100, 14) -> (15, 98, 150, 23): 60 * 13 / 8 = 97.5 -> 98.
+    EXPECT_EQ(dlg.DlgItemRect(308), QRect(15, 98, 150, 23));
+    EXPECT_TRUE(dlg.GetDlgItem(450)->isHidden());
+    EXPECT_EQ(dlg.DlgItemRect(450), QRect(165, 33, 45, 49)) << "hidden panes keep their place";
+    EXPECT_FALSE(dlg.GetDlgItem(460)->isEnabled());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Prueba"));
+    // A static shows its mnemonic without the ampersand and keeps its text as written.
+    EXPECT_EQ(dlg.DlgItem<QLabel>(405)->text(), QStringLiteral("Nodo:"));
+    EXPECT_EQ(dlg.GetDlgItemText(405), "&Nodo:");
+    dlg.SetDlgItemText(405, "a && b");
+    EXPECT_EQ(dlg.DlgItem<QLabel>(405)->text(), QStringLiteral("a & b"));
+}
+
+struct KeyCase {
+    const char* what;
+    std::function<void(ProbeDialog&)> act;
+    int expected;
+};
+
+TEST_F(TemplateDialogTest, AModalRunReturnsTheCodeOfItsEnd) {
+    const KeyCase cases[] = {
+        {"click on a button with a handler", [](ProbeDialog& d) { guitest::ClickControl(d, 129); }, 129},
+        {"click on a launcher button", [](ProbeDialog& d) { guitest::ClickControl(d, 308); }, 308},
+        {"click on Aceptar", [](ProbeDialog& d) { guitest::ClickControl(d, 1); }, IDOK},
+        {"click on Cancelar", [](ProbeDialog& d) { guitest::ClickControl(d, 2); }, IDCANCEL},
+        {"Escape", [](ProbeDialog& d) { guitest::PressKey(d, Qt::Key_Escape); }, IDCANCEL},
+        {"the window's close button", [](ProbeDialog& d) { d.close(); }, IDCANCEL},
+        {"Enter on a focused push button",
+         [](ProbeDialog& d) {
+             d.GotoDlgCtrl(308);
+             guitest::PressKey(d, Qt::Key_Return);
+         },
+         308},
+        {"Enter on an owner-drawn button goes to the default button",
+         [](ProbeDialog& d) {
+             d.GotoDlgCtrl(129);
+             guitest::PressKey(d, Qt::Key_Return);
+         },
+         IDOK},
+        {"Enter in an edit goes to the default button",
+         [](ProbeDialog& d) {
+             d.GotoDlgCtrl(401);
+             guitest::PressKey(d, Qt::Key_Enter);
+         },
+         IDOK},
+        {"Enter with the default button disabled does nothing",
+         [](ProbeDialog& d) {
+             d.EnableDlgItem(1, false);
+             d.GotoDlgCtrl(401);
+             guitest::PressKey(d, Qt::Key_Return);
+             EXPECT_TRUE(d.isVisible());
+             guitest::ClickControl(d, 2);
+         },
+         IDCANCEL},
+        {"a disabled button cannot be clicked",
+         [](ProbeDialog& d) {
+             EXPECT_FALSE(guitest::ClickControl(d, 460));
+             guitest::ClickControl(d, 2);
+         },
+         IDCANCEL},
+    };
+    for (const KeyCase& c : cases) {
+        ProbeDialog dlg;
+        guitest::WhenModal([&](QWidget&) { c.act(dlg); });
+        EXPECT_EQ(dlg.DoModal(), c.expected) << c.what;
+    }
+}
+
+TEST_F(TemplateDialogTest, InitialFocusGoesToTheFirstTabStop) {
+    ProbeDialog dlg;
+    int focused = 0;
+    guitest::WhenModal([&](QWidget&) {
+        focused = TemplateDialog::GetDlgCtrlID(dlg.focusWidget());
+        guitest::ClickControl(dlg, 2);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(focused, 1);
+}
+
+TEST_F(TemplateDialogTest, EndingInInitialisationReturnsAtOnce) {
+    class Refusing : public TemplateDialog {
+    public:
+        Refusing() : TemplateDialog(kTemplate) {}
+        bool OnInitDialog() override {
+            EndDialog(IDCANCEL);
+            return false;
+        }
+    };
+    Refusing dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(TemplateDialogTest, DataExchangeLoadsAndValidates) {
+    ProbeDialog dlg;
+    guitest::WhenModal([&](QWidget&) {
+        EXPECT_EQ(dlg.GetDlgItemText(401), "7");
+        EXPECT_EQ(dlg.GetDlgItemText(402), "0.5");
+        EXPECT_EQ(dlg.IsDlgButtonChecked(403), 1);
+        EXPECT_TRUE(dlg.DlgItem<QRadioButton>(411)->isChecked());
+
+        dlg.SetDlgItemText(401, "doce");
+        guitest::ClickControl(dlg, 1);
+        EXPECT_TRUE(dlg.isVisible()) << "a bad whole number keeps the dialog open";
+        EXPECT_EQ(TemplateDialog::GetDlgCtrlID(dlg.focusWidget()), 401);
+
+        dlg.SetDlgItemText(401, " 12 ");
+        dlg.SetDlgItemText(402, "1,5");  // a decimal comma is not a number here
+        guitest::ClickControl(dlg, 1);
+        EXPECT_TRUE(dlg.isVisible());
+
+        dlg.SetDlgItemText(402, "-2.5e-3");
+        dlg.CheckDlgButton(403, 0);
+        dlg.CheckRadioButton(410, 411, 410);
+        guitest::ClickControl(dlg, 1);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"Introduzca un número entero.", "Introduzca un número."}));
+    EXPECT_EQ(boxes.asked()[0].style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(dlg.number, 12);
+    EXPECT_DOUBLE_EQ(dlg.value, -2.5e-3);
+    EXPECT_EQ(dlg.check, 0);
+    EXPECT_EQ(dlg.radio, 0);
+}
+
+TEST_F(TemplateDialogTest, RadioGroupsAreExclusiveOnlyWithinThemselves) {
+    ProbeDialog dlg;
+    dlg.CheckRadioButton(410, 411, 410);
+    dlg.CheckRadioButton(420, 421, 421);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(410, 411), 410);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(420, 421), 421);
+    dlg.DlgItem<QRadioButton>(411)->click();
+    EXPECT_EQ(dlg.GetCheckedRadioButton(410, 411), 411);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(420, 421), 421);
+    dlg.CheckDlgButton(411, 0);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(410, 411), 0) << "a group may be left without a choice";
+}
+
+TEST_F(TemplateDialogTest, ListsAndCombosReportOnlyTheUsersChanges) {
+    ProbeDialog dlg;
+    for (const char* entry : {"Punto de Gauss 1", "Punto de Gauss 2", "Punto de Gauss 3"}) {
+        dlg.AddString(430, entry);
+        dlg.AddString(440, entry);
+    }
+    dlg.SetCurSel(430, 1);
+    dlg.SetCurSel(440, 2);
+    EXPECT_EQ(dlg.GetCurSel(430), 1);
+    EXPECT_EQ(dlg.GetCurSel(440), 2);
+    EXPECT_EQ(dlg.GetCount(440), 3);
+    EXPECT_EQ(dlg.GetItemText(430, 2), "Punto de Gauss 3");
+    EXPECT_EQ(dlg.log, "");
+    auto* list = dlg.DlgItem<QListWidget>(440);
+    list->setCurrentRow(0);  // as a click would
+    emit list->itemDoubleClicked(list->item(0));
+    auto* combo = dlg.DlgItem<QComboBox>(430);
+    emit combo->activated(2);
+    EXPECT_EQ(dlg.log, "list double combo ");
+    dlg.SetCurSel(440, -1);
+    EXPECT_EQ(dlg.GetCurSel(440), -1);
+    dlg.SetDlgItemText(401, "3");
+    EXPECT_EQ(dlg.edits, 1) << "an edit reports every change of its text";
+}
+
+TEST_F(TemplateDialogTest, AttachPutsAMemberControlInPlace) {
+    ProbeDialog dlg;
+    OwnerDrawButton member;
+    QPointer<QWidget> old = dlg.GetDlgItem(129);
+    const QRect place = old->geometry();
+    ASSERT_TRUE(dlg.Attach(129, member));
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(dlg.GetDlgItem(129), &member);
+    EXPECT_EQ(member.geometry(), place);
+    EXPECT_EQ(member.text(), QStringLiteral("Ensamb."));
+    EXPECT_EQ(member.ControlId(), 129);
+    EXPECT_FALSE(dlg.Attach(777, member));
+    guitest::WhenModal([&](QWidget&) {
+        EXPECT_TRUE(member.isVisible());
+        member.click();
+    });
+    EXPECT_EQ(dlg.DoModal(), 129);
+}
+
+TEST_F(TemplateDialogTest, OwnerDrawnControlsAreDrawnThroughTheDialog) {
+    ProbeDialog dlg;
+    dlg.show();
+    const QImage shot = guitest::Render(dlg);
+    guitest::SavePng(shot, QStringLiteral("template-dialog"));
+    EXPECT_NE(std::find(dlg.drawn.begin(), dlg.drawn.end(), 129), dlg.drawn.end());
+    dlg.hide();
+}
+
+TEST_F(TemplateDialogTest, ClicksOnStaticsReachTheDialog) {
+    ProbeDialog dlg;
+    dlg.show();
+    guitest::Settle();
+    const QPoint onLabel = dlg.DlgItemRect(405).center();
+    QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, onLabel);
+    const QPoint onButton = dlg.DlgItemRect(2).center();
+    QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, onButton);
+    ASSERT_EQ(dlg.clicks.size(), 1u) << "the button takes its own click";
+    EXPECT_EQ(dlg.clicks[0], onLabel);
+}
+
+TEST_F(TemplateDialogTest, HelpGoesToTheHelpEngineWithTheTemplatesContext) {
+    std::vector<unsigned> asked;
+    TemplateDialog::SetHelpHandler([&](unsigned context) { asked.push_back(context); });
+    ProbeDialog dlg;
+    guitest::WhenModal([&](QWidget&) {
+        guitest::ClickControl(dlg, kIdHelp);
+        guitest::ClickControl(dlg, 2);
+    });
+    dlg.DoModal();
+    TemplateDialog::SetHelpHandler(nullptr);
+    EXPECT_EQ(asked, (std::vector<unsigned>{0x20000u + 900u}));
+}
+
+TEST_F(TemplateDialogTest, CentresOnTheScreenAndOnItsOwner) {
+    QWidget owner;
+    owner.setGeometry(100, 120, 600, 500);
+    owner.show();
+    ProbeDialog dlg;
+    dlg.CenterOnOwner(&owner);
+    // (600 - 315) / 2 = 142, (500 - 211) / 2 = 144 from the owner's corner.
+    EXPECT_EQ(dlg.pos(), QPoint(100 + 142, 120 + 144));
+    dlg.CenterOnScreen();
+    const QRect screen = dlg.screen()->geometry();
+    EXPECT_EQ(dlg.pos(), QPoint((screen.width() - 315) / 2, (screen.height() - 211) / 2));
+}
+
+}  // namespace
