@@ -1,11 +1,170 @@
-// MATELE, the element loop: the element conductivity, capacity and flux matrices written to the
-// scratch channels 1, 4 and 3 in element order.
-//
-// Not built yet: the routine keeps its place in the problem loop and does nothing.
+// MATELE: element by element, the conductivity matrix with the convection/radiation term of the
+// element's sides, the capacity matrix divided by the time increment (transient), and the flux
+// operator D B at every integration point, written to the scratch channels in element order:
+//   K_e = sum_g B^T D B |J| W_g + h * integral over each convection side of N N^T ds,
+//   C_e / DELTAT = sum_g (ROc / DELTAT) N N^T |J| W_g.
+#include <cstdlib>
+#include <string>
+
+#include "solver/IntegrationRule.h"
 #include "solver/VindorRoutines.h"
 
 namespace vindor {
 
-bool MATELE() { return true; }
+namespace {
+
+using ElementMatrix = Mat<float, kMaxElementNodes, kMaxElementNodes>;
+
+// The project file writes an element without a material as material -1; that is not material 1.
+bool TakeMaterial(int e) {
+    const int16 material = S.MATNO(e);
+    if (material == -1) {
+        return DeckDataStop("MATNO", material,
+                            "EL ELEMENTO " + std::to_string(e) + " NO TIENE MATERIAL ASIGNADO");
+    }
+    const int lprop = std::abs(material);
+    if (lprop < 1 || lprop > S.NMATS) {
+        return DeckLimitStop("MATNO", material, 1, S.NMATS, "MATERIAL DEL ELEMENTO " + std::to_string(e));
+    }
+    S.LPROP = static_cast<int16>(lprop);
+    return true;
+}
+
+void ClearUsedPart(ElementMatrix& m) {
+    for (int j = 1; j <= S.NEVAB; ++j) {
+        for (int i = 1; i <= S.NEVAB; ++i) {
+            m(i, j) = 0.0f;
+        }
+    }
+}
+
+void MirrorUpperTriangle(ElementMatrix& m) {
+    for (int j = 2; j <= S.NEVAB; ++j) {
+        for (int i = 1; i < j; ++i) {
+            m(j, i) = m(i, j);
+        }
+    }
+}
+
+// The volume integrals of one element at all its integration points.
+bool IntegrateElement(int16 e, float capacityRate) {
+    const IntegrationRule rule = ElementRule(S.NDIME, S.NNODE, S.NGAUS);
+    S.KGASP = 0;
+    for (int p = 0; p < rule.count; ++p) {
+        const IntegrationPoint& point = rule.point[p];
+        S.KGASP = static_cast<int16>(S.KGASP + 1);
+        FUNFOR(point.s, point.t, point.z, S.NDIME, S.NNODE, S.SHAPE, S.DERIV);
+        if (!JACOBM(e, S.DJACB, S.KGASP)) {
+            return false;
+        }
+        S.DVOLU = S.DJACB * point.weight;
+        if (!MATCON(e, S.KGASP)) {
+            return false;
+        }
+        PRODBM();
+        for (int j = 1; j <= S.NEVAB; ++j) {
+            for (int i = 1; i <= j; ++i) {
+                float sum = 0.0f;
+                for (int k = 1; k <= S.NTENS; ++k) {
+                    sum += S.BMATX(k, i) * S.DBMAT(k, j) * S.DVOLU;
+                }
+                S.ESTIF(i, j) += sum;
+                if (S.NTRAN > 0) {
+                    S.EMASS(i, j) += S.SHAPE(i) * S.SHAPE(j) * S.DVOLU * capacityRate;
+                }
+            }
+        }
+        if (S.NTRAN == 3) {
+            S.TOTMAS += capacityRate * S.DVOLU;
+        }
+        for (int j = 1; j <= S.NEVAB; ++j) {
+            for (int i = 1; i <= S.NTENS; ++i) {
+                S.DBGAU(i, j, S.KGASP) = S.DBMAT(i, j);
+            }
+        }
+    }
+    return true;
+}
+
+// Every convection/radiation side of the element adds its matrix, also when the element has more
+// than one. INTLAD takes the last row of the side table that names the element; shown the table up
+// to row r only, it takes row r itself.
+bool AddConvectionSides(int16 e) {
+    const int16 sides = S.NCONV;
+    for (int r = 1; r <= sides; ++r) {
+        if (S.LCONV(r, 1) != e) {
+            continue;
+        }
+        S.NCONV = static_cast<int16>(r);
+        const bool ok = INTLAD(e, S.ECONV, S.LPROP);
+        if (!ok) {
+            return false;  // the stop has reset the state
+        }
+        S.NCONV = sides;
+        for (int j = 1; j <= S.NEVAB; ++j) {
+            for (int i = 1; i <= j; ++i) {
+                S.ESTIF(i, j) += S.ECONV(i, j);
+            }
+        }
+    }
+    return true;
+}
+
+bool WriteElementRecords() {
+    using recio::Bytes;
+    recio::Status status = Channels().WriteRecord(kStiffnessUnit, {Bytes(S.ESTIF)});
+    if (status == recio::Status::Ok) {
+        status = Channels().WriteRecord(kFluxMatrixUnit, {Bytes(S.DBGAU), Bytes(S.GPCOD)});
+    }
+    if (status == recio::Status::Ok && S.NTRAN > 0) {
+        status = Channels().WriteRecord(kCapacityUnit, {Bytes(S.EMASS)});
+    }
+    if (status != recio::Status::Ok) {
+        Listing("(/1X,'NO SE PUEDE ESCRIBIR EN LOS FICHEROS DE TRABAJO')");
+        return StopRun("NO SE PUEDE ESCRIBIR EN LOS FICHEROS DE TRABAJO");
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MATELE() {
+    if (S.NTIPO != 1) {
+        Listing("(1X,'ERROR EN LA SELECCION DE TIPO DE ANALISIS')");
+        return StopRun("ERROR EN LA SELECCION DE TIPO DE ANALISIS");
+    }
+    S.TOTMAS = 0.0f;
+    for (int16 e = 1; e <= S.NELEM; ++e) {
+        if (!TakeMaterial(e)) {
+            return false;
+        }
+        for (int a = 1; a <= S.NNODE; ++a) {
+            for (int d = 1; d <= S.NDIME; ++d) {
+                S.ELCOD(d, a) = S.COORD(S.LNODS(e, a), d);
+            }
+        }
+        TIPELE(S.LPROP);
+        ClearUsedPart(S.ESTIF);
+        float capacityRate = 0.0f;
+        if (S.NTRAN > 0) {
+            ClearUsedPart(S.EMASS);
+            capacityRate = S.PROPS(S.LPROP, S.NPROP) / S.DELTAT;
+        }
+        if (!IntegrateElement(e, capacityRate)) {
+            return false;
+        }
+        if (S.NCONV != 0 && !AddConvectionSides(e)) {
+            return false;
+        }
+        MirrorUpperTriangle(S.ESTIF);
+        if (S.NTRAN > 0) {
+            MirrorUpperTriangle(S.EMASS);
+        }
+        if (!WriteElementRecords()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace vindor

@@ -1,0 +1,575 @@
+// Steady runs of the batch solver from end to end, through its command-line entry: the listing of the
+// temperatures, reactions, Gauss-point fluxes and smoothed fluxes, the stops on decks it cannot
+// solve, and the scratch files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TestFolder.h"
+
+namespace {
+
+using solvertest::NameFile;
+using solvertest::ReadLines;
+using solvertest::TempFolder;
+using solvertest::WriteFile;
+
+struct VindorRun {
+    int exitCode = -1;
+    std::vector<std::string> listing;
+};
+
+// Runs the vindor program in a fresh folder holding the deck as "caso.tkq" and its name file.
+VindorRun RunVindor(const TempFolder& folder, const std::string& deck) {
+    WriteFile(folder / "caso.tkq", deck);
+    WriteFile(folder / "Vindor.tmp", NameFile("caso.tkq"));
+    VindorRun run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.path().c_str()) == 0) {
+            ::execl(QUORL_VINDOR, QUORL_VINDOR, static_cast<char*>(nullptr));
+        }
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        run.exitCode = WEXITSTATUS(status);
+    }
+    run.listing = ReadLines(folder / "caso.out");
+    return run;
+}
+
+// The index of the first line holding text, from line `from` on; -1 when there is none.
+int FindLine(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+    for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[static_cast<std::size_t>(i)].find(text) != std::string::npos) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
+    return FindLine(lines, text) >= 0;
+}
+
+std::vector<double> Numbers(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> values;
+    for (double v; in >> v;) {
+        values.push_back(v);
+    }
+    return values;
+}
+
+// The rows of numbers that follow a heading, up to the first line that is not all numbers (blank
+// lines and the column heading right after the heading are passed over).
+std::vector<std::vector<double>> Table(const std::vector<std::string>& lines, const std::string& heading,
+                                       std::size_t columns) {
+    std::vector<std::vector<double>> rows;
+    int at = FindLine(lines, heading);
+    if (at < 0) {
+        return rows;
+    }
+    for (std::size_t i = static_cast<std::size_t>(at) + 1; i < lines.size(); ++i) {
+        std::vector<double> values = Numbers(lines[i]);
+        if (values.size() == columns) {
+            rows.push_back(values);
+        } else if (!rows.empty()) {
+            break;
+        }
+    }
+    return rows;
+}
+
+// Node -> values of a table whose rows start with the node number.
+std::map<int, std::vector<double>> ByNode(const std::vector<std::vector<double>>& rows) {
+    std::map<int, std::vector<double>> nodes;
+    for (const auto& row : rows) {
+        nodes[static_cast<int>(row[0])] = std::vector<double>(row.begin() + 1, row.end());
+    }
+    return nodes;
+}
+
+const char* const kScratchFiles[] = {"TEMP1.TMP",  "TEMP3.TMP", "TEMP4.TMP", "TEMP8.TMP",
+                                     "TEMP10.TMP", "TENS.TMP",  "BREMAL.POS"};
+
+// A steady project file written field by field with the preprocessor's layouts.
+struct Deck {
+    struct Side {
+        int element;
+        std::vector<int> nodes;
+        std::vector<std::pair<double, double>> fluxAndExternal;  // per side node
+    };
+    int nnode = 3;
+    int ngaus = 1;
+    std::vector<std::pair<double, double>> nodes;
+    std::vector<std::vector<int>> elements;
+    std::vector<int> materials;        // per element; 1 when not given
+    std::vector<int> prescribedCodes;  // per prescribed line; 1 when not given
+    std::vector<std::pair<int, double>> prescribed;
+    std::vector<std::vector<double>> props = {{1.5, 1.5, 0, 0, 0}};
+    int nncon = 2;
+    std::vector<std::vector<int>> convection;  // element, then the side's nodes
+    std::vector<std::pair<int, double>> pointFluxes;
+    bool generation = false;
+    std::vector<Side> loadedSides;
+
+    std::string Text() const {
+        std::string out = "    1\nPrueba\n";
+        out += Format("%5d%5d%5d%5d%5d%5d%5d    2    1\n", static_cast<int>(nodes.size()),
+                      static_cast<int>(elements.size()), static_cast<int>(prescribed.size()), 0, nnode,
+                      static_cast<int>(props.size()), ngaus);
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            out += Format("%5d%5d", static_cast<int>(e + 1), e < materials.size() ? materials[e] : 1);
+            for (int node : elements[e]) {
+                out += Format("%5d", node);
+            }
+            out += "\n";
+        }
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            out += Format("%5d %9.5f %9.5f\n", static_cast<int>(n + 1), nodes[n].first, nodes[n].second);
+        }
+        for (std::size_t p = 0; p < prescribed.size(); ++p) {
+            const int code = p < prescribedCodes.size() ? prescribedCodes[p] : 1;
+            out += Format("%5d   %d%12.5f\n", prescribed[p].first, code, prescribed[p].second);
+        }
+        for (std::size_t m = 0; m < props.size(); ++m) {
+            out += Format("%5d%15.5g%15.5g%15.5g%15.5g%15.5g", static_cast<int>(m + 1), props[m][0],
+                          props[m][1], props[m][2], props[m][3], props[m][4]);
+            out += "                Material\n";
+        }
+        out += Format("%5d%4d\n", static_cast<int>(convection.size()), nncon);
+        for (const auto& row : convection) {
+            out += " ";
+            for (int value : row) {
+                out += Format("%4d", value);
+            }
+            out += "\n";
+        }
+        out += "PARAMETROS DEL ESTADO DE CARGAS\n";
+        out += Format("%5d%5d%5d\n", pointFluxes.empty() ? 0 : 1, generation ? 1 : 0,
+                      loadedSides.empty() ? 0 : 1);
+        for (const auto& [node, flux] : pointFluxes) {
+            out += Format("%5d %9.5g\n", node, flux);
+        }
+        if (!pointFluxes.empty() && pointFluxes.back().first != static_cast<int>(nodes.size())) {
+            out += Format("%5d %9.5g\n", static_cast<int>(nodes.size()), 0.0);
+        }
+        if (!loadedSides.empty()) {
+            out += Format("%5d%5d\n", static_cast<int>(loadedSides.size()),
+                          static_cast<int>(loadedSides.front().nodes.size()));
+            for (const Side& side : loadedSides) {
+                out += Format("%5d", side.element);
+                for (int node : side.nodes) {
+                    out += Format("%5d", node);
+                }
+                out += "\n";
+                for (const auto& [flux, external] : side.fluxAndExternal) {
+                    out += Format(" %9.3f %9.3f\n", flux, external);
+                }
+            }
+        }
+        return out + "PRUEfv\n";
+    }
+
+    template <class... Args>
+    static std::string Format(const char* layout, Args... args) {
+        char buffer[256];
+        std::snprintf(buffer, sizeof buffer, layout, args...);
+        return buffer;
+    }
+};
+
+// ---- placa: two 3-node triangles on the unit square -----------------------------------------------
+//
+// Hand calculation (k = 1.5, T1 = T4 = 20, point flux 5 at node 3). Each triangle has area 1/2 and
+// K_e = k/2 (b b^T + c c^T): element 1 (nodes 1 2 3) 0.75 [1 -1 0; -1 2 -1; 0 -1 1], element 2
+// (nodes 1 3 4) 0.75 [1 0 -1; 0 1 -1; -1 -1 2]. The free rows give
+//   1.5 T2 - 0.75 T3 = 15,  -0.75 T2 + 1.5 T3 = 20,  so T2 = 200/9 = 22.2222, T3 = 220/9 = 24.4444;
+// reactions R = K T - F: R1 = 30 - 0.75 T2 - 15 = -5/3, R4 = 30 - 15 - 0.75 T3 = -10/3.
+// Gauss-point flux k grad T: element 1 (20/9, 20/9) k = (3.3333, 3.3333) at its centroid
+// (2/3, 1/3); element 2 (40/9, 0) k = (6.6667, 0). Lumped smoothing at node 1, shared by both
+// elements with equal weights (1/3 of each area): ((3.3333 + 6.6667)/2, (3.3333 + 0)/2) = (5, 1.6667).
+
+class PlacaRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        run_ = new VindorRun(RunVindor(*folder_, solvertest::PlacaDeck()));
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        delete folder_;
+    }
+    static const std::vector<std::string>& Listing() { return run_->listing; }
+    static TempFolder* folder_;
+    static VindorRun* run_;
+};
+TempFolder* PlacaRun::folder_ = nullptr;
+VindorRun* PlacaRun::run_ = nullptr;
+
+TEST_F(PlacaRun, EndsNormallyWithoutScratchFiles) {
+    EXPECT_EQ(run_->exitCode, 0);
+    for (const char* name : kScratchFiles) {
+        EXPECT_FALSE(std::filesystem::exists(*folder_ / name)) << name;
+    }
+}
+
+TEST_F(PlacaRun, ListsTemperaturesAndReactions) {
+    const auto& lines = Listing();
+    const int temperatures = FindLine(lines, "TEMPERATURAS");
+    const int reactions = FindLine(lines, "REACCIONES", temperatures);
+    ASSERT_GE(temperatures, 0);
+    ASSERT_GT(reactions, temperatures);
+    EXPECT_EQ(lines[temperatures], "     TEMPERATURAS");
+    EXPECT_EQ(lines[temperatures + 1], "      NODO  TEMPERATURA");
+    const std::vector<std::string> expectedTemperatures = {
+        "         1  0.200000E+02", "         2  0.222222E+02", "         3  0.244444E+02",
+        "         4  0.200000E+02"};
+    for (std::size_t i = 0; i < expectedTemperatures.size(); ++i) {
+        EXPECT_EQ(lines[temperatures + 2 + i], expectedTemperatures[i]);
+    }
+    EXPECT_EQ(lines[reactions - 1], "");
+    EXPECT_EQ(lines[reactions], "0     REACCIONES");
+    EXPECT_EQ(lines[reactions + 1], "0     NODO      REACCION");
+    // Only the prescribed nodes have a reaction line.
+    EXPECT_EQ(lines[reactions + 2], "         1 -0.166667E+01");
+    EXPECT_EQ(lines[reactions + 3], "         4 -0.333333E+01");
+}
+
+TEST_F(PlacaRun, ListsGaussPointFluxes) {
+    const auto& lines = Listing();
+    const int heading = FindLine(lines, "TENSIONES");
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(lines[heading], "          TENSIONES");
+    EXPECT_EQ(lines[heading + 2], " G.P.  X-COORD  Y-COORD    X-FLUJ.     Y-FLUJ.");
+    const int element1 = FindLine(lines, "     ELEMENTO NO.=    1", heading);
+    const int element2 = FindLine(lines, "     ELEMENTO NO.=    2", heading);
+    ASSERT_GE(element1, 0);
+    ASSERT_GE(element2, 0);
+    EXPECT_EQ(lines[element1 + 1], "    1    0.6667    0.3333 0.33333E+01 0.33333E+01");
+    const std::vector<double> point = Numbers(lines[element2 + 1]);
+    ASSERT_EQ(point.size(), 5u);
+    EXPECT_NEAR(point[3], 60.0 / 9.0, 1e-4);  // element 2: k * 40/9
+    EXPECT_NEAR(point[4], 0.0, 1e-4);
+}
+
+TEST_F(PlacaRun, ListsSmoothedFluxes) {
+    const auto& lines = Listing();
+    const int heading = FindLine(lines, "FLUJOS ALISADAS NODALES");
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(lines[heading + 2], " NODO  X-FLUJ.     Y-FLUJ.     Z-FLUJ.");
+    EXPECT_EQ(lines[heading + 3], "    1 0.50000E+01 0.16667E+01");
+    // Nodes 2 and 3... node 2 lies in element 1 only, node 4 in element 2 only.
+    const auto nodes = ByNode(Table(lines, "FLUJOS ALISADAS NODALES", 3));
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_NEAR(nodes.at(2)[0], 10.0 / 3.0, 1e-4);
+    EXPECT_NEAR(nodes.at(2)[1], 10.0 / 3.0, 1e-4);
+    EXPECT_NEAR(nodes.at(4)[0], 20.0 / 3.0, 1e-4);
+    EXPECT_NEAR(nodes.at(4)[1], 0.0, 1e-4);
+}
+
+TEST_F(PlacaRun, ListsElementLoadsWithThePointFluxOnce) {
+    // Node 3 belongs to both elements; its flux goes to the higher-numbered one, at node 3's position.
+    const auto rows = Table(Listing(), "FUERZAS TOTALES NODALES EQUIVALENTES ELEMENTALES", 4);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<double>{1, 0, 0, 0}));
+    EXPECT_EQ(rows[1], (std::vector<double>{2, 0, 5, 0}));
+}
+
+// ---- decks the solver cannot solve ---------------------------------------------------------------
+
+// Four nodes on the unit square, node 3 (1, 1) in no element: one triangle on nodes 1 2 4.
+Deck IsolatedNodeDeck() {
+    Deck deck;
+    deck.nodes = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    deck.elements = {{1, 2, 4}};
+    deck.prescribed = {{1, 20.0}, {4, 30.0}};
+    return deck;
+}
+
+TEST(SteadySolver, FreeNodeOfNoElementStopsOnItsPivot) {
+    // Equation 3 has an empty row: its pivot is exactly zero.
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, IsolatedNodeDeck().Text());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(HasLine(run.listing, "     PIVOTE INCORRECTO=        0.000000E+00     EQUACION No.=    3"));
+    EXPECT_FALSE(HasLine(run.listing, "TEMPERATURAS"));
+}
+
+TEST(SteadySolver, PrescribedNodeOfNoElementGetsZeroSmoothedFlux) {
+    // Node 3 prescribed and alone: nothing is divided by its zero weight. Hand calculation for the
+    // triangle (0,0) (1,0) (0,1) with T1 = 20, T4 = 30 and node 2 free: row 2 of K = k/2 [-1 1 0] gives
+    // T2 = T1 = 20; grad T = (0, 10), so every point and node of the element has the flux
+    // (0, 1.5 * 10) = (0, 15).
+    Deck deck = IsolatedNodeDeck();
+    deck.prescribed.push_back({3, 50.0});
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, deck.Text());
+    ASSERT_EQ(run.exitCode, 0);
+    const auto temperatures = ByNode(Table(run.listing, "TEMPERATURAS", 2));
+    EXPECT_NEAR(temperatures.at(2)[0], 20.0, 1e-4);
+    EXPECT_NEAR(temperatures.at(3)[0], 50.0, 1e-4);
+    const auto smoothed = ByNode(Table(run.listing, "FLUJOS ALISADAS NODALES", 3));
+    ASSERT_EQ(smoothed.size(), 4u);
+    EXPECT_EQ(smoothed.at(3), (std::vector<double>{0.0, 0.0}));
+    for (int node : {1, 2, 4}) {
+        EXPECT_NEAR(smoothed.at(node)[0], 0.0, 1e-4) << node;
+        EXPECT_NEAR(smoothed.at(node)[1], 15.0, 1e-4) << node;
+    }
+}
+
+struct BadDeck {
+    const char* name;
+    Deck (*make)();
+    const char* message;
+};
+
+const BadDeck kBadDecks[] = {
+    {"MissingMaterial",
+     [] {
+         Deck deck = IsolatedNodeDeck();
+         deck.materials = {-1};
+         return deck;
+     },
+     "EL ELEMENTO 1 NO TIENE MATERIAL ASIGNADO"},
+    {"PointFluxOnNodeOfNoElement",
+     [] {
+         Deck deck = IsolatedNodeDeck();
+         deck.prescribed.push_back({3, 50.0});
+         deck.pointFluxes = {{3, 5.0}};
+         return deck;
+     },
+     "CON FLUJO PUNTUAL NO PERTENECE A NINGUN ELEMENTO"},
+    {"ConvectionSideNodeNotInElement",
+     [] {
+         Deck deck = IsolatedNodeDeck();
+         deck.convection = {{1, 3, 2}};
+         return deck;
+     },
+     "NO ES UN NODO DEL ELEMENTO 1"},
+    {"LoadedSideNodeNotInElement",
+     [] {
+         Deck deck = IsolatedNodeDeck();
+         deck.loadedSides = {{1, {3, 2}, {{1.0, 0.0}, {1.0, 0.0}}}};
+         return deck;
+     },
+     "DEL LADO CON CARGA NO ES UN NODO DEL ELEMENTO 1"},
+    {"LoadedSideOfUnknownElement",
+     [] {
+         Deck deck = IsolatedNodeDeck();
+         deck.loadedSides = {{2, {4, 2}, {{1.0, 0.0}, {1.0, 0.0}}}};
+         return deck;
+     },
+     "ELEMENTO DEL LADO CON CARGA 1"},
+    {"PrescriptionCodeNeitherFreeNorPrescribed",
+     [] {
+         Deck deck = IsolatedNodeDeck();
+         deck.prescribedCodes = {1, 2};
+         return deck;
+     },
+     "DEBE SER 0 (LIBRE) O 1 (PRESCRITO)"},
+};
+
+class BadDeckTest : public ::testing::TestWithParam<BadDeck> {};
+
+TEST_P(BadDeckTest, StopsWithItsListingMessage) {
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, GetParam().make().Text());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(HasLine(run.listing, GetParam().message)) << GetParam().message;
+    EXPECT_FALSE(HasLine(run.listing, "TEMPERATURAS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SteadySolver, BadDeckTest, ::testing::ValuesIn(kBadDecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- convection, loads and fluxes ----------------------------------------------------------------
+
+TEST(SteadySolver, ElementWithTwoConvectionSidesGetsBoth) {
+    // Unit square QU4, k = 1, h = 3, T1 = T2 = 0; the top side (4-3) and the right side (3-2) both
+    // convect to an outside temperature of 10. By hand: K of the square has 2/3 on the diagonal, -1/6
+    // between neighbours and -1/3 across; each side adds h/6 [2 1; 1 2] and the load h * 10 * 1/2 at
+    // each of its nodes. Free rows 3 and 4:
+    //   (2/3 + 1 + 1) T3 + (-1/6 + 1/2) T4 = 15 + 15,   (-1/6 + 1/2) T3 + (2/3 + 1) T4 = 15,
+    // so T3 = 135/13 = 10.384615 and T4 = 90/13 = 6.923077. (With the right side's matrix only,
+    // T3 = 21.8 and T4 = 27.95.)
+    Deck deck;
+    deck.nnode = 4;
+    deck.ngaus = 2;
+    deck.nodes = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    deck.elements = {{1, 2, 3, 4}};
+    deck.prescribed = {{1, 0.0}, {2, 0.0}};
+    deck.props = {{1, 1, 3, 0, 0}};
+    deck.convection = {{1, 4, 3}, {1, 3, 2}};
+    deck.loadedSides = {{1, {4, 3}, {{0.0, 10.0}, {0.0, 10.0}}}, {1, {3, 2}, {{0.0, 10.0}, {0.0, 10.0}}}};
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, deck.Text());
+    ASSERT_EQ(run.exitCode, 0);
+    const auto temperatures = ByNode(Table(run.listing, "TEMPERATURAS", 2));
+    EXPECT_NEAR(temperatures.at(3)[0], 135.0 / 13.0, 1e-4);
+    EXPECT_NEAR(temperatures.at(4)[0], 90.0 / 13.0, 1e-4);
+}
+
+struct LoadCase {
+    const char* name;
+    Deck deck;
+    std::vector<double> expected;  // the element's load vector
+};
+
+// Closed-form integrals of the shape functions: a rectangle of area A has int N = A/4 at the corners
+// of a QU4; the TRI6 has 0 at its corners and A/3 at its mid-sides; the QU8 -A/12 at its corners and
+// A/3 at its mid-sides. A side flux f on a straight side of length L gives -f L/2 at each of its two
+// nodes, whichever way the side is listed.
+std::vector<LoadCase> LoadCases() {
+    std::vector<LoadCase> cases;
+    {
+        // 2 x 1 rectangle, generation 3 (3 * 2 / 4 = 1.5 per node) and the flux -4 on its right side
+        // (+4 * 1 / 2 = 2 at nodes 2 and 3).
+        Deck deck;
+        deck.nnode = 4;
+        deck.ngaus = 2;
+        deck.nodes = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+        deck.elements = {{1, 2, 3, 4}};
+        deck.prescribed = {{1, 0.0}, {4, 0.0}};
+        deck.props = {{1, 1, 0, 3, 0}};
+        deck.generation = true;
+        deck.loadedSides = {{1, {3, 2}, {{-4.0, 0.0}, {-4.0, 0.0}}}};
+        cases.push_back({"Qu4GenerationAndSideFlux", deck, {1.5, 3.5, 3.5, 1.5}});
+    }
+    {
+        // Triangle (0,0) (2,0) (0,2) of area 2, generation 1.5: 1.5 * 2/3 = 1 at each mid-side.
+        Deck deck;
+        deck.nnode = 6;
+        deck.ngaus = 3;
+        deck.nncon = 3;
+        deck.nodes = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 1}};
+        deck.elements = {{1, 2, 3, 4, 5, 6}};
+        deck.prescribed = {{1, 0.0}};
+        deck.props = {{1, 1, 0, 1.5, 0}};
+        deck.generation = true;
+        cases.push_back({"Tri6Generation", deck, {0, 1, 0, 1, 0, 1}});
+    }
+    {
+        // 2 x 3 rectangle of area 6, generation 2: -1 at the corners, 4 at the mid-sides.
+        Deck deck;
+        deck.nnode = 8;
+        deck.ngaus = 3;
+        deck.nncon = 3;
+        deck.nodes = {{0, 0}, {1, 0}, {2, 0}, {2, 1.5}, {2, 3}, {1, 3}, {0, 3}, {0, 1.5}};
+        deck.elements = {{1, 2, 3, 4, 5, 6, 7, 8}};
+        deck.prescribed = {{1, 0.0}};
+        deck.props = {{1, 1, 0, 2, 0}};
+        deck.generation = true;
+        cases.push_back({"Qu8Generation", deck, {-1, 4, -1, 4, -1, 4, -1, 4}});
+    }
+    return cases;
+}
+
+class ElementLoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(ElementLoadTest, ListsTheClosedFormLoads) {
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, GetParam().deck.Text());
+    ASSERT_EQ(run.exitCode, 0);
+    const int heading = FindLine(run.listing, "FUERZAS TOTALES NODALES EQUIVALENTES ELEMENTALES");
+    ASSERT_GE(heading, 0);
+    // Five values a line: the element number, then its loads, continued on the next line.
+    std::vector<double> values;
+    for (std::size_t i = static_cast<std::size_t>(heading) + 2;
+         values.size() < GetParam().expected.size() + 1; ++i) {
+        ASSERT_LT(i, run.listing.size());
+        for (double v : Numbers(run.listing[i])) {
+            values.push_back(v);
+        }
+    }
+    ASSERT_EQ(values.size(), GetParam().expected.size() + 1);
+    EXPECT_EQ(values[0], 1.0);
+    for (std::size_t a = 0; a < GetParam().expected.size(); ++a) {
+        EXPECT_NEAR(values[a + 1], GetParam().expected[a], 1e-3) << "node " << a + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SteadySolver, ElementLoadTest, ::testing::ValuesIn(LoadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A linear temperature field T = 2x + 3y prescribed at every node of one element of each type, on a
+// distorted shape with straight sides. Every element reproduces a linear field exactly, so every
+// Gauss-point flux and every smoothed nodal flux (lumped or projected onto the corners, mid-sides
+// and centre interpolated) is the constant (Kx * 2, Ky * 3) = (3, 1.5).
+struct FieldCase {
+    const char* name;
+    int nnode;
+    int ngaus;
+    std::vector<std::pair<double, double>> nodes;
+};
+
+std::vector<FieldCase> FieldCases() {
+    const std::pair<double, double> a{0, 0}, b{2, 0}, c{2.5, 1.5}, d{0.5, 1};
+    auto mid = [](std::pair<double, double> p, std::pair<double, double> q) {
+        return std::pair<double, double>{(p.first + q.first) / 2, (p.second + q.second) / 2};
+    };
+    const std::pair<double, double> centre{(a.first + b.first + c.first + d.first) / 4,
+                                           (a.second + b.second + c.second + d.second) / 4};
+    return {
+        {"Tri3", 3, 1, {a, b, d}},
+        {"Tri6", 6, 3, {a, mid(a, b), b, mid(b, d), d, mid(d, a)}},
+        {"Qu4", 4, 2, {a, b, c, d}},
+        {"Qu8", 8, 3, {a, mid(a, b), b, mid(b, c), c, mid(c, d), d, mid(d, a)}},
+        {"Qu9", 9, 3, {a, mid(a, b), b, mid(b, c), c, mid(c, d), d, mid(d, a), centre}},
+    };
+}
+
+class LinearFieldTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(LinearFieldTest, GivesTheConstantFluxEverywhere) {
+    const FieldCase& field = GetParam();
+    Deck deck;
+    deck.nnode = field.nnode;
+    deck.ngaus = field.ngaus;
+    deck.nncon = field.nnode == 3 || field.nnode == 4 ? 2 : 3;
+    deck.nodes = field.nodes;
+    deck.props = {{1.5, 0.5, 0, 0, 0}};
+    std::vector<int> element;
+    for (int n = 1; n <= field.nnode; ++n) {
+        element.push_back(n);
+        const auto [x, y] = field.nodes[static_cast<std::size_t>(n - 1)];
+        deck.prescribed.push_back({n, 2 * x + 3 * y});
+    }
+    deck.elements = {element};
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, deck.Text());
+    ASSERT_EQ(run.exitCode, 0);
+
+    const auto points = Table(run.listing, "ELEMENTO NO.=    1", 5);
+    const std::size_t expectedPoints = field.nnode == 3 ? 1 : field.nnode == 6 ? 3 : field.nnode == 4 ? 4 : 9;
+    ASSERT_EQ(points.size(), expectedPoints);
+    for (const auto& point : points) {
+        EXPECT_NEAR(point[3], 3.0, 1e-4);
+        EXPECT_NEAR(point[4], 1.5, 1e-4);
+    }
+    const auto smoothed = ByNode(Table(run.listing, "FLUJOS ALISADAS NODALES", 3));
+    ASSERT_EQ(smoothed.size(), static_cast<std::size_t>(field.nnode));
+    for (const auto& [node, flux] : smoothed) {
+        EXPECT_NEAR(flux[0], 3.0, 1e-4) << "node " << node;
+        EXPECT_NEAR(flux[1], 1.5, 1e-4) << "node " << node;
+    }
+    for (const char* name : kScratchFiles) {
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SteadySolver, LinearFieldTest, ::testing::ValuesIn(FieldCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
