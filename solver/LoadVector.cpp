@@ -1,5 +1,6 @@
 #include "solver/LoadVector.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -30,7 +31,7 @@ bool ReadLoadRecord(std::string_view layout, std::size_t count, std::vector<Fiel
 }
 
 bool TakeReal(const Field& field, float& out) {
-    if (!(std::fabs(field.real) <= 3.4e38)) {
+    if (!(std::fabs(field.real) <= FLT_MAX)) {
         return RuntimeErrorStop(kDeckUnit, Status::BadField);
     }
     out = static_cast<float>(field.real);

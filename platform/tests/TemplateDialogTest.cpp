@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/qt/TemplateDialog.h"
@@ -353,6 +354,62 @@ TEST_F(TemplateDialogTest, CentresOnTheScreenAndOnItsOwner) {
     dlg.CenterOnScreen();
     const QRect screen = dlg.screen()->geometry();
     EXPECT_EQ(dlg.pos(), QPoint((screen.width() - 315) / 2, (screen.height() - 211) / 2));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr platform::ControlTemplate kScrollControls[] = {
+    {601, platform::ControlKind::HScrollBar, "", 1, 80, 168, 11},
+    {603, platform::ControlKind::VScrollBar, "", 170, 2, 11, 77},
+};
+constexpr platform::DialogTemplate kScrollTemplate{361, "Matriz del elemento", 240, 96, kScrollControls};
+
+class ScrollDialog : public platform::TemplateDialog {
+public:
+    ScrollDialog() : TemplateDialog(kScrollTemplate) {}
+    std::vector<std::pair<platform::ScrollCode, int>> horizontal, vertical;
+    std::vector<int> ticks;
+    using TemplateDialog::KillTimer;
+    using TemplateDialog::SetTimer;
+
+protected:
+    void OnHScroll(platform::ScrollCode code, int position, QScrollBar*) override {
+        horizontal.emplace_back(code, position);
+    }
+    void OnVScroll(platform::ScrollCode code, int position, QScrollBar*) override {
+        vertical.emplace_back(code, position);
+    }
+    void OnTimer(int id) override {
+        ticks.push_back(id);
+        KillTimer(id);
+    }
+};
+
+TEST_F(TemplateDialogTest, ScrollBarsReportTheOriginalCodes) {
+    using platform::ScrollCode;
+    ScrollDialog dlg;
+    auto* across = dlg.DlgItem<QScrollBar>(601);
+    auto* down = dlg.DlgItem<QScrollBar>(603);
+    ASSERT_NE(across, nullptr);
+    ASSERT_EQ(down->orientation(), Qt::Vertical);
+    across->setRange(0, 6);
+    across->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    across->triggerAction(QAbstractSlider::SliderPageStepSub);
+    down->setRange(0, 4);
+    down->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(dlg.horizontal,
+              (std::vector<std::pair<ScrollCode, int>>{{ScrollCode::LineDown, 1}, {ScrollCode::PageUp, 0}}));
+    EXPECT_EQ(dlg.vertical, (std::vector<std::pair<ScrollCode, int>>{{ScrollCode::Bottom, 4}}));
+}
+
+TEST_F(TemplateDialogTest, TimersCallOnTimerWithTheirId) {
+    ScrollDialog dlg;
+    dlg.Create();
+    dlg.SetTimer(7, 1);
+    QTest::qWait(30);
+    EXPECT_EQ(dlg.ticks, std::vector<int>{7});
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ const LayoutCase kLayouts[] = {
     {5, {{232, IDRETRY}, {237, IDCANCEL}}, 232, 237, 232},
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "layout " << c.layout; }
+
 class MessageBoxLayout : public guitest::GuiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 std::set<int> VisibleSlots(CMessageBoxDlg& dlg) {

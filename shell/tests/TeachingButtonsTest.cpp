@@ -1,7 +1,8 @@
 // Image and picture controls inside a template dialog, the way the teaching dialogs use them: the
 // buttons attached to owner-drawn rows, captions set by the dialog just before a button is drawn.
-#include <QPainter>
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 #include "platform/qt/TemplateDialog.h"
 #include "platform/testing/GuiTest.h"
@@ -21,7 +22,9 @@ constexpr platform::DialogTemplate kTemplate{9100, "Botones", 196, 60, kControls
 
 class ButtonsDialog : public platform::TemplateDialog {
 public:
-    ButtonsDialog() : TemplateDialog(kTemplate) { OnCommand(129, [this] { EndDialog(129); }); }
+    ButtonsDialog() : TemplateDialog(kTemplate) {
+        OnCommand(129, [this] { EndDialog(129); });
+    }
 
     CImageButton btnOk, btnCancel, btnBi;
     CPictureButton picFormula;
@@ -80,8 +83,7 @@ TEST_F(TeachingButtonsTest, AttachedButtonsDrawThroughTheDialogAndAnswerByTheirI
     auto count = [&](const QImage& image, const QColor& colour) {
         int n = 0;
         for (int y = bi.top(); y <= bi.bottom(); ++y)
-            for (int x = bi.left(); x <= bi.right(); ++x)
-                n += image.pixelColor(x, y) == colour;
+            for (int x = bi.left(); x <= bi.right(); ++x) n += image.pixelColor(x, y) == colour;
         return n;
     };
     const auto& colors = dlg.btnBi.Colors();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TestFolder.h"
+#include "solver/FluxSmoothing.h"
 
 namespace {
 
@@ -571,5 +572,91 @@ TEST_P(LinearFieldTest, GivesTheConstantFluxEverywhere) {
 
 INSTANTIATE_TEST_SUITE_P(SteadySolver, LinearFieldTest, ::testing::ValuesIn(FieldCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SteadySolver, QuadraticFieldOnQu9FollowsTheGaussPointOrder) {
+    // T = x^2 + xy, prescribed at the nine nodes of the square [0,2]^2, lies in the element's space:
+    // at every Gauss point the flux is (Kx (2x + y), Ky x) = (1.5 (2x + y), 0.5 x) at the coordinates
+    // listed beside it. The points run with the second local coordinate fastest: point 2 is
+    // (s, t) = (-0.774597, 0), that is (x, y) = (0.2254, 1).
+    Deck deck;
+    deck.nnode = 9;
+    deck.ngaus = 3;
+    deck.nncon = 3;
+    deck.nodes = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {1, 1}};
+    deck.elements = {{1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    deck.props = {{1.5, 0.5, 0, 0, 0}};
+    for (int n = 1; n <= 9; ++n) {
+        const auto [x, y] = deck.nodes[static_cast<std::size_t>(n - 1)];
+        deck.prescribed.push_back({n, x * x + x * y});
+    }
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, deck.Text());
+    ASSERT_EQ(run.exitCode, 0);
+
+    const auto points = Table(run.listing, "ELEMENTO NO.=    1", 5);
+    ASSERT_EQ(points.size(), 9u);
+    EXPECT_NEAR(points[1][1], 0.2254, 1e-4);
+    EXPECT_NEAR(points[1][2], 1.0, 1e-4);
+    for (const auto& point : points) {
+        const double x = point[1], y = point[2];
+        EXPECT_NEAR(point[3], 1.5 * (2 * x + y), 1e-3) << "point " << point[0];
+        EXPECT_NEAR(point[4], 0.5 * x, 1e-3) << "point " << point[0];
+    }
+    // The corners are projected; the mid-sides take the mean of their two corners and the centre the
+    // mean of all four.
+    const auto smoothed = ByNode(Table(run.listing, "FLUJOS ALISADAS NODALES", 3));
+    ASSERT_EQ(smoothed.size(), 9u);
+    for (int c = 0; c < 2; ++c) {
+        auto at = [&](int node) { return smoothed.at(node)[static_cast<std::size_t>(c)]; };
+        EXPECT_NEAR(at(2), (at(1) + at(3)) / 2, 1e-4);
+        EXPECT_NEAR(at(4), (at(3) + at(5)) / 2, 1e-4);
+        EXPECT_NEAR(at(6), (at(5) + at(7)) / 2, 1e-4);
+        EXPECT_NEAR(at(8), (at(7) + at(1)) / 2, 1e-4);
+        EXPECT_NEAR(at(9), (at(1) + at(3) + at(5) + at(7)) / 4, 1e-4);
+    }
+}
+
+// ---- the element smoothing matrix inversion --------------------------------------------------------
+
+class InvmatTest : public ::testing::Test {
+protected:
+    void SetUp() override { vindor::ResetCommon(); }
+    void TearDown() override { vindor::ResetCommon(); }
+    static void Load(const std::vector<std::vector<float>>& rows) {
+        vindor::S.NEVAC = static_cast<vindor::int16>(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (std::size_t j = 0; j < rows.size(); ++j) {
+                vindor::S.SMMAT(static_cast<int>(i + 1), static_cast<int>(j + 1)) = rows[i][j];
+            }
+        }
+    }
+};
+
+TEST_F(InvmatTest, InvertsASymmetricMatrix) {
+    // [4 2 0; 2 4 2; 0 2 4]^-1 = adj / det = [12 -8 4; -8 16 -8; 4 -8 12] / 32.
+    Load({{4, 2, 0}, {2, 4, 2}, {0, 2, 4}});
+    ASSERT_EQ(vindor::INVMAT(), 0);
+    const float expected[3][3] = {{12, -8, 4}, {-8, 16, -8}, {4, -8, 12}};
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_NEAR(vindor::S.SMINV(i, j), expected[i - 1][j - 1] / 32.0f, 1e-6f) << i << "," << j;
+        }
+    }
+}
+
+TEST_F(InvmatTest, TakesRowsWithoutDiagonalFromTheIdentity) {
+    // Row 2 has a zero diagonal: it becomes (0, 1), so the inverse is diag(1/2, 1).
+    Load({{2, 0}, {5, 0}});
+    ASSERT_EQ(vindor::INVMAT(), 0);
+    EXPECT_FLOAT_EQ(vindor::S.SMINV(1, 1), 0.5f);
+    EXPECT_FLOAT_EQ(vindor::S.SMINV(2, 1), 0.0f);
+    EXPECT_FLOAT_EQ(vindor::S.SMINV(2, 2), 1.0f);
+}
+
+TEST_F(InvmatTest, ReportsAZeroPivot) {
+    // After the first step the second row of [1 1; 1 1] is zero.
+    Load({{1, 1}, {1, 1}});
+    EXPECT_EQ(vindor::INVMAT(), 1);
+}
 
 }  // namespace
