@@ -14,6 +14,8 @@
 // members directly; the element objects borrow mCoordinates and the side-value matrices, so a
 // problem is neither copied nor moved.
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "core/BandMatrix.h"
@@ -144,6 +146,19 @@ public:
     virtual CVector ElementFlux(int e, int g) = 0;
     // Smoothed nodal fluxes.
     virtual CMatrixHandle NodalFlux() = 0;
+
+    // --- Mesh file and results file (ResultsWriter.cpp) ---------------------------------------------
+    // The three parts of the mesh file, in this order.
+    void WriteMeshHeader(std::FILE* file);
+    void WriteMeshPoints(std::FILE* file);
+    void WriteMeshElements(std::FILE* file);
+    // The three blocks of the results file, in this order.
+    void WriteGaussPointBlock(std::FILE* file);
+    void WriteTemperatureBlock(std::FILE* file);
+    void WriteSmoothedFluxBlock(std::FILE* file);
+    // The local time that stamps the mesh file's header; the system clock when empty (tests set a
+    // fixed one to compare whole files).
+    std::function<std::tm()> fnExportClock;
 
     // --- Global system ---------------------------------------------------------------------------
     // Stored diagonals of K: nDofNode (largest node-number spread of one element + 1); nDofNode

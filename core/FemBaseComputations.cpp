@@ -4,8 +4,6 @@
 // and the mesh-file head arrive with the thermal computations; until then each operation answers
 // with an empty result and changes nothing.
 
-void FEM_Base::WriteResultsHead(std::FILE* /*file*/) {}
-
 CVector FEM_Base::ElementLoadVector(int /*e*/) { return vFe; }
 
 void FEM_Base::AddNodePointFluxes(int /*node*/) {}

@@ -3,8 +3,6 @@
 // The heat-conduction computations arrive with the element matrices, load vectors and fluxes; until
 // then each operation answers with an empty result and changes nothing.
 
-bool FEM_Thermal::Export(const CTaggedString& /*path*/, int /*format*/) { return false; }
-
 CVector FEM_Thermal::ElementLoadVector(int e) { return FEM_Base::ElementLoadVector(e); }
 
 void FEM_Thermal::SideLoadsVector(int /*e*/) {}
@@ -19,14 +17,8 @@ void FEM_Thermal::SelectBi(int /*i*/, const CMatrixHandle* /*B*/) {}
 
 void FEM_Thermal::SelectBj(int /*j*/, const CMatrixHandle* /*B*/) {}
 
-CMatrixHandle FEM_Thermal::GradientMatrix(int /*e*/, int /*i*/, int /*g*/) { return CMatrixHandle(); }
-
 void FEM_Thermal::SideLoadVector(int /*s*/) {}
 
 CVector FEM_Thermal::SideTerms(int /*s*/) { return CVector(); }
 
 CVector FEM_Thermal::SideGaussValues(int /*s*/, int /*i*/, int /*g*/) { return CVector(); }
-
-CVector FEM_Thermal::ElementFlux(int /*e*/, int /*g*/) { return CVector(); }
-
-CMatrixHandle FEM_Thermal::NodalFlux() { return CMatrixHandle(); }

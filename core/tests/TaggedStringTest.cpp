@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/TaggedString.h"
@@ -82,6 +83,7 @@ TEST(TaggedString, AppendValueUsesOwnDecimalsWhenNegative) {
 TEST(TaggedString, NumbersUseTheDecimalPointInASpanishLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
+    setenv("LOCPATH", QUORL_LOCPATH, 1);  // the build generates es_ES.UTF-8 there
     if (!std::setlocale(LC_NUMERIC, "es_ES.UTF-8") && !std::setlocale(LC_NUMERIC, "es_ES"))
         GTEST_SKIP() << "no Spanish locale installed";
     char raw[16];

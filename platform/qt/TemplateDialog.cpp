@@ -482,8 +482,11 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& control) {
         widget->setObjectName(QStringLiteral("control%1").arg(control.id));
     if (isStatic) {
         widget->setFocusPolicy(Qt::NoFocus);
-        // Statics let the mouse through to the dialog, which draws and picks on panes beneath them.
-        if (!(control.style & kNotify))
+        // Statics let the mouse through to the dialog, which draws and picks on panes beneath them;
+        // a notifying static reports its clicks instead.
+        if (control.style & kNotify)
+            widget->installEventFilter(this);
+        else
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     } else if (control.style & kNoTabStop) {
         widget->setFocusPolicy(Qt::ClickFocus);
@@ -1045,6 +1048,23 @@ void TemplateDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         OnActivate(isActiveWindow());
+}
+
+bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->parentWidget() == this) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+            widget->rect().contains(mouse->position().toPoint())) {
+            SendCommand(GetDlgCtrlID(widget), Notify::Clicked);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            SendCommand(GetDlgCtrlID(widget), Notify::DoubleClicked);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TemplateDialog::timerEvent(QTimerEvent* event) {

@@ -40,6 +40,7 @@ constexpr ControlTemplate kControls[] = {
     {450, ControlKind::BlackFrame, "", 110, 20, 30, 30, kHidden},
     {460, ControlKind::PushButton, "Oculto", 150, 80, 50, 14, kDisabled},
     {kIdStatic, ControlKind::GroupBox, "Grupo", 5, 72, 70, 32},
+    {470, ControlKind::Text, "Pulse aquí", 10, 110, 60, 8, kNotify},
 };
 constexpr DialogTemplate kTemplate{900, "Prueba", 210, 130, kControls};
 
@@ -56,6 +57,7 @@ public:
             440, [this] { log += "double "; }, Notify::DoubleClicked);
         OnCommand(
             401, [this] { ++edits; }, Notify::Changed);
+        OnCommand(470, [this] { log += "static "; });
     }
     using TemplateDialog::OnCommand;
 
@@ -324,6 +326,8 @@ TEST_F(TemplateDialogTest, ClicksOnStaticsReachTheDialog) {
     guitest::Settle();
     const QPoint onLabel = dlg.DlgItemRect(405).center();
     QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, onLabel);
+    QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, dlg.DlgItemRect(470).center());
+    EXPECT_EQ(dlg.log, "static ") << "a notifying static reports its click instead";
     const QPoint onButton = dlg.DlgItemRect(2).center();
     QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, onButton);
     ASSERT_EQ(dlg.clicks.size(), 1u) << "the button takes its own click";
