@@ -6,7 +6,6 @@
 // The flux is D times the temperature gradient, without a minus sign: that is the quantity the
 // program shows and writes everywhere.
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "core/FemThermal.h"
@@ -170,12 +169,8 @@ void FEM_ThermalTri6::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int
         return;
     const int nFluxComp = problem.nFluxComp;
     const CPoint4 Pa = NodePoint(2), Pb = NodePoint(4), Pc = NodePoint(6);
+    // The mid-side nodes lie on one line only in a folded element, which the reader refuses.
     const double det = (Pb.x - Pa.x) * (Pc.y - Pa.y) - (Pb.y - Pa.y) * (Pc.x - Pa.x);
-    // Mid-side nodes on one line (only a badly curved element has them) leave the plane through the
-    // three values undefined; the linear function in the element's own coordinates, which takes the
-    // same values at the same nodes, stands in for it.
-    const double size2 = std::max({(Pb - Pa).Dot(Pb - Pa), (Pc - Pa).Dot(Pc - Pa), (Pc - Pb).Dot(Pc - Pb)});
-    const bool planeDefined = std::fabs(det) > 1e-12 * size2;
 
     std::vector<double> value(static_cast<size_t>(nFluxComp));
     for (int l = 1; l <= nNodes; ++l) {
@@ -183,17 +178,10 @@ void FEM_ThermalTri6::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int
             for (int c = 1; c <= nFluxComp; ++c)
                 value[c - 1] = Component(v[static_cast<size_t>(l / 2 - 1)], c);
         } else {
-            double s, t;
-            if (planeDefined) {
-                const CPoint4 P = NodePoint(l);
-                s = ((Pc.y - Pa.y) * (P.x - Pa.x) - (Pc.x - Pa.x) * (P.y - Pa.y)) / det;
-                t = ((Pb.x - Pa.x) * (P.y - Pa.y) - (Pb.y - Pa.y) * (P.x - Pa.x)) / det;
-            } else {
-                // Local nodes 2 (1/2, 0), 4 (1/2, 1/2), 6 (0, 1/2): s and t of the corner (xi, eta).
-                const CPoint4 P = LocalNode(l);
-                s = 2.0 * P.x + 2.0 * P.y - 1.0;
-                t = 1.0 - 2.0 * P.x;
-            }
+            // P = Pa + s (Pb - Pa) + t (Pc - Pa); the plane through the three values taken there.
+            const CPoint4 P = NodePoint(l);
+            const double s = ((Pc.y - Pa.y) * (P.x - Pa.x) - (Pc.x - Pa.x) * (P.y - Pa.y)) / det;
+            const double t = ((Pb.x - Pa.x) * (P.y - Pa.y) - (Pb.y - Pa.y) * (P.x - Pa.x)) / det;
             for (int c = 1; c <= nFluxComp; ++c) {
                 const double va = Component(v[0], c), vb = Component(v[1], c), vc = Component(v[2], c);
                 value[c - 1] = va + s * (vb - va) + t * (vc - va);

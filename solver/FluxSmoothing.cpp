@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 
 #include "solver/IntegrationRule.h"
 #include "solver/VindorRoutines.h"
@@ -23,7 +24,10 @@ bool IsQuadratic(int nnode) { return nnode == 6 || nnode == 8 || nnode == 9; }
 
 int Position(int node, int c) { return (node - 1) * S.NTENS + c; }
 
-bool WorkFileStop(Status status) { return RuntimeErrorStop(kSmoothWorkUnit, status); }
+bool WorkFileStop() {
+    Listing("(/1X,'NO SE PUEDE USAR EL FICHERO DE TRABAJO ',A)", {kWorkFile});
+    return StopRun(std::string("NO SE PUEDE USAR EL FICHERO DE TRABAJO ") + kWorkFile);
+}
 
 // Keeps the element table on the work file and moves the corners of every element to its first
 // positions, so the smoothing sees the linear element of the corners.
@@ -34,7 +38,7 @@ bool ReduceToCorners(int16 fullNodes) {
         status = Channels().WriteRecord(kSmoothWorkUnit, {recio::Bytes(S.LNODS)});
     }
     if (status != Status::Ok) {
-        return WorkFileStop(status);
+        return WorkFileStop();
     }
     const int corners = fullNodes == 6 ? 3 : 4;
     for (int e = 1; e <= S.NELEM; ++e) {
@@ -54,7 +58,7 @@ bool RestoreAndInterpolate(int16 fullNodes) {
         status = Channels().ReadRecord(kSmoothWorkUnit, {recio::BytesOf(S.LNODS)});
     }
     if (status != Status::Ok) {
-        return WorkFileStop(status);
+        return WorkFileStop();
     }
     S.NNODE = fullNodes;
     const int sides = fullNodes == 6 ? 3 : 4;

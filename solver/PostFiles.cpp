@@ -81,8 +81,8 @@ Status WriteMeshBody() {
             items.emplace_back(S.LNODS(e, a));
         }
         items.emplace_back(S.MATNO(e));
-        status =
-            Channels().Write(kMeshUnit, "(1X,I5,<NNODE>(1X,I5),1X,I5)", items, std::span<const recio::Count>(&nnode, 1));
+        status = Channels().Write(kMeshUnit, "(1X,I5,<NNODE>(1X,I5),1X,I5)", items,
+                                  std::span<const recio::Count>(&nnode, 1));
     }
     return status;
 }

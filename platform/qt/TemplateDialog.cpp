@@ -1052,15 +1052,14 @@ void TemplateDialog::changeEvent(QEvent* event) {
 
 bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->parentWidget() == this) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-            widget->rect().contains(mouse->position().toPoint())) {
-            SendCommand(GetDlgCtrlID(widget), Notify::Clicked);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
-            SendCommand(GetDlgCtrlID(widget), Notify::DoubleClicked);
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if (widget && widget->parentWidget() == this && event->type() == QEvent::MouseButtonPress)
+        return true;  // the static's own click, not the dialog's
+    if (widget && widget->parentWidget() == this && (release || doubleClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint())) {
+            SendCommand(GetDlgCtrlID(widget), release ? Notify::Clicked : Notify::DoubleClicked);
             return true;
         }
     }

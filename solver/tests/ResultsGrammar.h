@@ -83,7 +83,8 @@ inline ResultsFile ReadResults(const std::vector<std::string>& lines, int points
         for (int record = 0; record < points; ++record, ++at) {
             if (at == lines.size() || !Numbers(lines[at], numbers) ||
                 numbers.size() != static_cast<std::size_t>(block.dataType) + 1) {
-                return fail("a record needs a point number and " + std::to_string(block.dataType) + " values");
+                return fail("a record needs a point number and " + std::to_string(block.dataType) +
+                            " values");
             }
             const long point = static_cast<long>(numbers[0]);
             if (point < 1 || point > points || block.values.count(point)) {

@@ -1,13 +1,15 @@
 // Steady runs of the batch solver from end to end, through its command-line entry: the listing of the
-// temperatures, reactions, Gauss-point fluxes and smoothed fluxes, the stops on decks it cannot
-// solve, and the scratch files.
+// temperatures, reactions, element loads, Gauss-point fluxes and smoothed fluxes, the stops on decks
+// it cannot solve, the scratch files, and agreement with the core on the bundled examples.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,6 +17,11 @@
 #include <vector>
 
 #include "TestFolder.h"
+#include "core/Assembly.h"
+#include "core/Element.h"
+#include "core/FemThermal.h"
+#include "platform/MessageBox.h"
+#include "resources/strings/QuorlStrings.h"
 #include "solver/FluxSmoothing.h"
 
 namespace {
@@ -271,7 +278,7 @@ TEST_F(PlacaRun, ListsSmoothedFluxes) {
     ASSERT_GE(heading, 0);
     EXPECT_EQ(lines[heading + 2], " NODO  X-FLUJ.     Y-FLUJ.     Z-FLUJ.");
     EXPECT_EQ(lines[heading + 3], "    1 0.50000E+01 0.16667E+01");
-    // Nodes 2 and 3... node 2 lies in element 1 only, node 4 in element 2 only.
+    // Node 2 lies in element 1 only and node 4 in element 2 only: each takes its element's flux.
     const auto nodes = ByNode(Table(lines, "FLUJOS ALISADAS NODALES", 3));
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_NEAR(nodes.at(2)[0], 10.0 / 3.0, 1e-4);
@@ -658,5 +665,47 @@ TEST_F(InvmatTest, ReportsAZeroPivot) {
     Load({{1, 1}, {1, 1}});
     EXPECT_EQ(vindor::INVMAT(), 1);
 }
+
+// ---- the same temperatures as the core ------------------------------------------------------------
+
+// Both programs solve the same project file, the core in double precision with its band solver, the
+// solver in single precision with its dense elimination: they agree to single-precision rounding.
+// One example of each element type; none of them is a 3-node-triangle mesh with convection sides,
+// where the solver's one-point side rule is coarser than the core's exact side integral.
+class CoreAgreementTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CoreAgreementTest, SolverAndCoreGiveTheSameTemperatures) {
+    const std::filesystem::path example = std::filesystem::path(QUORL_EXAMPLES) / GetParam();
+    ASSERT_TRUE(std::filesystem::exists(example)) << example;
+
+    resources::InstallQuorlStrings();
+    platform::ScriptedMessageBox boxes;
+    FEM_Thermal problem(CTaggedString(example.string()), FORMAT_MEF, kElemTri3);
+    ASSERT_EQ(problem.nError, 0);
+    CSteadySystem system;
+    ASSERT_TRUE(SolveSteady(problem, system));
+
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, solvertest::ReadFile(example));
+    ASSERT_EQ(run.exitCode, 0);
+    const auto temperatures = ByNode(Table(run.listing, "TEMPERATURAS", 2));
+    ASSERT_EQ(static_cast<int>(temperatures.size()), problem.nNodes);
+    double scale = 1.0;
+    for (int n = 1; n <= problem.nNodes; ++n) {
+        scale = std::max(scale, std::fabs(problem.vU(n)));
+    }
+    for (int n = 1; n <= problem.nNodes; ++n) {
+        EXPECT_NEAR(temperatures.at(n)[0], problem.vU(n), 2e-6 * scale) << "node " << n;
+    }
+    EXPECT_TRUE(boxes.asked().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SteadySolver, CoreAgreementTest,
+                         ::testing::Values("tri3_temperaturas.tkq", "tri6_generacion.tkq", "qu4_flujos.tkq",
+                                           "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq"),
+                         [](const auto& info) {
+                             const std::string name = info.param;
+                             return name.substr(0, name.find('_'));
+                         });
 
 }  // namespace

@@ -60,8 +60,8 @@ std::string SquareDeck(const TimeData& t) {
 // A bar of four unit squares along x (nodes 1-5 at y = 0, 6-10 at y = 1), both ends held at 0.0,
 // conductivity 1, generation 2, capacity 1, started at 0.0.
 std::string BarDeck(int ntran, int steps, const std::string& deltat) {
-    std::string deck = "    1\nBarra\n   10    4    4" + Right(std::to_string(ntran), 5) +
-                       "    4    1    2    2    0\n";
+    std::string deck =
+        "    1\nBarra\n   10    4    4" + Right(std::to_string(ntran), 5) + "    4    1    2    2    0\n";
     for (int e = 1; e <= 4; ++e) {
         deck += Right(std::to_string(e), 5) + "    1" + Right(std::to_string(e), 5) +
                 Right(std::to_string(e + 1), 5) + Right(std::to_string(e + 6), 5) +
@@ -127,6 +127,8 @@ struct SquareCase {
 // of a node is 0.25 / 0.1 = 2.5, so step 1 keeps 0, step 2 gives (0.25 + 0.5) x 10 / 2.5 = 3 and step 3
 // gives (2.5 x 3 + 5.25) / 2.5 = 5.1. With alpha other than 0 nothing is lumped, and a uniform
 // initial field equal to the prescribed one stays as it is.
+void PrintTo(const SquareCase& c, std::ostream* os) { *os << c.name; }
+
 const SquareCase kSquareCases[] = {
     {"Implicit", {1, "1.0"}, {-0.344828, 2.865636, 5.079749}},
     {"Trapezoidal", {1, "0.5"}, {-2.244898, 2.253228, 5.098981}},
@@ -179,15 +181,17 @@ TEST_P(SquareTest, StepsTheAlphaMethod) {
 INSTANTIATE_TEST_SUITE_P(Transient, SquareTest, testing::ValuesIn(kSquareCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SquareTest, UniformFieldHasNoFlux) {
+TEST_F(TransientRun, UniformFieldHasNoFlux) {
     TimeData t;
     t.initial = "10.0";
     ASSERT_TRUE(Run(SquareDeck(t))) << VindorStopText();
     solvertest::ResultsFile results = Results(4);
     ASSERT_TRUE(results.ok) << results.error;
     ASSERT_EQ(results.blocks.size(), 6u);
+    // Zero up to the rounding of 32-bit temperatures near 10.
     for (const auto& [node, values] : results.blocks[5].values) {
-        EXPECT_EQ(values, (std::vector<double>{0.0, 0.0})) << "node " << node;
+        EXPECT_NEAR(values[0], 0.0, 1e-4) << "node " << node;
+        EXPECT_NEAR(values[1], 0.0, 1e-4) << "node " << node;
     }
 }
 
@@ -195,7 +199,8 @@ TEST_F(SquareTest, UniformFieldHasNoFlux) {
 // y, no flux on the long sides) is nodally exact for bilinear elements: the closed form of
 // k T'' + Q = 0 with T(0) = T(4) = 0, T(x) = Q x (4 - x) / (2 k) = x (4 - x). A scheme with the
 // consistent capacity on the right-hand side would settle on (K + M_lumped - C) T = F instead.
-// A time step of 0.3 is stable (the explicit limit of this mesh lies above it) and 80 steps bring
+// A time step of 0.3 is stable (the explicit limit 2 / lambda_max of M^-1 K is about 0.53 for this
+// mesh, by power iteration outside the program) and 80 steps bring
 // the slowest mode below 1e-5.
 class BarTest : public TransientRun, public testing::WithParamInterface<int> {};
 
@@ -216,11 +221,61 @@ TEST_P(BarTest, ExplicitLumpedRunReachesTheExactSteadyState) {
 INSTANTIATE_TEST_SUITE_P(Transient, BarTest, testing::Values(2, 3),
                          [](const auto& info) { return "Ntran" + std::to_string(info.param); });
 
+// One 8-node square on the unit square, node 1 held at 10, capacity 1, started uniformly at 10,
+// two explicit steps of 0.1 with diagonal scaling.
+std::string SerendipityDeck() {
+    return "    1\n"
+           "Serendipita\n"
+           "    8    1    1    3    8    1    3    2    0\n"
+           "    1    1    1    2    3    4    5    6    7    8\n"
+           "    1   0.00000   0.00000\n"
+           "    2   0.50000   0.00000\n"
+           "    3   1.00000   0.00000\n"
+           "    4   1.00000   0.50000\n"
+           "    5   1.00000   1.00000\n"
+           "    6   0.50000   1.00000\n"
+           "    7   0.00000   1.00000\n"
+           "    8   0.00000   0.50000\n"
+           "    1   1    10.00000\n"
+           "    1              1              1              0              0              1\n"
+           "    2        0.10000            0.0\n"
+           "    8           10.0\n"
+           "    0   2\n"
+           "PARAMETROS DEL ESTADO DE CARGAS\n"
+           "    0    0    0\n"
+           "QU8fv\n";
+}
+
+// The consistent capacity rates of the 8-node square, integrated outside the program with a 5 x 5
+// Gauss rule, have the diagonal 1/3 at the corners and 16/9 at the mid-sides (trace 76/9), while the
+// total capacity rate is 1 / 0.1 = 10. Scaling the diagonal to that total gives 30/76 and 160/76
+// with the factor 90/76 (row sums would give negative corners, -5/6). The same lumped matrix on both
+// sides keeps a uniform field uniform; the consistent one on the right would not (its corner row sums
+// differ from the lumped corner entries).
+TEST_F(TransientRun, DiagonalScalingKeepsTheTotalCapacity) {
+    ASSERT_TRUE(Run(SerendipityDeck())) << VindorStopText();
+    float sum = 0.0f;
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_NEAR(S.ASTIF(i, i), i % 2 == 1 ? 30.0 / 76.0 : 160.0 / 76.0, 1e-5) << "node " << i;
+        for (int j = 1; j <= 8; ++j) {
+            if (j != i) {
+                EXPECT_EQ(S.ASTIF(i, j), 0.0f) << i << ", " << j;
+            }
+        }
+        sum += S.ASTIF(i, i);
+        EXPECT_NEAR(S.TEMPE(i), 10.0, 1e-4) << "node " << i;
+    }
+    EXPECT_NEAR(sum, 10.0, 1e-5);
+    EXPECT_NEAR(S.TOTMAS, 90.0 / 76.0, 1e-6);
+}
+
 struct StopCase {
     const char* name;
     TimeData time;
     const char* listing;  // the stop's text in the listing
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 const StopCase kStopCases[] = {
     // No capacity: the diagonal scaling has no trace to scale by.

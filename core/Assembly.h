@@ -1,0 +1,45 @@
+#pragma once
+// The steady computation of an opened problem, without any window: every element's conductivity
+// matrix (plus its convection/radiation matrix when it has convection sides) assembled into K, every
+// element's load vector into F, the point fluxes node by node; then copies of K and F as the
+// teaching dialogs show them, the prescribed temperatures imposed, K u = F solved and the reactions
+//
+//     R = K* u - F*      (K*, F*: the system before the prescribed temperatures were imposed)
+//
+// The operations it runs are members of FEM_Base / FEM_Thermal (assembly, assemblyForces,
+// ImposePrescribed, SolveSystem, Reactions); the document calls SolveSteady once per opened steady
+// problem and keeps the copies.
+#include <functional>
+
+#include "core/BandMatrix.h"
+#include "core/Matrix.h"
+
+class FEM_Base;
+
+// What the document keeps of the assembled system.
+struct CSteadySystem {
+    CBandMatrix K;      // assembled global matrix, before the prescribed temperatures
+    CVector F;          // assembled global load vector, before the prescribed temperatures
+    CVector reactions;  // K u - F at every equation (non-zero at the prescribed ones)
+};
+
+// Receives the progress of the computation in percent: 70 e / nElements (integer division) after
+// element e, then 75 (copies taken), 80 (prescribed temperatures), 85 (solution), 95 (reactions) and
+// 100.
+using SteadyProgress = std::function<void(int percent)>;
+
+// Runs the whole steady computation on a problem read without error (nError 0). False when the
+// system could not be solved (a singular matrix, or the iterative solver not converging): the
+// reason has then been shown once, in a message box, by the solution step, and the caller refuses
+// the problem without a further message; system keeps the assembled copies, the reactions are left
+// empty. Also false, with nothing computed, for a problem that was not read or sized.
+bool SolveSteady(FEM_Base& problem, CSteadySystem& system, const SteadyProgress& progress = {});
+
+// Whether element e stands in column 1 of a row of the problem's convection/radiation side table.
+bool HasConvectionSides(const FEM_Base& problem, int e);
+
+// The iteration cap of the iterative solution of n equations.
+int IterationLimit(int n);
+
+// String-table id of the message shown when the iterative solution does not converge.
+inline constexpr unsigned kNoConvergenceText = 800;

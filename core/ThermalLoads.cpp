@@ -1,0 +1,240 @@
+// Element load vectors and point fluxes:
+//
+//     internal heat generation   f_i = Q int_e N_i dA = Q sum_g N_i(xi_g, eta_g) |J_g| W_g
+//     loaded side s              f_k = N_k-weighted side value, lumped per node:
+//                                f_k = sum_p N_k(xi_p) (h T_k - q_k) |dx/dxi|_p W_p
+//     point fluxes               added straight into the global vector, node by node
+//
+// Q is material value 4 (a heat sink when negative), h material value 3, q_k and T_k the flux and
+// external temperature given at side node k. The side values are not interpolated along the side:
+// each node's own value meets its own shape function.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Element.h"
+#include "core/FemThermal.h"
+#include "core/TaggedString.h"
+
+namespace {
+
+// Local position (1..n) of global node `node` in element E; 0 when E does not hold it.
+int LocalPosition(const FEM_Element& E, int node) {
+    for (int i = 1; i <= E.nNodes; ++i)
+        if (E.Node(i) == node)
+            return i;
+    return 0;
+}
+
+// |(x', y')| computed the way the program always has, dividing by the larger-looking component; a
+// nearly vertical side (|x'| at most the single-precision epsilon) swaps the roles.
+double TangentLength(double dx, double dy) {
+    double a = dx, b = dy;
+    if (std::fabs(dx) <= 1.1920928955078125e-7) {
+        a = dy;
+        b = dx;
+    }
+    if (a == 0.0)
+        return std::fabs(b);
+    const double ratio = b / a;
+    return std::fabs(a) * std::sqrt(1.0 + ratio * ratio);
+}
+
+// The quantities of loaded side s at its Gauss point g: shape values, length element times weight.
+struct SidePoint {
+    double N[3] = {0.0, 0.0, 0.0};
+    double ds = 0.0;
+    double weight = 0.0;
+};
+
+bool EvaluateSidePoint(const FEM_Base& problem, FEM_Element& S, int s, int g, SidePoint& point) {
+    if (g < 1 || g > S.nGauss)
+        return false;
+    const int count = S.nNodes;
+    const double xi = S.GaussPoint(g).x;
+    const CVector* N = S.SideShapeFunctions(xi);
+    const CVector* dN = S.SideDerivatives(xi);
+    if (N == nullptr || dN == nullptr || count < 1 || count > 3)
+        return false;
+    double dx = 0.0, dy = 0.0;
+    for (int k = 1; k <= count; ++k) {
+        const int node = problem.mLoadedSideNodes(s, k);
+        dx += (*dN)(k)*problem.mCoordinates(node, 1);
+        dy += (*dN)(k)*problem.mCoordinates(node, 2);
+        point.N[k - 1] = (*N)(k);
+    }
+    point.weight = S.TableWeight(g);
+    point.ds = point.weight * TangentLength(dx, dy);
+    return true;
+}
+
+}  // namespace
+
+// --- FEM_Base ------------------------------------------------------------------------------------
+
+CVector FEM_Base::ElementLoadVector(int e) {
+    // Sized for the element at hand: a mesh that mixes element types has no common length.
+    vFe = CVector(nDofNode * ElementNodeCount(e));
+    if (vLoadFlags(2) != 0)
+        HeatSourceVector(e);
+    if (vLoadFlags(3) != 0)
+        LoadKind3Vector(e);
+    if (vLoadFlags(4) != 0)
+        SideLoadsVector(e);
+    return vFe;
+}
+
+void FEM_Base::AddNodePointFluxes(int node) {
+    if (node < 1 || node > nNodes)
+        return;
+    for (int p = 1; p <= nPointFluxes; ++p) {
+        if (vPointFluxNodes(p) != node)
+            continue;
+        for (int c = 1; c <= nDofNode; ++c) {
+            const int equation = (node - 1) * nDofNode + c;
+            if (equation <= vF.Count())
+                vF(equation) += mPointFluxValues(p, c);
+        }
+    }
+}
+
+void FEM_Base::AssemblePointFluxes(int node) {
+    if (vLoadFlags(1) != 0)
+        AddNodePointFluxes(node);
+}
+
+void FEM_Base::HeatSourceVector(int e) {
+    const double Q = mMaterials(vElemMaterial(e), 4);
+    // A negative generation is a heat sink and counts like any other value; only its absence adds
+    // nothing.
+    if (Q == 0.0 || std::isnan(Q)) {
+        TraceMessage("Densitat del material:\nzero\nno es considera pes propi");
+        return;
+    }
+    const CVector source = SourceVectorByGaussPoint(e, 0);
+    for (int i = 1; i <= source.Count(); ++i) {
+        const int entry = (i - 1) * nDofNode + 1;
+        if (entry <= vFe.Count())
+            vFe(entry) += source(i);
+    }
+}
+
+void FEM_Base::LoadKind3Vector(int /*e*/) {}
+
+void FEM_Base::SideLoadsVector(int /*e*/) {}
+
+CMatrixHandle FEM_Base::PointFluxTable(int e) {
+    const int n = ElementNodeCount(e);
+    CMatrixHandle table(n > 0 ? n : 1, nDofNode);
+    if (n == 0)
+        return table;
+    // A point flux belongs to the lowest-numbered element holding its node, at the node's first
+    // local position there; a later flux on the same node replaces an earlier one in the table.
+    for (int p = 1; p <= nPointFluxes; ++p) {
+        const int node = vPointFluxNodes(p);
+        for (int i = 1; i <= nElements; ++i) {
+            const FEM_Element* E = Element(i);
+            const int l = E != nullptr ? LocalPosition(*E, node) : 0;
+            if (l == 0)
+                continue;
+            if (i == e)
+                for (int c = 1; c <= nDofNode; ++c) table(l, c) = mPointFluxValues(p, c);
+            break;
+        }
+    }
+    return table;
+}
+
+CVector FEM_Base::SourceVectorByGaussPoint(int e, int g) {
+    FEM_Element* E = Element(e);
+    if (E == nullptr)
+        return CVector();
+    const int n = E->nNodes;
+    CVector source(n);
+    if (g < 0 || g > E->nGauss)
+        return source;
+    const double Q = mMaterials(vElemMaterial(e), 4);
+    const int first = g == 0 ? 1 : g;
+    const int last = g == 0 ? E->nGauss : g;
+    for (int p = first; p <= last; ++p) {
+        const double w = E->TableWeight(p) * E->DetJacobian(p);
+        const CPoint4 local = E->GaussPoint(p);
+        const CVector* N = E->ShapeFunctions(local.x, local.y);
+        if (N == nullptr)
+            continue;
+        for (int i = 1; i <= n; ++i) source(i) += w * (*N)(i)*Q;
+    }
+    return source;
+}
+
+// --- FEM_Thermal ---------------------------------------------------------------------------------
+
+CVector FEM_Thermal::ElementLoadVector(int e) { return FEM_Base::ElementLoadVector(e); }
+
+void FEM_Thermal::SideLoadsVector(int e) {
+    for (int s = 1; s <= nLoadedSides; ++s)
+        if (vLoadedSideElem(s) == e)
+            SideLoadVector(s);
+}
+
+void FEM_Thermal::SideLoadVector(int s) {
+    const CVector terms = SideTerms(s);
+    // vFe belongs to the element being built; a side of another element has nothing to add here.
+    const int count = std::min(terms.Count(), vFe.Count());
+    for (int i = 1; i <= count; ++i) vFe(i) += terms(i);
+}
+
+CVector FEM_Thermal::SideTerms(int s) {
+    const int e = vLoadedSideElem(s);
+    FEM_Element* E = Element(e);
+    FEM_Element* S = aLoadedSides.GetAt(s - 1);
+    if (E == nullptr || S == nullptr)
+        return CVector();
+    CVector terms(nDofNode * E->nNodes);
+    const double h = mMaterials(vElemMaterial(e), 3);
+    const int count = S->nNodes;
+
+    // Each side node lands on its own place in the element, found by its node number, so the
+    // result does not depend on the direction in which the side was listed.
+    int position[3] = {0, 0, 0};
+    double P[3] = {0.0, 0.0, 0.0};
+    for (int k = 1; k <= count && k <= 3; ++k) {
+        position[k - 1] = LocalPosition(*E, mLoadedSideNodes(s, k));
+        P[k - 1] = h * mSideValuesB(s, k) - mSideValuesA(s, k);
+        if (position[k - 1] == 0)
+            TraceMessage("Error en SideTerms:\nNode del costat fora de l'element");
+    }
+    for (int g = 1; g <= S->nGauss; ++g) {
+        SidePoint point;
+        if (!EvaluateSidePoint(*this, *S, s, g, point))
+            continue;
+        for (int k = 0; k < count && k < 3; ++k)
+            if (position[k] != 0)
+                terms((position[k] - 1) * nDofNode + 1) += point.N[k] * P[k] * point.ds;
+    }
+    return terms;
+}
+
+CVector FEM_Thermal::SideGaussValues(int s, int i, int g) {
+    CVector values(8);
+    const int e = vLoadedSideElem(s);
+    FEM_Element* E = Element(e);
+    FEM_Element* S = aLoadedSides.GetAt(s - 1);
+    if (E == nullptr || S == nullptr)
+        return values;
+    values(2) = mMaterials(vElemMaterial(e), 3);
+    SidePoint point;
+    if (!EvaluateSidePoint(*this, *S, s, g, point))
+        return values;
+    values(4) = point.ds;
+    values(7) = point.weight;
+    const int node = E->Node(i);
+    for (int k = 1; k <= S->nNodes && k <= 3; ++k) {
+        if (node == 0 || mLoadedSideNodes(s, k) != node)
+            continue;
+        values(1) = mSideValuesB(s, k);
+        values(3) = mSideValuesA(s, k);
+        values(5) = point.N[k - 1];
+        break;
+    }
+    return values;
+}

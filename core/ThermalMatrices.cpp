@@ -1,0 +1,162 @@
+// Element matrices of the heat-conduction problem: the conductivity matrix
+//
+//     Ke(i, j) = sum_g B_i^T D B_j |J_g| W_g,        D = diag(kx, ky) of the element's material,
+//
+// and the convection/radiation matrix of the element's convection sides
+//
+//     H(i, j) = h * sum over the element's convection sides of  int_side N_i N_j ds,
+//
+// with h the convection coefficient (material value 3). Each side is integrated on its own, along
+// the side, with the side's one-dimensional shape functions and a Gauss rule that is exact for
+// N_i N_j on a straight side (two points on a two-node side, three on a three-node side). Integrating
+// over the element's area instead would give a matrix of different size and units (h times an
+// area), and pooling the nodes of two sides would couple nodes that share no side.
+#include <cmath>
+
+#include "core/Assembly.h"
+#include "core/Element.h"
+#include "core/ElementTypes.h"
+#include "core/FemThermal.h"
+#include "core/TaggedString.h"
+
+namespace {
+
+// Gauss-Legendre rules on [-1, 1]: exact to degree 3 (two points) and 5 (three points), enough for
+// N_i N_j of quadratic side functions times a constant length element.
+struct LineRule {
+    int count;
+    double xi[3];
+    double weight[3];
+};
+
+const LineRule& ConvectionRule(int sideNodes) {
+    static const LineRule two{2, {-1.0 / std::sqrt(3.0), 1.0 / std::sqrt(3.0), 0.0}, {1.0, 1.0, 0.0}};
+    static const LineRule three{3, {-std::sqrt(0.6), 0.0, std::sqrt(0.6)}, {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0}};
+    return sideNodes == 3 ? three : two;
+}
+
+// Local position (1..n) of global node `node` in element E; 0 when E does not hold it.
+int LocalPosition(const FEM_Element& E, int node) {
+    for (int i = 1; i <= E.nNodes; ++i)
+        if (E.Node(i) == node)
+            return i;
+    return 0;
+}
+
+// Adds h * int N_a N_b ds of convection side r (a row of mConvSides) into H at the element
+// positions of the side's nodes.
+void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, double h, CMatrixHandle& H) {
+    const int sideNodes = problem.mConvSides(r, 4) != 0 ? 3 : 2;
+    int position[3] = {0, 0, 0};
+    double x[3] = {0.0, 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < sideNodes; ++k) {
+        const int node = problem.mConvSides(r, k + 2);
+        position[k] = LocalPosition(E, node);
+        if (position[k] == 0) {
+            TraceMessage("Error en ConvectionStiffness:\nNode del costat fora de l'element");
+            return;
+        }
+        x[k] = problem.mCoordinates(node, 1);
+        y[k] = problem.mCoordinates(node, 2);
+    }
+
+    // The nodes run end, middle, end along the side whichever way the table lists them; the
+    // integral of N_i N_j does not depend on the direction.
+    const SideShapeFunction shape =
+        (sideNodes == 3 ? FEM_ElemLin3::TypeTable() : FEM_ElemLin2::TypeTable()).sideShape;
+    const LineRule& rule = ConvectionRule(sideNodes);
+    for (int p = 0; p < rule.count; ++p) {
+        double N[3] = {0.0, 0.0, 0.0}, dN[3] = {0.0, 0.0, 0.0};
+        shape(rule.xi[p], N, dN);
+        double dx = 0.0, dy = 0.0;
+        for (int k = 0; k < sideNodes; ++k) {
+            dx += dN[k] * x[k];
+            dy += dN[k] * y[k];
+        }
+        const double ds = std::hypot(dx, dy) * rule.weight[p];
+        for (int a = 0; a < sideNodes; ++a)
+            for (int b = 0; b < sideNodes; ++b) H(position[a], position[b]) += h * N[a] * N[b] * ds;
+    }
+}
+
+}  // namespace
+
+CMatrixHandle FEM_Thermal::ElementStiffness(int e) {
+    FEM_Element* E = Element(e);
+    if (E == nullptr) {
+        TraceMessage("Error en ElementStiffness:\nElement inexistent");
+        return mKe;
+    }
+    const int m = vElemMaterial(e);
+    E->PrepareGeometry();
+    const int n = E->nNodes;
+    mKe = CMatrixHandle(n * nDofNode, n * nDofNode);
+    if (m != nCurMaterial)
+        SetMaterial(m);
+
+    const double D11 = mD(1, 1), D12 = mD(1, 2), D21 = mD(2, 1), D22 = mD(2, 2);
+    for (int g = 1; g <= E->nGauss; ++g) {
+        const CMatrixHandle Jinv = E->Jacobian(g)->Inverse();
+        const CMatrixHandle* B = E->GaussDerivatives(&Jinv, g);
+        const double w = E->TableWeight(g) * E->DetJacobian(g);
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= n; ++j) {
+                SelectBi(i, B);
+                SelectBj(j, B);
+                // (Bi D) Bj w, written out: the element loop runs over every element of the mesh at
+                // open, and temporaries for a 1 x 2 times 2 x 2 times 2 x 1 product would dominate it.
+                const double bi1 = mBi(1, 1), bi2 = mBi(1, 2);
+                mKij(1, 1) = ((bi1 * D11 + bi2 * D21) * mBj(1, 1) + (bi1 * D12 + bi2 * D22) * mBj(2, 1)) * w;
+                mKe(i, j) += mKij(1, 1);
+            }
+        }
+    }
+    nCurElement = e;
+    return mKe;
+}
+
+CMatrixHandle FEM_Thermal::SetMaterial(int m) {
+    mD = CMatrixHandle(nFluxComp, nFluxComp);
+    mD(1, 1) = mMaterials(m, 1);
+    mD(2, 2) = mMaterials(m, 2);
+    nCurMaterial = m;
+    return mD;
+}
+
+void FEM_Thermal::SelectBi(int i, const CMatrixHandle* B) {
+    const CMatrixHandle& source = B != nullptr ? *B : mB;
+    mBi(1, 1) = source(1, i);
+    mBi(1, 2) = source(2, i);
+}
+
+void FEM_Thermal::SelectBj(int j, const CMatrixHandle* B) {
+    const CMatrixHandle& source = B != nullptr ? *B : mB;
+    mBj(1, 1) = source(1, j);
+    mBj(2, 1) = source(2, j);
+}
+
+CMatrixHandle FEM_Thermal::ConvectionStiffness(int e) {
+    FEM_Element* E = Element(e);
+    if (E == nullptr) {
+        TraceMessage("Error en ConvectionStiffness:\nElement inexistent");
+        return CMatrixHandle(1, 1);
+    }
+    E->PrepareGeometry();
+    const int n = E->nNodes;
+    CMatrixHandle H(n, n);
+    if (!HasConvectionSides(*this, e))
+        return H;
+
+    const double h = mMaterials(vElemMaterial(e), 3);
+    for (int r = 1; r <= nConvSides; ++r) {
+        if (mConvSides(r, 1) != e)
+            continue;
+        AddConvectionSide(*this, *E, r, h, H);
+    }
+
+    // mKe may hold another element's matrix (a caller that skipped ElementStiffness); only the
+    // cells both matrices have are added, so nothing is read or written outside either.
+    for (int i = 1; i <= n && i <= mKe.Rows(); ++i)
+        for (int j = 1; j <= n && j <= mKe.Columns(); ++j) mKe(i, j) += H(i, j);
+    return H;
+}

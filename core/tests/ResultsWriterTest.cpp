@@ -1,0 +1,187 @@
+// The mesh file and the results file: the two-triangle plate against files written by hand from the
+// layouts, the results-file name, the header's date and path, other element types, and files that
+// cannot be written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/Assembly.h"
+#include "core/FemThermal.h"
+#include "core/ResultsWriter.h"
+#include "core/tests/TestProjects.h"
+#include "platform/MessageBox.h"
+#include "resources/strings/QuorlStrings.h"
+
+namespace {
+
+using namespace testprojects;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// 09:07 on 5 March 1999.
+std::tm FixedTime() {
+    std::tm t{};
+    t.tm_year = 1999 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_min = 7;
+    return t;
+}
+
+// Runs the test body in a folder of its own, so that a problem can be opened by a relative name as
+// the user opens it from the current folder.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : m_Previous(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~CurrentFolder() {
+        std::error_code ignored;
+        fs::current_path(m_Previous, ignored);
+    }
+
+private:
+    fs::path m_Previous;
+};
+
+class ResultsWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override { resources::InstallQuorlStrings(); }
+
+    std::unique_ptr<FEM_Thermal> OpenSolved(const fs::path& file) {
+        auto problem = Open(file);
+        EXPECT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+        CSteadySystem system;
+        EXPECT_TRUE(SolveSteady(*problem, system));
+        problem->fnExportClock = FixedTime;
+        return problem;
+    }
+
+    platform::ScriptedMessageBox boxes;
+    TempFolder folder;
+};
+
+// placa.dat and placa.res in the test data were written by hand from the layouts of the two files:
+// the header with the project path as opened and the date 5-3-1999, 9:7; the counts 2, 4, 3 in
+// ten columns; the points in 11 + 15 + 15 columns with three decimals; the elements in eight-column
+// fields; then T = (20, 200/9, 220/9, 20) (solved by hand from the two element matrices) and the
+// smoothed fluxes (5, 5/3), (10/3, 10/3), (5, 5/3), (20/3, 0) in "%16.5E".
+TEST_F(ResultsWriterTest, PlacaExportMatchesTheFilesWrittenByHand) {
+    fs::copy_file(fs::path(QUORL_EXAMPLES) / "placa.tkq", folder.Path() / "placa.tkq");
+    CurrentFolder here(folder.Path());
+    auto problem = OpenSolved("placa.tkq");
+    ASSERT_TRUE(problem->Export("placa.dat", 0));
+    EXPECT_EQ(ReadFile(folder.Path() / "placa.dat"), ReadFile(fs::path(QUORL_TEST_DATA) / "placa.dat"));
+    EXPECT_EQ(ReadFile(folder.Path() / "placa.res"), ReadFile(fs::path(QUORL_TEST_DATA) / "placa.res"));
+}
+
+TEST(ResultsFilePathTest, ExtensionOfTheFileNameOnlyIsReplaced) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plate.dat", "plate.res"},     {"run/plate.dat", "run/plate.res"}, {"plate", "plate.res"},
+        {"a.b/plate", "a.b/plate.res"}, {"a.b/plate.dat", "a.b/plate.res"}, {"/tmp/x.y.dat", "/tmp/x.y.res"},
+        {"plate.", "plate.res"},        {"./plate", "./plate.res"},
+    };
+    for (const auto& [mesh, results] : cases) EXPECT_EQ(ResultsFilePath(mesh), results) << mesh;
+}
+
+// The results file goes beside the mesh file even when a folder name holds a dot.
+TEST_F(ResultsWriterTest, DottedFolderDoesNotMoveTheResultsFile) {
+    const fs::path dotted = folder.Path() / "v1.2";
+    fs::create_directories(dotted);
+    auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
+    ASSERT_TRUE(problem->Export(CTaggedString((dotted / "placa").string()), 0));
+    EXPECT_TRUE(fs::exists(dotted / "placa"));
+    EXPECT_TRUE(fs::exists(dotted / "placa.res"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "v1.res"));
+}
+
+// A project path full of conversion specifications is written as it stands.
+TEST_F(ResultsWriterTest, ProjectPathIsWrittenAsText) {
+    const fs::path project = folder.Path() / "100%s_%n%d.tkq";
+    fs::copy_file(fs::path(QUORL_EXAMPLES) / "placa.tkq", project);
+    auto problem = OpenSolved(project);
+    ASSERT_TRUE(problem->Export(CTaggedString((folder.Path() / "out.dat").string()), 0));
+    const std::vector<std::string> lines = Lines(ReadFile(folder.Path() / "out.dat"));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "#    Input file: " + project.string());
+}
+
+// The date line has no leading zeros: day, month, four-digit year, hour, minute.
+TEST_F(ResultsWriterTest, HeaderDateHasNoLeadingZeros) {
+    auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
+    problem->fnExportClock = [] {
+        std::tm t{};
+        t.tm_year = 2031 - 1900;
+        t.tm_mon = 11;
+        t.tm_mday = 24;
+        t.tm_hour = 23;
+        t.tm_min = 0;
+        return t;
+    };
+    ASSERT_TRUE(problem->Export(CTaggedString((folder.Path() / "p.dat").string()), 0));
+    EXPECT_EQ(Lines(ReadFile(folder.Path() / "p.dat"))[4], "#    24-12-2031, 23:0");
+}
+
+// A QU8 problem: element 1 has 8 nodes and 9 Gauss points; each element line holds its 8 nodes
+// and its material in eight-column fields.
+TEST_F(ResultsWriterTest, QuadraticMeshWritesItsNodeAndGaussPointCounts) {
+    auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "qu8_flujo_lateral.tkq");
+    ASSERT_TRUE(problem->Export(CTaggedString((folder.Path() / "q.dat").string()), 0));
+    const std::vector<std::string> mesh = Lines(ReadFile(folder.Path() / "q.dat"));
+    ASSERT_EQ(mesh.size(), 7u + 1 + 13 + 1 + 2);
+    EXPECT_EQ(mesh[6], "         2        13         8");
+    EXPECT_EQ(mesh[22], "       1       1       2       3       7      11      10       9       6       1");
+    const std::vector<std::string> results = Lines(ReadFile(folder.Path() / "q.res"));
+    ASSERT_EQ(results.size(), 1u + 1 + 13 + 1 + 13);
+    EXPECT_EQ(results[0], "Puntos de Gauss    0    9    1    0");
+    // The temperature and flux blocks: "%5d" node, "%16.5E" values; T = 100 - 10x, flux (-10, 0).
+    EXPECT_EQ(results[2], "    1     1.00000E+02");
+    EXPECT_EQ(results[6], "    5     8.00000E+01");
+    EXPECT_EQ(results[15], "Flujo suavizado    1    1    2    1    0");
+    EXPECT_EQ(results[16].substr(0, 21), "    1    -1.00000E+01");
+}
+
+// In a mesh that mixes types each element line holds that element's own nodes; the counts line
+// gives element 1's node count.
+TEST_F(ResultsWriterTest, MixedMeshWritesEachElementsOwnNodes) {
+    boxes.Answer(platform::IDYES);  // go on with the mixed mesh
+    auto problem = OpenSolved(fs::path(QUORL_TEST_DATA) / "mixed.tkq");
+    ASSERT_TRUE(problem->Export(CTaggedString((folder.Path() / "m.dat").string()), 0));
+    const std::vector<std::string> mesh = Lines(ReadFile(folder.Path() / "m.dat"));
+    ASSERT_EQ(mesh.size(), 7u + 1 + 5 + 1 + 2);
+    EXPECT_EQ(mesh[6], "         2         5         4");
+    EXPECT_EQ(mesh[14], "       1       1       2       5       4       1");
+    EXPECT_EQ(mesh[15], "       2       2       3       5       1");
+}
+
+// Nothing claims success for a file that was not written: a missing folder for the mesh file, a
+// folder in the way of the results file, a problem that was never read.
+TEST_F(ResultsWriterTest, UnwritableFilesAreReported) {
+    auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
+    EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "missing" / "p.dat").string()), 0));
+    fs::create_directories(folder.Path() / "blocked.res");
+    EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "blocked.dat").string()), 0));
+    EXPECT_FALSE(problem->Export(CTaggedString(""), 0));
+
+    FEM_Thermal unread(CTaggedString((folder.Path() / "none.tkq").string()), FORMAT_MEF, 10000);
+    ASSERT_NE(unread.nError, 0);
+    EXPECT_FALSE(unread.Export(CTaggedString((folder.Path() / "none.dat").string()), 0));
+    EXPECT_FALSE(fs::exists(folder.Path() / "none.dat"));
+}
+
+}  // namespace

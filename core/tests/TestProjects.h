@@ -1,0 +1,167 @@
+#pragma once
+// Small project files made on the fly for the flux, results-file and example tests: structured
+// meshes of each element type (optionally distorted, with curved sides for the quadratic types),
+// written in the project-file layout into a private temporary folder and opened as problems.
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Element.h"
+#include "core/FemThermal.h"
+
+namespace testprojects {
+
+namespace fs = std::filesystem;
+
+// A private folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> folders{0};
+        m_Path = fs::temp_directory_path() /
+                 ("quorl-fluxes-" + std::to_string(::getpid()) + "-" + std::to_string(folders++));
+        fs::create_directories(m_Path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_Path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& Path() const { return m_Path; }
+    fs::path Write(const std::string& name, const std::string& text) const {
+        const fs::path file = m_Path / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+private:
+    fs::path m_Path;
+};
+
+using Point = std::array<double, 2>;
+using Mapping = std::function<Point(double x, double y)>;
+
+struct Mesh {
+    int nType = kElemQu4;
+    std::vector<Point> nodes;                // node n at nodes[n - 1]
+    std::vector<std::vector<int>> elements;  // local order
+    std::vector<bool> onBorder;              // node n on the border of the grid
+};
+
+// A grid of nx x ny cells over [0, lx] x [0, ly], each cell one element (QU4, QU8, QU9) or two
+// (TRI3, TRI6, split along the diagonal from its lower left corner), the node positions passed
+// through map when one is given. The quadratic types place their mid-side and centre nodes on the
+// half-step lattice before the map, so a non-linear map gives them curved sides.
+inline Mesh GridMesh(int type, int nx, int ny, double lx, double ly, const Mapping& map = {}) {
+    Mesh mesh;
+    mesh.nType = type;
+    const bool quadratic = type == kElemTri6 || type == kElemQu8 || type == kElemQu9;
+    const int step = quadratic ? 2 : 1;
+    const int mx = nx * step, my = ny * step;
+    std::map<std::pair<int, int>, int> number;
+    for (int j = 0; j <= my; ++j)
+        for (int i = 0; i <= mx; ++i) {
+            if (type == kElemQu8 && i % 2 == 1 && j % 2 == 1)
+                continue;  // the serendipity element has no centre node
+            const double x = lx * i / mx, y = ly * j / my;
+            mesh.nodes.push_back(map ? map(x, y) : Point{x, y});
+            mesh.onBorder.push_back(i == 0 || j == 0 || i == mx || j == my);
+            number[{i, j}] = static_cast<int>(mesh.nodes.size());
+        }
+    for (int cj = 0; cj < ny; ++cj)
+        for (int ci = 0; ci < nx; ++ci) {
+            const int i = ci * step, j = cj * step;
+            auto at = [&](int di, int dj) { return number.at({i + di, j + dj}); };
+            switch (type) {
+                case kElemTri3:
+                    mesh.elements.push_back({at(0, 0), at(1, 0), at(1, 1)});
+                    mesh.elements.push_back({at(0, 0), at(1, 1), at(0, 1)});
+                    break;
+                case kElemQu4:
+                    mesh.elements.push_back({at(0, 0), at(1, 0), at(1, 1), at(0, 1)});
+                    break;
+                case kElemTri6:
+                    mesh.elements.push_back({at(0, 0), at(1, 0), at(2, 0), at(2, 1), at(2, 2), at(1, 1)});
+                    mesh.elements.push_back({at(0, 0), at(1, 1), at(2, 2), at(1, 2), at(0, 2), at(0, 1)});
+                    break;
+                case kElemQu8:
+                    mesh.elements.push_back(
+                        {at(0, 0), at(1, 0), at(2, 0), at(2, 1), at(2, 2), at(1, 2), at(0, 2), at(0, 1)});
+                    break;
+                case kElemQu9:
+                    mesh.elements.push_back({at(0, 0), at(1, 0), at(2, 0), at(2, 1), at(2, 2), at(1, 2),
+                                             at(0, 2), at(0, 1), at(1, 1)});
+                    break;
+                default:
+                    break;
+            }
+        }
+    return mesh;
+}
+
+struct Material {
+    double kx = 1.0, ky = 1.0, h = 0.0, Q = 0.0, rho = 0.0;
+};
+
+// The project file of a steady problem on the mesh: one material, the given prescribed
+// temperatures (node, value), no loads. Reals are written with all their digits (the core's
+// reader takes tokens, so the fields need not keep their columns) so that a field evaluated at the
+// coordinates read back is the field the file prescribes.
+inline std::string ProjectText(const Mesh& mesh, const Material& material,
+                               const std::vector<std::pair<int, double>>& prescribed) {
+    std::string text;
+    char line[512];
+    auto add = [&](const std::string& s) { text += s + "\n"; };
+    const int n = static_cast<int>(mesh.elements.empty() ? 0 : mesh.elements.front().size());
+    add("    1");
+    add("Malla de prueba");
+    std::snprintf(line, sizeof line, "%5d%5d%5d%5d%5d%5d%5d    2    1", static_cast<int>(mesh.nodes.size()),
+                  static_cast<int>(mesh.elements.size()), static_cast<int>(prescribed.size()), 0, n, 1, 0);
+    add(line);
+    for (size_t e = 0; e < mesh.elements.size(); ++e) {
+        std::string row;
+        std::snprintf(line, sizeof line, "%5d%5d", static_cast<int>(e + 1), 1);
+        row = line;
+        for (int node : mesh.elements[e]) {
+            std::snprintf(line, sizeof line, "%5d", node);
+            row += line;
+        }
+        add(row);
+    }
+    for (size_t i = 0; i < mesh.nodes.size(); ++i) {
+        std::snprintf(line, sizeof line, "%5d %.17g %.17g", static_cast<int>(i + 1), mesh.nodes[i][0],
+                      mesh.nodes[i][1]);
+        add(line);
+    }
+    for (const auto& [node, value] : prescribed) {
+        std::snprintf(line, sizeof line, "%5d   1 %.17g", node, value);
+        add(line);
+    }
+    std::snprintf(line, sizeof line, "%5d %.17g %.17g %.17g %.17g %.17g                Prueba", 1,
+                  material.kx, material.ky, material.h, material.Q, material.rho);
+    add(line);
+    add("    0   2");
+    add("PARAMETROS DEL ESTADO DE CARGAS");
+    add("    0    0    0");
+    add("PRUEfv");
+    return text;
+}
+
+// Opens a project file as the document does (format 1, element code 10000).
+inline std::unique_ptr<FEM_Thermal> Open(const fs::path& file) {
+    return std::make_unique<FEM_Thermal>(CTaggedString(file.string()), FORMAT_MEF, kElemTri3);
+}
+
+}  // namespace testprojects
