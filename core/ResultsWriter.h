@@ -5,7 +5,6 @@
 // writes both with the FEM_Base writers (ResultsWriter.cpp); this header holds what the writers'
 // callers share with them.
 #include <ctime>
-#include <functional>
 #include <string>
 
 // The results file that belongs to a mesh file: the mesh file's name with its extension (from the
@@ -14,7 +13,6 @@
 // "a.b/plate" gives "a.b/plate.res", "run/plate.dat" gives "run/plate.res".
 std::string ResultsFilePath(const std::string& meshPath);
 
-// The local time that stamps the mesh file's header. Unset, the writers read the system clock;
-// tests set a fixed time to compare whole files.
-using ExportClock = std::function<std::tm()>;
+// The current local time: what stamps the mesh file's header unless the problem's fnExportClock
+// gives another (tests fix it to compare whole files).
 std::tm SystemLocalTime();

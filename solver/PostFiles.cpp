@@ -7,7 +7,9 @@
 // (no component names), as the postprocessor's block grammar reads them. Both files are created
 // empty when opened, so a shorter run never leaves the tail of an older file behind.
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "solver/VindorRoutines.h"
 

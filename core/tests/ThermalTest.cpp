@@ -634,8 +634,7 @@ TEST_F(Thermal, SolverChoiceAndFailureMessages) {
         auto problem = Open(p);
         ASSERT_EQ(problem->nEquations, n);
         problem->K = CBandMatrix(n, 2);
-        for (int i = 1; i <= n; ++i)
-            problem->K(i, i) = 1.0;
+        for (int i = 1; i <= n; ++i) problem->K(i, i) = 1.0;
         problem->K(1, 2) = 1.0;
         problem->vF = CVector(n);
         problem->vF(1) = 1.0;
