@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/Vindor.h"
 #include "solver/VindorRoutines.h"
 
 namespace vindor {
@@ -20,6 +21,10 @@ namespace {
 using recio::Access;
 using recio::Form;
 using recio::Status;
+
+// Set by every completed POSTRE of the current run; the shell must not show files that a run did not
+// write (a transient problem of 0 steps writes none and leaves older files as they were).
+bool resultsWritten = false;
 
 constexpr std::string_view kBlankLine = "ESTA LINEA ES INTENCIONALMENTE EN BLANCO";
 
@@ -160,7 +165,12 @@ bool POSTRE(int16 istep, std::string_view title, std::string_view meshPath, std:
     if (status != Status::Ok) {
         return FileStop("NO SE PUEDE ESCRIBIR EL FICHERO DE RESULTADOS ", resultsPath);
     }
+    resultsWritten = true;
     return true;
 }
+
+void ForgetWrittenResults() { resultsWritten = false; }
+
+bool VindorResultsWritten() { return resultsWritten; }
 
 }  // namespace vindor

@@ -23,4 +23,9 @@ extern ProgressHook SolverProgressStep;
 // Why the last run stopped (empty after a run that ended normally).
 std::string VindorStopText();
 
+// Whether the last run wrote the postprocessor's mesh and results files. False after a run that
+// stopped and after one that solved nothing (a transient problem of 0 time steps, a deck of 0
+// problems): files under the names of the name file are then not this run's results.
+bool VindorResultsWritten();
+
 }  // namespace vindor

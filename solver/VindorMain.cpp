@@ -192,6 +192,7 @@ void CloseAtNormalEnd() {
 bool Run() {
     Channels().CloseAll(Disposition::Keep);
     Channels().ClearWriteFailed();
+    ForgetWrittenResults();
     ResetCommon();
     StopTextStore().clear();
 
@@ -221,6 +222,7 @@ bool Run() {
     CloseAtNormalEnd();
     if (Channels().WriteFailed()) {
         StopTextStore() = "NO SE HAN PODIDO ESCRIBIR TODOS LOS FICHEROS DE RESULTADOS";
+        ForgetWrittenResults();
         return false;
     }
     return true;
@@ -251,6 +253,7 @@ void Listing(std::string_view layout, std::span<const recio::Item> items,
 
 bool StopRun(std::string_view reason) {
     Channels().CloseAll(Disposition::Keep);
+    ForgetWrittenResults();
     ResetCommon();
     StopTextStore() = std::string(reason);
     return false;

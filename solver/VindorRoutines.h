@@ -72,5 +72,7 @@ void PRODBM();
 [[nodiscard]] bool ALISAF();
 [[nodiscard]] bool POSTRE(int16 istep, std::string_view title, std::string_view meshPath,
                           std::string_view resultsPath);
+// Clears what VindorResultsWritten() reports: at the start of every run and at every stop.
+void ForgetWrittenResults();
 
 }  // namespace vindor
