@@ -20,6 +20,8 @@ constexpr int kLargestDirectSystem = 200;
 constexpr double kIterativeTolerance = 1e-9;
 constexpr int kResidualNorm = 1;
 constexpr double kReactionThreshold = 1e-12;
+// Row sums this small against the diagonal are the rounding residue of rows that sum to zero.
+constexpr double kFloatingTolerance = 1e-10;
 
 void Report(const SteadyProgress& progress, int percent) {
     if (progress)
@@ -36,6 +38,73 @@ std::vector<bool> ElementsWithConvection(const FEM_Base& problem) {
             flags[static_cast<size_t>(e)] = true;
     }
     return flags;
+}
+
+// The first equation at which K, with the prescribed values imposed, is singular for want of
+// anything that fixes the temperature: a group of coupled equations (an island of elements, or a node
+// in no element) that touches no prescribed temperature and no convection side. Conduction rows sum
+// to zero, so such a group has the uniform temperature in K's kernel. The result is the group's
+// highest equation, the row at which a direct factorization meets its zero pivot; 0 when every
+// group is held.
+int FirstFloatingEquation(const FEM_Base& problem) {
+    const CBandMatrix& K = problem.K;
+    const int n = K.Dimension();
+    std::vector<int> parent(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) parent[static_cast<size_t>(i)] = i;
+    auto root = [&parent](int i) {
+        while (parent[static_cast<size_t>(i)] != i)
+            i = parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+        return i;
+    };
+
+    // Prescribed equations are unit rows and columns after the imposition: they couple nothing.
+    std::vector<bool> prescribed(static_cast<size_t>(n) + 1, false);
+    for (int p = 1; p <= problem.nPrescribed; ++p)
+        for (int d = 1; d <= problem.nDofNode; ++d) {
+            const int k = (problem.vPrescribedNodes(p) - 1) * problem.nDofNode + d;
+            if (problem.mPrescribedCodes(p, d) == 1 && k >= 1 && k <= n)
+                prescribed[static_cast<size_t>(k)] = true;
+        }
+    for (int e = 1; e <= problem.nElements; ++e) {
+        const FEM_Element* E = problem.Element(e);
+        if (E == nullptr)
+            continue;
+        for (int d = 1; d <= problem.nDofNode; ++d) {
+            int first = 0;
+            for (int a = 1; a <= E->nNodes; ++a) {
+                const int I = (E->Node(a) - 1) * problem.nDofNode + d;
+                if (I < 1 || I > n || prescribed[static_cast<size_t>(I)])
+                    continue;
+                if (first == 0)
+                    first = I;
+                else
+                    parent[static_cast<size_t>(root(I))] = root(first);
+            }
+        }
+    }
+
+    CVector ones(n);
+    for (int i = 1; i <= n; ++i) ones(i) = 1.0;
+    const CVector rowSums = K.Multiply(ones);
+    // A group is held as soon as one of its rows does not sum to zero: a coupling to a prescribed
+    // temperature (its column cleared by the imposition) or a convection term. Each row is measured
+    // against its own diagonal, so strong and weak materials in one group do not mask each other.
+    std::vector<bool> held(static_cast<size_t>(n) + 1, false);
+    std::vector<int> highest(static_cast<size_t>(n) + 1, 0);
+    const double* diagonal = K.Diagonal(0);
+    for (int i = 1; i <= n; ++i) {
+        const size_t r = static_cast<size_t>(root(i));
+        if (std::fabs(rowSums(i)) > kFloatingTolerance * std::fabs(diagonal[i - 1]))
+            held[r] = true;
+        highest[r] = i;
+    }
+    int first = 0;
+    for (int i = 1; i <= n; ++i) {
+        const size_t r = static_cast<size_t>(i);
+        if (root(i) == i && !held[r] && (first == 0 || highest[r] < first))
+            first = highest[r];
+    }
+    return first;
 }
 
 }  // namespace
@@ -125,14 +194,12 @@ bool FEM_Base::SolveSystem() {
     if (n <= kLargestDirectSystem)
         return K.Solve(vF, vU);
 
-    // A zero on the diagonal is an equation that nothing couples (a node in no element): singular,
-    // and refused the way the direct solver refuses it, rather than left to the iteration to find.
-    const double* diagonal = K.Diagonal(0);
-    for (int i = 1; i <= n; ++i)
-        if (diagonal[i - 1] == 0.0) {
-            MessageF("Matriz Singular\nRango: %d\nDimension: %d\nBanda: %d", i, n, K.Diagonals());
-            return false;
-        }
+    // The iteration cannot tell a singular system from a slow one, and on a consistent singular
+    // system it may even "converge" to arbitrary temperatures: refuse it as the direct solver would.
+    if (const int row = FirstFloatingEquation(*this); row != 0) {
+        MessageF("Matriz Singular\nRango: %d\nDimension: %d\nBanda: %d", row, n, K.Diagonals());
+        return false;
+    }
 
     int iterations = 0;
     double error = 0.0;

@@ -605,16 +605,62 @@ TEST_F(Thermal, SingularProblemIsRefusedDirect) {
     EXPECT_EQ(system.reactions.Count(), 0);
 }
 
-TEST_F(Thermal, SingularProblemIsRefusedIterative) {
+// A strip held at one end and a loose unit QU4 beside it that nothing holds: the island's rows sum
+// to zero, the uniform temperature is in the kernel of K. Both solvers refuse it with the row of the
+// zero pivot, the island's last equation: 12 of 12 with the direct solver (a 3-element strip),
+// 306 of 306 with the iterative one (a 150-element strip). A node in no element is the smallest
+// such island (303 of 303).
+TEST_F(Thermal, FloatingPartsAreRefusedByBothSolvers) {
+    struct Case {
+        int length;
+        bool island;
+        const char* message;
+    };
+    for (const Case& item : {Case{3, true, "Matriz Singular\nRango: 12\nDimension: 12\nBanda: 4"},
+                             Case{150, true, "Matriz Singular\nRango: 306\nDimension: 306\nBanda: 4"},
+                             Case{150, false, "Matriz Singular\nRango: 303\nDimension: 303\nBanda: 4"}}) {
+        SCOPED_TRACE(item.message);
+        const Grid grid{item.length, 1};
+        Project p = grid.Make({1, 1, 0, 0, 0});
+        const int first = static_cast<int>(p.nodes.size()) + 1;
+        if (item.island) {
+            p.nodes.insert(p.nodes.end(), {{0, 5}, {1, 5}, {1, 6}, {0, 6}});
+            p.elements.push_back({1, {first, first + 1, first + 2, first + 3}});
+        } else {
+            p.nodes.push_back({0, 5});
+        }
+        p.prescribed = {{grid.Node(0, 0), 0.0}, {grid.Node(0, 1), 0.0}};
+        auto problem = Open(p);
+        m_Boxes.Clear();
+        CSteadySystem system;
+        EXPECT_FALSE(SolveSteady(*problem, system));
+        EXPECT_EQ(m_Boxes.texts(), std::vector<std::string>{item.message});
+    }
+}
+
+// The same loose QU4 held by convection alone (h = 2 on its bottom side, external temperature 30 as
+// a loaded side): H T = h T_ext int N has the uniform T = 30 as its solution, which the iterative
+// solver must find beside the strip's linear 0..100.
+TEST_F(Thermal, ConvectionAloneHoldsAnIsland) {
     const Grid grid{150, 1};
-    Project p = grid.Make({1, 1, 0, 0, 0});
-    p.nodes.push_back({0, 5});  // node 303, in no element
-    p.prescribed = {{grid.Node(0, 0), 0.0}, {grid.Node(0, 1), 0.0}};
+    Project p = grid.Make({1, 1, 2, 0, 0});
+    const int first = static_cast<int>(p.nodes.size()) + 1;
+    p.nodes.insert(p.nodes.end(), {{0, 5}, {1, 5}, {1, 6}, {0, 6}});
+    p.elements.push_back({1, {first, first + 1, first + 2, first + 3}});
+    const int island = static_cast<int>(p.elements.size());
+    p.convectionSides = {{island, first + 1, first}};
+    p.loadedSides = {{island, {first + 1, first}, {{0, 30}, {0, 30}}}};
+    p.prescribed = {{grid.Node(0, 0), 0.0},
+                    {grid.Node(0, 1), 0.0},
+                    {grid.Node(150, 0), 100.0},
+                    {grid.Node(150, 1), 100.0}};
     auto problem = Open(p);
     CSteadySystem system;
-    EXPECT_FALSE(SolveSteady(*problem, system));
-    EXPECT_EQ(m_Boxes.texts(),
-              (std::vector<std::string>{"Matriz Singular\nRango: 303\nDimension: 303\nBanda: 4"}));
+    ASSERT_TRUE(SolveSteady(*problem, system));
+    for (int node = first; node < first + 4; ++node)
+        EXPECT_NEAR(problem->vU(node), 30.0, 1e-6) << "node " << node;
+    EXPECT_NEAR(problem->vU(grid.Node(75, 0)), 50.0, 1e-6);
+    EXPECT_TRUE(m_Boxes.asked().empty());
 }
 
 // A singular system with a full diagonal: rows 1 and 2 both (1, 1) with right-hand sides 1 and 0,

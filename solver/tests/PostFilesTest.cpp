@@ -169,12 +169,32 @@ TEST_F(PostFiles, OutputFilesStartEmpty) {
     EXPECT_EQ(Results().size(), 20u);
 }
 
-TEST_F(PostFiles, RunWithoutStepsLeavesTheFilesAlone) {
+// A run that writes no results says so, so that older files under the same names are not shown as
+// this run's results.
+TEST_F(PostFiles, RunWithoutStepsLeavesTheFilesAloneAndSaysSo) {
+    ASSERT_TRUE(Run(SquareDeck(2))) << VindorStopText();
+    EXPECT_TRUE(VindorResultsWritten());
+
     WriteFile(folder_ / "caso.dat", Garbage(3));
     WriteFile(folder_ / "caso.res", Garbage(4));
     ASSERT_TRUE(Run(SquareDeck(0))) << VindorStopText();
+    EXPECT_FALSE(VindorResultsWritten());
     EXPECT_EQ(solvertest::ReadFile(folder_ / "caso.dat"), Garbage(3));
     EXPECT_EQ(solvertest::ReadFile(folder_ / "caso.res"), Garbage(4));
+
+    ASSERT_TRUE(Run(solvertest::PlacaDeck())) << VindorStopText();
+    EXPECT_TRUE(VindorResultsWritten());
+    ASSERT_TRUE(Run("    0\n"));
+    EXPECT_FALSE(VindorResultsWritten());
+}
+
+TEST_F(PostFiles, StoppedRunReportsNoResults) {
+    ASSERT_TRUE(Run(SquareDeck(1))) << VindorStopText();
+    // The same square with its nodes listed clockwise: the element loop stops on the Jacobian.
+    std::string deck = SquareDeck(1);
+    deck.replace(deck.find("    1    1    1    2    3    4"), 30, "    1    1    1    4    3    2");
+    EXPECT_FALSE(Run(deck));
+    EXPECT_FALSE(VindorResultsWritten());
 }
 
 }  // namespace
