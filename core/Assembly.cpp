@@ -109,6 +109,13 @@ int FirstFloatingEquation(const FEM_Base& problem) {
 
 }  // namespace
 
+int LocalPosition(const FEM_Element& E, int node) {
+    for (int i = 1; i <= E.nNodes; ++i)
+        if (E.Node(i) == node)
+            return i;
+    return 0;
+}
+
 int IterationLimit(int n) { return std::max(1000, 10 * n); }
 
 bool HasConvectionSides(const FEM_Base& problem, int e) {

@@ -15,6 +15,7 @@
 #include "core/Matrix.h"
 
 class FEM_Base;
+class FEM_Element;
 
 // What the document keeps of the assembled system.
 struct CSteadySystem {
@@ -37,6 +38,10 @@ bool SolveSteady(FEM_Base& problem, CSteadySystem& system, const SteadyProgress&
 
 // Whether element e stands in column 1 of a row of the problem's convection/radiation side table.
 bool HasConvectionSides(const FEM_Base& problem, int e);
+
+// Local position (1..n) of global node `node` in element E; 0 when E does not hold it. Sides are
+// placed by their node numbers, whichever way a file lists them.
+int LocalPosition(const FEM_Element& E, int node);
 
 // The iteration cap of the iterative solution of n equations.
 int IterationLimit(int n);

@@ -46,22 +46,6 @@ bool AllZero(const double* a, int n) {
     return true;
 }
 
-// The largest absolute entry (kind 4 or more) or the Euclidean norm, as CVector::Norm; a NaN entry
-// makes the largest absolute entry NaN too, so that it is seen.
-double NormOf(const double* a, int n, int kind) {
-    double result = 0.0;
-    if (kind <= 3) {
-        for (int i = 0; i < n; ++i) result += a[i] * a[i];
-        return std::sqrt(result);
-    }
-    for (int i = 0; i < n; ++i) {
-        const double value = std::fabs(a[i]);
-        if (!(value <= result))
-            result = value;
-    }
-    return result;
-}
-
 const std::vector<int>& NoDiagonals() {
     static const std::vector<int> none;
     return none;
@@ -266,6 +250,7 @@ CBandMatrix& CBandMatrix::operator=(CBandMatrix&& other) noexcept {
     m_ppDiagonals = std::exchange(other.m_ppDiagonals, nullptr);
     m_nDimension = std::exchange(other.m_nDimension, 0);
     m_nDiagonals = std::exchange(other.m_nDiagonals, 0);
+    m_bOK = other.m_bOK;
     m_DiagonalStates = std::move(other.m_DiagonalStates);
     m_NonZeroOffDiagonals = std::move(other.m_NonZeroOffDiagonals);
     m_bPatternKnown = std::exchange(other.m_bPatternKnown, false);
@@ -727,13 +712,13 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
     double znrm = 1.0;
     double bnrm = 0.0;
     if (kind == 1) {
-        bnrm = NormOf(bv, n, kind);
+        bnrm = VectorNorm(bv, n, kind);
     } else {
         PreconditionRaw(bv, zv);
-        bnrm = NormOf(zv, n, kind);
+        bnrm = VectorNorm(zv, n, kind);
         if (kind >= 3) {
             PreconditionRaw(rv, zv);
-            znrm = NormOf(zv, n, kind);
+            znrm = VectorNorm(zv, n, kind);
         }
     }
     PreconditionRaw(rv, zv);
@@ -792,7 +777,7 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
             znrm = 1.0;
             err = std::sqrt(rSquares) / bnrm;
         } else {
-            znrm = NormOf(zv, n, kind);
+            znrm = VectorNorm(zv, n, kind);
             const double change = std::fabs(zm1nrm - znrm);
             if (!(change > 1e-14 * znrm)) {
                 // The estimate below divides by the change of |z|: too small to trust.
@@ -801,8 +786,8 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
                     break;
                 continue;
             }
-            err = znrm / change * std::fabs(ak) * NormOf(pv, n, kind);
-            const double xnrm = NormOf(xv, n, kind);
+            err = znrm / change * std::fabs(ak) * VectorNorm(pv, n, kind);
+            const double xnrm = VectorNorm(xv, n, kind);
             if (0.5 * xnrm >= err) {
                 err /= xnrm;
             } else {

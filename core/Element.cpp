@@ -301,14 +301,14 @@ bool FEM_Element::IsDegenerate() const {
     if (size == 0.0)
         return true;
 
-    double firstSign = 0.0;
-    for (const CPoint4& p : pGaussPoints) {
+    // J at (xi, eta) from the shape functions alone: the work storage and its caches stay untouched.
+    auto jacobianAt = [&](double xi, double eta, double J[2][2]) {
         double dNdXi[kMaxNodes], dNdEta[kMaxNodes];
-        double J[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
         if (m_table.bSide)
-            m_table.sideShape(p.x, nullptr, dNdXi);
+            m_table.sideShape(xi, nullptr, dNdXi);
         else
-            m_table.areaShape(p.x, p.y, nullptr, dNdXi, dNdEta);
+            m_table.areaShape(xi, eta, nullptr, dNdXi, dNdEta);
+        J[0][0] = J[0][1] = J[1][0] = J[1][1] = 0.0;
         for (int k = 0; k < nNodes; ++k) {
             J[0][0] += dNdXi[k] * X[k].x;
             J[0][1] += dNdXi[k] * X[k].y;
@@ -317,18 +317,38 @@ bool FEM_Element::IsDegenerate() const {
                 J[1][1] += dNdEta[k] * X[k].y;
             }
         }
+    };
+    const double tiny = kDegenerateTolerance * size * size;
+
+    double firstSign = 0.0;
+    for (const CPoint4& p : pGaussPoints) {
+        double J[2][2];
+        jacobianAt(p.x, p.y, J);
         if (m_table.bSide) {
             if (!(std::hypot(J[0][0], J[0][1]) > kDegenerateTolerance * size))
                 return true;
             continue;
         }
         const double detJ = J[0][0] * J[1][1] - J[1][0] * J[0][1];
-        if (!(std::fabs(detJ) > kDegenerateTolerance * size * size))
+        if (!(std::fabs(detJ) > tiny))
             return true;
         const double sign = detJ > 0.0 ? 1.0 : -1.0;
         if (firstSign == 0.0)
             firstSign = sign;
         else if (sign != firstSign)
+            return true;
+    }
+    if (m_table.bSide)
+        return false;
+    // A mildly dart-shaped quadrilateral keeps det J of one sign at all its Gauss points, yet the map
+    // folds over near the re-entrant corner, where det J has the other sign. The nodes see it. A det J
+    // that only vanishes at a node (a collapsed corner, a quarter-point mid-side node) folds nothing.
+    for (int k = 1; k <= nNodes; ++k) {
+        const CPoint4 r = LocalNode(k);
+        double J[2][2];
+        jacobianAt(r.x, r.y, J);
+        const double detJ = J[0][0] * J[1][1] - J[1][0] * J[0][1];
+        if (std::fabs(detJ) > tiny && (detJ > 0.0 ? 1.0 : -1.0) != firstSign)
             return true;
     }
     return false;

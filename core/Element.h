@@ -128,8 +128,8 @@ public:
     // True when the element cannot be integrated: no coordinate matrix, a node outside it, a
     // non-finite coordinate, or, at one of its Gauss points, det J zero or tiny against the square
     // of the element's size (a side element: its tangent tiny against its length), or det J
-    // changing sign between Gauss points (a folded, dart-shaped element). Clockwise is not
-    // degenerate. Uses no work storage and changes no cache.
+    // changing sign between its Gauss points or, clearly, at one of its nodes (a folded,
+    // dart-shaped element). Clockwise is not degenerate. Uses no work storage and changes no cache.
     bool IsDegenerate() const;
 
     // --- Nodes ---------------------------------------------------------------------------------

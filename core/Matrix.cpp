@@ -83,16 +83,14 @@ double& CMatrixHandle::operator()(int i, int j) {
 CMatrixHandle CMatrixHandle::operator+(const CMatrixHandle& other) const {
     CMatrixHandle sum(Rows(), Columns());
     for (int i = 1; i <= Rows(); ++i)
-        for (int j = 1; j <= Columns(); ++j)
-            sum(i, j) = (*this)(i, j) + other(i, j);
+        for (int j = 1; j <= Columns(); ++j) sum(i, j) = (*this)(i, j) + other(i, j);
     return sum;
 }
 
 CMatrixHandle CMatrixHandle::operator*(double scalar) const {
     CMatrixHandle product(Rows(), Columns());
     for (int i = 1; i <= Rows(); ++i)
-        for (int j = 1; j <= Columns(); ++j)
-            product(i, j) = (*this)(i, j) * scalar;
+        for (int j = 1; j <= Columns(); ++j) product(i, j) = (*this)(i, j) * scalar;
     return product;
 }
 
@@ -101,8 +99,7 @@ CMatrixHandle CMatrixHandle::operator*(const CMatrixHandle& other) const {
     for (int i = 1; i <= Rows(); ++i)
         for (int j = 1; j <= other.Columns(); ++j) {
             double s = 0.0;
-            for (int k = 1; k <= Columns(); ++k)
-                s += (*this)(i, k) * other(k, j);
+            for (int k = 1; k <= Columns(); ++k) s += (*this)(i, k) * other(k, j);
             product(i, j) = s;
         }
     return product;
@@ -113,8 +110,7 @@ CVector CMatrixHandle::operator*(const CVector& v) const {
     const int n = std::min(Columns(), v.Count());
     for (int i = 1; i <= Rows(); ++i) {
         double s = 0.0;
-        for (int k = 1; k <= n; ++k)
-            s += (*this)(i, k) * v(k);
+        for (int k = 1; k <= n; ++k) s += (*this)(i, k) * v(k);
         product(i) = s;
     }
     return product;
@@ -125,15 +121,15 @@ double CMatrixHandle::Determinant() const {
         return 0.0;
     const CMatrixHandle& a = *this;
     switch (Rows()) {
-    case 1:
-        return a(1, 1);
-    case 2:
-        return a(1, 1) * a(2, 2) - a(2, 1) * a(1, 2);
-    case 3:
-        return a(1, 1) * a(2, 2) * a(3, 3) + a(1, 2) * a(2, 3) * a(3, 1) + a(1, 3) * a(2, 1) * a(3, 2) -
-               a(1, 3) * a(2, 2) * a(3, 1) - a(1, 1) * a(2, 3) * a(3, 2) - a(1, 2) * a(2, 1) * a(3, 3);
-    default:
-        return 0.0;
+        case 1:
+            return a(1, 1);
+        case 2:
+            return a(1, 1) * a(2, 2) - a(2, 1) * a(1, 2);
+        case 3:
+            return a(1, 1) * a(2, 2) * a(3, 3) + a(1, 2) * a(2, 3) * a(3, 1) + a(1, 3) * a(2, 1) * a(3, 2) -
+                   a(1, 3) * a(2, 2) * a(3, 1) - a(1, 1) * a(2, 3) * a(3, 2) - a(1, 2) * a(2, 1) * a(3, 3);
+        default:
+            return 0.0;
     }
 }
 
@@ -231,28 +227,38 @@ CVector::~CVector() {
     m_nCount = 0;
 }
 
+// Both operands have the same count by contract. A shorter right operand is a programmer's mistake:
+// caught by the assertion in debug builds, and in release its missing entries count as 0 rather than
+// reading past its array.
 CVector CVector::operator+(const CVector& other) const {
-    CVector sum(m_nCount);
-    for (int i = 0; i < m_nCount; ++i)
-        sum.m_pData[i] = m_pData[i] + other.m_pData[i];
+    assert(other.m_nCount == m_nCount);
+    CVector sum(*this);
+    const int n = std::min(m_nCount, other.m_nCount);
+    for (int i = 0; i < n; ++i) sum.m_pData[i] += other.m_pData[i];
     return sum;
 }
 
 CVector CVector::operator-(const CVector& other) const {
-    CVector difference(m_nCount);
-    for (int i = 0; i < m_nCount; ++i)
-        difference.m_pData[i] = m_pData[i] - other.m_pData[i];
+    assert(other.m_nCount == m_nCount);
+    CVector difference(*this);
+    const int n = std::min(m_nCount, other.m_nCount);
+    for (int i = 0; i < n; ++i) difference.m_pData[i] -= other.m_pData[i];
     return difference;
 }
 
-double CVector::Norm(int kind) const {
+double CVector::Norm(int kind) const { return VectorNorm(m_pData, m_nCount, kind); }
+
+double VectorNorm(const double* values, int count, int kind) {
     double result = 0.0;
     if (kind <= 3) {
-        for (int i = 0; i < m_nCount; ++i)
-            result += m_pData[i] * m_pData[i];
+        for (int i = 0; i < count; ++i) result += values[i] * values[i];
         return std::sqrt(result);
     }
-    for (int i = 0; i < m_nCount; ++i)
-        result = std::max(result, std::fabs(m_pData[i]));
+    for (int i = 0; i < count; ++i) {
+        const double value = std::fabs(values[i]);
+        if (std::isnan(value))
+            return value;
+        result = std::max(result, value);
+    }
     return result;
 }

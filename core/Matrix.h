@@ -122,7 +122,8 @@ public:
 
     CVector operator+(const CVector& other) const;
     CVector operator-(const CVector& other) const;
-    // Kind 3 or less: Euclidean norm; 4 or more: largest absolute entry. 0.0 when empty.
+    // Kind 3 or less: Euclidean norm; 4 or more: largest absolute entry. 0.0 when empty. See
+    // VectorNorm.
     double Norm(int kind) const;
 
     int Count() const { return m_nCount; }
@@ -133,3 +134,7 @@ private:
     int m_nCount;
     double* m_pData;
 };
+
+// The norm of count doubles by kind, as CVector::Norm, for the solvers' raw work arrays. A NaN entry
+// makes either norm NaN, so that a diverging iteration shows in its norm.
+double VectorNorm(const double* values, int count, int kind);

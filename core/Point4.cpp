@@ -58,8 +58,7 @@ void CPoint4::Normalize() {
 double DegToRad(double degrees) { return degrees * 0.017453292519944444; }
 
 CMatrix4::CMatrix4() : m{} {
-    for (int i = 0; i < 4; ++i)
-        m[i * 5] = 1.0;
+    for (int i = 0; i < 4; ++i) m[i * 5] = 1.0;
 }
 
 CPoint4 CMatrix4::operator*(const CPoint4& p) const {
@@ -75,8 +74,7 @@ CMatrix4 CMatrix4::operator*(const CMatrix4& other) const {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             double s = 0.0;
-            for (int k = 0; k < 4; ++k)
-                s += m[i * 4 + k] * other.m[k * 4 + j];
+            for (int k = 0; k < 4; ++k) s += m[i * 4 + k] * other.m[k * 4 + j];
             product.m[i * 4 + j] = s;
         }
     return product;
@@ -85,7 +83,6 @@ CMatrix4 CMatrix4::operator*(const CMatrix4& other) const {
 CMatrix4 CMatrix4::Transpose() const {
     CMatrix4 t;
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            t.m[j * 4 + i] = m[i * 4 + j];
+        for (int j = 0; j < 4; ++j) t.m[j * 4 + i] = m[i * 4 + j];
     return t;
 }

@@ -125,4 +125,6 @@ int MessageF(const char* format, ...) {
 
 void TraceMessage(const char* /*text*/) {}
 
-int ShowMessage(unsigned stringId) { return platform::ShowMessageBox(platform::LoadString(stringId), platform::MB_OK); }
+int ShowMessage(unsigned stringId) {
+    return platform::ShowMessageBox(platform::LoadString(stringId), platform::MB_OK);
+}

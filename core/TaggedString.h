@@ -11,8 +11,8 @@
 class CTaggedString {
 public:
     CTaggedString();
-    CTaggedString(const char* text);         // NOLINT: a text converts implicitly, as a string would
-    CTaggedString(const std::string& text);  // NOLINT
+    CTaggedString(const char* text);            // NOLINT: a text converts implicitly, as a string would
+    CTaggedString(const std::string& text);     // NOLINT
     explicit CTaggedString(unsigned stringId);  // the string-table text of that id (empty if none)
     CTaggedString(const CTaggedString& other) = default;
     ~CTaggedString() = default;

@@ -11,19 +11,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
 #include "core/TaggedString.h"
 
 namespace {
-
-// Local position (1..n) of global node `node` in element E; 0 when E does not hold it.
-int LocalPosition(const FEM_Element& E, int node) {
-    for (int i = 1; i <= E.nNodes; ++i)
-        if (E.Node(i) == node)
-            return i;
-    return 0;
-}
 
 // |(x', y')| computed the way the program always has, dividing by the larger-looking component; a
 // nearly vertical side (|x'| at most the single-precision epsilon) swaps the roles.
@@ -105,9 +98,9 @@ void FEM_Base::AssemblePointFluxes(int node) {
 void FEM_Base::HeatSourceVector(int e) {
     const double Q = mMaterials(vElemMaterial(e), 4);
     // A negative generation is a heat sink and counts like any other value; only its absence adds
-    // nothing.
+    // nothing. The trace text is the program's own and keeps its wording.
     if (Q == 0.0 || std::isnan(Q)) {
-        TraceMessage("Densitat del material:\nzero\nno es considera pes propi");
+        TraceMessage("Densitat del material:\nzero o negativa\nno es considera pes propi");
         return;
     }
     const CVector source = SourceVectorByGaussPoint(e, 0);

@@ -9,8 +9,8 @@
 // with h the convection coefficient (material value 3). Each side is integrated on its own, along
 // the side, with the side's one-dimensional shape functions and a Gauss rule that is exact for
 // N_i N_j on a straight side (two points on a two-node side, three on a three-node side). Integrating
-// over the element's area instead would give a matrix of different size and units (h times an
-// area), and pooling the nodes of two sides would couple nodes that share no side.
+// over the element's area instead would give h times an area, not h times a length, and pooling the
+// nodes of two sides would couple nodes that share no side.
 #include <cmath>
 
 #include "core/Assembly.h"
@@ -33,14 +33,6 @@ const LineRule& ConvectionRule(int sideNodes) {
     static const LineRule two{2, {-1.0 / std::sqrt(3.0), 1.0 / std::sqrt(3.0), 0.0}, {1.0, 1.0, 0.0}};
     static const LineRule three{3, {-std::sqrt(0.6), 0.0, std::sqrt(0.6)}, {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0}};
     return sideNodes == 3 ? three : two;
-}
-
-// Local position (1..n) of global node `node` in element E; 0 when E does not hold it.
-int LocalPosition(const FEM_Element& E, int node) {
-    for (int i = 1; i <= E.nNodes; ++i)
-        if (E.Node(i) == node)
-            return i;
-    return 0;
 }
 
 // Adds h * int N_a N_b ds of convection side r (a row of mConvSides) into H at the element

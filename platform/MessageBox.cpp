@@ -12,12 +12,12 @@ std::string& Title() {
 int DefaultAnswer(unsigned style) {
     const bool second = (style & MB_DEFMASK) == MB_DEFBUTTON2;
     switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return second ? IDCANCEL : IDOK;
-    case MB_YESNO:
-        return second ? IDNO : IDYES;
-    default:
-        return IDOK;
+        case MB_OKCANCEL:
+            return second ? IDCANCEL : IDOK;
+        case MB_YESNO:
+            return second ? IDNO : IDYES;
+        default:
+            return IDOK;
     }
 }
 
@@ -39,8 +39,7 @@ ScriptedMessageBox::~ScriptedMessageBox() { g_service = previous_; }
 
 std::vector<std::string> ScriptedMessageBox::texts() const {
     std::vector<std::string> out;
-    for (const auto& a : asked_)
-        out.push_back(a.text);
+    for (const auto& a : asked_) out.push_back(a.text);
     return out;
 }
 

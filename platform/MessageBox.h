@@ -72,7 +72,10 @@ public:
     void Answer(int code) { answers_.push_back(code); }
     const std::vector<Asked>& asked() const { return asked_; }
     std::vector<std::string> texts() const;
-    void Clear() { asked_.clear(); answers_.clear(); }
+    void Clear() {
+        asked_.clear();
+        answers_.clear();
+    }
 
     int Show(const std::string& text, const std::string& caption, unsigned style) override;
 

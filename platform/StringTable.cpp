@@ -20,7 +20,8 @@ const StringEntry* Find(unsigned id) {
 void SetStringTable(std::span<const StringEntry> table) {
     auto& t = Table();
     t.assign(table.begin(), table.end());
-    std::stable_sort(t.begin(), t.end(), [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
+    std::stable_sort(t.begin(), t.end(),
+                     [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
 }
 
 std::string LoadString(unsigned id) {

@@ -119,9 +119,16 @@ void PaintSlot(QPainter& p, const QSize& size) {
         Edge(p, r, kWhite, kBlack);
         Edge(p, r.adjusted(1, 1, -1, -1), kLightGrey, kDarkGrey);
     }
-    const int glyphTop = (size.height() - 16) / 2;
-    face.glyph(p, QPoint(3, glyphTop) + shift);
-    const QRect text = QRect(19, 0, size.width() - 21, size.height()).translated(shift);
+    // Inside the bevel and the focus rectangle (3 pixels in), the glyph at three quarters of its
+    // 16-pixel size and the label centred beside it: the longest label, "Reintentar", then still
+    // clears the focus rectangle by a pixel.
+    const int glyphTop = (size.height() - 12) / 2;
+    p.save();
+    p.translate(QPoint(5, glyphTop) + shift);
+    p.scale(0.75, 0.75);
+    face.glyph(p, QPoint(0, 0));
+    p.restore();
+    const QRect text = QRect(18, 0, size.width() - 23, size.height()).translated(shift);
     p.setFont(PictureFont());
     p.setPen(kBlack);
     p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(face.label));
@@ -130,7 +137,7 @@ void PaintSlot(QPainter& p, const QSize& size) {
         dots.setStyle(Qt::DotLine);
         p.setPen(dots);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(19, 3, size.width() - 23, size.height() - 8));
+        p.drawRect(QRect(3, 3, size.width() - 7, size.height() - 7));
     }
 }
 

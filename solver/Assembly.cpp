@@ -106,18 +106,25 @@ bool ENSAMB() {
     return true;
 }
 
-bool RESOLV() {
-    const int n = S.NEQNS;
-    for (int i = 1; i <= n; ++i) {
+void ListRightHandSide() {
+    for (int i = 1; i <= S.NEQNS; ++i) {
         Channels().WriteList(kListingUnit, {S.ASLOD(i)});
     }
+}
+
+void MovePrescribedValue(int k) {
+    for (int i = k; i <= S.NEQNS; ++i) {
+        S.ASLOD(i) -= S.ASTIF(i, k) * S.FIXED(k);
+    }
+}
+
+bool RESOLV() {
+    const int n = S.NEQNS;
+    ListRightHandSide();
     for (int k = 1; k <= n; ++k) {
         if (S.IFFIX(k) == 1) {
-            // The prescribed value goes to the right-hand side, its own row included; the column keeps
-            // its values for the later right-hand sides.
-            for (int i = k; i <= n; ++i) {
-                S.ASLOD(i) -= S.ASTIF(i, k) * S.FIXED(k);
-            }
+            // No multipliers: the column keeps its values for the later right-hand sides.
+            MovePrescribedValue(k);
             continue;
         }
         const float pivot = S.ASTIF(k, k);

@@ -13,4 +13,13 @@ namespace vindor {
 // The first stage of ESCTEM: temperatures and reactions from the reduced system.
 void BackSubstitute();
 
+// What RESOLV and RESUEL (TimeStepping.cpp) do alike with a right-hand side: list ASLOD(1..NEQNS),
+// one list-directed record per value, before reducing it ...
+void ListRightHandSide();
+// ... and, at a prescribed pivot k, move its value to the right-hand side of rows k..NEQNS:
+//   ASLOD_i -= ASTIF_ik * FIXED_k.
+// The column below a prescribed pivot is never reduced, so at every later step it still holds the
+// coupling that the first step moved.
+void MovePrescribedValue(int k);
+
 }  // namespace vindor

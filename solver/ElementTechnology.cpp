@@ -5,6 +5,7 @@
 // Everything is computed in 32-bit reals, as the listing that students compare with shows it.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "solver/VindorRoutines.h"
 
@@ -161,18 +162,6 @@ bool JacobianStop(int16 ielem) {
         std::to_string(ielem));
 }
 
-// The length of the tangent (x', y'), formed so that the larger component stands first.
-float TangentLength(float dx, float dy) {
-    if (std::fabs(dx) <= 1.0e-10f) {
-        std::swap(dx, dy);
-    }
-    if (dx == 0.0f) {
-        return 0.0f;  // a side of zero length
-    }
-    const float ratio = dy / dx;
-    return std::fabs(dx) * std::sqrt(1.0f + ratio * ratio);
-}
-
 // Adds h * integral of N~ N~^T over the side of row `row` of the side table to the upper triangle of
 // econv, N~ being the side's functions placed at the element positions of the side's nodes.
 bool SideConvection(int16 ielem, int row, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv,
@@ -241,10 +230,7 @@ bool SideConvection(int16 ielem, int row, Mat<float, kMaxElementNodes, kMaxEleme
                         g2[d] += S.DERIV(2, j) * S.COORD(node, d + 1);
                     }
                 }
-                const float nx = g1[1] * g2[2] - g1[2] * g2[1];
-                const float ny = g1[2] * g2[0] - g1[0] * g2[2];
-                const float nz = g1[0] * g2[1] - g1[1] * g2[0];
-                accumulate(std::sqrt(nx * nx + ny * ny + nz * nz) * S.WEIGP(i) * S.WEIGP(k) * h);
+                accumulate(FaceAreaFactor(g1, g2) * S.WEIGP(i) * S.WEIGP(k) * h);
             }
         }
     }
@@ -252,6 +238,24 @@ bool SideConvection(int16 ielem, int row, Mat<float, kMaxElementNodes, kMaxEleme
 }
 
 }  // namespace
+
+float TangentLength(float dx, float dy) {
+    if (std::fabs(dx) <= 1.0e-10f) {
+        std::swap(dx, dy);
+    }
+    if (dx == 0.0f) {
+        return 0.0f;
+    }
+    const float ratio = dy / dx;
+    return std::fabs(dx) * std::sqrt(1.0f + ratio * ratio);
+}
+
+float FaceAreaFactor(const float (&g1)[3], const float (&g2)[3]) {
+    const float nx = g1[1] * g2[2] - g1[2] * g2[1];
+    const float ny = g1[2] * g2[0] - g1[0] * g2[2];
+    const float nz = g1[0] * g2[1] - g1[1] * g2[0];
+    return std::sqrt(nx * nx + ny * ny + nz * nz);
+}
 
 void PUNGAU(int16 ndime, int16 /*nnode*/, int16 ngaus) {
     if (ngaus >= 1 && ngaus <= 3) {

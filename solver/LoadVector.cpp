@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "solver/IntegrationRule.h"
@@ -60,19 +59,6 @@ void CopyElementCoordinates(int e) {
             S.ELCOD(d, a) = S.COORD(S.LNODS(e, a), d);
         }
     }
-}
-
-// The length of the tangent (x', y'), formed with the larger component first; a side whose nodes
-// coincide has length 0.
-float TangentLength(float dx, float dy) {
-    if (std::fabs(dx) <= 1.0e-10f) {
-        std::swap(dx, dy);
-    }
-    if (dx == 0.0f) {
-        return 0.0f;
-    }
-    const float ratio = dy / dx;
-    return std::fabs(dx) * std::sqrt(1.0f + ratio * ratio);
 }
 
 // A side is a line of 2 or 3 nodes in two dimensions and a face of the element family in three; the
@@ -269,10 +255,7 @@ bool CARLAD(const float* press, int16 e, const int16* noprs, int16 n) {
                         g2[d - 1] += S.DERIV(2, k) * S.ELCOD(d, k);
                     }
                 }
-                const float nx = g1[1] * g2[2] - g1[2] * g2[1];
-                const float ny = g1[2] * g2[0] - g1[0] * g2[2];
-                const float nz = g1[0] * g2[1] - g1[1] * g2[0];
-                addAtNodes(std::sqrt(nx * nx + ny * ny + nz * nz) * S.WEIGP(i) * S.WEIGP(j));
+                addAtNodes(FaceAreaFactor(g1, g2) * S.WEIGP(i) * S.WEIGP(j));
             }
         }
     }

@@ -14,6 +14,7 @@
 // assembled one:
 //   NTRAN 2 (row sums)         M_aa = sum_b C_ab / DELTAT,
 //   NTRAN 3 (diagonal scaling) M_aa = f C_aa / DELTAT, f = TOTMAS / trace(C / DELTAT), kept in TOTMAS.
+#include "solver/Assembly.h"
 #include "solver/VindorRoutines.h"
 
 namespace vindor {
@@ -150,16 +151,10 @@ bool PASOTI() {
 
 bool RESUEL() {
     const int n = S.NEQNS;
-    for (int i = 1; i <= n; ++i) {
-        Channels().WriteList(kListingUnit, {S.ASLOD(i)});
-    }
+    ListRightHandSide();
     for (int k = 1; k <= n; ++k) {
         if (S.IFFIX(k) == 1) {
-            // The column below a prescribed pivot was never reduced: it still holds the coupling that
-            // RESOLV moved to the right-hand side at the first step.
-            for (int i = k; i <= n; ++i) {
-                S.ASLOD(i) -= S.ASTIF(i, k) * S.FIXED(k);
-            }
+            MovePrescribedValue(k);
             continue;
         }
         for (int i = k + 1; i <= n; ++i) {

@@ -83,17 +83,30 @@ bool ReadNameFile() {
     return true;
 }
 
-// An output named like the deck would overwrite the deck before it is read.
-bool OutputsSpareTheDeck() {
-    std::error_code ec;
-    const std::filesystem::path deck = std::filesystem::weakly_canonical(std::string(S.DECK.Trimmed()), ec);
-    for (const Text<kPathLength>* output : {&S.LISTNG, &S.MESHF, &S.RESULF}) {
-        std::error_code outputEc;
-        if (!ec && std::filesystem::weakly_canonical(std::string(output->Trimmed()), outputEc) == deck &&
-            !outputEc) {
+// An output named like the deck would overwrite the deck before it is read, and two outputs under
+// one name would write over each other through two channels.
+bool NamesAreDistinct() {
+    const Text<kPathLength>* files[] = {&S.DECK, &S.LISTNG, &S.MESHF, &S.RESULF};
+    std::filesystem::path canonical[4];
+    for (int i = 0; i < 4; ++i) {
+        // Relative to the current folder first: a name that does not exist yet keeps its "./" otherwise.
+        std::error_code ec;
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(std::string(files[i]->Trimmed()), ec);
+        canonical[i] = ec ? absolute : std::filesystem::weakly_canonical(absolute, ec);
+        if (ec) {
+            canonical[i] = absolute.lexically_normal();
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i + 1; j < 4; ++j) {
+            if (canonical[i] != canonical[j]) {
+                continue;
+            }
             return StopRun("FICHERO DE NOMBRES " + std::string(kNameFile) +
-                           ": UN FICHERO DE RESULTADOS TIENE EL NOMBRE DEL FICHERO DE DATOS " +
-                           std::string(S.DECK.Trimmed()));
+                           (i == 0 ? ": UN FICHERO DE RESULTADOS TIENE EL NOMBRE DEL FICHERO DE DATOS "
+                                   : ": DOS FICHEROS DE RESULTADOS TIENEN EL MISMO NOMBRE ") +
+                           std::string(files[j]->Trimmed()));
         }
     }
     return true;
@@ -196,7 +209,7 @@ bool Run() {
     ResetCommon();
     StopTextStore().clear();
 
-    if (!ReadNameFile() || !OutputsSpareTheDeck() || !OpenChannels()) {
+    if (!ReadNameFile() || !NamesAreDistinct() || !OpenChannels()) {
         return false;
     }
     std::vector<Field> fields;

@@ -58,6 +58,13 @@ void TIPELE(int16 lprop);
 void PRODBM();
 [[nodiscard]] bool INTLAD(int16 ielem, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int16 lprop);
 
+// The side measures that INTLAD and the side loads of CARLAD share. The length of a side's tangent
+// (x', y') is formed as |x'| sqrt(1 + (y'/x')^2) with the components exchanged when |x'| <= 1.0E-10, so
+// that the larger one stands first; a side whose nodes coincide has length 0.0.
+float TangentLength(float dx, float dy);
+// |g1 x g2|: the area of a face per unit of its two local coordinates.
+float FaceAreaFactor(const float (&g1)[3], const float (&g2)[3]);
+
 // ---- element loop, loads, assembly, time stepping, results ----------------------------------------
 
 [[nodiscard]] bool MATELE();

@@ -374,16 +374,37 @@ TEST(ElemTri3, ClockwiseTriangleHasPositiveDetAndItsGaussPointAtTheCentroid) {
 }
 
 TEST(ElemQu4, DartShapedQuadrilateralIsDegenerate) {
-    // Node 3 at (1, 1) lies inside the triangle of the other three: for this bilinear map
-    // det J = 1 - 3 (xi + eta) / 2 (by hand), +2.73 at Gauss point 1 and -0.73 at Gauss point 3.
-    const CMatrixHandle dart = Coordinates({{0, 0, 0}, {4, 0, 0}, {1, 1, 0}, {0, 4, 0}});
-    const CMatrixHandle kite = Coordinates({{0, 0, 0}, {4, 0, 0}, {3, 3, 0}, {0, 4, 0}});
-    const int nodes[] = {1, 2, 3, 4};
-    FEM_ElemQu4 folded(1, &dart, nodes);
-    FEM_ElemQu4 convex(1, &kite, nodes);
-    EXPECT_TRUE(folded.IsDegenerate());
-    EXPECT_FALSE(convex.IsDegenerate());
-    EXPECT_NEAR(folded.DetJacobian(1), 1.0 + 3.0 * 0.577350269189626, 1e-12);
+    // Nodes (0,0), (4,0), (c,c), (0,4). For a bilinear map det J is linear in (xi, eta), so it follows
+    // from its corner values, each a quarter of the cross product of the two sides at the corner (by
+    // hand): 4, c, (c^2 - (4 - c)^2) / 4, c. For c < 2 node 3 is re-entrant and det J < 0 there.
+    struct Case {
+        const char* name;
+        double c;
+        bool degenerate;
+    };
+    const Case cases[] = {
+        // c = 1: det J = 1 - 1.5 (xi + eta), +2.73 at Gauss point 1 and -0.73 at Gauss point 3.
+        {"signChangesBetweenGaussPoints", 1.0, true},
+        // c = 1.7: det J = 1.7 - 1.15 (xi + eta), positive at every Gauss point (0.37 at point 3) but
+        // -0.6 at node 3: only the nodes show the fold.
+        {"foldOnlyAtTheCorner", 1.7, true},
+        // c = 3: a convex kite, det J from 4 down to 2 at node 3.
+        {"convexKite", 3.0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CMatrixHandle X = Coordinates({{0, 0, 0}, {4, 0, 0}, {k.c, k.c, 0}, {0, 4, 0}});
+        const int ccw[] = {1, 2, 3, 4}, cw[] = {1, 4, 3, 2};
+        FEM_ElemQu4 e(1, &X, ccw);
+        FEM_ElemQu4 clockwise(1, &X, cw);
+        EXPECT_EQ(e.IsDegenerate(), k.degenerate);
+        EXPECT_EQ(clockwise.IsDegenerate(), k.degenerate);
+        EXPECT_NEAR(e.DetJacobian(1), k.c + (4.0 - k.c) * 0.577350269189626, 1e-12);
+    }
+    // Two nodes at one point: det J vanishes at that corner only, which folds nothing.
+    const CMatrixHandle collapsed = Coordinates({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
+    const int nodes[] = {1, 2, 3, 3};
+    EXPECT_FALSE(FEM_ElemQu4(1, &collapsed, nodes).IsDegenerate());
 }
 
 TEST(Element, DegenerateWithoutUsableCoordinates) {

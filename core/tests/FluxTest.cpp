@@ -143,9 +143,10 @@ Point Distort(double x, double y) {
 class FieldTest : public FluxTest, public ::testing::WithParamInterface<TypeCase> {};
 
 // T = 10 + 2x + 3y on a distorted 3 x 3 grid, prescribed on the border and solved for the inside.
-// Every element type contains the linear fields and integrates its conductivity matrix exactly
-// (on curved sides too, since B |J| is a polynomial its Gauss rule integrates), so the inner
-// temperatures must come out as the field itself; the flux D grad T = (2 kx, 3 ky) = (4, 15) must
+// Every element type contains the linear fields, and for a linear T its Gauss rule sums
+// B_i^T D grad T |J| W exactly (B_i |J| = adj(J) dN_i is a polynomial of low degree, on curved sides
+// too), so the residual of each free row vanishes and the inner temperatures must come out as the
+// field itself; the flux D grad T = (2 kx, 3 ky) = (4, 15) must
 // then be found at every Gauss point and, smoothed, at every node.
 TEST_P(FieldTest, LinearTemperatureIsReproducedOnDistortedMeshes) {
     const Mesh mesh = GridMesh(GetParam().type, 3, 3, 3.0, 3.0, Distort);

@@ -170,13 +170,18 @@ TEST_F(ResultsWriterTest, MixedMeshWritesEachElementsOwnNodes) {
 }
 
 // Nothing claims success for a file that was not written: a missing folder for the mesh file, a
-// folder in the way of the results file, a problem that was never read.
+// folder in the way of the results file, a full disk, a problem that was never read.
 TEST_F(ResultsWriterTest, UnwritableFilesAreReported) {
     auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
     EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "missing" / "p.dat").string()), 0));
     fs::create_directories(folder.Path() / "blocked.res");
     EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "blocked.dat").string()), 0));
     EXPECT_FALSE(problem->Export(CTaggedString(""), 0));
+    // A file that opens but whose writing fails (a full disk) is no success either; the results
+    // file is then not attempted.
+    if (fs::exists("/dev/full")) {
+        EXPECT_FALSE(problem->Export(CTaggedString("/dev/full"), 0));
+    }
 
     FEM_Thermal unread(CTaggedString((folder.Path() / "none.tkq").string()), FORMAT_MEF, 10000);
     ASSERT_NE(unread.nError, 0);

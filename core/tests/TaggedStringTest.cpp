@@ -59,8 +59,7 @@ TEST(TaggedString, LongTextsArriveWhole) {
     EXPECT_EQ(big.AppendValue(1e300, 2), 304);  // 301 digits, the point, 2 decimals
 
     std::string tokens;
-    for (int i = 1; i <= 200; ++i)
-        tokens += " " + std::to_string(i * 1000);
+    for (int i = 1; i <= 200; ++i) tokens += " " + std::to_string(i * 1000);
     const CTaggedString line(tokens);
     EXPECT_EQ(line.GetTokenInt(200, " "), 200000);
     const CTaggedString one(std::string(400, 'z'));

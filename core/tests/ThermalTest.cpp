@@ -327,6 +327,11 @@ TEST_F(Thermal, ConvectionMatrixIsTheSideIntegral) {
         ExpectMatrix(H, {{0.2, 0.1, 0, 0}, {0.1, 0.2, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, 1e-14);
         for (int i = 1; i <= 4; ++i)
             for (int j = 1; j <= 4; ++j) EXPECT_NEAR(problem->mKe(i, j), Ke(i, j) + H(i, j), 1e-14);
+        // A second call returns the same H and adds it to mKe once more.
+        ExpectMatrix(problem->ConvectionStiffness(1),
+                     {{0.2, 0.1, 0, 0}, {0.1, 0.2, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, 1e-14);
+        for (int i = 1; i <= 4; ++i)
+            for (int j = 1; j <= 4; ++j) EXPECT_NEAR(problem->mKe(i, j), Ke(i, j) + 2 * H(i, j), 1e-14);
     }
     {
         SCOPED_TRACE("QU4, bottom and right sides");
@@ -548,6 +553,44 @@ TEST_F(Thermal, ImposingAPrescribedValue) {
         }
     }
     EXPECT_EQ(problem->vF(3), 20.0);
+}
+
+// placa's first triangle assembled twice: every cell it touches holds twice its matrix entry
+// (0.75 [[1,-1,0],[-1,2,-1],[0,-1,1]] by hand), node 4 stays untouched.
+TEST_F(Thermal, AssemblingAnElementTwiceDoublesItsEntries) {
+    auto problem = OpenFile(fs::path(QUORL_EXAMPLES) / "placa.tkq");
+    problem->ElementStiffness(1);
+    problem->assembly(1);
+    problem->assembly(1);
+    const double expected[4][4] = {{1.5, -1.5, 0, 0}, {-1.5, 3.0, -1.5, 0}, {0, -1.5, 1.5, 0}, {0, 0, 0, 0}};
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_NEAR(problem->K(i, j), expected[i - 1][j - 1], 1e-14) << "(" << i << "," << j << ")";
+}
+
+// A node listed twice among the point fluxes receives both values in the global vector, while
+// the element's point-flux table shows the later one.
+TEST_F(Thermal, PointFluxesOfOneNodeAddUp) {
+    Project p;
+    p.nodes = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    p.elements = {{1, {1, 2, 3}}, {1, {1, 3, 4}}};
+    p.prescribed = {{1, 0.0}};
+    p.materials = {{1, 1, 0, 0, 0}};
+    p.pointFluxes = {{3, 5.0}, {3, 2.0}};
+    auto problem = Open(p);
+    ASSERT_EQ(problem->nPointFluxes, 2);  // the closing line of node 4 carries nothing
+    for (int node = 1; node <= 4; ++node) problem->AssemblePointFluxes(node);
+    ExpectVector(problem->vF, {0, 0, 7, 0}, 0.0);
+    ExpectMatrix(problem->PointFluxTable(1), {{0}, {0}, {2}}, 0.0);
+}
+
+// The three-node triangle's shape values (1 - xi - eta, xi, eta) for a triangle mesh; a mesh of
+// other elements gets an empty vector.
+TEST_F(Thermal, ShapeFunctionsAtServesTriangleMeshesOnly) {
+    auto triangles = OpenFile(fs::path(QUORL_EXAMPLES) / "placa.tkq");
+    ExpectVector(triangles->ShapeFunctionsAt(0.25, 0.5), {0.25, 0.25, 0.5}, 1e-15);
+    auto quadrilateral = OpenFile(fs::path(QUORL_TEST_DATA) / "cuadrado.tkq");
+    EXPECT_EQ(quadrilateral->ShapeFunctionsAt(0.25, 0.5).Count(), 0);
 }
 
 TEST_F(Thermal, ReactionsBelowTheThresholdAreZero) {

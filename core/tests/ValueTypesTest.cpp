@@ -12,8 +12,7 @@ CMatrixHandle Make(int rows, int columns, std::initializer_list<double> cells) {
     CMatrixHandle m(rows, columns);
     auto it = cells.begin();
     for (int i = 1; i <= rows; ++i)
-        for (int j = 1; j <= columns; ++j)
-            m(i, j) = *it++;
+        for (int j = 1; j <= columns; ++j) m(i, j) = *it++;
     return m;
 }
 
@@ -22,15 +21,13 @@ void ExpectMatrix(const CMatrixHandle& m, int rows, int columns, std::initialize
     ASSERT_EQ(m.Columns(), columns);
     auto it = cells.begin();
     for (int i = 1; i <= rows; ++i)
-        for (int j = 1; j <= columns; ++j)
-            EXPECT_NEAR(m(i, j), *it++, 1e-14) << "(" << i << "," << j << ")";
+        for (int j = 1; j <= columns; ++j) EXPECT_NEAR(m(i, j), *it++, 1e-14) << "(" << i << "," << j << ")";
 }
 
 TEST(MatrixHandle, NewMatrixIsZeroAndOutsideReadsTheSpareCell) {
     CMatrixHandle m(3, 2);
     for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 2; ++j)
-            EXPECT_EQ(m(i, j), 0.0);
+        for (int j = 1; j <= 2; ++j) EXPECT_EQ(m(i, j), 0.0);
     EXPECT_EQ(m(4, 1), -1.0);
     EXPECT_EQ(m(1, 0), -1.0);
     EXPECT_EQ(m(1, 3), -1.0);
@@ -77,15 +74,15 @@ TEST(MatrixHandle, DeterminantByOrder) {
     EXPECT_EQ(Make(3, 3, {1, 2, 3, 0, 1, 4, 5, 6, 0}).Determinant(), 1.0);
     EXPECT_EQ(CMatrixHandle(2, 3).Determinant(), 0.0);
     CMatrixHandle four(4, 4);
-    for (int i = 1; i <= 4; ++i)
-        four(i, i) = 2.0;
+    for (int i = 1; i <= 4; ++i) four(i, i) = 2.0;
     EXPECT_EQ(four.Determinant(), 0.0);
 }
 
 TEST(MatrixHandle, InverseByAdjugateAndUnchangedCopiesOtherwise) {
     ExpectMatrix(Make(2, 2, {2, 0, 0, 4}).Inverse(), 2, 2, {0.5, 0, 0, 0.25});
     // Cofactors of [[1,2,3],[0,1,4],[5,6,0]], determinant 1, transposed.
-    ExpectMatrix(Make(3, 3, {1, 2, 3, 0, 1, 4, 5, 6, 0}).Inverse(), 3, 3, {-24, 18, 5, 20, -15, -4, -5, 4, 1});
+    ExpectMatrix(Make(3, 3, {1, 2, 3, 0, 1, 4, 5, 6, 0}).Inverse(), 3, 3,
+                 {-24, 18, 5, 20, -15, -4, -5, 4, 1});
     ExpectMatrix(Make(2, 2, {1, 2, 2, 4}).Inverse(), 2, 2, {1, 2, 2, 4});
     ExpectMatrix(Make(1, 1, {4}).Inverse(), 1, 1, {4});
     CMatrixHandle four(4, 4);
@@ -98,8 +95,7 @@ TEST(MatrixHandle, InverseByAdjugateAndUnchangedCopiesOtherwise) {
 
 TEST(IntHandles, ZeroFilledWithSpareCellOutside) {
     CIntVectorHandle list(4);
-    for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(list(i), 0);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(list(i), 0);
     EXPECT_EQ(list(5), -1);
     EXPECT_EQ(list(0), -1);
     list(2) = 8;
@@ -123,8 +119,7 @@ TEST(Vector, NormKinds) {
     CVector v(2);
     v(1) = 3.0;
     v(2) = -4.0;
-    for (int kind : {1, 2, 3})
-        EXPECT_EQ(v.Norm(kind), 5.0) << kind;
+    for (int kind : {1, 2, 3}) EXPECT_EQ(v.Norm(kind), 5.0) << kind;
     EXPECT_EQ(v.Norm(4), 4.0);
     CVector w(3);
     w(1) = 1.0;
@@ -133,6 +128,13 @@ TEST(Vector, NormKinds) {
     EXPECT_EQ(w.Norm(4), 7.0);
     EXPECT_EQ(CVector().Norm(1), 0.0);
     EXPECT_EQ(CVector().Norm(4), 0.0);
+    // A NaN anywhere, also before larger entries, is not hidden: a diverged solver sees it.
+    CVector nan(3);
+    nan(1) = std::nan("");
+    nan(2) = 5.0;
+    nan(3) = -9.0;
+    EXPECT_TRUE(std::isnan(nan.Norm(1)));
+    EXPECT_TRUE(std::isnan(nan.Norm(4)));
 }
 
 TEST(Vector, AssignmentReallocatesOnlyWhenCountsDiffer) {
@@ -160,8 +162,7 @@ TEST(Point4, ArithmeticKeepsWAtOne) {
     CPoint4 a(1, 2, 3), b(4, 5, 6);
     a.w = 7.0;
     b.w = -2.0;
-    for (const CPoint4& p : {a + b, a - b, a * 2.0, a / 2.0})
-        EXPECT_EQ(p.w, 1.0);
+    for (const CPoint4& p : {a + b, a - b, a * 2.0, a / 2.0}) EXPECT_EQ(p.w, 1.0);
     CPoint4 c(1, 2, 3);
     c.w = 5.0;
     c += b;

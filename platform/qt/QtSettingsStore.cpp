@@ -16,7 +16,8 @@ QString Key(const std::string& name) {
 
 QtSettingsStore::QtSettingsStore(const std::string& applicationName)
     : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QStringLiteral("Vorna"), QString::fromStdString(applicationName))) {}
+                                            QStringLiteral("Vorna"),
+                                            QString::fromStdString(applicationName))) {}
 
 QtSettingsStore::~QtSettingsStore() = default;
 

@@ -66,7 +66,8 @@ TEST(MessageBoxService, ScriptedBoxAnswersInOrderRecordsAndRestores) {
 }
 
 TEST(Settings, ValueNameSplitsAtTheLastBackslash) {
-    EXPECT_EQ(SplitValueName("Colors\\Background"), std::make_pair(std::string("Colors"), std::string("Background")));
+    EXPECT_EQ(SplitValueName("Colors\\Background"),
+              std::make_pair(std::string("Colors"), std::string("Background")));
     EXPECT_EQ(SplitValueName("A\\B\\C"), std::make_pair(std::string("A\\B"), std::string("C")));
     EXPECT_EQ(SplitValueName("Resolucio"), std::make_pair(std::string(), std::string("Resolucio")));
 }

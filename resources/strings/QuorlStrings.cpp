@@ -23,6 +23,10 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {231, "Atención: Error en la formato de entrada de datos:\nNúmero de dimensiones incorrecto. Continuar ?"},
     {282, "Se va a analizar una dominio con diversos tipos de elementos. Los resultados no podrán ser visualizados en el postproceso. Desea continuar."},
     {284, "Proceso de lectura de datos abortado"},
+    {367, "-p TKQuorl"},
+    {370, "-e post files read $FILENAME$"},
+    {372, "Software\\Vorna\\TK-Quorl"},
+    {375, "Quorl.Project.File"},
     {800, "Error en la resolución del sistema de ecuaciones:\nEl método iterativo no ha convergido en el número máximo de iteraciones. La matriz del sistema puede ser singular: revise las temperaturas prescritas y la malla."},
 };
 }  // namespace

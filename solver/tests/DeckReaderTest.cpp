@@ -321,6 +321,12 @@ TEST_F(DeckReader, NameFileProblems) {
     EXPECT_FALSE(VindorMain());
     EXPECT_EQ(solvertest::ReadFile(folder_ / "deck.tkq"), solvertest::PlacaDeck());
 
+    // The mesh and results files under one name would be written through two channels at once.
+    WriteFile(folder_ / "Vindor.tmp", "deck.tkq\ndeck.out\ncaso.res\n./caso.res\n");
+    EXPECT_FALSE(VindorMain());
+    EXPECT_NE(VindorStopText().find("MISMO NOMBRE"), std::string::npos) << VindorStopText();
+    EXPECT_FALSE(Exists("caso.res"));
+
     // Trailing blanks are not part of a path; CR LF ends the name-file lines too.
     WriteFile(folder_ / "deck.tkq", solvertest::PlacaDeck());
     WriteFile(folder_ / "Vindor.tmp", "deck.tkq   \r\ndeck.out\r\ndeck.dat  \r\ndeck.res\r\n");

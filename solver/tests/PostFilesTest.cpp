@@ -111,6 +111,12 @@ TEST_F(PostFiles, TransientRunWritesTheMeshOnceAndTwoBlocksPerStep) {
     }
     solvertest::ResultsFile parsed = solvertest::ReadResults(results, 4);
     EXPECT_TRUE(parsed.ok) << parsed.error;
+    const solvertest::MeshFile mesh = solvertest::ReadMesh(Mesh());
+    ASSERT_TRUE(mesh.ok) << mesh.error;
+    EXPECT_EQ(mesh.elements, 1);
+    EXPECT_EQ(mesh.points, 4);
+    EXPECT_EQ(mesh.nodesPerElement, 4);
+    EXPECT_EQ(mesh.materials, (std::vector<long>{1}));
 }
 
 // The mesh file is complete and closed after the first step; the later steps leave it alone.
@@ -147,6 +153,9 @@ TEST_F(PostFiles, SteadyProblemWritesStepZero) {
     EXPECT_EQ(results[5], "FLUJO SUAVIZADO     1     0     2     1     0");
     solvertest::ResultsFile parsed = solvertest::ReadResults(results, 4);
     EXPECT_TRUE(parsed.ok) << parsed.error;
+    const solvertest::MeshFile parsedMesh = solvertest::ReadMesh(mesh);
+    ASSERT_TRUE(parsedMesh.ok) << parsedMesh.error;
+    EXPECT_EQ(parsedMesh.elementNodes, (std::vector<std::vector<long>>{{1, 2, 3}, {1, 3, 4}}));
 }
 
 TEST_F(PostFiles, TitleIsCutTo45Characters) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ResultsGrammar.h"
 #include "TestFolder.h"
 #include "core/Assembly.h"
 #include "core/Element.h"
@@ -698,6 +699,72 @@ TEST_P(CoreAgreementTest, SolverAndCoreGiveTheSameTemperatures) {
         EXPECT_NEAR(temperatures.at(n)[0], problem.vU(n), 2e-6 * scale) << "node " << n;
     }
     EXPECT_TRUE(boxes.asked().empty());
+}
+
+// The viewer reads the solver's fixed-column files and the core's export of the same problem with one
+// grammar: both describe the same mesh (coordinates to the three decimals that both write) and the
+// same temperatures (to the five significant digits of the solver's E12.5), with one nodal
+// temperature block and one two-component smoothed-flux block. The smoothed values themselves are
+// not compared: the core averages element values at the nodes, the solver projects them.
+TEST_P(CoreAgreementTest, MeshAndResultsFilesFollowTheViewersGrammarLikeTheCores) {
+    const std::filesystem::path example = std::filesystem::path(QUORL_EXAMPLES) / GetParam();
+    resources::InstallQuorlStrings();
+    platform::ScriptedMessageBox boxes;
+    FEM_Thermal problem(CTaggedString(example.string()), FORMAT_MEF, kElemTri3);
+    ASSERT_EQ(problem.nError, 0);
+    CSteadySystem system;
+    ASSERT_TRUE(SolveSteady(problem, system));
+    TempFolder folder;
+    ASSERT_TRUE(problem.Export(CTaggedString((folder / "nucleo.dat").string()), 0));
+    const VindorRun run = RunVindor(folder, solvertest::ReadFile(example));
+    ASSERT_EQ(run.exitCode, 0);
+
+    const solvertest::MeshFile core = solvertest::ReadMesh(ReadLines(folder / "nucleo.dat"));
+    const solvertest::MeshFile solver = solvertest::ReadMesh(ReadLines(folder / "caso.dat"));
+    ASSERT_TRUE(core.ok) << core.error;
+    ASSERT_TRUE(solver.ok) << solver.error;
+    EXPECT_EQ(solver.elements, problem.nElements);
+    EXPECT_EQ(solver.points, problem.nNodes);
+    EXPECT_EQ(solver.elements, core.elements);
+    EXPECT_EQ(solver.points, core.points);
+    EXPECT_EQ(solver.nodesPerElement, core.nodesPerElement);
+    EXPECT_EQ(solver.elementNodes, core.elementNodes);
+    EXPECT_EQ(solver.materials, core.materials);
+    ASSERT_EQ(solver.coordinates.size(), core.coordinates.size());
+    for (std::size_t p = 0; p < core.coordinates.size(); ++p) {
+        // A tie at the third decimal may round either way in the two writers.
+        EXPECT_NEAR(solver.coordinates[p].first, core.coordinates[p].first, 1.001e-3) << "point " << p + 1;
+        EXPECT_NEAR(solver.coordinates[p].second, core.coordinates[p].second, 1.001e-3) << "point " << p + 1;
+    }
+
+    const auto coreResults =
+        solvertest::ReadResults(ReadLines(folder / "nucleo.res"), problem.nNodes, problem.nElements);
+    const auto solverResults =
+        solvertest::ReadResults(ReadLines(folder / "caso.res"), problem.nNodes, problem.nElements);
+    ASSERT_TRUE(coreResults.ok) << coreResults.error;
+    ASSERT_TRUE(solverResults.ok) << solverResults.error;
+    EXPECT_EQ(coreResults.gaussBlocks, 1);
+    EXPECT_EQ(solverResults.gaussBlocks, 0);
+    ASSERT_EQ(coreResults.blocks.size(), 2u);
+    ASSERT_EQ(solverResults.blocks.size(), 2u);
+    for (std::size_t b = 0; b < 2; ++b) {
+        const solvertest::ResultBlock& c = coreResults.blocks[b];
+        const solvertest::ResultBlock& v = solverResults.blocks[b];
+        EXPECT_EQ(v.analysis, c.analysis);
+        EXPECT_EQ(v.dataType, c.dataType);
+        EXPECT_EQ(v.location, c.location);
+        EXPECT_EQ(v.namesFlag, c.namesFlag);
+        EXPECT_EQ(v.values.size(), c.values.size());
+    }
+    EXPECT_EQ(solverResults.blocks[0].dataType, 1);
+    EXPECT_EQ(solverResults.blocks[1].dataType, 2);
+    double scale = 1.0;
+    for (const auto& [node, values] : coreResults.blocks[0].values) {
+        scale = std::max(scale, std::fabs(values[0]));
+    }
+    for (const auto& [node, values] : coreResults.blocks[0].values) {
+        EXPECT_NEAR(solverResults.blocks[0].values.at(node)[0], values[0], 2e-5 * scale) << "node " << node;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SteadySolver, CoreAgreementTest,
