@@ -115,18 +115,6 @@ int FEM_Base::ElementNodeCount(int e) const {
     return element ? element->nNodes : 0;
 }
 
-void FEM_Base::SizeElementWork(int e) {
-    const int nodes = ElementNodeCount(e);
-    if (nodes == 0)
-        return;
-    const int dof = nDofNode * nodes;
-    mKe = CMatrixHandle(dof, dof);
-    mB = CMatrixHandle(nDim, nodes);
-    vN = CVector(nodes);
-    mLocalDeriv = CMatrixHandle(nDim, nodes);
-    vFe = CVector(dof);
-}
-
 int FEM_Base::BandWidth() const {
     const int rows = std::min(nElements, mConnectivity.Rows());
     int spread = 0;

@@ -85,11 +85,9 @@ public:
     // --- Elements --------------------------------------------------------------------------------
     // Element e (1..nElements), or null.
     FEM_Element* Element(int e) const { return e >= 1 ? aElements.GetAt(e - 1) : nullptr; }
-    // Nodes of element e; 0 when there is no such element.
+    // Nodes of element e; 0 when there is no such element. The element computations size mKe and
+    // vFe with it, since a mesh that mixes element types has no common element size.
     int ElementNodeCount(int e) const;
-    // Sizes the per-element work storage (mKe, mB, vN, mLocalDeriv, vFe) for element e, so that a
-    // mesh mixing element types never indexes them beyond the element at hand. Zero-filled.
-    void SizeElementWork(int e);
 
     // --- Shape-function services for the teaching dialogs -----------------------------------------
     // Local derivatives of the three-node triangle (rows dN/dxi, dN/deta of N1 = 1 - xi - eta,

@@ -2,6 +2,7 @@
 // Points and transforms of the drawing kit. CPoint4 carries x, y, z in homogeneous form with w kept
 // at 1: every constructor, copy and operation leaves w = 1 and all arithmetic uses x, y, z only.
 // CMatrix4 is a 4 x 4 transform, row by row, addressed with 1-based (row, column).
+#include <cassert>
 
 class CPoint4 {
 public:
@@ -40,8 +41,15 @@ double DegToRad(double degrees);
 class CMatrix4 {
 public:
     CMatrix4();  // identity
-    double& operator()(int row, int column) { return m[(row - 1) * 4 + (column - 1)]; }
-    double operator()(int row, int column) const { return m[(row - 1) * 4 + (column - 1)]; }
+    // No range test in release builds: callers address rows and columns 1..4.
+    double& operator()(int row, int column) {
+        assert(row >= 1 && row <= 4 && column >= 1 && column <= 4);
+        return m[(row - 1) * 4 + (column - 1)];
+    }
+    double operator()(int row, int column) const {
+        assert(row >= 1 && row <= 4 && column >= 1 && column <= 4);
+        return m[(row - 1) * 4 + (column - 1)];
+    }
 
     // r_i = sum_j M(i, j) p_j over x, y, z, w (w enters, so a fourth column translates); r_4 is dropped.
     CPoint4 operator*(const CPoint4& p) const;

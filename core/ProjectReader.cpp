@@ -11,8 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,15 @@ int ElementTypeOfNodeCount(int count) {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'; }
 
+// Opens a project file for reading; null when it cannot be opened. Only a regular file is taken: a
+// folder, a device or a pipe named by mistake would otherwise be read without end.
+std::FILE* OpenProjectFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return nullptr;
+    return std::fopen(path.c_str(), "rb");
+}
+
 }  // namespace
 
 // The lines of an open project file. The whole file is read at once (a mesh of 100,000 elements is
@@ -77,7 +87,7 @@ class CProjectLines {
 public:
     // False when the file cannot be opened or read.
     bool Open(const std::string& path) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::FILE* file = OpenProjectFile(path);
         if (!file)
             return false;
         bool ok = true;
@@ -92,7 +102,7 @@ public:
             size_t got = 0;
             while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) m_Text.append(chunk, got);
             ok = !std::ferror(file);
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {  // no memory for the text, or a size beyond any string
             ok = false;
         }
         std::fclose(file);
@@ -224,6 +234,15 @@ public:
         return count;
     }
 
+    // Whether every token from token first on reads as the integer 0 (or there is none).
+    bool ZeroFrom(int first) const {
+        for (int n = first; n <= m_nCount; ++n) {
+            if (Int(n) != 0)
+                return false;
+        }
+        return true;
+    }
+
 private:
     static constexpr int kMaxTokens = 32;
     // Left uninitialised beyond m_nCount: a line is split for every record of a large mesh.
@@ -250,7 +269,7 @@ bool ReadWholeLine(std::FILE* file, std::string& line) {
 }  // namespace
 
 int FEM_Base::GetModel(const CTaggedString& path, int format) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenProjectFile(path.Text());
     if (!file)
         return -1;
     if (format != FORMAT_MEF && format != 2)
@@ -343,7 +362,9 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
         const CProjectTokens tokens(file.NextLine());
         const int count = tokens.CountNonZero(3);
         const int type = ElementTypeOfNodeCount(count);
-        if (type == 0)
+        // Zeros may pad a line, but a node after a 0 means a node 0 inside the list, not a shorter
+        // element.
+        if (type == 0 || !tokens.ZeroFrom(count + 3))
             return Refuse(kOutOfRange);
         nNodesElem = count;
         if (line == 1) {

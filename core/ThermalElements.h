@@ -10,6 +10,8 @@
 //   TRI3        v(1), the element's only flux, at its three nodes
 //   TRI6        v(1..3) at the mid-side nodes 2, 4, 6 (its Gauss points); the corners get the
 //               linear function through those three values, evaluated at the corner's position
+//               (in the element's own coordinates when a curved element has its mid-side nodes
+//               on one line, where positions fix no such function)
 //   QU4         sum_g N_l(xi_g, eta_g) v(g): the 2 x 2 points' shape-function sums are 1 at every
 //               node, so a uniform flux comes back unchanged and a varying one is averaged
 //   QU8, QU9    the 3 x 3 Gauss values extrapolated to the node with the 9-point Lagrange

@@ -6,6 +6,7 @@
 // The flux is D times the temperature gradient, without a minus sign: that is the quantity the
 // program shows and writes everywhere.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/FemThermal.h"
@@ -30,6 +31,23 @@ void AddNodeValue(CMatrixHandle& M, int nFluxComp, int node, const double* value
 
 // Components of a Gauss-point flux, zeros where the flux has none.
 double Component(const CVector& v, int c) { return c <= v.Count() ? v(c) : 0.0; }
+
+// Coordinates (s, t) of P in the frame P = Pa + s (Pb - Pa) + t (Pc - Pa).
+void PlaneCoordinates(const CPoint4& Pa, const CPoint4& Pb, const CPoint4& Pc, const CPoint4& P, double& s,
+                      double& t) {
+    const double det = (Pb.x - Pa.x) * (Pc.y - Pa.y) - (Pb.y - Pa.y) * (Pc.x - Pa.x);
+    s = ((Pc.y - Pa.y) * (P.x - Pa.x) - (Pc.x - Pa.x) * (P.y - Pa.y)) / det;
+    t = ((Pb.x - Pa.x) * (P.y - Pa.y) - (Pb.y - Pa.y) * (P.x - Pa.x)) / det;
+}
+
+// Whether three points span a plane: their triangle is not flat against its own size (the
+// tolerance with which the reader calls an element degenerate).
+bool MidSidePlaneDefined(const CPoint4& Pa, const CPoint4& Pb, const CPoint4& Pc) {
+    const double det = (Pb.x - Pa.x) * (Pc.y - Pa.y) - (Pb.y - Pa.y) * (Pc.x - Pa.x);
+    const double size = std::max({std::hypot(Pb.x - Pa.x, Pb.y - Pa.y), std::hypot(Pc.x - Pa.x, Pc.y - Pa.y),
+                                  std::hypot(Pc.x - Pb.x, Pc.y - Pb.y)});
+    return std::fabs(det) > 1e-10 * size * size;
+}
 
 // The 1-D Lagrange polynomials of the three abscissae a at x.
 void Lagrange3(const double a[3], double x, double L[3]) {
@@ -168,9 +186,14 @@ void FEM_ThermalTri6::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int
     if (v.size() != 3)
         return;
     const int nFluxComp = problem.nFluxComp;
-    const CPoint4 Pa = NodePoint(2), Pb = NodePoint(4), Pc = NodePoint(6);
-    // The mid-side nodes lie on one line only in a folded element, which the reader refuses.
-    const double det = (Pb.x - Pa.x) * (Pc.y - Pa.y) - (Pb.y - Pa.y) * (Pc.x - Pa.x);
+
+    // The corners take the plane through the three values, placed at the mid-side nodes' positions.
+    // A curved element can bring its mid-side nodes onto one line and still be valid (det J keeps
+    // its sign at the Gauss points); the positions then fix no plane, and the plane is taken in the
+    // element's own coordinates, where the mid-side nodes always span one. With straight sides and
+    // the mid-side nodes at the midpoints the two planes are the same.
+    const bool planeInPositions = MidSidePlaneDefined(NodePoint(2), NodePoint(4), NodePoint(6));
+    auto point = [this, planeInPositions](int l) { return planeInPositions ? NodePoint(l) : LocalNode(l); };
 
     std::vector<double> value(static_cast<size_t>(nFluxComp));
     for (int l = 1; l <= nNodes; ++l) {
@@ -178,10 +201,8 @@ void FEM_ThermalTri6::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int
             for (int c = 1; c <= nFluxComp; ++c)
                 value[c - 1] = Component(v[static_cast<size_t>(l / 2 - 1)], c);
         } else {
-            // P = Pa + s (Pb - Pa) + t (Pc - Pa); the plane through the three values taken there.
-            const CPoint4 P = NodePoint(l);
-            const double s = ((Pc.y - Pa.y) * (P.x - Pa.x) - (Pc.x - Pa.x) * (P.y - Pa.y)) / det;
-            const double t = ((Pb.x - Pa.x) * (P.y - Pa.y) - (Pb.y - Pa.y) * (P.x - Pa.x)) / det;
+            double s = 0.0, t = 0.0;
+            PlaneCoordinates(point(2), point(4), point(6), point(l), s, t);
             for (int c = 1; c <= nFluxComp; ++c) {
                 const double va = Component(v[0], c), vb = Component(v[1], c), vc = Component(v[2], c);
                 value[c - 1] = va + s * (vb - va) + t * (vc - va);

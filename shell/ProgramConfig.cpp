@@ -11,13 +11,17 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/MessageBox.h"
 #include "platform/Settings.h"
+#include "shell/FirstRun.h"
+#include "shell/StartupHost.h"
 
 namespace {
 
 constexpr unsigned kRegistryPathString = 372;
 constexpr unsigned kMxpCmdLineString = 367;
 constexpr unsigned kMxpCmdLinePostString = 370;
+constexpr unsigned kMxpOfferString = 389;
 // The text of string 372, for a program run without its string table.
 constexpr const char* kProgramKey = "Software\\Vorna\\TK-Quorl";
 // LOGFONT's face-name field holds 31 characters and the terminating zero.
@@ -376,6 +380,25 @@ int CProgramConfig::ConfigureMxp(int force) {
     MxpPath.Empty();
     MxpCmdLine = CTaggedString(kMxpCmdLineString);
     MxpCmdLinePost = CTaggedString(kMxpCmdLinePostString);
-    // Looking for MXP on this machine, and offering it, is not built: MXP counts as not found.
-    return 0;
+    const CTaggedString program = FindMxp();
+    if (program.IsEmpty())
+        return 0;
+    MxpPath = program;
+    WriteString("MxpPath", MxpPath);
+    WriteString("MxpCmdLine", MxpCmdLine);
+    WriteString("MxpCmdLinePost", MxpCmdLinePost);
+    // While the settings are loaded at start-up there is no main window yet: the offer waits for
+    // the load that follows the splash window.
+    CStartupHost* host = StartupHost();
+    if (!host || !host->MainWindow())
+        return 0;
+    int result = 0;
+    if (platform::ShowMessageBox(CTaggedString(kMxpOfferString).Text(),
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
+        result = InstallMxpInterface(*this) ? 1 : 0;
+    IgnoraInterfaceMXP = 1;
+    WriteDword("UsesMXP", static_cast<std::uint32_t>(UsesMXP));
+    WriteDword("IgnoraInterfaceMXP", static_cast<std::uint32_t>(IgnoraInterfaceMXP));
+    WriteDword("UsesMXPPost", static_cast<std::uint32_t>(UsesMXPPost));
+    return result;
 }

@@ -26,6 +26,8 @@ const QColor kYellow(255, 224, 0);
 QFont PictureFont(bool bold = false) {
     QFont font = platform::TemplateFont("MS Sans Serif", 8);
     font.setStyleStrategy(QFont::NoAntialias);
+    // Without anti-aliasing only full hinting keeps the letters evenly spaced ("Anular").
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setBold(bold);
     return font;
 }
@@ -124,11 +126,11 @@ void PaintSlot(QPainter& p, const QSize& size) {
     // clears the focus rectangle by a pixel.
     const int glyphTop = (size.height() - 12) / 2;
     p.save();
-    p.translate(QPoint(5, glyphTop) + shift);
+    p.translate(QPoint(4, glyphTop) + shift);
     p.scale(0.75, 0.75);
     face.glyph(p, QPoint(0, 0));
     p.restore();
-    const QRect text = QRect(18, 0, size.width() - 23, size.height()).translated(shift);
+    const QRect text = QRect(17, 0, size.width() - 22, size.height()).translated(shift);
     p.setFont(PictureFont());
     p.setPen(kBlack);
     p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(face.label));

@@ -155,7 +155,8 @@ bool ReadElements() {
             return false;
         }
         long material = f[1].integer;
-        // A negative material number stands for its absolute value.
+        // A negative material number stands for its absolute value, except -1, the project file's mark
+        // of an element without material, which the element loop refuses with its own message.
         if (material == 0 || std::labs(material) > S.NMATS) {
             return DeckLimitStop("MATNO", material, 1, S.NMATS, OfElement("MATERIAL", e));
         }

@@ -156,11 +156,16 @@ bool CViewport::ZoomRect(int left, int top, int right, int bottom) {
         m_rcClient = m_pWnd->GetClientRect();
     }
     // Both corners through the mapping in force before the zoom.
-    SetWorldBox(ClientToWorld(left, top), ClientToWorld(right, bottom));
+    const CPoint4 corner1 = ClientToWorld(left, top), corner2 = ClientToWorld(right, bottom);
+    SetWorldBox(corner1, corner2);
     CentreOnClient();
     ComputeInnerRect();
     Fit();
-    if (m_dScale >= kMinimumZoomScale) {
+    // A window too small for its margin has no mapping to invert (the corners come out infinite):
+    // such a zoom is refused like one below the smallest half-extent.
+    const bool finite = std::isfinite(corner1.x) && std::isfinite(corner1.y) && std::isfinite(corner2.x) &&
+                        std::isfinite(corner2.y);
+    if (finite && m_dScale >= kMinimumZoomScale) {
         m_dUnit = 1.0 / m_dScale;
         return true;
     }

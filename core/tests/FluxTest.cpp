@@ -228,6 +228,25 @@ TEST_F(FluxTest, FourNodeQuadrilateralAveragesALinearFlux) {
     EXPECT_EQ(M(3, 1), 1.0);
 }
 
+// A curved six-node triangle whose mid-side nodes 2, 4, 6 lie on one line, (1, -1/4), (1/2, 3/8),
+// (0, 1), and which is still valid: the plane through the Gauss values cannot be placed at those
+// positions. Under T = x + 2y (flux (1, 2) at every Gauss point, since the element holds linear
+// fields) every node, corners included, must still get exactly (1, 2), not a non-finite value.
+TEST_F(FluxTest, CurvedTriangleWithAlignedMidSideNodesStillSmooths) {
+    Mesh mesh;
+    mesh.nType = kElemTri6;
+    mesh.nodes = {{0, 0}, {1, -0.25}, {2, 0}, {0.5, 0.375}, {0, 2}, {0, 1}};
+    mesh.elements = {{1, 2, 3, 4, 5, 6}};
+    auto problem = OpenMesh(mesh, {}, {{1, 0.0}});
+    ASSERT_EQ(problem->nError, 0);
+    SetTemperatures(*problem, [](double x, double y) { return x + 2.0 * y; });
+    const CMatrixHandle M = problem->NodalFlux();
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_NEAR(M(1, n), 1.0, 1e-12) << "node " << n;
+        EXPECT_NEAR(M(2, n), 2.0, 1e-12) << "node " << n;
+    }
+}
+
 // A 2 x 2 QU4 grid: the centre node is shared by four elements, the mid-edge nodes by two, the
 // corners by one. A node that no element holds keeps a zero flux and a zero count.
 TEST_F(FluxTest, NodalFluxCountsTheContributingElements) {

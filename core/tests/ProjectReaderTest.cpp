@@ -232,13 +232,12 @@ TEST_F(ProjectReader, MixedMeshAsksOnceAndReadsBothTypesOnYes) {
     // Spreads 5 - 1 (the quadrilateral) and 5 - 2 (the triangle).
     EXPECT_EQ(problem->BandWidth(), 5);
 
-    // Each element sizes the work storage for itself.
-    problem->SizeElementWork(1);
+    // nNodesElem is the triangle's 3, yet each element's matrix and load vector have its own size.
+    EXPECT_EQ(problem->ElementStiffness(1).Rows(), 4);
+    EXPECT_EQ(problem->ElementLoadVector(1).Count(), 4);
     EXPECT_EQ(problem->vFe.Count(), 4);
-    EXPECT_EQ(problem->mKe.Rows(), 4);
-    problem->SizeElementWork(2);
-    EXPECT_EQ(problem->vFe.Count(), 3);
-    EXPECT_EQ(problem->mB.Columns(), 3);
+    EXPECT_EQ(problem->ElementStiffness(2).Rows(), 3);
+    EXPECT_EQ(problem->ElementLoadVector(2).Count(), 3);
 }
 
 TEST_F(ProjectReader, MixedMeshRefusedOnNo) {
@@ -425,12 +424,32 @@ TEST_F(ProjectReader, ClockwiseElementAccepted) {
     EXPECT_EQ(problem->Element(1)->Node(2), 3);
 }
 
+TEST_F(ProjectReader, ZeroPaddedElementLineAndPrescribedCodeZero) {
+    std::vector<std::string> lines = SplitLines(Example("placa.tkq"));
+    lines[3] = "    1    1    1    2    3    0    0    0";
+    lines[10] = "    4   0    20.00000";
+    const auto problem = files.Open(JoinLines(lines));
+    ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    EXPECT_NE(dynamic_cast<const FEM_ElemTri3*>(problem->Element(1)), nullptr);
+    EXPECT_EQ(problem->mConnectivity(1, 3), 3);
+    // Only code 1 prescribes the temperature.
+    EXPECT_EQ(problem->mPrescribedCodes(2, 1), 0);
+    EXPECT_EQ(problem->mPrescribedValues(2, 1), 20.0);
+}
+
 TEST_F(ProjectReader, UnopenableFileRefusedWithItsText) {
     const std::string missing = (fs::temp_directory_path() / "quorl-no-such-folder" / "none.tkq").string();
     EXPECT_EQ(FEM_Base::GetModel(CTaggedString(missing), FORMAT_MEF), -1);
     FEM_Thermal problem(CTaggedString(missing), FORMAT_MEF, kElemTri3);
     ExpectRefusedConsistently(problem, 156);
     EXPECT_NE(problem.GetErrorText().Text().find(missing), std::string::npos);
+
+    // A folder or a device is no project file, and a device such as /dev/zero would never end.
+    for (const std::string& notAFile : {fs::temp_directory_path().string(), std::string("/dev/zero")}) {
+        EXPECT_EQ(FEM_Base::GetModel(CTaggedString(notAFile), FORMAT_MEF), -1) << notAFile;
+        FEM_Thermal refused(CTaggedString(notAFile), FORMAT_MEF, kElemTri3);
+        ExpectRefusedConsistently(refused, 156);
+    }
 }
 
 TEST_F(ProjectReader, FormatsTwoAndThreeReadAsTheProjectFile) {
@@ -578,6 +597,7 @@ const RefusalCase kRefusals[] = {
     {"TwelveNodes", "placa", 4, "    1    1    1    2    3    4    1    2    3    4    1    2    3    4",
      158},
     {"RepeatedNode", "placa", 4, "    1    1    1    2    2", 158},
+    {"NodeAfterAZero", "placa", 4, "    1    1    1    2    3    0    4", 158},
     {"CoordinateNodeZero", "placa", 6, "    0   0.00000   0.00000", 158},
     {"CoordinateNodeAboveCount", "placa", 6, "    5   0.00000   0.00000", 158},
     {"CoordinateNotANumber", "placa", 7, "    2       nan   0.00000", 158},

@@ -23,6 +23,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/Bitmaps.h"
+#include "platform/qt/WindowSurface.h"
 
 namespace platform {
 namespace {
@@ -78,6 +79,36 @@ protected:
 
 private:
     ControlKind kind_;
+};
+
+// A group box drawn as the templates place it: the etched frame starts half a text line below the
+// control's top, and the title breaks its top line near the left. (A style's own group box puts the
+// title above the frame, which then runs through the first row of the controls it frames.)
+class TemplateGroupBox : public QGroupBox {
+public:
+    explicit TemplateGroupBox(QWidget* parent) : QGroupBox(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QPalette& pal = palette();
+        const QFontMetrics metrics(font());
+        const bool titled = !title().isEmpty();
+        const QRect frame = rect().adjusted(0, titled ? metrics.height() / 2 : 0, 0, 0);
+        painter.setPen(pal.color(QPalette::Dark));
+        painter.drawRect(frame.adjusted(0, 0, -2, -2));
+        painter.setPen(pal.color(QPalette::Light));
+        painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        if (!titled)
+            return;
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+        QRect text = metrics.boundingRect(QRect(metrics.averageCharWidth(), 0, width(), metrics.height()),
+                                          flags, title());
+        text.setHeight(metrics.height());
+        painter.fillRect(text.adjusted(-2, 0, 2, 0), pal.color(QPalette::Window));
+        painter.setPen(pal.color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(text, flags, title());
+    }
 };
 
 // The original shows "&x" in a static as an underlined x; a label shows its text as it stands.
@@ -361,7 +392,7 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& control) {
             break;
         }
         case ControlKind::GroupBox:
-            widget = new QGroupBox(this);
+            widget = new TemplateGroupBox(this);
             isStatic = true;
             break;
         case ControlKind::Text: {
@@ -811,19 +842,7 @@ void TemplateDialog::CenterOnOwner(QWidget* other) {
         CenterOnScreen();
         return;
     }
-    const QRect around = owner->frameGeometry();
-    const QSize size = frameGeometry().size();
-    QPoint topLeft(around.left() + (around.width() - size.width()) / 2,
-                   around.top() + (around.height() - size.height()) / 2);
-    // Kept on the screen, as the original kept centred windows inside the work area.
-    if (QScreen* where = owner->screen()) {
-        const QRect area = where->availableGeometry();
-        topLeft.setX(
-            std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        topLeft.setY(
-            std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
-    }
-    move(topLeft);
+    ::CenterOnOwner(this, owner);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -317,6 +317,12 @@ TEST_F(TemplateDialogTest, OwnerDrawnControlsAreDrawnThroughTheDialog) {
     const QImage shot = guitest::Render(dlg);
     guitest::SavePng(shot, QStringLiteral("template-dialog"));
     EXPECT_NE(std::find(dlg.drawn.begin(), dlg.drawn.end(), 129), dlg.drawn.end());
+    // The group box (5, 72, 70, 32) is (8, 117) to (113, 169) in pixels; its frame's top line runs
+    // half a text line (13 / 2 = 6 pixels) below its top, above the radio buttons at y = 130, and
+    // nothing of it is drawn above that line right of the title.
+    const QColor dark = dlg.palette().color(QPalette::Dark);
+    EXPECT_EQ(shot.pixelColor(98, 123), dark);
+    EXPECT_EQ(shot.pixelColor(98, 119), dlg.palette().color(QPalette::Window));
     dlg.hide();
 }
 

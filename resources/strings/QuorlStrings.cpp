@@ -5,6 +5,8 @@ namespace {
 // Keep the entries in ascending order of id; add a text beside its neighbours.
 constexpr platform::StringEntry kQuorlStrings[] = {
     {1, "Quorl"},
+    {131, "Ejemplo"},
+    {132, "Ejercicio"},
     {150, "Error en la lectura de datos.\nNo existe ningún material definido."},
     {151, "Error en la lectura de datos.\nNo existe ningún nodo definido."},
     {152, "Error en la lectura de datos.\nNo existe ningún elemento definido."},
@@ -23,10 +25,22 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {231, "Atención: Error en la formato de entrada de datos:\nNúmero de dimensiones incorrecto. Continuar ?"},
     {282, "Se va a analizar una dominio con diversos tipos de elementos. Los resultados no podrán ser visualizados en el postproceso. Desea continuar."},
     {284, "Proceso de lectura de datos abortado"},
+    {305, " Beta"},
+    {313, " Debug (Uso interno, no distribuir)"},
+    {318, "Versión "},
+    {364, "Bienvenidos"},
     {367, "-p TKQuorl"},
     {370, "-e post files read $FILENAME$"},
     {372, "Software\\Vorna\\TK-Quorl"},
     {375, "Quorl.Project.File"},
+    {379, "mxp.ini"},
+    {384, "mxp.exe"},
+    {389, "Se ha detectado MXP instalado en su sistema.\nDesea utilizar MXP como programa de pre y postproceso ?"},
+    {393, "TKQuorl.mxp"},
+    {396, "Error interno al intentar instalar el interfaz para MXP\nReinstale TK-Quorl"},
+    {399, "Error al intentar instalar el interfaz para MXP\nImposible crear el directorio: "},
+    {401, "Error al intentar instalar el interfaz para MXP\nImposible copiar el archivo: "},
+    {403, "Se han instalado correctamente las extensiones de MXP"},
     {800, "Error en la resolución del sistema de ecuaciones:\nEl método iterativo no ha convergido en el número máximo de iteraciones. La matriz del sistema puede ser singular: revise las temperaturas prescritas y la malla."},
 };
 }  // namespace

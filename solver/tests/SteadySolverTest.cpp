@@ -338,6 +338,22 @@ TEST(SteadySolver, PrescribedNodeOfNoElementGetsZeroSmoothedFlux) {
     }
 }
 
+TEST(SteadySolver, NegativeMaterialNumberOtherThanMinusOneUsesItsAbsoluteValue) {
+    // Element 1 names material -2 (k = 3, material 1 has k = 1.5); node 3 is prescribed and alone.
+    // Row 2 of K = k/2 [2 -1 -1; -1 1 0; -1 0 1] with the point flux 5 at node 2:
+    // k/2 (T2 - T1) = 5, so T2 = 20 + 10/k = 23.3333 (26.6667 with material 1).
+    Deck deck = IsolatedNodeDeck();
+    deck.materials = {-2};
+    deck.props = {{1.5, 1.5, 0, 0, 0}, {3, 3, 0, 0, 0}};
+    deck.prescribed.push_back({3, 50.0});
+    deck.pointFluxes = {{2, 5.0}};
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, deck.Text());
+    ASSERT_EQ(run.exitCode, 0);
+    const auto temperatures = ByNode(Table(run.listing, "TEMPERATURAS", 2));
+    EXPECT_NEAR(temperatures.at(2)[0], 20.0 + 10.0 / 3.0, 1e-4);
+}
+
 struct BadDeck {
     const char* name;
     Deck (*make)();

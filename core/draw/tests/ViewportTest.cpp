@@ -135,6 +135,17 @@ TEST(Viewport, ZoomRefusesARectangleWithoutAreaWithABeep) {
     EXPECT_EQ(vp.WorldToClient(CPoint4(0.3, 0.7, 0)), before);
     EXPECT_TRUE(CViewport::RectHasArea(0, 0, 1, 1));
     EXPECT_FALSE(CViewport::RectHasArea(5, 0, 5, 1));
+
+    // A 40 x 40 window less its 20-pixel margins has no inner rectangle (L = 0), so no pixel maps
+    // back to a world point: the zoom is refused, not taken with an infinite box.
+    ImageWindow tiny(40, 40);
+    CViewport squeezed;
+    squeezed.SetWorldBox(CPoint4(0, 0, 0), CPoint4(1, 1, 0));
+    ASSERT_TRUE(squeezed.AttachClient(&tiny));
+    EXPECT_FALSE(squeezed.ZoomRect(0, 0, 30, 30));
+    EXPECT_EQ(beeps.count, 3);
+    EXPECT_DOUBLE_EQ(squeezed.m_ptCorner2.x, 1.0);
+    EXPECT_TRUE(std::isfinite(squeezed.m_ptWorldCentre.x));
 }
 
 TEST(Viewport, ZoomBelowTheSmallestHalfExtentIsRefusedAndLeavesTheView) {
