@@ -30,6 +30,8 @@ constexpr QPoint kTextAt(17, 99);
 // each split into two triangles), and the temperature of each node from 0 (cold) to 1 (hot).
 constexpr int kMeshCols = 5;
 constexpr int kMeshRows = 4;
+// The light panel is wide enough for the longest version line (with " Beta Debug (...)").
+constexpr int kPanelSplit = 356;
 
 QColor HeatColour(double t) {
     // Blue - cyan - green - yellow - orange, never pure red, so the version text's red stands alone.
@@ -51,11 +53,11 @@ void PaintSplash(QPainter& p, const QSize& size) {
     QLinearGradient light(0, 0, 0, size.height());
     light.setColorAt(0, QColor(250, 250, 252));
     light.setColorAt(1, QColor(222, 228, 238));
-    p.fillRect(QRect(0, 0, 330, size.height()), light);
-    QLinearGradient dark(330, 0, size.width(), size.height());
+    p.fillRect(QRect(0, 0, kPanelSplit, size.height()), light);
+    QLinearGradient dark(kPanelSplit, 0, size.width(), size.height());
     dark.setColorAt(0, QColor(24, 36, 70));
     dark.setColorAt(1, QColor(10, 16, 36));
-    p.fillRect(QRect(330, 0, size.width() - 330, size.height()), dark);
+    p.fillRect(QRect(kPanelSplit, 0, size.width() - kPanelSplit, size.height()), dark);
 
     // The mesh: node temperatures fall off from a hot corner.
     QPointF node[kMeshRows][kMeshCols];
@@ -63,7 +65,7 @@ void PaintSplash(QPainter& p, const QSize& size) {
     for (int r = 0; r < kMeshRows; ++r)
         for (int c = 0; c < kMeshCols; ++c) {
             const double wobble = ((r * 7 + c * 3) % 5 - 2) * 3.0;
-            node[r][c] = QPointF(352 + c * 46 + wobble, 40 + r * 62 - wobble * 0.7);
+            node[r][c] = QPointF(kPanelSplit + 22 + c * 42 + wobble, 40 + r * 62 - wobble * 0.7);
             const double dx = c / 4.0, dy = r / 3.0;
             temperature[r][c] = 1.0 - std::sqrt((dx * dx + (1 - dy) * (1 - dy)) / 2.0);
         }

@@ -15,7 +15,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {IDC_WELCOME_BANNER, ControlKind::OwnerDrawButton, "", 0, 0, 150, 176,
      platform::kDisabled | platform::kNoTabStop},
     {platform::kIdStatic, ControlKind::Text, "Usuario:", 160, 12, 36, 9},
-    {IDC_WELCOME_USER, ControlKind::Edit, "", 198, 10, 132, 12, platform::kReadOnly | platform::kSunken},
+    {IDC_WELCOME_USER, ControlKind::Edit, "", 198, 10, 132, 12, platform::kReadOnly | platform::kSunken | platform::kNoTabStop},
     {platform::kIdStatic, ControlKind::GroupBox, " Modo de resolución ", 160, 30, 170, 82},
     {IDC_WELCOME_EXAMPLE, ControlKind::RadioButton, "Como ejemplo", 170, 45, 150, 10, platform::kGroup},
     {platform::kIdStatic, ControlKind::Text, "Resolución guiada por el ordenador", 182, 57, 140, 9},

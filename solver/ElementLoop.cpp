@@ -133,6 +133,12 @@ bool MATELE() {
         Listing("(1X,'ERROR EN LA SELECCION DE TIPO DE ANALISIS')");
         return StopRun("ERROR EN LA SELECCION DE TIPO DE ANALISIS");
     }
+    // A mesh of mixed element types carries no node lists: no element would reach the global system,
+    // only equation 1 would be eliminated, and every other node would be listed at 0.0 as if solved.
+    if (S.NNODE == 0) {
+        return DeckDataStop("NNODE", S.NNODE,
+                            "LA MALLA MEZCLA TIPOS DE ELEMENTO: VINDOR SOLO CALCULA MALLAS DE UN TIPO");
+    }
     S.TOTMAS = 0.0f;
     for (int16 e = 1; e <= S.NELEM; ++e) {
         if (!TakeMaterial(e)) {

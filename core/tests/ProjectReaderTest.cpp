@@ -643,7 +643,7 @@ std::string Mutate(const std::string& text, std::mt19937& random) {
     if (lines.empty())
         lines.push_back("");
     std::string& line = lines[pick(lines.size())];
-    switch (pick(8)) {
+    switch (pick(9)) {
         case 0:  // a byte changed
             if (!line.empty())
                 line[pick(line.size())] = kBytes[pick(sizeof kBytes - 1)];
@@ -674,6 +674,12 @@ std::string Mutate(const std::string& text, std::mt19937& random) {
         case 6:  // a field appended
             line += std::string(" ") + kNumbers[pick(std::size(kNumbers))];
             break;
+        case 7: {  // a few bytes of any value, NUL and bytes above 127 included
+            std::string bytes = JoinLines(lines);
+            for (size_t k = 1 + pick(4); k > 0 && !bytes.empty(); --k)
+                bytes[pick(bytes.size())] = static_cast<char>(pick(256));
+            return bytes;
+        }
         default:  // a very long line
             line += std::string(pick(3000), 'x');
             break;

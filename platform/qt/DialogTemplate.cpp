@@ -1,5 +1,6 @@
 #include "platform/qt/DialogTemplate.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,20 +10,36 @@
 
 namespace platform {
 
+namespace {
+// The width of the condensed DejaVu face relative to the regular one (317 against 353 pixels for
+// the 52 letters at 11 pixels: 90 %).
+constexpr int kCondensedStretch = 90;
+}  // namespace
+
 QFont TemplateFont(const char* face, int points) {
     QFont font;
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     // The original dialog face is a narrow sans serif whose 8-point base units are 6 x 13 pixels at
     // 96 dots per inch; the condensed DejaVu face has the same base units, so layouts and fixed-size
-    // pictures keep their relation to the text.
-    if (!face || std::strcmp(face, "MS Sans Serif") == 0 || std::strcmp(face, "MS Shell Dlg") == 0)
-        font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
-                          QStringLiteral("Sans Serif")});
-    else
-        font.setFamilies(
-            {QString::fromUtf8(face), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
+    // pictures keep their relation to the text. Where only the regular DejaVu face is installed (the
+    // one font package the build asks for), it is narrowed to the condensed proportions instead:
+    // otherwise its base units grow to 7 x 13 and every dialog, and the text in its fixed-size
+    // pictures, would come out a sixth wider.
+    const bool namedFace =
+        face && std::strcmp(face, "MS Sans Serif") != 0 && std::strcmp(face, "MS Shell Dlg") != 0;
+    const QString named = namedFace ? QString::fromUtf8(face) : QString();
+    const QString condensed = QStringLiteral("DejaVu Sans Condensed");
+    const bool hasCondensed = !gui || QFontDatabase::hasFamily(condensed);
+    QStringList families;
+    if (namedFace)
+        families << named;
+    families << (hasCondensed ? condensed : QStringLiteral("DejaVu Sans")) << QStringLiteral("Sans Serif");
+    font.setFamilies(families);
+    if (!hasCondensed && (!namedFace || !QFontDatabase::hasFamily(named)))
+        font.setStretch(kCondensedStretch);
     font.setStyleHint(QFont::SansSerif);
     int dpi = 96;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::primaryScreen())
+    if (gui && QGuiApplication::primaryScreen())
         dpi = static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInchY() + 0.5);
     // A point size is the height of the characters without their internal leading, as the original
     // asked for it (a negative height), rounded to whole pixels.

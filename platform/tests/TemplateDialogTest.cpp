@@ -320,9 +320,9 @@ TEST_F(TemplateDialogTest, OwnerDrawnControlsAreDrawnThroughTheDialog) {
     // The group box (5, 72, 70, 32) is (8, 117) to (113, 169) in pixels; its frame's top line runs
     // half a text line (13 / 2 = 6 pixels) below its top, above the radio buttons at y = 130, and
     // nothing of it is drawn above that line right of the title.
-    const QColor dark = dlg.palette().color(QPalette::Dark);
-    EXPECT_EQ(shot.pixelColor(98, 123), dark);
-    EXPECT_EQ(shot.pixelColor(98, 119), dlg.palette().color(QPalette::Window));
+    const QRgb dark = dlg.palette().color(QPalette::Dark).rgb();
+    EXPECT_EQ(shot.pixel(98, 123), dark);
+    for (int y = 117; y < 123; ++y) EXPECT_NE(shot.pixel(98, y), dark) << "y " << y;
     dlg.hide();
 }
 

@@ -397,6 +397,16 @@ const BadDeck kBadDecks[] = {
          return deck;
      },
      "ELEMENTO DEL LADO CON CARGA 1"},
+    // Node 1 prescribed: the elimination of equation 1 alone would not stop, and nodes 2 and 4 (4 is
+    // prescribed at 30) would be listed at 0.0.
+    {"MixedElementTypes",
+     [] {
+         Deck deck = IsolatedNodeDeck();
+         deck.nnode = 0;
+         deck.ngaus = 0;
+         return deck;
+     },
+     "LA MALLA MEZCLA TIPOS DE ELEMENTO"},
     {"PrescriptionCodeNeitherFreeNorPrescribed",
      [] {
          Deck deck = IsolatedNodeDeck();
