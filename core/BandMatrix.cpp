@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include "core/TaggedString.h"
@@ -49,6 +51,82 @@ bool AllZero(const double* a, int n) {
 const std::vector<int>& NoDiagonals() {
     static const std::vector<int> none;
     return none;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Diagonal storage
+//
+// Every diagonal starts out zero without being written. The global matrix of a mesh numbered row by row
+// has a band of hundreds of diagonals of which a handful ever hold a coupling; zeroing or copying the
+// rest would touch every page of them, and on a virtual machine the first touch of a page costs more
+// than the arithmetic the matrix is for. So a large band is one anonymous mapping: the system hands its
+// pages out zeroed at their first touch, and a diagonal that is never written costs neither memory nor
+// time. A small band keeps one zeroed block per diagonal, so that the sanitizers see each diagonal's
+// bounds. The choice follows from the shape alone, and Free finds it again from the shape.
+
+// Bands of at least this many bytes are mapped.
+constexpr size_t kMappedBandBytes = size_t{1} << 20;
+#if defined(__linux__)
+constexpr size_t kHugePage = size_t{2} << 20;
+#endif
+
+// The stored cells of n rows and m diagonals: n + (n - 1) + ... over the diagonals that have entries.
+size_t BandCells(int n, int m) {
+    const size_t w = static_cast<size_t>(std::max(std::min(n, m), 0));
+    return w * static_cast<size_t>(std::max(n, 0)) - w * (w - (w > 0 ? 1 : 0)) / 2;
+}
+
+size_t DiagonalLength(int n, int k) { return static_cast<size_t>(std::max(n - k, 0)); }
+
+bool IsMappedBand(int n, int m) {
+#if defined(__linux__)
+    return BandCells(n, m) * sizeof(double) >= kMappedBandBytes;
+#else
+    (void)n;
+    (void)m;
+    return false;
+#endif
+}
+
+#if defined(__linux__)
+size_t MappedLength(size_t bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+#endif
+
+// Zeroed storage for the cells of a mapped band, starting on a huge-page boundary so that the diagonals
+// that are written fill huge pages (one fault for 2 MB instead of 512); nullptr when it cannot be had.
+double* MapBand(size_t bytes) {
+#if defined(__linux__)
+    const size_t length = MappedLength(bytes);
+    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    const size_t head = aligned - start;
+    if (head > 0)
+        munmap(raw, head);
+    if (kHugePage - head > 0)
+        munmap(reinterpret_cast<void*>(aligned + length), kHugePage - head);
+#if defined(MADV_HUGEPAGE)
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<double*>(aligned);
+#else
+    (void)bytes;
+    return nullptr;
+#endif
+}
+
+void UnmapBand(double* cells, size_t bytes) {
+#if defined(__linux__)
+    munmap(cells, MappedLength(bytes));
+#else
+    (void)cells;
+    (void)bytes;
+#endif
 }
 
 // The products r_v := A x_v for V = 1 or 2 vectors at once (the biconjugate gradients need A p and
@@ -206,12 +284,9 @@ CBandMatrix::CBandMatrix(int n, int m) : m_nDimension(std::max(n, 0)), m_nDiagon
 
 CBandMatrix::CBandMatrix(const CBandMatrix& other)
     : m_nDimension(other.m_nDimension), m_nDiagonals(other.m_nDiagonals) {
-    if (Allocate()) {
-        CopyDiagonals(other.m_ppDiagonals);
-        m_DiagonalStates = other.m_DiagonalStates;
-        m_NonZeroOffDiagonals = other.m_NonZeroOffDiagonals;
-        m_bPatternKnown = other.m_bPatternKnown;
-    }
+    // Fresh storage is zero, so the assignment writes only the diagonals that hold something.
+    if (Allocate())
+        *this = other;
 }
 
 CBandMatrix::CBandMatrix(CBandMatrix&& other) noexcept
@@ -236,7 +311,18 @@ CBandMatrix& CBandMatrix::operator=(const CBandMatrix& other) {
         if (!Allocate())
             return *this;
     }
-    CopyDiagonals(other.m_ppDiagonals);
+    // A diagonal known to be zero in the source is not read, and is written here only when this one
+    // may hold something in it: copying the global matrix leaves its empty diagonals untouched.
+    for (int k = 0; k < m_nDiagonals && m_ppDiagonals; ++k) {
+        const size_t bytes = sizeof(double) * DiagonalLength(m_nDimension, k);
+        if (bytes == 0)
+            continue;
+        const size_t index = static_cast<size_t>(k);
+        if (other.m_DiagonalStates[index] != DiagonalState::Zero)
+            std::memcpy(m_ppDiagonals[k], other.m_ppDiagonals[k], bytes);
+        else if (m_DiagonalStates[index] != DiagonalState::Zero)
+            std::memset(m_ppDiagonals[k], 0, bytes);
+    }
     m_DiagonalStates = other.m_DiagonalStates;
     m_NonZeroOffDiagonals = other.m_NonZeroOffDiagonals;
     m_bPatternKnown = other.m_bPatternKnown;
@@ -270,28 +356,49 @@ bool CBandMatrix::Allocate() {
         m_nDimension = n;
         m_nDiagonals = m;
     }
-    m_DiagonalStates.assign(static_cast<size_t>(m), DiagonalState::Unknown);
+    m_DiagonalStates.clear();
     m_NonZeroOffDiagonals.clear();
     m_bPatternKnown = false;
-    if (m < 1)
+    if (m < 1) {
+        m_bPatternKnown = true;
         return true;
+    }
     m_ppDiagonals = new (std::nothrow) double*[static_cast<size_t>(m)]();
     bool ok = m_ppDiagonals != nullptr;
-    for (int k = 0; ok && k < m; ++k) {
-        m_ppDiagonals[k] = new (std::nothrow) double[static_cast<size_t>(std::max(n - k, 0))];
-        ok = m_ppDiagonals[k] != nullptr;
+    if (ok && IsMappedBand(n, m)) {
+        double* cells = MapBand(BandCells(n, m) * sizeof(double));
+        ok = cells != nullptr;
+        for (int k = 0; ok && k < m; ++k) {
+            m_ppDiagonals[k] = cells;
+            cells += DiagonalLength(n, k);
+        }
+    } else {
+        for (int k = 0; ok && k < m; ++k) {
+            m_ppDiagonals[k] =
+                static_cast<double*>(std::calloc(std::max<size_t>(DiagonalLength(n, k), 1), sizeof(double)));
+            ok = m_ppDiagonals[k] != nullptr;
+        }
     }
     if (!ok) {
         // A half-built table would send later accesses to missing diagonals: leave an empty matrix.
         Free();
         TraceMessage("CBandMatrix::Allocate: out of memory");
+        return false;
     }
-    return ok;
+    // Whatever was stored before, the new storage is zero and known to be.
+    m_DiagonalStates.assign(static_cast<size_t>(m), DiagonalState::Zero);
+    m_bPatternKnown = true;
+    return true;
 }
 
 void CBandMatrix::Free() {
     if (m_ppDiagonals) {
-        for (int k = 0; k < m_nDiagonals; ++k) delete[] m_ppDiagonals[k];
+        if (IsMappedBand(m_nDimension, m_nDiagonals)) {
+            if (m_ppDiagonals[0])
+                UnmapBand(m_ppDiagonals[0], BandCells(m_nDimension, m_nDiagonals) * sizeof(double));
+        } else {
+            for (int k = 0; k < m_nDiagonals; ++k) std::free(m_ppDiagonals[k]);
+        }
         delete[] m_ppDiagonals;
         m_ppDiagonals = nullptr;
     }
@@ -307,9 +414,12 @@ void CBandMatrix::Zero() {
     if (!m_ppDiagonals)
         return;
     for (int k = 0; k < m_nDiagonals; ++k) {
-        const int length = std::max(m_nDimension - k, 0);
+        // A diagonal known to be zero is left as it is: its pages may never have been touched.
+        if (m_DiagonalStates[static_cast<size_t>(k)] == DiagonalState::Zero)
+            continue;
+        const size_t length = DiagonalLength(m_nDimension, k);
         if (length > 0)
-            std::memset(m_ppDiagonals[k], 0, sizeof(double) * static_cast<size_t>(length));
+            std::memset(m_ppDiagonals[k], 0, sizeof(double) * length);
     }
     MarkAllZero();
 }
@@ -550,7 +660,7 @@ bool CBandMatrix::FactorLDLt(CBandMatrix& factor) {
     }
     RowFactor rows;
     if (!FactorRows(rows)) {
-        factor.CopyDiagonals(m_ppDiagonals);
+        factor = *this;
         m_bOK = 0;
         return false;
     }

@@ -14,11 +14,13 @@
 // whether it converged.
 //
 // The products skip the diagonals that hold only zeros: a finite-element matrix numbered row by row has
-// a wide band of which only a few diagonals carry couplings. Which diagonals are zero is cached; a
-// non-const access to a cell (operator(), MutableDiagonal, CopyDiagonals) marks the diagonal as possibly
-// changed, and the next product looks at it again; so a reference or pointer obtained that way must not
-// be kept for writing across a product. The cache makes const members unsafe to call from two threads
-// at once on the same matrix.
+// a wide band of which only a few diagonals carry couplings. Which diagonals are zero is cached; new
+// storage is zero without being written, and a diagonal never written since is known to be zero, so
+// neither a product, nor zeroing, nor copying reads or writes it (a large band then costs memory only
+// for the diagonals that hold something). A non-const access to a cell (operator(), MutableDiagonal,
+// CopyDiagonals) marks the diagonal as possibly changed, and the next product looks at it again; so a
+// reference or pointer obtained that way must not be kept for writing across a product, a Zero or a
+// copy. The cache makes const members unsafe to call from two threads at once on the same matrix.
 #include <vector>
 
 #include "core/Matrix.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -27,8 +28,10 @@ FEM_Element::FEM_Element(const ElementTable& table, int number, const CMatrixHan
       nFluxComp(2),
       nNumber(number),
       pNodes(table.nNodes, 0),
-      dWeightCentre(0.0),
-      dWeightOuter(0.0),
+      pWeights(table.weights),
+      pGaussPoints(table.gaussPoints),
+      dWeightCentre(table.bOneDimensionalWeights ? 8.0 / 9.0 : 0.0),
+      dWeightOuter(table.bOneDimensionalWeights ? 5.0 / 9.0 : 0.0),
       mGaussValues(table.nGauss, 2),
       pNodalValues(nodalValues),
       pCoordinates(coordinates),
@@ -36,39 +39,42 @@ FEM_Element::FEM_Element(const ElementTable& table, int number, const CMatrixHan
       pSideValuesB(nullptr),
       nJacobianPoint(0),
       nBPoint(0),
-      m_table(table) {
+      m_table(table),
+      m_bWorkAllowed(number != 0) {
     if (nodes)
         std::copy(nodes, nodes + nNodes, pNodes.begin());
+}
 
-    for (const auto& p : table.gaussPoints) pGaussPoints.emplace_back(p[0], p[1], p[2]);
-    if (table.weights.empty()) {
-        // Tensor product of the three-point rule, xi running fastest, as the Gauss points are.
-        dWeightOuter = 5.0 / 9.0;
-        dWeightCentre = 8.0 / 9.0;
-        const double w1[3] = {dWeightOuter, dWeightCentre, dWeightOuter};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) pWeights.push_back(w1[i] * w1[j]);
-    } else {
-        pWeights.assign(table.weights.begin(), table.weights.end());
+bool FEM_Element::EnsureWork() {
+    if (pN)
+        return true;
+    if (!m_bWorkAllowed)
+        return false;
+    try {
+        if (m_table.bSide) {
+            pSideDerivatives = std::make_unique<CVector>(nNodes);
+            pTangent = std::make_unique<CVector>(nDim);
+        } else {
+            pDerivatives = std::make_unique<CMatrixHandle>(nDim, nNodes);
+            pJacobian = std::make_unique<CMatrixHandle>(nDim, nDim);
+            pB = std::make_unique<CMatrixHandle>(nDim, nNodes);
+            // Constant derivatives are evaluated once: LocalDerivatives then only hands them out.
+            if (m_table.bConstantDerivatives)
+                EvaluateDerivatives(0.0, 0.0);
+        }
+        // Made last: its presence says that the whole set exists.
+        pN = std::make_unique<CVector>(nNodes);
+    } catch (const std::bad_alloc&) {
+        pSideDerivatives.reset();
+        pTangent.reset();
+        pDerivatives.reset();
+        pJacobian.reset();
+        pB.reset();
+        return false;
     }
-
-    if (nNumber == 0)
-        return;
-    pN = std::make_unique<CVector>(nNodes);
-    if (table.bSide) {
-        pSideDerivatives = std::make_unique<CVector>(nNodes);
-        pTangent = std::make_unique<CVector>(nDim);
-        SideDerivatives(0.0);
-        return;
-    }
-    pDerivatives = std::make_unique<CMatrixHandle>(nDim, nNodes);
-    pJacobian = std::make_unique<CMatrixHandle>(nDim, nDim);
-    pB = std::make_unique<CMatrixHandle>(nDim, nNodes);
-    if (table.bConstantDerivatives) {
-        EvaluateDerivatives(0.0, 0.0);
-        if (nodes)
-            PrepareGeometry();
-    }
+    nJacobianPoint = 0;
+    nBPoint = 0;
+    return true;
 }
 
 FEM_Element::FEM_Element(const FEM_Element& source)
@@ -112,7 +118,7 @@ int FEM_Element::GaussIndex(int i, int j) {
 CPoint4 FEM_Element::GaussPointPosition(int g) {
     if (!IsGaussPoint(g))
         return CPoint4();
-    const CPoint4& local = pGaussPoints[g - 1];
+    const CPoint4 local = pGaussPoints[g - 1];
     if (!m_table.corners.empty()) {
         // Area coordinates of the point against the corners; this holds whichever way the corners run.
         const double L[3] = {1.0 - local.x - local.y, local.x, local.y};
@@ -143,7 +149,7 @@ void FEM_Element::NodalContribution(CMatrixHandle&, FEM_Base&, int) {}
 // Area evaluation
 
 CVector* FEM_Element::ShapeFunctions(double xi, double eta) {
-    if (m_table.bSide || !pN)
+    if (m_table.bSide || !EnsureWork())
         return nullptr;
     m_table.areaShape(xi, eta, pN->Data(), nullptr, nullptr);
     return pN.get();
@@ -160,7 +166,7 @@ void FEM_Element::EvaluateDerivatives(double xi, double eta) {
 }
 
 CMatrixHandle* FEM_Element::LocalDerivatives(double xi, double eta) {
-    if (!pDerivatives)
+    if (m_table.bSide || !EnsureWork())
         return nullptr;
     if (!m_table.bConstantDerivatives) {
         EvaluateDerivatives(xi, eta);
@@ -199,7 +205,7 @@ void FEM_Element::FormB(const CMatrixHandle& Jinv) {
 }
 
 CMatrixHandle* FEM_Element::Jacobian(int g) {
-    if (!pJacobian)
+    if (m_table.bSide || !EnsureWork())
         return nullptr;
     if (m_table.bConstantDerivatives)
         g = 1;
@@ -207,7 +213,7 @@ CMatrixHandle* FEM_Element::Jacobian(int g) {
         return nullptr;
     if (g == nJacobianPoint)
         return pJacobian.get();
-    const CPoint4& local = pGaussPoints[g - 1];
+    const CPoint4 local = pGaussPoints[g - 1];
     EvaluateDerivatives(local.x, local.y);
     FormJacobian();
     nJacobianPoint = g;
@@ -215,7 +221,7 @@ CMatrixHandle* FEM_Element::Jacobian(int g) {
 }
 
 CMatrixHandle* FEM_Element::GaussDerivatives(const CMatrixHandle* Jinv, int g) {
-    if (!pB)
+    if (m_table.bSide || !EnsureWork())
         return nullptr;
     if (m_table.bConstantDerivatives)
         g = 1;
@@ -241,31 +247,31 @@ double FEM_Element::DetJacobian(int g) {
 double FEM_Element::IntegrationWeight(int g) { return TableWeight(g) * DetJacobian(g); }
 
 void FEM_Element::PrepareGeometry() {
+    // Nothing is formed here: a mesh is prepared as a whole when it is read, and most of its elements
+    // are evaluated only later, if at all.
     nJacobianPoint = 0;
     nBPoint = 0;
-    if (m_table.bConstantDerivatives && pB && pCoordinates)
-        GaussDerivatives(nullptr, 1);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Side evaluation
 
 CVector* FEM_Element::SideShapeFunctions(double xi) {
-    if (!m_table.bSide || !pN)
+    if (!m_table.bSide || !EnsureWork())
         return nullptr;
     m_table.sideShape(xi, pN->Data(), nullptr);
     return pN.get();
 }
 
 CVector* FEM_Element::SideDerivatives(double xi) {
-    if (!pSideDerivatives)
+    if (!m_table.bSide || !EnsureWork())
         return nullptr;
     m_table.sideShape(xi, nullptr, pSideDerivatives->Data());
     return pSideDerivatives.get();
 }
 
 CVector* FEM_Element::SideTangent(double xi) {
-    if (!pTangent)
+    if (!m_table.bSide || !EnsureWork())
         return nullptr;
     const CVector& dN = *SideDerivatives(xi);
     CVector& t = *pTangent;
@@ -321,7 +327,7 @@ bool FEM_Element::IsDegenerate() const {
     const double tiny = kDegenerateTolerance * size * size;
 
     double firstSign = 0.0;
-    for (const CPoint4& p : pGaussPoints) {
+    for (const CPoint4 p : pGaussPoints) {
         double J[2][2];
         jacobianAt(p.x, p.y, J);
         if (m_table.bSide) {
@@ -443,4 +449,19 @@ bool FEM_Element::SetSideValuesB(CMatrixHandle* values) {
         return false;
     pSideValuesB = values;
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Deferred work matrix
+
+double CDeferredMatrix::operator()(int i, int j) const {
+    if (m_pMatrix)
+        return (*m_pMatrix)(i, j);
+    return (i >= 1 && i <= m_nRows && j >= 1 && j <= m_nColumns) ? 0.0 : -1.0;
+}
+
+CMatrixHandle& CDeferredMatrix::Matrix() {
+    if (!m_pMatrix)
+        m_pMatrix = std::make_unique<CMatrixHandle>(m_nRows, m_nColumns);
+    return *m_pMatrix;
 }

@@ -17,9 +17,17 @@
 // them past the next evaluation on the same element. An element built with number 0 has its Gauss
 // tables but no work storage, and its evaluation routines return nullptr.
 //
+// Memory. A large mesh holds a hundred thousand elements, most of which a reader only creates and
+// checks. The Gauss points and weights are therefore views of the type's constant tables, shared by
+// every element of the type, and the work objects (pN, pDerivatives, pJacobian, pB, pTangent,
+// pSideDerivatives, mGaussValues) are made at the first evaluation that needs them, not at
+// construction: until then they are null (mGaussValues: its shape is known, its cells are not made).
+//
 // The element borrows the problem's coordinate, nodal-value and side-value matrices and never
 // releases them. Nothing here reports an error by exception; a Gauss point number outside
 // 1..nGauss gives nullptr (pointer results), 0.0 (numbers) or the origin (positions).
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
@@ -61,15 +69,80 @@ struct ElementTable {
     bool bSide;                              // side element: one local coordinate, no area operations
     std::span<const double[2]> localNodes;   // (xi, eta) of each local node (eta 0 for sides)
     std::span<const double[3]> gaussPoints;  // (xi, eta, z) of each Gauss point
-    std::span<const double> weights;         // 2-D weight table; empty: 3 x 3 tensor product of 5/9, 8/9
+    std::span<const double> weights;         // 2-D weight table, Gauss point order
     AreaShapeFunction areaShape;             // area elements
     SideShapeFunction sideShape;             // side elements
-    bool bConstantDerivatives;               // TRI3: J and B are formed once, by PrepareGeometry
+    bool bConstantDerivatives;               // TRI3: dN is constant, one J and B serve every point
     std::span<const int[3]> sides;           // local nodes of each side, in order (third 0: two nodes)
     std::span<const int> outline;            // local nodes of the drawn outline, in order
     std::span<const int> corners;            // triangles: the three corner nodes; empty otherwise
     GaussGrid grid;
     bool bOneDimensionalWeights;  // GaussWeight(g) gives the 1-D three-point weight
+};
+
+// The Gauss points of an element type as (xi, eta, z) points, read from the type's constant table:
+// indexed from 0 and iterated like the vector of points it stands for, each point made on reading.
+class GaussPointView {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CPoint4;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = CPoint4;
+
+        iterator() = default;
+        explicit iterator(const double (*p)[3]) : m_p(p) {}
+        CPoint4 operator*() const { return CPoint4((*m_p)[0], (*m_p)[1], (*m_p)[2]); }
+        iterator& operator++() {
+            ++m_p;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++m_p;
+            return before;
+        }
+        bool operator==(const iterator& other) const = default;
+
+    private:
+        const double (*m_p)[3] = nullptr;
+    };
+
+    GaussPointView() = default;
+    explicit GaussPointView(std::span<const double[3]> table) : m_table(table) {}
+    std::size_t size() const { return m_table.size(); }
+    bool empty() const { return m_table.empty(); }
+    CPoint4 operator[](std::size_t i) const { return CPoint4(m_table[i][0], m_table[i][1], m_table[i][2]); }
+    iterator begin() const { return iterator(m_table.data()); }
+    iterator end() const { return iterator(m_table.data() + m_table.size()); }
+
+private:
+    std::span<const double[3]> m_table;
+};
+
+// A work matrix of fixed shape whose cells are made at the first access that may write them. Reads
+// through the const operator see what a fresh CMatrixHandle of the shape holds (0.0 inside, the
+// spare -1 outside) without making anything.
+class CDeferredMatrix {
+public:
+    CDeferredMatrix(int rows, int columns) : m_nRows(rows), m_nColumns(columns) {}
+    CDeferredMatrix(const CDeferredMatrix&) = delete;
+    CDeferredMatrix& operator=(const CDeferredMatrix&) = delete;
+
+    int Rows() const { return m_nRows; }
+    int Columns() const { return m_nColumns; }
+    double& operator()(int i, int j) { return Matrix()(i, j); }
+    double operator()(int i, int j) const;
+    // The matrix itself, made (zeroed) on the first call.
+    CMatrixHandle& Matrix();
+    bool IsMade() const { return m_pMatrix != nullptr; }
+
+private:
+    int m_nRows;
+    int m_nColumns;
+    std::unique_ptr<CMatrixHandle> m_pMatrix;
 };
 
 class FEM_Element {
@@ -112,8 +185,9 @@ public:
     virtual double DetJacobian(int g);
     // TableWeight(g) * DetJacobian(g): the factor every integrand is multiplied by at g.
     double IntegrationWeight(int g);
-    // Forgets the cached Jacobian and B; TRI3 forms J and B at once (its derivatives are constant).
-    // Call once the coordinates are known, and again if they change.
+    // Forgets the cached Jacobian and B, so that the next evaluation forms them from the coordinates
+    // as they are then (TRI3 forms its one J and B there too). Call once the coordinates are known,
+    // and again if they change.
     virtual void PrepareGeometry();
 
     // --- Evaluation (side elements; area elements give nullptr) --------------------------------
@@ -184,16 +258,17 @@ public:
     int nDim;
     int nFluxComp;
     int nNumber;  // element number; for a side element its row in the side-value matrices; 0: no work storage
-    std::vector<int> pNodes;                    // global node numbers, local order (pNodes[k - 1] is node k)
-    std::vector<double> pWeights;               // 2-D Gauss weight table, Gauss point order
-    std::vector<CPoint4> pGaussPoints;          // (xi, eta, z) of each Gauss point
-    double dWeightCentre;                       // 8/9 (QU8, QU9), else 0
-    double dWeightOuter;                        // 5/9 (QU8, QU9), else 0
-    CMatrixHandle mGaussValues;                 // nGauss x nFluxComp, for the smoothing routines
-    const CMatrixHandle* pNodalValues;          // not owned, may be null
-    const CMatrixHandle* pCoordinates;          // not owned, may be null
-    std::unique_ptr<CVector> pN;                // nNodes
-    std::unique_ptr<CVector> pSideDerivatives;  // side elements: nNodes
+    std::vector<int> pNodes;            // global node numbers, local order (pNodes[k - 1] is node k)
+    std::span<const double> pWeights;   // 2-D Gauss weight table, Gauss point order (the type's)
+    GaussPointView pGaussPoints;        // (xi, eta, z) of each Gauss point (the type's)
+    double dWeightCentre;               // 8/9 (QU8, QU9), else 0
+    double dWeightOuter;                // 5/9 (QU8, QU9), else 0
+    CDeferredMatrix mGaussValues;       // nGauss x nFluxComp, for the smoothing routines
+    const CMatrixHandle* pNodalValues;  // not owned, may be null
+    const CMatrixHandle* pCoordinates;  // not owned, may be null
+    // Work objects, null until the first evaluation (see EnsureWork).
+    std::unique_ptr<CVector> pN;                  // nNodes
+    std::unique_ptr<CVector> pSideDerivatives;    // side elements: nNodes
     std::unique_ptr<CMatrixHandle> pDerivatives;  // area elements: nDim x nNodes
     std::unique_ptr<CMatrixHandle> pJacobian;     // area elements: nDim x nDim
     std::unique_ptr<CVector> pTangent;            // side elements: nDim
@@ -205,8 +280,8 @@ public:
 
 protected:
     // Builds the element from its type's table: number, coordinate source, node list (nNodes
-    // entries, or null to leave the nodes 0 for SetNode) and nodal values (may be null). Work
-    // storage only for a non-zero number; TRI3 with a node list forms its geometry at once.
+    // entries, or null to leave the nodes 0 for SetNode) and nodal values (may be null). A non-zero
+    // number gives the element work storage at its first evaluation; number 0 never does.
     FEM_Element(const ElementTable& table, int number, const CMatrixHandle* coordinates, const int* nodes,
                 const CMatrixHandle* nodalValues);
     // A new element of the same type with the source's number, coordinates, nodes and nodal values;
@@ -215,6 +290,9 @@ protected:
 
 private:
     bool IsGaussPoint(int g) const { return g >= 1 && g <= nGauss; }
+    // Makes the work objects of the element's kind on first use; false for an element built with
+    // number 0 (or when the objects cannot be made). Every evaluation goes through here.
+    bool EnsureWork();
     // Fills pDerivatives at (xi, eta) without touching the caches.
     void EvaluateDerivatives(double xi, double eta);
     // J from the held pDerivatives into pJacobian.
@@ -225,4 +303,5 @@ private:
 
     const ElementTable& m_table;
     double m_dNoSideValue = 0.0;
+    bool m_bWorkAllowed;  // built with a non-zero number
 };

@@ -26,9 +26,15 @@ constexpr double kTri6Gauss[3][3] = {{0.5, 0, 0}, {0.5, 0.5, 0}, {0, 0.5, 0}};
 constexpr double kTri6Weights[3] = {1.0 / 6.0, 1.0 / 6.0, 1.0 / 6.0};
 constexpr double kQu4Gauss[4][3] = {{-a2, -a2, 0}, {a2, -a2, 0}, {a2, a2, 0}, {-a2, a2, 0}};
 constexpr double kQu4Weights[4] = {1.0, 1.0, 1.0, 1.0};
-// Point 3 (j - 1) + i is (c_i, c_j), c = (-b3, 0, b3); the weights are formed by the element.
+// Point 3 (j - 1) + i is (c_i, c_j), c = (-b3, 0, b3), with weight w_i w_j, w = (5/9, 8/9, 5/9): the
+// products are formed in double as written, so the table holds exactly the rounded products.
 constexpr double kQu9Gauss[9][3] = {{-b3, -b3, 0}, {0, -b3, 0},  {b3, -b3, 0}, {-b3, 0, 0}, {0, 0, 0},
                                     {b3, 0, 0},    {-b3, b3, 0}, {0, b3, 0},   {b3, b3, 0}};
+constexpr double kOuter3 = 5.0 / 9.0;
+constexpr double kCentre3 = 8.0 / 9.0;
+constexpr double kQu9Weights[9] = {kOuter3 * kOuter3, kCentre3* kOuter3,  kOuter3* kOuter3,
+                                   kOuter3* kCentre3, kCentre3* kCentre3, kOuter3* kCentre3,
+                                   kOuter3* kOuter3,  kCentre3* kOuter3,  kOuter3* kOuter3};
 constexpr double kLin2Gauss[1][3] = {{0, 0, 0}};
 constexpr double kLin2Weights[1] = {2.0};
 constexpr double kLin3Gauss[2][3] = {{-a2, 0, 0}, {a2, 0, 0}};
@@ -210,14 +216,14 @@ const ElementTable kQu4 = {
 
 const ElementTable kQu8 = {
     .nType = kElemQu8, .nNodes = 8, .nGauss = 9, .bSide = false,
-    .localNodes = std::span<const double[2]>(kQu9Nodes, 8), .gaussPoints = kQu9Gauss, .weights = {},
+    .localNodes = std::span<const double[2]>(kQu9Nodes, 8), .gaussPoints = kQu9Gauss, .weights = kQu9Weights,
     .areaShape = Qu8Shape, .sideShape = nullptr, .bConstantDerivatives = false,
     .sides = kQu8Sides, .outline = kOutline, .corners = {},
     .grid = GaussGrid::Quad3x3, .bOneDimensionalWeights = true};
 
 const ElementTable kQu9 = {
     .nType = kElemQu9, .nNodes = 9, .nGauss = 9, .bSide = false,
-    .localNodes = kQu9Nodes, .gaussPoints = kQu9Gauss, .weights = {},
+    .localNodes = kQu9Nodes, .gaussPoints = kQu9Gauss, .weights = kQu9Weights,
     .areaShape = Qu9Shape, .sideShape = nullptr, .bConstantDerivatives = false,
     .sides = kQu8Sides, .outline = kOutline, .corners = {},
     .grid = GaussGrid::Quad3x3, .bOneDimensionalWeights = true};

@@ -122,8 +122,10 @@ public:
     // The next line without its line end; past the end of the file an empty line.
     std::string_view NextLine() {
         m_bLineEnd = false;
-        if (m_nPos >= m_Text.size())
+        if (m_nPos >= m_Text.size()) {
+            m_bPastEnd = true;
             return {};
+        }
         const char* start = m_Text.data() + m_nPos;
         const size_t left = m_Text.size() - m_nPos;
         const void* feed = std::memchr(start, '\n', left);
@@ -141,10 +143,12 @@ public:
         const size_t pos = m_nPos;
         const long long read = m_nLinesRead;
         const bool lineEnd = m_bLineEnd;
+        const bool pastEnd = m_bPastEnd;
         const std::string_view line = NextLine();
         m_nPos = pos;
         m_nLinesRead = read;
         m_bLineEnd = lineEnd;
+        m_bPastEnd = pastEnd;
         return line;
     }
 
@@ -152,6 +156,8 @@ public:
     bool LastHadLineEnd() const { return m_bLineEnd; }
     // Lines not read yet: a section of more records than this cannot be in the file.
     long long RemainingLines() const { return m_nTotalLines - m_nLinesRead; }
+    // Whether a line was asked for after the last one.
+    bool ReadPastEnd() const { return m_bPastEnd; }
 
 private:
     std::string m_Text;
@@ -159,6 +165,7 @@ private:
     long long m_nTotalLines = 0;
     long long m_nLinesRead = 0;
     bool m_bLineEnd = false;
+    bool m_bPastEnd = false;
 };
 
 // The tokens of one line, numbered from 1, with the conversions of the C library: an integer
@@ -314,7 +321,11 @@ bool FEM_Base::ReadProblemFile(const CTaggedString& path) {
 
     if (!ReadPointFluxes(file) || !ReadLoadedSides(file))
         return false;
-    // The closing line carries the file's name only; nobody reads it.
+    // A save that fails halfway leaves the lines written before it, and the missing records would
+    // read as zeros: the convection sides, the loads or a side's values lost without a word. The
+    // closing line carries the file's name only and may be missing.
+    if (file.ReadPastEnd())
+        return Refuse(kOutOfRange);
     return PrepareElementGeometry();
 }
 

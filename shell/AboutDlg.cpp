@@ -10,8 +10,8 @@ namespace {
 constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdStatic, ControlKind::Icon, "#2", 11, 12, 0, 0},
     {platform::kIdStatic, ControlKind::Text,
-     "TK-Quorl: conducción del calor en dos dimensiones por el método de los elementos finitos", 44, 10,
-     186, 18, platform::kNoPrefix},
+     "TK-Quorl: conducción del calor en dos dimensiones por el método de los elementos finitos", 44, 10, 186,
+     18, platform::kNoPrefix},
     {IDC_ABOUT_VERSION, ControlKind::Text, "Versión", 44, 31, 186, 9, platform::kNoPrefix},
     {platform::kIdStatic, ControlKind::EtchedFrame, "", 44, 44, 186, 1},
     {platform::kIdStatic, ControlKind::Text,
@@ -35,7 +35,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : platform::TemplateDialog(AboutTemplate()
 
 bool CAboutDlg::OnInitDialog() {
     platform::TemplateDialog::OnInitDialog();
-    const CTaggedString text = CSplashWnd::GetVersionText(CTaggedString(GetDlgItemText(IDC_ABOUT_VERSION)), nullptr);
+    const CTaggedString text =
+        CSplashWnd::GetVersionText(CTaggedString(GetDlgItemText(IDC_ABOUT_VERSION)), nullptr);
     SetDlgItemText(IDC_ABOUT_VERSION, text.Text());
     return true;
 }

@@ -20,10 +20,10 @@ using platform::ControlKind;
 
 namespace {
 
-constexpr unsigned kClassesKeyString = 375;    // "Quorl.Project.File"
-constexpr unsigned kMxpIniString = 379;        // "mxp.ini"
-constexpr unsigned kMxpProgramString = 384;    // "mxp.exe"
-constexpr unsigned kProblemTypeString = 393;   // "TKQuorl.mxp"
+constexpr unsigned kClassesKeyString = 375;   // "Quorl.Project.File"
+constexpr unsigned kMxpIniString = 379;       // "mxp.ini"
+constexpr unsigned kMxpProgramString = 384;   // "mxp.exe"
+constexpr unsigned kProblemTypeString = 393;  // "TKQuorl.mxp"
 constexpr unsigned kInternalErrorString = 396;
 constexpr unsigned kCreateFolderErrorString = 399;
 constexpr unsigned kCopyErrorString = 401;
@@ -46,7 +46,8 @@ std::string Joined(const std::string& folder, const std::string& name) {
 // The running program's folder and a file beside it; the bare file name when the program's path
 // is not known.
 CTaggedString BesideProgram(const char* file) {
-    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    const QString program =
+        QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     const std::string path = program.toStdString();
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -67,8 +68,9 @@ std::string MxpFolderFromIni(const std::string& iniPath) {
             line.pop_back();
         const CTaggedString text(line);
         const std::string keyword = text.GetToken(1, " \n\t,").Text();
-        if (keyword.size() != 10 || !std::equal(keyword.begin(), keyword.end(), "MXPDEFAULT",
-                                                [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
+        if (keyword.size() != 10 ||
+            !std::equal(keyword.begin(), keyword.end(), "MXPDEFAULT",
+                        [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
             continue;
         return text.GetToken(2, " \n\t,\"=").Text();
     }
@@ -94,7 +96,9 @@ enum class Remembered { None, YesToAll, NoToAll };
 
 }  // namespace
 
-std::string SystemFolder() { return g_systemFolder.empty() ? std::string(kDefaultSystemFolder) : g_systemFolder; }
+std::string SystemFolder() {
+    return g_systemFolder.empty() ? std::string(kDefaultSystemFolder) : g_systemFolder;
+}
 
 void SetSystemFolder(const std::string& folder) { g_systemFolder = folder; }
 
@@ -215,8 +219,8 @@ constexpr platform::ControlTemplate kProgressControls[] = {
     {IDC_PROGRESS_WRITING, ControlKind::Text, "Escribiendo entradas de registro", 30, 66, 200, 10},
 };
 
-constexpr platform::DialogTemplate kProgressTemplate{IDD_CONFIG_PROGRESS, "Actualizando configuración", 240,
-                                                     84, kProgressControls, platform::kDialogCentered};
+constexpr platform::DialogTemplate kProgressTemplate{
+    IDD_CONFIG_PROGRESS, "Actualizando configuración", 240, 84, kProgressControls, platform::kDialogCentered};
 
 }  // namespace
 
@@ -311,7 +315,7 @@ constexpr platform::ControlTemplate kOverwriteControls[] = {
     {IDC_OVERWRITE_NOALL, ControlKind::PushButton, "No a todo", 208, 60, 50, 14},
 };
 
-constexpr platform::DialogTemplate kOverwriteTemplate{IDD_OVERWRITE, "Sobreescribir archivo", 268, 82,
+constexpr platform::DialogTemplate kOverwriteTemplate{IDD_OVERWRITE,      "Sobreescribir archivo",  268, 82,
                                                       kOverwriteControls, platform::kDialogCentered};
 
 }  // namespace

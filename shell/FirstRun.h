@@ -15,9 +15,8 @@
 //   - the problem-type folder "TKQuorl.mxp" beside MXP's program, which receives the interface files.
 // Messages go through the message-box service; the MXP question only when the program's main window
 // exists (StartupHost.h).
-#include <string>
-
 #include <QFont>
+#include <string>
 
 #include "core/TaggedString.h"
 #include "platform/qt/TemplateDialog.h"

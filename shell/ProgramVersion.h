@@ -11,7 +11,7 @@ inline constexpr std::uint32_t VS_FF_DEBUG = 0x1;
 inline constexpr std::uint32_t VS_FF_PRERELEASE = 0x2;
 
 struct FileVersionInfo {
-    bool readable = false;  // false: the program has no version data (nothing else is valid)
+    bool readable = false;            // false: the program has no version data (nothing else is valid)
     std::uint32_t fileVersionMS = 0;  // high half: first part, low half: second part
     std::uint32_t fileVersionLS = 0;  // high half: third part, low half: fourth part
     std::uint32_t fileFlags = 0;

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr unsigned kVersionString = 318;     // "Versión "
-constexpr unsigned kBetaString = 305;        // " Beta"
-constexpr unsigned kDebugString = 313;       // " Debug (Uso interno, no distribuir)"
+constexpr unsigned kVersionString = 318;  // "Versión "
+constexpr unsigned kBetaString = 305;     // " Beta"
+constexpr unsigned kDebugString = 313;    // " Debug (Uso interno, no distribuir)"
 constexpr int kSplashWidth = 560;
 constexpr int kSplashHeight = 275;
 // The version line's place: the shadow at (18, 100), the text one pixel up and left of it.
@@ -94,8 +94,9 @@ void PaintSplash(QPainter& p, const QSize& size) {
     QFont subtitle = VerdanaFont(15, 400);
     p.setFont(subtitle);
     p.setPen(QColor(60, 70, 95));
-    p.drawText(QRect(18, 140, 300, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QString::fromUtf8("Conducción del calor en dos dimensiones\npor el método de los elementos finitos"));
+    p.drawText(
+        QRect(18, 140, 300, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+        QString::fromUtf8("Conducción del calor en dos dimensiones\npor el método de los elementos finitos"));
     QFont maker = VerdanaFont(13, 700);
     p.setFont(maker);
     p.setPen(QColor(110, 120, 140));
@@ -147,8 +148,7 @@ void RegisterSplashBitmap() {
     (void)registered;
 }
 
-CSplashWnd::CSplashWnd(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+CSplashWnd::CSplashWnd(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers the window: no background brush
     setCursor(Qt::ArrowCursor);
 }
@@ -275,7 +275,12 @@ void CSplashWnd::DestroyWindow() {
         c_pSplashWnd = nullptr;
     if (c_pActive == this)
         c_pActive = nullptr;
+    // A platform that activated the splash anyway gives the activation back to its owner.
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool wasActive = isActiveWindow();
     hide();
+    if (wasActive && owner && owner->isVisible())
+        owner->activateWindow();
     deleteLater();
 }
 

@@ -15,15 +15,16 @@ constexpr platform::ControlTemplate kControls[] = {
     {IDC_WELCOME_BANNER, ControlKind::OwnerDrawButton, "", 0, 0, 150, 176,
      platform::kDisabled | platform::kNoTabStop},
     {platform::kIdStatic, ControlKind::Text, "Usuario:", 160, 12, 36, 9},
-    {IDC_WELCOME_USER, ControlKind::Edit, "", 198, 10, 132, 12, platform::kReadOnly | platform::kSunken | platform::kNoTabStop},
+    {IDC_WELCOME_USER, ControlKind::Edit, "", 198, 10, 132, 12,
+     platform::kReadOnly | platform::kSunken | platform::kNoTabStop},
     {platform::kIdStatic, ControlKind::GroupBox, " Modo de resolución ", 160, 30, 170, 82},
     {IDC_WELCOME_EXAMPLE, ControlKind::RadioButton, "Como ejemplo", 170, 45, 150, 10, platform::kGroup},
     {platform::kIdStatic, ControlKind::Text, "Resolución guiada por el ordenador", 182, 57, 140, 9},
     {IDC_WELCOME_EXERCISE, ControlKind::RadioButton, "Como ejercicio (sin guía)", 170, 77, 150, 10},
     {platform::kIdStatic, ControlKind::Text, "El usuario realiza la resolución del problema", 182, 89, 140,
      18},
-    {IDC_WELCOME_DONTSHOW, ControlKind::CheckBox, "No mostrar al iniciar el programa    ", 162, 122, 168,
-     10, platform::kGroup},
+    {IDC_WELCOME_DONTSHOW, ControlKind::CheckBox, "No mostrar al iniciar el programa    ", 162, 122, 168, 10,
+     platform::kGroup},
     {platform::kIdStatic, ControlKind::EtchedFrame, "", 158, 142, 176, 1},
     {1, ControlKind::PushButton, "Aceptar", 172, 152, 50, 14, platform::kDefault | platform::kGroup},
     {2, ControlKind::PushButton, "Cancelar", 226, 152, 50, 14},
@@ -132,6 +133,7 @@ void CWelcomeDlg::OnDrawItem(int id, platform::DrawItemData& data) {
     p.setBackgroundMode(Qt::TransparentMode);
     const QString banner = QString::fromStdString(m_strBanner.Text());
     const QFontMetrics metrics(m_fontBanner);
-    p.drawText(QRect(r.topLeft() + QPoint(6, m_bmpTop.height() + 6), metrics.size(Qt::TextSingleLine, banner)),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, banner);
+    p.drawText(
+        QRect(r.topLeft() + QPoint(6, m_bmpTop.height() + 6), metrics.size(Qt::TextSingleLine, banner)),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, banner);
 }

@@ -1,6 +1,5 @@
 #include "solver/Assembly.h"
 
-#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -52,9 +51,6 @@ bool AssembleElements() {
                 const int r = (S.LNODS(e, a) - 1) * S.NGDLN + d;
                 const int i = (a - 1) * S.NGDLN + d;
                 S.ASLOD(r) += S.ELOAD(e, i);
-                if (r > S.NEQNS) {
-                    S.NEQNS = static_cast<int16>(r);
-                }
                 for (int b = 1; b <= S.NNODE; ++b) {
                     for (int dd = 1; dd <= S.NGDLN; ++dd) {
                         const int c = (S.LNODS(e, b) - 1) * S.NGDLN + dd;
@@ -91,7 +87,10 @@ bool ENSAMB() {
             S.ASTIF(i, j) = 0.0f;
         }
     }
-    S.NEQNS = 1;
+    // Every equation is eliminated, also those of nodes numbered above every element node: left out,
+    // a free one would be listed at 0.0 as if solved and a prescribed one at 0.0 instead of its
+    // value. A free node of no element stops on its empty row wherever it is numbered.
+    S.NEQNS = S.NEQ;
     if (!SetPrescribedEquations() || !AssembleElements()) {
         return false;
     }
@@ -149,9 +148,7 @@ bool RESOLV() {
 
 void BackSubstitute() {
     const int n = S.NEQNS;
-    // Beyond NEQNS too: a prescribed node above every element node is listed with a reaction of 0.0,
-    // not with one left from an earlier problem of the deck.
-    for (int k = 1; k <= std::max<int>(n, S.NEQ); ++k) {
+    for (int k = 1; k <= n; ++k) {
         S.REACT(k) = 0.0f;
     }
     for (int k = n; k >= 1; --k) {

@@ -173,6 +173,14 @@ TEST_F(ProjectReader, PlacaReadsIntoTheWholeModel) {
     EXPECT_EQ(problem.nCurMaterial, -1);
 }
 
+TEST_F(ProjectReader, ClosingLineAndLastLineEndMayBeMissing) {
+    std::string text = PlacaWith(18, "");
+    text.resize(text.size() - 2);  // the empty closing line and the line end before it
+    const auto problem = files.Open(text);
+    ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    EXPECT_EQ(problem->nPointFluxes, 1);
+}
+
 TEST_F(ProjectReader, CrLfCopyWithByteOrderMarkReadsLikeTheLfFile) {
     const std::string lf = Example("placa.tkq");
     std::string crlf;
@@ -404,6 +412,12 @@ TEST_F(ProjectReader, TransientInitialTemperatures) {
         EXPECT_EQ(all->vPointFluxNodes(1), 3);
     }
     {
+        // K = N and the file ends there: not a uniform start of a whole problem but a cut file.
+        std::vector<std::string> lines = SplitLines(TransientPlaca({timeLine, "    4       20.00000"}));
+        lines.resize(14);
+        ExpectRefusedConsistently(*files.Open(JoinLines(lines)), 158);
+    }
+    {
         // A steady problem reads no transient section: these lines would be misread as the sides.
         const auto steady = files.Open(Example("placa.tkq"));
         EXPECT_EQ(steady->nTimeSteps, 0);
@@ -625,6 +639,9 @@ const RefusalCase kRefusals[] = {
     {"QuadraticSideWithTwoNodes", "quad8.tkq", 20, "    1    3    1", 158},
     {"DartShapedQuadrilateral", "mixed.tkq", 10, "    5   0.20000   0.20000", 154},
     {"ControlLineOnly", "placa", 4, nullptr, 158},
+    {"CutAfterTheMaterials", "placa", 13, nullptr, 158},
+    {"CutBeforeTheLoadFlags", "placa", 15, nullptr, 158},
+    {"LoadedSideValueLineCut", "sides.tkq", 22, nullptr, 158},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ProjectReaderRefusal, ::testing::ValuesIn(kRefusals),

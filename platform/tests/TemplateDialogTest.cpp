@@ -109,6 +109,8 @@ TEST_F(TemplateDialogTest, TheTemplateFontHasTheOriginalBaseUnits) {
     ProbeDialog dlg;
     // The 8-point dialog face is DejaVu Sans Condensed at 11 pixels here: the 52 letters measure
     // 317 pixels, (317 / 26 + 1) / 2 = 6, and the character height is 13 (measured once by hand).
+    // Where only the regular DejaVu face is installed it is narrowed to 322 pixels: 6 as well, where
+    // the plain face (359 pixels) would give 7.
     EXPECT_EQ(dlg.BaseUnits().cx, 6);
     EXPECT_EQ(dlg.BaseUnits().cy, 13);
     // 210 x 130 dialog units: 315 x 211 pixels (130 * 13 / 8 = 211.25).

@@ -30,7 +30,8 @@ using platform::IDYES;
 constexpr const char* kMxpOffer =
     "Se ha detectado MXP instalado en su sistema.\nDesea utilizar MXP como programa de pre y postproceso ?";
 constexpr const char* kInstalled = "Se han instalado correctamente las extensiones de MXP";
-constexpr const char* kInternalError = "Error interno al intentar instalar el interfaz para MXP\nReinstale TK-Quorl";
+constexpr const char* kInternalError =
+    "Error interno al intentar instalar el interfaz para MXP\nReinstale TK-Quorl";
 
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -59,8 +60,8 @@ protected:
     }
 
     void WriteClassesRoot(const std::string& examples, const std::string& interface) {
-        WriteFile(root / "classes.ini",
-                  "[Quorl.Project.File]\nPathExamples=" + examples + "\nPathMXPInterface=" + interface + "\n");
+        WriteFile(root / "classes.ini", "[Quorl.Project.File]\nPathExamples=" + examples +
+                                            "\nPathMXPInterface=" + interface + "\n");
     }
     void InstallMxp() {
         WriteFile(root / "mxp" / "mxp.exe", "");
@@ -159,15 +160,14 @@ TEST_F(FirstRunTest, InstallationFailuresAreReportedAndChangeNothing) {
     };
     const FailureCase cases[] = {
         {"no interface folder recorded", [&] { WriteClassesRoot("", ""); }, kInternalError},
-        {"interface folder missing",
-         [&] { WriteClassesRoot("", (root / "gone").string()); },
-         kInternalError},
+        {"interface folder missing", [&] { WriteClassesRoot("", (root / "gone").string()); }, kInternalError},
         {"target folder cannot be made",
          [&] {
              MakeInterface();
              WriteFile(Target(), "a file where the folder should be");
          },
-         "Error al intentar instalar el interfaz para MXP\nImposible crear el directorio: " + Target().string()},
+         "Error al intentar instalar el interfaz para MXP\nImposible crear el directorio: " +
+             Target().string()},
         {"a file cannot be copied",
          [&] {
              fs::remove(Target());

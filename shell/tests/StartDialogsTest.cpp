@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -135,6 +136,29 @@ TEST_F(SplashTest, AKeyPressClosesTheSplashAndIsSwallowed) {
     EXPECT_EQ(host.sessionStarts, 1);
 }
 
+TEST_F(SplashTest, AShortcutKeyClosesTheSplashWithoutFiringItsCommand) {
+    starttest::FakeHost host(true);
+    int fired = 0;
+    QAction action(&host.window);
+    action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QObject::connect(&action, &QAction::triggered, [&] { ++fired; });
+    host.window.addAction(&action);
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    QTest::keyClick(&host.window, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(fired, 1) << "the shortcut works before the splash";
+    ASSERT_NE(Show(host), nullptr);
+    // The offscreen platform activates every window it shows; a desktop leaves the frame active.
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    QTest::keyClick(&host.window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(CSplashWnd::GetActiveSplash(), nullptr);
+    EXPECT_EQ(fired, 1) << "the key that closes the splash fires nothing";
+    EXPECT_EQ(QApplication::activeWindow(), &host.window);
+    QTest::keyClick(&host.window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(fired, 2) << "once the splash is gone the shortcut works";
+}
+
 TEST_F(SplashTest, ClosesItselfAfterFiveSeconds) {
     starttest::FakeHost host(true);
     ASSERT_NE(Show(host), nullptr);
@@ -189,8 +213,8 @@ TEST_F(SplashTest, PreReleaseVersionIsDrawnInRedOtherwiseBlack) {
         EXPECT_EQ(splash->IsPreRelease(), preRelease);
         const QImage image = guitest::Render(*splash);
         guitest::SavePng(image, preRelease ? "splash-beta" : "splash");
-        const int width = QFontMetrics(splash->TextFont()).horizontalAdvance(
-            QString::fromStdString(splash->VersionText().Text()));
+        const int width = QFontMetrics(splash->TextFont())
+                              .horizontalAdvance(QString::fromStdString(splash->VersionText().Text()));
         const InkCount ink = VersionInk(image, width);
         if (preRelease) {
             EXPECT_GT(ink.red, 20);

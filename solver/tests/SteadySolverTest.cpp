@@ -338,6 +338,29 @@ TEST(SteadySolver, PrescribedNodeOfNoElementGetsZeroSmoothedFlux) {
     }
 }
 
+TEST(SteadySolver, NodeNumberedAboveEveryElementNodeIsNotLeftAtZero) {
+    // Node 5 (2, 2) belongs to no element and is numbered above all of them. Free, it has an empty row
+    // like any node of no element; prescribed, it keeps its value, and its reaction is 0.0 (nothing
+    // couples it to the mesh).
+    Deck deck = IsolatedNodeDeck();
+    deck.nodes.push_back({2, 2});
+    deck.prescribed.push_back({3, 50.0});
+    TempFolder free;
+    const VindorRun stopped = RunVindor(free, deck.Text());
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_TRUE(
+        HasLine(stopped.listing, "     PIVOTE INCORRECTO=        0.000000E+00     EQUACION No.=    5"));
+
+    deck.prescribed.push_back({5, 60.0});
+    TempFolder prescribed;
+    const VindorRun run = RunVindor(prescribed, deck.Text());
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(HasLine(run.listing, "         5  0.600000E+02"));
+    const auto reactions = ByNode(Table(run.listing, "REACCIONES", 2));
+    ASSERT_EQ(reactions.count(5), 1u);
+    EXPECT_EQ(reactions.at(5)[0], 0.0);
+}
+
 TEST(SteadySolver, NegativeMaterialNumberOtherThanMinusOneUsesItsAbsoluteValue) {
     // Element 1 names material -2 (k = 3, material 1 has k = 1.5); node 3 is prescribed and alone.
     // Row 2 of K = k/2 [2 -1 -1; -1 1 0; -1 0 1] with the point flux 5 at node 2:
