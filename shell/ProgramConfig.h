@@ -58,7 +58,8 @@ public:
     // The decision whether MXP is in use; returns the new MXPInstalled. Without force it reads
     // IgnoraInterfaceMXP and MXPInstalled from the store, with force it clears both. Installed gives 1,
     // ignored gives 0; otherwise MxpPath is emptied and the two command lines are reset in memory.
-    // Looking for MXP on this machine is not part of this build: MXP counts as not found (result 0).
+    // Otherwise MXP is looked for through its ini file; when it is found and a main window is up,
+    // the student is offered the installation of its interface files (FirstRun.h).
     int ConfigureMxp(int force);
 
     // --- The settings, in declaration order. Value names are the member names. ------------------

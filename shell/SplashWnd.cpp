@@ -148,7 +148,11 @@ void RegisterSplashBitmap() {
     (void)registered;
 }
 
-CSplashWnd::CSplashWnd(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+CSplashWnd::CSplashWnd(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    // The frame keeps the activation and the keyboard: its keys reach the splash only through the
+    // application's event filter, so that a menu shortcut cannot slip past while the splash is up.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers the window: no background brush
     setCursor(Qt::ArrowCursor);
 }
@@ -166,7 +170,7 @@ void CSplashWnd::ShowSplash(QWidget* parent) {
     if (!c_bShowSplashWnd || c_pSplashWnd)
         return;
     c_pSplashWnd = new CSplashWnd(parent);
-    if (!c_pSplashWnd->Create(parent)) {
+    if (!c_pSplashWnd->Create()) {
         delete c_pSplashWnd;
         return;
     }
@@ -174,7 +178,7 @@ void CSplashWnd::ShowSplash(QWidget* parent) {
     c_pActive = c_pSplashWnd;
 }
 
-bool CSplashWnd::Create(QWidget* parent) {
+bool CSplashWnd::Create() {
     RegisterSplashBitmap();
     m_bitmap = platform::LoadBitmap(kBitmapId);
     if (m_bitmap.isNull())
@@ -185,7 +189,6 @@ bool CSplashWnd::Create(QWidget* parent) {
         return false;
     qApp->installEventFilter(this);
     show();
-    (void)parent;
     return true;
 }
 

@@ -53,7 +53,7 @@ protected:
 private:
     explicit CSplashWnd(QWidget* parent);
     ~CSplashWnd() override;
-    bool Create(QWidget* parent);
+    bool Create();
     // The window goes; the object is deleted once control is back in the event loop.
     void DestroyWindow();
 

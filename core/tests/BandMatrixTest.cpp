@@ -173,6 +173,65 @@ TEST(BandMatrixStorage, DegenerateShapesNeitherCrashNorPretend) {
     EXPECT_FALSE(noDiagonals.SolveBiCG(b, x, iter, err, 1, 1e-9, 10));
 }
 
+// Small bands keep a block per diagonal, large ones (here 40,000 x 40: 12.8 MB) take storage that is
+// zero until written; both must read, copy, assign and zero alike. Expected products are formed cell by
+// cell from the const accessor, a second path to the same numbers.
+class BandMatrixShapes : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(BandMatrixShapes, FreshCopiedAssignedAndZeroedBandsHoldWhatWasWritten) {
+    const auto [n, m] = GetParam();
+    const int far = m - 1;  // the outermost diagonal, far from the main one in memory
+    CVector x(n);
+    for (int i = 1; i <= n; ++i) x(i) = 1.0 + (i % 7);
+    auto expectProduct = [&](const CBandMatrix& a, const char* step) {
+        SCOPED_TRACE(step);
+        const CVector r = a.Multiply(x);
+        for (int i : {1, 2, far, far + 1, n / 2, n - far, n}) {
+            double s = 0.0;
+            for (int j = std::max(1, i - far); j <= std::min(n, i + far); ++j) s += a(i, j) * x(j);
+            EXPECT_EQ(r(i), s) << i;
+        }
+    };
+
+    CBandMatrix a(n, m);
+    const CBandMatrix& fresh = a;
+    for (int k = 0; k < m; ++k) EXPECT_EQ(fresh.Diagonal(k)[n - k - 1], 0.0) << k;
+    EXPECT_EQ(MaxAbs(a.Multiply(x)), 0.0);
+
+    for (int i = 1; i <= n; ++i) {
+        a(i, i) = 4.0;
+        if (i + far <= n)
+            a(i, i + far) = -1.0;
+    }
+    expectProduct(a, "written");
+    const CBandMatrix copy(a);
+    EXPECT_EQ(copy(n - far, n), -1.0);
+    EXPECT_EQ(copy(n / 2, n / 2 + 1), 0.0);
+    expectProduct(copy, "copy");
+
+    // Assigned over a matrix of the same shape whose outer diagonal held something: the source's
+    // zero diagonal must come out zero.
+    CBandMatrix mainOnly(n, m);
+    for (int i = 1; i <= n; ++i) mainOnly(i, i) = 2.0;
+    CBandMatrix target(copy);
+    target.Multiply(x);  // the diagonals' states are now known
+    target = mainOnly;
+    EXPECT_EQ(target(1, 1 + far), 0.0);
+    EXPECT_EQ(target(n, n), 2.0);
+    expectProduct(target, "assigned");
+
+    a.Zero();
+    EXPECT_EQ(a(n - far, n), 0.0);
+    a(3, 3 + far) = 5.0;
+    a(1, 1) = 1.0;
+    expectProduct(a, "zeroed and written");
+    ASSERT_TRUE(a.Resize(n, m, true));
+    EXPECT_EQ(a(3, 3 + far), 0.0);
+    EXPECT_EQ(MaxAbs(a.Multiply(x)), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BandMatrixShapes, testing::Values(std::pair{300, 12}, std::pair{40000, 40}));
+
 // ---------------------------------------------------------------------------------------------------
 // Direct solver
 

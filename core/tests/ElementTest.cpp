@@ -632,4 +632,87 @@ TEST(Element, CreateElementKnowsTheSevenTypes) {
         EXPECT_EQ(CreateElement(c.type, 1, nullptr)->IsSideElement(), c.type < 10000);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Storage: a large mesh is read into elements that are created and checked, most of them evaluated
+// only later, so the type's tables are shared and the work objects made at the first evaluation.
+
+TEST_P(EveryElement, SharesItsTypeTablesAndMakesWorkStorageAtFirstEvaluation) {
+    const ElementCase& c = GetParam();
+    // The reference element itself: global node k at local node k.
+    std::vector<CPoint4> points;
+    for (int k = 1; k <= c.nodes; ++k) points.push_back(CreateElement(c.type, 0, nullptr)->LocalNode(k));
+    const CMatrixHandle X = Coordinates(points);
+    const std::vector<int> nodes = Identity(c.nodes);
+    auto first = CreateElement(c.type, 1, &X, nodes.data());
+    auto second = CreateElement(c.type, 2, &X, nodes.data());
+    EXPECT_EQ(first->pWeights.data(), second->pWeights.data());
+    EXPECT_EQ(first->pWeights.data(), first->Table().weights.data());
+    // The view gives the table's numbers as points, in order.
+    int g = 1;
+    for (const CPoint4 p : first->pGaussPoints) {
+        EXPECT_EQ(p.x, first->Table().gaussPoints[g - 1][0]);
+        EXPECT_EQ(p.y, first->pGaussPoints[g - 1].y);
+        EXPECT_EQ(p.z, first->GaussPoint(g).z);
+        ++g;
+    }
+    EXPECT_EQ(g - 1, c.gauss);
+
+    // Reading, checking and preparing an element make nothing.
+    first->PrepareGeometry();
+    EXPECT_FALSE(first->IsDegenerate());
+    EXPECT_EQ(first->pN, nullptr);
+    EXPECT_EQ(first->pDerivatives, nullptr);
+    EXPECT_EQ(first->pB, nullptr);
+    EXPECT_EQ(first->pTangent, nullptr);
+    EXPECT_FALSE(first->mGaussValues.IsMade());
+
+    // Any evaluation makes the set of the element's kind, and only that.
+    if (first->IsSideElement()) {
+        ASSERT_NE(first->SideTangent(0.0), nullptr);
+        EXPECT_NE(first->pN, nullptr);
+        EXPECT_NE(first->pSideDerivatives, nullptr);
+        EXPECT_EQ(first->pJacobian, nullptr);
+    } else {
+        ASSERT_NE(first->Jacobian(1), nullptr);
+        EXPECT_NE(first->pN, nullptr);
+        EXPECT_NE(first->pB, nullptr);
+        EXPECT_EQ(first->pTangent, nullptr);
+    }
+    EXPECT_EQ(second->pN, nullptr);
+}
+
+TEST(Element, Tri3FormsItsGeometryFromTheCoordinatesAtFirstUse) {
+    // Unit right triangle, then node 2 moved to (3, 0) before the element is prepared: J = [[3, 0],
+    // [0, 1]] by hand (rows dx/dxi, dx/deta), |J| = 3, and dN1/dx = -1/3.
+    CMatrixHandle X = Coordinates({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    const int nodes[] = {1, 2, 3};
+    FEM_ElemTri3 e(1, &X, nodes);
+    X(2, 1) = 3.0;
+    e.PrepareGeometry();
+    EXPECT_EQ(e.DetJacobian(1), 3.0);
+    const CMatrixHandle& B = *e.GaussDerivatives(nullptr, 1);
+    EXPECT_NEAR(B(1, 1), -1.0 / 3.0, 1e-15);
+    EXPECT_NEAR(B(2, 3), 1.0, 1e-15);
+    // The constant derivatives are there without a Gauss point: dN/dxi = (-1, 1, 0) by hand.
+    FEM_ElemTri3 fresh(2, &X, nodes);
+    const CMatrixHandle& dN = *fresh.LocalDerivatives(0.7, 0.1);
+    EXPECT_EQ(dN(1, 1), -1.0);
+    EXPECT_EQ(dN(1, 2), 1.0);
+    EXPECT_EQ(dN(2, 2), 0.0);
+}
+
+TEST(Element, GaussValuesHaveTheirShapeBeforeTheirCells) {
+    FEM_ElemQu4 e(1, nullptr);
+    const CDeferredMatrix& values = e.mGaussValues;
+    // A fresh nGauss x 2 matrix reads 0.0 inside and the spare -1 outside, made or not.
+    EXPECT_EQ(values(4, 2), 0.0);
+    EXPECT_EQ(values(5, 1), -1.0);
+    EXPECT_FALSE(values.IsMade());
+    e.mGaussValues(3, 2) = 1.5;
+    EXPECT_TRUE(values.IsMade());
+    EXPECT_EQ(values(3, 2), 1.5);
+    EXPECT_EQ(e.mGaussValues.Matrix().Rows(), 4);
+    EXPECT_EQ(values(0, 1), -1.0);
+}
+
 }  // namespace

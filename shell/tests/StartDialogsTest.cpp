@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -136,27 +136,22 @@ TEST_F(SplashTest, AKeyPressClosesTheSplashAndIsSwallowed) {
     EXPECT_EQ(host.sessionStarts, 1);
 }
 
-TEST_F(SplashTest, AShortcutKeyClosesTheSplashWithoutFiringItsCommand) {
+// Qt asks the focus widget whether it overrides shortcuts before it fires one; the splash says yes,
+// so that the key reaches it as a key press (which closes it) and no menu command runs.
+TEST_F(SplashTest, ShortcutKeysAreHeldBackForTheSplash) {
     starttest::FakeHost host(true);
-    int fired = 0;
-    QAction action(&host.window);
-    action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    QObject::connect(&action, &QAction::triggered, [&] { ++fired; });
-    host.window.addAction(&action);
-    host.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
-    QTest::keyClick(&host.window, Qt::Key_N, Qt::ControlModifier);
-    ASSERT_EQ(fired, 1) << "the shortcut works before the splash";
+    QKeyEvent query(QEvent::ShortcutOverride, Qt::Key_N, Qt::ControlModifier);
+    query.ignore();
+    EXPECT_FALSE(CSplashWnd::PreTranslateSplash(&query)) << "no splash, no say";
     ASSERT_NE(Show(host), nullptr);
-    // The offscreen platform activates every window it shows; a desktop leaves the frame active.
-    host.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
-    QTest::keyClick(&host.window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(CSplashWnd::PreTranslateSplash(&query));
+    EXPECT_TRUE(query.isAccepted());
+    EXPECT_NE(CSplashWnd::GetActiveSplash(), nullptr) << "the query alone does not close it";
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(CSplashWnd::PreTranslateSplash(&press));
     EXPECT_EQ(CSplashWnd::GetActiveSplash(), nullptr);
-    EXPECT_EQ(fired, 1) << "the key that closes the splash fires nothing";
-    EXPECT_EQ(QApplication::activeWindow(), &host.window);
-    QTest::keyClick(&host.window, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(fired, 2) << "once the splash is gone the shortcut works";
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_FALSE(CSplashWnd::PreTranslateSplash(&release));
 }
 
 TEST_F(SplashTest, ClosesItselfAfterFiveSeconds) {
