@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/WindowSurface.h"
 
@@ -32,8 +33,10 @@ constexpr const char* kIdProperty = "dialogControlId";
 constexpr const char* kTextProperty = "dialogWindowText";
 
 // The framework's own texts for fields that do not convert.
-constexpr const char* kNotAWholeNumber = "Introduzca un número entero.";
-constexpr const char* kNotANumber = "Introduzca un número.";
+// The data-exchange refusals are texts of every program's string table, under the ids the
+// framework's own texts had.
+constexpr unsigned kNotAWholeNumber = 0xF110;
+constexpr unsigned kNotANumber = 0xF113;
 
 std::function<void(unsigned)>& HelpHandler() {
     static std::function<void(unsigned)> handler;
@@ -198,9 +201,9 @@ void SetRadio(QAbstractButton* button, bool checked) {
 
 QWidget* DataExchange::Item(int id) const { return dialog_.GetDlgItem(id); }
 
-void DataExchange::Fail(int id, const char* message) {
+void DataExchange::Fail(int id, unsigned messageId) {
     failed_ = true;
-    ShowMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    ShowMessageBox(LoadString(messageId), MB_OK | MB_ICONEXCLAMATION);
     if (QWidget* w = Item(id)) {
         w->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(w))

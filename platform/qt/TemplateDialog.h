@@ -72,7 +72,8 @@ public:
     void Control(int id, QWidget& control);  // attaches a member control once (when loading)
 
 private:
-    void Fail(int id, const char* message);
+    // Refuses the exchange: the string-table text messageId in a box, the focus on control id.
+    void Fail(int id, unsigned messageId);
     QWidget* Item(int id) const;
 
     TemplateDialog& dialog_;

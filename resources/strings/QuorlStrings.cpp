@@ -42,6 +42,9 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {401, "Error al intentar instalar el interfaz para MXP\nImposible copiar el archivo: "},
     {403, "Se han instalado correctamente las extensiones de MXP"},
     {800, "Error en la resolución del sistema de ecuaciones:\nEl método iterativo no ha convergido en el número máximo de iteraciones. La matriz del sistema puede ser singular: revise las temperaturas prescritas y la malla."},
+    // The data-exchange refusals of the dialog layer.
+    {0xF110, "Introduzca un número entero."},
+    {0xF113, "Introduzca un número."},
 };
 }  // namespace
 

@@ -78,7 +78,8 @@ private:
 std::unique_ptr<FEM_Thermal> OpenProblem(const std::string& path, CSteadySystem& system) {
     const int model = FEM_Base::GetModel(path, FORMAT_MEF);
     if (model < 0) {
-        platform::ShowMessageBox(platform::LoadString(156) + "\n" + path, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::ShowMessageBox(platform::LoadString(156) + "\n" + path,
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return nullptr;
     }
     auto problem = std::make_unique<FEM_Thermal>(path, FORMAT_MEF, 0);
