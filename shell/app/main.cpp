@@ -15,7 +15,6 @@
 #include "core/draw/MeshViewDrawing.h"
 #include "core/draw/Viewport.h"
 #include "platform/MessageBox.h"
-#include "platform/StringTable.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/WindowSurface.h"
@@ -76,12 +75,7 @@ private:
 
 // Reads and solves the problem; null (after the reason was shown) when it is refused.
 std::unique_ptr<FEM_Thermal> OpenProblem(const std::string& path, CSteadySystem& system) {
-    const int model = FEM_Base::GetModel(path, FORMAT_MEF);
-    if (model < 0) {
-        platform::ShowMessageBox(platform::LoadString(156) + "\n" + path,
-                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return nullptr;
-    }
+    // The reader says why a file is refused (it cannot be opened, or its content is bad).
     auto problem = std::make_unique<FEM_Thermal>(path, FORMAT_MEF, 0);
     if (problem->nError) {
         if (!problem->GetErrorText().IsEmpty())
@@ -89,7 +83,7 @@ std::unique_ptr<FEM_Thermal> OpenProblem(const std::string& path, CSteadySystem&
         return nullptr;
     }
     // Transient problems are run by the batch solver from the flow, which this build does not have.
-    if (model == 0 && !SolveSteady(*problem, system))
+    if (FEM_Base::GetModel(path, FORMAT_MEF) == 0 && !SolveSteady(*problem, system))
         return nullptr;
     return problem;
 }
