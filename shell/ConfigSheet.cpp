@@ -132,31 +132,28 @@ constexpr ConfigSwitch kFluxSwitches[] = {
     {IDC_FLUX_SIDE, &CProgramConfig::DrawForcesCostat, 1},
 };
 
-// The colours of the list, in its order, with the program's defaults. Background's default is the
-// system's window colour and is looked up when needed.
+// The colours of the list, in its order.
 struct ColourItem {
     const char* text;
     COLORREF CProgramConfig::*setting;
-    COLORREF byDefault;
 };
 constexpr ColourItem kColourItems[CConfigPage4::kColourCount] = {
-    {"Fondo de ventana", &CProgramConfig::Background, RGB(255, 255, 255)},
-    {"Elementos", &CProgramConfig::ElemBrush, RGB(0, 0, 255)},
-    {"Borde Elementos", &CProgramConfig::ElemPen, RGB(255, 255, 255)},
-    {"Nodos", &CProgramConfig::NodeBrush, RGB(255, 255, 255)},
-    {"Borde Nodos", &CProgramConfig::NodePen, RGB(255, 255, 255)},
-    {"Apoyos", &CProgramConfig::Supports, RGB(255, 0, 0)},
-    {"Flujos puntuales nodales", &CProgramConfig::PunctualLoad, RGB(255, 0, 0)},
-    {"Flujos repartidos en una cara", &CProgramConfig::DistrLoad, RGB(0, 255, 0)},
-    {"Flujos de convección radiación", &CProgramConfig::DistrLoadTan, RGB(128, 0, 128)},
-    {"Generación interna de calor", &CProgramConfig::WeightLoad, RGB(255, 0, 0)},
+    {"Fondo de ventana", &CProgramConfig::Background},
+    {"Elementos", &CProgramConfig::ElemBrush},
+    {"Borde Elementos", &CProgramConfig::ElemPen},
+    {"Nodos", &CProgramConfig::NodeBrush},
+    {"Borde Nodos", &CProgramConfig::NodePen},
+    {"Apoyos", &CProgramConfig::Supports},
+    {"Flujos puntuales nodales", &CProgramConfig::PunctualLoad},
+    {"Flujos repartidos en una cara", &CProgramConfig::DistrLoad},
+    {"Flujos de convección radiación", &CProgramConfig::DistrLoadTan},
+    {"Generación interna de calor", &CProgramConfig::WeightLoad},
 };
 
 std::array<COLORREF, CConfigPage4::kColourCount> DefaultColours() {
     std::array<COLORREF, CConfigPage4::kColourCount> colours{};
-    for (size_t i = 0; i < colours.size(); ++i) colours[i] = kColourItems[i].byDefault;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        colours[0] = FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Base));
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = CProgramConfig::DefaultColour(kColourItems[i].setting);
     return colours;
 }
 

@@ -239,6 +239,15 @@ CProgramConfig::CProgramConfig()
 
 CProgramConfig::~CProgramConfig() { Exchange(0); }
 
+COLORREF CProgramConfig::DefaultColour(COLORREF CProgramConfig::*setting) {
+    if (setting == &CProgramConfig::Background)
+        return SystemWindowColour();
+    for (const ColourSetting& c : kColours)
+        if (c.member == setting)
+            return c.byDefault;
+    return kBlack;
+}
+
 void CProgramConfig::SetDefaults() {
     FlagOpenSession = 0;
     Resolucio = 0;

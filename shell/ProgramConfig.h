@@ -36,6 +36,8 @@ public:
     // The defaults of everything but UserName, RegistryPath, PathExamples, ConfigReady,
     // IgnoraInterfaceMXP and the five program texts, which keep their values.
     void SetDefaults();
+    // The default of one colour setting (Background: the system's window colour).
+    static COLORREF DefaultColour(COLORREF CProgramConfig::*setting);
     // load nonzero: reads all settings, unless the store has no Background, in which case nothing
     // changes (a fresh installation runs on the defaults). load 0: writes all settings.
     void Exchange(int load);
