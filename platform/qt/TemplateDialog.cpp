@@ -23,6 +23,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/Help.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/WindowSurface.h"
 
@@ -886,6 +887,8 @@ void TemplateDialog::SetHelpHandler(std::function<void(unsigned)> handler) {
 void TemplateDialog::RequestHelp(unsigned context) {
     if (HelpHandler())
         HelpHandler()(context);
+    else
+        ShowHelpContext(context);
 }
 
 int TemplateDialog::DoModal() {

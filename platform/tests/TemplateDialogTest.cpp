@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/qt/Help.h"
 #include "platform/qt/TemplateDialog.h"
 #include "platform/testing/GuiTest.h"
 
@@ -422,6 +424,20 @@ TEST_F(TemplateDialogTest, TimersCallOnTimerWithTheirId) {
     dlg.SetTimer(7, 1);
     QTest::qWait(30);
     EXPECT_EQ(dlg.ticks, std::vector<int>{7});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Help, WithoutAHelpFileTheUserIsToldPlainly) {
+    // The test program has no help file beside it.
+    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(platform::HelpFilePath())));
+    platform::ScriptedMessageBox boxes;
+    platform::TemplateDialog::RequestHelp(0x20000u + 900u);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text, "No hay ningún archivo de ayuda instalado.");
+    EXPECT_EQ(boxes.asked()[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 }  // namespace
