@@ -72,7 +72,7 @@ void CPropertyPage::OnCancel() {}
 // CPropertySheet
 
 CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, int startPage)
-    : QDialog(parent), startPage_(startPage) {
+    : ModalDialog(parent), startPage_(startPage) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromStdString(caption));
 }
@@ -193,31 +193,16 @@ bool CPropertySheet::SetActivePage(int index) {
 
 int CPropertySheet::DoModal() {
     Build();
-    ended_ = false;
-    endCode_ = 0;
-    inModal_ = true;
-    exec();
-    inModal_ = false;
-    // A run that ends without EndDialog (the application quitting under it) counts as cancelled.
-    return ended_ ? endCode_ : IDCANCEL;
+    ResetEnd();
+    return RunModal();
 }
 
 bool CPropertySheet::Create() {
     Build();
-    ended_ = false;
+    ResetEnd();
     return true;
 }
 
-void CPropertySheet::EndDialog(int code) {
-    ended_ = true;
-    endCode_ = code;
-    if (isVisible() || inModal_)
-        QDialog::done(code);
-    else
-        setResult(code);
-}
-
-void CPropertySheet::done(int code) { EndDialog(code); }
 void CPropertySheet::accept() { PressButton(IDOK); }
 void CPropertySheet::reject() { PressButton(IDCANCEL); }
 

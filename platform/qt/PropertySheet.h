@@ -19,11 +19,11 @@
 //
 // The pages are not owned: they are usually members of the class derived from the sheet. Add every
 // page before the sheet is run.
-#include <QDialog>
 #include <QPointer>
 #include <string>
 #include <vector>
 
+#include "platform/qt/ModalDialog.h"
 #include "platform/qt/TemplateDialog.h"
 
 class QPushButton;
@@ -71,7 +71,7 @@ private:
     int activations_ = 0;
 };
 
-class CPropertySheet : public QDialog {
+class CPropertySheet : public ModalDialog {
     Q_OBJECT
 public:
     // caption: the window title; startPage: the page shown first.
@@ -90,9 +90,6 @@ public:
     int DoModal();
     // Builds the window and shows the start page without a modal run (tests, rendering).
     bool Create();
-    void EndDialog(int code);
-    bool Ended() const { return ended_; }
-    int EndCode() const { return endCode_; }
 
     // The sheet's buttons: IDOK "Aceptar", IDCANCEL "Cancelar", kIdApplyNow "Aplicar",
     // kIdSheetHelp "Ayuda"; nullptr for any other id.
@@ -110,7 +107,6 @@ public:
 public:
     void accept() override;  // "Aceptar"
     void reject() override;  // "Cancelar"
-    void done(int code) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -133,9 +129,6 @@ private:
     int startPage_ = 0;
     int current_ = -1;
     bool built_ = false;
-    bool ended_ = false;
-    bool inModal_ = false;
-    int endCode_ = 0;
 };
 
 }  // namespace platform

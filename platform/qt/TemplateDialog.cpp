@@ -23,8 +23,8 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "platform/qt/Help.h"
 #include "platform/qt/Bitmaps.h"
+#include "platform/qt/Help.h"
 #include "platform/qt/WindowSurface.h"
 
 namespace platform {
@@ -317,7 +317,7 @@ void DataExchange::Control(int id, QWidget& control) {
 // TemplateDialog: construction
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
-    : QDialog(parent), template_(dialogTemplate) {
+    : ModalDialog(parent), template_(dialogTemplate) {
     if (template_.style & kDialogChild)
         setWindowFlags(Qt::Widget);
     else
@@ -892,34 +892,17 @@ void TemplateDialog::RequestHelp(unsigned context) {
 }
 
 int TemplateDialog::DoModal() {
-    ended_ = false;
-    endCode_ = 0;
+    ResetEnd();
     InitDialog();
-    if (ended_)
-        return endCode_;
-    inModal_ = true;
-    exec();
-    inModal_ = false;
-    // A run that ends without EndDialog (the application quitting under it) counts as cancelled.
-    return ended_ ? endCode_ : IDCANCEL;
+    return RunModal();
 }
 
 bool TemplateDialog::Create() {
-    ended_ = false;
+    ResetEnd();
     InitDialog();
     return true;
 }
 
-void TemplateDialog::EndDialog(int code) {
-    ended_ = true;
-    endCode_ = code;
-    if (isVisible() || inModal_)
-        QDialog::done(code);
-    else
-        setResult(code);
-}
-
-void TemplateDialog::done(int code) { EndDialog(code); }
 void TemplateDialog::accept() { SendCommand(IDOK); }
 void TemplateDialog::reject() { SendCommand(IDCANCEL); }
 

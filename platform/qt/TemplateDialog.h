@@ -12,7 +12,6 @@
 // and nothing when the default button is disabled; Escape sends IDCANCEL. Commands IDOK, IDCANCEL and
 // the help command that have no handler of their own go to OnOK, OnCancel and OnHelp.
 #include <QBasicTimer>
-#include <QDialog>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/ModalDialog.h"
 #include "platform/qt/OwnerDrawButton.h"
 
 class QButtonGroup;
@@ -81,7 +81,7 @@ private:
     bool failed_ = false;
 };
 
-class TemplateDialog : public QDialog {
+class TemplateDialog : public ModalDialog {
     Q_OBJECT
 public:
     explicit TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
@@ -91,10 +91,6 @@ public:
     int DoModal();
     // Makes a modeless window: OnInitDialog runs now, the window stays hidden until shown.
     bool Create();
-    // Ends the modal run (or hides a modeless window) with code.
-    void EndDialog(int code);
-    bool Ended() const { return ended_; }
-    int EndCode() const { return endCode_; }
 
     const DialogTemplate& Template() const { return template_; }
     int TemplateId() const { return template_.id; }
@@ -197,7 +193,6 @@ protected:
 public:
     void accept() override;  // IDOK command
     void reject() override;  // IDCANCEL command (Escape, the close button)
-    void done(int code) override;
 
 private:
     friend class OwnerDrawButton;
@@ -227,9 +222,6 @@ private:
     std::map<int, std::unique_ptr<QBasicTimer>> timers_;
     int defaultId_ = 0;
     bool initialised_ = false;
-    bool ended_ = false;
-    bool inModal_ = false;
-    int endCode_ = 0;
 };
 
 }  // namespace platform
