@@ -224,6 +224,12 @@ void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, i
     }
 }
 
+// The number of stored diagonals a triangular substitution runs over, or 0 when there is nothing
+// to do: y of another length than the factor, or an empty factor.
+int SubstitutionWidth(int n, int diagonals, const CVector& y) {
+    return y.Count() == n ? std::min(diagonals, n) : 0;
+}
+
 }  // namespace
 
 namespace bandmatrix_detail {
@@ -680,8 +686,8 @@ bool CBandMatrix::FactorLDLt(CBandMatrix& factor) {
 
 CVector CBandMatrix::ForwardSubstitute(const CBandMatrix& factor, CVector& y) {
     const int n = factor.m_nDimension;
-    const int w = std::min(factor.m_nDiagonals, n);
-    if (y.Count() != n || w == 0)
+    const int w = SubstitutionWidth(n, factor.m_nDiagonals, y);
+    if (w == 0)
         return y;
     double* v = y.Data();
     double* const* F = factor.m_ppDiagonals;
@@ -706,8 +712,8 @@ CVector CBandMatrix::DivideByDiagonal(const CBandMatrix& factor, CVector& y) {
 
 CVector CBandMatrix::BackSubstitute(const CBandMatrix& factor, CVector& y) {
     const int n = factor.m_nDimension;
-    const int w = std::min(factor.m_nDiagonals, n);
-    if (y.Count() != n || w == 0)
+    const int w = SubstitutionWidth(n, factor.m_nDiagonals, y);
+    if (w == 0)
         return y;
     double* v = y.Data();
     double* const* F = factor.m_ppDiagonals;

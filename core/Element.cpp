@@ -204,12 +204,17 @@ void FEM_Element::FormB(const CMatrixHandle& Jinv) {
         }
 }
 
-CMatrixHandle* FEM_Element::Jacobian(int g) {
+int FEM_Element::DerivativePoint(int g) {
     if (m_table.bSide || !EnsureWork())
-        return nullptr;
+        return 0;
     if (m_table.bConstantDerivatives)
         g = 1;
-    if (!IsGaussPoint(g))
+    return IsGaussPoint(g) ? g : 0;
+}
+
+CMatrixHandle* FEM_Element::Jacobian(int g) {
+    g = DerivativePoint(g);
+    if (g == 0)
         return nullptr;
     if (g == nJacobianPoint)
         return pJacobian.get();
@@ -221,11 +226,8 @@ CMatrixHandle* FEM_Element::Jacobian(int g) {
 }
 
 CMatrixHandle* FEM_Element::GaussDerivatives(const CMatrixHandle* Jinv, int g) {
-    if (m_table.bSide || !EnsureWork())
-        return nullptr;
-    if (m_table.bConstantDerivatives)
-        g = 1;
-    if (!IsGaussPoint(g))
+    g = DerivativePoint(g);
+    if (g == 0)
         return nullptr;
     if (g == nBPoint)
         return pB.get();

@@ -293,6 +293,9 @@ private:
     // Makes the work objects of the element's kind on first use; false for an element built with
     // number 0 (or when the objects cannot be made). Every evaluation goes through here.
     bool EnsureWork();
+    // The Gauss point whose derivatives an area element evaluates for g (point 1 where they are
+    // constant over the element), or 0 for a side element, a point out of range or no work objects.
+    int DerivativePoint(int g);
     // Fills pDerivatives at (xi, eta) without touching the caches.
     void EvaluateDerivatives(double xi, double eta);
     // J from the held pDerivatives into pJacobian.

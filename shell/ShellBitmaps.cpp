@@ -201,15 +201,24 @@ void PaintNextStep(QPainter& p, const QSize&) { DoubleArrowGlyph(p, {0, 0}); }
 void PaintAccept(QPainter& p, const QSize&) { CheckGlyph(p, {0, 0}); }
 void PaintCancel(QPainter& p, const QSize&) { CrossGlyph(p, {0, 0}); }
 
-void PaintHelp(QPainter& p, const QSize&) {
+// The round face shared by the help, node-number and information pictures: a disc filling the
+// 16 x 16 cell, outlined in black.
+void Disc(QPainter& p, const QColor& fill) {
     p.setPen(kBlack);
-    p.setBrush(kYellow);
+    p.setBrush(fill);
     p.drawEllipse(QRect(0, 0, 15, 15));
-    QFont font = PictureFont(true);
-    font.setPixelSize(13);
-    p.setFont(font);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
 }
+
+void LabelledDisc(QPainter& p, const QColor& fill, const QColor& ink, int pixelSize, const QString& label) {
+    Disc(p, fill);
+    QFont font = PictureFont(true);
+    font.setPixelSize(pixelSize);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, label);
+}
+
+void PaintHelp(QPainter& p, const QSize&) { LabelledDisc(p, kYellow, kBlack, 13, QStringLiteral("?")); }
 
 void PaintAuto(QPainter& p, const QSize&) {
     // A computer: screen, stand and keyboard.
@@ -249,21 +258,10 @@ void PaintConvection(QPainter& p, const QSize&) {
     }
 }
 
-void PaintNodeNumbers(QPainter& p, const QSize&) {
-    p.setPen(kBlack);
-    p.setBrush(kWhite);
-    p.drawEllipse(QRect(0, 0, 15, 15));
-    QFont font = PictureFont(true);
-    font.setPixelSize(10);
-    p.setFont(font);
-    p.setPen(kBlue);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("12"));
-}
+void PaintNodeNumbers(QPainter& p, const QSize&) { LabelledDisc(p, kWhite, kBlue, 10, QStringLiteral("12")); }
 
 void PaintInfo(QPainter& p, const QSize&) {
-    p.setPen(kBlack);
-    p.setBrush(kWhite);
-    p.drawEllipse(QRect(0, 0, 15, 15));
+    Disc(p, kWhite);
     p.fillRect(QRect(7, 3, 2, 2), kBlue);
     p.fillRect(QRect(7, 6, 2, 7), kBlue);
     p.fillRect(QRect(6, 12, 4, 1), kBlue);

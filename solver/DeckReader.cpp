@@ -34,16 +34,6 @@ bool ReadChecked(std::string_view layout, std::size_t count, std::vector<Field>&
     return true;
 }
 
-// A read without an error branch: a failure is reported as the run-time's error.
-bool ReadPlain(std::string_view layout, std::size_t count, std::vector<Field>& fields,
-               std::initializer_list<Count> counts = {}) {
-    Status status = Channels().Read(kDeckUnit, layout, count, fields, counts);
-    if (status != Status::Ok) {
-        return RuntimeErrorStop(kDeckUnit, status);
-    }
-    return true;
-}
-
 bool TakeInt(const Field& field, int16& out, std::string_view name, long low, long high,
              std::string_view meaning) {
     if (field.integer < low || field.integer > high) {
@@ -59,6 +49,29 @@ bool TakeReal(const Field& field, float& out, bool errorBranch) {
         return errorBranch ? InputErrorStop() : RuntimeErrorStop(kDeckUnit, Status::BadField);
     }
     out = static_cast<float>(field.real);
+    return true;
+}
+
+// The records of a numbered table (coordinates, materials): rows records, each a row number in
+// 1..rows followed by values reals, stored through cell(row, column). Rows may come in any order.
+template <typename Cell>
+bool ReadNumberedRows(std::string_view layout, int rows, int values, std::string_view name,
+                      std::string_view meaning, Cell cell) {
+    std::vector<Field> f;
+    for (int k = 1; k <= rows; ++k) {
+        if (!ReadChecked(layout, static_cast<std::size_t>(1 + values), f)) {
+            return false;
+        }
+        int16 row = 0;
+        if (!TakeInt(f[0], row, name, 1, rows, meaning)) {
+            return false;
+        }
+        for (int c = 1; c <= values; ++c) {
+            if (!TakeReal(f[static_cast<std::size_t>(c)], cell(row, c), true)) {
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -219,22 +232,8 @@ bool ReadCoordinates() {
             S.COORD(n, d) = 0.0f;
         }
     }
-    std::vector<Field> f;
-    for (int k = 1; k <= S.NPNOD; ++k) {
-        if (!ReadChecked("(I5,5F10.5)", static_cast<std::size_t>(1 + S.NDIME), f)) {
-            return false;
-        }
-        int16 n = 0;
-        if (!TakeInt(f[0], n, "NODO", 1, S.NPNOD, "NUMERO DE NODO EN LAS COORDENADAS")) {
-            return false;
-        }
-        for (int d = 1; d <= S.NDIME; ++d) {
-            if (!TakeReal(f[static_cast<std::size_t>(d)], S.COORD(n, d), true)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return ReadNumberedRows("(I5,5F10.5)", S.NPNOD, S.NDIME, "NODO", "NUMERO DE NODO EN LAS COORDENADAS",
+                            [](int16 n, int d) -> float& { return S.COORD(n, d); });
 }
 
 void EchoCoordinates() {
@@ -257,8 +256,8 @@ constexpr const char* kPrescribedLayout = "(1X,I4,3X,<NGDLN>I1,<NGDLN>F10.5)";
 bool ReadPrescribed() {
     std::vector<Field> f;
     for (int k = 1; k <= S.NPRES; ++k) {
-        if (!ReadPlain(kPrescribedLayout, static_cast<std::size_t>(1 + 2 * S.NGDLN), f,
-                       {{"NGDLN", S.NGDLN}})) {
+        if (!ReadDeckPlain(kPrescribedLayout, static_cast<std::size_t>(1 + 2 * S.NGDLN), f,
+                           {{"NGDLN", S.NGDLN}})) {
             return false;
         }
         if (!TakeInt(f[0], S.NOFIX(k), "NODO", 1, S.NPNOD, "NODO CON TEMPERATURA PRESCRITA")) {
@@ -299,22 +298,8 @@ bool ReadMaterials() {
             S.PROPS(m, p) = 0.0f;
         }
     }
-    std::vector<Field> f;
-    for (int k = 1; k <= S.NMATS; ++k) {
-        if (!ReadChecked("(1X,I4,5E15.5)", static_cast<std::size_t>(1 + S.NPROP), f)) {
-            return false;
-        }
-        int16 m = 0;
-        if (!TakeInt(f[0], m, "MATERIAL", 1, S.NMATS, "NUMERO DE MATERIAL")) {
-            return false;
-        }
-        for (int p = 1; p <= S.NPROP; ++p) {
-            if (!TakeReal(f[static_cast<std::size_t>(p)], S.PROPS(m, p), true)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return ReadNumberedRows("(1X,I4,5E15.5)", S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
+                            [](int16 m, int p) -> float& { return S.PROPS(m, p); });
 }
 
 void EchoMaterials() {
@@ -395,7 +380,7 @@ bool ReadTransientData() {
         }
     } else {
         for (int k = 1; k <= S.NINIC; ++k) {
-            if (!ReadPlain("(I5,2E15.5)", 2, f)) {
+            if (!ReadDeckPlain("(I5,2E15.5)", 2, f)) {
                 return false;
             }
             int16 n = 0;

@@ -18,17 +18,6 @@ using recio::Field;
 using recio::Item;
 using recio::Status;
 
-// The load section has no error branch of its own: a record that cannot be read is reported as the
-// run-time's error.
-bool ReadLoadRecord(std::string_view layout, std::size_t count, std::vector<Field>& fields,
-                    std::initializer_list<Count> counts = {}) {
-    const Status status = Channels().Read(kDeckUnit, layout, count, fields, counts);
-    if (status != Status::Ok) {
-        return RuntimeErrorStop(kDeckUnit, status);
-    }
-    return true;
-}
-
 bool TakeReal(const Field& field, float& out) {
     if (!(std::fabs(field.real) <= FLT_MAX)) {
         return RuntimeErrorStop(kDeckUnit, Status::BadField);
@@ -76,7 +65,7 @@ bool SideShapeKnown(long nodeg) {
 
 bool ReadLoadedSides() {
     std::vector<Field> f;
-    if (!ReadLoadRecord("(2I5)", 2, f)) {
+    if (!ReadDeckPlain("(2I5)", 2, f)) {
         return false;
     }
     const long nedge = f[0].integer;
@@ -98,7 +87,7 @@ bool ReadLoadedSides() {
     const int16 n = static_cast<int16>(nodeg);
     std::vector<Item> items;
     for (long side = 1; side <= nedge; ++side) {
-        if (!ReadLoadRecord("(I5,<NODEG>I5)", static_cast<std::size_t>(1 + n), f, {{"NODEG", n}})) {
+        if (!ReadDeckPlain("(I5,<NODEG>I5)", static_cast<std::size_t>(1 + n), f, {{"NODEG", n}})) {
             return false;
         }
         const long element = f[0].integer;
@@ -125,7 +114,7 @@ bool ReadLoadedSides() {
         float press[kMaxSideNodes] = {};
         for (int k = 1; k <= n; ++k) {
             float flux = 0.0f, text = 0.0f;
-            if (!ReadLoadRecord("(2F10.3)", 2, f) || !TakeReal(f[0], flux) || !TakeReal(f[1], text)) {
+            if (!ReadDeckPlain("(2F10.3)", 2, f) || !TakeReal(f[0], flux) || !TakeReal(f[1], text)) {
                 return false;
             }
             press[k - 1] = text * alpha - flux;
@@ -156,7 +145,7 @@ bool CARPUN() {
     std::vector<Field> f;
     std::vector<Item> items;
     for (;;) {
-        if (!ReadLoadRecord("(I5,5F10.3)", static_cast<std::size_t>(1 + S.NGDLN), f)) {
+        if (!ReadDeckPlain("(I5,5F10.3)", static_cast<std::size_t>(1 + S.NGDLN), f)) {
             return false;
         }
         const long lodpt = f[0].integer;
@@ -269,11 +258,11 @@ bool CARGAS() {
         }
     }
     std::vector<Field> f;
-    if (!ReadLoadRecord("(A20)", 1, f)) {
+    if (!ReadDeckPlain("(A20)", 1, f)) {
         return false;
     }
     Listing("(/,1X,A20,/)", {f[0].text});
-    if (!ReadLoadRecord("(4I5)", 3, f)) {
+    if (!ReadDeckPlain("(4I5)", 3, f)) {
         return false;
     }
     const long iplod = f[0].integer, igrav = f[1].integer, iedge = f[2].integer;

@@ -170,9 +170,8 @@ bool RunProblem(int problem) {
     }
     Listing("(/////6X,'PROBLEMA NO.',I3////)", {problem});
     std::vector<Field> fields;
-    Status status = Channels().Read(kDeckUnit, "(A80)", 1, fields);
-    if (status != Status::Ok) {
-        return RuntimeErrorStop(kDeckUnit, status);
+    if (!ReadDeckPlain("(A80)", 1, fields)) {
+        return false;
     }
     S.TITLE.Set(fields[0].text);
     Listing("(A80////)", {S.TITLE.View()});
@@ -213,9 +212,8 @@ bool Run() {
         return false;
     }
     std::vector<Field> fields;
-    Status status = Channels().Read(kDeckUnit, "(I5)", 1, fields);
-    if (status != Status::Ok) {
-        return RuntimeErrorStop(kDeckUnit, status);
+    if (!ReadDeckPlain("(I5)", 1, fields)) {
+        return false;
     }
     if (fields[0].integer < 0 || fields[0].integer > INT16_MAX) {
         return DeckLimitStop("NPROB", fields[0].integer, 0, INT16_MAX,
@@ -287,6 +285,15 @@ bool RuntimeErrorStop(int unit, Status status) {
     Listing("(/1X,'ERROR DE LECTURA EN LA UNIDAD',I3,', REGISTRO',I6/1X,A)", {unit, record, text});
     return StopRun(std::string("ERROR DE LECTURA EN LA UNIDAD ") + std::to_string(unit) + ", REGISTRO " +
                    std::to_string(record) + ": " + text);
+}
+
+bool ReadDeckPlain(std::string_view layout, std::size_t count, std::vector<Field>& fields,
+                   std::initializer_list<recio::Count> counts) {
+    const Status status = Channels().Read(kDeckUnit, layout, count, fields, counts);
+    if (status != Status::Ok) {
+        return RuntimeErrorStop(kDeckUnit, status);
+    }
+    return true;
 }
 
 bool DeckLimitStop(std::string_view name, long value, long low, long high, std::string_view meaning) {

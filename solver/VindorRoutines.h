@@ -5,9 +5,11 @@
 // A routine that can end the run returns bool: false means the run has stopped (the message is in
 // the listing, the channels are closed, S is reset), and every caller returns false at once, up to
 // VindorMain. [[nodiscard]] keeps a caller from going on after a stop.
+#include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "solver/RecordIO.h"
 #include "solver/VindorCommon.h"
@@ -33,6 +35,12 @@ void Listing(std::string_view layout, std::span<const recio::Item> items,
 // A read without an error branch that failed: a listing message naming the channel, its record and
 // the fault, then the stop.
 [[nodiscard]] bool RuntimeErrorStop(int unit, recio::Status status);
+
+// A deck read (channel 5) without an error branch: a record that cannot be read takes the
+// run-time's error path above.
+[[nodiscard]] bool ReadDeckPlain(std::string_view layout, std::size_t count,
+                                 std::vector<recio::Field>& fields,
+                                 std::initializer_list<recio::Count> counts = {});
 
 // A deck value outside the range the solver accepts (a table size, a node, element or material
 // number): a listing message naming the value and its limits, then the stop with the file handling of

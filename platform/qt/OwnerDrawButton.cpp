@@ -58,8 +58,8 @@ void CBitmapButton::Store(QImage normal, QImage selected, QImage focused, QImage
     update();
 }
 
-bool CBitmapButton::LoadBitmaps(std::string_view normal, std::string_view selected, std::string_view focused,
-                                std::string_view disabled) {
+template <typename Key>
+bool CBitmapButton::LoadAll(Key normal, Key selected, Key focused, Key disabled) {
     QImage up = LoadBitmap(normal);
     if (up.isNull()) {
         Store({}, {}, {}, {});
@@ -69,14 +69,13 @@ bool CBitmapButton::LoadBitmaps(std::string_view normal, std::string_view select
     return true;
 }
 
+bool CBitmapButton::LoadBitmaps(std::string_view normal, std::string_view selected, std::string_view focused,
+                                std::string_view disabled) {
+    return LoadAll(normal, selected, focused, disabled);
+}
+
 bool CBitmapButton::LoadBitmaps(int normal, int selected, int focused, int disabled) {
-    QImage up = LoadBitmap(normal);
-    if (up.isNull()) {
-        Store({}, {}, {}, {});
-        return false;
-    }
-    Store(up, LoadBitmap(selected), LoadBitmap(focused), LoadBitmap(disabled));
-    return true;
+    return LoadAll(normal, selected, focused, disabled);
 }
 
 bool CBitmapButton::AutoLoad(int id, TemplateDialog& dialog) {

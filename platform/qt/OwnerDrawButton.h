@@ -71,6 +71,9 @@ public:
 
 private:
     void Store(QImage normal, QImage selected, QImage focused, QImage disabled);
+    // The loading behind both LoadBitmaps, for pictures named by id or by name.
+    template <typename Key>
+    bool LoadAll(Key normal, Key selected, Key focused, Key disabled);
 
     QImage normal_, selected_, focused_, disabled_;
 };
