@@ -1,5 +1,5 @@
 #pragma once
-// The installer's read-only values of the document types (the original's classes root): the file
+// The installer's read-only values of the document types (its classes-root keys): the file
 // "classes.ini" beside the programs, one section per key ("[Quorl.Project.File]") and one
 // "name=value" line per string value. Section and value names match without regard to case, as
 // registry names do; blanks around names and values are dropped; lines starting with ';' or '#' are

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/MessageBox.h"
@@ -161,7 +162,7 @@ void ShowExclamation(unsigned stringId) {
     platform::ShowMessageBox(platform::LoadString(stringId), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// The original's filter "Text|patterns|...||" as Qt's name filters. Programs on this platform carry
+// A filter in the form "Text|patterns|...||" as Qt's name filters. Programs on this platform carry
 // no extension, so a filter for "*.exe" alone would hide every one of them: such a filter also lets
 // files without the extension through (its text is kept).
 QString QtNameFilters(const std::string& filter) {
@@ -269,10 +270,14 @@ void CDropEdit::dropEvent(QDropEvent* event) {
 
 // --- "Dibujo" and "Flujos" -------------------------------------------------------------------------
 
+// The page holds working and found values for at most kMaxSwitches switches: a longer table is cut
+// there rather than written past the arrays.
 CConfigSwitchPage::CConfigSwitchPage(const platform::DialogTemplate& dialogTemplate,
                                      std::span<const ConfigSwitch> switches, CConfigContext& context)
-    : platform::CPropertyPage(dialogTemplate), m_switches(switches), m_context(context) {
-    for (size_t i = 0; i < m_switches.size() && i < kMaxSwitches; ++i) {
+    : platform::CPropertyPage(dialogTemplate),
+      m_switches(switches.first(std::min(switches.size(), static_cast<size_t>(kMaxSwitches)))),
+      m_context(context) {
+    for (size_t i = 0; i < m_switches.size(); ++i) {
         m_found[i] = m_working[i] = m_context.config.*m_switches[i].setting;
         OnCommand(m_switches[i].id, [this] { SetModified(); });
     }

@@ -95,7 +95,7 @@ public:
     // The folder browser, starting at the desktop. folder is empty when the chosen item has no
     // file-system path.
     virtual bool BrowseForFolder(QWidget* parent, const std::string& title, std::string& folder);
-    // The file-open dialog with an initial file name and a filter in the original form
+    // The file-open dialog with an initial file name and a filter in the piped form
     // ("Programas (*.exe)|*.exe||"); path is the chosen file's full path.
     virtual bool OpenFileName(QWidget* parent, const std::string& initialFile, const std::string& filter,
                               std::string& path);

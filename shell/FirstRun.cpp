@@ -174,7 +174,10 @@ bool InstallMxpInterface(CProgramConfig& config) {
         return false;
     }
     Remembered remembered = Remembered::None;
-    for (const fs::directory_entry& entry : entries) {
+    // Stepping with an error code: the range-for's increment would throw when the folder goes away
+    // under the listing; an unfinished listing is reported as one that could not be started.
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
         std::error_code kindError;
         if (entry.is_directory(kindError))
             continue;
@@ -199,6 +202,10 @@ bool InstallMxpInterface(CProgramConfig& config) {
             ShowExclamation(CTaggedString(kCopyErrorString).Text() + to);
             return false;
         }
+    }
+    if (error) {
+        ShowExclamation(CTaggedString(kInternalErrorString).Text());
+        return false;
     }
     platform::ShowMessageBox(CTaggedString(kInstalledString).Text(),
                              platform::MB_OK | platform::MB_ICONINFORMATION);

@@ -23,7 +23,7 @@
 
 class CProgramConfig;
 
-// The folder that holds "mxp.ini" (the original's Windows folder): "/etc" unless a test set another.
+// The folder that holds "mxp.ini" (the system folder): "/etc" unless a test set another.
 std::string SystemFolder();
 // Makes folder the one that holds "mxp.ini"; an empty folder restores "/etc".
 void SetSystemFolder(const std::string& folder);

@@ -1,7 +1,7 @@
 #pragma once
-// The running program's version data, the stand-in for the version resource of the original's
-// executable: the four parts of the file version (two 32-bit words, each with a high and a low
-// 16-bit half) and the file flags. The splash window, the about box and the first-run check show it
+// The running program's version data, kept in the program itself as a version resource would be:
+// the four parts of the file version (two 32-bit words, each with a high and a low 16-bit half) and
+// the file flags. The splash window, the about box and the first-run check show it
 // as "%d.%d%d.%d" (2.0.0.2 gives 2.00.2: the second and third parts are not separated).
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ struct FileVersionInfo {
 };
 
 // The version data compiled into this program: 2.0.0.0, with the debug flag in builds without NDEBUG
-// (as the original's debug builds carried it).
+// (so that a debug build says so in its version text).
 FileVersionInfo ReadProgramVersion();
 // Makes ReadProgramVersion give info (tests); nullptr restores the compiled-in data.
 void SetProgramVersionForTesting(const FileVersionInfo* info);

@@ -1,6 +1,6 @@
 #pragma once
 // CPropertySheet and CPropertyPage: a tabbed dialog whose pages are template dialogs, with the
-// original framework's sheet rules, so that a page is written as the original page was.
+// usual rules of a property sheet, so that a page is written as a classic sheet page is.
 //
 // - A page is a TemplateDialog whose template has kDialogChild; its caption is the tab's text. Its
 //   window is made when it is first shown (OnInitDialog runs then), so pages the user never opens
@@ -33,7 +33,7 @@ namespace platform {
 
 class CPropertySheet;
 
-// Ids of the sheet's buttons, as the original framework numbered them.
+// Ids of the sheet's buttons, the numbers classic sheets give them.
 inline constexpr int kIdApplyNow = 0x3021;  // "Aplicar"
 inline constexpr int kIdSheetHelp = 9;      // "Ayuda"
 
