@@ -72,7 +72,8 @@ void CStatusBarProgress::SetStatusText(const std::string& text) {
 }
 
 std::string CStatusBarProgress::StatusText() const {
-    return m_pText ? m_pText->text().toStdString() : std::string();
+    // The label goes with the pane when the status bar is destroyed first.
+    return m_pPane ? m_pText->text().toStdString() : std::string();
 }
 
 bool CFrameProgress::Begin() {

@@ -11,7 +11,7 @@ namespace {
 
 CProcessServices* g_services = nullptr;
 
-// The original's filter "Text|patterns|...||" as Qt's name filters. Programs on this platform carry
+// A string-table filter "Text|patterns|...||" as Qt's name filters. Programs on this platform carry
 // no extension, so a filter for "*.exe" also lets files without one through (its text is kept).
 QString QtNameFilters(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
@@ -80,7 +80,7 @@ bool CProcessServices::ChooseSaveFile(QWidget* parent, const std::string& defaul
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QtNameFilters(filter));
-    // The original's default extension carries its pattern's star and point.
+    // The string table's default extension carries its pattern's star and point.
     QString suffix = QString::fromStdString(defaultExtension);
     while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);

@@ -26,7 +26,7 @@ class CProcessServices {
 public:
     virtual ~CProcessServices() = default;
     virtual CStartResult Start(const CProgramStart& request);
-    // The open-file dialog for a program; filter in the original's form "Text|patterns|...||".
+    // The open-file dialog for a program; filter in the string table's form "Text|patterns|...||".
     // False when cancelled.
     virtual bool ChooseProgram(QWidget* parent, const std::string& filter, std::string& path);
     // The save-file dialog with an initial name, asking before it replaces a file; a name typed

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "core/Element.h"
@@ -404,6 +405,24 @@ TEST_F(ColorViewTest, ThreeNodeLoadedSideDrawsTwoBands) {
     log.clear();
     doc.modelSize = 0.0;
     view->DrawLoadedSide(dc, doc, 1);
+    EXPECT_TRUE(log.empty());
+}
+
+// A side far longer than the model (a model size that does not fit the coordinates) keeps the
+// number of arrows bounded: h = 0.1 and |d| = 1e5 would ask for 3 x 1e5 / 0.1 = 3e6 arrows.
+TEST_F(ColorViewTest, SideBandFarOutsideTheModelStaysBounded) {
+    Open("placa.tkq");
+    QImage image(400, 300, QImage::Format_RGB32);
+    CDrawContext dc(image);
+    std::vector<DrawRecord> log;
+    dc.SetRecorder(&log);
+    doc.modelSize = 1.0;
+    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc, CPoint4(0, 0, 0), CPoint4(1e5, 0, 0)), 1);
+    EXPECT_GT(log.size(), 1u);
+    EXPECT_LE(log.size(), 1u + 1001u);
+    log.clear();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc, CPoint4(0, 0, 0), CPoint4(inf, 0, 0)), 0);
     EXPECT_TRUE(log.empty());
 }
 

@@ -522,6 +522,22 @@ TEST_F(PostProcessTest, FrameProgressShowsReadingAndHoldsBackPrompts) {
     EXPECT_EQ(frame.pane.StatusText(), "Seleccione un nodo");
 }
 
+// The pane lives in the status bar: once the bar is gone the progress object must not reach into it.
+TEST_F(PostProcessTest, StatusPaneOutlivedByItsStatusBarDoesNothing) {
+    auto* statusBar = new QStatusBar;
+    CStatusBarProgress pane(statusBar);
+    pane.SetStatusText("Seleccione un nodo");
+    EXPECT_EQ(pane.StatusText(), "Seleccione un nodo");
+    delete statusBar;
+    EXPECT_EQ(pane.StatusText(), "");
+    pane.SetStatusText("Seleccione un elemento");
+    EXPECT_TRUE(pane.BeginProgress());
+    pane.SetProgressPos(50);
+    EXPECT_EQ(pane.Progress(), nullptr);
+    EXPECT_TRUE(pane.EndProgress());
+    EXPECT_EQ(pane.StatusText(), "");
+}
+
 TEST_F(PostProcessTest, FrameProgressFindsTheFrameAboveTheMainWindowOrNone) {
     CFrameProgress none;
     EXPECT_FALSE(none.Begin());  // no main window at all
