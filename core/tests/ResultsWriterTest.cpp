@@ -32,16 +32,18 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// 09:07 on 5 March 1999.
-std::tm FixedTime() {
+std::tm LocalTime(int year, int month, int day, int hour, int minute) {
     std::tm t{};
-    t.tm_year = 1999 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 5;
-    t.tm_hour = 9;
-    t.tm_min = 7;
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
     return t;
 }
+
+// 09:07 on 5 March 1999.
+std::tm FixedTime() { return LocalTime(1999, 3, 5, 9, 7); }
 
 // Runs the test body in a folder of its own, so that a problem can be opened by a relative name as
 // the user opens it from the current folder.
@@ -124,15 +126,7 @@ TEST_F(ResultsWriterTest, ProjectPathIsWrittenAsText) {
 // The date line has no leading zeros: day, month, four-digit year, hour, minute.
 TEST_F(ResultsWriterTest, HeaderDateHasNoLeadingZeros) {
     auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
-    problem->fnExportClock = [] {
-        std::tm t{};
-        t.tm_year = 2031 - 1900;
-        t.tm_mon = 11;
-        t.tm_mday = 24;
-        t.tm_hour = 23;
-        t.tm_min = 0;
-        return t;
-    };
+    problem->fnExportClock = [] { return LocalTime(2031, 12, 24, 23, 0); };
     ASSERT_TRUE(problem->Export(CTaggedString((folder.Path() / "p.dat").string()), 0));
     EXPECT_EQ(Lines(ReadFile(folder.Path() / "p.dat"))[4], "#    24-12-2031, 23:0");
 }

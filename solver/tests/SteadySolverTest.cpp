@@ -722,6 +722,13 @@ TEST_F(InvmatTest, ReportsAZeroPivot) {
 // solver in single precision with its dense elimination: they agree to single-precision rounding.
 // One example of each element type; none of them is a 3-node-triangle mesh with convection sides,
 // where the solver's one-point side rule is coarser than the core's exact side integral.
+// The core's steady solution of a problem read without error.
+void SolveWithCore(FEM_Thermal& problem) {
+    ASSERT_EQ(problem.nError, 0);
+    CSteadySystem system;
+    ASSERT_TRUE(SolveSteady(problem, system));
+}
+
 class CoreAgreementTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CoreAgreementTest, SolverAndCoreGiveTheSameTemperatures) {
@@ -731,9 +738,7 @@ TEST_P(CoreAgreementTest, SolverAndCoreGiveTheSameTemperatures) {
     resources::InstallQuorlStrings();
     platform::ScriptedMessageBox boxes;
     FEM_Thermal problem(CTaggedString(example.string()), FORMAT_MEF, kElemTri3);
-    ASSERT_EQ(problem.nError, 0);
-    CSteadySystem system;
-    ASSERT_TRUE(SolveSteady(problem, system));
+    ASSERT_NO_FATAL_FAILURE(SolveWithCore(problem));
 
     TempFolder folder;
     const VindorRun run = RunVindor(folder, solvertest::ReadFile(example));
@@ -760,9 +765,7 @@ TEST_P(CoreAgreementTest, MeshAndResultsFilesFollowTheViewersGrammarLikeTheCores
     resources::InstallQuorlStrings();
     platform::ScriptedMessageBox boxes;
     FEM_Thermal problem(CTaggedString(example.string()), FORMAT_MEF, kElemTri3);
-    ASSERT_EQ(problem.nError, 0);
-    CSteadySystem system;
-    ASSERT_TRUE(SolveSteady(problem, system));
+    ASSERT_NO_FATAL_FAILURE(SolveWithCore(problem));
     TempFolder folder;
     ASSERT_TRUE(problem.Export(CTaggedString((folder / "nucleo.dat").string()), 0));
     const VindorRun run = RunVindor(folder, solvertest::ReadFile(example));
