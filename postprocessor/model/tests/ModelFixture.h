@@ -79,7 +79,36 @@ protected:
     TempFolder folder;
 };
 
-// The mesh file of the two-triangle plate as the core writes it (core/tests/data/placa.dat).
+// A file of the core's test data (the hand-written golden copies of the core's two files).
 inline fs::path CoreData(const std::string& name) { return fs::path(QUORL_CORE_TEST_DATA) / name; }
+
+// The labels of a menu's items, in order.
+inline std::vector<std::string> Labels(const ScreenMenu* menu) {
+    std::vector<std::string> labels;
+    if (!menu)
+        return labels;
+    for (int k = 0; k < menu->GetCount(); ++k) labels.push_back(menu->Item(k).text.value_or("?"));
+    return labels;
+}
+
+inline const StepEntry& Step(int analysis, int step) {
+    return theModel->analyses[static_cast<std::size_t>(analysis)].steps[static_cast<std::size_t>(step)];
+}
+inline const ResultSet& Set(int analysis, int step, int set) {
+    return *Step(analysis, step).sets[static_cast<std::size_t>(set)];
+}
+inline float Value(const ResultSet& set, int component, int index) {
+    return set.components[static_cast<std::size_t>(component)].values[static_cast<std::size_t>(index)];
+}
+
+// Labels of a step page: steps first..first+count-1, then "Más ..." when more pages follow, and "Atrás".
+inline std::vector<std::string> StepPage(int first, int count, bool more) {
+    std::vector<std::string> labels;
+    for (int s = first; s < first + count; ++s) labels.push_back(std::to_string(s));
+    if (more)
+        labels.push_back("Más ...");
+    labels.push_back("Atrás");
+    return labels;
+}
 
 }  // namespace posttest

@@ -12,24 +12,6 @@ namespace {
 
 using namespace posttest;
 
-std::vector<std::string> Labels(const ScreenMenu* menu) {
-    std::vector<std::string> labels;
-    if (!menu)
-        return labels;
-    for (int k = 0; k < menu->GetCount(); ++k) labels.push_back(menu->Item(k).text.value_or("?"));
-    return labels;
-}
-
-const StepEntry& Step(int analysis, int step) {
-    return theModel->analyses[static_cast<std::size_t>(analysis)].steps[static_cast<std::size_t>(step)];
-}
-const ResultSet& Set(int analysis, int step, int set) {
-    return *Step(analysis, step).sets[static_cast<std::size_t>(set)];
-}
-float Value(const ResultSet& set, int component, int index) {
-    return set.components[static_cast<std::size_t>(component)].values[static_cast<std::size_t>(index)];
-}
-
 class ResultsTest : public ModelTest {};
 
 TEST_F(ResultsTest, CorePlacaThroughTheDocument) {
@@ -279,15 +261,6 @@ std::string Steps(int n) {
     std::string text;
     for (int s = 1; s <= n; ++s) text += Block("Temperatura        1 " + std::to_string(s) + " 1 1 0");
     return text;
-}
-
-std::vector<std::string> StepPage(int first, int count, bool more) {
-    std::vector<std::string> labels;
-    for (int s = first; s < first + count; ++s) labels.push_back(std::to_string(s));
-    if (more)
-        labels.push_back("Más ...");
-    labels.push_back("Atrás");
-    return labels;
 }
 
 // 14 steps: a full page and a page of "Atrás" alone; 15: 14 steps and then one.
