@@ -155,8 +155,9 @@ TEST_F(ExamplesReadTest, PlacaSameThroughBothWriters) {
     EXPECT_EQ(theModel->edgeNode2, core.edgeNode2);
     const std::vector<float>& T = Set(0, 0, 0).components[0].values;
     ASSERT_EQ(T.size(), core.gaussXY.size());
-    // The solver writes five significant digits ("E12.5"), the core six.
-    for (std::size_t n = 0; n < T.size(); ++n) EXPECT_NEAR(T[n], core.gaussXY[n], 1e-5 * std::abs(core.gaussXY[n]));
+    // The solver writes five significant digits ("E12.5", within half a unit of the fifth: 5e-5
+    // relative), the core six.
+    for (std::size_t n = 0; n < T.size(); ++n) EXPECT_NEAR(T[n], core.gaussXY[n], 5e-5 * std::abs(core.gaussXY[n]));
 }
 
 // The transient deck with its time-step count replaced.
