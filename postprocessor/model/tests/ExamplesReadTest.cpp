@@ -214,15 +214,22 @@ TEST_F(ExamplesReadTest, TransientExampleStepByStep) {
     EXPECT_EQ(m.currentStep, 255);
 }
 
-// 300 steps (600 blocks) and 1000 steps (2000 blocks) read whole, every step on a page.
+// 1000 steps (2000 blocks) and 300 steps (600 blocks: the first 300 steps of the same run, which a
+// run of 300 steps writes alike) read whole, every step on a page.
 TEST_F(ExamplesReadTest, HundredsOfTimeSteps) {
-    for (int steps : {300, 1000}) {
-        const fs::path mesh = RunSolver("tr.tkq", TransientDeck(steps));
+    const fs::path mesh = RunSolver("tr.tkq", TransientDeck(1000));
+    const std::string results = ReadFile(folder / "tr.res");
+    std::size_t cut = 0;
+    for (int line = 0; line < 600 * 13; ++line) cut = results.find('\n', cut) + 1;
+    WriteFile(folder / "tr300.dat", ReadFile(mesh));
+    WriteFile(folder / "tr300.res", results.substr(0, cut));
+    for (const auto& [file, steps] : {std::pair{mesh, 1000}, std::pair{folder / "tr300.dat", 300}}) {
         DocumentResults document;
-        ASSERT_TRUE(OpenDocumentFiles(mesh.string(), document));
+        ASSERT_TRUE(OpenDocumentFiles(file.string(), document));
         EXPECT_TRUE(Messages().empty());
         const AnalysisEntry& a = theModel->analyses[0];
         ASSERT_EQ(a.stepCount, steps);
+        EXPECT_EQ(a.steps.back().value, static_cast<float>(steps));
         EXPECT_EQ(a.stepMenuPages, steps / 14 + 1);
         int items = 0;
         for (const auto& page : a.stepMenus) items += page->GetCount();
