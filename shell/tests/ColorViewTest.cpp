@@ -188,10 +188,12 @@ TEST_F(ColorViewTest, NodeNumbersWithoutMarkers) {
     const QImage image = Picture("colorview_numbers");
     const QPoint p = Pixel(1);
     EXPECT_NE(At(image, p.x(), p.y()), kNodeBlue);
-    // The number box lies below and right of the node: some text pixel there is not background.
+    // The number box lies below and right of the node: some text pixel there is clearly darker than
+    // the background (antialiased text need not reach the exact text colour in any pixel).
+    const int background = qGray(ToQColor(config.Background).rgb());
     bool ink = false;
     for (int y = p.y(); y < p.y() + 20 && y < image.height(); ++y)
-        for (int x = p.x(); x < p.x() + 20; ++x) ink = ink || At(image, x, y) == config.TextNodes;
+        for (int x = p.x(); x < p.x() + 20; ++x) ink = ink || qGray(image.pixel(x, y)) < background - 64;
     EXPECT_TRUE(ink);
 }
 
