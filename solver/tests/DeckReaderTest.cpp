@@ -130,13 +130,13 @@ TEST_F(DeckReader, ListingOptionOtherThanOneEchoesLittle) {
 TEST_F(DeckReader, NumbersWithoutDecimalPointReadAtFaceValue) {
     std::string deck =
         Replace(solvertest::PlacaDeck(), "    3   1.00000   1.00000", "    3        12   1.00000");
-    // A prescribed value of 12 characters (columns 10-21) is read from columns 10-19.
-    deck = Replace(deck, "    4   1    20.00000", "    4   1123456.12345");
+    // A prescribed value fills its whole 12-column field (columns 10-21), last decimals included.
+    deck = Replace(deck, "    4   1    20.00000", "    4   1    20.12345");
     ASSERT_TRUE(Run(deck)) << VindorStopText();
     EXPECT_FLOAT_EQ(S.PROPS(1, 1), 1.5f);
     EXPECT_FLOAT_EQ(S.PROPS(1, 3), 0.0f);
     EXPECT_FLOAT_EQ(S.COORD(3, 1), 12.0f);
-    EXPECT_FLOAT_EQ(S.PRESC(2, 1), 123456.123f);
+    EXPECT_FLOAT_EQ(S.PRESC(2, 1), 20.12345f);  // not 20.123, the first ten columns
     EXPECT_EQ(S.NPROP, 4);  // steady: four values per material
 }
 
@@ -239,6 +239,14 @@ std::vector<RejectedDeck> RejectedDecks() {
          " DEL LADO DE CONVECCION 1 NO ES UN NODO DEL ELEMENTO 1"},
         {"SideElement", "    0   2\n", "    1   2\n    3   4   2\n",
          " ERROR EN LOS DATOS: ELEMENTO =     3 FUERA DE LOS LIMITES     1 -     2"},
+        // Five-digit numbers fill the first column of their field: read whole, they are out of range
+        // (read from column 2 on, 10004 would be node 4 and 10001 material 1).
+        {"FiveDigitPrescribedNode", "    4   1    20.00000", "10004   1    20.00000",
+         " ERROR EN LOS DATOS: NODO = 10004 FUERA DE LOS LIMITES     1 -     4"},
+        {"FiveDigitMaterialNumber", "    1            1.5", "10001            1.5",
+         " ERROR EN LOS DATOS: MATERIAL = 10001 FUERA DE LOS LIMITES     1 -     1"},
+        {"FiveDigitSideCount", "    0   2\n", "10000   2\n",
+         " ERROR EN LOS DATOS: NCONV = 10000 FUERA DE LOS LIMITES     0 -   100"},
     };
 }
 
