@@ -1,15 +1,11 @@
 // COndriselDoc: the project file, written and read section by section.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "core/ProjectLines.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "preprocessor/model/OndriselDoc.h"
@@ -80,29 +76,11 @@ std::string ClosingLine(const std::string& path) {
     return head + "fv\n";
 }
 
-// Writes the whole text to path, or leaves path as it was: the text goes to a temporary file in the
-// same folder, which replaces the target by a rename only once it is flushed to disk.
+// Writes the whole text to path, or leaves path as it was (a full disk, a folder that takes no file).
 bool SaveText(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        ok = wrote > 0;
-        if (ok)
-            done += static_cast<size_t>(wrote);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::chmod(temporary.c_str(), 0644) == 0;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    return platform::ReplaceFile(path, [&](std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    });
 }
 
 bool LooksReal(const CTaggedString& token) { return token.Text().find_first_of(".eE") != std::string::npos; }
