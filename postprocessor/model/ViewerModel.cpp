@@ -8,6 +8,7 @@
 
 #include "postprocessor/model/FieldScanner.h"
 #include "postprocessor/model/ViewerUtils.h"
+#include "vogl/Vogl.h"
 
 ViewerModel* theModel = nullptr;
 ViewerModelHooks theModelHooks;
@@ -398,8 +399,8 @@ void FreeModel() {
     if (!m)
         return;
     for (int& object : m->displayObjects) {
-        if (object != 0 && theModelHooks.deleteDisplayObject)
-            theModelHooks.deleteDisplayObject(object);
+        if (object != 0)
+            delobj(object);
         object = 0;
     }
     // Whether the facts panel is shown is the user's choice, kept across models.

@@ -75,9 +75,8 @@ extern ViewerModel* theModel;
 // What the plot layer and the main frame do when the model changes. They install these once they
 // exist; an empty hook does nothing.
 struct ViewerModelHooks {
-    void (*resetDeformedShape)() = nullptr;        // a new model replaces the shown one
-    void (*deleteDisplayObject)(int id) = nullptr;  // FreeModel releases the plot layer's objects
-    void (*modelInfoShown)() = nullptr;            // a model opened while the facts are shown
+    void (*resetDeformedShape)() = nullptr;  // a new model replaces the shown one
+    void (*modelInfoShown)() = nullptr;      // a model opened while the facts are shown
 };
 extern ViewerModelHooks theModelHooks;
 

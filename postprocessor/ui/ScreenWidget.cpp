@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "vogl/Vogl.h"
+
 float charCellWidth = 0.0f;
 float charCellHeight = 0.0f;
 
@@ -33,7 +35,10 @@ ScreenLabel::ScreenLabel(float x0, float x1, float y0, float y1, const std::stri
     Set(x0, x1, y0, y1, label, face, light, shade, colour);
 }
 
-ScreenLabel::~ScreenLabel() = default;
+ScreenLabel::~ScreenLabel() {
+    if (hasObject)
+        delobj(object);
+}
 
 void ScreenLabel::CentreText() {
     const float n = text ? static_cast<float>(text->size()) : 0.0f;
@@ -79,9 +84,42 @@ void ScreenLabel::SetTextPosition(float x, float y) {
     Rebuild();
 }
 
-void ScreenLabel::Rebuild() {}
+void ScreenLabel::Rebuild() {
+    // An existing object is emptied and keeps its id, so whoever called it calls the new text.
+    if (hasObject) {
+        delobj(object);
+    } else {
+        object = genobj();
+        hasObject = true;
+    }
+    makeobj(object);
+    if (text) {
+        color(textColour);
+        if (fontName) {
+            hfont(fontName->c_str());
+            if (justification == 0)
+                hleftjustify(1);
+            else if (justification == 1)
+                hrightjustify(1);
+            else
+                hcentertext(1);
+            hfixedwidth(0);
+            if (textWidth != 0.0f && textHeight != 0.0f)
+                htextsize(textWidth, textHeight);
+            move2(textX, textY);
+            hcharstr(text->c_str());
+        } else {
+            cmov2(textX, textY);
+            charstr(text->c_str());
+        }
+    }
+    closeobj();
+}
 
-void ScreenLabel::Draw(int) {}
+void ScreenLabel::Draw(int) {
+    if (hasObject)
+        callobj(object);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // ScreenMenuItem and ScreenMenu
