@@ -44,10 +44,12 @@ struct MswinState {
     std::int64_t lastPump = 0;
 };
 
-MswinState& state() {
-    static MswinState s;
+std::unique_ptr<MswinState>& stateHolder() {
+    static std::unique_ptr<MswinState> s = std::make_unique<MswinState>();
     return s;
 }
+
+MswinState& state() { return *stateHolder(); }
 
 std::int64_t Now() {
     MswinState& s = state();
@@ -604,5 +606,5 @@ void MswinKeyUp(int virtualKey) {
 
 void MswinResetForTests() {
     EndPainter();
-    state() = MswinState{};
+    stateHolder() = std::make_unique<MswinState>();
 }
