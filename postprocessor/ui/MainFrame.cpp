@@ -1,6 +1,11 @@
 #include "postprocessor/ui/MainFrame.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <functional>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,21 +40,75 @@ CMainFrame::CMainFrame() {
     setAcceptDrops(true);
 }
 
+namespace {
+// A menu item whose command comes with later work stands disabled.
+QAction* Item(QMenu* menu, const char* text, std::function<void()> command = {}) {
+    QAction* action = menu->addAction(QString::fromUtf8(text));
+    if (command)
+        QObject::connect(action, &QAction::triggered, menu, std::move(command));
+    else
+        action->setEnabled(false);
+    return action;
+}
+}  // namespace
+
 void CMainFrame::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Archivo"));
-    QAction* open = file->addAction(QStringLiteral("&Abrir...\tCtrl+O"));
+    QAction* open = Item(file, "&Abrir...\tCtrl+O", [this] { OpenFileCommand(); });
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &QAction::triggered, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QStringLiteral("Archivos TK-Quorl Post (*.dat)"));
-        if (!path.isEmpty() && PostApp())
-            PostApp()->OpenDocumentFile(path.toStdString());
-    });
+    Item(file, "&Imprimir...");
+    Item(file, "Vista pre&liminar");
+    Item(file, "Configu&rar impresora...");
+    Item(file, "Preparar Pá&gina");
+    Item(file, "En&viar");
     file->addSeparator();
-    QAction* quit = file->addAction(QStringLiteral("&Salir"));
-    connect(quit, &QAction::triggered, this, [this] { close(); });
+    Item(file, "&Salir", [this] { close(); });
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Ver"));
+    for (const char* text : {"&Zoom", "Escala &original", "Escala &anterior", "Barra de &botones", "Valores &numericos",
+                             "&Información", "&Materiales"})
+        Item(view, text);
+    QMenu* post = menuBar()->addMenu(QStringLiteral("&Postproceso"));
+    for (const char* text : {"&Geometría", "&Etiquetas", "Iso&areas", "Iso&lineas", "&Postscript"})
+        Item(post, text);
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Opciones"));
+    for (const char* text : {"&Añadir resultados", "&Selección estado de carga", "&Preferencias", "&Color", "&Fuente"})
+        Item(options, text);
+    Item(options, "Car&petas", [] {
+        if (PostApp())
+            PostApp()->OnOptionsFolders();
+    });
     QMenu* help = menuBar()->addMenu(QStringLiteral("Ay&uda"));
-    help->addAction(QStringLiteral("&Acerca de..."));
+    Item(help, "&Acerca de...", [] {
+        if (PostApp())
+            PostApp()->OnAppAbout();
+    });
+}
+
+void CMainFrame::OpenFileCommand() {
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("Archivos TK-Quorl Post (*.dat)"));
+    if (!path.isEmpty() && PostApp())
+        PostApp()->OpenDocumentFile(path.toStdString());
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (menu)
+        menu->setTitle(QStringLiteral("&Herramientas"));
+    return menu;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile() || !PostApp())
+        return;
+    event->acceptProposedAction();
+    PostApp()->OpenDocumentFile(urls.front().toLocalFile().toStdString());
 }
 
 void CMainFrame::CreateButtonBar() {

@@ -26,9 +26,15 @@ public:
     // Asks the document whether the program may end (a mesh open: question 61450).
     bool CanCloseFrame();
     void SetDocumentTitle(const std::string& path);
+    // The framework's open command: the open dialog with the mesh-file filter, then the document's open.
+    void OpenFileCommand();
+    // The bars' context menu.
+    QMenu* createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();

@@ -21,6 +21,7 @@
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnView.h"
 #include "postprocessor/ui/ScreenMenus.h"
+#include "postprocessor/ui/WorkFolderDlg.h"
 #include "vogl/Vogl.h"
 
 namespace fs = std::filesystem;
@@ -127,7 +128,7 @@ bool CPostVarnApp::InitInstance(const std::vector<std::string>& arguments) {
     m_frame = new CMainFrame();
     SetButtonBarHooks({[this](int i, const std::string& text) { m_frame->ShowButtonBarItem(i, text); },
                        [this](int i) { m_frame->HideButtonBarItem(i); }});
-    SetScreenMenuCommands({{}, {}, [this] { QMetaObject::invokeMethod(m_frame, "close", Qt::QueuedConnection); }});
+    SetScreenMenuCommands({[this] { m_frame->OpenFileCommand(); }, [this] { OnAppAbout(); }, [this] { QMetaObject::invokeMethod(m_frame, "close", Qt::QueuedConnection); }});
     m_frame->show();
     m_frame->View()->OnInitialUpdate(false);
     MswinHooks hooks;
@@ -214,7 +215,18 @@ void CPostVarnApp::OpenDocumentFile(const std::string& path) {
     ReadAndDraw(*this, path);
 }
 
-void CPostVarnApp::OnOptionsFolders() {}
+void CPostVarnApp::OnOptionsFolders() {
+    CWorkFolderDlg dialog(m_frame);
+    dialog.m_strPath = m_strPathExamples;
+    if (dialog.DoModal() == platform::IDOK && FolderExists(dialog.m_strPath)) {
+        m_strPathExamples = dialog.m_strPath;
+        EnterExamplesFolder();
+        // Kept at once, so a later fatal end (which saves nothing) does not lose the choice.
+        platform::Settings().SetString("Settings\\PathExamples", m_strPathExamples);
+    }
+}
+
+void CPostVarnApp::OnAppAbout() {}
 
 int MswinPumpStepOfApp() {
     if (CPostVarnApp* app = PostApp())

@@ -48,6 +48,8 @@ public:
     void OpenDocumentFile(const std::string& path);
     void EnterExamplesFolder();
     void OnOptionsFolders();
+    // The about box, modal.
+    void OnAppAbout();
 
     void LoadSettings();
     void SaveSettings();

@@ -237,6 +237,32 @@ TEST_F(PostQuorlRun, PostprocessWithoutMeshSaysSoAndDrawingAreaPicksNothing) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(PostQuorlRun, ResizeWhileMenuWaitsRedrawsAtNewSizeAndKeepsTheMenu) {
+    Start({Placa()});
+    AwaitTopMenu();
+    Click(1);
+    Then([this] { Frame().resize(700, 560); });
+    Wait(2);
+    Then([this] {
+        const QImage image = MswinBackBufferImage();
+        const QWidget& view = *Frame().View();
+        EXPECT_EQ(image.size(), view.size());
+        // The outline's bottom side at world y = 0 of the fitted window (-0.05 .. 1.05) lies at the
+        // row 5/110 of the drawing's height above the bottom; somewhere along it there is black.
+        const int side = std::min(image.width(), image.height());
+        const int row = image.height() - 1 - static_cast<int>(std::lround(0.05 / 1.1 * (side - 1)));
+        int black = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int dy = -1; dy <= 1; ++dy)
+                black += QColor(image.pixel(x, row + dy)) == Qt::black;
+        EXPECT_GT(black, side / 2);
+        EXPECT_EQ(Labels().size(), 12u);  // still menu 1
+    });
+    boxes.Answer(platform::IDYES);
+    Then([this] { Frame().close(); });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PostQuorlRun, ChoosePrinterGivesIndexOrBack) {
     Start({});
     AwaitTopMenu();
