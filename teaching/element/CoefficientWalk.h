@@ -23,6 +23,7 @@
 // chosen and its column is still open (the student picked one node of the pair).
 #include <array>
 #include <span>
+#include <string>
 
 #include "core/Matrix.h"
 
@@ -141,3 +142,15 @@ private:
     int m_nGauss = 0;  // k of (p, q); 0 before any choice
     CIntMatrixHandle mDone;
 };
+
+// The captions of a term button for the walk's state: below and above its picture. Enabled (a
+// coefficient is current at a point of the element): Kij "ij" below and, with several Gauss
+// points, "(p)" above, or "pq" with gridIndices (quadrilaterals); Bi "i" below and "T" above; Bj
+// "j"; W "p"; W2 "q" with gridIndices, nothing otherwise. Disabled: Kij "i,j", Bi the letter "i"
+// (still with "T"), Bj "j", the weights nothing. The other terms have no captions.
+struct TermCaption {
+    std::string lower;
+    std::string upper;
+    bool operator==(const TermCaption&) const = default;
+};
+TermCaption TermButtonCaption(const CoefficientWalk& walk, CoefficientTerm term, bool gridIndices);

@@ -241,3 +241,47 @@ TEST(CoefficientWalkExerciseTest, CoefficientsMarkedAtTheStartNeedNoVisit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoefficientWalkCaptionTest, DisabledButtonsShowTheLetters) {
+    CoefficientWalk walk(3, kTri3Grid, kTriangleTerms, false);
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::Kij, false), (TermCaption{"i,j", ""}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::Bi, false), (TermCaption{"i", "T"}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::Bj, false), (TermCaption{"j", ""}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::W, false), (TermCaption{"", ""}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::D, false), (TermCaption{"", ""}));
+}
+
+TEST(CoefficientWalkCaptionTest, TriangleWithOnePointNamesNoPoint) {
+    CoefficientWalk walk(3, kTri3Grid, kTriangleTerms, false);
+    walk.PickCell(1, 2);
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::Kij, false), (TermCaption{"12", ""}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::Bi, false), (TermCaption{"1", "T"}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::Bj, false), (TermCaption{"2", ""}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::W, false), (TermCaption{"1", ""}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::W2, false), (TermCaption{"", ""}));
+}
+
+TEST(CoefficientWalkCaptionTest, SixNodeTriangleNamesItsPointInBrackets) {
+    CoefficientWalk walk(6, kTri6Grid, kTriangleTerms, false);
+    walk.PickCell(4, 6);
+    walk.SelectGaussPoint(3);
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::Kij, false), (TermCaption{"46", "(3)"}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::W, false), (TermCaption{"3", ""}));
+}
+
+TEST(CoefficientWalkCaptionTest, QuadrilateralNamesItsPointByBothIndices) {
+    // The list's third entry, "Punto de Gauss 2, 2", is point 3 at (p, q) = (2, 2).
+    CoefficientWalk walk(4, kQu4Grid, kQuadTerms, false);
+    walk.PickCell(2, 1);
+    ASSERT_TRUE(walk.SelectGaussPoint(3));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::Kij, true), (TermCaption{"21", "22"}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::W, true), (TermCaption{"2", ""}));
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::W2, true), (TermCaption{"2", ""}));
+    walk.SelectGaussPoint(2);
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::Kij, true).upper, "21");
+    EXPECT_EQ(TermButtonCaption(walk, CoefficientTerm::W2, true).lower, "1");
+}
+
+}  // namespace
