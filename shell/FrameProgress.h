@@ -8,11 +8,11 @@
 // CProgressFrame by forwarding to it (and CMainFrame::SetStatusText to its SetStatusText).
 // CFrameProgress lives on the stack of an operation that shows progress and finds the frame itself.
 #include <QPointer>
+#include <QProgressBar>
 #include <string>
 
 class QHBoxLayout;
 class QLabel;
-class QProgressBar;
 class QStatusBar;
 class QWidget;
 
