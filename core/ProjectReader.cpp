@@ -21,6 +21,7 @@
 #include "core/CLocale.h"
 #include "core/ElementTypes.h"
 #include "core/FemBase.h"
+#include "core/ProjectLines.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -33,6 +34,7 @@ constexpr unsigned kNoElement = 152;
 constexpr unsigned kNoPrescribed = 153;
 constexpr unsigned kDegenerateElement = 154;
 constexpr unsigned kCannotOpen = 156;
+constexpr unsigned kValueTooLarge = 157;
 constexpr unsigned kOutOfRange = 158;
 constexpr unsigned kManyProblems = 212;
 constexpr unsigned kNoProblem = 215;
@@ -69,104 +71,7 @@ int ElementTypeOfNodeCount(int count) {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'; }
 
-// Opens a project file for reading; null when it cannot be opened. Only a regular file is taken: a
-// folder, a device or a pipe named by mistake would otherwise be read without end.
-std::FILE* OpenProjectFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return nullptr;
-    return std::fopen(path.c_str(), "rb");
-}
-
 }  // namespace
-
-// The lines of an open project file. The whole file is read at once (a mesh of 100,000 elements is
-// some 8 MB of text) so that a line of any length comes out whole and the reader can tell how many
-// lines a section may still take before it allocates anything for them.
-class CProjectLines {
-public:
-    // False when the file cannot be opened or read.
-    bool Open(const std::string& path) {
-        std::FILE* file = OpenProjectFile(path);
-        if (!file)
-            return false;
-        bool ok = true;
-        try {
-            if (std::fseek(file, 0, SEEK_END) == 0) {
-                const long size = std::ftell(file);
-                if (size > 0)
-                    m_Text.reserve(static_cast<size_t>(size));
-                std::rewind(file);
-            }
-            char chunk[1 << 16];
-            size_t got = 0;
-            while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) m_Text.append(chunk, got);
-            ok = !std::ferror(file);
-        } catch (const std::exception&) {  // no memory for the text, or a size beyond any string
-            ok = false;
-        }
-        std::fclose(file);
-        if (!ok)
-            return false;
-        // Editors on Windows may open a file saved as UTF-8 with a byte-order mark.
-        if (m_Text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            m_nPos = 3;
-        for (size_t pos = m_nPos; pos < m_Text.size(); ++m_nTotalLines) {
-            const void* end = std::memchr(m_Text.data() + pos, '\n', m_Text.size() - pos);
-            pos =
-                end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.data()) + 1 : m_Text.size();
-        }
-        return true;
-    }
-
-    // The next line without its line end; past the end of the file an empty line.
-    std::string_view NextLine() {
-        m_bLineEnd = false;
-        if (m_nPos >= m_Text.size()) {
-            m_bPastEnd = true;
-            return {};
-        }
-        const char* start = m_Text.data() + m_nPos;
-        const size_t left = m_Text.size() - m_nPos;
-        const void* feed = std::memchr(start, '\n', left);
-        size_t length = feed ? static_cast<size_t>(static_cast<const char*>(feed) - start) : left;
-        m_nPos += feed ? length + 1 : length;
-        m_bLineEnd = feed != nullptr;
-        ++m_nLinesRead;
-        if (length > 0 && start[length - 1] == '\r')
-            --length;
-        return std::string_view(start, length);
-    }
-
-    // The next line, left unread.
-    std::string_view PeekLine() {
-        const size_t pos = m_nPos;
-        const long long read = m_nLinesRead;
-        const bool lineEnd = m_bLineEnd;
-        const bool pastEnd = m_bPastEnd;
-        const std::string_view line = NextLine();
-        m_nPos = pos;
-        m_nLinesRead = read;
-        m_bLineEnd = lineEnd;
-        m_bPastEnd = pastEnd;
-        return line;
-    }
-
-    // Whether the line last read ended with a line feed.
-    bool LastHadLineEnd() const { return m_bLineEnd; }
-    // Lines not read yet: a section of more records than this cannot be in the file.
-    long long RemainingLines() const { return m_nTotalLines - m_nLinesRead; }
-    // Whether a line was asked for after the last one.
-    bool ReadPastEnd() const { return m_bPastEnd; }
-
-private:
-    std::string m_Text;
-    size_t m_nPos = 0;
-    long long m_nTotalLines = 0;
-    long long m_nLinesRead = 0;
-    bool m_bLineEnd = false;
-    bool m_bPastEnd = false;
-};
 
 // The tokens of one line, numbered from 1, with the conversions of the C library: an integer
 // is the leading digits (0 for an empty or non-numeric token, saturated at the int range), a real
@@ -214,8 +119,46 @@ public:
         return static_cast<int>(value);
     }
 
-    // The real value of token n into value; false when it is not a finite number.
+    // The real value of token n into value; false when it is not a finite number of at most
+    // kLargestValue in magnitude, or the token holds more than a number.
     bool Real(int n, double& value) const {
+        return Parse(n, value) && std::fabs(value) <= kLargestValue;
+    }
+
+    // Whether token n is a number too large for the computation (so that a refusal can say so).
+    bool TooLarge(int n) const {
+        double value = 0.0;
+        return Parse(n, value) ? std::fabs(value) > kLargestValue : !Token(n).empty() && std::isinf(value);
+    }
+
+    // Whether token n is there and is a whole number: an optional sign and digits.
+    bool IsInteger(int n) const {
+        const std::string_view token = Token(n);
+        size_t i = token.size() > 1 && (token[0] == '+' || token[0] == '-') ? 1 : 0;
+        if (i == token.size())
+            return false;
+        for (; i < token.size(); ++i)
+            if (token[i] < '0' || token[i] > '9')
+                return false;
+        return true;
+    }
+
+    // Whether tokens first..last are all whole numbers.
+    bool AreIntegers(int first, int last) const {
+        for (int n = first; n <= last; ++n)
+            if (!IsInteger(n))
+                return false;
+        return true;
+    }
+
+    int Count() const { return m_nCount; }
+
+    // Past this magnitude products of a few values (a conductivity times a temperature divided by a
+    // length) could leave the range of a double in the computation.
+    static constexpr double kLargestValue = 1e100;
+
+private:
+    bool Parse(int n, double& value) const {
         const std::string_view token = Token(n);
         char small[64];
         std::string large;
@@ -227,9 +170,14 @@ public:
             large.assign(token);
             text = large.c_str();
         }
-        value = strtod_l(text, nullptr, core::CLocale());
-        return std::isfinite(value);
+        char* end = nullptr;
+        value = strtod_l(text, &end, core::CLocale());
+        // A missing token still reads 0 (a short record is judged by its section); a token with more
+        // than a number ("12abc") is no number.
+        return std::isfinite(value) && (token.empty() || *end == '\0' || *end == '\r');
     }
+
+public:
 
     // Whether token n is written as a real number (with a decimal point or an exponent).
     bool LooksReal(int n) const { return Token(n).find_first_of(".eE") != std::string_view::npos; }
@@ -263,6 +211,11 @@ private:
 
 namespace {
 
+// The refusal of a real token that Real did not take: too large for the computation, or no number.
+unsigned RealRefusal(const CProjectTokens& tokens, int n) {
+    return tokens.TooLarge(n) ? kValueTooLarge : kOutOfRange;
+}
+
 // Reads one whole line of any length (without its line end) from an open file; false at the end.
 bool ReadWholeLine(std::FILE* file, std::string& line) {
     line.clear();
@@ -276,7 +229,7 @@ bool ReadWholeLine(std::FILE* file, std::string& line) {
 }  // namespace
 
 int FEM_Base::GetModel(const CTaggedString& path, int format) {
-    std::FILE* file = OpenProjectFile(path.Text());
+    std::FILE* file = core::OpenProjectFile(path.Text());
     if (!file)
         return -1;
     if (format != FORMAT_MEF && format != 2)
@@ -431,7 +384,7 @@ bool FEM_Base::ReadCoordinates(CProjectLines& file) {
         for (int j = 1; j <= nDim; ++j) {
             double value = 0.0;
             if (!tokens.Real(j + 1, value))
-                return Refuse(kOutOfRange);
+                return Refuse(RealRefusal(tokens, j + 1));
             mCoordinates(node, j) = value;
         }
     }
@@ -450,8 +403,10 @@ bool FEM_Base::ReadPrescribed(CProjectLines& file) {
         const CProjectTokens tokens(file.NextLine());
         const int node = tokens.Int(1);
         double value = 0.0;
-        if (!IsNode(node) || !tokens.Real(3, value))
+        if (!IsNode(node))
             return Refuse(kOutOfRange);
+        if (!tokens.Real(3, value))
+            return Refuse(RealRefusal(tokens, 3));
         vPrescribedNodes(i) = node;
         mPrescribedCodes(i, 1) = tokens.Int(2) == 1 ? 1 : 0;
         mPrescribedValues(i, 1) = value;
@@ -473,7 +428,7 @@ bool FEM_Base::ReadMaterials(CProjectLines& file) {
         for (int j = 1; j <= nMatValues; ++j) {
             double value = 0.0;
             if (!tokens.Real(j + 1, value))
-                return Refuse(kOutOfRange);
+                return Refuse(RealRefusal(tokens, j + 1));
             mMaterials(m, j) = value;
         }
     }
@@ -562,7 +517,7 @@ bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
         for (int j = 1; j <= nDofNode; ++j) {
             double value = 0.0;
             if (!tokens.Real(j + 1, value))
-                return Refuse(kOutOfRange);
+                return Refuse(RealRefusal(tokens, j + 1));
             values.push_back(value);
         }
         closed = node == nNodes;
@@ -645,8 +600,10 @@ bool FEM_Base::ReadLoadedSides(CProjectLines& file) {
             const CProjectTokens values(file.NextLine());
             double flux = 0.0;
             double temperature = 0.0;
-            if (!values.Real(1, flux) || !values.Real(2, temperature))
-                return Refuse(kOutOfRange);
+            if (!values.Real(1, flux))
+                return Refuse(RealRefusal(values, 1));
+            if (!values.Real(2, temperature))
+                return Refuse(RealRefusal(values, 2));
             int column = 1;
             while (column < nSideNodes && columns[column - 1] != listed[k - 1]) ++column;
             mSideValuesA(s, column) = flux;

@@ -3,28 +3,18 @@
 // outside text (the problem file's path) is appended as text, never used as a format.
 #include "core/ResultsWriter.h"
 
+#include <cmath>
 #include <cstdio>
-#include <memory>
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "platform/AtomicFile.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 void WriteLine(std::FILE* file, const CTaggedString& line) {
     std::fputs(line.c_str(), file);
     std::fputc('\n', file);
-}
-
-// Closes the file and tells whether everything written reached it.
-bool Finish(FilePtr file) {
-    const bool writeError = std::ferror(file.get()) != 0;
-    return std::fclose(file.release()) == 0 && !writeError;
 }
 
 }  // namespace
@@ -144,18 +134,23 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     // the format number selects nothing.
     if (nError != 0 || path.IsEmpty())
         return false;
-    FilePtr mesh(std::fopen(path.c_str(), "w"));
-    if (!mesh)
+    // A non-number is never written as a result ("NAN" or "INF" in the file).
+    const CMatrixHandle M = NodalFlux();
+    for (int n = 1; n <= nNodes; ++n) {
+        bool finite = true;
+        for (const double value : {GetNodeValues(n)(1), M(1, n), M(2, n)}) finite = finite && std::isfinite(value);
+        if (!finite)
+            return false;
+    }
+    // The pair is replaced together or not at all: a mesh with another run's results (or none) would
+    // be shown as one solution.
+    platform::AtomicFile mesh(path.Text());
+    platform::AtomicFile results(ResultsFilePath(path.Text()));
+    if (!mesh.Open() || !results.Open())
         return false;
-    WriteResultsHead(mesh.get());
-    if (!Finish(std::move(mesh)))
-        return false;
-
-    FilePtr results(std::fopen(ResultsFilePath(path.Text()).c_str(), "w"));
-    if (!results)
-        return false;
-    WriteGaussPointBlock(results.get());
-    WriteTemperatureBlock(results.get());
-    WriteSmoothedFluxBlock(results.get());
-    return Finish(std::move(results));
+    WriteResultsHead(mesh.Stream());
+    WriteGaussPointBlock(results.Stream());
+    WriteTemperatureBlock(results.Stream());
+    WriteSmoothedFluxBlock(results.Stream());
+    return mesh.Finish() && results.Finish() && platform::CommitTogether({&mesh, &results});
 }
