@@ -278,6 +278,8 @@ bool CMainFrame::CreateBars() {
     m_wndFlowBar = new CFlowToolBar(this);
     if (!m_wndFlowBar->Create(*m_pCommands))
         return false;
+    // A row of its own, so the step list has its full width beside the buttons.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_wndFlowBar);
     connect(m_wndFlowBar->StepCombo(), qOverload<int>(&QComboBox::activated), this, [this](int) {
         if (!m_bSettingStep)

@@ -377,6 +377,7 @@ TEST_F(QuorlProgramTest, FlowBarToggleStepListAndPanes) {
     guitest::Settle();
     EXPECT_FALSE(Frame().FlowBar()->IsVertical());
     EXPECT_TRUE(Frame().FlowBar()->ComboAction()->isVisible());
+    guitest::SavePng(guitest::Render(Frame()), "quorl-frame-placa");
 
     // The mouse over the centre of placa's unit square.
     const QPoint centre = Mesh().m_viewport.WorldToClient(CPoint4(0.5, 0.5, 0.0));
