@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <string>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
@@ -51,6 +52,8 @@ public:
     // The progress control while active, else null.
     QProgressBar* Progress() const { return m_pProgress; }
     QWidget* Pane() const { return m_pPane; }
+    // The positions set since the last BeginProgress, in order (what the student saw move).
+    const std::vector<int>& Positions() const { return m_positions; }
 
 private:
     int m_bProgressActive = 0;
@@ -59,6 +62,7 @@ private:
     QLabel* m_pText = nullptr;
     QHBoxLayout* m_pLayout = nullptr;
     QPointer<QProgressBar> m_pProgress;
+    std::vector<int> m_positions;
 };
 
 class CFrameProgress {
