@@ -110,21 +110,7 @@ int FirstFloatingEquation(const FEM_Base& problem) {
 
 }  // namespace
 
-int LocalPosition(const FEM_Element& E, int node) {
-    for (int i = 1; i <= E.nNodes; ++i)
-        if (E.Node(i) == node)
-            return i;
-    return 0;
-}
-
 int IterationLimit(int n) { return std::max(1000, 10 * n); }
-
-bool HasConvectionSides(const FEM_Base& problem, int e) {
-    for (int r = 1; r <= problem.nConvSides; ++r)
-        if (problem.mConvSides(r, 1) == e)
-            return true;
-    return false;
-}
 
 void FEM_Base::assembly(int e) {
     if (nCurElement != e)

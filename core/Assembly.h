@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/BandMatrix.h"
+#include "core/ElementLookup.h"
 #include "core/Matrix.h"
 
 class FEM_Base;
@@ -35,13 +36,6 @@ using SteadyProgress = std::function<void(int percent)>;
 // the problem without a further message; system keeps the assembled copies, the reactions are left
 // empty. Also false, with nothing computed, for a problem that was not read or sized.
 bool SolveSteady(FEM_Base& problem, CSteadySystem& system, const SteadyProgress& progress = {});
-
-// Whether element e stands in column 1 of a row of the problem's convection/radiation side table.
-bool HasConvectionSides(const FEM_Base& problem, int e);
-
-// Local position (1..n) of global node `node` in element E; 0 when E does not hold it. Sides are
-// placed by their node numbers, whichever way a file lists them.
-int LocalPosition(const FEM_Element& E, int node);
 
 // The iteration cap of the iterative solution of n equations.
 int IterationLimit(int n);

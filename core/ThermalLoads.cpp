@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Assembly.h"
 #include "core/Element.h"
+#include "core/ElementLookup.h"
 #include "core/FemThermal.h"
 #include "core/TaggedString.h"
 

@@ -13,8 +13,8 @@
 // nodes of two sides would couple nodes that share no side.
 #include <cmath>
 
-#include "core/Assembly.h"
 #include "core/Element.h"
+#include "core/ElementLookup.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
 #include "core/TaggedString.h"

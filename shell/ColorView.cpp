@@ -11,14 +11,13 @@
 #include <QPrinter>
 #include <QScreen>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <thread>
 
 #include "core/Element.h"
 #include "core/FemBase.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/WindowSurface.h"
@@ -35,7 +34,6 @@ constexpr int kViewportFillColor = 24;
 constexpr int kMinRestoreSize = 150;
 // The automatic completion of skipped phases keeps the wait cursor at least this long, so that the
 // student sees that work was done for them.
-constexpr auto kCompletionWait = std::chrono::milliseconds(1000);
 constexpr int kNodePickHalfSize = 10;
 
 constexpr unsigned kAskCompleteElements = 138;
@@ -267,8 +265,8 @@ void CColorView::MakeDrawingObjects(int distrLoadWidth) {
 
 void CColorView::OnInitialUpdate() {
     const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
-    if (problem)
-        m_mCoords = problem->GetCoordinates();
+    // Without a problem (a refused open) the view is empty: no coordinates of the problem before.
+    m_mCoords = problem ? problem->GetCoordinates() : CMatrixHandle();
     ComputeWorldBox();
     m_viewport.SetWorldBox(m_ptMeshMax, m_ptMeshMin);
     m_viewport.m_nMargin = kMargin;
@@ -322,6 +320,10 @@ void CColorView::ComputeWorldBox() {
         m_pDocument->SetModelSize(
             std::max(std::fabs(m_ptMeshMax.x - m_ptMeshMin.x), std::fabs(m_ptMeshMax.y - m_ptMeshMin.y)));
 }
+
+bool CColorView::DrawElementNumbers() const { return m_config.DrawNosElem != 0; }
+bool CColorView::DrawHeatGenerationMark() const { return m_config.DrawForcesPes != 0; }
+bool CColorView::DrawCurvedSides() const { return m_config.DrawCostatsCorbs != 0; }
 
 int CColorView::GetLoadFlag(int entry) const {
     const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
@@ -548,22 +550,8 @@ void CColorView::ArmLoadPick() {
 }
 
 void CColorView::CompletePhases(bool conditions) {
-    const FEM_Base* problem = m_pDocument->GetProblem();
-    CCalcFlow* flow = m_pDocument->GetFlow();
-    if (!problem || !flow)
-        return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto start = std::chrono::steady_clock::now();
-    for (int e = 1; e <= problem->nElements; ++e) {
-        flow->SetElementStiffnessDone(e);
-        flow->SetElementLoadDone(e);
-    }
-    if (conditions) {
-        for (int p = 1; p <= problem->nPrescribed; ++p) flow->SetNodeConditionDone(p);
-        flow->nSolved = 1;
-    }
-    std::this_thread::sleep_until(start + kCompletionWait);
-    QGuiApplication::restoreOverrideCursor();
+    if (m_pDocument)
+        m_pDocument->CompletePhases(conditions);
 }
 
 void CColorView::ArmConditionPick() {

@@ -151,6 +151,9 @@ public:
     DrawBrush GetElementBrush() const override { return m_brElem; }
     DrawPen GetHeatGenerationPen() const override { return m_penWeightLoad; }
     int GetLoadFlag(int entry) const override;
+    bool DrawElementNumbers() const override;
+    bool DrawHeatGenerationMark() const override;
+    bool DrawCurvedSides() const override;
 
     // The scroll position (always (0, 0), see the header note).
     QPoint ScrollPosition() const { return {0, 0}; }

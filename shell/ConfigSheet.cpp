@@ -594,7 +594,7 @@ void CConfigPage6::OnBrowse() {
 }
 
 void CConfigPage6::OnInstall() {
-    m_context.config.MXPInstalled = m_context.config.ConfigureMxp(1);
+    m_context.config.MXPInstalled = ConfigureMxp(m_context.config, 1);
     // The installation found MXP where the path text may not say: keep what it found, or closing the
     // sheet would store a stale path beside the installed interface. The check boxes stay as shown.
     if (m_context.config.MXPInstalled == 1)

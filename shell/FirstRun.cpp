@@ -8,8 +8,9 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "shell/ClassesRoot.h"
+#include "platform/qt/ClassesRoot.h"
 #include "shell/ProgramConfig.h"
 #include "shell/ProgramVersion.h"
 #include "shell/SplashWnd.h"
@@ -28,6 +29,9 @@ constexpr unsigned kInternalErrorString = 396;
 constexpr unsigned kCreateFolderErrorString = 399;
 constexpr unsigned kCopyErrorString = 401;
 constexpr unsigned kInstalledString = 403;
+constexpr unsigned kMxpCmdLineText = 367;      // "-p TKQuorl"
+constexpr unsigned kMxpCmdLinePostText = 370;  // "-e post files read $FILENAME$"
+constexpr unsigned kMxpOfferText = 389;
 constexpr const char* kDefaultSystemFolder = "/etc";
 // The executables of the sibling programs, as the build names them.
 constexpr const char* kPreprocessorFile = "prequorl";
@@ -86,10 +90,7 @@ void ShowExclamation(const std::string& text) {
     platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-unsigned TickCount() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
+unsigned TickCount() { return platform::TickCount(); }
 
 // The overwrite question's answers that apply to the rest of one installation.
 enum class Remembered { None, YesToAll, NoToAll };
@@ -102,11 +103,52 @@ std::string SystemFolder() {
 
 void SetSystemFolder(const std::string& folder) { g_systemFolder = folder; }
 
+int ConfigureMxp(CProgramConfig& config, int force) {
+    if (force) {
+        config.IgnoraInterfaceMXP = 0;
+        config.MXPInstalled = 0;
+    } else {
+        config.IgnoraInterfaceMXP = static_cast<int>(config.ReadDword("IgnoraInterfaceMXP"));
+        config.MXPInstalled = static_cast<int>(config.ReadDword("MXPInstalled"));
+    }
+    if (config.MXPInstalled != 0)
+        return 1;
+    if (config.IgnoraInterfaceMXP != 0)
+        return 0;
+    config.MxpPath.Empty();
+    config.MxpCmdLine = CTaggedString(kMxpCmdLineText);
+    config.MxpCmdLinePost = CTaggedString(kMxpCmdLinePostText);
+    const CTaggedString program = FindMxp();
+    if (program.IsEmpty())
+        return 0;
+    config.MxpPath = program;
+    config.WriteString("MxpPath", config.MxpPath);
+    config.WriteString("MxpCmdLine", config.MxpCmdLine);
+    config.WriteString("MxpCmdLinePost", config.MxpCmdLinePost);
+    // While the settings are loaded at start-up there is no main window yet: the offer waits for
+    // the load that follows the splash window.
+    CStartupHost* host = StartupHost();
+    if (!host || !host->MainWindow())
+        return 0;
+    int result = 0;
+    if (platform::ShowMessageBox(CTaggedString(kMxpOfferText).Text(),
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
+        result = InstallMxpInterface(config) ? 1 : 0;
+    config.IgnoraInterfaceMXP = 1;
+    config.WriteDword("UsesMXP", static_cast<std::uint32_t>(config.UsesMXP));
+    config.WriteDword("IgnoraInterfaceMXP", static_cast<std::uint32_t>(config.IgnoraInterfaceMXP));
+    config.WriteDword("UsesMXPPost", static_cast<std::uint32_t>(config.UsesMXPPost));
+    return result;
+}
+
 // --- First run ------------------------------------------------------------------------------------
 
 bool CheckFirstRun(CProgramConfig& config) {
     if (!config.ReadString("Version").IsEmpty()) {
         config.Exchange(1);
+        // The MXP decision may reset the MXP values in memory; the stored ones stay in force.
+        config.MXPInstalled = ConfigureMxp(config, 0);
+        config.ReadMxpValues();
         config.ConfigReady = 1;
         return true;
     }
@@ -131,7 +173,7 @@ bool UpdateConfiguration(CProgramConfig& config) {
     config.Exchange(0);
     progress.MarkWriteDone();
     progress.DestroyWindow();
-    config.MXPInstalled = config.ConfigureMxp(0);
+    config.MXPInstalled = ConfigureMxp(config, 0);
     return true;
 }
 
@@ -275,7 +317,7 @@ void CConfigProgressDlg::SetLabelFont(int id, const QFont& font) {
 
 void CConfigProgressDlg::WaitSinceLastMark(unsigned minimumMs) {
     // Unsigned differences stay right across a wrap of the tick counter.
-    while (TickCount() - m_nLastTick < minimumMs) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::WaitSince(m_nLastTick, minimumMs);
 }
 
 void CConfigProgressDlg::MarkReadDone() {

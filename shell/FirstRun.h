@@ -2,7 +2,7 @@
 // The first run of Quorl and the outside pre/postprocessor MXP. On an installation whose settings
 // key has no "Version" yet, CheckFirstRun builds a fresh configuration: the examples folder that the
 // installer recorded, the defaults, the sibling programs PreQuorl and PostQuorl beside this one, all
-// saved, and then the MXP decision (CProgramConfig::ConfigureMxp): when MXP is installed the user is
+// saved, and then the MXP decision (ConfigureMxp): when MXP is installed the user is
 // offered it once, and on acceptance MXP's interface files for this problem type are copied into
 // MXP's folder. The same detection and installation can be run again from the configuration sheet.
 //
@@ -32,8 +32,14 @@ void SetSystemFolder(const std::string& folder);
 // and a fresh configuration (UpdateConfiguration). Sets ConfigReady; always true.
 bool CheckFirstRun(CProgramConfig& config);
 // The fresh configuration, with its progress window: examples folder, defaults, program paths,
-// everything saved, then MXPInstalled = ConfigureMxp(0). Always true.
+// everything saved, then MXPInstalled = ConfigureMxp(config, 0). Always true.
 bool UpdateConfiguration(CProgramConfig& config);
+// The decision whether MXP is in use; returns the new MXPInstalled. Without force it reads
+// IgnoraInterfaceMXP and MXPInstalled from the store, with force it clears both. Installed gives 1,
+// ignored gives 0; otherwise MxpPath is emptied and the two command lines are reset in memory.
+// Otherwise MXP is looked for through its ini file; when it is found and a main window is up,
+// the student is offered the installation of its interface files.
+int ConfigureMxp(CProgramConfig& config, int force);
 // The installer's examples folder, or empty when it is not recorded or does not exist.
 CTaggedString ReadExamplesPath();
 // The full paths of PreQuorl and PostQuorl beside the running program (not tested for existence).

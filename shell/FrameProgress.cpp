@@ -28,6 +28,7 @@ CStatusBarProgress::~CStatusBarProgress() = default;
 
 bool CStatusBarProgress::BeginProgress() {
     m_bProgressActive = 1;
+    m_positions.clear();
     if (!m_pPane)
         return true;
     // The text keeps its own width and the control takes the rest of the pane.
@@ -47,6 +48,7 @@ bool CStatusBarProgress::BeginProgress() {
 }
 
 void CStatusBarProgress::SetProgressPos(int position) {
+    m_positions.push_back(position);
     if (!m_pProgress)
         return;
     m_pProgress->setValue(position);

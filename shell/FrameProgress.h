@@ -8,11 +8,12 @@
 // CProgressFrame by forwarding to it (and CMainFrame::SetStatusText to its SetStatusText).
 // CFrameProgress lives on the stack of an operation that shows progress and finds the frame itself.
 #include <QPointer>
+#include <QProgressBar>
 #include <string>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
-class QProgressBar;
 class QStatusBar;
 class QWidget;
 
@@ -51,6 +52,8 @@ public:
     // The progress control while active, else null.
     QProgressBar* Progress() const { return m_pProgress; }
     QWidget* Pane() const { return m_pPane; }
+    // The positions set since the last BeginProgress, in order (what the student saw move).
+    const std::vector<int>& Positions() const { return m_positions; }
 
 private:
     int m_bProgressActive = 0;
@@ -59,6 +62,7 @@ private:
     QLabel* m_pText = nullptr;
     QHBoxLayout* m_pLayout = nullptr;
     QPointer<QProgressBar> m_pProgress;
+    std::vector<int> m_positions;
 };
 
 class CFrameProgress {

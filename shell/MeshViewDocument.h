@@ -40,6 +40,9 @@ public:
     virtual void DoReactions(int node) = 0;
     // The solved-system step of the flow.
     virtual void ShowSolvedSystem() = 0;
+    // The automatic completion: every element's matrix and vector done and, with conditions, every
+    // prescribed entry imposed and the system solved; the wait cursor stays at least a second.
+    virtual void CompletePhases(bool conditions) = 0;
 };
 
 class CMeshViewFrame {

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/Matrix.h"
+#include "shell/StateTable.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/TemplateDialog.h"
 
@@ -84,7 +85,7 @@ private:
     int m_bTransient = 0;
     int m_n = 0;
     int m_m = 0;
-    CIntMatrixHandle m_MatrixMarks{1, 1};
+    CStateTable m_MatrixMarks;
     CIntVectorHandle m_VectorMarks{1};
     std::unique_ptr<CWindowSurface> m_surface;
 };

@@ -13,15 +13,12 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
-#include "shell/FirstRun.h"
-#include "shell/StartupHost.h"
 
 namespace {
 
 constexpr unsigned kRegistryPathString = 372;
 constexpr unsigned kMxpCmdLineString = 367;
 constexpr unsigned kMxpCmdLinePostString = 370;
-constexpr unsigned kMxpOfferString = 389;
 // The text of string 372, for a program run without its string table.
 constexpr const char* kProgramKey = "Software\\Vorna\\TK-Quorl";
 // LOGFONT's face-name field holds 31 characters and the terminating zero.
@@ -282,16 +279,9 @@ void CProgramConfig::Exchange(int load) {
         PathExamples = ReadString("PathExamples");
         PreProceso = ReadString("PreProceso");
         PostProceso = ReadString("PostProceso");
-        MXPInstalled = ConfigureMxp(0);
-        UsesMXP = static_cast<int>(ReadDword("UsesMXP"));
-        UsesMXPPost = static_cast<int>(ReadDword("UsesMXPPost"));
-        MxpPath = ReadString("MxpPath");
-        MxpCmdLine = ReadString("MxpCmdLine");
-        MxpCmdLinePost = ReadString("MxpCmdLinePost");
-        if (MxpCmdLine.IsEmpty())
-            MxpCmdLine = CTaggedString(kMxpCmdLineString);
-        if (MxpCmdLinePost.IsEmpty())
-            MxpCmdLinePost = CTaggedString(kMxpCmdLinePostString);
+        IgnoraInterfaceMXP = static_cast<int>(ReadDword("IgnoraInterfaceMXP"));
+        MXPInstalled = static_cast<int>(ReadDword("MXPInstalled"));
+        ReadMxpValues();
         return;
     }
     WriteDword("Resolucio", static_cast<std::uint32_t>(NormalResolucio(Resolucio)));
@@ -313,6 +303,18 @@ void CProgramConfig::Exchange(int load) {
     WriteString("MxpPath", MxpPath);
     WriteString("MxpCmdLine", MxpCmdLine);
     WriteString("MxpCmdLinePost", MxpCmdLinePost);
+}
+
+void CProgramConfig::ReadMxpValues() {
+    UsesMXP = static_cast<int>(ReadDword("UsesMXP"));
+    UsesMXPPost = static_cast<int>(ReadDword("UsesMXPPost"));
+    MxpPath = ReadString("MxpPath");
+    MxpCmdLine = ReadString("MxpCmdLine");
+    MxpCmdLinePost = ReadString("MxpCmdLinePost");
+    if (MxpCmdLine.IsEmpty())
+        MxpCmdLine = CTaggedString(kMxpCmdLineString);
+    if (MxpCmdLinePost.IsEmpty())
+        MxpCmdLinePost = CTaggedString(kMxpCmdLinePostString);
 }
 
 bool CProgramConfig::Save() {
@@ -374,40 +376,3 @@ void CProgramConfig::WriteDword(const CTaggedString& name, std::uint32_t value) 
     WriteUserRegDword(keyPath, valueName, value);
 }
 
-int CProgramConfig::ConfigureMxp(int force) {
-    if (force) {
-        IgnoraInterfaceMXP = 0;
-        MXPInstalled = 0;
-    } else {
-        IgnoraInterfaceMXP = static_cast<int>(ReadDword("IgnoraInterfaceMXP"));
-        MXPInstalled = static_cast<int>(ReadDword("MXPInstalled"));
-    }
-    if (MXPInstalled != 0)
-        return 1;
-    if (IgnoraInterfaceMXP != 0)
-        return 0;
-    MxpPath.Empty();
-    MxpCmdLine = CTaggedString(kMxpCmdLineString);
-    MxpCmdLinePost = CTaggedString(kMxpCmdLinePostString);
-    const CTaggedString program = FindMxp();
-    if (program.IsEmpty())
-        return 0;
-    MxpPath = program;
-    WriteString("MxpPath", MxpPath);
-    WriteString("MxpCmdLine", MxpCmdLine);
-    WriteString("MxpCmdLinePost", MxpCmdLinePost);
-    // While the settings are loaded at start-up there is no main window yet: the offer waits for
-    // the load that follows the splash window.
-    CStartupHost* host = StartupHost();
-    if (!host || !host->MainWindow())
-        return 0;
-    int result = 0;
-    if (platform::ShowMessageBox(CTaggedString(kMxpOfferString).Text(),
-                                 platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES)
-        result = InstallMxpInterface(*this) ? 1 : 0;
-    IgnoraInterfaceMXP = 1;
-    WriteDword("UsesMXP", static_cast<std::uint32_t>(UsesMXP));
-    WriteDword("IgnoraInterfaceMXP", static_cast<std::uint32_t>(IgnoraInterfaceMXP));
-    WriteDword("UsesMXPPost", static_cast<std::uint32_t>(UsesMXPPost));
-    return result;
-}

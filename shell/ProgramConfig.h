@@ -57,12 +57,8 @@ public:
     void WriteString(const CTaggedString& name, const CTaggedString& text);
     void WriteDword(const CTaggedString& name, std::uint32_t value);
 
-    // The decision whether MXP is in use; returns the new MXPInstalled. Without force it reads
-    // IgnoraInterfaceMXP and MXPInstalled from the store, with force it clears both. Installed gives 1,
-    // ignored gives 0; otherwise MxpPath is emptied and the two command lines are reset in memory.
-    // Otherwise MXP is looked for through its ini file; when it is found and a main window is up,
-    // the student is offered the installation of its interface files (FirstRun.h).
-    int ConfigureMxp(int force);
+    // Reads UsesMXP, UsesMXPPost, MxpPath and the two MXP command lines (the defaults for empty ones).
+    void ReadMxpValues();
 
     // --- The settings, in declaration order. Value names are the member names. ------------------
     CTaggedString UserName;  // never stored

@@ -265,10 +265,10 @@ void CSplashWnd::timerEvent(QTimerEvent* event) {
 }
 
 void CSplashWnd::closeEvent(QCloseEvent* event) {
-    // Closed from outside (a window that must not open under the splash): the window goes, the
-    // work is not started.
+    // Closed from outside (a window that must not open under the splash): the window goes and the
+    // work starts all the same (the host runs it after the events pending now).
     event->accept();
-    DestroyWindow();
+    CloseSplash();
 }
 
 void CSplashWnd::DestroyWindow() {

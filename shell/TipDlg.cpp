@@ -2,22 +2,8 @@
 
 #include "core/TaggedString.h"
 #include "platform/MessageBox.h"
-#include "platform/Settings.h"
-
-namespace {
-
-// The settings as the program loads them: Resolucio is exercise mode only when it is 1; Messages
-// keeps 0 and 2 and reads every other value as 1; a switch missing from the settings is on.
-bool ExerciseMode() { return platform::Settings().GetInt("Resolucio", 0) == 1; }
-
-int TipMode() {
-    const int stored = platform::Settings().GetInt("Messages", 1);
-    return stored == 0 || stored == 2 ? stored : 1;
-}
-
-std::string SwitchName(int k) { return "MessagesArray\\" + std::to_string(k); }
-
-}  // namespace
+#include "shell/ProgramConfig.h"
+#include "shell/StartupHost.h"
 
 CTipDlg::CTipDlg(QWidget* parent, const std::string& text, const std::string& caption, unsigned flags)
     : CMessageBoxDlg(parent, text, caption, flags) {}
@@ -36,17 +22,20 @@ int CTipDlg::ShowTip(int id, const std::string& text, const std::string& caption
         TraceMessage("CTipDlg::ShowTip: tip id outside 2000..2019");
         return platform::IDOK;
     }
-    if (ExerciseMode())
+    // The application's settings as they stand now, saved or not; without an application no tip.
+    CStartupHost* host = StartupHost();
+    if (!host)
         return platform::IDOK;
-    const int mode = TipMode();
-    if (mode == 0)
+    CProgramConfig& config = host->Config();
+    if (config.Resolucio == 1 || config.Messages == 0)
         return platform::IDOK;
-    if (mode == 1 && platform::Settings().GetInt(SwitchName(k), 1) == 0)
+    const size_t slot = static_cast<size_t>(k);
+    if (config.Messages != 2 && config.MessagesArray[slot] == 0)
         return platform::IDOK;
 
     CTipDlg tip(nullptr, text, caption, flags);
     const int result = tip.DoModal();
     if (tip.DoNotShowAgain())
-        platform::Settings().SetInt(SwitchName(k), 0);
+        config.MessagesArray[slot] = 0;
     return result;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // CTipDlg: a teaching tip, the message dialog with its check box "Desactivar el mensaje a partir de
-// ahora" shown. CTipDlg::ShowTip decides from the settings whether tip 2000 + k is shown at all:
+// ahora" shown. CTipDlg::ShowTip decides from the application's settings (CProgramConfig, reached
+// through the startup host, so a change not yet saved counts) whether tip 2000 + k is shown at all:
 // never in exercise mode (Resolucio 1) or with the tips off (Messages 0); with Messages 1 only while
 // the tip's own switch (entry k of MessagesArray) is on; with Messages 2 always. Ticking the check
-// box and closing the tip switches it off for good.
+// box and closing the tip switches it off for good (in the settings, which the program saves).
 #include <string>
 
 #include "shell/MessageBoxDlg.h"

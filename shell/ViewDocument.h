@@ -8,6 +8,7 @@
 // and keeps nothing but copies, so a problem replaced by another one is never read through a stale
 // pointer.
 #include "core/Matrix.h"
+#include "shell/StateTable.h"
 
 class CCalcFlow;
 class FEM_Base;
@@ -38,10 +39,11 @@ public:
 
     // Cell states of the global matrix (n x n) and load vector (n entries), n the problem's number
     // of equations: the assembly pair marked by the assembly dialogs, the condition pair by the
-    // boundary-condition dialog (3 at open for every non-zero of the assembled system).
-    virtual const CIntMatrixHandle& MatrixAssemblyStates() const = 0;
+    // boundary-condition dialog (3 at open for every non-zero of the assembled system). The matrix
+    // tables keep only the cells that can be non-zero (StateTable.h).
+    virtual const CStateTable& MatrixAssemblyStates() const = 0;
     virtual const CIntVectorHandle& VectorAssemblyStates() const = 0;
-    virtual const CIntMatrixHandle& ConditionMatrixStates() const = 0;
+    virtual const CStateTable& ConditionMatrixStates() const = 0;
     virtual const CIntVectorHandle& ConditionVectorStates() const = 0;
 
     // Runs the introduction of the flow's current phase; called after a guided step back or forward.

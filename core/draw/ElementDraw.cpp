@@ -8,7 +8,6 @@
 #include "core/draw/ArcPoints3.h"
 #include "core/draw/MeshViewDrawing.h"
 #include "core/draw/Viewport.h"
-#include "platform/Settings.h"
 
 namespace {
 
@@ -33,10 +32,9 @@ int FEM_Element::Draw(CDrawContext& dc, CMeshViewDrawing& view) const {
     if (IsSideElement() || outlineNodes.empty()) {
         return 0;
     }
-    const platform::SettingsStore& settings = platform::Settings();
-    const bool drawNumbers = settings.GetInt("DrawNosElem", 1) != 0;
-    const bool drawHeatMark = settings.GetInt("DrawForcesPes", 1) != 0;
-    const bool curvedSides = settings.GetInt("DrawCostatsCorbs", 0) != 0 && HasCurvableSides(nType);
+    const bool drawNumbers = view.DrawElementNumbers();
+    const bool drawHeatMark = view.DrawHeatGenerationMark();
+    const bool curvedSides = view.DrawCurvedSides() && HasCurvableSides(nType);
     const CViewport& viewport = view.GetViewport();
 
     const DrawPen previousPen = dc.SelectPen(view.GetElementPen());

@@ -18,4 +18,9 @@ public:
     // Entry (1-based) of the problem's load flags (FEM_Base::GetLoadFlags); 0 without a problem.
     // Entry 2 is set when the problem has internal heat generation.
     virtual int GetLoadFlag(int entry) const = 0;
+    // The view's drawing switches (the settings DrawNosElem, DrawForcesPes, DrawCostatsCorbs as the
+    // view holds them now, applied or not yet saved).
+    virtual bool DrawElementNumbers() const = 0;
+    virtual bool DrawHeatGenerationMark() const = 0;
+    virtual bool DrawCurvedSides() const = 0;
 };

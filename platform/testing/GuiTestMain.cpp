@@ -1,12 +1,11 @@
 // The main of every GUI test executable: the application on the offscreen platform (unless the
-// environment names another), the settings of the programs in a temporary folder, Quorl's string
-// table installed, a fixed style so that rendered images do not depend on the desktop, then the tests.
+// environment names another), the settings of the programs in a temporary folder, a fixed style so
+// that rendered images do not depend on the desktop, then the tests. Each test executable installs
+// its own program's string table.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
-
-#include "resources/strings/QuorlStrings.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -19,6 +18,5 @@ int main(int argc, char** argv) {
     }
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication app(argc, argv);
-    resources::InstallQuorlStrings();
     return RUN_ALL_TESTS();
 }

@@ -40,9 +40,9 @@ public:
     CCalcFlow* GetFlow() const override { return flow.get(); }
     bool IsGuidedMode() const override { return true; }
     PickMode GetPickMode() const override { return mode; }
-    const CIntMatrixHandle& MatrixAssemblyStates() const override { return states; }
+    const CStateTable& MatrixAssemblyStates() const override { return states; }
     const CIntVectorHandle& VectorAssemblyStates() const override { return vstates; }
-    const CIntMatrixHandle& ConditionMatrixStates() const override { return states; }
+    const CStateTable& ConditionMatrixStates() const override { return states; }
     const CIntVectorHandle& ConditionVectorStates() const override { return vstates; }
     void EnterCurrentStep() override { ++entered; }
 
@@ -60,11 +60,22 @@ public:
     void DoElementFlux(int e) override { picks.push_back(e); }
     void DoReactions(int n) override { picks.push_back(n); }
     void ShowSolvedSystem() override { ++solvedShown; }
+    // The flags as the document's completion sets them (its wait is the document's own).
+    void CompletePhases(bool conditions) override {
+        for (int e = 1; e <= problem->nElements; ++e) {
+            flow->SetElementStiffnessDone(e);
+            flow->SetElementLoadDone(e);
+        }
+        if (conditions) {
+            for (int p = 1; p <= problem->nPrescribed; ++p) flow->SetNodeConditionDone(p);
+            flow->nSolved = 1;
+        }
+    }
 
     std::unique_ptr<FEM_Thermal> problem;
     std::unique_ptr<CCalcFlow> flow;
     PickMode mode = PickMode::None;
-    CIntMatrixHandle states{1, 1};
+    CStateTable states;
     CIntVectorHandle vstates{1};
     double modelSize = -1.0;
     int entered = 0, loadScales = 0, updates = 0, solvedShown = 0;
@@ -348,9 +359,7 @@ TEST_F(ColorViewTest, ConditionCommandAsksAndCompletesTheElementPhases) {
     EXPECT_TRUE(view->IsZoomChecked());  // No changes no mode
 
     boxes.Answer(platform::IDYES);
-    const auto start = std::chrono::steady_clock::now();
     view->ArmConditionPick();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_TRUE(doc.flow->AllElementStiffnessDone());
     EXPECT_TRUE(doc.flow->AllElementLoadDone());
     EXPECT_FALSE(doc.flow->AllNodeConditionsDone());

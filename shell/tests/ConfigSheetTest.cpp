@@ -19,7 +19,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/testing/GuiTest.h"
-#include "shell/ClassesRoot.h"
+#include "platform/qt/ClassesRoot.h"
 #include "shell/ConfigSheet.h"
 #include "shell/FirstRun.h"
 #include "shell/ProgramConfig.h"

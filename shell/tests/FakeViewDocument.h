@@ -20,9 +20,9 @@ public:
             return false;
         flow = std::make_unique<CCalcFlow>(problem->nElements, problem->nPrescribed, nullptr);
         const int n = problem->nEquations;
-        matrixAssembly = CIntMatrixHandle(n, n);
+        matrixAssembly = CStateTable(n, n);
         vectorAssembly = CIntVectorHandle(n);
-        matrixCondition = CIntMatrixHandle(n, n);
+        matrixCondition = CStateTable(n, n);
         vectorCondition = CIntVectorHandle(n);
         return true;
     }
@@ -35,9 +35,9 @@ public:
     CCalcFlow* GetFlow() const override { return flow.get(); }
     bool IsGuidedMode() const override { return guided; }
     PickMode GetPickMode() const override { return mode; }
-    const CIntMatrixHandle& MatrixAssemblyStates() const override { return matrixAssembly; }
+    const CStateTable& MatrixAssemblyStates() const override { return matrixAssembly; }
     const CIntVectorHandle& VectorAssemblyStates() const override { return vectorAssembly; }
-    const CIntMatrixHandle& ConditionMatrixStates() const override { return matrixCondition; }
+    const CStateTable& ConditionMatrixStates() const override { return matrixCondition; }
     const CIntVectorHandle& ConditionVectorStates() const override { return vectorCondition; }
     void EnterCurrentStep() override { ++entered; }
 
@@ -45,9 +45,9 @@ public:
     std::unique_ptr<CCalcFlow> flow;
     bool guided = true;
     PickMode mode = PickMode::None;
-    CIntMatrixHandle matrixAssembly{1, 1};
+    CStateTable matrixAssembly;
     CIntVectorHandle vectorAssembly{1};
-    CIntMatrixHandle matrixCondition{1, 1};
+    CStateTable matrixCondition;
     CIntVectorHandle vectorCondition{1};
     int entered = 0;
 };

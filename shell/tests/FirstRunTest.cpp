@@ -14,7 +14,8 @@
 #include <set>
 
 #include "platform/testing/GuiTest.h"
-#include "shell/ClassesRoot.h"
+#include "platform/Clock.h"
+#include "platform/qt/ClassesRoot.h"
 #include "shell/FirstRun.h"
 #include "shell/ProgramVersion.h"
 #include "shell/SplashWnd.h"
@@ -273,7 +274,7 @@ TEST_F(FirstRunTest, MxpIsOfferedOnlyWithAMainWindowAndOnlyOnce) {
     {
         starttest::FakeHost noWindow(false);
         CProgramConfig& config = noWindow.config;
-        EXPECT_EQ(config.ConfigureMxp(0), 0);
+        EXPECT_EQ(ConfigureMxp(config, 0), 0);
         EXPECT_TRUE(boxes.asked().empty()) << "no question while the settings load at start-up";
         EXPECT_EQ(settings.GetString("MxpPath", ""), (root / "mxp" / "mxp.exe").string());
         EXPECT_EQ(settings.GetString("MxpCmdLine", ""), "-p TKQuorl");
@@ -284,7 +285,7 @@ TEST_F(FirstRunTest, MxpIsOfferedOnlyWithAMainWindowAndOnlyOnce) {
     CProgramConfig& config = host.config;
     settings.SetInt("UsesMXP", 0);
     boxes.Answer(IDNO);
-    EXPECT_EQ(config.ConfigureMxp(0), 0);
+    EXPECT_EQ(ConfigureMxp(config, 0), 0);
     ASSERT_EQ(boxes.texts(), std::vector<std::string>{kMxpOffer});
     EXPECT_EQ(boxes.asked()[0].style, platform::MB_YESNO | platform::MB_ICONQUESTION);
     EXPECT_EQ(settings.GetInt("IgnoraInterfaceMXP", 0), 1);
@@ -292,11 +293,11 @@ TEST_F(FirstRunTest, MxpIsOfferedOnlyWithAMainWindowAndOnlyOnce) {
     EXPECT_FALSE(fs::exists(Target()));
 
     boxes.Clear();
-    EXPECT_EQ(config.ConfigureMxp(0), 0);
+    EXPECT_EQ(ConfigureMxp(config, 0), 0);
     EXPECT_TRUE(boxes.asked().empty()) << "the offer is made once";
 
     boxes.Answer(IDYES);
-    EXPECT_EQ(config.ConfigureMxp(1), 1) << "forced from the configuration sheet";
+    EXPECT_EQ(ConfigureMxp(config, 1), 1) << "forced from the configuration sheet";
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kMxpOffer, kInstalled}));
     EXPECT_EQ(settings.GetInt("UsesMXP", 0), 1);
     EXPECT_EQ(settings.GetInt("UsesMXPPost", 0), 1);
@@ -304,14 +305,14 @@ TEST_F(FirstRunTest, MxpIsOfferedOnlyWithAMainWindowAndOnlyOnce) {
 
     settings.SetInt("MXPInstalled", 1);
     boxes.Clear();
-    EXPECT_EQ(config.ConfigureMxp(0), 1) << "installed stays installed without a search";
+    EXPECT_EQ(ConfigureMxp(config, 0), 1) << "installed stays installed without a search";
     EXPECT_TRUE(boxes.asked().empty());
 }
 
 TEST_F(FirstRunTest, WithoutMxpNothingIsOfferedOrWritten) {
     starttest::FakeHost host(true);
     host.config.MxpPath = "/somewhere/mxp.exe";
-    EXPECT_EQ(host.config.ConfigureMxp(0), 0);
+    EXPECT_EQ(ConfigureMxp(host.config, 0), 0);
     EXPECT_TRUE(boxes.asked().empty());
     EXPECT_EQ(host.config.MxpPath.Text(), "");
     EXPECT_EQ(host.config.MxpCmdLine.Text(), "-p TKQuorl");
@@ -321,6 +322,7 @@ TEST_F(FirstRunTest, WithoutMxpNothingIsOfferedOrWritten) {
 // --- Progress window, configuration update and first-run check ---------------------------------------
 
 TEST_F(FirstRunTest, ProgressWindowMovesTheBoldLabelStageByStage) {
+    platform::ManualClock clock;
     starttest::FakeHost host(true);
     CSplashWnd::EnableSplash(true);
     CSplashWnd::ShowSplash(&host.window);
@@ -329,7 +331,8 @@ TEST_F(FirstRunTest, ProgressWindowMovesTheBoldLabelStageByStage) {
     CConfigProgressDlg progress;
     ASSERT_TRUE(progress.Create());
     EXPECT_EQ(CSplashWnd::GetActiveSplash(), nullptr) << "the splash goes before the progress shows";
-    EXPECT_EQ(host.sessionStarts, 0) << "without asking for the start of work again";
+    // The closing asks for the start of work like any other; the application runs it once.
+    EXPECT_EQ(host.sessionStarts, 1);
     EXPECT_TRUE(progress.isVisible());
     EXPECT_EQ(progress.GetWindowText(), "Actualizando configuración");
     const QWidget* heading = progress.GetDlgItem(IDC_PROGRESS_HEADING);
@@ -344,6 +347,7 @@ TEST_F(FirstRunTest, ProgressWindowMovesTheBoldLabelStageByStage) {
     EXPECT_EQ(progress.BoldStage(), IDC_PROGRESS_WRITING);
     progress.MarkWriteDone();
     EXPECT_EQ(progress.BoldStage(), 0);
+    EXPECT_EQ(clock.Slept(), 400u + 800u + 400u) << "each stage waited for its minimum";
     progress.DestroyWindow();
     EXPECT_FALSE(progress.isVisible());
     CSplashWnd::EnableSplash(false);

@@ -14,7 +14,8 @@
 
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/testing/GuiTest.h"
-#include "shell/ClassesRoot.h"
+#include "platform/qt/ClassesRoot.h"
+#include "shell/FirstRun.h"
 #include "shell/ProgramConfig.h"
 
 namespace {
@@ -339,7 +340,7 @@ TEST_F(ProgramConfigTest, LoadingTakesMxpInstalledFromTheMxpDecision) {
         // Forced, the stored flags are forgotten; MXP is not found here, so nothing is in use.
         config.IgnoraInterfaceMXP = 1;
         config.MxpCmdLine = "otro";
-        EXPECT_EQ(config.ConfigureMxp(1), 0);
+        EXPECT_EQ(ConfigureMxp(config, 1), 0);
         EXPECT_EQ(config.IgnoraInterfaceMXP, 0);
         EXPECT_TRUE(config.MxpPath.IsEmpty());
         EXPECT_EQ(config.MxpCmdLine, "-p TKQuorl");

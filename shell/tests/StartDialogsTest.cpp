@@ -163,7 +163,7 @@ TEST_F(SplashTest, ClosesItselfAfterFiveSeconds) {
     EXPECT_EQ(host.sessionStarts, 1);
 }
 
-TEST_F(SplashTest, ClosingStartsNothingOnceConfiguredOrWhenClosedFromOutside) {
+TEST_F(SplashTest, ClosingStartsNothingOnceConfiguredAndAsksWhenClosedFromOutside) {
     starttest::FakeHost host(true);
     host.config.ConfigReady = 1;
     ASSERT_NE(Show(host), nullptr);
@@ -177,7 +177,7 @@ TEST_F(SplashTest, ClosingStartsNothingOnceConfiguredOrWhenClosedFromOutside) {
     ASSERT_NE(splash, nullptr);
     splash->close();
     EXPECT_EQ(CSplashWnd::GetActiveSplash(), nullptr);
-    EXPECT_EQ(host.sessionStarts, 0) << "a splash closed by another window starts no work";
+    EXPECT_EQ(host.sessionStarts, 1) << "a splash closed by another window still starts the work";
 }
 
 // Counts pixels of the version line's area that are mainly red, and those that are dark.

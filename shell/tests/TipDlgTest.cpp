@@ -5,6 +5,7 @@
 
 #include "platform/testing/GuiTest.h"
 #include "shell/TipDlg.h"
+#include "shell/tests/StartTestHost.h"
 
 namespace {
 
@@ -13,12 +14,20 @@ using platform::MB_ICONINFORMATION;
 
 class TipTest : public guitest::GuiTest {
 protected:
+    // Stored as given and loaded into the application's settings, as at start-up.
     void SetSettings(int resolucio, int messages, int switchOf2003) {
+        settings.SetInt("Background", 0);
         settings.SetInt("Resolucio", resolucio);
         settings.SetInt("Messages", messages);
+        for (int k = 0; k < kTipCount; ++k)
+            if (!settings.Contains("MessagesArray\\" + std::to_string(k)))
+                settings.SetInt("MessagesArray\\" + std::to_string(k), 1);
         settings.SetInt("MessagesArray\\3", switchOf2003);
+        host.config.Exchange(1);
     }
-    int Switch(int k) { return settings.GetInt("MessagesArray\\" + std::to_string(k), -1); }
+    int Switch(int k) { return host.config.MessagesArray[static_cast<size_t>(k)]; }
+
+    starttest::FakeHost host{false};
 };
 
 struct WhenCase {
@@ -50,8 +59,8 @@ TEST_F(TipTest, ShowsATipOnlyWhenTheSettingsAllowIt) {
 }
 
 TEST_F(TipTest, TickingTheCheckBoxSwitchesThatTipOffForGood) {
-    SetSettings(0, 1, 1);
     settings.SetInt("MessagesArray\\0", 1);
+    SetSettings(0, 1, 1);
     bool checkBoxShown = false;
     {
         guitest::ModalAnswerer answer([&](QWidget& modal) {
@@ -90,7 +99,30 @@ TEST_F(TipTest, RefusesATipWithoutASwitch) {
     EXPECT_EQ(CTipDlg::ShowTip(1999, "Consejo", "Quorl", MB_ICONINFORMATION), IDOK);
     EXPECT_EQ(CTipDlg::ShowTip(2020, "Consejo", "Quorl", MB_ICONINFORMATION), IDOK);
     EXPECT_EQ(answer.count(), 0);
-    EXPECT_EQ(Switch(20), -1);
+}
+
+// One truth for the settings: a mode chosen but not saved yet counts, and a tip switched off stays
+// off in what the application saves.
+TEST_F(TipTest, FollowsTheApplicationsSettingsNotTheStore) {
+    SetSettings(0, 1, 1);
+    host.config.Resolucio = 1;
+    {
+        guitest::ModalAnswerer none([](QWidget& modal) { modal.close(); });
+        CTipDlg::ShowTip(2003, "Consejo", "Quorl", MB_ICONINFORMATION);
+        EXPECT_EQ(none.count(), 0) << "exercise mode chosen, not saved";
+    }
+
+    host.config.Resolucio = 0;
+    {
+        guitest::ModalAnswerer answer([](QWidget& modal) {
+            auto& tip = static_cast<CTipDlg&>(modal);
+            guitest::ClickControl(tip, IDC_MSG_DONTSHOW);
+            guitest::ClickControl(tip, 300);
+        });
+        CTipDlg::ShowTip(2003, "Consejo", "Quorl", MB_ICONINFORMATION);
+    }
+    host.config.Save();
+    EXPECT_EQ(settings.GetInt("MessagesArray\\3", -1), 0) << "the save keeps the tip off";
 }
 
 TEST_F(TipTest, RendersTheTipWithItsCheckBox) {

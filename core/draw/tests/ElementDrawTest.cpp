@@ -36,9 +36,13 @@ public:
     DrawBrush GetElementBrush() const override { return DrawBrush::Solid(RGB(0, 0, 255)); }
     DrawPen GetHeatGenerationPen() const override { return {PS_SOLID, 0, RGB(255, 0, 0)}; }
     int GetLoadFlag(int entry) const override { return entry >= 1 && entry <= 3 ? loadFlags[entry - 1] : 0; }
+    bool DrawElementNumbers() const override { return numbers != 0; }
+    bool DrawHeatGenerationMark() const override { return heat != 0; }
+    bool DrawCurvedSides() const override { return curved != 0; }
 
     CViewport viewport;
     int loadFlags[3] = {0, 0, 0};
+    int numbers = 1, heat = 1, curved = 0;
 };
 
 struct ElementCase {
@@ -85,9 +89,9 @@ protected:
     void TearDown() override { platform::SetSettingsStore(nullptr); }
 
     void Switches(int numbers, int heat, int curved) {
-        settings.SetInt("DrawNosElem", numbers);
-        settings.SetInt("DrawForcesPes", heat);
-        settings.SetInt("DrawCostatsCorbs", curved);
+        view.numbers = numbers;
+        view.heat = heat;
+        view.curved = curved;
     }
 
     // Builds the element on its own coordinate table (nodes 1..n in local order).

@@ -1,4 +1,4 @@
-#include "shell/ClassesRoot.h"
+#include "platform/qt/ClassesRoot.h"
 
 #include <QCoreApplication>
 #include <algorithm>
