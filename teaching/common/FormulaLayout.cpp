@@ -10,6 +10,9 @@ namespace {
 
 // Text anti-aliasing follows the painter: button pictures keep to their four greys without it.
 thread_local bool t_crisp = false;
+// Where the slotBoxes of the formula being drawn are reported.
+thread_local std::vector<QRectF>* t_slots = nullptr;
+const QString kSlotText = QStringLiteral("0");
 
 QFont FormulaFont(double size, bool italic) {
     QFont font(QStringLiteral("DejaVu Serif"));
@@ -47,6 +50,7 @@ struct Formula::Item {
     bool italic = false;
     double size = 18;
     QString sub, sup;
+    bool subSlot = false, supSlot = false;
     QString lower, upper;
     std::vector<Formula> parts;  // Frac: numerator, denominator; Group: inner; Matrix: cells by row
     int columns = 0;
@@ -127,6 +131,18 @@ struct Formula::Item {
             e.descent = std::max(e.descent, SubShift() + s.descent);
         return e;
     }
+    void DrawScript(QPainter& p, const QString& script, bool slot, QPointF baseline) const {
+        if (script.isEmpty())
+            return;
+        if (slot) {
+            const Extent e = TextExtent(script, ScriptSize(), false);
+            if (t_slots)
+                t_slots->emplace_back(baseline.x(), baseline.y() - e.ascent * 1.25, e.width, e.ascent * 1.25 + e.descent);
+            return;
+        }
+        p.setFont(FormulaFont(ScriptSize(), LooksItalic(script)));
+        p.drawText(baseline, script);
+    }
     double SupShift() const { return std::max(Body().ascent - ScriptSize() * 0.45, size * 0.4); }
     double SubShift() const { return std::max(Body().descent + ScriptSize() * 0.1, size * 0.25); }
 
@@ -205,14 +221,8 @@ struct Formula::Item {
             }
         }
         const double sx = at.x() + body.width + 1;
-        if (!sup.isEmpty()) {
-            p.setFont(FormulaFont(ScriptSize(), LooksItalic(sup)));
-            p.drawText(QPointF(sx, at.y() - SupShift()), sup);
-        }
-        if (!sub.isEmpty()) {
-            p.setFont(FormulaFont(ScriptSize(), LooksItalic(sub)));
-            p.drawText(QPointF(sx, at.y() + SubShift()), sub);
-        }
+        DrawScript(p, sub, subSlot, QPointF(sx, at.y() + SubShift()));
+        DrawScript(p, sup, supSlot, QPointF(sx, at.y() - SupShift()));
     }
 };
 
@@ -262,6 +272,18 @@ Formula& Formula::Sup(const QString& script) {
 }
 
 Formula& Formula::SubSup(const QString& sub, const QString& sup) { return Sub(sub).Sup(sup); }
+
+Formula& Formula::SubSlot() {
+    Sub(kSlotText);
+    m_items.back()->subSlot = true;
+    return *this;
+}
+
+Formula& Formula::SupSlot() {
+    Sup(kSlotText);
+    m_items.back()->supSlot = true;
+    return *this;
+}
 
 Formula& Formula::Sum(const QString& lower, const QString& upper) {
     auto item = std::make_unique<Item>();
@@ -315,6 +337,11 @@ Formula& Formula::Gap(double pixels) {
     return *this;
 }
 
+Formula& Formula::Append(const Formula& other) {
+    for (const auto& item : other.m_items) m_items.push_back(std::make_unique<Item>(*item));
+    return *this;
+}
+
 double Formula::Width() const {
     double w = 0;
     for (const auto& item : m_items) w += item->Full().width;
@@ -335,8 +362,11 @@ double Formula::Descent() const {
 
 int Formula::ItemCount() const { return static_cast<int>(m_items.size()); }
 
-void Formula::Draw(QPainter& painter, QPointF baselineLeft) const {
+void Formula::Draw(QPainter& painter, QPointF baselineLeft, std::vector<QRectF>* slotBoxes) const {
     painter.save();
+    std::vector<QRectF>* const outerSlots = t_slots;
+    if (slotBoxes)
+        t_slots = slotBoxes;
     const bool crisp = t_crisp;
     t_crisp = !painter.testRenderHint(QPainter::TextAntialiasing);
     QPointF at = baselineLeft;
@@ -345,13 +375,14 @@ void Formula::Draw(QPainter& painter, QPointF baselineLeft) const {
         at.rx() += item->Full().width;
     }
     t_crisp = crisp;
+    t_slots = outerSlots;
     painter.restore();
 }
 
-void Formula::DrawCentred(QPainter& painter, const QRectF& rect) const {
+void Formula::DrawCentred(QPainter& painter, const QRectF& rect, std::vector<QRectF>* slotBoxes) const {
     const double x = rect.left() + (rect.width() - Width()) / 2;
     const double y = rect.top() + (rect.height() - Height()) / 2 + Ascent();
-    Draw(painter, QPointF(x, y));
+    Draw(painter, QPointF(x, y), slotBoxes);
 }
 
 QRectF Formula::ItemBox(int index, QPointF baselineLeft) const {

@@ -34,6 +34,10 @@ public:
     Formula& Sub(const QString& script);    // subscript of the item before
     Formula& Sup(const QString& script);    // superscript of the item before
     Formula& SubSup(const QString& sub, const QString& sup);
+    // Room for a one-digit sub- or superscript that a dialog writes later: measured as a digit,
+    // drawn as nothing, and reported by Draw in the order the slots were added.
+    Formula& SubSlot();
+    Formula& SupSlot();
     Formula& Sum(const QString& lower, const QString& upper);
     Formula& Frac(const Formula& numerator, const Formula& denominator);
     // Inner between delimiters ('[' ']', '(' ')', '|' '|'; 0 for none) as tall as its contents.
@@ -41,6 +45,8 @@ public:
     // Cells by rows, columns centred, between delimiters.
     Formula& Matrix(const std::vector<std::vector<Formula>>& rows, QChar open, QChar close);
     Formula& Gap(double pixels);
+    // The items of another formula appended to this one.
+    Formula& Append(const Formula& other);
 
     double Size() const { return m_size; }
     double Width() const;
@@ -48,9 +54,10 @@ public:
     double Descent() const;  // below the baseline
     double Height() const { return Ascent() + Descent(); }
     // Draws with the painter's pen colour; baselineLeft is the left end of the baseline.
-    void Draw(QPainter& painter, QPointF baselineLeft) const;
+    // slotBoxes, when given, receives the box of every slot (nested formulas included).
+    void Draw(QPainter& painter, QPointF baselineLeft, std::vector<QRectF>* slotBoxes = nullptr) const;
     // Draws the formula centred in rect.
-    void DrawCentred(QPainter& painter, const QRectF& rect) const;
+    void DrawCentred(QPainter& painter, const QRectF& rect, std::vector<QRectF>* slotBoxes = nullptr) const;
     // The box of item index (0-based, in the order added) when drawn at baselineLeft; scripts
     // belong to their item. A picture uses it to leave room for labels written later.
     QRectF ItemBox(int index, QPointF baselineLeft) const;

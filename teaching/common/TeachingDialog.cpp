@@ -6,6 +6,8 @@
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 
+bool TeachingExampleMode() { return platform::Settings().GetInt("Resolucio", 0) == 0; }
+
 TeachingDialog::TeachingDialog(const platform::DialogTemplate& dialogTemplate,
                                const TeachingCommands& commands, QWidget* parent)
     : PaintedDialog(dialogTemplate, parent),

@@ -24,6 +24,10 @@
 #include "shell/ImageButton.h"
 #include "teaching/common/TeachingIds.h"
 
+// The mode as the setting Resolucio says now: true in example mode (0). The detail dialogs read it
+// when their OK is pressed.
+bool TeachingExampleMode();
+
 struct TeachingCommands {
     int okId = platform::IDOK;             // IDOK, or kIdOkStep in the element-matrix dialogs
     unsigned helpContext = 0;      // Enter on "Ayuda"; 0: the help command's context

@@ -30,3 +30,23 @@ std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name, bool fixture) 
 PanesDialog::PanesDialog() : PaintedDialog(kPanesTemplate) {}
 
 }  // namespace teachingtest
+
+#include "platform/testing/GuiTest.h"
+
+namespace teachingtest {
+
+std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
+    std::vector<DrawRecord> log;
+    dialog.SetDrawRecorder(&log);
+    dialog.Invalidate();
+    dialog.repaint();
+    guitest::Settle();
+    dialog.SetDrawRecorder(nullptr);
+    std::vector<std::string> texts;
+    for (const DrawRecord& record : log)
+        if (record.kind == DrawRecord::Text)
+            texts.push_back(record.text);
+    return texts;
+}
+
+}  // namespace teachingtest

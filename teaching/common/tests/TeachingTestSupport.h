@@ -3,6 +3,7 @@
 // program does, and a small dialog with the two element panes of the teaching dialogs.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FemThermal.h"
 #include "platform/qt/DialogTemplate.h"
@@ -20,5 +21,12 @@ class PanesDialog : public PaintedDialog {
 public:
     PanesDialog();
 };
+
+}  // namespace teachingtest
+
+namespace teachingtest {
+
+// The texts that the dialog's surface draws at its next paint, in drawing order.
+std::vector<std::string> PaintedTexts(PaintedDialog& dialog);
 
 }  // namespace teachingtest
