@@ -21,6 +21,7 @@
 #include "core/CLocale.h"
 #include "core/ElementTypes.h"
 #include "core/FemBase.h"
+#include "core/ProjectLines.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -69,104 +70,7 @@ int ElementTypeOfNodeCount(int count) {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'; }
 
-// Opens a project file for reading; null when it cannot be opened. Only a regular file is taken: a
-// folder, a device or a pipe named by mistake would otherwise be read without end.
-std::FILE* OpenProjectFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return nullptr;
-    return std::fopen(path.c_str(), "rb");
-}
-
 }  // namespace
-
-// The lines of an open project file. The whole file is read at once (a mesh of 100,000 elements is
-// some 8 MB of text) so that a line of any length comes out whole and the reader can tell how many
-// lines a section may still take before it allocates anything for them.
-class CProjectLines {
-public:
-    // False when the file cannot be opened or read.
-    bool Open(const std::string& path) {
-        std::FILE* file = OpenProjectFile(path);
-        if (!file)
-            return false;
-        bool ok = true;
-        try {
-            if (std::fseek(file, 0, SEEK_END) == 0) {
-                const long size = std::ftell(file);
-                if (size > 0)
-                    m_Text.reserve(static_cast<size_t>(size));
-                std::rewind(file);
-            }
-            char chunk[1 << 16];
-            size_t got = 0;
-            while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) m_Text.append(chunk, got);
-            ok = !std::ferror(file);
-        } catch (const std::exception&) {  // no memory for the text, or a size beyond any string
-            ok = false;
-        }
-        std::fclose(file);
-        if (!ok)
-            return false;
-        // Editors on Windows may open a file saved as UTF-8 with a byte-order mark.
-        if (m_Text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            m_nPos = 3;
-        for (size_t pos = m_nPos; pos < m_Text.size(); ++m_nTotalLines) {
-            const void* end = std::memchr(m_Text.data() + pos, '\n', m_Text.size() - pos);
-            pos =
-                end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.data()) + 1 : m_Text.size();
-        }
-        return true;
-    }
-
-    // The next line without its line end; past the end of the file an empty line.
-    std::string_view NextLine() {
-        m_bLineEnd = false;
-        if (m_nPos >= m_Text.size()) {
-            m_bPastEnd = true;
-            return {};
-        }
-        const char* start = m_Text.data() + m_nPos;
-        const size_t left = m_Text.size() - m_nPos;
-        const void* feed = std::memchr(start, '\n', left);
-        size_t length = feed ? static_cast<size_t>(static_cast<const char*>(feed) - start) : left;
-        m_nPos += feed ? length + 1 : length;
-        m_bLineEnd = feed != nullptr;
-        ++m_nLinesRead;
-        if (length > 0 && start[length - 1] == '\r')
-            --length;
-        return std::string_view(start, length);
-    }
-
-    // The next line, left unread.
-    std::string_view PeekLine() {
-        const size_t pos = m_nPos;
-        const long long read = m_nLinesRead;
-        const bool lineEnd = m_bLineEnd;
-        const bool pastEnd = m_bPastEnd;
-        const std::string_view line = NextLine();
-        m_nPos = pos;
-        m_nLinesRead = read;
-        m_bLineEnd = lineEnd;
-        m_bPastEnd = pastEnd;
-        return line;
-    }
-
-    // Whether the line last read ended with a line feed.
-    bool LastHadLineEnd() const { return m_bLineEnd; }
-    // Lines not read yet: a section of more records than this cannot be in the file.
-    long long RemainingLines() const { return m_nTotalLines - m_nLinesRead; }
-    // Whether a line was asked for after the last one.
-    bool ReadPastEnd() const { return m_bPastEnd; }
-
-private:
-    std::string m_Text;
-    size_t m_nPos = 0;
-    long long m_nTotalLines = 0;
-    long long m_nLinesRead = 0;
-    bool m_bLineEnd = false;
-    bool m_bPastEnd = false;
-};
 
 // The tokens of one line, numbered from 1, with the conversions of the C library: an integer
 // is the leading digits (0 for an empty or non-numeric token, saturated at the int range), a real
@@ -276,7 +180,7 @@ bool ReadWholeLine(std::FILE* file, std::string& line) {
 }  // namespace
 
 int FEM_Base::GetModel(const CTaggedString& path, int format) {
-    std::FILE* file = OpenProjectFile(path.Text());
+    std::FILE* file = core::OpenProjectFile(path.Text());
     if (!file)
         return -1;
     if (format != FORMAT_MEF && format != 2)

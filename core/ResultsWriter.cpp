@@ -4,27 +4,16 @@
 #include "core/ResultsWriter.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "platform/AtomicFile.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 void WriteLine(std::FILE* file, const CTaggedString& line) {
     std::fputs(line.c_str(), file);
     std::fputc('\n', file);
-}
-
-// Closes the file and tells whether everything written reached it.
-bool Finish(FilePtr file) {
-    const bool writeError = std::ferror(file.get()) != 0;
-    return std::fclose(file.release()) == 0 && !writeError;
 }
 
 }  // namespace
@@ -144,18 +133,15 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     // the format number selects nothing.
     if (nError != 0 || path.IsEmpty())
         return false;
-    FilePtr mesh(std::fopen(path.c_str(), "w"));
-    if (!mesh)
+    // The pair is replaced together or not at all: a mesh with another run's results (or none) would
+    // be shown as one solution.
+    platform::AtomicFile mesh(path.Text());
+    platform::AtomicFile results(ResultsFilePath(path.Text()));
+    if (!mesh.Open() || !results.Open())
         return false;
-    WriteResultsHead(mesh.get());
-    if (!Finish(std::move(mesh)))
-        return false;
-
-    FilePtr results(std::fopen(ResultsFilePath(path.Text()).c_str(), "w"));
-    if (!results)
-        return false;
-    WriteGaussPointBlock(results.get());
-    WriteTemperatureBlock(results.get());
-    WriteSmoothedFluxBlock(results.get());
-    return Finish(std::move(results));
+    WriteResultsHead(mesh.Stream());
+    WriteGaussPointBlock(results.Stream());
+    WriteTemperatureBlock(results.Stream());
+    WriteSmoothedFluxBlock(results.Stream());
+    return mesh.Finish() && results.Finish() && platform::CommitTogether({&mesh, &results});
 }

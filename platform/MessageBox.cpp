@@ -16,6 +16,10 @@ int DefaultAnswer(unsigned style) {
             return second ? IDCANCEL : IDOK;
         case MB_YESNO:
             return second ? IDNO : IDYES;
+        case MB_YESNOCANCEL:
+            if ((style & MB_DEFMASK) == MB_DEFBUTTON3)
+                return IDCANCEL;
+            return second ? IDNO : IDYES;
         default:
             return IDOK;
     }

@@ -13,6 +13,7 @@ namespace platform {
 // Buttons
 constexpr unsigned MB_OK = 0x0000;
 constexpr unsigned MB_OKCANCEL = 0x0001;
+constexpr unsigned MB_YESNOCANCEL = 0x0003;
 constexpr unsigned MB_YESNO = 0x0004;
 constexpr unsigned MB_TYPEMASK = 0x000F;
 // Icons
@@ -24,6 +25,7 @@ constexpr unsigned MB_ICONMASK = 0x00F0;
 // Default button
 constexpr unsigned MB_DEFBUTTON1 = 0x0000;
 constexpr unsigned MB_DEFBUTTON2 = 0x0100;
+constexpr unsigned MB_DEFBUTTON3 = 0x0200;
 constexpr unsigned MB_DEFMASK = 0x0F00;
 // Modality
 constexpr unsigned MB_APPLMODAL = 0x0000;

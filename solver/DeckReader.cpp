@@ -251,7 +251,11 @@ void EchoCoordinates() {
 
 // ---- 8-9: prescribed nodes ----------------------------------------------------------------------
 
-constexpr const char* kPrescribedLayout = "(1X,I4,3X,<NGDLN>I1,<NGDLN>F10.5)";
+// The project file writes the node in columns 1-5 and each value in 12 columns ("%5d   %d%12.5f"):
+// the whole of both fields is read, so that the solver takes every digit the core's reader takes. The
+// echo keeps the listing's own layout.
+constexpr const char* kPrescribedLayout = "(I5,3X,<NGDLN>I1,<NGDLN>F12.5)";
+constexpr const char* kPrescribedEcho = "(1X,I4,3X,<NGDLN>I1,<NGDLN>F10.5)";
 
 bool ReadPrescribed() {
     std::vector<Field> f;
@@ -286,7 +290,7 @@ void EchoPrescribed() {
             items.emplace_back(S.PRESC(k, d));
         }
         const Count counts[] = {{"NGDLN", S.NGDLN}};
-        Listing(kPrescribedLayout, items, counts);
+        Listing(kPrescribedEcho, items, counts);
     }
 }
 
@@ -298,7 +302,8 @@ bool ReadMaterials() {
             S.PROPS(m, p) = 0.0f;
         }
     }
-    return ReadNumberedRows("(1X,I4,5E15.5)", S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
+    // The material number fills columns 1-5 ("%5d"), as written.
+    return ReadNumberedRows("(I5,5E15.5)", S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
                             [](int16 m, int p) -> float& { return S.PROPS(m, p); });
 }
 
@@ -413,7 +418,8 @@ bool NodeOfElement(int e, int node) {
 
 bool ReadConvectionSides() {
     std::vector<Field> f;
-    if (!ReadChecked("(1X,2I4)", 2, f)) {
+    // The side count fills columns 1-5 and the nodes per side 6-9 ("%5d%4d"), as written.
+    if (!ReadChecked("(I5,I4)", 2, f)) {
         return false;
     }
     if (!TakeInt(f[0], S.NCONV, "NCONV", 0, kMaxConvSides, "LADOS CON CONVECCION/RADIACION") ||

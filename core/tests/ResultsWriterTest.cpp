@@ -12,6 +12,7 @@
 #include "core/ResultsWriter.h"
 #include "core/tests/TestProjects.h"
 #include "platform/MessageBox.h"
+#include "platform/testing/WriteFaults.h"
 #include "resources/strings/QuorlStrings.h"
 
 namespace {
@@ -171,8 +172,7 @@ TEST_F(ResultsWriterTest, UnwritableFilesAreReported) {
     fs::create_directories(folder.Path() / "blocked.res");
     EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "blocked.dat").string()), 0));
     EXPECT_FALSE(problem->Export(CTaggedString(""), 0));
-    // A file that opens but whose writing fails (a full disk) is no success either; the results
-    // file is then not attempted.
+    // A device (here one whose every write fails) is not a file to replace.
     if (fs::exists("/dev/full")) {
         EXPECT_FALSE(problem->Export(CTaggedString("/dev/full"), 0));
     }
@@ -181,6 +181,58 @@ TEST_F(ResultsWriterTest, UnwritableFilesAreReported) {
     ASSERT_NE(unread.nError, 0);
     EXPECT_FALSE(unread.Export(CTaggedString((folder.Path() / "none.dat").string()), 0));
     EXPECT_FALSE(fs::exists(folder.Path() / "none.dat"));
+}
+
+// A failed export leaves the previous pair of files byte for byte as it was: the new files are
+// written beside them and put in place together only when both are complete. The faults are real
+// system failures in a child process: a file-size limit (writes fail as on a full disk) below the
+// size of the new files, and a read-only mesh or results file for an ordinary user.
+TEST_F(ResultsWriterTest, FailedExportLeavesThePreviousFilesAsTheyWere) {
+    using writefaults::Fault;
+    auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
+    const fs::path dat = folder.Path() / "p.dat";
+    const fs::path res = folder.Path() / "p.res";
+    ASSERT_TRUE(problem->Export(CTaggedString(dat.string()), 0));
+    const long largest = static_cast<long>(std::max(fs::file_size(dat), fs::file_size(res)));
+    const std::string oldDat = "previous mesh\n";
+    const std::string oldRes = "previous results\n";
+
+    struct Case {
+        const char* name;
+        Fault fault;
+        long byteLimit;
+        const char* readOnly;  // the file made read-only, or null
+    };
+    const Case cases[] = {
+        {"disk full at once", Fault::DiskFull, 0, nullptr},
+        {"disk full in the first lines", Fault::DiskFull, 100, nullptr},
+        {"disk full one byte short", Fault::DiskFull, largest - 1, nullptr},
+        {"read-only results file", Fault::NotRoot, 0, "p.res"},
+        {"read-only mesh file", Fault::NotRoot, 0, "p.dat"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dat, std::ios::binary) << oldDat;
+        std::ofstream(res, std::ios::binary) << oldRes;
+        writefaults::OpenToEveryone(folder.Path());
+        if (c.readOnly)
+            fs::permissions(folder.Path() / c.readOnly, fs::perms::owner_read | fs::perms::group_read |
+                                                            fs::perms::others_read);
+        const int exported = writefaults::RunWithFault(
+            c.fault, [&] { return problem->Export(CTaggedString(dat.string()), 0) ? 1 : 0; }, c.byteLimit);
+        EXPECT_EQ(exported, 0) << c.name;
+        EXPECT_EQ(ReadFile(dat), oldDat) << c.name;
+        EXPECT_EQ(ReadFile(res), oldRes) << c.name;
+        // No temporary is left behind.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2) << c.name;
+        fs::permissions(dat, fs::perms::owner_all);
+        fs::permissions(res, fs::perms::owner_all);
+    }
+    // Without a fault, in the same child process, both files are replaced.
+    EXPECT_EQ(writefaults::RunWithFault(Fault::None,
+                                        [&] { return problem->Export(CTaggedString(dat.string()), 0) ? 1 : 0; }),
+              1);
+    EXPECT_EQ(Lines(ReadFile(dat)).at(1), "# TK-Quorl v.1.00. Fichero de resultados.");
+    EXPECT_EQ(Lines(ReadFile(res)).at(1), "Temperatura        1    1    1    1    0");
 }
 
 }  // namespace

@@ -50,12 +50,22 @@ int QtMessageBox::Show(const std::string& text, const std::string& caption, unsi
             // Questions go on only on Yes: leaving the box any other way answers No.
             box.setEscapeButton(choices[1].button);
             break;
+        case MB_YESNOCANCEL:
+            add(QMessageBox::Yes, IDYES);
+            add(QMessageBox::No, IDNO);
+            add(QMessageBox::Cancel, IDCANCEL);
+            box.setEscapeButton(choices[2].button);
+            break;
         default:
             add(QMessageBox::Ok, IDOK);
             box.setEscapeButton(choices[0].button);
             break;
     }
-    const size_t def = ((style & MB_DEFMASK) == MB_DEFBUTTON2 && choices.size() > 1) ? 1 : 0;
+    size_t def = 0;
+    if ((style & MB_DEFMASK) == MB_DEFBUTTON2 && choices.size() > 1)
+        def = 1;
+    else if ((style & MB_DEFMASK) == MB_DEFBUTTON3 && choices.size() > 2)
+        def = 2;
     box.setDefaultButton(choices[def].button);
 
     box.exec();
@@ -65,6 +75,7 @@ int QtMessageBox::Show(const std::string& text, const std::string& caption, unsi
     // Closed without a button (the application quitting under it): the answer that lets nothing go on.
     switch (style & MB_TYPEMASK) {
         case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
             return IDCANCEL;
         case MB_YESNO:
             return IDNO;

@@ -188,10 +188,16 @@ TEST_F(ColorViewTest, NodeNumbersWithoutMarkers) {
     const QImage image = Picture("colorview_numbers");
     const QPoint p = Pixel(1);
     EXPECT_NE(At(image, p.x(), p.y()), kNodeBlue);
-    // The number box lies below and right of the node: some text pixel there is not background.
+    // The number box lies below and right of the node: some pixel there is dark in every channel like
+    // the (black) text, unlike the red support square. Antialiased glyphs of whatever font is installed
+    // need not hold the exact text colour anywhere.
     bool ink = false;
-    for (int y = p.y(); y < p.y() + 20 && y < image.height(); ++y)
-        for (int x = p.x(); x < p.x() + 20; ++x) ink = ink || At(image, x, y) == config.TextNodes;
+    for (int y = p.y(); y < p.y() + 20 && y < image.height(); ++y) {
+        for (int x = p.x(); x < p.x() + 20; ++x) {
+            const QRgb c = image.pixel(x, y);
+            ink = ink || (qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128);
+        }
+    }
     EXPECT_TRUE(ink);
 }
 

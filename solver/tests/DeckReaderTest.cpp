@@ -130,13 +130,13 @@ TEST_F(DeckReader, ListingOptionOtherThanOneEchoesLittle) {
 TEST_F(DeckReader, NumbersWithoutDecimalPointReadAtFaceValue) {
     std::string deck =
         Replace(solvertest::PlacaDeck(), "    3   1.00000   1.00000", "    3        12   1.00000");
-    // A prescribed value of 12 characters (columns 10-21) is read from columns 10-19.
-    deck = Replace(deck, "    4   1    20.00000", "    4   1123456.12345");
+    // A prescribed value fills its whole 12-column field (columns 10-21), last decimals included.
+    deck = Replace(deck, "    4   1    20.00000", "    4   1    20.12345");
     ASSERT_TRUE(Run(deck)) << VindorStopText();
     EXPECT_FLOAT_EQ(S.PROPS(1, 1), 1.5f);
     EXPECT_FLOAT_EQ(S.PROPS(1, 3), 0.0f);
     EXPECT_FLOAT_EQ(S.COORD(3, 1), 12.0f);
-    EXPECT_FLOAT_EQ(S.PRESC(2, 1), 123456.123f);
+    EXPECT_FLOAT_EQ(S.PRESC(2, 1), 20.12345f);  // not 20.123, the first ten columns
     EXPECT_EQ(S.NPROP, 4);  // steady: four values per material
 }
 
@@ -239,6 +239,14 @@ std::vector<RejectedDeck> RejectedDecks() {
          " DEL LADO DE CONVECCION 1 NO ES UN NODO DEL ELEMENTO 1"},
         {"SideElement", "    0   2\n", "    1   2\n    3   4   2\n",
          " ERROR EN LOS DATOS: ELEMENTO =     3 FUERA DE LOS LIMITES     1 -     2"},
+        // Five-digit numbers fill the first column of their field: read whole, they are out of range
+        // (read from column 2 on, 10004 would be node 4 and 10001 material 1).
+        {"FiveDigitPrescribedNode", "    4   1    20.00000", "10004   1    20.00000",
+         " ERROR EN LOS DATOS: NODO = 10004 FUERA DE LOS LIMITES     1 -     4"},
+        {"FiveDigitMaterialNumber", "    1            1.5", "10001            1.5",
+         " ERROR EN LOS DATOS: MATERIAL = 10001 FUERA DE LOS LIMITES     1 -     1"},
+        {"FiveDigitSideCount", "    0   2\n", "10000   2\n",
+         " ERROR EN LOS DATOS: NCONV = 10000 FUERA DE LOS LIMITES     0 -   100"},
     };
 }
 
@@ -290,6 +298,10 @@ TEST_F(DeckReader, ReadsWithoutErrorBranchReportTheRecord) {
     EXPECT_FALSE(Run(Replace(solvertest::PlacaDeck(), "    4   1    20.00000", "    4   1    2O.00000")));
     EXPECT_TRUE(ListingHas(" ERROR DE LECTURA EN LA UNIDAD  5, REGISTRO    11"));
     EXPECT_TRUE(ListingHas(" DATO ILEGIBLE"));
+    // A first record too long to take is record 1, not 0.
+    EXPECT_FALSE(Run(std::string(70000, ' ') + "1\n"));
+    EXPECT_TRUE(ListingHas(" ERROR DE LECTURA EN LA UNIDAD  5, REGISTRO     1"));
+    EXPECT_TRUE(ListingHas(" REGISTRO DEMASIADO LARGO"));
     // A deck that ends before its title.
     EXPECT_FALSE(Run("    1\n"));
     EXPECT_TRUE(ListingHas(" ERROR DE LECTURA EN LA UNIDAD  5, REGISTRO     2"));
@@ -320,6 +332,17 @@ TEST_F(DeckReader, NameFileProblems) {
     WriteFile(folder_ / "Vindor.tmp", "deck.tkq\n./deck.tkq\ndeck.dat\ndeck.res\n");
     EXPECT_FALSE(VindorMain());
     EXPECT_EQ(solvertest::ReadFile(folder_ / "deck.tkq"), solvertest::PlacaDeck());
+
+    // The same file under another name (a hard link) is the deck too, for the listing and for the
+    // results file: refused before anything is opened for writing.
+    std::filesystem::create_hard_link(folder_ / "deck.tkq", folder_ / "linked.out");
+    WriteFile(folder_ / "Vindor.tmp", "deck.tkq\nlinked.out\ndeck.dat\ndeck.res\n");
+    EXPECT_FALSE(VindorMain());
+    EXPECT_NE(VindorStopText().find("NOMBRE DEL FICHERO DE DATOS"), std::string::npos) << VindorStopText();
+    WriteFile(folder_ / "Vindor.tmp", "deck.tkq\ndeck.out\ndeck.dat\nlinked.out\n");
+    EXPECT_FALSE(VindorMain());
+    EXPECT_EQ(solvertest::ReadFile(folder_ / "deck.tkq"), solvertest::PlacaDeck());
+    std::filesystem::remove(folder_ / "linked.out");
 
     // The mesh and results files under one name would be written through two channels at once.
     WriteFile(folder_ / "Vindor.tmp", "deck.tkq\ndeck.out\ncaso.res\n./caso.res\n");

@@ -24,6 +24,8 @@
 #include "platform/MessageBox.h"
 #include "resources/strings/QuorlStrings.h"
 #include "solver/FluxSmoothing.h"
+#include "solver/Vindor.h"
+#include "solver/VindorCommon.h"
 
 namespace {
 
@@ -816,6 +818,48 @@ TEST_P(CoreAgreementTest, MeshAndResultsFilesFollowTheViewersGrammarLikeTheCores
     }
     for (const auto& [node, values] : coreResults.blocks[0].values) {
         EXPECT_NEAR(solverResults.blocks[0].values.at(node)[0], values[0], 2e-5 * scale) << "node " << node;
+    }
+}
+
+// placa with the prescribed temperatures T1 = 20.12345 and T4 = 20.54321, whose last two decimals lie
+// in the last two columns of their 12-column field. By hand, from the free rows of placa's system
+// (see PlacaRun), 1.5 T2 - 0.75 T3 = 0.75 T1 and -0.75 T2 + 1.5 T3 = 5 + 0.75 T4, so
+//   T2 = 2/3 T1 + 1/3 T4 + 20/9 = 22.4855922,   T3 = 1/3 T1 + 2/3 T4 + 40/9 = 24.8477344.
+// Read from the first ten columns only, the values would be 20.123 and 20.543, and T2 22.4851.
+TEST(SteadySolver, PrescribedTemperaturesAreReadToTheirLastColumn) {
+    std::string deck = solvertest::PlacaDeck();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"    1   1    20.00000", "    1   1    20.12345"},
+                                   {"    4   1    20.00000", "    4   1    20.54321"}}) {
+        const std::size_t at = deck.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        deck.replace(at, from.size(), to);
+    }
+    const double t1 = 20.12345, t4 = 20.54321;
+    const double expected[5] = {0, t1, 2.0 / 3 * t1 + t4 / 3 + 20.0 / 9, t1 / 3 + 2.0 / 3 * t4 + 40.0 / 9, t4};
+    const double tolerance = 2e-6 * expected[3];  // single precision, relative to the largest temperature
+
+    // The program: its listing prints six significant digits (E14.6), half a unit of the last 5e-5.
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, deck);
+    ASSERT_EQ(run.exitCode, 0);
+    const auto listed = ByNode(Table(run.listing, "TEMPERATURAS", 2));
+    ASSERT_EQ(listed.size(), 4u);
+
+    resources::InstallQuorlStrings();
+    platform::ScriptedMessageBox boxes;
+    FEM_Thermal problem(CTaggedString((folder / "caso.tkq").string()), FORMAT_MEF, kElemTri3);
+    ASSERT_NO_FATAL_FAILURE(SolveWithCore(problem));
+
+    // The same run in this process, for the solver's temperatures at full single precision.
+    {
+        solvertest::ScopedCurrentFolder inFolder(folder.path());
+        ASSERT_TRUE(vindor::VindorMain()) << vindor::VindorStopText();
+    }
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_NEAR(problem.vU(n), expected[n], 1e-9) << "core, node " << n;
+        EXPECT_NEAR(listed.at(n)[0], expected[n], 5.01e-5) << "listing, node " << n;
+        EXPECT_NEAR(vindor::S.TEMPE(n), expected[n], tolerance) << "vindor, node " << n;
+        EXPECT_NEAR(vindor::S.TEMPE(n), problem.vU(n), tolerance) << "node " << n;
     }
 }
 

@@ -1,0 +1,94 @@
+#include "core/ProjectLines.h"
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+
+namespace core {
+
+std::FILE* OpenProjectFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return nullptr;
+    return std::fopen(path.c_str(), "rb");
+}
+
+}  // namespace core
+
+bool CProjectLines::Open(const std::string& path) {
+    std::FILE* file = core::OpenProjectFile(path);
+    if (!file)
+        return false;
+    bool ok = true;
+    std::string text;
+    try {
+        if (std::fseek(file, 0, SEEK_END) == 0) {
+            const long size = std::ftell(file);
+            if (size > 0)
+                text.reserve(static_cast<size_t>(size));
+            std::rewind(file);
+        }
+        char chunk[1 << 16];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+        ok = !std::ferror(file);
+    } catch (const std::exception&) {  // no memory for the text, or a size beyond any string
+        ok = false;
+    }
+    std::fclose(file);
+    if (!ok)
+        return false;
+    SetText(std::move(text));
+    return true;
+}
+
+void CProjectLines::SetText(std::string text) {
+    m_Text = std::move(text);
+    m_nPos = 0;
+    m_nTotalLines = 0;
+    m_nLinesRead = 0;
+    m_bLineEnd = false;
+    m_bPastEnd = false;
+    // Editors on Windows may open a file saved as UTF-8 with a byte-order mark.
+    if (m_Text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        m_nPos = 3;
+    CountLines();
+}
+
+void CProjectLines::CountLines() {
+    for (size_t pos = m_nPos; pos < m_Text.size(); ++m_nTotalLines) {
+        const void* end = std::memchr(m_Text.data() + pos, '\n', m_Text.size() - pos);
+        pos = end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.data()) + 1 : m_Text.size();
+    }
+}
+
+std::string_view CProjectLines::NextLine() {
+    m_bLineEnd = false;
+    if (m_nPos >= m_Text.size()) {
+        m_bPastEnd = true;
+        return {};
+    }
+    const char* start = m_Text.data() + m_nPos;
+    const size_t left = m_Text.size() - m_nPos;
+    const void* feed = std::memchr(start, '\n', left);
+    size_t length = feed ? static_cast<size_t>(static_cast<const char*>(feed) - start) : left;
+    m_nPos += feed ? length + 1 : length;
+    m_bLineEnd = feed != nullptr;
+    ++m_nLinesRead;
+    if (length > 0 && start[length - 1] == '\r')
+        --length;
+    return std::string_view(start, length);
+}
+
+std::string_view CProjectLines::PeekLine() {
+    const size_t pos = m_nPos;
+    const long long read = m_nLinesRead;
+    const bool lineEnd = m_bLineEnd;
+    const bool pastEnd = m_bPastEnd;
+    const std::string_view line = NextLine();
+    m_nPos = pos;
+    m_nLinesRead = read;
+    m_bLineEnd = lineEnd;
+    m_bPastEnd = pastEnd;
+    return line;
+}

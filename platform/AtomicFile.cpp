@@ -1,0 +1,175 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A name that is not there yet, for a temporary or a backup beside target.
+fs::path SiblingName(const fs::path& target, unsigned long number, const char* kind) {
+    fs::path name = target;
+    name.replace_filename("." + target.filename().string() + kind + std::to_string(number));
+    return name;
+}
+
+unsigned long RandomNumber() {
+    static std::mt19937_64 engine{std::random_device{}() ^ static_cast<unsigned long>(::getpid())};
+    return static_cast<unsigned long>(engine() % 1000000000UL);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::filesystem::path target) : m_Target(std::move(target)) {}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+bool AtomicFile::Open() {
+    Discard();
+    std::error_code ec;
+    if (fs::is_symlink(m_Target, ec)) {
+        const fs::path resolved = fs::weakly_canonical(m_Target, ec);
+        if (ec)
+            return false;
+        m_Target = resolved;
+    }
+    struct stat old {};
+    const bool exists = ::stat(m_Target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    if (exists && ::access(m_Target.c_str(), W_OK) != 0)
+        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path name = SiblingName(m_Target, RandomNumber(), ".tmp");
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        m_Temporary = name;
+        if (exists)
+            (void)::fchmod(fd, old.st_mode & 07777);
+        m_pStream = ::fdopen(fd, "w");
+        if (!m_pStream) {
+            ::close(fd);
+            Discard();
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool AtomicFile::Finish() {
+    if (!m_pStream)
+        return false;
+    std::FILE* stream = m_pStream;
+    m_pStream = nullptr;
+    bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
+    // The rename must not reach the disk before the data it names.
+    ok = ::fsync(::fileno(stream)) == 0 && ok;
+    ok = std::fclose(stream) == 0 && ok;
+    if (!ok) {
+        const int error = errno;
+        Discard();
+        errno = error;
+        return false;
+    }
+    m_bFinished = true;
+    return true;
+}
+
+bool AtomicFile::Commit() {
+    if (!m_bFinished || ::rename(m_Temporary.c_str(), m_Target.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        errno = error;
+        return false;
+    }
+    m_Temporary.clear();
+    m_bFinished = false;
+    return true;
+}
+
+void AtomicFile::Discard() {
+    if (m_pStream) {
+        std::fclose(m_pStream);
+        m_pStream = nullptr;
+    }
+    if (!m_Temporary.empty()) {
+        ::unlink(m_Temporary.c_str());
+        m_Temporary.clear();
+    }
+    m_bFinished = false;
+}
+
+bool CommitTogether(std::span<AtomicFile* const> files) {
+    bool allFinished = true;
+    for (AtomicFile* file : files) allFinished = allFinished && file->IsFinished();
+    if (!allFinished) {
+        for (AtomicFile* file : files) file->Discard();
+        return false;
+    }
+    // The old contents under a second name, to put back if a later rename fails; none for a target
+    // that did not exist.
+    std::vector<fs::path> backups;
+    for (AtomicFile* file : files) {
+        fs::path backup;
+        if (::access(file->m_Target.c_str(), F_OK) == 0) {
+            backup = SiblingName(file->m_Target, RandomNumber(), ".old");
+            if (::link(file->m_Target.c_str(), backup.c_str()) != 0)
+                backup = "-";  // cannot be put back
+        }
+        backups.push_back(backup);
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    for (AtomicFile* file : files) {
+        if (!file->Commit()) {
+            ok = false;
+            break;
+        }
+        ++done;
+    }
+    std::size_t i = 0;
+    for (AtomicFile* file : files) {
+        const fs::path& backup = backups[i];
+        if (!ok && i < done) {
+            if (backup.empty())
+                ::unlink(file->m_Target.c_str());
+            else if (backup != "-")
+                ::rename(backup.c_str(), file->m_Target.c_str());
+        } else if (!ok) {
+            file->Discard();
+        }
+        if (!backup.empty() && backup != "-")
+            ::unlink(backup.c_str());  // gone already when it was put back
+        ++i;
+    }
+    return ok;
+}
+
+bool ReplaceFile(const std::filesystem::path& target, const std::function<bool(std::FILE*)>& write) {
+    AtomicFile file(target);
+    if (!file.Open())
+        return false;
+    if (!write(file.Stream())) {
+        file.Discard();
+        return false;
+    }
+    return file.Finish() && file.Commit();
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// The containers of PreQuorl's document and a lookup by number over them.
+//
+// The document owns every node, element, side and material; elements and sides borrow pointers to
+// nodes, elements and materials, which stay valid while the object is in its container. New
+// objects are inserted at the head or appended at the tail as the editor and the reader do, so a
+// list's order is part of the model (renumbering numbers in list order).
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class CNode;
+class CMeshElement;
+class CSide;
+class CElementBib;
+
+using NodeList = std::list<std::unique_ptr<CNode>>;
+using ElementList = std::list<std::unique_ptr<CMeshElement>>;
+using SideList = std::list<std::unique_ptr<CSide>>;
+using MaterialArray = std::vector<std::unique_ptr<CElementBib>>;
+
+// Objects of a list by their number, built once so that a mesh of ten thousand elements is not
+// walked once per element. With repeated numbers either the first object of the list wins (what a
+// search from the head finds) or the last (what a walk that lets a later object replace an earlier
+// one leaves).
+template <class T>
+class CNumberIndex {
+public:
+    enum class Repeat { FirstWins, LastWins };
+    CNumberIndex(const std::list<std::unique_ptr<T>>& list, Repeat repeat) {
+        m_Objects.reserve(list.size());
+        for (const auto& object : list) {
+            auto [it, inserted] = m_Objects.emplace(object->GetNumber(), object.get());
+            if (!inserted && repeat == Repeat::LastWins)
+                it->second = object.get();
+        }
+    }
+    T* Find(int number) const {
+        const auto it = m_Objects.find(number);
+        return it == m_Objects.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<int, T*> m_Objects;
+};

@@ -1,0 +1,178 @@
+#pragma once
+// COndriselDoc: PreQuorl's one document. It owns what the student draws and enters (nodes,
+// elements, loaded sides, convection/radiation sides, materials, the general problem data), makes a
+// fresh problem, renumbers before saving when the numbering is not 1..count, and writes and reads
+// the project file. The view and the data dialogs change the lists directly and then mark the
+// document modified.
+//
+// Lists: nodes and elements read from a file stand in the reverse of the file's order (each is
+// inserted at the head), sides in file order; renumbering numbers in list order. The material
+// array's index 0 is material 1; the current material is 1-based.
+//
+// What the document asks of the program's windows (the wait cursor, the edit bar's lists, updating
+// the views, the recent-file list) goes through COndriselDocHost; without a host it does nothing.
+//
+// Saving never destroys the previous file: the whole text is made first, and written to a
+// temporary file beside the target that replaces it only once it is complete on disk.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/TaggedString.h"
+#include "preprocessor/model/ElementBib.h"
+#include "preprocessor/model/MeshElement.h"
+#include "preprocessor/model/ModelLists.h"
+#include "preprocessor/model/Node.h"
+#include "preprocessor/model/Problema.h"
+#include "preprocessor/model/Side.h"
+
+class CProjectLines;
+
+class COndriselDocHost {
+public:
+    virtual ~COndriselDocHost() = default;
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+    // The edit bar's material list: emptied, filled with names in array order, entry selected.
+    virtual void FillMaterialList(const std::vector<std::string>& /*names*/, int /*selected*/) {}
+    // A file was read whose first element line is of this type ("TRI3" ...): the program's default
+    // element type and the element-type list follow it.
+    virtual void ElementTypeRead(const std::string& /*typeName*/) {}
+    virtual void UpdateAllViews() {}
+    virtual void AddToRecentFileList(const std::string& /*path*/) {}
+};
+
+class COndriselDoc {
+public:
+    COndriselDoc();
+    virtual ~COndriselDoc();
+    COndriselDoc(const COndriselDoc&) = delete;
+    COndriselDoc& operator=(const COndriselDoc&) = delete;
+
+    void SetHost(COndriselDocHost* host) { m_pHost = host; }
+
+    // --- Document framework side ---------------------------------------------------------------
+    virtual void DeleteContents();
+    // Writes the file (renumbering first when asked); TRUE when it was written.
+    virtual bool OnSaveDocument(const std::string& path);
+    const std::string& GetPathName() const { return m_PathName; }
+    void SetPathName(const std::string& path) { m_PathName = path; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    // File status: modification time and size of the file as last opened, saved or tested.
+    void StoreFileStatus(const std::string& path);
+    // TRUE when the file at the document's path differs from the stored status, which is then updated.
+    bool FileChanged();
+
+    // --- Data operations -------------------------------------------------------------------------
+    bool NeedsRenumbering() const;
+    void Renumber(bool showMessage);
+    void MarkUsedMaterials();
+    double GetSideLoadReference() const { return m_dSideLoadReference; }
+    bool RecomputeSideLoadReference();
+    bool NoteSideLoad(const CSide& side);
+    bool UpdateSideLoadReference(double value);
+    double GetReferenceLength() const { return m_dReferenceLength; }
+    // Stores a length greater than 0; returns the previous one.
+    double SetReferenceLength(double length);
+    bool HasInitialTemperatures() const;
+    // Stores n as the current material and refills the edit bar's material list.
+    void SetCurrentMaterial(int n);
+    int GetCurrentMaterial() const { return m_nCurrentMaterial; }
+    // The current material object (the first one when the number names none); null without any.
+    CElementBib* CurrentMaterial() const;
+    // What the view does when it accepts a complete prototype: the prototype gets the number element
+    // count + 1 and the current material (marked in use), a new element of its type takes it over
+    // and is appended, and the prototype is reset. Returns the new element.
+    CMeshElement* AddElement(CMeshElement& prototype);
+
+    // --- Project file ----------------------------------------------------------------------------
+    bool ReadFile(const std::string& path);
+    bool IsProjectFile(const std::string& path) const;
+    bool WriteText(const std::string& path);
+    // The text WriteText writes to path (its closing line names the file); FALSE when a section
+    // refuses, with its message.
+    bool ComposeText(const std::string& path, std::string& out);
+    bool ReadText(const std::string& path);
+
+    // --- Data --------------------------------------------------------------------------------------
+    int m_nLineCounter = 0;
+    int m_nReadNodes = 0;
+    int m_nReadElements = 0;
+    int m_nReadPrescribed = 0;
+    int m_nReadMaterials = 0;
+    int m_nReadPointFluxFlag = 0;
+    int m_nReadLoadedSideFlag = 0;
+    double m_dSideLoadReference = 1.0;
+    double m_dReferenceLength = 1.0;
+    NodeList m_Nodes;
+    ElementList m_Elements;
+    SideList m_LoadedSides;
+    SideList m_ConvectionSides;
+    MaterialArray m_Materials;
+    CProblema m_Problem;
+    int m_nCurrentMaterial = 1;
+
+protected:
+    // Section writers append to the text of the file; FALSE stops the writing.
+    virtual bool WriteControlLine(std::string& out);
+    virtual bool WriteMaterials(std::string* out);
+    virtual bool WriteNodes(std::string& out);
+    virtual bool WriteElements(std::string& out);
+    virtual bool WritePrescribed(std::string& out);
+    virtual bool WriteLoadFlags(std::string& out);
+    virtual bool WritePointFluxes(std::string& out);
+    virtual bool WriteLoadedSides(std::string& out);
+    virtual bool WriteConvectionSides(std::string& out);
+    bool WriteTransient(std::string& out);
+
+    // Section readers take the next lines of the file, raising the line counter per line.
+    virtual bool ReadControlLine(CProjectLines& file);
+    virtual bool ReadMaterials(CProjectLines& file);
+    virtual bool ReadNodes(CProjectLines& file);
+    virtual bool ReadElements(CProjectLines& file);
+    virtual bool ReadPrescribed(CProjectLines& file);
+    virtual bool ReadPointFluxes(CProjectLines& file);
+    virtual bool ReadLoadedSides(CProjectLines& file);
+    virtual bool ReadConvectionSides(CProjectLines& file);
+    virtual bool ReadLoadFlags(CProjectLines& file);
+    bool ReadTransient(CProjectLines& file);
+    // The element type of an element line by its count of non-zero integer tokens; 0 for none.
+    int ClassifyElementLine(const CTaggedString& line) const;
+
+private:
+    // A fresh material: string 43 "Material1", number 1, the default values.
+    static std::unique_ptr<CElementBib> DefaultMaterial();
+    // The next line of the file as a tagged string, counted; false past the end of the file.
+    bool NextLine(CProjectLines& file, CTaggedString& line);
+    // Fails a section that would run past the end of the file: the counter names the first line
+    // that is not there.
+    bool Fits(CProjectLines& file, long long lines);
+    // Shows the section message id formatted with the line counter (exclamation icon).
+    void SectionMessage(unsigned id) const;
+    // Element, loaded-side and convection-side references by number; FALSE with the message of the
+    // first that names what is not there.
+    bool ResolveReferences();
+    // Side-node code: 2 all linear, 3 all quadratic, 0 mixed or no element.
+    int SideNodeCode() const;
+    bool WriteSides(std::string& out, const SideList& sides, bool loaded);
+
+    COndriselDocHost m_NoHost;
+    COndriselDocHost* m_pHost = &m_NoHost;
+    std::string m_PathName;
+    bool m_bModified = false;
+    struct FileStatus {
+        bool valid = false;
+        std::filesystem::file_time_type time{};
+        std::uintmax_t size = 0;
+        bool operator==(const FileStatus&) const = default;
+    };
+    FileStatus m_FileStatus;
+    // Lines of the elements and sides read last, for the messages of the reference check.
+    std::vector<std::pair<CMeshElement*, int>> m_ElementLines;
+    std::vector<std::pair<CSide*, int>> m_LoadedSideLines;
+    // Nodes of the file being read by number (1..read node count).
+    std::vector<CNode*> m_NodesByNumber;
+    CNode* NodeByNumber(int number) const;
+};

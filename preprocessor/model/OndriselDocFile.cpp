@@ -1,0 +1,651 @@
+// COndriselDoc: the project file, written and read section by section.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "core/ProjectLines.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/ProjectFields.h"
+
+using projectfields::After;
+
+namespace {
+
+constexpr unsigned kTitleWhenEmpty = 30;
+constexpr unsigned kFirstLine = 36;
+constexpr unsigned kLoadTitle = 37;
+constexpr unsigned kMaterialName = 25;
+constexpr unsigned kManyProblems = 56;
+constexpr unsigned kUnknownType = 58;
+constexpr unsigned kTypeSetToSteady = 59;
+constexpr unsigned kNotTwoDimensions = 61;
+constexpr unsigned kElementsMessage = 63;
+constexpr unsigned kNodesMessage = 64;
+constexpr unsigned kPrescribedMessage = 65;
+constexpr unsigned kMaterialsMessage = 66;
+constexpr unsigned kPointFluxMessage = 67;
+constexpr unsigned kLoadedSideMessage = 68;
+constexpr unsigned kMixedTransient = 72;
+constexpr unsigned kUnexpectedFormat = 61728;
+
+// A string-table text with its "%d" replaced by a number; the text is never used as a format.
+std::string TextWithNumber(unsigned id, int number) {
+    std::string text = platform::LoadString(id);
+    const size_t at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
+bool Ask(unsigned id) {
+    return platform::ShowMessageBox(platform::LoadString(id), platform::MB_YESNO | platform::MB_ICONEXCLAMATION) ==
+           platform::IDYES;
+}
+
+void Warn(unsigned id) { platform::ShowMessageBox(platform::LoadString(id), platform::MB_OK | platform::MB_ICONEXCLAMATION); }
+
+// One line of text: a title or a name with a line break would split its record in two.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+// The closing line: the first four characters of the file name (after the last '/' or '\'),
+// upper-cased, and "fv".
+std::string ClosingLine(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string head;
+    int characters = 0;
+    for (size_t i = 0; i < name.size() && characters < 4; ++characters) {
+        // Whole UTF-8 characters: a lead byte and its continuation bytes.
+        size_t length = 1;
+        while (i + length < name.size() && (static_cast<unsigned char>(name[i + length]) & 0xC0) == 0x80) ++length;
+        for (size_t k = 0; k < length; ++k) {
+            const unsigned char c = static_cast<unsigned char>(name[i + k]);
+            head += c < 0x80 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+        }
+        i += length;
+    }
+    return head + "fv\n";
+}
+
+// Writes the whole text to path, or leaves path as it was (a full disk, a folder that takes no file).
+bool SaveText(const std::string& path, const std::string& text) {
+    return platform::ReplaceFile(path, [&](std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    });
+}
+
+bool LooksReal(const CTaggedString& token) { return token.Text().find_first_of(".eE") != std::string::npos; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Writing
+
+bool COndriselDoc::WriteText(const std::string& path) {
+    std::string out;
+    if (!ComposeText(path, out) || !SaveText(path, out))
+        return false;
+    m_bModified = false;
+    return true;
+}
+
+bool COndriselDoc::ComposeText(const std::string& path, std::string& out) {
+    out.clear();
+    out += platform::LoadString(kFirstLine);
+    out += m_Problem.m_Title.IsEmpty() ? platform::LoadString(kTitleWhenEmpty) : OneLine(m_Problem.m_Title.Text());
+    out += '\n';
+    if (!WriteControlLine(out))
+        return false;
+    WriteMaterials(nullptr);
+    if (!WriteElements(out) || !WriteNodes(out) || !WritePrescribed(out) || !WriteMaterials(&out))
+        return false;
+    if (m_Problem.GetType() != 0 && !WriteTransient(out))
+        return false;
+    if (!WriteConvectionSides(out))
+        return false;
+    out += platform::LoadString(kLoadTitle);
+    out += '\n';
+    if (!WriteLoadFlags(out))
+        return false;
+    const bool pointFluxes = std::any_of(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->m_bPointFlux; });
+    if (pointFluxes && !WritePointFluxes(out))
+        return false;
+    if (!m_LoadedSides.empty() && !WriteLoadedSides(out))
+        return false;
+    out += ClosingLine(path);
+    return true;
+}
+
+bool COndriselDoc::WriteControlLine(std::string& out) {
+    const int prescribed =
+        static_cast<int>(std::count_if(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->m_bPrescribed; }));
+    int nodesPerElement = 0;
+    int family = 0;
+    if (!m_Elements.empty()) {
+        const int type = m_Elements.front()->TypeCode();
+        const bool oneType = std::all_of(m_Elements.begin(), m_Elements.end(),
+                                         [type](const auto& e) { return e->TypeCode() == type; });
+        if (oneType) {
+            nodesPerElement = m_Elements.front()->NodeCount();
+            family = type == kElemTri3 ? 1 : type == kElemQu4 ? 2 : 3;
+        }
+    }
+    if (!m_Problem.IsSteady() && (nodesPerElement == 0 || family == 0)) {
+        Warn(kMixedTransient);
+        return false;
+    }
+    const int fields[] = {static_cast<int>(m_Nodes.size()),
+                          static_cast<int>(m_Elements.size()),
+                          prescribed,
+                          m_Problem.GetType(),
+                          nodesPerElement,
+                          static_cast<int>(m_Materials.size()),
+                          family};
+    bool first = true;
+    for (int value : fields) {
+        out += projectfields::Int(value, 5, first ? After::LineStartOrBlank : After::Field);
+        first = false;
+    }
+    out += "    2    1\n";
+    return true;
+}
+
+bool COndriselDoc::WriteMaterials(std::string* out) {
+    int number = 0;
+    for (auto& material : m_Materials) {
+        if (out) {
+            const CTaggedString name = material->m_Name;
+            material->m_Name = OneLine(name.Text());
+            material->WriteLine(out, ++number);
+            material->m_Name = name;
+        } else {
+            material->WriteLine(nullptr, ++number);
+        }
+    }
+    return true;
+}
+
+bool COndriselDoc::WriteElements(std::string& out) {
+    const CNumberIndex<CMeshElement> byNumber(m_Elements, CNumberIndex<CMeshElement>::Repeat::FirstWins);
+    const int count = static_cast<int>(m_Elements.size());
+    for (int n = 1; n <= count; ++n) {
+        const CMeshElement* element = byNumber.Find(n);
+        if (!element)
+            return false;
+        element->WriteLine(out);
+    }
+    return true;
+}
+
+bool COndriselDoc::WriteNodes(std::string& out) {
+    const CNumberIndex<CNode> byNumber(m_Nodes, CNumberIndex<CNode>::Repeat::FirstWins);
+    const int count = static_cast<int>(m_Nodes.size());
+    for (int n = 1; n <= count; ++n) {
+        const CNode* node = byNumber.Find(n);
+        if (!node)
+            return false;
+        node->WriteCoordinates(out);
+    }
+    return true;
+}
+
+bool COndriselDoc::WritePrescribed(std::string& out) {
+    const CNumberIndex<CNode> byNumber(m_Nodes, CNumberIndex<CNode>::Repeat::FirstWins);
+    const int count = static_cast<int>(m_Nodes.size());
+    for (int n = 1; n <= count; ++n) {
+        const CNode* node = byNumber.Find(n);
+        if (!node)
+            return false;
+        if (node->m_bPrescribed)
+            node->WritePrescribed(out);
+    }
+    return true;
+}
+
+bool COndriselDoc::WriteTransient(std::string& out) {
+    out += projectfields::Int(m_Problem.m_nTimeSteps, 5, After::LineStartOrBlank);
+    out += projectfields::Fixed(m_Problem.m_dTimeIncrement, 15, 5, After::Field);
+    out += projectfields::Fixed(m_Problem.m_dAlpha, 15, 5, After::Field);
+    out += '\n';
+    const int own = static_cast<int>(
+        std::count_if(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->HasInitialTemperature(); }));
+    m_Problem.m_nInitialCount = own > 0 ? own : static_cast<int>(m_Nodes.size());
+    out += projectfields::Int(m_Problem.m_nInitialCount, 5, After::LineStartOrBlank);
+    out += projectfields::Fixed(m_Problem.m_dInitialTemperature, 15, 5, After::Field);
+    out += '\n';
+    if (own == 0)
+        return true;
+    // In ascending node number: a file read and saved again keeps its bytes.
+    const CNumberIndex<CNode> byNumber(m_Nodes, CNumberIndex<CNode>::Repeat::FirstWins);
+    const int count = static_cast<int>(m_Nodes.size());
+    for (int n = 1; n <= count; ++n) {
+        const CNode* node = byNumber.Find(n);
+        if (!node)
+            return false;
+        if (node->HasInitialTemperature())
+            node->WriteInitialTemperature(out);
+    }
+    return true;
+}
+
+int COndriselDoc::SideNodeCode() const {
+    if (m_Elements.empty())
+        return 0;
+    auto quadratic = [](const auto& e) { return e->TypeCode() != kElemTri3 && e->TypeCode() != kElemQu4; };
+    if (std::all_of(m_Elements.begin(), m_Elements.end(), quadratic))
+        return 3;
+    if (std::none_of(m_Elements.begin(), m_Elements.end(), quadratic))
+        return 2;
+    return 0;
+}
+
+bool COndriselDoc::WriteConvectionSides(std::string& out) {
+    out += projectfields::Int(static_cast<int>(m_ConvectionSides.size()), 5, After::LineStartOrBlank);
+    out += projectfields::Int(SideNodeCode(), 4, After::Field);
+    out += '\n';
+    for (const auto& side : m_ConvectionSides) side->WriteConvection(out);
+    return true;
+}
+
+bool COndriselDoc::WriteLoadFlags(std::string& out) {
+    const bool pointFluxes = std::any_of(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->m_bPointFlux; });
+    out += pointFluxes ? "    1" : "    0";
+    out += m_Problem.m_bHeatGeneration ? "    1" : "    0";
+    out += m_LoadedSides.empty() ? "    0" : "    1";
+    out += '\n';
+    return true;
+}
+
+bool COndriselDoc::WritePointFluxes(std::string& out) {
+    // In ascending node number; the section always ends with the line of node N.
+    const CNumberIndex<CNode> byNumber(m_Nodes, CNumberIndex<CNode>::Repeat::FirstWins);
+    const int count = static_cast<int>(m_Nodes.size());
+    for (int n = 1; n < count; ++n) {
+        const CNode* node = byNumber.Find(n);
+        if (!node)
+            return false;
+        if (node->m_bPointFlux)
+            node->WritePointFlux(out);
+    }
+    const CNode* last = byNumber.Find(count);
+    if (!last)
+        return false;
+    out += projectfields::Int(count, 5, After::LineStartOrBlank);
+    out += ' ';
+    out += projectfields::General(last->m_bPointFlux ? last->m_dPointFlux : 0.0, 9, 5, After::LineStartOrBlank);
+    out += '\n';
+    return true;
+}
+
+bool COndriselDoc::WriteLoadedSides(std::string& out) {
+    out += projectfields::Int(static_cast<int>(m_LoadedSides.size()), 5, After::LineStartOrBlank);
+    out += projectfields::Int(SideNodeCode(), 5, After::Field);
+    out += '\n';
+    for (const auto& side : m_LoadedSides) side->WriteLoaded(out);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reading
+
+bool COndriselDoc::IsProjectFile(const std::string& path) const {
+    CProjectLines file;
+    if (!file.Open(path))
+        return false;
+    const std::string line(file.NextLine());
+    std::string first = platform::LoadString(kFirstLine);
+    if (!first.empty() && first.back() == '\n')
+        first.pop_back();
+    return line == first || std::atoi(line.c_str()) != 0;
+}
+
+bool COndriselDoc::ReadFile(const std::string& path) {
+    if (!IsProjectFile(path)) {
+        platform::ShowMessageBox(platform::LoadString(kUnexpectedFormat), platform::MB_OK);
+        return false;
+    }
+    m_pHost->BeginWaitCursor();
+    DeleteContents();
+    m_bModified = true;
+    const bool read = ReadText(path);
+    m_pHost->EndWaitCursor();
+    if (!read) {
+        platform::ShowMessageBox(platform::LoadString(kUnexpectedFormat), platform::MB_OK);
+        // Half a problem under the name of a file would overwrite that file at the next save: the
+        // document starts afresh, without a path.
+        DeleteContents();
+        m_PathName.clear();
+        m_bModified = false;
+        return false;
+    }
+    return true;
+}
+
+bool COndriselDoc::NextLine(CProjectLines& file, CTaggedString& line) {
+    if (file.RemainingLines() < 1) {
+        ++m_nLineCounter;
+        return false;
+    }
+    ++m_nLineCounter;
+    line = std::string(file.NextLine());
+    return true;
+}
+
+bool COndriselDoc::Fits(CProjectLines& file, long long lines) {
+    if (lines <= file.RemainingLines())
+        return true;
+    m_nLineCounter += static_cast<int>(file.RemainingLines()) + 1;
+    return false;
+}
+
+void COndriselDoc::SectionMessage(unsigned id) const {
+    platform::ShowMessageBox(TextWithNumber(id, m_nLineCounter), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+CNode* COndriselDoc::NodeByNumber(int number) const {
+    if (number < 1 || number >= static_cast<int>(m_NodesByNumber.size()))
+        return nullptr;
+    return m_NodesByNumber[static_cast<size_t>(number)];
+}
+
+bool COndriselDoc::ReadText(const std::string& path) {
+    CProjectLines file;
+    if (!file.Open(path))
+        return false;
+    m_nLineCounter = 0;
+    m_ElementLines.clear();
+    m_LoadedSideLines.clear();
+    m_NodesByNumber.clear();
+
+    CTaggedString line;
+    if (!NextLine(file, line))
+        return false;
+    if (line.GetTokenInt(1, kDelimiters) > 1)
+        Warn(kManyProblems);
+    if (!NextLine(file, line))
+        return false;
+    m_Problem.m_Title = line.Text();
+
+    if (!ReadControlLine(file))
+        return false;
+    struct Section {
+        bool (COndriselDoc::*read)(CProjectLines&);
+        unsigned message;  // 0: none of its own
+    };
+    const Section sections[] = {
+        {&COndriselDoc::ReadElements, kElementsMessage},   {&COndriselDoc::ReadNodes, kNodesMessage},
+        {&COndriselDoc::ReadPrescribed, kPrescribedMessage}, {&COndriselDoc::ReadMaterials, kMaterialsMessage},
+        {&COndriselDoc::ReadTransient, 0},                  {&COndriselDoc::ReadConvectionSides, 0},
+        {&COndriselDoc::ReadLoadFlags, 0},                  {&COndriselDoc::ReadPointFluxes, kPointFluxMessage},
+        {&COndriselDoc::ReadLoadedSides, kLoadedSideMessage},
+    };
+    for (const Section& section : sections) {
+        if (!(this->*section.read)(file)) {
+            if (section.message != 0)
+                SectionMessage(section.message);
+            return false;
+        }
+    }
+    if (!ResolveReferences())
+        return false;
+    RecomputeSideLoadReference();
+    m_PathName = path;
+    m_pHost->AddToRecentFileList(path);
+    m_bModified = false;
+    return true;
+}
+
+bool COndriselDoc::ReadControlLine(CProjectLines& file) {
+    CTaggedString line;
+    if (!NextLine(file, line))
+        return false;
+    m_nReadNodes = line.GetTokenInt(1, kDelimiters);
+    m_nReadElements = line.GetTokenInt(2, kDelimiters);
+    m_nReadPrescribed = line.GetTokenInt(3, kDelimiters);
+    m_nReadMaterials = line.GetTokenInt(6, kDelimiters);
+    if (m_nReadNodes < 0 || m_nReadElements < 0 || m_nReadPrescribed < 0 || m_nReadMaterials < 0)
+        return false;
+    if (!m_Problem.SetType(line.GetTokenInt(4, kDelimiters))) {
+        if (!Ask(kUnknownType))
+            return false;
+        m_Problem.SetType(0);
+        Warn(kTypeSetToSteady);
+    }
+    if (line.GetTokenInt(8, kDelimiters) != 2 && !Ask(kNotTwoDimensions))
+        return false;
+    return true;
+}
+
+int COndriselDoc::ClassifyElementLine(const CTaggedString& line) const {
+    if (line.GetTokenInt(1, kDelimiters) == 0 || line.GetTokenInt(2, kDelimiters) == 0)
+        return 0;
+    int tokens = 2;
+    while (tokens < 27 && line.GetTokenInt(tokens + 1, kDelimiters) != 0) ++tokens;
+    switch (tokens) {
+        case 5:
+            return kElemTri3;
+        case 6:
+            return kElemQu4;
+        case 8:
+            return kElemTri6;
+        case 10:
+            return kElemQu8;
+        case 11:
+            return kElemQu9;
+        default:
+            return 0;
+    }
+}
+
+bool COndriselDoc::ReadElements(CProjectLines& file) {
+    if (m_nReadElements == 0)
+        return true;
+    if (!Fits(file, m_nReadElements))
+        return false;
+    m_ElementLines.reserve(static_cast<size_t>(m_nReadElements));
+    CTaggedString line;
+    for (int i = 0; i < m_nReadElements; ++i) {
+        NextLine(file, line);
+        std::unique_ptr<CMeshElement> element = CreateMeshElement(ClassifyElementLine(line));
+        if (!element)
+            return false;
+        element->ReadLine(line);
+        m_ElementLines.emplace_back(element.get(), m_nLineCounter);
+        m_Elements.push_front(std::move(element));
+    }
+    m_pHost->ElementTypeRead(m_ElementLines.front().first->TypeName());
+    return true;
+}
+
+bool COndriselDoc::ReadNodes(CProjectLines& file) {
+    if (!Fits(file, m_nReadNodes))
+        return false;
+    m_NodesByNumber.assign(static_cast<size_t>(m_nReadNodes) + 1, nullptr);
+    CTaggedString line;
+    for (int i = 0; i < m_nReadNodes; ++i) {
+        NextLine(file, line);
+        auto node = std::make_unique<CNode>();
+        // Every node number names one node of the file: 1..N, each once.
+        if (!node->ReadCoordinates(line) || node->m_nNumber < 1 || node->m_nNumber > m_nReadNodes ||
+            m_NodesByNumber[static_cast<size_t>(node->m_nNumber)])
+            return false;
+        m_NodesByNumber[static_cast<size_t>(node->m_nNumber)] = node.get();
+        m_Nodes.push_front(std::move(node));
+    }
+    return true;
+}
+
+bool COndriselDoc::ReadPrescribed(CProjectLines& file) {
+    if (!Fits(file, m_nReadPrescribed))
+        return false;
+    CTaggedString line;
+    for (int i = 0; i < m_nReadPrescribed; ++i) {
+        NextLine(file, line);
+        CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
+        if (!node)
+            return false;
+        node->ReadPrescribed(line);
+    }
+    return true;
+}
+
+bool COndriselDoc::ReadMaterials(CProjectLines& file) {
+    if (m_nReadMaterials == 0)
+        return true;
+    if (!Fits(file, m_nReadMaterials))
+        return false;
+    m_Materials.clear();
+    CTaggedString line;
+    for (int i = 1; i <= m_nReadMaterials; ++i) {
+        NextLine(file, line);
+        auto material = std::make_unique<CElementBib>();
+        material->m_Name = TextWithNumber(kMaterialName, i);
+        if (!material->ReadLine(line, i)) {
+            if (m_Materials.empty())
+                m_Materials.push_back(DefaultMaterial());
+            return false;
+        }
+        m_Materials.push_back(std::move(material));
+    }
+    return true;
+}
+
+bool COndriselDoc::ReadTransient(CProjectLines& file) {
+    if (m_Problem.GetType() == 0) {
+        m_Problem.m_dAlpha = m_Problem.m_dTimeIncrement = m_Problem.m_dInitialTemperature = 0.0;
+        m_Problem.m_nTimeSteps = m_Problem.m_nInitialCount = 0;
+        return true;
+    }
+    CTaggedString line;
+    if (!NextLine(file, line))
+        return false;
+    m_Problem.m_nTimeSteps = line.GetTokenInt(1, kDelimiters);
+    m_Problem.m_dTimeIncrement = line.GetTokenDouble(2, kDelimiters);
+    m_Problem.m_dAlpha = line.GetTokenDouble(3, kDelimiters);
+    if (!NextLine(file, line))
+        return false;
+    const int count = line.GetTokenInt(1, kDelimiters);
+    m_Problem.m_nInitialCount = count;
+    m_Problem.m_dInitialTemperature = line.GetTokenDouble(2, kDelimiters);
+    // K = N is a uniform start unless every node has its own value: the node lines then follow,
+    // told from the convection head by a real in their second field.
+    bool lines = count >= 1 && count != m_nReadNodes;
+    if (count >= 1 && count == m_nReadNodes && file.RemainingLines() > 0)
+        lines = LooksReal(CTaggedString(std::string(file.PeekLine())).GetToken(2, kDelimiters));
+    if (!lines)
+        return true;
+    if (!Fits(file, count))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        NextLine(file, line);
+        CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
+        if (!node)
+            return false;
+        node->ReadInitialTemperature(line);
+    }
+    return true;
+}
+
+bool COndriselDoc::ReadConvectionSides(CProjectLines& file) {
+    CTaggedString line;
+    if (!NextLine(file, line))
+        return false;
+    const int count = line.GetTokenInt(1, kDelimiters);
+    if (count < 0 || !Fits(file, count))
+        return false;
+    for (int i = 1; i <= count; ++i) {
+        auto side = std::make_unique<CSide>();
+        if (!side->ReadConvection(file, i, m_nLineCounter))
+            return false;
+        m_ConvectionSides.push_back(std::move(side));
+    }
+    return true;
+}
+
+bool COndriselDoc::ReadLoadFlags(CProjectLines& file) {
+    CTaggedString line;
+    if (!NextLine(file, line) || !NextLine(file, line))
+        return false;
+    m_nReadPointFluxFlag = line.GetTokenInt(1, kDelimiters);
+    m_Problem.m_bHeatGeneration = line.GetTokenInt(2, kDelimiters);
+    m_nReadLoadedSideFlag = line.GetTokenInt(3, kDelimiters);
+    return true;
+}
+
+bool COndriselDoc::ReadPointFluxes(CProjectLines& file) {
+    if (m_nReadPointFluxFlag == 0)
+        return true;
+    CTaggedString line;
+    if (!NextLine(file, line))
+        return false;
+    for (int i = 0; i < m_nReadNodes; ++i) {
+        CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
+        if (!node)
+            return false;
+        const bool last = node->m_nNumber == m_nReadNodes;
+        // A zero on node N's line only closes the section.
+        if (last && line.GetTokenDouble(2, kDelimiters) == 0.0)
+            return true;
+        node->ReadPointFlux(line);
+        if (last)
+            return true;
+        if (!NextLine(file, line))
+            return false;
+    }
+    // The section did not end with node N's line: the sections after it would read the wrong lines.
+    return false;
+}
+
+bool COndriselDoc::ReadLoadedSides(CProjectLines& file) {
+    if (m_nReadLoadedSideFlag == 0)
+        return true;
+    CTaggedString line;
+    if (!NextLine(file, line))
+        return false;
+    const int count = line.GetTokenInt(1, kDelimiters);
+    // Each side takes three or four lines.
+    if (count < 0 || !Fits(file, 3LL * count))
+        return false;
+    for (int i = 1; i <= count; ++i) {
+        auto side = std::make_unique<CSide>();
+        const int first = m_nLineCounter + 1;
+        if (!side->ReadLoaded(file, i, m_nLineCounter))
+            return false;
+        m_LoadedSideLines.emplace_back(side.get(), first);
+        m_LoadedSides.push_back(std::move(side));
+    }
+    return true;
+}
+
+bool COndriselDoc::ResolveReferences() {
+    const CNumberIndex<CNode> nodes(m_Nodes, CNumberIndex<CNode>::Repeat::LastWins);
+    for (const auto& [element, line] : m_ElementLines) {
+        if (!element->ResolveNumbers(nodes, m_Materials)) {
+            m_nLineCounter = line;
+            SectionMessage(kElementsMessage);
+            return false;
+        }
+    }
+    const CNumberIndex<CMeshElement> elements(m_Elements, CNumberIndex<CMeshElement>::Repeat::FirstWins);
+    for (const auto& [side, line] : m_LoadedSideLines) {
+        if (!side->ResolveLinks(nodes, elements)) {
+            m_nLineCounter = line;
+            SectionMessage(kLoadedSideMessage);
+            return false;
+        }
+    }
+    for (const auto& side : m_ConvectionSides) {
+        if (!side->ResolveLinks(nodes, elements))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// CSide: one side of an element carrying a boundary condition: a loaded side (flux and external
+// temperature at each of its nodes) or a convection/radiation side. A side borrows its nodes and
+// element from the document's lists and also keeps their numbers: a side read from a file knows them
+// by number only until ResolveLinks finds them.
+//
+// Node 1 .. node 3 follow the element's order along the side (node 2 of a 3-node side is the midside
+// node); the file lists them the other way round, last node first:
+//   loaded side       "%5d%5d%5d[%5d]" element, node 3 (of a 3-node side), node 2, node 1, then one
+//                     " %9.3f %9.3f" line (flux, external temperature) per node in that order
+//   convection side   " %4d%4d%4d[%4d]" element, then the nodes in the same order
+#include <array>
+#include <string>
+
+#include "preprocessor/model/ModelLists.h"
+
+class CProjectLines;
+
+class CSide {
+public:
+    CSide() = default;
+    // The side s of an element (1-based, by the element's side table); another s leaves it without
+    // nodes. The numbers are copied from the element and its nodes.
+    CSide(CMeshElement* element, int s);
+    virtual ~CSide() = default;
+
+    int GetNumber() const { return m_nNumber; }
+    // 2 or 3 nodes.
+    int NodeCount() const { return m_nNodeNumbers[2] != 0 || m_pNodes[2] ? 3 : 2; }
+
+    // --- Project file --------------------------------------------------------------------------
+    virtual bool WriteLoaded(std::string& out) const;
+    // Reads the header line and one value line per node (counter raised per line); FALSE when the
+    // element or node 1 or 2 reads 0 or the file ends. Links are then pending.
+    virtual bool ReadLoaded(CProjectLines& file, int index, int& counter);
+    virtual bool WriteConvection(std::string& out) const;
+    virtual bool ReadConvection(CProjectLines& file, int index, int& counter);
+
+    // Finds the nodes and the element by their numbers when links are pending. TRUE when the side's
+    // two or three nodes and its element were found, and they are a side of that element in either
+    // direction (whose index the side then takes); the mark is then cleared.
+    bool ResolveLinks(const NodeList& nodes, const ElementList& elements);
+    bool ResolveLinks(const CNumberIndex<CNode>& nodes, const CNumberIndex<CMeshElement>& elements);
+    // TRUE when the three node numbers are equal position by position.
+    bool SameNodes(const CSide& other) const;
+    // Takes the numbers of its element and nodes again (after they were renumbered).
+    void RefreshNumbers();
+
+    int m_bLinksPending = 0;
+    int m_nNumber = 0;
+    int m_nElementNumber = 0;
+    std::array<int, 3> m_nNodeNumbers{};
+    int m_nSideIndex = 0;
+    // Flux and external temperature of node 1, of node 2, of node 3.
+    std::array<double, 6> m_dValues{};
+    std::array<CNode*, 3> m_pNodes{};
+    CMeshElement* m_pElement = nullptr;
+    int m_bConvection = 0;
+
+private:
+    // Element and node numbers from a side line, stored in the reverse of the line's order.
+    bool TakeSideLine(const std::string& line);
+};

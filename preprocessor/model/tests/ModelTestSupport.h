@@ -1,0 +1,157 @@
+#pragma once
+// Helpers of PreQuorl's model tests: a private temporary folder, whole files in and out, and
+// documents built the way the editing view builds them (clicked corners, accepted prototypes).
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "preprocessor/model/OndriselDoc.h"
+
+namespace modeltest {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> folders{0};
+        m_Path = fs::temp_directory_path() /
+                 ("prequorl-model-" + std::to_string(::getpid()) + "-" + std::to_string(folders++));
+        fs::create_directories(m_Path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_Path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& Path() const { return m_Path; }
+    std::string operator/(const std::string& name) const { return (m_Path / name).string(); }
+    // Every entry of the folder by name.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_Path)) names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    fs::path m_Path;
+};
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteBytes(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// When PREQUORL_SAVED_DIR names a folder, a copy of a saved file is left there under name, so that
+// the files the tests write can be checked outside them.
+inline void KeepCopy(const fs::path& file, const std::string& name) {
+    const char* folder = std::getenv("PREQUORL_SAVED_DIR");
+    if (!folder || !*folder)
+        return;
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    fs::copy_file(file, fs::path(folder) / name, fs::copy_options::overwrite_existing, ignored);
+}
+
+// Clicks a corner at (x, y): the node already there, or a new one, goes to the prototype; a
+// completed prototype is accepted into the document as the view accepts it.
+inline int Click(COndriselDoc& doc, CMeshElement& prototype, double x, double y) {
+    CNode* node = CMeshElement::FindOrAddNode(CPoint4(x, y, 0.0), doc.m_Nodes);
+    const int taken = prototype.AddNode(node, doc.m_Nodes);
+    if (prototype.IsComplete())
+        doc.AddElement(prototype);
+    return taken;
+}
+
+// Enters one element of a type by its corners.
+inline CMeshElement* Enter(COndriselDoc& doc, int type, std::initializer_list<std::pair<double, double>> corners) {
+    std::unique_ptr<CMeshElement> prototype = CreateMeshElement(type);
+    const size_t before = doc.m_Elements.size();
+    for (const auto& [x, y] : corners) Click(doc, *prototype, x, y);
+    return doc.m_Elements.size() > before ? doc.m_Elements.back().get() : nullptr;
+}
+
+// An nx x ny grid of cells of size h from (0, 0), entered cell by cell: one element per cell, or two
+// triangles split along the diagonal from the lower left corner.
+inline void EnterGrid(COndriselDoc& doc, int type, int nx, int ny, double h = 1.0) {
+    const bool triangle = type == kElemTri3 || type == kElemTri6;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const double x0 = i * h, y0 = j * h, x1 = x0 + h, y1 = y0 + h;
+            if (triangle) {
+                Enter(doc, type, {{x0, y0}, {x1, y0}, {x1, y1}});
+                Enter(doc, type, {{x0, y0}, {x1, y1}, {x0, y1}});
+            } else {
+                Enter(doc, type, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+            }
+        }
+}
+
+inline CNode* NodeNumbered(const COndriselDoc& doc, int number) {
+    for (const auto& node : doc.m_Nodes)
+        if (node->m_nNumber == number)
+            return node.get();
+    return nullptr;
+}
+
+inline CMeshElement* ElementNumbered(const COndriselDoc& doc, int number) {
+    for (const auto& element : doc.m_Elements)
+        if (element->GetNumber() == number)
+            return element.get();
+    return nullptr;
+}
+
+// Adds a loaded side (with values) or a convection side of element e, side s, as the view adds them.
+inline CSide* AddSide(COndriselDoc& doc, int e, int s, bool convection, double flux = 0.0, double external = 0.0) {
+    auto side = std::make_unique<CSide>(ElementNumbered(doc, e), s);
+    side->m_bConvection = convection ? 1 : 0;
+    for (int k = 0; k < 3; ++k) {
+        side->m_dValues[static_cast<size_t>(2 * k)] = flux + k;
+        side->m_dValues[static_cast<size_t>(2 * k + 1)] = external + 10 * k;
+    }
+    SideList& list = convection ? doc.m_ConvectionSides : doc.m_LoadedSides;
+    list.push_back(std::move(side));
+    if (!convection)
+        list.back()->m_nNumber = static_cast<int>(list.size());
+    return list.back().get();
+}
+
+// The example placa.tkq built as a student builds it: two triangles on the unit square, node 1 and
+// node 4 held at 20, a point flux of 5 at node 3, the material "Acero".
+inline void BuildPlaca(COndriselDoc& doc) {
+    doc.m_Problem.m_Title = "Placa";
+    CElementBib& steel = *doc.m_Materials[0];
+    steel.m_Name = "Acero";
+    steel.m_dConductivityX = steel.m_dConductivityY = 1.5;
+    steel.m_dConvection = steel.m_dHeatGeneration = steel.m_dDensity = 0.0;
+    Enter(doc, kElemTri3, {{0, 0}, {1, 0}, {1, 1}});
+    Enter(doc, kElemTri3, {{0, 0}, {1, 1}, {0, 1}});
+    for (int n : {1, 4}) {
+        NodeNumbered(doc, n)->m_bPrescribed = 1;
+        NodeNumbered(doc, n)->m_dPrescribedTemperature = 20.0;
+    }
+    NodeNumbered(doc, 3)->m_bPointFlux = 1;
+    NodeNumbered(doc, 3)->m_dPointFlux = 5.0;
+}
+
+}  // namespace modeltest

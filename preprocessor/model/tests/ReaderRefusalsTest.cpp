@@ -1,0 +1,145 @@
+// Files the reader refuses: each small file gives its section's message naming the line whose
+// reading failed (or no message of its own where the section has none), then "Formato de archivo no
+// esperado.", and leaves an empty document without a path. Line numbers are counted by hand in the
+// example each case starts from.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "preprocessor/model/tests/ModelTestSupport.h"
+
+namespace {
+
+using namespace modeltest;
+using Edit = std::function<void(std::vector<std::string>&)>;
+
+const char* const kFormat = "Formato de archivo no esperado.";
+
+std::string Message(unsigned id, int line) {
+    std::string text = platform::LoadString(id);
+    return text.replace(text.find("%d"), 2, std::to_string(line));
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* example;
+    Edit edit;
+    unsigned id;  // 0: no message of its own
+    int line;
+};
+
+Edit Set(size_t line, const char* text) {
+    return [=](std::vector<std::string>& lines) { lines[line - 1] = text; };
+}
+Edit KeepFirst(size_t count) {
+    return [=](std::vector<std::string>& lines) { lines.resize(count); };
+}
+
+// placa.tkq: 3 control, 4-5 elements, 6-9 nodes, 10-11 prescribed, 12 material, 13 convection head,
+// 14 load title, 15 flags, 16-17 point fluxes, 18 closing line (18 lines).
+// qu8_flujo_lateral.tkq: 4-5 elements, 6-18 nodes, 19-21 prescribed, 22 material, 26 loaded-side head,
+// 27 side line, 28-30 values (31 lines). qu9_conveccion.tkq: 25 convection head, 26 its side line.
+const RefusalCase kRefusals[] = {
+    {"ElementLineOfSevenTokens", "placa.tkq", Set(4, "    1    1    1    2    3    4    5"), 63, 4},
+    {"ElementNamingNoNode", "placa.tkq", Set(5, "    2    1    1    3    9"), 63, 5},
+    {"ElementsPastTheEnd", "placa.tkq", Set(3, "    4   99    2    0    3    1    1    2    1"), 63, 19},
+    {"NodeNumberZero", "placa.tkq", Set(6, "    0   0.00000   0.00000"), 64, 6},
+    {"NodeNumberAboveTheCount", "placa.tkq", Set(7, "    5   1.00000   0.00000"), 64, 7},
+    {"NodeNumberRepeated", "placa.tkq", Set(8, "    2   1.00000   1.00000"), 64, 8},
+    {"PrescribedNamingNoNode", "placa.tkq", Set(11, "    7   1    20.00000"), 65, 11},
+    {"PrescribedCountOfTwoBillion", "placa.tkq", Set(3, "    4    2 2000000000    0    3    1    1    2    1"), 65,
+     19},
+    {"MaterialNumberZero", "placa.tkq", Set(12, "    0            1.5            1.5"), 66, 12},
+    {"PointFluxNamingNoNode", "placa.tkq", Set(16, "    9         5"), 67, 16},
+    {"PointFluxSectionWithoutNodeN", "placa.tkq", Set(17, "    3         5"), 67, 18},
+    {"PointFluxSectionPastTheEnd", "placa.tkq", KeepFirst(16), 67, 17},
+    {"LoadedSideNotASideOfItsElement", "qu8_flujo_lateral.tkq", Set(27, "    2   13    8    4"), 68, 27},
+    {"LoadedSideOfElementZero", "qu8_flujo_lateral.tkq", Set(27, "    0   13    8    5"), 68, 27},
+    {"LoadedSideOfNoElement", "qu8_flujo_lateral.tkq", Set(27, "    7   13    8    5"), 68, 27},
+    {"LoadedSideValuesPastTheEnd", "qu8_flujo_lateral.tkq", KeepFirst(28), 68, 29},
+    {"ConvectionSideNotASide", "qu9_conveccion.tkq", Set(26, "    2  15  10   4"), 0, 0},
+    {"ConvectionSidesPastTheEnd", "qu9_conveccion.tkq", KeepFirst(25), 0, 0},
+    {"InitialTemperatureNamingNoNode", "qu4_transitorio.tkq",
+     [](std::vector<std::string>& lines) {
+         lines[24] = "    2        0.00000";
+         lines.insert(lines.begin() + 25, {"    3    1.00000E+00", "   99    1.00000E+00"});
+     },
+     0, 0},
+    {"LoadFlagsMissing", "placa.tkq", KeepFirst(14), 0, 0},
+    {"NegativeNodeCount", "placa.tkq", Set(3, "   -4    2    2    0    3    1    1    2    1"), 0, 0},
+};
+
+class ReaderRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ReaderRefusal, GivesItsMessageThenTheFormatMessage) {
+    const RefusalCase& c = GetParam();
+    std::vector<std::string> lines = Lines(ReadBytes(fs::path(QUORL_EXAMPLES) / c.example));
+    c.edit(lines);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    TempFolder folder;
+    WriteBytes(folder / "bad.tkq", text);
+
+    platform::ScriptedMessageBox boxes;
+    COndriselDoc doc;
+    EXPECT_FALSE(doc.ReadFile(folder / "bad.tkq"));
+    std::vector<std::string> expected;
+    if (c.id != 0)
+        expected.push_back(Message(c.id, c.line));
+    expected.push_back(kFormat);
+    EXPECT_EQ(boxes.texts(), expected);
+    if (c.id != 0) {
+        EXPECT_EQ(boxes.asked()[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+    // What was read is not kept under the file's name.
+    EXPECT_TRUE(doc.m_Nodes.empty());
+    EXPECT_TRUE(doc.m_Elements.empty());
+    EXPECT_EQ(doc.m_Materials.size(), 1u);
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_FALSE(doc.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReaderRefusals, ReaderRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The questions of the control line: No ends the reading, Yes goes on.
+TEST(ReaderRefusals, UnknownProblemTypeAndDimensions) {
+    TempFolder folder;
+    std::vector<std::string> lines = Lines(ReadBytes(fs::path(QUORL_EXAMPLES) / "placa.tkq"));
+    lines[2] = "    4    2    2    7    3    1    1    3    1";
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    WriteBytes(folder / "t.tkq", text);
+    {
+        platform::ScriptedMessageBox boxes;
+        boxes.Answer(platform::IDNO);
+        COndriselDoc doc;
+        EXPECT_FALSE(doc.ReadFile(folder / "t.tkq"));
+        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{platform::LoadString(58), kFormat}));
+        EXPECT_EQ(boxes.asked()[0].style, platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+    }
+    {
+        platform::ScriptedMessageBox boxes;
+        boxes.Answer(platform::IDYES);
+        boxes.Answer(platform::IDOK);
+        boxes.Answer(platform::IDYES);
+        COndriselDoc doc;
+        EXPECT_TRUE(doc.ReadFile(folder / "t.tkq"));
+        EXPECT_EQ(boxes.texts(),
+                  (std::vector<std::string>{platform::LoadString(58), platform::LoadString(59), platform::LoadString(61)}));
+        EXPECT_EQ(doc.m_Problem.GetType(), 0);
+    }
+    {
+        platform::ScriptedMessageBox boxes;
+        boxes.Answer(platform::IDYES);
+        boxes.Answer(platform::IDOK);
+        boxes.Answer(platform::IDNO);
+        COndriselDoc doc;
+        EXPECT_FALSE(doc.ReadFile(folder / "t.tkq"));
+        EXPECT_EQ(boxes.texts().back(), kFormat);
+    }
+}
+
+}  // namespace

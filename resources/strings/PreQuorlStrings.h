@@ -1,0 +1,11 @@
+#pragma once
+// PreQuorl's string table: the texts of the preprocessor by number.
+#include <span>
+
+#include "platform/StringTable.h"
+
+namespace resources {
+std::span<const platform::StringEntry> PreQuorlStringTable();
+// Installs PreQuorl's table as the program's string table.
+void InstallPreQuorlStrings();
+}  // namespace resources

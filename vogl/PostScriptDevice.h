@@ -1,0 +1,19 @@
+#pragma once
+// "cps", the kit's colour PostScript device: the drawing as one page of Encapsulated PostScript that
+// a student can print or put into a report.
+//
+// - The drawing area is 2350 x 1880 device units, origin at the bottom left, y up; one unit is 0.24
+//   point and the page's %%BoundingBox is the area moved 18 points in from the page corner. Everything
+//   is clipped to the area.
+// - Its own colour map of 256 entries (unmapped entries are black), written as RGB colours.
+// - clear fills the whole area with the current colour (and drops what was drawn before it, which it
+//   covers); lines are stroked 3 units wide with round ends; polygons are filled with the non-zero
+//   winding rule and no outline; text is Courier (ISO Latin-1; other characters become "?") with its
+//   cell's top-left corner at the current position, in a small (cell 52 units) and a large (cell 68
+//   units) size, the two fonts of the screen scaled to the area.
+// - Numbers are written with std::to_chars, so a decimal point whatever the user's locale.
+// - The file named by the last voutput is written when the device ends (popdev, gexit); the exit
+//   entry returns 1 only when the whole file was written (a missing folder or a full disk give 0).
+#include "vogl/VoglDevice.h"
+
+const VoglDevice& PostScriptDevice();

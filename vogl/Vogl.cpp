@@ -1,0 +1,948 @@
+#include "vogl/Vogl.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "vogl/PostScriptDevice.h"
+#include "vogl/VoglDevice.h"
+
+namespace {
+
+// World to normalised coordinates (-1 to 1 across the ortho window), the only matrix a 2-D ortho needs.
+struct Matrix {
+    double sx = 1, tx = 0, sy = 1, ty = 0;
+};
+
+struct Viewport {
+    int left = 0, right = 0, bottom = 0, top = 0;
+};
+
+struct Attributes {
+    int colour = 0;
+    int polyMode = PYM_FILL;
+    int fontIndex = -1;
+    double charX = 0, charY = 0;
+};
+
+// A device on the stack, with what the kit must give back to the one under it when it is popped.
+struct DeviceFrame {
+    VoglDeviceRecord record;
+    Viewport savedViewport;
+};
+
+// An object is one stream of 32-bit words: a header (operation in the low 4 bits, a vertex count in
+// the others), then its arguments, floats stored by their bits. A triangle takes seven words, so the
+// half a million polygons of a large contour plot stay near 14 MB.
+enum Op : std::uint32_t { OpColor, OpPolyMode, OpLine, OpPolygon, OpRect, OpMove, OpCharMove, OpCharStr,
+                          OpHCharStr, OpFont, OpClear, OpCall };
+constexpr std::uint32_t kMaxVertices = (1u << 28) - 1;
+// Objects that call objects (themselves, or in a ring) stop at this depth instead of overflowing.
+constexpr int kMaxCallDepth = 64;
+constexpr std::size_t kMaxQueuedEvents = 256;
+
+struct DisplayObject {
+    std::vector<std::uint32_t> words;
+    std::vector<std::string> texts;
+};
+
+struct Event {
+    int device;
+    short value;
+};
+
+int DefaultErrorHook(const char* text) {
+    std::fputs(text, stderr);
+    return 0;
+}
+
+struct Kit {
+    std::map<std::string, VoglDevice> registry;
+    VoglErrorHook hook;
+    std::string chosen;
+    std::string outputName;
+    int prefX = 0, prefY = 0;
+    std::vector<DeviceFrame> devices;
+    VoglDeviceRecord none;
+
+    Matrix matrix;
+    std::vector<Matrix> matrixStack;
+    Viewport view;
+    std::vector<Viewport> viewportStack;
+    // Device = a * world + b, refreshed whenever the matrix or the viewport changes.
+    double ax = 1, bx = 0, ay = 1, by = 0;
+
+    Attributes attr;
+    double graphX = 0, graphY = 0;  // the move2 point, device units
+    std::vector<Attributes> attributeStack;
+
+    enum class Open { None, Line, Polygon } open = Open::None;
+    std::vector<float> openPoints;  // world x, y pairs of the open primitive
+
+    // Shared so that a replay keeps its object alive when a handler run inside one of its device calls
+    // rebuilds or deletes that object: makeobj and delobj put a fresh object in place.
+    std::unordered_map<int, std::shared_ptr<DisplayObject>> objects;
+    int nextObject = 0;
+    int recording = -1;
+    int callDepth = 0;
+
+    bool queued[512] = {};
+    std::deque<Event> queue;
+    int buttons = 0;
+
+    Kit() { registry["cps"] = PostScriptDevice(); }
+    VoglDeviceRecord& Current() { return devices.empty() ? none : devices.back().record; }
+    const VoglDevice& Dev() { return Current().dev; }
+};
+
+Kit& kit() {
+    static Kit k;
+    return k;
+}
+
+// Returns true when the program's hook let the call go on (tests); otherwise the process ends here.
+bool Fail(const char* text) {
+    Kit& k = kit();
+    const int goOn = k.hook ? k.hook(text) : DefaultErrorHook(text);
+    if (goOn != 0) {
+        return true;
+    }
+    gexit();
+    std::exit(1);
+}
+
+void UpdateMapping() {
+    Kit& k = kit();
+    const double halfW = (k.view.right - k.view.left) / 2.0;
+    const double halfH = (k.view.top - k.view.bottom) / 2.0;
+    k.ax = k.matrix.sx * halfW;
+    k.bx = k.view.left + (k.matrix.tx + 1) * halfW;
+    k.ay = k.matrix.sy * halfH;
+    k.by = k.view.bottom + (k.matrix.ty + 1) * halfH;
+}
+
+double ToDeviceX(double x) { return kit().ax * x + kit().bx; }
+double ToDeviceY(double y) { return kit().ay * y + kit().by; }
+
+void WholeDeviceViewport() {
+    Kit& k = kit();
+    const VoglDeviceRecord& r = k.Current();
+    k.view = {0, std::max(0, r.sizeX - 1), 0, std::max(0, r.sizeY - 1)};
+    UpdateMapping();
+}
+
+bool HaveDevice() { return !kit().devices.empty(); }
+
+void SendColour() {
+    if (HaveDevice() && kit().Dev().color) {
+        kit().Dev().color(kit().attr.colour);
+    }
+}
+
+void SendFont() {
+    Kit& k = kit();
+    if (!HaveDevice() || !k.Dev().font || k.attr.fontIndex < 0) {
+        return;
+    }
+    k.Dev().font(k.attr.fontIndex == 0 ? k.Dev().smallFontName : k.Dev().largeFontName);
+}
+
+bool Recording() { return kit().recording >= 0; }
+DisplayObject& RecordTarget() {
+    std::shared_ptr<DisplayObject>& object = kit().objects[kit().recording];
+    if (!object) {
+        object = std::make_shared<DisplayObject>();
+    }
+    return *object;
+}
+
+void Put(std::uint32_t op, std::uint32_t count = 0) { RecordTarget().words.push_back(op | (count << 4)); }
+void PutFloat(float v) { RecordTarget().words.push_back(std::bit_cast<std::uint32_t>(v)); }
+void PutInt(int v) { RecordTarget().words.push_back(static_cast<std::uint32_t>(v)); }
+void PutText(const char* text) {
+    DisplayObject& o = RecordTarget();
+    o.words.push_back(static_cast<std::uint32_t>(o.texts.size()));
+    o.texts.emplace_back(text ? text : "");
+}
+
+// --- The drawing steps, shared by immediate calls and object replay -----------------------------
+
+void DoColor(int index) {
+    kit().attr.colour = index;
+    SendColour();
+}
+
+void DoFont(int index) {
+    if (index != 0 && index != 1) {
+        return;
+    }
+    kit().attr.fontIndex = index;
+    SendFont();
+}
+
+void DoClear() {
+    if (HaveDevice() && kit().Dev().clear) {
+        kit().Dev().clear();
+    }
+}
+
+// Device coordinates of one primitive, kept on the stack for the usual few vertices. Each primitive
+// has its own: a device operation may pump messages, and a handler run there may draw again.
+class DeviceVertices {
+public:
+    explicit DeviceVertices(std::uint32_t n) : m_n(n) {
+        if (n > kInline) {
+            m_heap.resize(2 * static_cast<std::size_t>(n));
+        }
+    }
+    double* xs() { return m_n > kInline ? m_heap.data() : m_inline; }
+    double* ys() { return xs() + m_n; }
+    std::uint32_t size() const { return m_n; }
+
+private:
+    static constexpr std::uint32_t kInline = 16;
+    std::uint32_t m_n;
+    double m_inline[2 * kInline];
+    std::vector<double> m_heap;
+};
+
+void ToDevice(std::uint32_t n, const float* points, DeviceVertices& v) {
+    double* xs = v.xs();
+    double* ys = v.ys();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        xs[i] = ToDeviceX(points[2 * i]);
+        ys[i] = ToDeviceY(points[2 * i + 1]);
+    }
+}
+
+// A polyline through the vertices; closed back to the first one for an outline.
+void DrawPolyline(DeviceVertices& v, bool closed) {
+    const std::uint32_t n = v.size();
+    const double* xs = v.xs();
+    const double* ys = v.ys();
+    VoglDeviceRecord& r = kit().Current();
+    r.cpVx = closed ? xs[n - 1] : xs[0];
+    r.cpVy = closed ? ys[n - 1] : ys[0];
+    for (std::uint32_t i = closed ? 0 : 1; i < n && HaveDevice(); ++i) {
+        VoglDeviceRecord& now = kit().Current();
+        if (now.dev.draw) {
+            now.dev.draw(xs[i], ys[i]);
+        }
+        kit().Current().cpVx = xs[i];
+        kit().Current().cpVy = ys[i];
+    }
+}
+
+void DoLine(std::uint32_t n, const float* points) {
+    if (!HaveDevice() || n == 0) {
+        return;
+    }
+    DeviceVertices v(n);
+    ToDevice(n, points, v);
+    DrawPolyline(v, false);
+}
+
+void DoPolygon(std::uint32_t n, const float* points) {
+    Kit& k = kit();
+    if (!HaveDevice() || n == 0) {
+        return;
+    }
+    DeviceVertices v(n);
+    ToDevice(n, points, v);
+    if (k.attr.polyMode != PYM_FILL) {
+        DrawPolyline(v, true);
+        return;
+    }
+    const VoglDevice& dev = k.Dev();
+    if (dev.fill) {
+        dev.fill(static_cast<int>(n), v.xs(), v.ys());
+    }
+    if (HaveDevice()) {
+        kit().Current().cpVx = v.xs()[n - 1];
+        kit().Current().cpVy = v.ys()[n - 1];
+    }
+}
+
+void DoRect(float x1, float y1, float x2, float y2) {
+    Kit& k = kit();
+    if (!HaveDevice()) {
+        return;
+    }
+    const double l = ToDeviceX(x1), r = ToDeviceX(x2), b = ToDeviceY(y1), t = ToDeviceY(y2);
+    const double xs[4] = {l, r, r, l};
+    const double ys[4] = {b, b, t, t};
+    if (k.Dev().fill) {
+        k.Dev().fill(4, xs, ys);
+    }
+    if (HaveDevice()) {
+        k.Current().cpVx = l;
+        k.Current().cpVy = t;
+    }
+}
+
+void DoMove(float x, float y) {
+    kit().graphX = ToDeviceX(x);
+    kit().graphY = ToDeviceY(y);
+}
+
+void DoCharMove(float x, float y) {
+    kit().attr.charX = ToDeviceX(x);
+    kit().attr.charY = ToDeviceY(y);
+}
+
+long TextWidth(const char* text) {
+    long characters = 0;
+    for (const char* p = text; *p; ++p) {
+        // Count UTF-8 lead bytes only: one cell per character.
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) {
+            ++characters;
+        }
+    }
+    return static_cast<long>(characters * kit().Current().hwWidth + 0.5f);
+}
+
+void DrawString(double x, double y, const char* text) {
+    VoglDeviceRecord& r = kit().Current();
+    r.cpVx = x;
+    r.cpVy = y;
+    if (r.dev.string) {
+        r.dev.string(text);
+    }
+}
+
+void DoCharStr(const char* text) {
+    if (!HaveDevice()) {
+        return;
+    }
+    DrawString(kit().attr.charX, kit().attr.charY, text);
+    kit().attr.charX += TextWidth(text);
+}
+
+void DoHCharStr(const char* text) {
+    if (HaveDevice()) {
+        DrawString(kit().graphX, kit().graphY, text);
+    }
+}
+
+void Replay(const DisplayObject& o) {
+    const std::uint32_t* w = o.words.data();
+    const std::uint32_t* end = w + o.words.size();
+    auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
+    while (w < end) {
+        const std::uint32_t op = *w & 0xF;
+        const std::uint32_t count = *w >> 4;
+        ++w;
+        switch (op) {
+        case OpColor: DoColor(static_cast<int>(*w++)); break;
+        case OpPolyMode: kit().attr.polyMode = static_cast<int>(*w++); break;
+        case OpLine:
+        case OpPolygon: {
+            // The words hold float bits: copy them out rather than alias them. The copy is taken
+            // before any device call, so a nested replay may reuse the buffer.
+            static std::vector<float> points;
+            points.resize(2 * static_cast<std::size_t>(count));
+            for (std::uint32_t i = 0; i < 2 * count; ++i) {
+                points[i] = f(w[i]);
+            }
+            w += 2 * count;
+            if (op == OpLine) {
+                DoLine(count, points.data());
+            } else {
+                DoPolygon(count, points.data());
+            }
+            break;
+        }
+        case OpRect: DoRect(f(w[0]), f(w[1]), f(w[2]), f(w[3])); w += 4; break;
+        case OpMove: DoMove(f(w[0]), f(w[1])); w += 2; break;
+        case OpCharMove: DoCharMove(f(w[0]), f(w[1])); w += 2; break;
+        case OpCharStr: DoCharStr(o.texts[*w++].c_str()); break;
+        case OpHCharStr: DoHCharStr(o.texts[*w++].c_str()); break;
+        case OpFont: DoFont(static_cast<int>(*w++)); break;
+        case OpClear: DoClear(); break;
+        case OpCall: callobj(static_cast<int>(*w++)); break;
+        default: return;
+        }
+    }
+}
+
+void PollInput();
+
+}  // namespace
+
+// --- Errors and devices --------------------------------------------------------------------------
+
+VoglErrorHook VoglSetErrorHook(VoglErrorHook hook) { return std::exchange(kit().hook, std::move(hook)); }
+
+VoglDeviceRecord& VoglCurrentDevice() { return kit().Current(); }
+
+void VoglRegisterDevice(const VoglDevice& device) { kit().registry[device.name ? device.name : ""] = device; }
+
+const char* VoglOutputName() { return kit().outputName.c_str(); }
+
+void vinit(const char* device) {
+    Kit& k = kit();
+    const std::string name = device ? device : "";
+    if (!k.registry.count(name)) {
+        const std::string text = "vogl: unknown device: " + name + "\n";
+        Fail(text.c_str());
+        return;
+    }
+    k.chosen = name;
+}
+
+void prefsize(int width, int height) {
+    kit().prefX = width;
+    kit().prefY = height;
+}
+
+namespace {
+// Opens a device on top of the stack; false (nothing pushed) when its init fails.
+bool OpenDevice(const std::string& name) {
+    Kit& k = kit();
+    const auto found = k.registry.find(name);
+    if (found == k.registry.end()) {
+        const std::string text = "vogl: unknown device: " + name + "\n";
+        Fail(text.c_str());
+        return false;
+    }
+    DeviceFrame frame;
+    frame.record.dev = found->second;
+    frame.record.prefX = k.prefX;
+    frame.record.prefY = k.prefY;
+    frame.savedViewport = k.view;
+    k.devices.push_back(frame);
+    const VoglDevice& dev = k.Dev();
+    if (!dev.init || dev.init() == 0) {
+        k.view = k.devices.back().savedViewport;
+        k.devices.pop_back();
+        UpdateMapping();
+        Fail("vogl: error while setting up device\n");
+        return false;
+    }
+    WholeDeviceViewport();
+    SendColour();
+    SendFont();
+    return true;
+}
+}  // namespace
+
+int winopen(const char* /*title*/) {
+    Kit& k = kit();
+    if (k.chosen.empty()) {
+        Fail("vogl: winopen: no device chosen with vinit\n");
+        return -1;
+    }
+    if (!k.devices.empty()) {
+        return 1;
+    }
+    k.matrix = Matrix{};
+    if (!OpenDevice(k.chosen)) {
+        return -1;
+    }
+    return 1;
+}
+
+void gexit() {
+    Kit& k = kit();
+    while (!k.devices.empty()) {
+        const VoglDevice dev = k.Dev();
+        if (dev.exit) {
+            dev.exit();
+        }
+        k.devices.pop_back();
+    }
+    k.recording = -1;
+}
+
+void voutput(const char* path) { kit().outputName = path ? path : ""; }
+
+void pushdev(const char* device) {
+    if (!HaveDevice()) {
+        Fail("vogl: pushdev: no device open\n");
+        return;
+    }
+    OpenDevice(device ? device : "");
+}
+
+int popdev() {
+    Kit& k = kit();
+    if (k.devices.size() < 2) {
+        return 0;
+    }
+    const VoglDevice dev = k.Dev();
+    const int whole = (dev.exit && dev.exit() != 0) ? 1 : 0;
+    k.view = k.devices.back().savedViewport;
+    k.devices.pop_back();
+    UpdateMapping();
+    SendColour();
+    SendFont();
+    return whole;
+}
+
+void vflush() {
+    if (HaveDevice() && kit().Dev().sync) {
+        kit().Dev().sync();
+    }
+}
+
+// --- Coordinates ---------------------------------------------------------------------------------
+
+void ortho(Coord left, Coord right, Coord bottom, Coord top, Coord /*near*/, Coord /*far*/) {
+    if (left == right) {
+        Fail("vogl: ortho: left clipping plane same as right\n");
+        return;
+    }
+    if (bottom == top) {
+        Fail("vogl: ortho: bottom clipping plane same as top\n");
+        return;
+    }
+    Matrix& m = kit().matrix;
+    m.sx = 2.0 / (double(right) - left);
+    m.tx = -(double(right) + left) / (double(right) - left);
+    m.sy = 2.0 / (double(top) - bottom);
+    m.ty = -(double(top) + bottom) / (double(top) - bottom);
+    UpdateMapping();
+}
+
+void pushmatrix() { kit().matrixStack.push_back(kit().matrix); }
+
+void popmatrix() {
+    Kit& k = kit();
+    if (k.matrixStack.empty()) {
+        Fail("vogl: popmatrix: matrix stack is empty\n");
+        return;
+    }
+    k.matrix = k.matrixStack.back();
+    k.matrixStack.pop_back();
+    UpdateMapping();
+}
+
+void viewport(Screencoord left, Screencoord right, Screencoord bottom, Screencoord top) {
+    kit().view = {left, right, bottom, top};
+    UpdateMapping();
+}
+
+void getviewport(Screencoord* left, Screencoord* right, Screencoord* bottom, Screencoord* top) {
+    const Viewport& v = kit().view;
+    if (left) *left = static_cast<Screencoord>(v.left);
+    if (right) *right = static_cast<Screencoord>(v.right);
+    if (bottom) *bottom = static_cast<Screencoord>(v.bottom);
+    if (top) *top = static_cast<Screencoord>(v.top);
+}
+
+void reshapeviewport() { WholeDeviceViewport(); }
+
+void pushviewport() { kit().viewportStack.push_back(kit().view); }
+
+void popviewport() {
+    Kit& k = kit();
+    if (k.viewportStack.empty()) {
+        Fail("vogl: popviewport: viewport stack is empty\n");
+        return;
+    }
+    k.view = k.viewportStack.back();
+    k.viewportStack.pop_back();
+    UpdateMapping();
+}
+
+void pushattributes() { kit().attributeStack.push_back(kit().attr); }
+
+void popattributes() {
+    Kit& k = kit();
+    if (k.attributeStack.empty()) {
+        Fail("vogl: popattributes: attribute stack is empty\n");
+        return;
+    }
+    const int oldFont = k.attr.fontIndex;
+    k.attr = k.attributeStack.back();
+    k.attributeStack.pop_back();
+    SendColour();
+    if (k.attr.fontIndex != oldFont) {
+        SendFont();
+    }
+}
+
+long getvaluator(int device) {
+    Kit& k = kit();
+    if (!HaveDevice() || !k.Dev().locator || (device != CURSORX && device != CURSORY)) {
+        return 0;
+    }
+    int x = 0, y = 0;
+    k.Dev().locator(&x, &y);
+    return device == CURSORX ? x : y;
+}
+
+// --- Colour --------------------------------------------------------------------------------------
+
+void mapcolor(int index, short red, short green, short blue) {
+    if (HaveDevice() && kit().Dev().mapColor) {
+        kit().Dev().mapColor(index, red, green, blue);
+    }
+}
+
+void color(int index) {
+    if (Recording()) {
+        Put(OpColor);
+        PutInt(index);
+        return;
+    }
+    DoColor(index);
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void clear() {
+    if (Recording()) {
+        Put(OpClear);
+        return;
+    }
+    DoClear();
+}
+
+void bgnline() {
+    kit().open = Kit::Open::Line;
+    kit().openPoints.clear();
+}
+
+void bgnpolygon() {
+    kit().open = Kit::Open::Polygon;
+    kit().openPoints.clear();
+}
+
+void v2f(const float vertex[2]) {
+    Kit& k = kit();
+    if (k.open == Kit::Open::None || k.openPoints.size() / 2 >= kMaxVertices) {
+        return;
+    }
+    k.openPoints.push_back(vertex[0]);
+    k.openPoints.push_back(vertex[1]);
+}
+
+namespace {
+void EndPrimitive(Kit::Open kind) {
+    Kit& k = kit();
+    if (k.open != kind) {
+        return;
+    }
+    k.open = Kit::Open::None;
+    const auto n = static_cast<std::uint32_t>(k.openPoints.size() / 2);
+    if (n == 0) {
+        return;
+    }
+    if (Recording()) {
+        Put(kind == Kit::Open::Line ? OpLine : OpPolygon, n);
+        for (float v : k.openPoints) {
+            PutFloat(v);
+        }
+    } else if (kind == Kit::Open::Line) {
+        DoLine(n, k.openPoints.data());
+    } else {
+        DoPolygon(n, k.openPoints.data());
+    }
+}
+}  // namespace
+
+void endline() { EndPrimitive(Kit::Open::Line); }
+void endpolygon() { EndPrimitive(Kit::Open::Polygon); }
+
+void rectf(Coord x1, Coord y1, Coord x2, Coord y2) {
+    if (Recording()) {
+        Put(OpRect);
+        PutFloat(x1);
+        PutFloat(y1);
+        PutFloat(x2);
+        PutFloat(y2);
+        return;
+    }
+    DoRect(x1, y1, x2, y2);
+}
+
+void polymode(int mode) {
+    if (Recording()) {
+        Put(OpPolyMode);
+        PutInt(mode);
+        return;
+    }
+    kit().attr.polyMode = mode;
+}
+
+void move2(Coord x, Coord y) {
+    if (Recording()) {
+        Put(OpMove);
+        PutFloat(x);
+        PutFloat(y);
+        return;
+    }
+    DoMove(x, y);
+}
+
+void cmov2(Coord x, Coord y) {
+    if (Recording()) {
+        Put(OpCharMove);
+        PutFloat(x);
+        PutFloat(y);
+        return;
+    }
+    DoCharMove(x, y);
+}
+
+void charstr(const char* text) {
+    if (!text) {
+        return;
+    }
+    if (Recording()) {
+        Put(OpCharStr);
+        PutText(text);
+        return;
+    }
+    DoCharStr(text);
+}
+
+void font(int index) {
+    if (Recording()) {
+        Put(OpFont);
+        PutInt(index);
+        return;
+    }
+    DoFont(index);
+}
+
+long getheight() { return static_cast<long>(kit().Current().hwHeight + 0.5f); }
+
+long strwidth(const char* text) { return text ? TextWidth(text) : 0; }
+
+// --- Vector text ---------------------------------------------------------------------------------
+
+void hfont(const char*) {}
+void htextsize(float, float) {}
+void hleftjustify(int) {}
+void hrightjustify(int) {}
+void hcentertext(int) {}
+void hfixedwidth(int) {}
+
+void hcharstr(const char* text) {
+    if (!text) {
+        return;
+    }
+    if (Recording()) {
+        Put(OpHCharStr);
+        PutText(text);
+        return;
+    }
+    DoHCharStr(text);
+}
+
+// --- Display objects -----------------------------------------------------------------------------
+
+int genobj() {
+    Kit& k = kit();
+    while (k.objects.count(k.nextObject)) {
+        ++k.nextObject;
+    }
+    return k.nextObject++;
+}
+
+void makeobj(int id) {
+    Kit& k = kit();
+    if (Recording()) {
+        Fail("vogl: makeobj: an object is already open\n");
+        return;
+    }
+    k.objects[id] = std::make_shared<DisplayObject>();
+    k.recording = id;
+}
+
+void closeobj() { kit().recording = -1; }
+
+void callobj(int id) {
+    Kit& k = kit();
+    if (Recording()) {
+        Put(OpCall);
+        PutInt(id);
+        return;
+    }
+    const auto found = k.objects.find(id);
+    if (found == k.objects.end() || k.callDepth >= kMaxCallDepth) {
+        return;
+    }
+    const std::shared_ptr<DisplayObject> object = found->second;
+    ++k.callDepth;
+    Replay(*object);
+    --k.callDepth;
+}
+
+void delobj(int id) {
+    Kit& k = kit();
+    const auto found = k.objects.find(id);
+    if (found == k.objects.end()) {
+        return;
+    }
+    // The words' memory goes too: a rebuilt contour plot must not keep the old one's size.
+    found->second = std::make_shared<DisplayObject>();
+}
+
+// --- Buffers -------------------------------------------------------------------------------------
+
+void frontbuffer(int on) {
+    if (on && HaveDevice() && kit().Dev().frontBuffer) {
+        kit().Dev().frontBuffer();
+    }
+}
+
+void backbuffer(int on) {
+    if (!HaveDevice()) {
+        return;
+    }
+    const VoglDevice& dev = kit().Dev();
+    if (!on) {
+        if (dev.frontBuffer) {
+            dev.frontBuffer();
+        }
+        return;
+    }
+    if (!dev.backBuffer || dev.backBuffer() < 0) {
+        Fail("vogl: device doesn't support double buffering\n");
+    }
+}
+
+void swapbuffers() {
+    if (!HaveDevice()) {
+        return;
+    }
+    const VoglDevice& dev = kit().Dev();
+    if (!dev.swapBuffers || dev.swapBuffers() < 0) {
+        Fail("vogl: device doesn't support double buffering\n");
+    }
+}
+
+// --- Input queue ---------------------------------------------------------------------------------
+
+namespace {
+bool IsQueued(int device) { return device >= 0 && device < 512 && kit().queued[device]; }
+
+void Enqueue(int device, short value) {
+    Kit& k = kit();
+    if (k.queue.size() < kMaxQueuedEvents) {
+        k.queue.push_back({device, value});
+    }
+}
+
+void PollKeys() {
+    const VoglDevice& dev = kit().Dev();
+    if (!dev.checkKey) {
+        return;
+    }
+    const int key = dev.checkKey();
+    if (key == REDRAW) {
+        if (IsQueued(REDRAW)) {
+            Enqueue(REDRAW, 1);
+        }
+        return;
+    }
+    if (key <= 0 || key > 255) {
+        return;
+    }
+    const int folded = (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
+    if (IsQueued(KEYBD)) {
+        Enqueue(KEYBD, static_cast<short>(folded));
+    } else if (IsQueued(folded)) {
+        Enqueue(folded, 1);
+    }
+}
+
+void PollButtons() {
+    Kit& k = kit();
+    if (!k.Dev().locator) {
+        return;
+    }
+    int x = 0, y = 0;
+    const int bits = k.Dev().locator(&x, &y);
+    static constexpr std::pair<int, int> kButtons[] = {{1, LEFTMOUSE}, {2, RIGHTMOUSE}, {4, MIDDLEMOUSE}};
+    for (const auto& [bit, device] : kButtons) {
+        const bool down = (bits & bit) != 0;
+        if (down != ((k.buttons & bit) != 0) && IsQueued(device)) {
+            Enqueue(device, down ? 1 : 0);
+        }
+    }
+    k.buttons = bits;
+}
+
+void PollInput() {
+    if (!HaveDevice()) {
+        return;
+    }
+    PollKeys();
+    if (HaveDevice()) {
+        PollButtons();
+    }
+}
+}  // namespace
+
+void qdevice(int device) {
+    if (device >= 0 && device < 512) {
+        kit().queued[device] = true;
+    }
+}
+
+void unqdevice(int device) {
+    if (device >= 0 && device < 512) {
+        kit().queued[device] = false;
+    }
+}
+
+void qreset() { kit().queue.clear(); }
+
+long qtest() {
+    PollInput();
+    return kit().queue.empty() ? 0 : kit().queue.front().device;
+}
+
+long qread(short* value) {
+    Kit& k = kit();
+    while (qtest() == 0) {
+        // Without a device nothing can ever arrive: give up instead of spinning for ever.
+        if (!HaveDevice() || (!k.Dev().checkKey && !k.Dev().locator)) {
+            return 0;
+        }
+    }
+    const Event e = k.queue.front();
+    k.queue.pop_front();
+    if (value) {
+        *value = e.value;
+    }
+    return e.device;
+}
+
+void VoglResetForTests() {
+    Kit& k = kit();
+    k.devices.clear();
+    k.chosen.clear();
+    k.outputName.clear();
+    k.prefX = k.prefY = 0;
+    k.matrix = Matrix{};
+    k.matrixStack.clear();
+    k.view = Viewport{};
+    k.viewportStack.clear();
+    k.attr = Attributes{};
+    k.attributeStack.clear();
+    k.graphX = k.graphY = 0;
+    k.open = Kit::Open::None;
+    k.openPoints.clear();
+    k.objects.clear();
+    k.nextObject = 0;
+    k.recording = -1;
+    k.callDepth = 0;
+    std::fill(std::begin(k.queued), std::end(k.queued), false);
+    k.queue.clear();
+    k.buttons = 0;
+    UpdateMapping();
+}

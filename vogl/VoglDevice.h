@@ -1,0 +1,75 @@
+#pragma once
+// The device interface of the drawing kit: what an output device (the screen device of PostQuorl, the
+// PostScript device "cps", a test double) gives the kit, and the device record that the kit and the
+// device share while the device is current.
+//
+// A device is a table of 22 entries in a fixed order: three names, then the operations in the order
+// of VoglDevice's members. The kit calls them; it never draws by itself. Results the kit relies on:
+// - init: non-zero when the device is ready (zero is the kit's fatal "error while setting up device");
+// - backBuffer and swapBuffers: zero or more (a negative result is the kit's fatal "no double
+//   buffering" error);
+// - font: non-zero for the device's large and small font names;
+// - checkKey: 0, an input event code (261 redraw) or a character code 1-255;
+// - locator: the button bits (1 left, 2 right, 4 middle) and the pointer in device units, y up;
+// - exit: non-zero when everything the device wrote was written whole (a file device).
+//
+// Device coordinates have their origin at the bottom-left corner of the drawing, y up; pixel (0, 0)
+// is the bottom-left pixel and the drawing spans 0 to size - 1 in each direction. They reach the
+// device as doubles, unclipped (the kit does no clipping): a device turns them into its own integers
+// with ClampToPixel (platform/qt/DrawTypes.h, a header without Qt), never by a plain conversion.
+struct VoglDevice {
+    const char* name = "";
+    const char* largeFontName = "large";
+    const char* smallFontName = "small";
+    int (*backBuffer)() = nullptr;
+    // One character (code 0-255) with its top-left corner at the current device position.
+    int (*character)(int code) = nullptr;
+    int (*checkKey)() = nullptr;
+    int (*clear)() = nullptr;
+    int (*color)(int index) = nullptr;
+    // A line from the current device position to (x, y).
+    int (*draw)(double x, double y) = nullptr;
+    int (*exit)() = nullptr;
+    // A polygon of n points filled with the current colour (non-zero winding rule, no outline).
+    int (*fill)(int n, const double* xs, const double* ys) = nullptr;
+    int (*font)(const char* name) = nullptr;
+    int (*frontBuffer)() = nullptr;
+    int (*getKey)() = nullptr;
+    int (*init)() = nullptr;
+    int (*locator)(int* x, int* y) = nullptr;
+    // A colour index out of the device's map gives -1 and changes nothing.
+    int (*mapColor)(int index, int red, int green, int blue) = nullptr;
+    void (*setLineStyle)(int style) = nullptr;
+    void (*setLineWidth)(int width) = nullptr;
+    // A text (UTF-8) with its top-left corner at the current device position.
+    int (*string)(const char* text) = nullptr;
+    int (*swapBuffers)() = nullptr;
+    int (*sync)() = nullptr;
+};
+
+// What the kit knows of the current device. The device writes its sizes (init, or when its window
+// changes) and its character cell (font); the kit writes the current device position before line and
+// text operations and after a fill.
+struct VoglDeviceRecord {
+    VoglDevice dev;
+    int sizeX = 0;        // drawing width in device units
+    int sizeY = 0;        // drawing height
+    int sizeSX = 0;       // screen width (the same for our devices)
+    int sizeSY = 0;
+    float hwWidth = 0;    // character width of the current font, device units
+    float hwHeight = 0;   // line height of the current font
+    int depth = 0;        // colour planes, informational
+    double cpVx = 0;      // current device position
+    double cpVy = 0;
+    bool clipOff = true;  // the kit never clips; kept for devices that ask
+    int prefX = 0;        // the last prefsize, a hint the device may use at init
+    int prefY = 0;
+};
+
+// The record of the current device (the one drawn on now).
+VoglDeviceRecord& VoglCurrentDevice();
+// Makes a device known to vinit and pushdev by its name; a later registration of the same name
+// replaces the earlier one. The kit registers "cps" itself.
+void VoglRegisterDevice(const VoglDevice& device);
+// The file named by the last voutput (empty when none), for a file device's init.
+const char* VoglOutputName();
