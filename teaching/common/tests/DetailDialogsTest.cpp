@@ -157,10 +157,7 @@ TEST_F(CJacobianDlgTest, EntriesStandInTheirCells) {
     std::vector<DrawRecord> log;
     guitest::WhenModal([&](QWidget&) {
         guitest::ClickControl(dlg, platform::IDOK);
-        dlg.SetDrawRecorder(&log);
-        dlg.Invalidate();
-        dlg.repaint();
-        dlg.SetDrawRecorder(nullptr);
+        log = teachingtest::PaintedRecords(dlg);
         dlg.EndDialog(platform::IDOK);
     });
     dlg.DoModal();
@@ -284,10 +281,7 @@ TEST_F(CSourceConstDlgTest, WritesTheConstantAfterTheEqualsSign) {
         CSourceConstDlg dlg(problem.get(), generation);
         std::vector<DrawRecord> log;
         guitest::WhenModal([&](QWidget&) {
-            dlg.SetDrawRecorder(&log);
-            dlg.Invalidate();
-            dlg.repaint();
-            dlg.SetDrawRecorder(nullptr);
+            log = teachingtest::PaintedRecords(dlg);
             if (generation != 0.0) {
                 guitest::SavePng(guitest::Render(dlg), "CSourceConstDlg");
                 EXPECT_EQ(guitest::Render(dlg).size(), QSize(357, 150));

@@ -35,13 +35,18 @@ PanesDialog::PanesDialog() : PaintedDialog(kPanesTemplate) {}
 
 namespace teachingtest {
 
-std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
+std::vector<DrawRecord> PaintedRecords(PaintedDialog& dialog) {
     std::vector<DrawRecord> log;
     dialog.SetDrawRecorder(&log);
     dialog.Invalidate();
     dialog.repaint();
     guitest::Settle();
     dialog.SetDrawRecorder(nullptr);
+    return log;
+}
+
+std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
+    const std::vector<DrawRecord> log = PaintedRecords(dialog);
     std::vector<std::string> texts;
     for (const DrawRecord& record : log)
         if (record.kind == DrawRecord::Text)

@@ -26,7 +26,8 @@ public:
 
 namespace teachingtest {
 
-// The texts that the dialog's surface draws at its next paint, in drawing order.
+// The drawing calls of the dialog's surface at its next paint, and the texts among them, in order.
+std::vector<DrawRecord> PaintedRecords(PaintedDialog& dialog);
 std::vector<std::string> PaintedTexts(PaintedDialog& dialog);
 
 }  // namespace teachingtest
