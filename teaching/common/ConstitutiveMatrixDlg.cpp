@@ -16,8 +16,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {CConstitutiveMatrixDlg::kIdPicture, ControlKind::OwnerDrawButton, "", 7, 7, 147, 78,
      platform::kDisabled | platform::kNoTabStop},
 };
-constexpr platform::DialogTemplate kTemplate{CConstitutiveMatrixDlg::kTemplateId, "Matriz constitutiva", 238, 92,
-                                             kControls};
+constexpr platform::DialogTemplate kTemplate{CConstitutiveMatrixDlg::kTemplateId, "Matriz constitutiva", 238,
+                                             92, kControls};
 
 }  // namespace
 
@@ -44,8 +44,8 @@ void CConstitutiveMatrixDlg::ShowView(bool formula) {
         const int n = pProblem ? pProblem->nFluxComp : mD.Rows();
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
-                picFormula.AddLabel(teaching::FormatReal("%10.4f", mD(i, j)), static_cast<double>(i) / (n + 1),
-                                    static_cast<double>(j) / (n + 1));
+                picFormula.AddLabel(teaching::FormatReal("%10.4f", mD(i, j)),
+                                    static_cast<double>(i) / (n + 1), static_cast<double>(j) / (n + 1));
     }
     picFormula.update();
 }

@@ -46,7 +46,8 @@ Formula Partial(double size, const QString& what, const QString& by, bool slot) 
 void PaintBrackets(QPainter& p, const QSize& size) {
     Prepare(p);
     Formula::DrawDelimiter(p, '[', 6, 6, size.height() - 6, 40);
-    Formula::DrawDelimiter(p, ']', size.width() - 6 - Formula::DelimiterWidth(']', 40), 6, size.height() - 6, 40);
+    Formula::DrawDelimiter(p, ']', size.width() - 6 - Formula::DelimiterWidth(']', 40), 6, size.height() - 6,
+                           40);
 }
 
 void PaintConstitutive(QPainter& p, const QSize& size) {
@@ -70,8 +71,12 @@ void PaintJacobianDeterminant(QPainter& p, const QSize& size) {
         return Formula(s).Frac(numerator, denominator).Text("·").Var(coordinate).Sub("i");
     };
     Formula f(s);
-    f.Text("det ").Var("J").Sup("(e)").Text(" = ").Sum("i=1", "n").Matrix(
-        {{product("ξ", "x"), product("ξ", "y")}, {product("η", "x"), product("η", "y")}}, '|', '|');
+    f.Text("det ")
+        .Var("J")
+        .Sup("(e)")
+        .Text(" = ")
+        .Sum("i=1", "n")
+        .Matrix({{product("ξ", "x"), product("ξ", "y")}, {product("η", "x"), product("η", "y")}}, '|', '|');
     f.DrawCentred(p, QRectF(0, 0, size.width(), size.height()));
 }
 
@@ -83,12 +88,15 @@ void PaintDerivativeTransform(QPainter& p, const QSize& size) {
     Prepare(p);
     const double s = 17;
     Formula f(s);
-    f.Group(Formula(s).Matrix({{Partial(s, "N", "x", true)}, {Partial(s, "N", "y", true)}}, QChar(), QChar()), '[', ']')
+    f.Group(Formula(s).Matrix({{Partial(s, "N", "x", true)}, {Partial(s, "N", "y", true)}}, QChar(), QChar()),
+            '[', ']')
         .Text(" = ")
         .Group(Formula(s).Var("J").Sup("(e)"), '[', ']')
         .Sup("-1")
         .Gap(4)
-        .Group(Formula(s).Matrix({{Partial(s, "N", "ξ", true)}, {Partial(s, "N", "η", true)}}, QChar(), QChar()), '[', ']');
+        .Group(
+            Formula(s).Matrix({{Partial(s, "N", "ξ", true)}, {Partial(s, "N", "η", true)}}, QChar(), QChar()),
+            '[', ']');
     DrawWithSlots(p, size, f, 170);
 }
 
@@ -104,21 +112,23 @@ void PaintStrainRow(QPainter& p, const QSize& size) {
     Prepare(p);
     const double s = 18;
     Formula f(s);
-    f.Var("B").SubSlot().SupSlot().Text(" = ").Matrix({{Partial(s, "N", "x", true), Partial(s, "N", "y", true)}}, '[', ']');
+    f.Var("B").SubSlot().SupSlot().Text(" = ").Matrix(
+        {{Partial(s, "N", "x", true), Partial(s, "N", "y", true)}}, '[', ']');
     DrawWithSlots(p, size, f, 183);
 }
 
 void PaintThreeGroups(QPainter& p, const QSize& size) {
     Prepare(p);
     const double top = k181BandTop - 5, bottom = k181BandBottom + 5, s = 30;
-    auto group = [&](const int (&span)[2]) {
+    auto group = [&](const int(&span)[2]) {
         Formula::DrawDelimiter(p, '[', span[0], top, bottom, s);
         Formula::DrawDelimiter(p, ']', span[1] - Formula::DelimiterWidth(']', s), top, bottom, s);
     };
     group(k181LeftGroup);
     group(k181MiddleGroup);
     group(k181RightGroup);
-    Formula(22).Text("=").DrawCentred(p, QRectF(k181LeftGroup[1], 0, k181MiddleGroup[0] - k181LeftGroup[1], size.height()));
+    Formula(22).Text("=").DrawCentred(
+        p, QRectF(k181LeftGroup[1], 0, k181MiddleGroup[0] - k181LeftGroup[1], size.height()));
 }
 
 void PaintSourceConstant(QPainter& p, const QSize& size) {

@@ -3,8 +3,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "platform/qt/Bitmaps.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/Bitmaps.h"
 #include "teaching/common/TeachingTexts.h"
 
 namespace {
@@ -13,16 +13,15 @@ using platform::ControlKind;
 
 // Cell controls by grid row and column; row 0 and column 0 hold the numbers, (0, 0) is no cell.
 constexpr int kCellIds[CElemMatrixDlg::kRows][CElemMatrixDlg::kColumns] = {
-    {0, 450, 453, 456},     {538, 539, 541, 543}, {605, 606, 607, 608},
+    {0, 450, 453, 456},   {538, 539, 541, 543}, {605, 606, 607, 608},
     {609, 610, 611, 612}, {613, 614, 615, 616}, {617, 618, 619, 620},
 };
 
-#define QUORL_ROW(y, a, b, c, d)                                              \
-    {a, ControlKind::BlackFrame, "", 1, y, 13, 12, platform::kNoTabStop},     \
-        {b, ControlKind::BlackFrame, "", 15, y, 51, 12, platform::kNoTabStop}, \
-        {c, ControlKind::BlackFrame, "", 67, y, 50, 12, platform::kNoTabStop}, \
-    {                                                                         \
-        d, ControlKind::BlackFrame, "", 118, y, 50, 12, platform::kNoTabStop  \
+#define QUORL_ROW(y, a, b, c, d)                                                 \
+    {a, ControlKind::BlackFrame, "", 1, y, 13, 12, platform::kNoTabStop},        \
+        {b, ControlKind::BlackFrame, "", 15, y, 51, 12, platform::kNoTabStop},   \
+        {c, ControlKind::BlackFrame, "", 67, y, 50, 12, platform::kNoTabStop}, { \
+        d, ControlKind::BlackFrame, "", 118, y, 50, 12, platform::kNoTabStop     \
     }
 
 constexpr platform::ControlTemplate kControls[] = {
@@ -82,9 +81,11 @@ bool CElemMatrixDlg::OnInitDialog() {
     return true;
 }
 
-void CElemMatrixDlg::DrawCell(CDrawContext& dc, const PixelRect& rect, const std::string& text, bool numberCell) {
+void CElemMatrixDlg::DrawCell(CDrawContext& dc, const PixelRect& rect, const std::string& text,
+                              bool numberCell) {
     const platform::ButtonColors colours = platform::SystemButtonColors();
-    const DrawBrush oldBrush = dc.SelectBrush(DrawBrush::Solid(numberCell ? FromQColor(colours.face) : RGB(255, 255, 255)));
+    const DrawBrush oldBrush =
+        dc.SelectBrush(DrawBrush::Solid(numberCell ? FromQColor(colours.face) : RGB(255, 255, 255)));
     const DrawPen oldPen = dc.SelectPen(DrawPen{});
     dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
     const COLORREF oldText = dc.SetTextColor(FromQColor(colours.text));
@@ -108,7 +109,8 @@ void CElemMatrixDlg::OnDraw(CDrawContext& dc) {
             else if (c == 0)
                 DrawCell(dc, cell, teaching::FormatInt("%d", nRowOffset + r), true);
             else
-                DrawCell(dc, cell, teaching::FormatReal("%.4f", mMatrix(nRowOffset + r, nColumnOffset + c)), false);
+                DrawCell(dc, cell, teaching::FormatReal("%.4f", mMatrix(nRowOffset + r, nColumnOffset + c)),
+                         false);
         }
     }
 }

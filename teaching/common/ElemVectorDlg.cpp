@@ -3,8 +3,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "teaching/common/ElemMatrixDlg.h"
 #include "platform/MessageBox.h"
+#include "teaching/common/ElemMatrixDlg.h"
 #include "teaching/common/TeachingTexts.h"
 
 namespace {
@@ -14,7 +14,7 @@ using platform::ControlKind;
 constexpr int kNumberIds[CElemVectorDlg::kRows] = {459, 538, 605, 609, 613, 617};
 constexpr int kValueIds[CElemVectorDlg::kRows] = {450, 539, 606, 610, 614, 618};
 
-#define QUORL_ROW(y, a, b)                                                 \
+#define QUORL_ROW(y, a, b)                                                  \
     {a, ControlKind::BlackFrame, "", 2, y, 13, 12, platform::kNoTabStop}, { \
         b, ControlKind::BlackFrame, "", 16, y, 51, 12, platform::kNoTabStop \
     }
@@ -33,8 +33,8 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 #undef QUORL_ROW
 
-constexpr platform::DialogTemplate kTemplate{CElemVectorDlg::kTemplateId,
-                                             "Vector de temperaturas nodales del elemento", 161, 81, kControls};
+constexpr platform::DialogTemplate kTemplate{
+    CElemVectorDlg::kTemplateId, "Vector de temperaturas nodales del elemento", 161, 81, kControls};
 
 }  // namespace
 

@@ -54,16 +54,91 @@ using teaching::kBmpQuadBackground;
 using teaching::kBmpTriangleBackground;
 
 const ElementSketchRow kRows[] = {
-    {kElemTri3, 3, kTri3Nodes, kOutline3, kTri3Map, 0.0, 1.0, kBmpTriangleBackground, {}, kTri3List,
-     kTri3Grid, {134, 324, 139}, {150, 150}, {206, 332, 209, 283}, {150, 150}, {}, 0},
-    {kElemTri6, 6, kTri6Nodes, kOutline6, kTri6Map, 0.0, 1.0, kBmpTriangleBackground, kTri6Gauss, kTri6List,
-     kTri6Grid, {344, 363, 358}, {150, 150}, {366, 371, 368, 402}, {150, 150}, kTri6Shapes, 378},
-    {kElemQu4, 4, kQu4Nodes, kOutline4, kQu4Map, -1.0, 1.0, kBmpQuadBackground, {}, kQu4List, kQu4Grid,
-     {426, 428, 427}, {148, 148}, {440, 442, 441, 443}, {148, 148}, kQu4Shapes, 432},
-    {kElemQu8, 8, kQu8Nodes, kOutline8, kQu8Map, -1.0, 1.0, kBmpQuadBackground, {}, kQu8List, kQu8Grid,
-     {448, 451, 449}, {144, 144}, {471, 473, 472, 474}, {138, 144}, kQu8Shapes, 432},
-    {kElemQu9, 9, kQu9Nodes, kOutline8, kQu8Map, -1.0, 1.0, kBmpQuadBackground, {}, kQu8List, kQu8Grid,
-     {476, 477, 478}, {144, 144}, {506, 512, 509, 514}, {138, 144}, kQu9Shapes, 432},
+    {kElemTri3,
+     3,
+     kTri3Nodes,
+     kOutline3,
+     kTri3Map,
+     0.0,
+     1.0,
+     kBmpTriangleBackground,
+     {},
+     kTri3List,
+     kTri3Grid,
+     {134, 324, 139},
+     {150, 150},
+     {206, 332, 209, 283},
+     {150, 150},
+     {},
+     0},
+    {kElemTri6,
+     6,
+     kTri6Nodes,
+     kOutline6,
+     kTri6Map,
+     0.0,
+     1.0,
+     kBmpTriangleBackground,
+     kTri6Gauss,
+     kTri6List,
+     kTri6Grid,
+     {344, 363, 358},
+     {150, 150},
+     {366, 371, 368, 402},
+     {150, 150},
+     kTri6Shapes,
+     378},
+    {kElemQu4,
+     4,
+     kQu4Nodes,
+     kOutline4,
+     kQu4Map,
+     -1.0,
+     1.0,
+     kBmpQuadBackground,
+     {},
+     kQu4List,
+     kQu4Grid,
+     {426, 428, 427},
+     {148, 148},
+     {440, 442, 441, 443},
+     {148, 148},
+     kQu4Shapes,
+     432},
+    {kElemQu8,
+     8,
+     kQu8Nodes,
+     kOutline8,
+     kQu8Map,
+     -1.0,
+     1.0,
+     kBmpQuadBackground,
+     {},
+     kQu8List,
+     kQu8Grid,
+     {448, 451, 449},
+     {144, 144},
+     {471, 473, 472, 474},
+     {138, 144},
+     kQu8Shapes,
+     432},
+    {kElemQu9,
+     9,
+     kQu9Nodes,
+     kOutline8,
+     kQu8Map,
+     -1.0,
+     1.0,
+     kBmpQuadBackground,
+     {},
+     kQu8List,
+     kQu8Grid,
+     {476, 477, 478},
+     {144, 144},
+     {506, 512, 509, 514},
+     {138, 144},
+     kQu9Shapes,
+     432},
 };
 
 CPoint4 Point(const Pos& p) { return CPoint4(p[0], p[1], 0.0); }
@@ -182,13 +257,14 @@ CPoint4 ElementPane::World(const QPoint& pixel) const {
     auto middle = [](int o) { return o > 0 ? 0.5 : o < 0 ? -0.5 : 0.0; };
     const CPoint4 at = viewport.ClientToWorld(pixel);
     const CPoint4 next = viewport.ClientToWorld(pixel + QPoint(1, 1));
-    return CPoint4(at.x + middle(offset.x()) * (next.x - at.x), at.y + middle(offset.y()) * (next.y - at.y), 0.0);
+    return CPoint4(at.x + middle(offset.x()) * (next.x - at.x), at.y + middle(offset.y()) * (next.y - at.y),
+                   0.0);
 }
 
 namespace {
 bool InSquare(const QPoint& centre, const QPoint& pixel, int half) {
-    return pixel.x() >= centre.x() - half && pixel.x() < centre.x() + half && pixel.y() >= centre.y() - half &&
-           pixel.y() < centre.y() + half;
+    return pixel.x() >= centre.x() - half && pixel.x() < centre.x() + half &&
+           pixel.y() >= centre.y() - half && pixel.y() < centre.y() + half;
 }
 }  // namespace
 
@@ -234,7 +310,8 @@ void ElementPane::Draw(CDrawContext& dc) const {
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     for (const CPoint4& g : gauss) {
         const QPoint p = Pixel(g);
-        dc.Rectangle(p.x() - gaussHalfSize, p.y() - gaussHalfSize, p.x() + gaussHalfSize, p.y() + gaussHalfSize);
+        dc.Rectangle(p.x() - gaussHalfSize, p.y() - gaussHalfSize, p.x() + gaussHalfSize,
+                     p.y() + gaussHalfSize);
     }
     const int circled = std::min(circledNodes, static_cast<int>(nodes.size()));
     for (int k = 0; k < circled; ++k) {
@@ -242,7 +319,8 @@ void ElementPane::Draw(CDrawContext& dc) const {
         PixelRect box{p.x() - kNodeRadius, p.y() - kNodeRadius, p.x() + kNodeRadius, p.y() + kNodeRadius};
         dc.Ellipse(box.left, box.top, box.right, box.bottom);
         if (static_cast<size_t>(k) < labels.size())
-            dc.DrawText(labels[static_cast<size_t>(k)], box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+            dc.DrawText(labels[static_cast<size_t>(k)], box,
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     }
     dc.SetBkMode(oldMode);
     dc.SetTextColor(oldText);
@@ -334,7 +412,8 @@ bool ElementSketch::Attach(CDrawWindow* window, int globalPaneId, int localPaneI
         yMin = std::min(yMin, p.y);
         yMax = std::max(yMax, p.y);
     }
-    const bool global = globalPane.Attach(window, globalPaneId, CPoint4(xMax, yMax, 0), CPoint4(xMin, yMin, 0));
+    const bool global =
+        globalPane.Attach(window, globalPaneId, CPoint4(xMax, yMax, 0), CPoint4(xMin, yMin, 0));
     const bool local = localPane.Attach(window, localPaneId, CPoint4(row->localMax, row->localMax, 0),
                                         CPoint4(row->localMin, row->localMin, 0));
     return global && local;

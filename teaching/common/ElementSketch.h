@@ -59,7 +59,7 @@ struct ElementSketchRow {
     // One-dimensional grid position (i, j) of Gauss point k at k - 1 (the inverse of
     // FEM_Element::GaussIndex); j is 0 for triangles.
     std::span<const std::array<int, 2>> gaussGrid;
-    std::array<int, 3> gridPictures;    // coefficient grid: pending, done, current
+    std::array<int, 3> gridPictures;  // coefficient grid: pending, done, current
     QSize gridPictureSize;
     std::array<int, 4> vectorPictures;  // vector cells: pending, done, current, inactive
     QSize vectorPictureSize;
@@ -131,11 +131,11 @@ public:
 
     CViewport viewport;
     int background = 0;
-    std::vector<CPoint4> nodes;   // node k at k - 1
+    std::vector<CPoint4> nodes;  // node k at k - 1
     std::vector<std::string> labels;
-    std::vector<CPoint4> gauss;   // Gauss point k at k - 1
+    std::vector<CPoint4> gauss;  // Gauss point k at k - 1
     std::span<const int> outline;
-    int circledNodes = 0;         // nodes 1..circledNodes get a circle and a number
+    int circledNodes = 0;  // nodes 1..circledNodes get a circle and a number
     COLORREF labelColour = RGB(0, 255, 0);
     int gaussHalfSize = 9;
     std::optional<QPoint> cross;
@@ -170,7 +170,9 @@ public:
     SketchTrack TrackLocal(const CPoint4& local, PaneLink link);
     // The pointer left both panes: the crosses go.
     void Leave();
-    bool OverPanes(const QPoint& pixel) const { return globalPane.Contains(pixel) || localPane.Contains(pixel); }
+    bool OverPanes(const QPoint& pixel) const {
+        return globalPane.Contains(pixel) || localPane.Contains(pixel);
+    }
 
     const ElementSketchRow* row = nullptr;
     int nElement = 0;

@@ -78,7 +78,8 @@ struct Formula::Item {
                 const Formula& n = parts[0];
                 const Formula& d = parts[1];
                 const double axis = size * 0.3;
-                return {std::max(n.Width(), d.Width()) + size * 0.3, axis + 2 + n.Height(), d.Height() + 2 - axis};
+                return {std::max(n.Width(), d.Width()) + size * 0.3, axis + 2 + n.Height(),
+                        d.Height() + 2 - axis};
             }
             case Group: {
                 const Formula& in = parts[0];
@@ -89,7 +90,8 @@ struct Formula::Item {
             case Matrix: {
                 const auto [w, h] = MatrixSize();
                 const double axis = size * 0.3;
-                return {w + DelimiterWidth(open, size) + DelimiterWidth(close, size), axis + h / 2, h / 2 - axis};
+                return {w + DelimiterWidth(open, size) + DelimiterWidth(close, size), axis + h / 2,
+                        h / 2 - axis};
             }
         }
         return {};
@@ -137,7 +139,8 @@ struct Formula::Item {
         if (slot) {
             const Extent e = TextExtent(script, ScriptSize(), false);
             if (t_slots)
-                t_slots->emplace_back(baseline.x(), baseline.y() - e.ascent * 1.25, e.width, e.ascent * 1.25 + e.descent);
+                t_slots->emplace_back(baseline.x(), baseline.y() - e.ascent * 1.25, e.width,
+                                      e.ascent * 1.25 + e.descent);
             return;
         }
         p.setFont(FormulaFont(ScriptSize(), LooksItalic(script)));
@@ -165,7 +168,9 @@ struct Formula::Item {
                 if (!upper.isEmpty()) {
                     const Extent up = TextExtent(upper, small, LooksItalic(upper));
                     p.setFont(FormulaFont(small, LooksItalic(upper)));
-                    p.drawText(QPointF(cx - up.width / 2, at.y() - sigma.ascent - up.descent + sigmaSize * 0.2), upper);
+                    p.drawText(
+                        QPointF(cx - up.width / 2, at.y() - sigma.ascent - up.descent + sigmaSize * 0.2),
+                        upper);
                 }
                 if (!lower.isEmpty()) {
                     const Extent lo = TextExtent(lower, small, LooksItalic(lower));
@@ -185,7 +190,8 @@ struct Formula::Item {
                 QPen bar = old;
                 bar.setWidthF(std::max(1.0, size / 18.0));
                 p.setPen(bar);
-                p.drawLine(QPointF(at.x() + size * 0.1, axisY), QPointF(at.x() + body.width - size * 0.1, axisY));
+                p.drawLine(QPointF(at.x() + size * 0.1, axisY),
+                           QPointF(at.x() + body.width - size * 0.1, axisY));
                 p.setPen(old);
                 break;
             }
@@ -322,7 +328,8 @@ Formula& Formula::Matrix(const std::vector<std::vector<Formula>>& rows, QChar op
     item->columns = rows.empty() ? 0 : static_cast<int>(rows[0].size());
     for (const auto& row : rows)
         for (int c = 0; c < item->columns; ++c)
-            item->parts.push_back(c < static_cast<int>(row.size()) ? row[static_cast<size_t>(c)] : Formula(m_size));
+            item->parts.push_back(c < static_cast<int>(row.size()) ? row[static_cast<size_t>(c)]
+                                                                   : Formula(m_size));
     item->open = open;
     item->close = close;
     m_items.push_back(std::move(item));
@@ -417,12 +424,14 @@ void Formula::DrawDelimiter(QPainter& painter, QChar delimiter, double x, double
     const double inset = size * 0.12;
     switch (delimiter.unicode()) {
         case '[': {
-            const QPointF pts[] = {{x + w - inset, top}, {x + inset, top}, {x + inset, bottom}, {x + w - inset, bottom}};
+            const QPointF pts[] = {
+                {x + w - inset, top}, {x + inset, top}, {x + inset, bottom}, {x + w - inset, bottom}};
             painter.drawPolyline(pts, 4);
             break;
         }
         case ']': {
-            const QPointF pts[] = {{x + inset, top}, {x + w - inset, top}, {x + w - inset, bottom}, {x + inset, bottom}};
+            const QPointF pts[] = {
+                {x + inset, top}, {x + w - inset, top}, {x + w - inset, bottom}, {x + inset, bottom}};
             painter.drawPolyline(pts, 4);
             break;
         }

@@ -29,10 +29,10 @@ public:
     Formula& operator=(const Formula&);
     ~Formula();
 
-    Formula& Var(const QString& letters);   // italic
-    Formula& Text(const QString& text);     // upright
-    Formula& Sub(const QString& script);    // subscript of the item before
-    Formula& Sup(const QString& script);    // superscript of the item before
+    Formula& Var(const QString& letters);  // italic
+    Formula& Text(const QString& text);    // upright
+    Formula& Sub(const QString& script);   // subscript of the item before
+    Formula& Sup(const QString& script);   // superscript of the item before
     Formula& SubSup(const QString& sub, const QString& sup);
     // Room for a one-digit sub- or superscript that a dialog writes later: measured as a digit,
     // drawn as nothing, and reported by Draw in the order the slots were added.

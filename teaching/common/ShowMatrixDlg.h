@@ -35,7 +35,8 @@ public:
                    QWidget* parent = nullptr);
     // Vector form: one column.
     CShowMatrixDlg(const CTaggedString& title, const CVector& partial, int formulaPicture = 0,
-                   const CVector* accumulated = nullptr, const CVector* total = nullptr, QWidget* parent = nullptr);
+                   const CVector* accumulated = nullptr, const CVector* total = nullptr,
+                   QWidget* parent = nullptr);
     ~CShowMatrixDlg() override;
 
     bool ValuesShown() const { return nValuesShown != 0; }

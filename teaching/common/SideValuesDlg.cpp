@@ -17,8 +17,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {CFormulaFirstDlg::kIdFormula, ControlKind::CheckBox, "Fórmula", 181, 75, 50, 10},
 };
 constexpr platform::DialogTemplate kTemplate{
-    CSideValuesDlg::kTemplateId, "Valores de la temperatura exterior y el flujo repartido en un lado", 238, 92,
-    kControls};
+    CSideValuesDlg::kTemplateId, "Valores de la temperatura exterior y el flujo repartido en un lado", 238,
+    92, kControls};
 
 constexpr double kNegligibleFlux = 1e-10;
 

@@ -13,8 +13,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 181, 23, 50, 14},
     {CSourceConstDlg::kIdDrawing, ControlKind::BlackFrame, "", 7, 7, 147, 78, platform::kHidden},
 };
-constexpr platform::DialogTemplate kTemplate{CSourceConstDlg::kTemplateId, "Constante de generación interna de calor",
-                                             238, 92, kControls};
+constexpr platform::DialogTemplate kTemplate{CSourceConstDlg::kTemplateId,
+                                             "Constante de generación interna de calor", 238, 92, kControls};
 
 // The "System" font: only digits and a point are written with it, so a plain sans serif font stands
 // for it. That font came in one size whatever height was asked for, about 13 pixels of character

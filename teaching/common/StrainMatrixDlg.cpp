@@ -19,8 +19,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdStatic, ControlKind::Text, " Componentes de la matriz ", 7, 99, 120, 9},
     {CStrainMatrixDlg::kIdLower, ControlKind::BlackFrame, "", 8, 112, 205, 78, platform::kHidden},
 };
-constexpr platform::DialogTemplate kTemplate{CStrainMatrixDlg::kTemplateId, "Matriz de deformaciones", 224, 196,
-                                             kControls};
+constexpr platform::DialogTemplate kTemplate{CStrainMatrixDlg::kTemplateId, "Matriz de deformaciones", 224,
+                                             196, kControls};
 
 }  // namespace
 

@@ -48,7 +48,8 @@ private:
     void DrawLowerFormula(CDrawContext& dc);
     void DrawLowerValues(CDrawContext& dc);
     // Writes text centred in slot k of a picture drawn by viewport.
-    void WriteInSlot(CDrawContext& dc, const CViewport& viewport, int pictureId, size_t k, const std::string& text);
+    void WriteInSlot(CDrawContext& dc, const CViewport& viewport, int pictureId, size_t k,
+                     const std::string& text);
 
     CMatrixHandle mJinv;
     CMatrixHandle mLocal;

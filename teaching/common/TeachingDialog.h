@@ -20,8 +20,8 @@
 // close), OnAuto and IsComplete. Refused clicks and moves call Refuse (the default beep).
 #include <string>
 
-#include "teaching/common/PaintedDialog.h"
 #include "shell/ImageButton.h"
+#include "teaching/common/PaintedDialog.h"
 #include "teaching/common/TeachingIds.h"
 
 // The mode as the setting Resolucio says now: true in example mode (0). The detail dialogs read it
@@ -29,9 +29,9 @@
 bool TeachingExampleMode();
 
 struct TeachingCommands {
-    int okId = platform::IDOK;             // IDOK, or kIdOkStep in the element-matrix dialogs
-    unsigned helpContext = 0;      // Enter on "Ayuda"; 0: the help command's context
-    unsigned cancelQuestion = 0;   // example mode: string id asked before cancelling; 0: none
+    int okId = platform::IDOK;    // IDOK, or kIdOkStep in the element-matrix dialogs
+    unsigned helpContext = 0;     // Enter on "Ayuda"; 0: the help command's context
+    unsigned cancelQuestion = 0;  // example mode: string id asked before cancelling; 0: none
 };
 
 class TeachingDialog : public PaintedDialog {

@@ -41,7 +41,9 @@ void PaintLetter(QPainter& p, const QSize& size) {
     PaintButtonFormula(p, size, ButtonFormula().Var(QString(QChar(Letter))));
 }
 
-void PaintJe(QPainter& p, const QSize& size) { PaintButtonFormula(p, size, ButtonFormula().Var("J").Sup("(e)")); }
+void PaintJe(QPainter& p, const QSize& size) {
+    PaintButtonFormula(p, size, ButtonFormula().Var("J").Sup("(e)"));
+}
 void PaintRhoR(QPainter& p, const QSize& size) { PaintButtonFormula(p, size, ButtonFormula().Var("ρ r")); }
 void PaintSideCombination(QPainter& p, const QSize& size) {
     Formula inner(13);

@@ -143,8 +143,8 @@ TEST_F(CJacobianDlgTest, WritesTheDeterminantAndTheFirstIndexAcross) {
         guitest::SavePng(guitest::Render(dlg), "CJacobianDlg_formula");
         guitest::ClickControl(dlg, platform::IDOK);
         // det J, then J(1,1), J(1,2), J(2,1), J(2,2) at (i across, j down): row 1 reads J(1,1) J(2,1).
-        EXPECT_EQ(PaintedTexts(dlg), (std::vector<std::string>{"1.00000 =", "1.00000", "0.00000", "1.00000",
-                                                               "1.00000"}));
+        EXPECT_EQ(PaintedTexts(dlg),
+                  (std::vector<std::string>{"1.00000 =", "1.00000", "0.00000", "1.00000", "1.00000"}));
         guitest::SavePng(guitest::Render(dlg), "CJacobianDlg");
         guitest::ClickControl(dlg, platform::IDOK);
     });
@@ -187,8 +187,8 @@ TEST_F(CStrainMatrixDlgTest, TransposedRowAndItsComponents) {
         guitest::SavePng(guitest::Render(dlg), "CStrainMatrixDlg_formula");
         guitest::ClickControl(dlg, platform::IDOK);
         // Upper: the row (-1, 0). Lower, by rows: dN1/dx | J^-1 row 1 | dN1/dxi, then the second row.
-        EXPECT_EQ(PaintedTexts(dlg), (std::vector<std::string>{"-1.00", "0.00", "-1.00", "1.00", "0.00", "-1.00",
-                                                               "0.00", "-1.00", "1.00", "-1.00"}));
+        EXPECT_EQ(PaintedTexts(dlg), (std::vector<std::string>{"-1.00", "0.00", "-1.00", "1.00", "0.00",
+                                                               "-1.00", "0.00", "-1.00", "1.00", "-1.00"}));
         guitest::SavePng(guitest::Render(dlg), "CStrainMatrixDlg");
         guitest::ClickControl(dlg, platform::IDOK);
     });
@@ -265,12 +265,13 @@ TEST_P(CGaussWeightDlgTest, ShowsThePointAndItsWeight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, CGaussWeightDlgTest,
-    ::testing::Values(WeightCase{"placa", 1, 1, 0, 1, nullptr, nullptr, "Valor del peso: 0.500000"},
-                      WeightCase{"qu4_flujos", 1, 2, 2, 2, "Primera coordenada: 0.577350",
-                                 "Segunda coordenada: 0.577350", "Valor del peso: 1.000000"},
-                      WeightCase{"qu8_flujo_lateral", 1, 2, 1, 2, nullptr, nullptr, "Valor del peso: 0.888889"},
-                      WeightCase{"qu8_flujo_lateral", 1, 1, 1, 1, nullptr, nullptr, "Valor del peso: 0.555556"},
-                      WeightCase{"qu8_flujo_lateral", 1, 3, 1, 3, nullptr, nullptr, "Valor del peso: 0.555556"}));
+    ::testing::Values(
+        WeightCase{"placa", 1, 1, 0, 1, nullptr, nullptr, "Valor del peso: 0.500000"},
+        WeightCase{"qu4_flujos", 1, 2, 2, 2, "Primera coordenada: 0.577350", "Segunda coordenada: 0.577350",
+                   "Valor del peso: 1.000000"},
+        WeightCase{"qu8_flujo_lateral", 1, 2, 1, 2, nullptr, nullptr, "Valor del peso: 0.888889"},
+        WeightCase{"qu8_flujo_lateral", 1, 1, 1, 1, nullptr, nullptr, "Valor del peso: 0.555556"},
+        WeightCase{"qu8_flujo_lateral", 1, 3, 1, 3, nullptr, nullptr, "Valor del peso: 0.555556"}));
 
 // --- Load constants ------------------------------------------------------------------------------
 
@@ -289,7 +290,8 @@ TEST_F(CSourceConstDlgTest, WritesTheConstantAfterTheEqualsSign) {
             dlg.EndDialog(platform::IDOK);
         });
         dlg.DoModal();
-        const auto found = std::find_if(log.begin(), log.end(), [](const DrawRecord& r) { return r.kind == DrawRecord::Text; });
+        const auto found = std::find_if(log.begin(), log.end(),
+                                        [](const DrawRecord& r) { return r.kind == DrawRecord::Text; });
         ASSERT_NE(found, log.end());
         EXPECT_EQ(found->text, text);
         const QRect frame = dlg.DlgItemRect(CSourceConstDlg::kIdDrawing);

@@ -27,13 +27,13 @@ struct SketchCase {
     int type;
 };
 
-std::ostream& operator<<(std::ostream& os, const SketchCase& c) { return os << c.example << "_" << c.element; }
+std::ostream& operator<<(std::ostream& os, const SketchCase& c) {
+    return os << c.example << "_" << c.element;
+}
 
 const SketchCase kCases[] = {
-    {"placa", 1, kElemTri3},
-    {"tri6_generacion", 1, kElemTri6},
-    {"qu4_flujos", 1, kElemQu4},
-    {"qu8_flujo_lateral", 1, kElemQu8},
+    {"placa", 1, kElemTri3},         {"tri6_generacion", 1, kElemTri6},
+    {"qu4_flujos", 1, kElemQu4},     {"qu8_flujo_lateral", 1, kElemQu8},
     {"qu9_conveccion", 2, kElemQu9},
 };
 
@@ -45,7 +45,8 @@ protected:
         ASSERT_TRUE(problem);
         element = problem->Element(GetParam().element);
         ASSERT_NE(element, nullptr);
-        ASSERT_TRUE(sketch.Build(problem->mConnectivity, problem->mCoordinates, GetParam().element, *element));
+        ASSERT_TRUE(
+            sketch.Build(problem->mConnectivity, problem->mCoordinates, GetParam().element, *element));
     }
     std::unique_ptr<FEM_Thermal> problem;
     FEM_Element* element = nullptr;
@@ -92,7 +93,8 @@ TEST_P(ElementSketchTest, GlobalToLocalToGlobalReturnsPointsInside) {
             u = 1.0 - u;
             v = 1.0 - v;
         }
-        const CPoint4 a = element->NodePoint(tri[0]), b = element->NodePoint(tri[1]), c = element->NodePoint(tri[2]);
+        const CPoint4 a = element->NodePoint(tri[0]), b = element->NodePoint(tri[1]),
+                      c = element->NodePoint(tri[2]);
         const CPoint4 p = a + (b - a) * u + (c - a) * v;
         CPoint4 local;
         ASSERT_TRUE(sketch.map.GlobalToLocal(p, local));

@@ -75,7 +75,8 @@ struct FormulaOkCase {
     int oksToClose;
 };
 
-class CShowMatrixDlgFormulaTest : public CShowMatrixDlgTest, public ::testing::WithParamInterface<FormulaOkCase> {};
+class CShowMatrixDlgFormulaTest : public CShowMatrixDlgTest,
+                                  public ::testing::WithParamInterface<FormulaOkCase> {};
 
 TEST_P(CShowMatrixDlgFormulaTest, OpensOnThePictureAndExampleModeShowsTheNumbersFirst) {
     SetMode(GetParam().mode);
@@ -190,7 +191,8 @@ TEST_F(CElemVectorDlgTest, ThreeEntriesWithoutScrolling) {
     v(3) = 2.25;
     CElemVectorDlg dlg(v);
     guitest::WhenModal([&](QWidget&) {
-        EXPECT_EQ(PaintedTexts(dlg), (std::vector<std::string>{"1", "-0.5000", "2", "0.0000", "3", "2.2500"}));
+        EXPECT_EQ(PaintedTexts(dlg),
+                  (std::vector<std::string>{"1", "-0.5000", "2", "0.0000", "3", "2.2500"}));
         EXPECT_FALSE(dlg.DlgItem<QScrollBar>(CElemVectorDlg::kIdBar)->isEnabled());
         guitest::SavePng(guitest::Render(dlg), "CElemVectorDlg");
         EXPECT_EQ(guitest::Render(dlg).size(), QSize(242, 132));

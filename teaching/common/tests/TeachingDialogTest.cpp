@@ -40,7 +40,8 @@ public:
 protected:
     bool OnInitDialog() override {
         TeachingDialog::OnInitDialog();
-        SetupCommandButton(btnOk, teaching::kIdOkStep, ExampleMode() ? teaching::kBmpNextStep : teaching::kBmpAssemble);
+        SetupCommandButton(btnOk, teaching::kIdOkStep,
+                           ExampleMode() ? teaching::kBmpNextStep : teaching::kBmpAssemble);
         SetupCommandButton(btnCancel, platform::IDCANCEL, teaching::kBmpCancel);
         SetupCommandButton(btnHelp, teaching::kIdHelp, teaching::kBmpHelp);
         SetupCommandButton(btnAuto, teaching::kIdAuto, teaching::kBmpAuto);
@@ -139,7 +140,8 @@ struct ActivationCase {
     bool autoAfter;
 };
 
-class TeachingActivationTest : public TeachingDialogTest, public ::testing::WithParamInterface<ActivationCase> {};
+class TeachingActivationTest : public TeachingDialogTest,
+                               public ::testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(TeachingActivationTest, DeactivationDisablesTheCommandsAndReactivationFollowsCompleteness) {
     const ActivationCase c = GetParam();
@@ -158,8 +160,9 @@ TEST_P(TeachingActivationTest, DeactivationDisablesTheCommandsAndReactivationFol
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, TeachingActivationTest,
-                         ::testing::Values(ActivationCase{0, false, true, true},   // example: OK always back
-                                           ActivationCase{0, true, true, false},   // complete: nothing for Auto
+                         ::testing::Values(ActivationCase{0, false, true, true},  // example: OK always back
+                                           ActivationCase{0, true, true,
+                                                          false},  // complete: nothing for Auto
                                            ActivationCase{1, false, false, true},  // exercise, unfinished
                                            ActivationCase{1, true, true, false}));
 

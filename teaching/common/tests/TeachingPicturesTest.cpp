@@ -36,25 +36,33 @@ TEST_P(TeachingPicturesTest, ResolvesAtItsSize) {
 
 std::vector<PictureCase> AllPictures() {
     std::vector<PictureCase> cases = {
-        {470, 24, 24}, {516, 24, 24}, {430, 24, 24}, {519, 34, 24}, {521, 24, 24}, {527, 24, 24},
-        {531, 30, 24}, {523, 24, 24}, {529, 84, 24}, {533, 30, 24}, {534, 24, 24}, {536, 30, 24},
-        {602, 24, 24}, {146, teaching::kPaneWidth, teaching::kPaneHeight},
-        {144, teaching::kPaneWidth, teaching::kPaneHeight}, {424, teaching::kPaneWidth, teaching::kPaneHeight},
+        {470, 24, 24},
+        {516, 24, 24},
+        {430, 24, 24},
+        {519, 34, 24},
+        {521, 24, 24},
+        {527, 24, 24},
+        {531, 30, 24},
+        {523, 24, 24},
+        {529, 84, 24},
+        {533, 30, 24},
+        {534, 24, 24},
+        {536, 30, 24},
+        {602, 24, 24},
+        {146, teaching::kPaneWidth, teaching::kPaneHeight},
+        {144, teaching::kPaneWidth, teaching::kPaneHeight},
+        {424, teaching::kPaneWidth, teaching::kPaneHeight},
         {238, teaching::kPaneWidth, teaching::kPaneHeight},
     };
     // The grid and vector pictures at the sizes the dialogs copy their cells from.
-    const std::pair<int, QSize> grids[] = {{134, {150, 150}}, {324, {150, 150}}, {139, {150, 150}},
-                                           {344, {150, 150}}, {363, {150, 150}}, {358, {150, 150}},
-                                           {426, {148, 148}}, {428, {148, 148}}, {427, {148, 148}},
-                                           {448, {144, 144}}, {451, {144, 144}}, {449, {144, 144}},
-                                           {476, {144, 144}}, {477, {144, 144}}, {478, {144, 144}},
-                                           {206, {150, 150}}, {332, {150, 150}}, {209, {150, 150}},
-                                           {283, {150, 150}}, {366, {150, 150}}, {371, {150, 150}},
-                                           {368, {150, 150}}, {402, {150, 150}}, {440, {148, 148}},
-                                           {442, {148, 148}}, {441, {148, 148}}, {443, {148, 148}},
-                                           {471, {138, 144}}, {473, {138, 144}}, {472, {138, 144}},
-                                           {474, {138, 144}}, {506, {138, 144}}, {512, {138, 144}},
-                                           {509, {138, 144}}, {514, {138, 144}}};
+    const std::pair<int, QSize> grids[] = {
+        {134, {150, 150}}, {324, {150, 150}}, {139, {150, 150}}, {344, {150, 150}}, {363, {150, 150}},
+        {358, {150, 150}}, {426, {148, 148}}, {428, {148, 148}}, {427, {148, 148}}, {448, {144, 144}},
+        {451, {144, 144}}, {449, {144, 144}}, {476, {144, 144}}, {477, {144, 144}}, {478, {144, 144}},
+        {206, {150, 150}}, {332, {150, 150}}, {209, {150, 150}}, {283, {150, 150}}, {366, {150, 150}},
+        {371, {150, 150}}, {368, {150, 150}}, {402, {150, 150}}, {440, {148, 148}}, {442, {148, 148}},
+        {441, {148, 148}}, {443, {148, 148}}, {471, {138, 144}}, {473, {138, 144}}, {472, {138, 144}},
+        {474, {138, 144}}, {506, {138, 144}}, {512, {138, 144}}, {509, {138, 144}}, {514, {138, 144}}};
     for (const auto& [id, size] : grids) cases.push_back({id, size.width(), size.height()});
     return cases;
 }
@@ -64,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Teaching, TeachingPicturesTest, ::testing::ValuesIn(All
 TEST_F(TeachingPicturesTest, SketchRowsNameTheirPicturesAtTheirSizes) {
     for (const ElementSketchRow& row : SketchRows()) {
         for (int id : row.gridPictures) EXPECT_EQ(platform::LoadBitmap(id).size(), row.gridPictureSize) << id;
-        for (int id : row.vectorPictures) EXPECT_EQ(platform::LoadBitmap(id).size(), row.vectorPictureSize) << id;
+        for (int id : row.vectorPictures)
+            EXPECT_EQ(platform::LoadBitmap(id).size(), row.vectorPictureSize) << id;
         // The done grid's first cell is cyan at its centre; the pending one is the button face.
         const int cell = row.gridPictureSize.width() / row.nNodes;
         const QImage done = platform::LoadBitmap(row.gridPictures[1]);
@@ -87,7 +96,8 @@ TEST_F(TeachingPicturesTest, CellLabelsAreDarkerThanTheFace) {
     for (int i = 0; i < 9; ++i) {
         int darkest = 255;
         for (int y = 3; y < 13; ++y)
-            for (int x = 3; x < 13; ++x) darkest = std::min(darkest, qGray(pending.pixel(i * 16 + x, i * 16 + y)));
+            for (int x = 3; x < 13; ++x)
+                darkest = std::min(darkest, qGray(pending.pixel(i * 16 + x, i * 16 + y)));
         EXPECT_LT(darkest, 100) << "cell " << i + 1;
     }
 }

@@ -19,7 +19,8 @@ constexpr platform::DialogTemplate kPanesTemplate{9200, "Paneles", 316, 100, kPa
 
 std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name, bool fixture) {
     const std::string folder = fixture ? QUORL_TEST_DATA : QUORL_EXAMPLES;
-    auto problem = std::make_unique<FEM_Thermal>(CTaggedString(folder + "/" + name + ".tkq"), FORMAT_MEF, kElemTri3);
+    auto problem =
+        std::make_unique<FEM_Thermal>(CTaggedString(folder + "/" + name + ".tkq"), FORMAT_MEF, kElemTri3);
     if (problem->nError != 0) {
         ADD_FAILURE() << name << ": " << problem->sErrorText.Text();
         return nullptr;

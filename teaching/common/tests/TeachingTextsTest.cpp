@@ -15,11 +15,11 @@ using teaching::LoadFilled;
 using TeachingTextsTest = guitest::GuiTest;
 
 TEST_F(TeachingTextsTest, EveryQuotedTextIsInTheTable) {
-    const unsigned ids[] = {8,   12,  13,  14,  16,  17,  18,  19,  20,  21,  22,  23,  24,   25,  27,  28,
-                            29,  30,  33,  35,  36,  37,  40,  41,  43,  44,  45,  46,  47,   48,  49,  50,
-                            52,  54,  55,  57,  58,  66,  83,  84,  85,  87,  163, 166, 168,  169, 171, 182,
-                            184, 187, 189, 191, 193, 195, 198, 201, 205, 208, 210, 256, 259,  286, 287, 288,
-                            2000, 2003};
+    const unsigned ids[] = {8,   12,  13,  14,  16,  17,  18,  19,  20,   21,  22,  23,  24,  25,
+                            27,  28,  29,  30,  33,  35,  36,  37,  40,   41,  43,  44,  45,  46,
+                            47,  48,  49,  50,  52,  54,  55,  57,  58,   66,  83,  84,  85,  87,
+                            163, 166, 168, 169, 171, 182, 184, 187, 189,  191, 193, 195, 198, 201,
+                            205, 208, 210, 256, 259, 286, 287, 288, 2000, 2003};
     for (unsigned id : ids) EXPECT_FALSE(platform::LoadString(id).empty()) << id;
     EXPECT_EQ(platform::LoadString(37), "Proceso inacabado.\nPulse Cancelar si quiere salir");
     EXPECT_EQ(platform::LoadString(23), "Proceso de ensamblaje\nfinalitzado correctamente\nQuiere salir?");
@@ -41,21 +41,20 @@ class TeachingTextsFillTest : public TeachingTextsTest, public ::testing::WithPa
 
 TEST_P(TeachingTextsFillTest, FillsTheOnePlaceholder) {
     const FillCase& c = GetParam();
-    const std::string text = c.real ? LoadFilled(c.id, c.format, c.value)
-                                    : LoadFilled(c.id, c.format, static_cast<int>(c.value));
+    const std::string text =
+        c.real ? LoadFilled(c.id, c.format, c.value) : LoadFilled(c.id, c.format, static_cast<int>(c.value));
     EXPECT_EQ(text, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StringTable, TeachingTextsFillTest,
-    ::testing::Values(
-        FillCase{"Convection", 287, true, "%f", 2.0,
-                 "El valor de la constante de convección/radiación es: 2.000000"},
-        FillCase{"Stiffness", 8, false, "%d", 17, "Matriz de rigidez - Elemento 17"},
-        FillCase{"Weight", 16, true, "%f", 8.0 / 9.0, "Valor del peso: 0.888889"},
-        FillCase{"Node", 43, false, "%d", 4, "Valor del campo - Nodo 4"},
-        FillCase{"OneDimensionalWeight", 25, true, "%g", 2.0,
-                 "Cuadratura unidimensional\nValor del peso en el punto de Gauss:\n\nW = 2"}),
+    ::testing::Values(FillCase{"Convection", 287, true, "%f", 2.0,
+                               "El valor de la constante de convección/radiación es: 2.000000"},
+                      FillCase{"Stiffness", 8, false, "%d", 17, "Matriz de rigidez - Elemento 17"},
+                      FillCase{"Weight", 16, true, "%f", 8.0 / 9.0, "Valor del peso: 0.888889"},
+                      FillCase{"Node", 43, false, "%d", 4, "Valor del campo - Nodo 4"},
+                      FillCase{"OneDimensionalWeight", 25, true, "%g", 2.0,
+                               "Cuadratura unidimensional\nValor del peso en el punto de Gauss:\n\nW = 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TeachingTextsHelper, OnlyThePlaceholderIsReplaced) {
