@@ -216,6 +216,25 @@ public:
     FEM_ElemTri3* pTemplateElem = nullptr;
 
     // --- Work storage of the element computations --------------------------------------------------
+    // The teaching dialogs read these members after calling the operation that fills them; each is
+    // owned by the problem, overwritten by the next call of that operation (for any element), and
+    // copied by a dialog that needs it longer than that. None is valid before its operation ran.
+    //   mD           SetMaterial(m) (ElementStiffness calls it when the element's material differs
+    //                from nCurMaterial): diag(kx, ky) of material m.
+    //   mKe          ElementStiffness(e): the conductivity matrix of e; ConvectionStiffness(e) then
+    //                adds the convection/radiation matrix of e into it. nCurElement is e afterwards.
+    //   mBi, mBj     SelectBi(i, B) / SelectBj(j, B): column i (j) of B, as a row (column); inside
+    //                ElementStiffness, those of its last Gauss point and node pair.
+    //   mKij         ElementStiffness: the term B_i^T D B_j |J| W of its last node pair.
+    //   mLocalDeriv  ClcN (TRI3 derivatives in its first three columns) or Jacobian(g, e) (the local
+    //                derivatives of e at its Gauss point g).
+    //   vFe          ElementLoadVector(e) (sized for e, then generation and loaded sides added);
+    //                HeatSourceVector(e) and SideLoadVector(s) add into it.
+    //   K, vF        the assembled global system; once the problem is solved, with the prescribed
+    //                values imposed (the document keeps its own copies from before imposition).
+    //   vU           SolveSystem; vReactions: Reactions(K*, f*).
+    // vN and mB are sized at construction and left at zero by the core; the element objects hold
+    // the shape-function values and derivatives of their last evaluation (FEM_Element's work objects).
     CMatrixHandle mD;           // nFluxComp x nFluxComp, conductivity of material nCurMaterial
     CMatrixHandle mKe;          // nDofElem x nDofElem, the element matrix last computed
     CMatrixHandle mB;           // nDim x nNodesElem, zero: SelectBi / SelectBj without a matrix

@@ -1,0 +1,468 @@
+#include "teaching/common/ElementSketch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/Element.h"
+#include "platform/StringTable.h"
+#include "platform/qt/DrawContext.h"
+#include "teaching/common/TeachingIds.h"
+#include "teaching/common/TeachingPictures.h"
+
+namespace {
+
+using Pos = std::array<double, 2>;
+using Tri = std::array<int, 3>;
+using Grid = std::array<int, 2>;
+
+constexpr Pos kTri3Nodes[] = {{0, 0}, {1, 0}, {0, 1}};
+constexpr Pos kTri6Nodes[] = {{0, 0}, {0.5, 0}, {1, 0}, {0.5, 0.5}, {0, 1}, {0, 0.5}};
+constexpr Pos kQu4Nodes[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+constexpr Pos kQu8Nodes[] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+constexpr Pos kQu9Nodes[] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {0, 0}};
+
+constexpr int kOutline3[] = {1, 2, 3};
+constexpr int kOutline4[] = {1, 2, 3, 4};
+constexpr int kOutline6[] = {1, 2, 3, 4, 5, 6};
+constexpr int kOutline8[] = {1, 2, 3, 4, 5, 6, 7, 8};  // QU9 too: the centre node is not on it
+
+constexpr Tri kTri3Map[] = {{1, 2, 3}};
+constexpr Tri kTri6Map[] = {{1, 3, 5}};
+constexpr Tri kQu4Map[] = {{1, 2, 3}, {3, 4, 1}};
+constexpr Tri kQu8Map[] = {{1, 3, 5}, {5, 7, 1}};
+
+// The six-node triangle's dialogs show its three mid-side points, whatever rule the element uses.
+constexpr Pos kTri6Gauss[] = {{0.5, 0}, {0.5, 0.5}, {0, 0.5}};
+
+constexpr unsigned kTri3List[] = {0};
+constexpr unsigned kTri6List[] = {0, 163, 166};
+constexpr unsigned kQu4List[] = {182, 187, 189, 184};
+constexpr unsigned kQu8List[] = {182, 187, 195, 184, 189, 198, 191, 193, 201};
+
+constexpr Grid kTri3Grid[] = {{1, 0}};
+constexpr Grid kTri6Grid[] = {{1, 0}, {2, 0}, {3, 0}};
+constexpr Grid kQu4Grid[] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}};
+constexpr Grid kQu8Grid[] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+
+constexpr int kTri6Shapes[] = {383, 395, 388, 398, 392, 400};
+constexpr int kQu4Shapes[] = {431, 434, 436, 439};
+constexpr int kQu8Shapes[] = {457, 466, 460, 467, 464, 468, 465, 469};
+constexpr int kQu9Shapes[] = {480, 493, 483, 496, 488, 499, 490, 501, 503};
+
+using teaching::kBmpQuadBackground;
+using teaching::kBmpTriangleBackground;
+
+const ElementSketchRow kRows[] = {
+    {kElemTri3,
+     3,
+     kTri3Nodes,
+     kOutline3,
+     kTri3Map,
+     0.0,
+     1.0,
+     kBmpTriangleBackground,
+     {},
+     kTri3List,
+     kTri3Grid,
+     {134, 324, 139},
+     {150, 150},
+     {206, 332, 209, 283},
+     {150, 150},
+     {},
+     0},
+    {kElemTri6,
+     6,
+     kTri6Nodes,
+     kOutline6,
+     kTri6Map,
+     0.0,
+     1.0,
+     kBmpTriangleBackground,
+     kTri6Gauss,
+     kTri6List,
+     kTri6Grid,
+     {344, 363, 358},
+     {150, 150},
+     {366, 371, 368, 402},
+     {150, 150},
+     kTri6Shapes,
+     378},
+    {kElemQu4,
+     4,
+     kQu4Nodes,
+     kOutline4,
+     kQu4Map,
+     -1.0,
+     1.0,
+     kBmpQuadBackground,
+     {},
+     kQu4List,
+     kQu4Grid,
+     {426, 428, 427},
+     {148, 148},
+     {440, 442, 441, 443},
+     {148, 148},
+     kQu4Shapes,
+     432},
+    {kElemQu8,
+     8,
+     kQu8Nodes,
+     kOutline8,
+     kQu8Map,
+     -1.0,
+     1.0,
+     kBmpQuadBackground,
+     {},
+     kQu8List,
+     kQu8Grid,
+     {448, 451, 449},
+     {144, 144},
+     {471, 473, 472, 474},
+     {138, 144},
+     kQu8Shapes,
+     432},
+    {kElemQu9,
+     9,
+     kQu9Nodes,
+     kOutline8,
+     kQu8Map,
+     -1.0,
+     1.0,
+     kBmpQuadBackground,
+     {},
+     kQu8List,
+     kQu8Grid,
+     {476, 477, 478},
+     {144, 144},
+     {506, 512, 509, 514},
+     {138, 144},
+     kQu9Shapes,
+     432},
+};
+
+CPoint4 Point(const Pos& p) { return CPoint4(p[0], p[1], 0.0); }
+
+// A value that rounds to zero at two decimals is written "0.00", not "-0.00".
+double Unsigned2(double v) { return std::fabs(v) < 0.005 ? 0.0 : v; }
+
+}  // namespace
+
+const ElementSketchRow* SketchRow(int type) {
+    for (const ElementSketchRow& row : kRows)
+        if (row.nType == type)
+            return &row;
+    return nullptr;
+}
+
+std::span<const ElementSketchRow> SketchRows() { return kRows; }
+
+std::string GaussListText(const ElementSketchRow& row, int k) {
+    if (k < 1 || k > static_cast<int>(row.gaussListTexts.size()))
+        return {};
+    const unsigned id = row.gaussListTexts[static_cast<size_t>(k - 1)];
+    return id == 0 ? std::string("Punto de Gauss 1") : platform::LoadString(id);
+}
+
+// --- Maps -------------------------------------------------------------------------------------
+
+TriangleMap::TriangleMap(const CPoint4& p1, const CPoint4& p2, const CPoint4& p3)
+    : m_P1(p1), m_e2(p2 - p1), m_e3(p3 - p1), m_dCross(m_e2.x * m_e3.y - m_e2.y * m_e3.x) {}
+
+CPoint4 TriangleMap::LocalToGlobal(double a, double b) const {
+    return CPoint4(m_P1.x + a * m_e2.x + b * m_e3.x, m_P1.y + a * m_e2.y + b * m_e3.y, 0.0);
+}
+
+bool TriangleMap::GlobalToLocal(const CPoint4& point, CPoint4& local) const {
+    if (!HasArea())
+        return false;
+    // Cramer's rule on X - P1 = a e2 + b e3 with the signed cross product, so a clockwise triangle
+    // inverts as exactly as a counter-clockwise one.
+    const double dx = point.x - m_P1.x;
+    const double dy = point.y - m_P1.y;
+    const double a = (dx * m_e3.y - dy * m_e3.x) / m_dCross;
+    const double b = (m_e2.x * dy - m_e2.y * dx) / m_dCross;
+    local = CPoint4(a, b, 0.0);
+    return true;
+}
+
+ReferenceMap::ReferenceMap(const ElementSketchRow& row, std::span<const CPoint4> nodes) {
+    auto at = [&](int k) {
+        return k >= 1 && k <= static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(k - 1)] : CPoint4();
+    };
+    const auto& first = row.mapTriangles[0];
+    m_first = TriangleMap(at(first[0]), at(first[1]), at(first[2]));
+    m_bQuad = row.mapTriangles.size() > 1;
+    if (m_bQuad) {
+        const auto& second = row.mapTriangles[1];
+        m_second = TriangleMap(at(second[0]), at(second[1]), at(second[2]));
+    }
+}
+
+CPoint4 ReferenceMap::LocalToGlobal(const CPoint4& local) const {
+    if (!m_bQuad)
+        return m_first.LocalToGlobal(local.x, local.y);
+    const double s = (local.x + 1.0) / 2.0;
+    const double t = (local.y + 1.0) / 2.0;
+    // (1 - s) A + (s - t) B + t C in the first half, s C + (t - s) D + (1 - t) A in the second:
+    // the same as the area coordinates (s - t, t) of (A, B, C) and (t - s, 1 - t) of (C, D, A).
+    if (s - t >= 0.0)
+        return m_first.LocalToGlobal(s - t, t);
+    return m_second.LocalToGlobal(t - s, 1.0 - t);
+}
+
+bool ReferenceMap::GlobalToLocal(const CPoint4& global, CPoint4& local) const {
+    CPoint4 area;
+    if (!m_first.GlobalToLocal(global, area))
+        return false;
+    if (!m_bQuad) {
+        local = area;
+        return true;
+    }
+    if (area.x >= 0.0) {
+        local = CPoint4(2.0 * (area.x + area.y) - 1.0, 2.0 * area.y - 1.0, 0.0);
+        return true;
+    }
+    if (!m_second.GlobalToLocal(global, area))
+        return false;
+    local = CPoint4(1.0 - 2.0 * (area.x + area.y), 1.0 - 2.0 * area.y, 0.0);
+    return true;
+}
+
+std::string GlobalReadout(const CPoint4& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "x: %.2f  y:%.2f", Unsigned2(p.x), Unsigned2(p.y));
+    return text;
+}
+
+std::string LocalReadout(const CPoint4& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "a: %.2f  b:%.2f", Unsigned2(p.x), Unsigned2(p.y));
+    return text;
+}
+
+// --- Panes ------------------------------------------------------------------------------------
+
+bool ElementPane::Attach(CDrawWindow* window, int controlId, const CPoint4& corner1, const CPoint4& corner2) {
+    viewport.SetWorldBox(corner1, corner2);
+    return viewport.Attach(window, controlId);
+}
+
+bool ElementPane::Contains(const QPoint& pixel) const {
+    return viewport.m_bAttached && viewport.m_rcClient.Contains(pixel.x(), pixel.y());
+}
+
+CPoint4 ElementPane::World(const QPoint& pixel) const {
+    const QPoint offset = pixel - viewport.m_ptCentre;
+    auto middle = [](int o) { return o > 0 ? 0.5 : o < 0 ? -0.5 : 0.0; };
+    const CPoint4 at = viewport.ClientToWorld(pixel);
+    const CPoint4 next = viewport.ClientToWorld(pixel + QPoint(1, 1));
+    return CPoint4(at.x + middle(offset.x()) * (next.x - at.x), at.y + middle(offset.y()) * (next.y - at.y),
+                   0.0);
+}
+
+namespace {
+bool InSquare(const QPoint& centre, const QPoint& pixel, int half) {
+    return pixel.x() >= centre.x() - half && pixel.x() < centre.x() + half &&
+           pixel.y() >= centre.y() - half && pixel.y() < centre.y() + half;
+}
+}  // namespace
+
+int ElementPane::HitNode(const QPoint& pixel) const {
+    for (size_t k = 0; k < nodes.size(); ++k)
+        if (InSquare(Pixel(nodes[k]), pixel, kNodeRadius))
+            return static_cast<int>(k) + 1;
+    return 0;
+}
+
+int ElementPane::HitGauss(const QPoint& pixel) const {
+    for (size_t k = 0; k < gauss.size(); ++k)
+        if (InSquare(Pixel(gauss[k]), pixel, kNodeRadius))
+            return static_cast<int>(k) + 1;
+    return 0;
+}
+
+void ElementPane::SetCross(const QPoint& pixel) {
+    if (Contains(pixel))
+        cross = pixel;
+    else
+        cross.reset();
+}
+
+void ElementPane::Draw(CDrawContext& dc) const {
+    if (!viewport.m_bAttached)
+        return;
+    const QFont oldFont = dc.SelectFont(teaching::PaneNumberFont());
+    viewport.DrawBitmap(dc, background, 0, 0);
+    const DrawBrush oldBrush = dc.SelectBrush(DrawBrush::Solid(RGB(0, 0, 0)));
+    const DrawPen oldPen = dc.SelectPen({PS_SOLID, 0, RGB(0, 255, 255)});
+
+    std::vector<QPoint> outlinePixels;
+    for (int k : outline)
+        if (k >= 1 && k <= static_cast<int>(nodes.size()))
+            outlinePixels.push_back(Pixel(nodes[static_cast<size_t>(k - 1)]));
+    if (!outlinePixels.empty()) {
+        outlinePixels.push_back(outlinePixels.front());
+        dc.Polyline(outlinePixels.data(), static_cast<int>(outlinePixels.size()));
+    }
+
+    const COLORREF oldText = dc.SetTextColor(labelColour);
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    for (const CPoint4& g : gauss) {
+        const QPoint p = Pixel(g);
+        dc.Rectangle(p.x() - gaussHalfSize, p.y() - gaussHalfSize, p.x() + gaussHalfSize,
+                     p.y() + gaussHalfSize);
+    }
+    const int circled = std::min(circledNodes, static_cast<int>(nodes.size()));
+    for (int k = 0; k < circled; ++k) {
+        const QPoint p = Pixel(nodes[static_cast<size_t>(k)]);
+        PixelRect box{p.x() - kNodeRadius, p.y() - kNodeRadius, p.x() + kNodeRadius, p.y() + kNodeRadius};
+        dc.Ellipse(box.left, box.top, box.right, box.bottom);
+        if (static_cast<size_t>(k) < labels.size())
+            dc.DrawText(labels[static_cast<size_t>(k)], box,
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    }
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldText);
+
+    if (cross) {
+        // Inverted pixels, as the pointer's cross always was: visible on the black pane and on the
+        // cyan lines alike.
+        const int oldRop = dc.SetROP2(R2_NOT);
+        const QPoint c = *cross;
+        dc.MoveTo(c.x() - kCrossArm, c.y());
+        dc.LineTo(c.x() + kCrossArm, c.y());
+        dc.MoveTo(c.x(), c.y() - kCrossArm);
+        dc.LineTo(c.x(), c.y() + kCrossArm);
+        dc.SetROP2(oldRop);
+    }
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+    dc.SelectFont(oldFont);
+}
+
+// --- The sketch -------------------------------------------------------------------------------
+
+bool ElementSketch::Build(const CIntMatrixHandle& connectivity, const CMatrixHandle& coordinates, int e,
+                          FEM_Element& element) {
+    row = SketchRow(element.nType);
+    if (!row)
+        return false;
+    nElement = e;
+    const int n = row->nNodes;
+    nodeNumbers.assign(static_cast<size_t>(n), 0);
+    std::vector<CPoint4> global(static_cast<size_t>(n));
+    for (int k = 1; k <= n; ++k) {
+        const int node = connectivity(e, k);
+        nodeNumbers[static_cast<size_t>(k - 1)] = node;
+        global[static_cast<size_t>(k - 1)] = CPoint4(coordinates(node, 1), coordinates(node, 2), 0.0);
+    }
+    map = ReferenceMap(*row, global);
+
+    std::vector<CPoint4> localGauss;
+    std::vector<CPoint4> globalGauss;
+    if (!row->fixedLocalGauss.empty()) {
+        for (const auto& p : row->fixedLocalGauss) localGauss.push_back(Point(p));
+    } else {
+        for (int g = 1; g <= element.nGauss; ++g) {
+            const CPoint4 p = element.GaussPoint(g);
+            localGauss.emplace_back(p.x, p.y, 0.0);
+        }
+    }
+    const bool triangle = row->mapTriangles.size() == 1;
+    for (size_t g = 0; g < localGauss.size(); ++g) {
+        if (triangle) {
+            globalGauss.push_back(map.LocalToGlobal(localGauss[g]));
+        } else {
+            const CPoint4 p = element.GaussPointPosition(static_cast<int>(g) + 1);
+            globalGauss.emplace_back(p.x, p.y, 0.0);
+        }
+    }
+
+    globalPane.nodes = global;
+    globalPane.labels.clear();
+    for (int node : nodeNumbers) globalPane.labels.push_back(std::to_string(node));
+    globalPane.gauss = globalGauss;
+    globalPane.outline = row->outline;
+    globalPane.circledNodes = n;
+    globalPane.labelColour = RGB(0, 255, 0);
+    globalPane.background = teaching::kBmpGlobalBackground;
+
+    localPane.nodes.clear();
+    localPane.labels.clear();
+    for (int k = 1; k <= n; ++k) {
+        localPane.nodes.push_back(Point(row->localNodes[static_cast<size_t>(k - 1)]));
+        localPane.labels.push_back(std::to_string(k));
+    }
+    localPane.gauss = localGauss;
+    localPane.outline = row->outline;
+    localPane.circledNodes = n;
+    localPane.labelColour = RGB(255, 255, 0);
+    localPane.background = row->localBackground;
+    return true;
+}
+
+bool ElementSketch::Attach(CDrawWindow* window, int globalPaneId, int localPaneId) {
+    if (!row || globalPane.nodes.empty())
+        return false;
+    double xMin = globalPane.nodes[0].x, xMax = xMin, yMin = globalPane.nodes[0].y, yMax = yMin;
+    for (const CPoint4& p : globalPane.nodes) {
+        xMin = std::min(xMin, p.x);
+        xMax = std::max(xMax, p.x);
+        yMin = std::min(yMin, p.y);
+        yMax = std::max(yMax, p.y);
+    }
+    const bool global =
+        globalPane.Attach(window, globalPaneId, CPoint4(xMax, yMax, 0), CPoint4(xMin, yMin, 0));
+    const bool local = localPane.Attach(window, localPaneId, CPoint4(row->localMax, row->localMax, 0),
+                                        CPoint4(row->localMin, row->localMin, 0));
+    return global && local;
+}
+
+SketchTrack ElementSketch::TrackGlobal(const CPoint4& global, PaneLink link) {
+    SketchTrack track;
+    track.inGlobal = true;
+    track.global = global;
+    localPane.ClearCross();
+    globalPane.ClearCross();
+    if (link == PaneLink::OwnPaneOnly)
+        return track;
+    CPoint4 local;
+    if (map.GlobalToLocal(global, local)) {
+        track.local = local;
+        localPane.SetCross(localPane.Pixel(local));
+    }
+    return track;
+}
+
+SketchTrack ElementSketch::TrackLocal(const CPoint4& local, PaneLink link) {
+    SketchTrack track;
+    track.inLocal = true;
+    track.local = local;
+    localPane.ClearCross();
+    globalPane.ClearCross();
+    if (link == PaneLink::OwnPaneOnly)
+        return track;
+    const CPoint4 global = map.LocalToGlobal(local);
+    track.global = global;
+    globalPane.SetCross(globalPane.Pixel(global));
+    return track;
+}
+
+SketchTrack ElementSketch::Track(const QPoint& pixel, PaneLink link) {
+    if (globalPane.Contains(pixel)) {
+        const CPoint4 w = globalPane.World(pixel);
+        return TrackGlobal(CPoint4(w.x, w.y, 0.0), link);
+    }
+    if (localPane.Contains(pixel)) {
+        const CPoint4 w = localPane.World(pixel);
+        return TrackLocal(CPoint4(w.x, w.y, 0.0), link);
+    }
+    Leave();
+    return {};
+}
+
+void ElementSketch::Leave() {
+    globalPane.ClearCross();
+    localPane.ClearCross();
+}

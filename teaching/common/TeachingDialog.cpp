@@ -1,0 +1,102 @@
+#include "teaching/common/TeachingDialog.h"
+
+#include <QKeyEvent>
+
+#include "platform/Settings.h"
+#include "platform/StringTable.h"
+#include "platform/qt/DrawContext.h"
+
+bool TeachingExampleMode() { return platform::Settings().GetInt("Resolucio", 0) == 0; }
+
+TeachingDialog::TeachingDialog(const platform::DialogTemplate& dialogTemplate,
+                               const TeachingCommands& commands, QWidget* parent)
+    : PaintedDialog(dialogTemplate, parent),
+      m_commands(commands),
+      m_nMode(platform::Settings().GetInt("Resolucio", 0)) {
+    // A button with id platform::IDOK reaches OnOK by itself; another OK id needs its own entry.
+    if (m_commands.okId != platform::IDOK)
+        OnCommand(m_commands.okId, &TeachingDialog::OnOkButton);
+    OnCommand(teaching::kIdAuto, &TeachingDialog::OnAuto);
+}
+
+TeachingDialog::~TeachingDialog() = default;
+
+void TeachingDialog::SetupCommandButton(CImageButton& button, int id, int bitmapId) {
+    button.nBitmapId = bitmapId;
+    button.nAlign = CImageButton::kAlignLeft;
+    button.bShowWindowText = 1;
+    if (GetDlgItem(id) != &button)
+        Attach(id, button);
+    button.LoadBitmaps();
+}
+
+void TeachingDialog::SetButtonLook(CImageButton& button, int bitmapId, const std::string* caption) {
+    button.nBitmapId = bitmapId;
+    if (caption)
+        button.setText(QString::fromStdString(*caption));
+    button.LoadBitmaps();
+    button.update();
+}
+
+void TeachingDialog::Refuse() { platform::MessageBeep(0); }
+
+void TeachingDialog::OnOkButton() { EndDialog(m_commands.okId); }
+void TeachingDialog::OnAuto() {}
+
+void TeachingDialog::OnOK() { OnOkButton(); }
+
+void TeachingDialog::ActOnFocus() {
+    const int id = GetDlgCtrlID(focusWidget());
+    if (id == m_commands.okId)
+        OnOkButton();
+    else if (id == platform::IDCANCEL)
+        OnCancel();
+    else if (id == teaching::kIdAuto)
+        OnAuto();
+    else if (id == teaching::kIdHelp)
+        RequestHelp(m_commands.helpContext ? m_commands.helpContext
+                                           : teaching::HelpCommandContext(TemplateId()));
+}
+
+void TeachingDialog::OnCancel() {
+    if (ExampleMode() && m_commands.cancelQuestion != 0) {
+        const int answer = platform::ShowMessageBox(platform::LoadString(m_commands.cancelQuestion),
+                                                    platform::MB_YESNO | platform::MB_ICONQUESTION);
+        if (answer != platform::IDYES)
+            return;
+    }
+    EndDialog(platform::IDCANCEL);
+}
+
+void TeachingDialog::OnActivate(bool active) {
+    const int ok = m_commands.okId;
+    if (!active) {
+        for (int id : {ok, platform::IDCANCEL, teaching::kIdHelp, teaching::kIdAuto})
+            EnableDlgItem(id, false);
+        return;
+    }
+    EnableDlgItem(platform::IDCANCEL, true);
+    EnableDlgItem(teaching::kIdHelp, true);
+    if (ExampleMode())
+        EnableDlgItem(ok, true);
+    // Complete: nothing is left for "Auto", which stays off.
+    if (IsComplete()) {
+        EnableDlgItem(ok, true);
+    } else {
+        EnableDlgItem(teaching::kIdAuto, true);
+        if (!ExampleMode())
+            EnableDlgItem(ok, false);
+    }
+}
+
+void TeachingDialog::OnShowWindow(bool) { CenterOnOwner(); }
+
+void TeachingDialog::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        ActOnFocus();
+        event->accept();
+        return;
+    }
+    PaintedDialog::keyPressEvent(event);
+}

@@ -1,0 +1,58 @@
+#include "TeachingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Element.h"
+#include "teaching/common/TeachingIds.h"
+
+namespace teachingtest {
+namespace {
+using platform::ControlKind;
+constexpr platform::ControlTemplate kPanes[] = {
+    {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 7, 7, 147, 78, platform::kHidden},
+    {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 162, 7, 147, 78, platform::kHidden},
+    {teaching::kIdGlobalReadout, ControlKind::Text, "", 7, 88, 147, 8},
+    {teaching::kIdLocalReadout, ControlKind::Text, "", 162, 88, 147, 8},
+};
+constexpr platform::DialogTemplate kPanesTemplate{9200, "Paneles", 316, 100, kPanes};
+}  // namespace
+
+std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name, bool fixture) {
+    const std::string folder = fixture ? QUORL_TEST_DATA : QUORL_EXAMPLES;
+    auto problem =
+        std::make_unique<FEM_Thermal>(CTaggedString(folder + "/" + name + ".tkq"), FORMAT_MEF, kElemTri3);
+    if (problem->nError != 0) {
+        ADD_FAILURE() << name << ": " << problem->sErrorText.Text();
+        return nullptr;
+    }
+    return problem;
+}
+
+PanesDialog::PanesDialog() : PaintedDialog(kPanesTemplate) {}
+
+}  // namespace teachingtest
+
+#include "platform/testing/GuiTest.h"
+
+namespace teachingtest {
+
+std::vector<DrawRecord> PaintedRecords(PaintedDialog& dialog) {
+    std::vector<DrawRecord> log;
+    dialog.SetDrawRecorder(&log);
+    dialog.Invalidate();
+    dialog.repaint();
+    guitest::Settle();
+    dialog.SetDrawRecorder(nullptr);
+    return log;
+}
+
+std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
+    const std::vector<DrawRecord> log = PaintedRecords(dialog);
+    std::vector<std::string> texts;
+    for (const DrawRecord& record : log)
+        if (record.kind == DrawRecord::Text)
+            texts.push_back(record.text);
+    return texts;
+}
+
+}  // namespace teachingtest

@@ -1,0 +1,33 @@
+#pragma once
+// What the teaching tests share: opening a bundled example or a fixture of this folder as the
+// program does, and a small dialog with the two element panes of the teaching dialogs.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/FemThermal.h"
+#include "platform/qt/DialogTemplate.h"
+#include "teaching/common/PaintedDialog.h"
+
+namespace teachingtest {
+
+// The problem of examples/<name>.tkq, or of tests/data/<name>.tkq with fixture set; null when the
+// file was refused (the test then fails with the reader's text).
+std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name, bool fixture = false);
+
+// A dialog with the global pane (479) and the local pane (481) as hidden frames of the size the
+// teaching templates give them, and the read-outs 292 and 334 under them.
+class PanesDialog : public PaintedDialog {
+public:
+    PanesDialog();
+};
+
+}  // namespace teachingtest
+
+namespace teachingtest {
+
+// The drawing calls of the dialog's surface at its next paint, and the texts among them, in order.
+std::vector<DrawRecord> PaintedRecords(PaintedDialog& dialog);
+std::vector<std::string> PaintedTexts(PaintedDialog& dialog);
+
+}  // namespace teachingtest

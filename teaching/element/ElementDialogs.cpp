@@ -1,0 +1,9 @@
+#include "teaching/element/ElementDialogs.h"
+
+#include "teaching/common/TeachingPictures.h"
+
+namespace teaching {
+
+void RegisterElementDialogs() { RegisterTeachingPictures(); }
+
+}  // namespace teaching
