@@ -115,7 +115,7 @@ void AtomicFile::Discard() {
     m_bFinished = false;
 }
 
-bool CommitTogether(std::initializer_list<AtomicFile*> files) {
+bool CommitTogether(std::span<AtomicFile* const> files) {
     bool allFinished = true;
     for (AtomicFile* file : files) allFinished = allFinished && file->IsFinished();
     if (!allFinished) {

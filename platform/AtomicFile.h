@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -51,7 +52,7 @@ public:
     bool IsFinished() const { return m_bFinished; }
 
 private:
-    friend bool CommitTogether(std::initializer_list<AtomicFile*> files);
+    friend bool CommitTogether(std::span<AtomicFile* const> files);
 
     std::filesystem::path m_Target;
     std::filesystem::path m_Temporary;
@@ -64,7 +65,10 @@ private:
 // are put back from a hard link of their old contents taken beforehand; on a file system without
 // hard links that putting back is not possible, which only a rename failing between two renames in
 // the same folder would show.
-bool CommitTogether(std::initializer_list<AtomicFile*> files);
+bool CommitTogether(std::span<AtomicFile* const> files);
+inline bool CommitTogether(std::initializer_list<AtomicFile*> files) {
+    return CommitTogether(std::span<AtomicFile* const>(files.begin(), files.size()));
+}
 
 // Writes a whole file through write(stream), which returns false to give up: the target is replaced
 // only when write succeeds and every byte reached the disk.

@@ -1,5 +1,6 @@
 #include "solver/ChannelTable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <system_error>
 
@@ -7,6 +8,7 @@ namespace recio {
 
 struct ChannelTable::Channel : RecordSource {
     std::FILE* file = nullptr;
+    std::unique_ptr<platform::AtomicFile> replacement;  // a Replace channel's file
     std::filesystem::path path;
     Form form = Form::Formatted;
     Access access = Access::Read;
@@ -92,12 +94,24 @@ Status ChannelTable::Open(int unit, const std::filesystem::path& path, Form form
     if (access == Access::Read && !std::filesystem::is_regular_file(path, ec)) {
         return Status::NoFile;
     }
-    const char* mode = access == Access::Read ? "rb" : access == Access::Write ? "wb" : "w+b";
-    std::FILE* file = std::fopen(path.c_str(), mode);
+    auto channel = std::make_unique<Channel>();
+    std::FILE* file = nullptr;
+    if (access == Access::Replace) {
+        std::erase_if(waiting_, [&](const auto& waiting) {
+            return waiting->Target() == path || std::filesystem::equivalent(waiting->Target(), path, ec);
+        });
+        channel->replacement = std::make_unique<platform::AtomicFile>(path);
+        if (!channel->replacement->Open()) {
+            return Status::IoError;
+        }
+        file = channel->replacement->Stream();
+    } else {
+        const char* mode = access == Access::Read ? "rb" : access == Access::Write ? "wb" : "w+b";
+        file = std::fopen(path.c_str(), mode);
+    }
     if (!file) {
         return Status::IoError;
     }
-    auto channel = std::make_unique<Channel>();
     channel->file = file;
     channel->path = path;
     channel->form = form;
@@ -113,10 +127,21 @@ Status ChannelTable::Close(int unit, Disposition disposition) {
     }
     std::unique_ptr<Channel> channel = std::move(channels_[static_cast<std::size_t>(unit)]);
     Status status = Status::Ok;
+    if (channel->replacement) {
+        if (disposition == Disposition::Delete) {
+            channel->replacement->Discard();
+        } else if (channel->replacement->Finish()) {
+            waiting_.push_back(std::move(channel->replacement));
+        } else {
+            status = Status::IoError;
+            RecordFailure(channel->path);
+        }
+        return status;
+    }
     if (std::fclose(channel->file) != 0) {
         status = Status::IoError;
         if (channel->access != Access::Read) {
-            writeFailed_ = true;
+            RecordFailure(channel->path);
         }
     }
     if (disposition == Disposition::Delete) {
@@ -153,7 +178,7 @@ long ChannelTable::RecordNumber(int unit) const {
 Status ChannelTable::Write(int unit, std::string_view layout, std::span<const Item> items,
                            std::span<const Count> counts) {
     Channel* channel = Get(unit, Form::Formatted);
-    if (!channel || channel->access != Access::Write) {
+    if (!channel || (channel->access != Access::Write && channel->access != Access::Replace)) {
         return Status::NotOpen;
     }
     std::vector<std::string> records;
@@ -164,7 +189,7 @@ Status ChannelTable::Write(int unit, std::string_view layout, std::span<const It
     for (const std::string& record : records) {
         if (std::fwrite(record.data(), 1, record.size(), channel->file) != record.size() ||
             std::fputc('\n', channel->file) == EOF) {
-            writeFailed_ = true;
+            RecordFailure(channel->path);
             return Status::IoError;
         }
         ++channel->records;
@@ -180,13 +205,13 @@ Status ChannelTable::Write(int unit, std::string_view layout, std::initializer_l
 
 Status ChannelTable::WriteList(int unit, std::initializer_list<Item> items) {
     Channel* channel = Get(unit, Form::Formatted);
-    if (!channel || channel->access != Access::Write) {
+    if (!channel || (channel->access != Access::Write && channel->access != Access::Replace)) {
         return Status::NotOpen;
     }
     std::string record = ListRecord(items);
     record += '\n';
     if (std::fwrite(record.data(), 1, record.size(), channel->file) != record.size()) {
-        writeFailed_ = true;
+        RecordFailure(channel->path);
         return Status::IoError;
     }
     ++channel->records;
@@ -249,7 +274,7 @@ Status ChannelTable::WriteRecord(int unit, std::initializer_list<std::span<const
     auto length = static_cast<std::uint32_t>(total);
     // The C library needs a positioning call between a read and a write on the same stream.
     if (!channel->lastWasWrite && std::fseek(channel->file, 0, SEEK_CUR) != 0) {
-        writeFailed_ = true;
+        RecordFailure(channel->path);
         return Status::IoError;
     }
     bool ok = std::fwrite(&length, sizeof length, 1, channel->file) == 1;
@@ -259,7 +284,7 @@ Status ChannelTable::WriteRecord(int unit, std::initializer_list<std::span<const
     }
     ok = ok && std::fwrite(&length, sizeof length, 1, channel->file) == 1;
     if (!ok) {
-        writeFailed_ = true;
+        RecordFailure(channel->path);
         return Status::IoError;
     }
     channel->lastWasWrite = true;
@@ -312,5 +337,29 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
     ++channel->records;
     return status;
 }
+
+void ChannelTable::RecordFailure(const std::filesystem::path& path) {
+    writeFailed_ = true;
+    if (std::find(failedFiles_.begin(), failedFiles_.end(), path) == failedFiles_.end()) {
+        failedFiles_.push_back(path);
+    }
+}
+
+bool ChannelTable::CommitReplaced() {
+    std::vector<platform::AtomicFile*> files;
+    for (const auto& file : waiting_) {
+        files.push_back(file.get());
+    }
+    const bool ok = platform::CommitTogether(files);
+    if (!ok) {
+        for (const auto& file : waiting_) {
+            RecordFailure(file->Target());
+        }
+    }
+    waiting_.clear();
+    return ok;
+}
+
+void ChannelTable::DiscardReplaced() { waiting_.clear(); }
 
 }  // namespace recio

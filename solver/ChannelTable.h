@@ -11,8 +11,14 @@
 //   count again. A write ends the channel's data: records after it, left from before a rewind, are
 //   gone, as on a sequential file. A read into fewer bytes than the record holds skips the rest of the
 //   record; a read of more bytes than it holds is ShortRecord.
-// - Close keeps or deletes the file. A failed write is remembered (WriteFailed) so that a run that
-//   could not write its results does not report success.
+// - Close keeps or deletes the file. A failed write is remembered (WriteFailed, with the file's
+//   path in FailedFiles) so that a run that could not write its results does not report success
+//   and can say which file it could not write.
+// - A Replace channel is an output channel whose file is written beside its target and put in place
+//   only by CommitReplaced, after it was closed keeping it: all such files of the run together, or
+//   none (platform/AtomicFile.h). Until then the previous file stays as it was; DiscardReplaced (or
+//   a close deleting the file) drops the new one. Opening a Replace channel on a target that a
+//   closed, uncommitted file is waiting for drops the waiting one.
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -24,12 +30,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "solver/RecordIO.h"
 
 namespace recio {
 
 enum class Form { Formatted, Unformatted };
-enum class Access { Read, Write, Scratch };  // Scratch: unformatted, written and read back
+// Scratch: unformatted, written and read back. Replace: formatted output put in place at commit.
+enum class Access { Read, Write, Scratch, Replace };
 enum class Disposition { Keep, Delete };
 
 // The bytes of a value (a scalar, a struct or an array) for an unformatted record.
@@ -83,13 +91,27 @@ public:
     Status ReadRecord(int unit, std::initializer_list<std::span<std::byte>> pieces);
 
     bool WriteFailed() const { return writeFailed_; }
-    void ClearWriteFailed() { writeFailed_ = false; }
+    // The files whose writing failed, each once, in the order the failures happened.
+    const std::vector<std::filesystem::path>& FailedFiles() const { return failedFiles_; }
+    void ClearWriteFailed() {
+        writeFailed_ = false;
+        failedFiles_.clear();
+    }
+
+    // Puts every closed Replace file in place, all of them or none; false (each recorded as failed)
+    // when that fails. True when there is none.
+    bool CommitReplaced();
+    // Drops every closed Replace file that waits for its commit.
+    void DiscardReplaced();
 
 private:
     struct Channel;
     Channel* Get(int unit, Form form) const;
+    void RecordFailure(const std::filesystem::path& path);
 
     std::vector<std::unique_ptr<Channel>> channels_;
+    std::vector<std::unique_ptr<platform::AtomicFile>> waiting_;  // closed Replace files
+    std::vector<std::filesystem::path> failedFiles_;
     bool writeFailed_ = false;
 };
 

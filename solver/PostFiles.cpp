@@ -4,8 +4,10 @@
 // closed at once; the results file is opened with it and receives, at every solution, a block of nodal
 // temperatures and, for two-dimensional problems, a block of smoothed nodal fluxes, each headed by
 // its 15-character name, analysis type 1, the step number, the data type, location 1 (nodes) and 0
-// (no component names), as the postprocessor's block grammar reads them. Both files are created
-// empty when opened, so a shorter run never leaves the tail of an older file behind.
+// (no component names), as the postprocessor's block grammar reads them. Both files are written
+// whole beside the previous ones and put in place together when the run ends normally, so a shorter
+// run never leaves the tail of an older file behind and a failed one leaves the older files as they
+// were.
 #include <filesystem>
 #include <span>
 #include <string>
@@ -98,10 +100,11 @@ Status WriteMeshBody() {
 bool WriteMeshFile(std::string_view title, std::string_view meshPath, std::string_view resultsPath) {
     const std::string mesh(meshPath);
     const std::string results(resultsPath);
-    if (Channels().Open(kMeshUnit, mesh, Form::Formatted, Access::Write) != Status::Ok) {
+    // Both files are written beside the previous ones and put in place at the end of the run.
+    if (Channels().Open(kMeshUnit, mesh, Form::Formatted, Access::Replace) != Status::Ok) {
         return FileStop("NO SE PUEDE CREAR EL FICHERO DE MALLA ", mesh);
     }
-    if (Channels().Open(kResultsUnit, results, Form::Formatted, Access::Write) != Status::Ok) {
+    if (Channels().Open(kResultsUnit, results, Form::Formatted, Access::Replace) != Status::Ok) {
         return FileStop("NO SE PUEDE CREAR EL FICHERO DE RESULTADOS ", results);
     }
     Status status = WriteMeshHeading(title, meshPath);

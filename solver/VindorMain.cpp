@@ -39,6 +39,18 @@ std::string& StopTextStore() {
 
 bool running = false;
 
+// The files whose writing failed that the text does not name yet, as ", NO SE HA PODIDO ESCRIBIR EL
+// FICHERO a, b"; empty when there is none.
+std::string UnnamedFailedFiles(std::string_view text) {
+    std::string names;
+    for (const std::filesystem::path& file : Channels().FailedFiles()) {
+        if (text.find(file.string()) == std::string_view::npos) {
+            names += (names.empty() ? "" : ", ") + file.string();
+        }
+    }
+    return names.empty() ? names : "; NO SE HA PODIDO ESCRIBIR EL FICHERO " + names;
+}
+
 const char* StatusMessage(Status status) {
     switch (status) {
         case Status::EndOfFile:
@@ -83,6 +95,13 @@ bool ReadNameFile() {
     return true;
 }
 
+// Whether two names stand for one file: the same path, or (for files that exist) the same file under
+// two names, a hard link or a symbolic link.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
 // An output named like the deck would overwrite the deck before it is read, and two outputs under
 // one name would write over each other through two channels.
 bool NamesAreDistinct() {
@@ -100,7 +119,7 @@ bool NamesAreDistinct() {
     }
     for (int i = 0; i < 4; ++i) {
         for (int j = i + 1; j < 4; ++j) {
-            if (canonical[i] != canonical[j]) {
+            if (!SameFile(canonical[i], canonical[j])) {
                 continue;
             }
             return StopRun("FICHERO DE NOMBRES " + std::string(kNameFile) +
@@ -112,13 +131,14 @@ bool NamesAreDistinct() {
     return true;
 }
 
+// The deck is opened before any output, so that no output can be created over it first.
 bool OpenChannels() {
+    std::string deck(S.DECK.Trimmed());
+    const Status status = Channels().Open(kDeckUnit, deck, Form::Formatted, Access::Read);
     std::string listing(S.LISTNG.Trimmed());
     if (Channels().Open(kListingUnit, listing, Form::Formatted, Access::Write) != Status::Ok) {
         return StopRun("NO SE PUEDE CREAR EL LISTADO " + listing);
     }
-    std::string deck(S.DECK.Trimmed());
-    Status status = Channels().Open(kDeckUnit, deck, Form::Formatted, Access::Read);
     if (status != Status::Ok) {
         const char* text = status == Status::NoFile ? "NO EXISTE EL FICHERO DE DATOS "
                                                     : "NO SE PUEDE LEER EL FICHERO DE DATOS ";
@@ -191,14 +211,33 @@ bool RunProblem(int problem) {
     return RunTransient();
 }
 
-void CloseAtNormalEnd() {
+// The normal end: the work files deleted, the postprocessor's files put in place (both or, after any
+// failed write, neither: the previous ones stay), the listing closed. False, with the names of the
+// files that could not be written in the listing (as far as it can still be written) and in the stop
+// text, when a write failed.
+bool CloseAtNormalEnd() {
     for (const ScratchFile& scratch : kScratchFiles) {
         Channels().Close(scratch.unit, Disposition::Delete);
     }
     Channels().Close(kSmoothWorkUnit, Disposition::Delete);
-    // Whatever else is still open (deck, listing, the postprocessor's files) is kept, so that the
-    // results file is complete on disk before the caller starts the postprocessor.
+    Channels().Close(kMeshUnit, Disposition::Keep);
+    Channels().Close(kResultsUnit, Disposition::Keep);
+    if (Channels().WriteFailed()) {
+        Channels().DiscardReplaced();
+    } else {
+        // Complete on disk before the caller starts the postprocessor.
+        (void)Channels().CommitReplaced();
+    }
+    for (const std::filesystem::path& file : Channels().FailedFiles()) {
+        Listing("(/1X,'NO SE HA PODIDO ESCRIBIR EL FICHERO ',A)", {file.string()});
+    }
     Channels().CloseAll(Disposition::Keep);
+    if (!Channels().WriteFailed()) {
+        return true;
+    }
+    StopTextStore() = UnnamedFailedFiles("").substr(2);
+    ForgetWrittenResults();
+    return false;
 }
 
 bool Run() {
@@ -230,13 +269,7 @@ bool Run() {
             return false;
         }
     }
-    CloseAtNormalEnd();
-    if (Channels().WriteFailed()) {
-        StopTextStore() = "NO SE HAN PODIDO ESCRIBIR TODOS LOS FICHEROS DE RESULTADOS";
-        ForgetWrittenResults();
-        return false;
-    }
-    return true;
+    return CloseAtNormalEnd();
 }
 
 }  // namespace
@@ -264,9 +297,12 @@ void Listing(std::string_view layout, std::span<const recio::Item> items,
 
 bool StopRun(std::string_view reason) {
     Channels().CloseAll(Disposition::Keep);
+    // The postprocessor's files of a run that stopped never replace the previous ones.
+    Channels().DiscardReplaced();
     ForgetWrittenResults();
     ResetCommon();
-    StopTextStore() = std::string(reason);
+    // A write that failed earlier (the listing on a full disk) may be what the stop is about.
+    StopTextStore() = std::string(reason) + UnnamedFailedFiles(reason);
     return false;
 }
 
@@ -279,8 +315,10 @@ bool InputErrorStop() {
 }
 
 bool RuntimeErrorStop(int unit, Status status) {
-    // A read that ran out of records failed on the record after the last one read.
-    long record = Channels().RecordNumber(unit) + (status == Status::EndOfFile ? 1 : 0);
+    // A read that ran out of records, or found one too long to take, failed on the record after the
+    // last one read.
+    long record = Channels().RecordNumber(unit) +
+                  (status == Status::EndOfFile || status == Status::RecordTooLong ? 1 : 0);
     const char* text = StatusMessage(status);
     Listing("(/1X,'ERROR DE LECTURA EN LA UNIDAD',I3,', REGISTRO',I6/1X,A)", {unit, record, text});
     return StopRun(std::string("ERROR DE LECTURA EN LA UNIDAD ") + std::to_string(unit) + ", REGISTRO " +

@@ -384,6 +384,16 @@ VoglErrorHook VoglSetErrorHook(VoglErrorHook hook) { return std::exchange(kit().
 
 VoglDeviceRecord& VoglCurrentDevice() { return kit().Current(); }
 
+VoglDeviceRecord* VoglOpenDevice(const char* name) {
+    const std::string wanted = name ? name : "";
+    for (auto frame = kit().devices.rbegin(); frame != kit().devices.rend(); ++frame) {
+        if (wanted == frame->record.dev.name) {
+            return &frame->record;
+        }
+    }
+    return nullptr;
+}
+
 void VoglRegisterDevice(const VoglDevice& device) { kit().registry[device.name ? device.name : ""] = device; }
 
 const char* VoglOutputName() { return kit().outputName.c_str(); }
@@ -908,7 +918,8 @@ long qtest() {
 
 long qread(short* value) {
     Kit& k = kit();
-    while (qtest() == 0) {
+    // Polls only while the queue is empty, so reading what waits adds no new events of a held key.
+    while (k.queue.empty() && qtest() == 0) {
         // Without a device nothing can ever arrive: give up instead of spinning for ever.
         if (!HaveDevice() || (!k.Dev().checkKey && !k.Dev().locator)) {
             return 0;

@@ -68,6 +68,9 @@ struct VoglDeviceRecord {
 
 // The record of the current device (the one drawn on now).
 VoglDeviceRecord& VoglCurrentDevice();
+// The record of the open device of that name nearest the top of the device stack, or nullptr: a
+// screen device whose window changes size while a file device is pushed writes its sizes here.
+VoglDeviceRecord* VoglOpenDevice(const char* name);
 // Makes a device known to vinit and pushdev by its name; a later registration of the same name
 // replaces the earlier one. The kit registers "cps" itself.
 void VoglRegisterDevice(const VoglDevice& device);

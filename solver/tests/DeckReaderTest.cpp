@@ -298,6 +298,10 @@ TEST_F(DeckReader, ReadsWithoutErrorBranchReportTheRecord) {
     EXPECT_FALSE(Run(Replace(solvertest::PlacaDeck(), "    4   1    20.00000", "    4   1    2O.00000")));
     EXPECT_TRUE(ListingHas(" ERROR DE LECTURA EN LA UNIDAD  5, REGISTRO    11"));
     EXPECT_TRUE(ListingHas(" DATO ILEGIBLE"));
+    // A first record too long to take is record 1, not 0.
+    EXPECT_FALSE(Run(std::string(70000, ' ') + "1\n"));
+    EXPECT_TRUE(ListingHas(" ERROR DE LECTURA EN LA UNIDAD  5, REGISTRO     1"));
+    EXPECT_TRUE(ListingHas(" REGISTRO DEMASIADO LARGO"));
     // A deck that ends before its title.
     EXPECT_FALSE(Run("    1\n"));
     EXPECT_TRUE(ListingHas(" ERROR DE LECTURA EN LA UNIDAD  5, REGISTRO     2"));
@@ -328,6 +332,17 @@ TEST_F(DeckReader, NameFileProblems) {
     WriteFile(folder_ / "Vindor.tmp", "deck.tkq\n./deck.tkq\ndeck.dat\ndeck.res\n");
     EXPECT_FALSE(VindorMain());
     EXPECT_EQ(solvertest::ReadFile(folder_ / "deck.tkq"), solvertest::PlacaDeck());
+
+    // The same file under another name (a hard link) is the deck too, for the listing and for the
+    // results file: refused before anything is opened for writing.
+    std::filesystem::create_hard_link(folder_ / "deck.tkq", folder_ / "linked.out");
+    WriteFile(folder_ / "Vindor.tmp", "deck.tkq\nlinked.out\ndeck.dat\ndeck.res\n");
+    EXPECT_FALSE(VindorMain());
+    EXPECT_NE(VindorStopText().find("NOMBRE DEL FICHERO DE DATOS"), std::string::npos) << VindorStopText();
+    WriteFile(folder_ / "Vindor.tmp", "deck.tkq\ndeck.out\ndeck.dat\nlinked.out\n");
+    EXPECT_FALSE(VindorMain());
+    EXPECT_EQ(solvertest::ReadFile(folder_ / "deck.tkq"), solvertest::PlacaDeck());
+    std::filesystem::remove(folder_ / "linked.out");
 
     // The mesh and results files under one name would be written through two channels at once.
     WriteFile(folder_ / "Vindor.tmp", "deck.tkq\ndeck.out\ncaso.res\n./caso.res\n");

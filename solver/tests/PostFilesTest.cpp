@@ -119,21 +119,29 @@ TEST_F(PostFiles, TransientRunWritesTheMeshOnceAndTwoBlocksPerStep) {
     EXPECT_EQ(mesh.materials, (std::vector<long>{1}));
 }
 
-// The mesh file is complete and closed after the first step; the later steps leave it alone.
+// The mesh file is complete and closed after the first step; the later steps leave it alone. It waits
+// beside the previous file (".caso.dat.<number>.tmp") until the run ends: at step 2 the hook finds it
+// whole and replaces its text by a mark, which the run's end then puts in place unchanged.
 bool meshSeenAtStep2 = false;
-void DeleteMeshAtStep2(const std::int16_t* step) {
-    if (*step == 2) {
-        meshSeenAtStep2 = ReadLines("caso.dat") == kSquareMesh;
-        std::filesystem::remove("caso.dat");
+void MarkMeshAtStep2(const std::int16_t* step) {
+    if (*step != 2) {
+        return;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".caso.dat.", 0) == 0) {
+            meshSeenAtStep2 = !vindor::Channels().IsOpen(kMeshUnit) && ReadLines(entry.path()) == kSquareMesh;
+            WriteFile(entry.path(), "mark\n");
+        }
     }
 }
 
 TEST_F(PostFiles, MeshFileIsWrittenAtTheFirstStepOnly) {
     meshSeenAtStep2 = false;
-    SolverProgressStep = DeleteMeshAtStep2;
+    SolverProgressStep = MarkMeshAtStep2;
     ASSERT_TRUE(Run(SquareDeck(3))) << VindorStopText();
     EXPECT_TRUE(meshSeenAtStep2);
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "caso.dat"));
+    EXPECT_EQ(ReadLines(folder_ / "caso.dat"), std::vector<std::string>{"mark"});
     EXPECT_EQ(Results().size(), 30u);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/WriteFaults.h"
 #include "solver/tests/TestFolder.h"
 
 namespace {
@@ -22,25 +23,34 @@ struct RunResult {
     std::string errors;  // what the program wrote to its standard error
 };
 
-RunResult RunVindor(const std::filesystem::path& folder) {
-    const std::filesystem::path errors = folder / "vindor.stderr";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::chdir(folder.c_str()) != 0) {
-            _exit(126);
-        }
-        ::dup2(fd, 2);
-        ::close(fd);
-        ::execl(QUORL_VINDOR, "vindor", static_cast<char*>(nullptr));
-        _exit(127);
+// Runs the program in folder, under a write fault when one is given (see WriteFaults.h).
+RunResult RunVindor(const std::filesystem::path& folder, writefaults::Fault fault = writefaults::Fault::None,
+                    long byteLimit = 0) {
+    // A pipe, not a file: the standard error must not be limited or refused with the outputs. What
+    // the program writes there is a few lines, well within the pipe's buffer.
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return {};
     }
     RunResult result;
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        result.exitCode = WEXITSTATUS(status);
+    result.exitCode = writefaults::RunWithFault(
+        fault,
+        [&] {
+            ::close(pipeEnds[0]);
+            if (::chdir(folder.c_str()) != 0) {
+                return 126;
+            }
+            ::dup2(pipeEnds[1], 2);
+            ::execl(QUORL_VINDOR, "vindor", static_cast<char*>(nullptr));
+            return 127;
+        },
+        byteLimit);
+    ::close(pipeEnds[1]);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        result.errors.append(buffer, static_cast<std::size_t>(got));
     }
-    result.errors = ReadFile(errors);
+    ::close(pipeEnds[0]);
     return result;
 }
 
@@ -214,6 +224,64 @@ TEST(VindorRun, MissingNameFileFails) {
     RunResult result = RunVindor(folder.path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("Vindor.tmp"), std::string::npos) << result.errors;
+}
+
+// A run that cannot write its files leaves the previous mesh and results files byte for byte as they
+// were (the new ones are put in place only at a normal end, both together) and says which file it
+// could not write, in the listing where it still can and on the standard error. The faults are real:
+// a file-size limit (writes fail as on a full disk) and a read-only file for an ordinary user.
+TEST(VindorRun, FailedWritesLeaveThePreviousFilesAndNameTheFile) {
+    using writefaults::Fault;
+    struct Case {
+        const char* name;
+        Fault fault;
+        long byteLimit;
+        const char* readOnly;  // made read-only before the run
+        const char* named;     // the file the messages must name
+    };
+    // placa's listing is some 2 KB, its mesh and results files less than 600 bytes each, and the first
+    // record of the element-matrix work file 1.6 KB: a limit of 1000 bytes stops the run there.
+    const Case cases[] = {
+        {"disk full at once", Fault::DiskFull, 0, nullptr, "placa.out"},
+        {"disk full in the work files", Fault::DiskFull, 1000, nullptr, "TEMP1.TMP"},
+        {"read-only results file", Fault::NotRoot, 0, "placa.res", "placa.res"},
+        {"read-only mesh file", Fault::NotRoot, 0, "placa.dat", "placa.dat"},
+    };
+    for (const Case& c : cases) {
+        solvertest::TempFolder folder;
+        WriteFile(folder / "placa.tkq", PlacaProjectFile());
+        WriteFile(folder / "Vindor.tmp", solvertest::NameFile("placa.tkq"));
+        WriteFile(folder / "placa.dat", "previous mesh\n");
+        WriteFile(folder / "placa.res", "previous results\n");
+        writefaults::OpenToEveryone(folder.path());
+        if (c.readOnly) {
+            std::filesystem::permissions(folder / c.readOnly, std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::group_read |
+                                                                  std::filesystem::perms::others_read);
+        }
+        const RunResult result = RunVindor(folder.path(), c.fault, c.byteLimit);
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        ExpectNoSanitizerReport(result);
+        EXPECT_EQ(ReadFile(folder / "placa.dat"), "previous mesh\n") << c.name;
+        EXPECT_EQ(ReadFile(folder / "placa.res"), "previous results\n") << c.name;
+        EXPECT_NE(result.errors.find(c.named), std::string::npos) << c.name << ": " << result.errors;
+        if (std::string(c.named) != "placa.out" && c.byteLimit == 0) {
+            const std::vector<std::string> listing = ReadLines(folder / "placa.out");
+            bool named = false;
+            for (const std::string& line : listing) {
+                named = named || line.find(c.named) != std::string::npos;
+            }
+            EXPECT_TRUE(named) << c.name;
+        } else if (std::string(c.named) == "placa.out") {
+            // The listing failed first: the message names it and blames no results file.
+            EXPECT_EQ(result.errors.find("placa.res"), std::string::npos) << c.name << ": " << result.errors;
+            EXPECT_EQ(result.errors.find("placa.dat"), std::string::npos) << c.name << ": " << result.errors;
+        }
+        // Nothing is left beside them.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            EXPECT_NE(entry.path().filename().string().front(), '.') << c.name << ": " << entry.path();
+        }
+    }
 }
 
 }  // namespace

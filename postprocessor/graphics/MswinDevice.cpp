@@ -1,0 +1,610 @@
+#include "postprocessor/graphics/MswinDevice.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "vogl/Vogl.h"
+
+namespace {
+
+struct MswinState {
+    MswinWindow* deviceWindow = nullptr;
+    MswinWindow* drawingView = nullptr;
+    MswinHooks hooks;
+    QImage buffer;
+    int width = 0;
+    int height = 0;
+    bool ready = false;
+    bool frontMode = true;
+    int lineWidth = 1;
+    COLORREF background = RGB(255, 255, 255);
+    COLORREF current = RGB(0, 0, 0);
+    MswinColorTable table{};
+    bool fontsExist = false;
+    FontDescription smallDescription;
+    QFont smallFont;
+    QFont largeFont;
+    bool largeCurrent = true;
+    short charWidth = 0;
+    short charHeight = 0;
+    int pointerX = 0;
+    int pointerY = 0;
+    int left = 0, middle = 0, right = 0;
+    int pendingEvent = 0;
+    int pendingKey = 0;
+    std::unique_ptr<QPainter> painter;
+    QColor painterColour;
+    bool lastPumpKnown = false;
+    std::int64_t lastPump = 0;
+};
+
+std::unique_ptr<MswinState>& stateHolder() {
+    static std::unique_ptr<MswinState> s = std::make_unique<MswinState>();
+    return s;
+}
+
+MswinState& state() { return *stateHolder(); }
+
+std::int64_t Now() {
+    MswinState& s = state();
+    if (s.hooks.clockMs) {
+        return s.hooks.clockMs();
+    }
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void EndPainter() { state().painter.reset(); }
+
+QPainter& Painter() {
+    MswinState& s = state();
+    if (!s.painter) {
+        s.painter = std::make_unique<QPainter>(&s.buffer);
+        s.painter->setRenderHint(QPainter::Antialiasing, false);
+        s.painterColour = QColor();
+    }
+    return *s.painter;
+}
+
+// The pump step that ends a drawing operation: the painter is ended first, so that whatever runs in
+// the step (a repaint, a resize, a nested drawing) finds the buffer free.
+int DrawingPumpStep() {
+    MswinState& s = state();
+    const std::int64_t now = Now();
+    if (s.lastPumpKnown && now - s.lastPump < kPumpSpacingMs && now >= s.lastPump) {
+        return 0;
+    }
+    s.lastPumpKnown = true;
+    s.lastPump = now;
+    EndPainter();
+    return MswinPumpStep();
+}
+
+int ToColumn(double x) { return ClampToPixel(x); }
+int ToRow(double y) { return ClampToPixel((state().height - 1) - y); }
+
+VoglDeviceRecord* Record() { return VoglOpenDevice("mswin"); }
+
+void WriteSizes() {
+    if (VoglDeviceRecord* r = Record()) {
+        r->sizeX = r->sizeSX = state().width;
+        r->sizeY = r->sizeSY = state().height;
+    }
+}
+
+QFont MakeCourier(const FontDescription& description) {
+    FontDescription d = description;
+    if (d.faceName == "Courier New" && !QFontDatabase::hasFamily(QStringLiteral("Courier New"))) {
+        d.faceName = "DejaVu Sans Mono";
+    }
+    QFont font = MakeFont(d);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+void MeasureFont() {
+    MswinState& s = state();
+    if (!s.fontsExist) {
+        return;
+    }
+    const QFontMetrics metrics(s.largeCurrent ? s.largeFont : s.smallFont);
+    s.charWidth = static_cast<short>(metrics.averageCharWidth());
+    s.charHeight = static_cast<short>(metrics.height());
+    if (VoglDeviceRecord* r = Record()) {
+        r->hwWidth = s.charWidth;
+        r->hwHeight = s.charHeight;
+    }
+}
+
+// The device rectangle an operation touched, one pixel larger each way, shown in front mode.
+void Show(PixelRect rect) {
+    MswinState& s = state();
+    if (!s.frontMode) {
+        return;
+    }
+    const PixelRect whole{0, 0, s.width, s.height};
+    rect = {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, whole.right),
+            std::min(rect.bottom, whole.bottom)};
+    if (rect.IsEmpty()) {
+        return;
+    }
+    if (MswinWindow* target = s.drawingView ? s.drawingView : s.deviceWindow) {
+        target->RequestRepaint(rect);
+    }
+}
+
+// Cuts the segment to the buffer grown by a margin wider than any pen (Liang-Barsky). Qt's rasteriser
+// leaves out lines whose end points lie very far off the image, which clamped far points do.
+bool ClipToBuffer(double& x0, double& y0, double& x1, double& y1) {
+    const double margin = 8 + state().lineWidth;
+    const double lo[2] = {-margin, -margin};
+    const double hi[2] = {state().width - 1 + margin, state().height - 1 + margin};
+    const double p0[2] = {x0, y0};
+    const double d[2] = {x1 - x0, y1 - y0};
+    double t0 = 0, t1 = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (p0[axis] < lo[axis] || p0[axis] > hi[axis]) {
+                return false;
+            }
+            continue;
+        }
+        double ta = (lo[axis] - p0[axis]) / d[axis];
+        double tb = (hi[axis] - p0[axis]) / d[axis];
+        if (ta > tb) {
+            std::swap(ta, tb);
+        }
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    x1 = p0[0] + t1 * d[0];
+    y1 = p0[1] + t1 * d[1];
+    x0 = p0[0] + t0 * d[0];
+    y0 = p0[1] + t0 * d[1];
+    return true;
+}
+
+void UsePenColour(QPainter& painter) {
+    MswinState& s = state();
+    const QColor colour = ToQColor(s.current);
+    QPen pen(colour);
+    pen.setWidth(s.lineWidth <= 1 ? 0 : s.lineWidth);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    s.painterColour = QColor();
+}
+
+void UseBrushColour(QPainter& painter) {
+    MswinState& s = state();
+    const QColor colour = ToQColor(s.current);
+    if (s.painterColour != colour) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        s.painterColour = colour;
+    }
+}
+
+void DrawText(const std::string& text) {
+    MswinState& s = state();
+    const VoglDeviceRecord* r = Record();
+    const int x = r ? ToColumn(r->cpVx) : 0;
+    const int y = r ? ToRow(r->cpVy) : 0;
+    QPainter& painter = Painter();
+    const QFont& font = s.largeCurrent ? s.largeFont : s.smallFont;
+    painter.setFont(font);
+    painter.setPen(ToQColor(s.current));
+    s.painterColour = QColor();
+    const QFontMetrics metrics(font);
+    const QString qtext = QString::fromUtf8(text.c_str());
+    painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
+    const long width = static_cast<long>(metrics.horizontalAdvance(qtext));
+    Show({x - 1, y - 1, ClampToPixel(double(x) + width + 1), ClampToPixel(double(y) + metrics.height() + 1)});
+}
+
+}  // namespace
+
+// --- Table and hooks -------------------------------------------------------------------------------
+
+const VoglDevice& MswinDevice() {
+    static const VoglDevice device = [] {
+        VoglDevice d;
+        d.name = "mswin";
+        d.largeFontName = "large";
+        d.smallFontName = "small";
+        d.backBuffer = MswinBackBuffer;
+        d.character = MswinChar;
+        d.checkKey = MswinCheckKey;
+        d.clear = MswinClear;
+        d.color = MswinColor;
+        d.draw = MswinDraw;
+        d.exit = MswinExit;
+        d.fill = MswinFill;
+        d.font = MswinFont;
+        d.frontBuffer = MswinFrontBuffer;
+        d.getKey = MswinGetKey;
+        d.init = MswinInit;
+        d.locator = MswinLocator;
+        d.mapColor = MswinMapColor;
+        d.setLineStyle = MswinSetLineStyle;
+        d.setLineWidth = MswinSetLineWidth;
+        d.string = MswinString;
+        d.swapBuffers = MswinSwapBuffers;
+        d.sync = MswinSync;
+        return d;
+    }();
+    return device;
+}
+
+void MswinRegister() { VoglRegisterDevice(MswinDevice()); }
+
+void MswinSetHooks(MswinHooks hooks) { state().hooks = std::move(hooks); }
+
+// --- Device entries --------------------------------------------------------------------------------
+
+int MswinBackBuffer() {
+    state().frontMode = false;
+    DrawingPumpStep();
+    return 1;
+}
+
+int MswinChar(int code) {
+    if (!state().ready) {
+        return 1;
+    }
+    DrawText(std::string(1, static_cast<char>(code)));
+    DrawingPumpStep();
+    return 0;
+}
+
+int MswinCheckKey() {
+    MswinState& s = state();
+    EndPainter();
+    if (s.hooks.pumpPending) {
+        s.hooks.pumpPending();
+    }
+    if (s.pendingEvent != 0) {
+        return std::exchange(s.pendingEvent, 0);
+    }
+    return s.pendingKey & 0xFF;
+}
+
+int MswinClear() {
+    MswinState& s = state();
+    if (!s.ready) {
+        return 1;
+    }
+    if (!s.buffer.isNull()) {
+        Painter().fillRect(0, 0, s.width, s.height, ToQColor(s.background));
+    }
+    Show({0, 0, s.width, s.height});
+    DrawingPumpStep();
+    return 0;
+}
+
+int MswinColor(int index) {
+    if (index >= 0 && index <= 255) {
+        state().current = state().table[index];
+    }
+    return 0;
+}
+
+int MswinDraw(double x, double y) {
+    MswinState& s = state();
+    if (!s.ready) {
+        return 1;
+    }
+    const VoglDeviceRecord* r = Record();
+    const int x0 = ToColumn(r ? r->cpVx : 0), y0 = ToRow(r ? r->cpVy : 0);
+    const int x1 = ToColumn(x), y1 = ToRow(y);
+    if (!s.buffer.isNull()) {
+        double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+        if (ClipToBuffer(cx0, cy0, cx1, cy1)) {
+            QPainter& painter = Painter();
+            UsePenColour(painter);
+            painter.drawLine(QPointF(std::round(cx0), std::round(cy0)), QPointF(std::round(cx1), std::round(cy1)));
+        }
+    }
+    Show({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1});
+    DrawingPumpStep();
+    return 0;
+}
+
+int MswinExit() { return 1; }
+
+int MswinFill(int n, const double* xs, const double* ys) {
+    MswinState& s = state();
+    if (!s.ready) {
+        return 1;
+    }
+    if (n > 0 && !s.buffer.isNull()) {
+        // Any number of vertices: the polygon is drawn whole.
+        // Reused: the polygon is drawn before the pump step, so a nested drawing may take it over.
+        static QPolygon polygon;
+        polygon.resize(n);
+        int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
+        for (int i = 0; i < n; ++i) {
+            const int x = ToColumn(xs[i]), y = ToRow(ys[i]);
+            polygon.setPoint(i, x, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        QPainter& painter = Painter();
+        UseBrushColour(painter);
+        painter.drawPolygon(polygon, Qt::WindingFill);
+        Show({left - 1, top - 1, right + 2, bottom + 2});
+    }
+    DrawingPumpStep();
+    return 0;
+}
+
+int MswinFont(const char* name) {
+    MswinState& s = state();
+    if (!name) {
+        return 0;
+    }
+    const std::string n = name;
+    if (n == "small") {
+        s.largeCurrent = false;
+    } else if (n == "large") {
+        s.largeCurrent = true;
+    }
+    MeasureFont();
+    if (s.ready) {
+        DrawingPumpStep();
+    }
+    return 1;
+}
+
+int MswinFrontBuffer() {
+    state().frontMode = true;
+    DrawingPumpStep();
+    return 0;
+}
+
+int MswinGetKey() { return DrawingPumpStep(); }
+
+int MswinInit() {
+    MswinState& s = state();
+    s.table.fill(RGB(0, 0, 0));
+    static constexpr COLORREF kFirstColours[8] = {RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 255, 0),
+                                                  RGB(255, 255, 0), RGB(0, 0, 255),   RGB(255, 0, 255),
+                                                  RGB(0, 255, 255), RGB(255, 255, 255)};
+    std::copy(std::begin(kFirstColours), std::end(kFirstColours), s.table.begin());
+    s.table[16] = s.background;
+    if (VoglDeviceRecord* r = Record()) {
+        r->depth = 24;
+        r->clipOff = true;
+    }
+    WriteSizes();
+    MeasureFont();
+    s.ready = true;
+    DrawingPumpStep();
+    return 1;
+}
+
+int MswinLocator(int* x, int* y) {
+    MswinState& s = state();
+    DrawingPumpStep();
+    *x = s.pointerX;
+    *y = (s.height - 1) - s.pointerY;
+    return s.left + 2 * s.right + 4 * s.middle;
+}
+
+int MswinMapColor(int index, int red, int green, int blue) {
+    MswinState& s = state();
+    if (index < 0 || index > 255) {
+        return -1;
+    }
+    s.table[index] = index == 16 ? s.background : RGB(red, green, blue);
+    DrawingPumpStep();
+    return 0;
+}
+
+void MswinSetLineStyle(int) {}
+
+void MswinSetLineWidth(int width) { state().lineWidth = std::clamp(width, 1, 100); }
+
+int MswinString(const char* text) {
+    if (!state().ready) {
+        return 1;
+    }
+    if (text && *text && state().fontsExist && !state().buffer.isNull()) {
+        DrawText(text);
+    }
+    DrawingPumpStep();
+    return 0;
+}
+
+int MswinSwapBuffers() {
+    MswinState& s = state();
+    if (!s.ready) {
+        return 1;
+    }
+    EndPainter();
+    if (MswinWindow* target = s.drawingView ? s.drawingView : s.deviceWindow) {
+        target->RequestRepaint({0, 0, s.width, s.height});
+    }
+    s.lastPumpKnown = false;  // the swap always pumps: the finished picture must show
+    DrawingPumpStep();
+    return 0;
+}
+
+int MswinSync() { return -1; }
+
+// --- Program side ----------------------------------------------------------------------------------
+
+int MswinAttachWindow(MswinWindow* view) {
+    MswinState& s = state();
+    if (!view) {
+        return 0;
+    }
+    EndPainter();
+    s.deviceWindow = view;
+    s.drawingView = view;
+    const PixelRect client = view->ClientRect();
+    s.width = std::max(client.Width(), 1);
+    s.height = std::max(client.Height(), 1);
+    s.buffer = QImage(s.width, s.height, QImage::Format_RGB32);
+    s.buffer.fill(ToQColor(s.background));
+    WriteSizes();
+    s.smallDescription = FontDescription{};
+    s.smallDescription.faceName = "Courier New";
+    s.smallDescription.height = kSmallFontCell;
+    FontDescription large = s.smallDescription;
+    large.height = kLargeFontCell;
+    s.smallFont = MakeCourier(s.smallDescription);
+    s.largeFont = MakeCourier(large);
+    s.fontsExist = true;
+    s.ready = true;
+    MswinFont("large");
+    return 1;
+}
+
+int MswinSetWindow(MswinWindow* window) {
+    if (!window) {
+        return 0;
+    }
+    state().deviceWindow = window;
+    return 1;
+}
+
+void MswinRunProgram(const std::string& commandLine) {
+    if (state().hooks.runProgram) {
+        state().hooks.runProgram(commandLine);
+    }
+}
+
+int MswinPumpStep() {
+    EndPainter();
+    return state().hooks.pumpStep ? state().hooks.pumpStep() : 0;
+}
+
+void MswinResize(MswinWindow* view, int width, int height) {
+    MswinState& s = state();
+    if (!s.ready || (view && view->IsMinimized()) || !s.deviceWindow) {
+        return;
+    }
+    const PixelRect client = s.deviceWindow->ClientRect();
+    if (client.Width() == 0 && client.Height() == 0) {
+        return;
+    }
+    if (width == 0 && height == 0) {
+        width = client.Width();
+        height = client.Height();
+    }
+    EndPainter();
+    s.width = std::max(width, 1);
+    s.height = std::max(height, 1);
+    s.buffer = QImage(s.width, s.height, QImage::Format_RGB32);
+    s.buffer.fill(ToQColor(s.background));
+    WriteSizes();
+    s.pendingEvent = REDRAW;
+}
+
+void MswinRelease() {
+    MswinState& s = state();
+    EndPainter();
+    s.buffer = QImage();
+    s.smallFont = QFont();
+    s.largeFont = QFont();
+    s.fontsExist = false;
+    s.ready = false;
+}
+
+void MswinCopyToDC(CDrawContext& dc) {
+    MswinState& s = state();
+    if (s.buffer.isNull() || !s.ready) {
+        return;
+    }
+    EndPainter();
+    dc.BitBlt(0, 0, s.buffer.width(), s.buffer.height(), s.buffer, 0, 0, SRCCOPY);
+}
+
+const MswinColorTable& MswinGetPalette() { return state().table; }
+
+const MswinColorTable& MswinGetColorTable() { return state().table; }
+
+void MswinSetBackground(COLORREF background) {
+    MswinState& s = state();
+    s.background = background;
+    s.table[16] = background;
+    s.pendingEvent = REDRAW;
+}
+
+bool MswinGetSmallFont(FontDescription& description) {
+    if (!state().fontsExist) {
+        return false;
+    }
+    description = state().smallDescription;
+    return true;
+}
+
+bool MswinSetSmallFont(const FontDescription& description) {
+    MswinState& s = state();
+    if (description.faceName.empty()) {
+        return false;
+    }
+    s.smallDescription = description;
+    s.smallFont = MakeCourier(description);
+    s.fontsExist = true;
+    MeasureFont();
+    s.pendingEvent = REDRAW;
+    return true;
+}
+
+int MswinError(const char* text) {
+    MswinState& s = state();
+    if (s.deviceWindow) {
+        s.deviceWindow->PostGraphicsError(text ? text : "");
+    }
+    MswinPumpStep();
+    return 0;
+}
+
+const QImage& MswinBackBufferImage() {
+    EndPainter();
+    return state().buffer;
+}
+
+// --- Input feeders ---------------------------------------------------------------------------------
+
+void MswinMouseMove(int x, int y) {
+    state().pointerX = x;
+    state().pointerY = y;
+}
+void MswinLeftDown() { state().left = 1; }
+void MswinLeftUp() { state().left = 0; }
+void MswinMiddleDown() { state().middle = 1; }
+void MswinMiddleUp() { state().middle = 0; }
+void MswinRightDown() { state().right = 1; }
+void MswinRightUp() { state().right = 0; }
+void MswinKeyChar(int code) { state().pendingKey = code & 0xFF; }
+
+void MswinKeyUp(int virtualKey) {
+    switch (virtualKey) {
+    case 16:   // Shift
+    case 17:   // Control
+    case 18:   // Alt
+    case 20:   // Caps Lock
+    case 144:  // Num Lock
+        return;
+    default:
+        state().pendingKey = 0;
+    }
+}
+
+void MswinResetForTests() {
+    EndPainter();
+    stateHolder() = std::make_unique<MswinState>();
+}

@@ -1,0 +1,172 @@
+// The colour PostScript device, read as the text it writes and checked by Ghostscript where it is
+// installed (scripts/install-deps installs it).
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "RecordingDevice.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool HaveGhostscript() { return std::system("command -v gs > /dev/null 2>&1") == 0; }
+
+class PostScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenRecordingDevice(&errors);
+        std::filesystem::create_directories("/tmp/shots");
+    }
+    void TearDown() override { VoglResetForTests(); }
+
+    // A small scene with every kind of drawing, the label holding PostScript's special characters.
+    static void DrawScene(const char* label) {
+        mapcolor(16, 223, 223, 223);
+        mapcolor(1, 255, 0, 0);
+        mapcolor(30, 12, 130, 250);
+        viewport(0, 1879, 0, 1879);
+        ortho(0, 1, 0, 1, -100, 100);
+        color(16);
+        clear();
+        color(30);
+        const float tri[3][2] = {{0.1f, 0.1f}, {0.6f, 0.1f}, {0.1f, 0.6f}};
+        bgnpolygon();
+        for (const auto& v : tri) {
+            v2f(v);
+        }
+        endpolygon();
+        color(1);
+        rectf(0.7f, 0.7f, 1.5f, 1.5f);  // runs off the drawing area: clipped there
+        color(0);
+        const float line[3][2] = {{0, 0}, {0.5f, 0.8f}, {-3e9f, 0.9f}};
+        bgnline();
+        for (const auto& v : line) {
+            v2f(v);
+        }
+        endline();
+        font(1);
+        cmov2(0.2f, 0.95f);
+        charstr(label);
+        font(0);
+        cmov2(0.2f, 0.85f);
+        charstr("Escala 1,5");
+    }
+
+    std::string Write(const std::string& path, const char* label = "Malla (x) \\ de niño") {
+        std::remove(path.c_str());
+        voutput(path.c_str());
+        pushdev("cps");
+        DrawScene(label);
+        written = popdev();
+        return ReadFile(path);
+    }
+
+    std::vector<std::string> errors;
+    int written = -1;
+};
+
+TEST_F(PostScriptTest, OnePageWithABoundingBoxThatGhostscriptAccepts) {
+    const std::string path = "/tmp/shots/postscript_scene_text.cps";
+    const std::string text = Write(path);
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+    EXPECT_NE(text.find("%%BoundingBox: 18 18 582 470\n"), std::string::npos);
+    EXPECT_NE(text.find("0 0 2350 1880 rectclip"), std::string::npos);
+    EXPECT_NE(text.find("(Malla \\(x\\) \\\\ de ni\\361o) show"), std::string::npos) << "escaped, Latin-1";
+    EXPECT_NE(text.find("0.047 0.510 0.980 c"), std::string::npos) << "colour 30 as 12/255, 130/255, 250/255";
+    EXPECT_NE(text.find("-268435456 1691 l"), std::string::npos) << "the far point clamped";
+    EXPECT_TRUE(text.ends_with("showpage\n%%Trailer\n%%EOF\n"));
+    if (!HaveGhostscript()) {
+        GTEST_SKIP() << "Ghostscript is not installed (scripts/install-deps installs it)";
+    }
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + path + " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(PostScriptTest, ClearDropsWhatItCovers) {
+    const std::string path = "/tmp/shots/postscript_clear.cps";
+    std::remove(path.c_str());
+    voutput(path.c_str());
+    pushdev("cps");
+    color(1);
+    cmov2(0, 0);
+    charstr("gone");
+    color(7);
+    clear();
+    ASSERT_EQ(popdev(), 1);
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.find("gone"), std::string::npos);
+    EXPECT_NE(text.find("0 0 2350 1880 rectfill"), std::string::npos);
+}
+
+TEST_F(PostScriptTest, NumbersKeepTheDecimalPointUnderASpanishLocale) {
+    setenv("LOCPATH", QUORL_LOCPATH, 1);
+    if (!std::setlocale(LC_NUMERIC, "es_ES.UTF-8")) {
+        GTEST_SKIP() << "no Spanish locale could be made for this test";
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    const std::string text = Write("/tmp/shots/postscript_spanish.cps", "Malla");
+    std::setlocale(LC_NUMERIC, "C");
+    ASSERT_STREQ(probe, "0,5") << "the locale writes decimal commas";
+    // Leave out the label lines, whose text may hold a comma of its own.
+    std::string numbers;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(") show") == std::string::npos) {
+            numbers += line + "\n";
+        }
+    }
+    EXPECT_FALSE(std::regex_search(numbers, std::regex("[0-9],[0-9]")));
+    EXPECT_NE(numbers.find("0.875 0.875 0.875 c"), std::string::npos) << "223/255 with a point";
+}
+
+TEST_F(PostScriptTest, PopdevReportsAFileThatCouldNotBeWritten) {
+    for (const char* path : {"/tmp/shots/no-such-folder/x.cps", "/dev/full"}) {
+        voutput(path);
+        pushdev("cps");
+        DrawScene("Malla");
+        EXPECT_EQ(popdev(), 0) << path;
+    }
+    voutput("");
+    pushdev("cps");
+    EXPECT_EQ(popdev(), 0) << "no file named";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PostScriptTest, GexitFinishesAnOpenFile) {
+    const std::string path = "/tmp/shots/postscript_gexit.cps";
+    std::remove(path.c_str());
+    voutput(path.c_str());
+    pushdev("cps");
+    DrawScene("Malla");
+    gexit();
+    EXPECT_TRUE(ReadFile(path).ends_with("%%EOF\n"));
+    EXPECT_EQ(Recorder().exits, 1) << "and the screen device's exit ran too";
+}
+
+TEST_F(PostScriptTest, ColourMapIsTheDevicesOwn) {
+    voutput("/tmp/shots/postscript_map.cps");
+    pushdev("cps");
+    color(100);
+    clear();
+    mapcolor(256, 1, 1, 1);  // out of the map: nothing changes
+    popdev();
+    const std::string text = ReadFile("/tmp/shots/postscript_map.cps");
+    EXPECT_NE(text.find("0.000 0.000 0.000 c\n0 0 2350 1880 rectfill"), std::string::npos)
+        << "an unmapped entry is black";
+}
+
+}  // namespace
