@@ -11,6 +11,7 @@
 
 #include "core/Element.h"
 #include "core/FemBase.h"
+#include "core/FemThermal.h"
 #include "core/TaggedString.h"
 
 namespace {
@@ -230,6 +231,32 @@ CVector FEM_Base::Reactions(const CBandMatrix& A, const CVector& f) {
     return vReactions;
 }
 
+namespace {
+
+constexpr unsigned kNotFiniteText = 801;
+
+bool AllFinite(const CVector& v) {
+    for (int i = 1; i <= v.Count(); ++i)
+        if (!std::isfinite(v(i)))
+            return false;
+    return true;
+}
+
+// The smoothed nodal fluxes of a thermal problem (the ones the results file holds) are finite.
+bool FluxesFinite(FEM_Base& problem) {
+    auto* thermal = dynamic_cast<FEM_Thermal*>(&problem);
+    if (!thermal)
+        return true;
+    const CMatrixHandle M = thermal->NodalFlux();
+    for (int c = 1; c <= M.Rows(); ++c)
+        for (int n = 1; n <= M.Columns(); ++n)
+            if (!std::isfinite(M(c, n)))
+                return false;
+    return true;
+}
+
+}  // namespace
+
 bool SolveSteady(FEM_Base& problem, CSteadySystem& system, const SteadyProgress& progress) {
     if (problem.nError != 0 || problem.K.Dimension() != problem.nEquations || problem.nEquations < 1 ||
         problem.vF.Count() != problem.nEquations)
@@ -262,6 +289,12 @@ bool SolveSteady(FEM_Base& problem, CSteadySystem& system, const SteadyProgress&
 
     Report(progress, 95);
     system.reactions = problem.Reactions(system.K, system.F);
+    // Values near the limit of a double can overflow on the way (a conductivity of 1e307 times a
+    // temperature): a solution, reaction or flux that is not a finite number is no result.
+    if (!AllFinite(problem.vU) || !AllFinite(system.reactions) || !FluxesFinite(problem)) {
+        ShowMessage(kNotFiniteText);
+        return false;
+    }
     Report(progress, 100);
     return true;
 }

@@ -34,6 +34,7 @@ constexpr unsigned kNoElement = 152;
 constexpr unsigned kNoPrescribed = 153;
 constexpr unsigned kDegenerateElement = 154;
 constexpr unsigned kCannotOpen = 156;
+constexpr unsigned kValueTooLarge = 157;
 constexpr unsigned kOutOfRange = 158;
 constexpr unsigned kManyProblems = 212;
 constexpr unsigned kNoProblem = 215;
@@ -118,8 +119,46 @@ public:
         return static_cast<int>(value);
     }
 
-    // The real value of token n into value; false when it is not a finite number.
+    // The real value of token n into value; false when it is not a finite number of at most
+    // kLargestValue in magnitude, or the token holds more than a number.
     bool Real(int n, double& value) const {
+        return Parse(n, value) && std::fabs(value) <= kLargestValue;
+    }
+
+    // Whether token n is a number too large for the computation (so that a refusal can say so).
+    bool TooLarge(int n) const {
+        double value = 0.0;
+        return Parse(n, value) ? std::fabs(value) > kLargestValue : !Token(n).empty() && std::isinf(value);
+    }
+
+    // Whether token n is there and is a whole number: an optional sign and digits.
+    bool IsInteger(int n) const {
+        const std::string_view token = Token(n);
+        size_t i = token.size() > 1 && (token[0] == '+' || token[0] == '-') ? 1 : 0;
+        if (i == token.size())
+            return false;
+        for (; i < token.size(); ++i)
+            if (token[i] < '0' || token[i] > '9')
+                return false;
+        return true;
+    }
+
+    // Whether tokens first..last are all whole numbers.
+    bool AreIntegers(int first, int last) const {
+        for (int n = first; n <= last; ++n)
+            if (!IsInteger(n))
+                return false;
+        return true;
+    }
+
+    int Count() const { return m_nCount; }
+
+    // Past this magnitude products of a few values (a conductivity times a temperature divided by a
+    // length) could leave the range of a double in the computation.
+    static constexpr double kLargestValue = 1e100;
+
+private:
+    bool Parse(int n, double& value) const {
         const std::string_view token = Token(n);
         char small[64];
         std::string large;
@@ -131,9 +170,14 @@ public:
             large.assign(token);
             text = large.c_str();
         }
-        value = strtod_l(text, nullptr, core::CLocale());
-        return std::isfinite(value);
+        char* end = nullptr;
+        value = strtod_l(text, &end, core::CLocale());
+        // A missing token still reads 0 (a short record is judged by its section); a token with more
+        // than a number ("12abc") is no number.
+        return std::isfinite(value) && (token.empty() || *end == '\0' || *end == '\r');
     }
+
+public:
 
     // Whether token n is written as a real number (with a decimal point or an exponent).
     bool LooksReal(int n) const { return Token(n).find_first_of(".eE") != std::string_view::npos; }
@@ -166,6 +210,11 @@ private:
 };
 
 namespace {
+
+// The refusal of a real token that Real did not take: too large for the computation, or no number.
+unsigned RealRefusal(const CProjectTokens& tokens, int n) {
+    return tokens.TooLarge(n) ? kValueTooLarge : kOutOfRange;
+}
 
 // Reads one whole line of any length (without its line end) from an open file; false at the end.
 bool ReadWholeLine(std::FILE* file, std::string& line) {
@@ -335,7 +384,7 @@ bool FEM_Base::ReadCoordinates(CProjectLines& file) {
         for (int j = 1; j <= nDim; ++j) {
             double value = 0.0;
             if (!tokens.Real(j + 1, value))
-                return Refuse(kOutOfRange);
+                return Refuse(RealRefusal(tokens, j + 1));
             mCoordinates(node, j) = value;
         }
     }
@@ -354,8 +403,10 @@ bool FEM_Base::ReadPrescribed(CProjectLines& file) {
         const CProjectTokens tokens(file.NextLine());
         const int node = tokens.Int(1);
         double value = 0.0;
-        if (!IsNode(node) || !tokens.Real(3, value))
+        if (!IsNode(node))
             return Refuse(kOutOfRange);
+        if (!tokens.Real(3, value))
+            return Refuse(RealRefusal(tokens, 3));
         vPrescribedNodes(i) = node;
         mPrescribedCodes(i, 1) = tokens.Int(2) == 1 ? 1 : 0;
         mPrescribedValues(i, 1) = value;
@@ -377,7 +428,7 @@ bool FEM_Base::ReadMaterials(CProjectLines& file) {
         for (int j = 1; j <= nMatValues; ++j) {
             double value = 0.0;
             if (!tokens.Real(j + 1, value))
-                return Refuse(kOutOfRange);
+                return Refuse(RealRefusal(tokens, j + 1));
             mMaterials(m, j) = value;
         }
     }
@@ -466,7 +517,7 @@ bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
         for (int j = 1; j <= nDofNode; ++j) {
             double value = 0.0;
             if (!tokens.Real(j + 1, value))
-                return Refuse(kOutOfRange);
+                return Refuse(RealRefusal(tokens, j + 1));
             values.push_back(value);
         }
         closed = node == nNodes;
@@ -549,8 +600,10 @@ bool FEM_Base::ReadLoadedSides(CProjectLines& file) {
             const CProjectTokens values(file.NextLine());
             double flux = 0.0;
             double temperature = 0.0;
-            if (!values.Real(1, flux) || !values.Real(2, temperature))
-                return Refuse(kOutOfRange);
+            if (!values.Real(1, flux))
+                return Refuse(RealRefusal(values, 1));
+            if (!values.Real(2, temperature))
+                return Refuse(RealRefusal(values, 2));
             int column = 1;
             while (column < nSideNodes && columns[column - 1] != listed[k - 1]) ++column;
             mSideValuesA(s, column) = flux;

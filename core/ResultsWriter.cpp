@@ -3,6 +3,7 @@
 // outside text (the problem file's path) is appended as text, never used as a format.
 #include "core/ResultsWriter.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/Element.h"
@@ -133,6 +134,14 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     // the format number selects nothing.
     if (nError != 0 || path.IsEmpty())
         return false;
+    // A non-number is never written as a result ("NAN" or "INF" in the file).
+    const CMatrixHandle M = NodalFlux();
+    for (int n = 1; n <= nNodes; ++n) {
+        bool finite = true;
+        for (const double value : {GetNodeValues(n)(1), M(1, n), M(2, n)}) finite = finite && std::isfinite(value);
+        if (!finite)
+            return false;
+    }
     // The pair is replaced together or not at all: a mesh with another run's results (or none) would
     // be shown as one solution.
     platform::AtomicFile mesh(path.Text());

@@ -112,12 +112,20 @@ CVector FEM_Thermal::ElementFlux(int e, int g) {
     if (!element)
         return f;
     const CMatrixHandle D = SetMaterial(vElemMaterial(e));
+    // The gradient first, of the temperatures less the element's first one (the derivatives of the
+    // shape functions sum to zero, so the gradient is the same): large equal temperatures would
+    // otherwise give terms D B_i T_i that overflow and cancel as inf - inf.
+    const CVector T1 = GetNodeValues(element->Node(1));
+    CVector gradient(nFluxComp);
     for (int i = 1; i <= element->nNodes; ++i) {
-        const CMatrixHandle DBi = D * GradientMatrix(e, i, g);
+        const CMatrixHandle Bi = GradientMatrix(e, i, g);
         const CVector Ti = GetNodeValues(element->Node(i));
         for (int c = 1; c <= nFluxComp; ++c)
-            for (int d = 1; d <= nDofNode && d <= Ti.Count(); ++d) f(c) += DBi(c, d) * Ti(d);
+            for (int d = 1; d <= nDofNode && d <= Ti.Count() && d <= T1.Count(); ++d)
+                gradient(c) += Bi(c, d) * (Ti(d) - T1(d));
     }
+    for (int c = 1; c <= nFluxComp; ++c)
+        for (int k = 1; k <= nFluxComp; ++k) f(c) += D(c, k) * gradient(k);
     return f;
 }
 

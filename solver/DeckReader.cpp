@@ -43,10 +43,14 @@ bool TakeInt(const Field& field, int16& out, std::string_view name, long low, lo
     return true;
 }
 
-// A value beyond the range of a 32-bit real cannot be read into one.
+// A value beyond the range of a 32-bit real cannot be read into one, and one beyond the deck's limit
+// cannot be carried through the computation.
 bool TakeReal(const Field& field, float& out, bool errorBranch) {
-    if (field.kind != Item::Kind::Real || !(std::fabs(field.real) <= FLT_MAX)) {
+    if (field.kind != Item::Kind::Real || !std::isfinite(field.real)) {
         return errorBranch ? InputErrorStop() : RuntimeErrorStop(kDeckUnit, Status::BadField);
+    }
+    if (std::fabs(field.real) > kLargestDeckValue) {
+        return DeckValueStop(field.real);
     }
     out = static_cast<float>(field.real);
     return true;

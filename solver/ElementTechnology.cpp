@@ -3,6 +3,7 @@
 // element's convection/radiation side,
 //   K_e = sum_g B^T D B |J| W_g,      H_e = h * integral over the side of N N^T ds.
 // Everything is computed in 32-bit reals, as the listing that students compare with shows it.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -325,9 +326,32 @@ void FUNFOR(float s, float t, float z, int16 ndime, int16 nnode, Vec<float, kMax
     }
 }
 
+// The smallest determinant taken as positive: a determinant is a difference of products of single-
+// precision numbers of the element's size, exact only to some 1e-7 of them, so an element flat to less
+// than 1e-6 of its size (its diameter to the power of the dimension) is refused as the core refuses it.
+float DeterminantFloor(int ndime, int nnode) {
+    float size = 0.0f;
+    for (int a = 1; a <= nnode; ++a) {
+        for (int b = a + 1; b <= nnode; ++b) {
+            float squared = 0.0f;
+            for (int d = 1; d <= ndime; ++d) {
+                const float delta = S.ELCOD(d, a) - S.ELCOD(d, b);
+                squared += delta * delta;
+            }
+            size = std::max(size, std::sqrt(squared));
+        }
+    }
+    float floor = 1e-6f;
+    for (int d = 1; d <= ndime; ++d) {
+        floor *= size;
+    }
+    return floor;
+}
+
 bool JACOBM(int16 ielem, float& djacb, int16 kgasp) {
     const int ndime = S.NDIME;
     const int nnode = S.NNODE;
+    const float floor = DeterminantFloor(ndime, nnode);
     if (kgasp != 0) {
         for (int d = 1; d <= ndime; ++d) {
             float x = 0.0f;
@@ -345,7 +369,7 @@ bool JACOBM(int16 ielem, float& djacb, int16 kgasp) {
         }
         // The tangent's length with the sign of x': a line element must run towards +x.
         djacb = dx == 0.0f ? 0.0f : dx * std::sqrt(1.0f + (dy / dx) * (dy / dx));
-        if (!(djacb > 0.0f)) {
+        if (!(djacb > floor)) {
             return JacobianStop(ielem);
         }
         S.XJACI(1, 1) = 1.0f / dx;
@@ -363,7 +387,7 @@ bool JACOBM(int16 ielem, float& djacb, int16 kgasp) {
         auto& Ji = S.XJACI;
         if (ndime == 2) {
             djacb = J(1, 1) * J(2, 2) - J(1, 2) * J(2, 1);
-            if (!(djacb > 0.0f)) {
+            if (!(djacb > floor)) {
                 return JacobianStop(ielem);
             }
             Ji(1, 1) = J(2, 2) / djacb;
@@ -375,7 +399,7 @@ bool JACOBM(int16 ielem, float& djacb, int16 kgasp) {
             const float c12 = J(2, 3) * J(3, 1) - J(2, 1) * J(3, 3);
             const float c13 = J(2, 1) * J(3, 2) - J(2, 2) * J(3, 1);
             djacb = J(1, 1) * c11 + J(1, 2) * c12 + J(1, 3) * c13;
-            if (!(djacb > 0.0f)) {
+            if (!(djacb > floor)) {
                 return JacobianStop(ielem);
             }
             // Inverse = adjugate (transposed cofactors) / determinant.

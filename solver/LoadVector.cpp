@@ -19,8 +19,11 @@ using recio::Item;
 using recio::Status;
 
 bool TakeReal(const Field& field, float& out) {
-    if (!(std::fabs(field.real) <= FLT_MAX)) {
+    if (!std::isfinite(field.real)) {
         return RuntimeErrorStop(kDeckUnit, Status::BadField);
+    }
+    if (std::fabs(field.real) > kLargestDeckValue) {
+        return DeckValueStop(field.real);
     }
     out = static_cast<float>(field.real);
     return true;

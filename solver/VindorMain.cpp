@@ -1,4 +1,6 @@
 // The solver's driver: name file, channels, the problem loop and the stops.
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -154,12 +156,32 @@ bool OpenChannels() {
     return true;
 }
 
+// Temperatures, reactions and smoothed fluxes are finite numbers: values near the limit of a 32-bit
+// real overflow on the way, and a non-number is never written to the postprocessor's files.
+bool ResultsAreFinite() {
+    bool finite = true;
+    for (int i = 1; i <= S.NPNOD * S.NGDLN; ++i) {
+        finite = finite && std::isfinite(S.TEMPE(i)) && std::isfinite(S.REACT(i));
+    }
+    for (int g = 1; g <= S.NPNOD * S.NTENS && g <= kMaxSmoothPositions; ++g) {
+        finite = finite && std::isfinite(S.FLUSM(g));
+    }
+    if (finite) {
+        return true;
+    }
+    Listing("(/1X,'RESULTADOS NO NUMERICOS (INFINITOS O INDETERMINADOS):'/1X,"
+            "'LOS VALORES DEL PROBLEMA EXCEDEN EL RANGO DEL CALCULO')");
+    CloseDeletingWorkFiles();
+    return StopRun("RESULTADOS NO NUMERICOS (INFINITOS O INDETERMINADOS): LOS VALORES DEL PROBLEMA EXCEDEN EL "
+                   "RANGO DEL CALCULO");
+}
+
 // One steady solution, or one time step's solution after its right-hand side.
 bool SolveAndReport(bool firstFactorisation) {
     if (!(firstFactorisation ? RESOLV() : RESUEL())) {
         return false;
     }
-    return ESCTEM() && FLUGAU() && ALISAF() &&
+    return ESCTEM() && FLUGAU() && ALISAF() && ResultsAreFinite() &&
            POSTRE(S.ISTEP, S.TITLE.View(), S.MESHF.Trimmed(), S.RESULF.Trimmed());
 }
 
@@ -341,6 +363,18 @@ bool DeckLimitStop(std::string_view name, long value, long low, long high, std::
     return StopRun("ERROR EN LOS DATOS: " + std::string(name) + " = " + std::to_string(value) +
                    " FUERA DE LOS LIMITES " + std::to_string(low) + " - " + std::to_string(high) + " (" +
                    std::string(meaning) + ")");
+}
+
+bool DeckValueStop(double value) {
+    const long record = Channels().RecordNumber(kDeckUnit);
+    Listing("(/1X,'ERROR EN LOS DATOS: VALOR ',E12.5,' MAYOR QUE EL LIMITE ',E12.5/1X,'REGISTRO',I6,"
+            "' DEL FICHERO DE DATOS')",
+            {value, kLargestDeckValue, record});
+    CloseDeletingWorkFiles();
+    char text[160];
+    std::snprintf(text, sizeof text, "ERROR EN LOS DATOS: VALOR %.5E MAYOR QUE EL LIMITE %.1E, REGISTRO %ld", value,
+                  kLargestDeckValue, record);
+    return StopRun(text);
 }
 
 bool DeckDataStop(std::string_view name, long value, std::string_view explanation) {

@@ -48,6 +48,13 @@ void Listing(std::string_view layout, std::span<const recio::Item> items,
 [[nodiscard]] bool DeckLimitStop(std::string_view name, long value, long low, long high,
                                  std::string_view meaning);
 
+// The largest magnitude a deck value may have: products of a few of them (a conductivity times a
+// temperature divided by a length) must stay within the range of a 32-bit real.
+inline constexpr double kLargestDeckValue = 1e15;
+
+// A deck value beyond kLargestDeckValue: a listing message with the value, the limit and the record.
+[[nodiscard]] bool DeckValueStop(double value);
+
 // Any other deck value the solver cannot use: a listing message with the value and an explanation.
 [[nodiscard]] bool DeckDataStop(std::string_view name, long value, std::string_view explanation);
 

@@ -615,7 +615,7 @@ const RefusalCase kRefusals[] = {
     {"CoordinateNodeZero", "placa", 6, "    0   0.00000   0.00000", 158},
     {"CoordinateNodeAboveCount", "placa", 6, "    5   0.00000   0.00000", 158},
     {"CoordinateNotANumber", "placa", 7, "    2       nan   0.00000", 158},
-    {"CoordinateInfinite", "placa", 7, "    2     1e999   0.00000", 158},
+    {"CoordinateInfinite", "placa", 7, "    2     1e999   0.00000", 157},  // too large, says the limit
     {"PrescribedNodeAboveCount", "placa", 10, "    9   1    20.00000", 158},
     {"MaterialNumberAboveCount", "placa", 12,
      "    2            1.5            1.5              0              0              0", 158},

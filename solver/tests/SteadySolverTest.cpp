@@ -863,6 +863,66 @@ TEST(SteadySolver, PrescribedTemperaturesAreReadToTheirLastColumn) {
     }
 }
 
+// ---- values the computation cannot carry, elements too flat: refused by both programs --------------
+
+// A change to placa, with what each program says: the core's string-table text (at reading or at the
+// solution) and the solver's listing line. Neither writes results, so no file holds NAN or INF.
+struct RefusedByBoth {
+    const char* name;
+    const char* from;
+    const char* to;
+    unsigned coreText;
+    const char* solverMessage;
+};
+
+const RefusedByBoth kRefusedByBoth[] = {
+    {"ConductivityNearTheDoubleLimit", "    1            1.5            1.5",
+     "    1         1e+307            1.5", 157, "MAYOR QUE EL LIMITE"},
+    {"PrescribedTemperatureNearTheDoubleLimit", "    1   1    20.00000", "    1   1       1e308", 157,
+     "MAYOR QUE EL LIMITE"},
+    {"PointFluxNearTheDoubleLimit", "    3         5", "    3     1e308", 157, "MAYOR QUE EL LIMITE"},
+    // Node 3 moved to (0.5, 1e-30): element 1 (nodes 1 2 3) lies flat on its side 1-2.
+    {"TriangleFlatTo1e-30", "    3   1.00000   1.00000", "    3   0.50000   1.0E-30", 154,
+     "PROGRAMA DETENIDO EN SUBRUTINA JACOBM"},
+};
+
+class RefusedByBothTest : public ::testing::TestWithParam<RefusedByBoth> {};
+
+TEST_P(RefusedByBothTest, CoreAndSolverRefuseWithAMessage) {
+    const RefusedByBoth& c = GetParam();
+    std::string deck = solvertest::PlacaDeck();
+    const std::size_t at = deck.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, std::string(c.from).size(), c.to);
+
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, deck);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(HasLine(run.listing, c.solverMessage)) << testing::PrintToString(run.listing);
+    EXPECT_FALSE(std::filesystem::exists(folder / "caso.res"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "caso.dat"));
+
+    resources::InstallQuorlStrings();
+    platform::ScriptedMessageBox boxes;
+    FEM_Thermal problem(CTaggedString((folder / "caso.tkq").string()), FORMAT_MEF, kElemTri3);
+    CSteadySystem system;
+    const bool solved = problem.nError == 0 && SolveSteady(problem, system);
+    EXPECT_FALSE(solved);
+    const std::string expected = platform::LoadString(c.coreText);
+    const std::string said = problem.nError != 0 ? problem.GetErrorText().Text()
+                                                 : (boxes.asked().empty() ? "" : boxes.asked().back().text);
+    EXPECT_EQ(said.rfind(expected, 0), 0u) << said;
+    EXPECT_FALSE(problem.Export(CTaggedString((folder / "nucleo.dat").string()), 0));
+    EXPECT_FALSE(std::filesystem::exists(folder / "nucleo.res"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SteadySolver, RefusedByBothTest, ::testing::ValuesIn(kRefusedByBoth),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
 INSTANTIATE_TEST_SUITE_P(SteadySolver, CoreAgreementTest,
                          ::testing::Values("tri3_temperaturas.tkq", "tri6_generacion.tkq", "qu4_flujos.tkq",
                                            "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq"),
