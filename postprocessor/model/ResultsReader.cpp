@@ -379,7 +379,10 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
 int ReadResultBlocks(TextFile& file) {
     ViewerModel& m = *theModel;
     std::vector<ResultBlock> blocks;
-    GaussState gauss{m.gaussXY, m.gaussPerElement, m.gaussPointTotal};
+    // The model's Gauss points stay as they are until the read keeps a block; the staged copy holds
+    // only what a Gauss-point block of this read replaces them with.
+    GaussState gauss{{}, m.gaussPerElement, m.gaussPointTotal};
+    bool gaussRead = false;
     bool gaussSetsRead = false;
     long lineCounter = 0;
     bool bareNames = false;
@@ -392,8 +395,10 @@ int ReadResultBlocks(TextFile& file) {
         return Fail(kErrorIn, kLineNo, lineCounter, 0);
     while (read == 1) {
         if (header.analysisType == 0) {
-            if (ReadGaussPoints(file, lineCounter, header.step, header.dataType, gauss, gaussSetsRead) == -2)
+            const int positions = ReadGaussPoints(file, lineCounter, header.step, header.dataType, gauss, gaussSetsRead);
+            if (positions == -2)
                 return 0;
+            gaussRead = gaussRead || positions == 1;
         } else {
             const bool atPoints = header.location == 1;
             const int capacity = atPoints ? m.totalPointCount : gauss.total;
@@ -423,9 +428,11 @@ int ReadResultBlocks(TextFile& file) {
     }
     SetStatusText2(LoadResString(kProcessing), LoadResString(kResults));
     if (!blocks.empty()) {
-        m.gaussXY = std::move(gauss.xy);
-        m.gaussPerElement = gauss.perElement;
-        m.gaussPointTotal = gauss.total;
+        if (gaussRead) {
+            m.gaussXY = std::move(gauss.xy);
+            m.gaussPerElement = gauss.perElement;
+            m.gaussPointTotal = gauss.total;
+        }
         GroupResults(blocks);
     }
     file.Close();
