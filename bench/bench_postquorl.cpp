@@ -1,3 +1,7 @@
+// PostQuorl's reading: OpenModel and LoadResults of a generated 316 x 316 grid of 4-node
+// quadrilaterals in the core's layout (100,489 points, 99,856 elements; a Gauss-point block, a
+// temperature block and a flux block), against fscanf of the same files into plain arrays.
+//
 // PostQuorl's drawing: a whole contour-plot redraw through the kit and the screen device, against
 // the same triangles filled with one QPainter. The triangles are those of a 316 x 316 grid of 4-node
 // quadrilaterals split into four triangles around each element's centre (399,424 triangles), each in
@@ -10,7 +14,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include "platform/MessageBox.h"
+#include "postprocessor/model/ResultsReader.h"
+#include "postprocessor/model/ViewerModel.h"
+#include "resources/strings/PostQuorlStrings.h"
 
 #include "postprocessor/graphics/MswinDevice.h"
 #include "vogl/Vogl.h"
@@ -131,6 +143,110 @@ void BM_QPainterFillTriangles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(pixels.size()));
 }
 BENCHMARK(BM_QPainterFillTriangles)->Unit(benchmark::kMillisecond);
+
+// --- Reading ------------------------------------------------------------------------------------
+
+struct ModelFiles {
+    std::string mesh, results;
+    int points = 0, elements = 0;
+};
+
+// The mesh file and results file of the grid as the core writes them, once per run.
+const ModelFiles& GridFiles() {
+    static ModelFiles files = [] {
+        ModelFiles f;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_postquorl";
+        std::filesystem::create_directories(folder);
+        f.mesh = (folder / "grid.dat").string();
+        f.results = (folder / "grid.res").string();
+        const int n = kCells + 1;
+        f.points = n * n;
+        f.elements = kCells * kCells;
+        std::FILE* mesh = std::fopen(f.mesh.c_str(), "w");
+        std::fprintf(mesh, "#\n# TK-Quorl v.1.00. Fichero de resultados.\n#\n#    Input file: grid.tkq\n"
+                           "#    17-12-2026, 7:0\n elementos    puntos     nodos\n%10d%10d%10d\n",
+                     f.elements, f.points, 4);
+        std::fprintf(mesh, "     node_i        coord_x        coord_y\n");
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) std::fprintf(mesh, "%11d%15.3f%15.3f\n", j * n + i + 1, i * 0.01, j * 0.01);
+        std::fprintf(mesh, "  elem_i   node1   node2   node3  material\n");
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const int a = j * n + i + 1;
+                std::fprintf(mesh, "%8d%8d%8d%8d%8d%8d\n", j * kCells + i + 1, a, a + 1, a + n + 1, a + n, 1);
+            }
+        std::fclose(mesh);
+        std::FILE* results = std::fopen(f.results.c_str(), "w");
+        std::fprintf(results, "Puntos de Gauss    0    4    1    0\nTemperatura        1    1    1    1    0\n");
+        for (int p = 1; p <= f.points; ++p) std::fprintf(results, "%5d%16.5E\n", p, 20.0 + 0.001 * p);
+        std::fprintf(results, "Flujo suavizado    1    1    2    1    0\n");
+        for (int p = 1; p <= f.points; ++p) std::fprintf(results, "%5d%16.5E%16.5E\n", p, 1.5, -0.25 * p);
+        std::fclose(results);
+        return f;
+    }();
+    return files;
+}
+
+void BM_ReadModel(benchmark::State& state) {
+    const ModelFiles& files = GridFiles();
+    resources::InstallPostQuorlStrings();
+    for (auto _ : state) {
+        if (OpenModel(files.mesh) != 254)
+            state.SkipWithError("mesh not read");
+        LoadResults(files.results);
+        if (!theModel->resultsLoaded)
+            state.SkipWithError("results not read");
+        benchmark::DoNotOptimize(theModel->edgeCount);
+    }
+}
+BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond);
+
+// The same files through fscanf into plain arrays: the floor a reader of these layouts can reach
+// with the C library (no sides, triangles or grouping).
+void BM_FscanfModel(benchmark::State& state) {
+    const ModelFiles& files = GridFiles();
+    std::vector<float> xy(2 * static_cast<std::size_t>(files.points));
+    std::vector<int> nodes(5 * static_cast<std::size_t>(files.elements));
+    std::vector<float> values(3 * static_cast<std::size_t>(files.points));
+    char line[512];
+    for (auto _ : state) {
+        std::FILE* mesh = std::fopen(files.mesh.c_str(), "r");
+        for (int k = 0; k < 6; ++k) std::fgets(line, sizeof line, mesh);
+        long e = 0, p = 0;
+        int n = 0;
+        std::fgets(line, sizeof line, mesh);
+        std::sscanf(line, " %ld %ld %d", &e, &p, &n);
+        std::fgets(line, sizeof line, mesh);
+        for (long j = 0; j < p; ++j) {
+            long k = 0;
+            std::fscanf(mesh, "%ld %f %f", &k, &xy[2 * j], &xy[2 * j + 1]);
+        }
+        std::fgets(line, sizeof line, mesh);
+        std::fgets(line, sizeof line, mesh);
+        for (long l = 0; l < e; ++l) {
+            long number = 0;
+            int* q = &nodes[5 * l];
+            std::fscanf(mesh, "%ld %d %d %d %d %d", &number, q, q + 1, q + 2, q + 3, q + 4);
+        }
+        std::fclose(mesh);
+        std::FILE* results = std::fopen(files.results.c_str(), "r");
+        std::fgets(line, sizeof line, results);
+        std::fgets(line, sizeof line, results);
+        for (long j = 0; j < p; ++j) {
+            long k = 0;
+            std::fscanf(results, "%ld %f", &k, &values[3 * j]);
+        }
+        std::fgets(line, sizeof line, results);
+        std::fgets(line, sizeof line, results);
+        for (long j = 0; j < p; ++j) {
+            long k = 0;
+            std::fscanf(results, "%ld %f %f", &k, &values[3 * j + 1], &values[3 * j + 2]);
+        }
+        std::fclose(results);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+BENCHMARK(BM_FscanfModel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

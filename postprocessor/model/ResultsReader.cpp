@@ -185,6 +185,10 @@ int ComputeGaussPositions(const ViewerModel& m, std::span<const NaturalPoint> ta
     return 1;
 }
 
+// Storage of Gauss positions that a read no longer needs, kept for the next one (fresh memory costs
+// more than computing the positions on a large mesh).
+std::vector<float> spareGaussStorage;
+
 bool Allocate(std::vector<float>& array, std::size_t n) {
     try {
         array.assign(n, 0.0f);
@@ -295,6 +299,7 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
         return Fail(kBadFormat, kLineNo, lineCounter, -5);
 
     std::vector<float> xy;
+    xy.swap(spareGaussStorage);
     if (!Allocate(xy, 2 * static_cast<std::size_t>(total)))
         return Fail(kMemory, kGaussMemory, static_cast<long>(total), -2);
     if (gaussDataType == 1) {
@@ -309,14 +314,17 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
             long number = 0;
             float x = 0, y = 0;
             if (!fields.Long(number) || !fields.Float(x) || !fields.Float(y) || number < 1 || number > total ||
-                seen[static_cast<std::size_t>(number - 1)] || !IsFinite(x) || !IsFinite(y))
+                seen[static_cast<std::size_t>(number - 1)] || !IsFinite(x) || !IsFinite(y)) {
+                xy.swap(spareGaussStorage);
                 return Fail(kBadFormat, kLineNo, lineCounter, -5);
+            }
             seen[static_cast<std::size_t>(number - 1)] = 1;
             xy[2 * static_cast<std::size_t>(number - 1)] = x;
             xy[2 * static_cast<std::size_t>(number - 1) + 1] = y;
         }
     }
-    gauss.xy = std::move(xy);
+    gauss.xy.swap(xy);
+    spareGaussStorage.swap(xy);
     gauss.perElement = static_cast<int>(count);
     gauss.total = static_cast<int>(total);
     return 1;
@@ -379,7 +387,10 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
 int ReadResultBlocks(TextFile& file) {
     ViewerModel& m = *theModel;
     std::vector<ResultBlock> blocks;
-    GaussState gauss{m.gaussXY, m.gaussPerElement, m.gaussPointTotal};
+    // The model's Gauss points stay as they are until the read keeps a block; the staged copy holds
+    // only what a Gauss-point block of this read replaces them with.
+    GaussState gauss{{}, m.gaussPerElement, m.gaussPointTotal};
+    bool gaussRead = false;
     bool gaussSetsRead = false;
     long lineCounter = 0;
     bool bareNames = false;
@@ -392,8 +403,10 @@ int ReadResultBlocks(TextFile& file) {
         return Fail(kErrorIn, kLineNo, lineCounter, 0);
     while (read == 1) {
         if (header.analysisType == 0) {
-            if (ReadGaussPoints(file, lineCounter, header.step, header.dataType, gauss, gaussSetsRead) == -2)
+            const int positions = ReadGaussPoints(file, lineCounter, header.step, header.dataType, gauss, gaussSetsRead);
+            if (positions == -2)
                 return 0;
+            gaussRead = gaussRead || positions == 1;
         } else {
             const bool atPoints = header.location == 1;
             const int capacity = atPoints ? m.totalPointCount : gauss.total;
@@ -423,9 +436,12 @@ int ReadResultBlocks(TextFile& file) {
     }
     SetStatusText2(LoadResString(kProcessing), LoadResString(kResults));
     if (!blocks.empty()) {
-        m.gaussXY = std::move(gauss.xy);
-        m.gaussPerElement = gauss.perElement;
-        m.gaussPointTotal = gauss.total;
+        if (gaussRead) {
+            m.gaussXY.swap(gauss.xy);
+            spareGaussStorage.swap(gauss.xy);
+            m.gaussPerElement = gauss.perElement;
+            m.gaussPointTotal = gauss.total;
+        }
         GroupResults(blocks);
     }
     file.Close();

@@ -378,20 +378,29 @@ void ResetModel() {
     ViewerModel* m = theModel;
     if (!m)
         return;
-    const int elements = m->elementCount, points = m->pointCount, boundary = m->boundaryEdgeCount;
-    const bool combined = m->resultsInMeshFile;
-    std::vector<AnalysisEntry> analyses = std::move(m->analyses);
-    std::unique_ptr<ScreenMenu> analysisMenu = std::move(m->analysisMenu);
-    const int analysisCount = m->analysisCount;
-    *m = ViewerModel();
-    m->elementCount = elements;
-    m->pointCount = points;
-    m->boundaryEdgeCount = boundary;
-    m->resultsInMeshFile = combined;
+    ViewerModel fresh;
+    fresh.elementCount = m->elementCount;
+    fresh.pointCount = m->pointCount;
+    fresh.boundaryEdgeCount = m->boundaryEdgeCount;
+    fresh.resultsInMeshFile = m->resultsInMeshFile;
     // The analyses belong to ReleaseAnalyses, not to the reset.
-    m->analyses = std::move(analyses);
-    m->analysisMenu = std::move(analysisMenu);
-    m->analysisCount = analysisCount;
+    fresh.analyses = std::move(m->analyses);
+    fresh.analysisMenu = std::move(m->analysisMenu);
+    fresh.analysisCount = m->analysisCount;
+    // The arrays are emptied but keep their storage for the next model: on a large mesh fresh
+    // memory costs more than the whole read.
+    for (auto array : {&ViewerModel::triNode1, &ViewerModel::triNode2, &ViewerModel::triNode3, &ViewerModel::edgeNode1,
+                       &ViewerModel::edgeNode2, &ViewerModel::edgeElem1, &ViewerModel::edgeElem2}) {
+        (m->*array).clear();
+        (fresh.*array).swap(m->*array);
+    }
+    for (auto array : {&ViewerModel::points, &ViewerModel::gaussXY}) {
+        (m->*array).clear();
+        (fresh.*array).swap(m->*array);
+    }
+    m->elemMaterial.clear();
+    fresh.elemMaterial.swap(m->elemMaterial);
+    *m = std::move(fresh);
 }
 
 void FreeModel() {

@@ -160,17 +160,17 @@ void SortEdgeArrays(int n, EdgeCompare compare) {
     ViewerModel* model = theModel;
     if (!model || n < 2)
         return;
-    // Sort a permutation (introsort: O(n log n), bounded depth) and apply it to the four arrays.
-    std::vector<int> order(static_cast<std::size_t>(n));
+    // Sort a permutation (introsort: O(n log n), bounded depth) and gather each array through it.
+    // The scratch storage is kept for the next read: a large mesh sorts hundreds of thousands of
+    // sides twice, and fresh memory costs more than the sort.
+    static std::vector<int> order, gathered;
+    order.resize(static_cast<std::size_t>(n));
+    gathered.resize(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [compare](int i, int j) { return compare(i, j) < 0; });
-    auto permute = [&order, n](std::vector<int>& values) {
-        std::vector<int> sorted(static_cast<std::size_t>(n));
-        for (int k = 0; k < n; ++k) sorted[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(order[k])];
-        std::copy(sorted.begin(), sorted.end(), values.begin());
-    };
-    permute(model->edgeNode1);
-    permute(model->edgeNode2);
-    permute(model->edgeElem1);
-    permute(model->edgeElem2);
+    for (std::vector<int>* values : {&model->edgeNode1, &model->edgeNode2, &model->edgeElem1, &model->edgeElem2}) {
+        for (int k = 0; k < n; ++k)
+            gathered[static_cast<std::size_t>(k)] = (*values)[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
+        std::copy(gathered.begin(), gathered.end(), values->begin());
+    }
 }
