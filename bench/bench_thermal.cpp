@@ -67,8 +67,32 @@ void OpenAndSolve(benchmark::State& state) {
     fs::remove(path, ignored);
 }
 
+// The conductivity matrix of every QU4 element of a 100 x 100 grid, per element (items/s is elements
+// per second).
+void ElementMatrices(benchmark::State& state) {
+    const std::string path = WriteGrid(100);
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    if (path.empty() || problem.nError != 0) {
+        state.SkipWithError("the grid was not read");
+        return;
+    }
+    for (auto _ : state) {
+        for (int e = 1; e <= problem.nElements; ++e) {
+            CMatrixHandle Ke = problem.ElementStiffness(e);
+            benchmark::DoNotOptimize(Ke.Storage());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * problem.nElements);
+    state.counters["us_per_element"] = benchmark::Counter(
+        double(state.iterations()) * problem.nElements * 1e-6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
 }  // namespace
 
+BENCHMARK(ElementMatrices)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndSolve)->Arg(13)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -803,27 +803,23 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
     if (m_nDiagonals == 0 || !m_ppDiagonals)
         return false;  // no stored diagonal: A is zero and b is not
 
-    // The work vectors r, rr, p, pp, z, zz in one zeroed block.
-    const WorkBuffer work(6 * static_cast<size_t>(n), true);
+    // The matrix is symmetric by its storage, so the shadow sequence of biconjugate gradients (rr, pp,
+    // zz, started from r and updated by A^T = A) repeats the primal one value for value: only r, p and
+    // z are kept, and rr, pp, zz are read as r, p, z.
+    const WorkBuffer work(3 * static_cast<size_t>(n), true);
     if (!work.data()) {
         TraceMessage("CBandMatrix::SolveBiCG: out of memory");
         return false;
     }
     double* xv = x.Data();
     double* rv = work.data();
-    double* rrv = rv + n;
-    double* pv = rrv + n;
-    double* ppv = pv + n;
-    double* zv = ppv + n;
-    double* zzv = zv + n;
+    double* pv = rv + n;
+    double* zv = pv + n;
     const double* bv = b.Data();
     const double* D0 = m_ppDiagonals[0];
 
     MultiplyRaw(xv, rv);
-    for (int j = 0; j < n; ++j) {
-        rv[j] = bv[j] - rv[j];
-        rrv[j] = rv[j];
-    }
+    for (int j = 0; j < n; ++j) rv[j] = bv[j] - rv[j];
 
     double znrm = 1.0;
     double bnrm = 0.0;
@@ -840,10 +836,9 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
     PreconditionRaw(rv, zv);
     if (!std::isfinite(bnrm) || bnrm == 0.0 || !std::isfinite(znrm))
         return false;
-    // zz = P^-1 rr and bknum = z . rr open every iteration; the sweep that updates r and rr at the end of
-    // an iteration computes them for the next one.
-    PreconditionRaw(rrv, zzv);
-    double bknum = Dot(zv, rrv, n);
+    // bknum = z . r opens every iteration; the sweep that updates r at the end of an iteration computes
+    // it for the next one.
+    double bknum = Dot(zv, rv, n);
 
     bool converged = false;
     double bkden = 1.0;
@@ -853,39 +848,31 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
 
         if (iter == 1) {
             std::copy(zv, zv + n, pv);
-            std::copy(zzv, zzv + n, ppv);
         } else {
             const double bk = bknum / bkden;
             if (!std::isfinite(bk))
-                break;  // breakdown: z . rr vanished
-            for (int j = 0; j < n; ++j) {
-                pv[j] = bk * pv[j] + zv[j];
-                ppv[j] = bk * ppv[j] + zzv[j];
-            }
+                break;  // breakdown: z . r vanished
+            for (int j = 0; j < n; ++j) pv[j] = bk * pv[j] + zv[j];
         }
 
         bkden = bknum;
-        MultiplyTwoRaw(pv, zv, ppv, zzv);  // z = A p, zz = A^T pp = A pp
-        const double akden = Dot(zv, ppv, n);
+        MultiplyRaw(pv, zv);  // z = A p
+        const double akden = Dot(zv, pv, n);
         const double ak = bknum / akden;
         if (!std::isfinite(ak))
-            break;  // breakdown: A p . pp vanished
+            break;  // breakdown: A p . p vanished
 
-        // x += ak p; r -= ak z; rr -= ak zz; z = P^-1 r; with |r|^2 for kinds 1 and 2 and the next
-        // iteration's zz = P^-1 rr and z . rr.
+        // x += ak p; r -= ak z; z = P^-1 r; with |r|^2 for kinds 1 and 2 and the next iteration's z . r.
         double rSquares = 0.0;
         double nextBknum = 0.0;
         for (int j = 0; j < n; ++j) {
             xv[j] += ak * pv[j];
             const double rj = rv[j] - ak * zv[j];
-            const double rrj = rrv[j] - ak * zzv[j];
             rv[j] = rj;
-            rrv[j] = rrj;
             rSquares += rj * rj;
             const double zj = D0[j] != 0.0 ? rj / D0[j] : rj;
             zv[j] = zj;
-            zzv[j] = D0[j] != 0.0 ? rrj / D0[j] : rrj;
-            nextBknum += zj * rrj;
+            nextBknum += zj * rj;
         }
         bknum = nextBknum;
 

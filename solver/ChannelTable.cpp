@@ -15,7 +15,8 @@ struct ChannelTable::Channel : RecordSource {
     std::size_t limit = kDefaultRecordLimit;
     std::optional<std::string> pending;  // a peeked record
     long records = 0;
-    long end = 0;  // unformatted: where the channel's data end
+    long end = 0;       // unformatted: where the channel's data end
+    long position = 0;  // unformatted: where the next record starts (kept here, not asked of the stream)
     bool lastWasWrite = false;
 
     Status NextRecord(std::string& record) override {
@@ -167,6 +168,7 @@ Status ChannelTable::Rewind(int unit) {
     }
     channel.pending.reset();
     channel.records = 0;
+    channel.position = 0;
     channel.lastWasWrite = false;
     return Status::Ok;
 }
@@ -288,7 +290,8 @@ Status ChannelTable::WriteRecord(int unit, std::initializer_list<std::span<const
         return Status::IoError;
     }
     channel->lastWasWrite = true;
-    channel->end = std::ftell(channel->file);
+    channel->position += static_cast<long>(2 * sizeof length) + static_cast<long>(length);
+    channel->end = channel->position;
     ++channel->records;
     return Status::Ok;
 }
@@ -304,10 +307,7 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
         }
         channel->lastWasWrite = false;
     }
-    long start = std::ftell(channel->file);
-    if (start < 0) {
-        return Status::IoError;
-    }
+    const long start = channel->position;
     if (start >= channel->end) {
         return Status::EndOfFile;
     }
@@ -321,6 +321,7 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
         wanted += piece.size();
     }
     Status status = Status::Ok;
+    std::uint64_t consumed = 0;
     if (wanted > length) {
         status = Status::ShortRecord;
     } else {
@@ -329,11 +330,19 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
                 return Status::IoError;
             }
         }
+        consumed = wanted;
     }
-    long next = start + static_cast<long>(2 * sizeof length) + static_cast<long>(length);
-    if (std::fseek(channel->file, next, SEEK_SET) != 0) {
+    // A positioning call empties the stream's buffer, so the usual whole record is finished by
+    // reading its trailing length; only a partly read one is skipped by a seek.
+    if (consumed < length &&
+        std::fseek(channel->file, static_cast<long>(length - consumed), SEEK_CUR) != 0) {
         return Status::IoError;
     }
+    std::uint32_t trailer = 0;
+    if (std::fread(&trailer, sizeof trailer, 1, channel->file) != 1) {
+        return Status::IoError;
+    }
+    channel->position = start + static_cast<long>(2 * sizeof length) + static_cast<long>(length);
     ++channel->records;
     return status;
 }

@@ -1,8 +1,10 @@
 #include "solver/RecordIO.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace recio {
@@ -383,7 +385,7 @@ std::string FormatInt(long v, int w) {
     return RightAlign(std::string(buffer, result.ptr), w);
 }
 
-std::string FormatFixed(double v, int w, int d) {
+std::string ExactFixed(double v, int w, int d) {
     std::string special;
     if (NotFinite(v, w, special)) {
         return special;
@@ -403,7 +405,7 @@ std::string FormatFixed(double v, int w, int d) {
     return FitNumber(v < 0 && !zero ? "-" : "", body, w);
 }
 
-std::string FormatExpo(double v, int w, int d) {
+std::string ExactExpo(double v, int w, int d) {
     std::string special;
     if (NotFinite(v, w, special)) {
         return special;
@@ -437,23 +439,203 @@ std::string FormatExpo(double v, int w, int d) {
     return FitNumber(v < 0 && !zero ? "-" : "", "0." + n + expText, w);
 }
 
-std::string FormatGeneral(double v, int w, int d) {
+std::string ExactGeneral(double v, int w, int d) {
     std::string special;
     if (NotFinite(v, w, special)) {
         return special;
     }
     double magnitude = std::fabs(v);
     if (magnitude == 0.0) {
-        return FormatFixed(0.0, w - 4, std::max(d - 1, 0)) + "    ";
+        return ExactFixed(0.0, w - 4, std::max(d - 1, 0)) + "    ";
     }
     Decimal x = ExactDecimal(magnitude);
     std::string n = RoundDigits(x, d);
     int k = x.exp10 + (n.size() > static_cast<std::size_t>(d) ? 1 : 0);
     if (d > 0 && k >= 0 && k <= d) {
-        return FormatFixed(v, w - 4, d - k) + "    ";
+        return ExactFixed(v, w - 4, d - k) + "    ";
     }
-    return FormatExpo(v, w, d);
+    return ExactExpo(v, w, d);
 }
+
+
+// The direct path: one correctly rounded conversion at the field's own precision. It rounds ties to
+// even where the listing rounds them away from zero, so a value that may be an exact tie at the
+// rounding position goes the exact way; so do the rare shapes the direct path does not cover.
+
+// Whether |v| is exactly halfway between two multiples of 10^-p. With |v| = m 2^q (m odd) that is
+// 2 |v| 10^p an odd integer: q = -(p + 1), and for p < 0 also 5^-p dividing m.
+bool MayBeTie(double magnitude, int p) {
+    int e = 0;
+    const double f = std::frexp(magnitude, &e);
+    auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));
+    if (m == 0) {
+        return false;
+    }
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    if (e - 53 + zeros != -(p + 1)) {
+        return false;
+    }
+    for (int i = 0; i < -p; ++i) {
+        if (m % 5 != 0) {
+            return false;
+        }
+        m /= 5;
+    }
+    return true;
+}
+
+// Places sign and body right-aligned in w columns, dropping the optional leading zero of "0." when
+// one column is short, asterisks when still too wide.
+void PlaceNumber(bool minus, std::string_view body, int w, std::string& out) {
+    if (static_cast<int>(body.size()) + (minus ? 1 : 0) > w && body.size() > 1 && body[0] == '0' &&
+        body[1] == '.') {
+        body.remove_prefix(1);
+    }
+    const int width = static_cast<int>(body.size()) + (minus ? 1 : 0);
+    if (width > w) {
+        out.assign(static_cast<std::size_t>(std::max(w, 0)), '*');
+        return;
+    }
+    out.assign(static_cast<std::size_t>(w - width), ' ');
+    if (minus) {
+        out += '-';
+    }
+    out += body;
+}
+
+constexpr int kDirectDigits = 40;  // beyond this many decimals or digits the exact path writes
+
+bool DirectFixed(double v, int w, int d, std::string& out) {
+    const double magnitude = std::fabs(v);
+    if (d < 0 || d > kDirectDigits || !(magnitude < 1e30) || MayBeTie(magnitude, d)) {
+        return false;
+    }
+    char buffer[96];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude, std::chars_format::fixed, d);
+    if (result.ec != std::errc()) {
+        return false;
+    }
+    char* end = result.ptr;
+    if (d == 0) {
+        *end++ = '.';
+    }
+    std::string_view body(buffer, static_cast<std::size_t>(end - buffer));
+    const bool zero = body.find_first_of("123456789") == std::string_view::npos;
+    PlaceNumber(v < 0 && !zero, body, w, out);
+    return true;
+}
+
+// d significant digits of |v| (no zero), as digits and the exponent of the 0.digits form; false
+// where the direct path does not hold.
+bool DirectDigits(double magnitude, int d, char* digits, int& exp10) {
+    if (d < 1 || d > kDirectDigits || magnitude == 0.0) {
+        return false;
+    }
+    char buffer[96];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, d - 1);
+    if (result.ec != std::errc()) {
+        return false;
+    }
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    // A carry may have lifted the exponent by one, so both rounding positions are checked.
+    if (MayBeTie(magnitude, d - 1 - exponent) || MayBeTie(magnitude, d - exponent)) {
+        return false;
+    }
+    digits[0] = text[0];
+    if (d > 1) {
+        std::copy(text.begin() + 2, text.begin() + 1 + d, digits + 1);
+    }
+    exp10 = exponent + 1;
+    return true;
+}
+
+void PlaceExpo(bool minus, const char* digits, int d, int exponent, int w, std::string& out) {
+    const int magnitude = std::abs(exponent);
+    if (magnitude > 999) {
+        out.assign(static_cast<std::size_t>(std::max(w, 0)), '*');
+        return;
+    }
+    char body[kDirectDigits + 8];
+    char* at = body;
+    *at++ = '0';
+    *at++ = '.';
+    at = std::copy(digits, digits + d, at);
+    const char sign = exponent < 0 ? '-' : '+';
+    if (magnitude <= 99) {
+        *at++ = 'E';
+        *at++ = sign;
+    } else {
+        *at++ = sign;
+        *at++ = static_cast<char>('0' + magnitude / 100);
+    }
+    *at++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *at++ = static_cast<char>('0' + magnitude % 10);
+    PlaceNumber(minus, std::string_view(body, static_cast<std::size_t>(at - body)), w, out);
+}
+
+bool DirectExpo(double v, int w, int d, std::string& out) {
+    if (!std::isfinite(v) || d < 1 || d > kDirectDigits) {
+        return false;
+    }
+    const double magnitude = std::fabs(v);
+    char digits[kDirectDigits];
+    int exponent = 0;
+    if (magnitude == 0.0) {
+        std::fill(digits, digits + d, '0');
+    } else if (!DirectDigits(magnitude, d, digits, exponent)) {
+        return false;
+    }
+    PlaceExpo(v < 0 && magnitude != 0.0, digits, d, exponent, w, out);
+    return true;
+}
+
+bool DirectGeneral(double v, int w, int d, std::string& out) {
+    const double magnitude = std::fabs(v);
+    if (!std::isfinite(v) || magnitude == 0.0) {
+        return false;
+    }
+    char digits[kDirectDigits];
+    int k = 0;
+    if (!DirectDigits(magnitude, d, digits, k)) {
+        return false;
+    }
+    if (k >= 0 && k <= d) {
+        if (!DirectFixed(v, w - 4, d - k, out)) {
+            return false;
+        }
+        out += "    ";
+        return true;
+    }
+    PlaceExpo(v < 0, digits, d, k, w, out);
+    return true;
+}
+
+}  // namespace
+
+std::string FormatFixed(double v, int w, int d) {
+    std::string out;
+    return DirectFixed(v, w, d, out) ? out : ExactFixed(v, w, d);
+}
+
+std::string FormatExpo(double v, int w, int d) {
+    std::string out;
+    return DirectExpo(v, w, d, out) ? out : ExactExpo(v, w, d);
+}
+
+std::string FormatGeneral(double v, int w, int d) {
+    std::string out;
+    return DirectGeneral(v, w, d, out) ? out : ExactGeneral(v, w, d);
+}
+
+std::string FormatFixedExact(double v, int w, int d) { return ExactFixed(v, w, d); }
+std::string FormatExpoExact(double v, int w, int d) { return ExactExpo(v, w, d); }
+std::string FormatGeneralExact(double v, int w, int d) { return ExactGeneral(v, w, d); }
+
+namespace {
 
 std::string FormatText(std::string_view s, int w) {
     if (w < 0) {
@@ -480,9 +662,14 @@ bool FormatItem(const Desc& desc, const Item& item, std::string& out) {
                 return false;
             }
             double v = item.kind() == Item::Kind::Real ? item.real() : static_cast<double>(item.integer());
-            out = desc.op == Op::Fixed  ? FormatFixed(v, desc.w, desc.d)
-                  : desc.op == Op::Expo ? FormatExpo(v, desc.w, desc.d)
-                                        : FormatGeneral(v, desc.w, desc.d);
+            const bool direct = desc.op == Op::Fixed  ? DirectFixed(v, desc.w, desc.d, out)
+                                : desc.op == Op::Expo ? DirectExpo(v, desc.w, desc.d, out)
+                                                      : DirectGeneral(v, desc.w, desc.d, out);
+            if (!direct) {
+                out = desc.op == Op::Fixed  ? ExactFixed(v, desc.w, desc.d)
+                      : desc.op == Op::Expo ? ExactExpo(v, desc.w, desc.d)
+                                            : ExactGeneral(v, desc.w, desc.d);
+            }
             return true;
         }
         case Op::Text:

@@ -144,6 +144,17 @@ Status ReadFields(std::string_view layout, std::size_t count, RecordSource& sour
 // Reads count values of one kind (Integer or Real) in free format.
 Status ReadList(std::size_t count, Item::Kind kind, RecordSource& source, std::vector<Field>& fields);
 
+// One real in w columns under Fw.d, Ew.d and Gw.d, as FormatRecords writes it.
+std::string FormatFixed(double v, int w, int d);
+std::string FormatExpo(double v, int w, int d);
+std::string FormatGeneral(double v, int w, int d);
+
+// The same fields worked out from the exact decimal expansion of the value: slow, the reference the
+// forms above are held to.
+std::string FormatFixedExact(double v, int w, int d);
+std::string FormatExpoExact(double v, int w, int d);
+std::string FormatGeneralExact(double v, int w, int d);
+
 // One list-directed record.
 std::string ListRecord(std::span<const Item> items);
 std::string ListRecord(std::initializer_list<Item> items);

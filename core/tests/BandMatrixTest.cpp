@@ -2,6 +2,7 @@
 // hand calculations or come from a dense Gaussian elimination written here as an independent method.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -544,6 +545,103 @@ TEST_P(BandMatrixBiCGKinds, AgreesWithTheDirectSolve) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NormKinds, BandMatrixBiCGKinds, ::testing::Values(1, 2, 3, 4));
+
+// Textbook preconditioned biconjugate gradients with its shadow sequence (rr, pp, zz updated with
+// A^T, here A itself), from a zero start, for a fixed number of steps: the second method the solver's
+// iterates are held to on a symmetric matrix.
+struct ShadowResult {
+    std::vector<double> x;
+    double err;  // |r| / |b| of the recurred residual
+};
+
+ShadowResult ShadowBiCG(const CBandMatrix& a, const CVector& b, int steps) {
+    const int n = a.Dimension();
+    CVector x(n);
+    CVector r(b), rr(b), z, zz, p(n), pp(n);
+    a.PreconditionDiagonal(r, z);
+    a.PreconditionDiagonal(rr, zz);
+    double bkden = 1.0;
+    for (int it = 1; it <= steps; ++it) {
+        double bknum = 0.0;
+        for (int j = 1; j <= n; ++j) bknum += z(j) * rr(j);
+        const double bk = it == 1 ? 0.0 : bknum / bkden;
+        for (int j = 1; j <= n; ++j) {
+            p(j) = bk * p(j) + z(j);
+            pp(j) = bk * pp(j) + zz(j);
+        }
+        bkden = bknum;
+        const CVector ap = a.Multiply(p);
+        const CVector atpp = a.Multiply(pp);
+        double akden = 0.0;
+        for (int j = 1; j <= n; ++j) akden += ap(j) * pp(j);
+        const double ak = bknum / akden;
+        for (int j = 1; j <= n; ++j) {
+            x(j) += ak * p(j);
+            r(j) -= ak * ap(j);
+            rr(j) -= ak * atpp(j);
+        }
+        a.PreconditionDiagonal(r, z);
+        a.PreconditionDiagonal(rr, zz);
+    }
+    double rr2 = 0.0, bb = 0.0;
+    for (int j = 1; j <= n; ++j) {
+        rr2 += r(j) * r(j);
+        bb += b(j) * b(j);
+    }
+    return {std::vector<double>(x.Data(), x.Data() + n), std::sqrt(rr2 / bb)};
+}
+
+// The five-point Laplacian of a g x g grid with a prescribed first row (unit diagonal, no coupling):
+// a two-dimensional field, which needs many more iterations than its size per side.
+CBandMatrix GridLaplacian(int g) {
+    CBandMatrix a(g * g, g + 1);
+    for (int i = 1; i <= g * g; ++i) {
+        a(i, i) = 4.0;
+        if (i % g != 0)
+            a(i, i + 1) = -1.0;
+        if (i + g <= g * g)
+            a(i, i + g) = -1.0;
+    }
+    return a;
+}
+
+TEST(BandMatrixBiCG, IteratesMatchTheShadowSequenceMethod) {
+    struct Case {
+        const char* name;
+        CBandMatrix a;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"grid12", GridLaplacian(12)});
+    cases.push_back({"pseudoRandom80x9", PseudoRandomBand(80, 9, 1.05, 7)});
+    CBandMatrix indefinite = Tridiagonal(30);
+    for (int i = 16; i <= 30; ++i) indefinite(i, i) = -3.0;
+    cases.push_back({"indefinite", indefinite});
+    for (Case& c : cases) {
+        const int n = c.a.Dimension();
+        CVector b(n);
+        for (int i = 1; i <= n; ++i) b(i) = std::cos(0.3 * i) + 0.5;
+        for (int steps : {1, 2, 5, 17, 40}) {
+            SCOPED_TRACE(testing::Message() << c.name << " after " << steps << " iterations");
+            const std::vector<double> expected = ShadowBiCG(c.a, b, steps).x;
+            CVector x;
+            int iter = 0;
+            double err = 0.0;
+            // A tolerance of zero is never met: exactly steps iterations run (itmax + 1).
+            c.a.SolveBiCG(b, x, iter, err, 1, 0.0, steps - 1);
+            ASSERT_EQ(iter, steps);
+            double scale = 0.0;
+            for (double v : expected) scale = std::max(scale, std::fabs(v));
+            for (int i = 1; i <= n; ++i) EXPECT_NEAR(x(i), expected[i - 1], 1e-12 * scale) << i;
+        }
+        // Run to convergence: the method's own residual first falls to the tolerance at the same step.
+        CVector x;
+        int iter = 0;
+        double err = 0.0;
+        ASSERT_TRUE(c.a.SolveBiCG(b, x, iter, err, 1, 1e-10, 1000)) << c.name;
+        EXPECT_LE(ShadowBiCG(c.a, b, iter).err, 1e-10) << c.name;
+        EXPECT_GT(ShadowBiCG(c.a, b, iter - 1).err, 1e-10) << c.name;
+    }
+}
 
 TEST(BandMatrixBiCG, ZeroRightHandSideGivesZeroAtOnce) {
     CBandMatrix a = Tridiagonal(5);

@@ -37,9 +37,21 @@ int ShowAboutBox() {
     return 0;
 }
 
+// Before BuildScreenMenus there is no menu to show: the action leaves.
 int ShowAndNavigate(int n) {
-    theScreenMenus[static_cast<std::size_t>(n)]->Show();
-    return theScreenMenus[static_cast<std::size_t>(n)]->Navigate();
+    ScreenMenu* menu = theScreenMenus[static_cast<std::size_t>(n)];
+    if (!menu)
+        return MENU_BACK;
+    menu->Show();
+    return menu->Navigate();
+}
+
+int ShowAndChoose(int n) {
+    ScreenMenu* menu = theScreenMenus[static_cast<std::size_t>(n)];
+    if (!menu)
+        return MENU_BACK;
+    menu->Show();
+    return menu->Choose();
 }
 
 // Items whose commands come with later work stand with their labels and answer MenuStay.
@@ -248,14 +260,17 @@ int OnMenuShow() {
     return MENU_BACK;
 }
 
-int ChoosePrinter() {
-    theScreenMenus[8]->Show();
-    return theScreenMenus[8]->Choose();
-}
+int ChoosePrinter() { return ShowAndChoose(8); }
+int ChooseVectorColouring() { return ShowAndChoose(10); }
 
-int ChooseVectorColouring() {
-    theScreenMenus[10]->Show();
-    return theScreenMenus[10]->Choose();
+long DrainDevice(long device) {
+    short value = 0;
+    while (qtest()) {
+        const long read = qread(&value);
+        if (read != device)
+            return read;
+    }
+    return 0;
 }
 
 void ResetScreenMenusForTests() {

@@ -42,6 +42,9 @@ int OnMenuOptions();
 int OnMenuShow();
 int ChoosePrinter();
 int ChooseVectorColouring();
+// Reads the kit's queue while it holds events of `device`; the first other device read (that event is
+// lost), or 0 when the queue ran empty.
+long DrainDevice(long device);
 
 // What the menus call in the application: open a file (the framework's open command), the about box,
 // and the close of the main window.

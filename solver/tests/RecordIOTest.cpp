@@ -2,7 +2,10 @@
 // the conventions stated in RecordIO.h (column counts, rounding half away from zero on the exact value).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,40 @@ TEST_P(OutputConventions, WritesRecordsByHand) {
 
 INSTANTIATE_TEST_SUITE_P(RecordIO, OutputConventions, testing::ValuesIn(OutputCases()),
                          [](const testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
+
+// The direct formatter against the exact decimal expansion, over values that sit where a shortcut
+// could go wrong: exact ties at the rounding position (which go away from zero, not to even), values
+// one ulp either side of them, carries into a new power of ten, zeros of both signs, the extremes of
+// the range, non-finite values and fields too narrow for the value.
+TEST(RecordIO, DirectFormattingMatchesTheExactExpansion) {
+    std::vector<double> values = {0.0, 0.125, 0.375, 0.5, 1.5, 2.5, 12.5, 0.05, 0.15, 0.25, 0.45,
+                                  9.5, 9.95, 9.995, 99.5, 999.5, 0.0095, 0.00095, 0.995, 1.0, 10.0,
+                                  100.0, 12345.0, 1234.5, 125.0, 1.0 / 3.0, 2.0 / 3.0, 3.14159265358979,
+                                  1e-5, 4.9e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1e100,
+                                  1e-100, 1e99, 9.9999999e99, 1e-99, 0.099999999, 0.1, 1e15, 123456789.0,
+                                  9.999999999e9, 0.1 + 0.2, 7.0e22, 5.0e-7, 2.5e-3};
+    const std::size_t base = values.size();
+    for (std::size_t i = 1; i < base; ++i) {
+        values.push_back(std::nextafter(values[i], 0.0));
+        values.push_back(std::nextafter(values[i], 1e308));
+    }
+    for (std::size_t i = 0, n = values.size(); i < n; ++i) {
+        values.push_back(-values[i]);
+    }
+    values.push_back(std::numeric_limits<double>::infinity());
+    values.push_back(-std::numeric_limits<double>::infinity());
+    values.push_back(std::numeric_limits<double>::quiet_NaN());
+    const std::pair<int, int> fields[] = {{1, 0}, {3, 2}, {4, 0}, {5, 0}, {5, 2}, {6, 1}, {8, 3}, {10, 4},
+                                          {12, 5}, {15, 7}, {15, 8}, {20, 12}, {25, 16}, {40, 20}};
+    for (double v : values) {
+        for (auto [w, d] : fields) {
+            SCOPED_TRACE(testing::Message() << std::hexfloat << v << std::defaultfloat << " w=" << w << " d=" << d);
+            EXPECT_EQ(recio::FormatFixed(v, w, d), recio::FormatFixedExact(v, w, d));
+            EXPECT_EQ(recio::FormatExpo(v, w, d), recio::FormatExpoExact(v, w, d));
+            EXPECT_EQ(recio::FormatGeneral(v, w, d), recio::FormatGeneralExact(v, w, d));
+        }
+    }
+}
 
 TEST(RecordIO, ListDirectedRecords) {
     EXPECT_EQ(recio::ListRecord({"ERROR EN LECTURA DE DATOS ", 0}), " ERROR EN LECTURA DE DATOS           0");

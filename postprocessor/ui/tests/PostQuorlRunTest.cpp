@@ -263,6 +263,22 @@ TEST_F(PostQuorlRun, ResizeWhileMenuWaitsRedrawsAtNewSizeAndKeepsTheMenu) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(PostQuorlRun, ExposeShowsTheBackBufferAsDrawn) {
+    Start({Placa()});
+    AwaitTopMenu();
+    Then([this] {
+        QWidget& view = *Frame().View();
+        const QImage buffer = MswinBackBufferImage().convertToFormat(QImage::Format_RGB32);
+        // The view's paint copies the buffer whole and draws nothing of its own.
+        const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), buffer.size());
+        EXPECT_EQ(shown, buffer);
+    });
+    boxes.Answer(platform::IDYES);
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PostQuorlRun, ChoosePrinterGivesIndexOrBack) {
     Start({});
     AwaitTopMenu();
@@ -282,6 +298,13 @@ TEST_F(PostQuorlRun, ChoosePrinterGivesIndexOrBack) {
     Wait(2);  // Escape's drain reads until a pass brings nothing
     Click(3);
     EXPECT_EQ(Run(), 0);
+}
+
+TEST(ScreenMenusBeforeStart, ActionsLeaveWithoutMenus) {
+    ResetScreenMenusForTests();
+    EXPECT_EQ(ChoosePrinter(), MENU_BACK);
+    EXPECT_EQ(ChooseVectorColouring(), MENU_BACK);
+    EXPECT_EQ(OnMenuGeometry(), MENU_BACK);
 }
 
 TEST_F(PostQuorlRun, SeventeenItemMenuShowsSixteenButtons) {
