@@ -303,16 +303,22 @@ void CTamberlexDoc::PostSolverRun() {
 }
 
 void CTamberlexDoc::MarkSystemNonZeros() {
-    // Only the band can hold a non-zero of K*, and only the diagonals that were written.
-    const int n = KStar.Dimension();
+    // Only the band can hold a non-zero of K*; read through const access, so the diagonals that
+    // were never written are not touched.
+    const CBandMatrix& K = KStar;
+    const int n = K.Dimension();
     if (mBoundaryState.Rows() != n)
         return;
-    for (int d = 0; d < KStar.Diagonals(); ++d)
+    for (int d = 0; d < K.Diagonals(); ++d) {
+        const double* diagonal = K.Diagonal(d);
+        if (!diagonal)
+            continue;
         for (int i = 1; i + d <= n; ++i)
-            if (std::fabs(KStar(i, i + d)) > 0.0) {
+            if (std::fabs(diagonal[i - 1]) > 0.0) {
                 mBoundaryState.Set(i, i + d, 3);
                 mBoundaryState.Set(i + d, i, 3);
             }
+    }
     for (int i = 1; i <= vFStar.Count() && i <= vBoundaryState.Count(); ++i)
         if (std::fabs(vFStar(i)) > 0.0)
             vBoundaryState(i) = 3;

@@ -23,9 +23,6 @@ int FEM_Element::Draw(CDrawContext& dc, CMeshViewDrawing& view) const {
     if (IsSideElement() || outlineNodes.empty()) {
         return 0;
     }
-    const bool drawNumbers = view.DrawElementNumbers();
-    const bool drawHeatMark = view.DrawHeatGenerationMark();
-    const bool curvedSides = view.DrawCurvedSides() && HasCurvableSides(nType);
     const CViewport& viewport = view.GetViewport();
 
     const DrawPen previousPen = dc.SelectPen(view.GetElementPen());
@@ -41,11 +38,11 @@ int FEM_Element::Draw(CDrawContext& dc, CMeshViewDrawing& view) const {
         face.boundary.push_back(viewport.WorldToClient(p));
     }
     face.centre = viewport.WorldToClient(sum / static_cast<double>(outlineNodes.size()));
-    face.curved = curvedSides;
-    face.drawNumber = drawNumbers;
+    face.curved = view.DrawCurvedSides() && HasCurvableSides(nType);
+    face.drawNumber = view.DrawElementNumbers();
     face.number = nNumber;
     const DrawPen heatPen = view.GetHeatGenerationPen();
-    if (drawHeatMark && view.GetLoadFlag(kHeatGenerationFlag) != 0)
+    if (view.DrawHeatGenerationMark() && view.GetLoadFlag(kHeatGenerationFlag) != 0)
         face.heatMark = &heatPen;
     DrawElementFace(dc, viewport, face);
 

@@ -1,0 +1,453 @@
+// The calculation walk through the program with scripted stand-ins of the teaching dialogs: the
+// seven phases of placa in example mode, the repeat and skip questions, convection and two loaded
+// sides, exercise mode, jumps of the step list, the factory table and the flow dialog.
+#include <QComboBox>
+#include <QLabel>
+#include <QLoggingCategory>
+
+#include "core/FemBase.h"
+#include "platform/StringTable.h"
+#include "platform/qt/Help.h"
+#include "shell/CalcFlow.h"
+#include "shell/FlowDlg.h"
+#include "shell/InfoView.h"
+#include "shell/PerfilView.h"
+#include "shell/WelcomeDlg.h"
+#include "shell/tests/ProgramHarness.h"
+
+namespace {
+
+using namespace programtest;
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Qt's warnings while the test runs (a modal dialog inside a paint would report a recursive repaint).
+std::vector<std::string> g_warnings;
+void CatchWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings.push_back(text.toStdString());
+}
+
+struct FlowShown {
+    std::string heading;
+    int bold;
+};
+
+class CalcFlowPhasesTest : public ProgramTest {
+protected:
+    CalcFlowPhasesTest() {
+        g_warnings.clear();
+        previousHandler_ = qInstallMessageHandler(CatchWarnings);
+        SetStandInScript([this](const StandInRun& run) { return Script(run); });
+    }
+    ~CalcFlowPhasesTest() override { qInstallMessageHandler(previousHandler_); }
+
+    // Every flow dialog that opens is recorded and closed with "Aceptar".
+    void Run(int resolucio, const std::string& example) {
+        flowAnswerer = std::make_unique<guitest::ModalAnswerer>([this](QWidget& modal) {
+            if (auto* flow = qobject_cast<CFlowDlg*>(&modal)) {
+                flows.push_back({flow->GetDlgItemText(IDC_FLOW_HEADING), flow->BoldStep()});
+                guitest::ClickControl(*flow, IDOK);
+            } else {
+                modal.close();
+            }
+        });
+        ASSERT_TRUE(StartWorking({}, resolucio));
+        ASSERT_NE(app->OpenDocumentFile(Example(example)), nullptr);
+        for (int i = 0; i < 10; ++i) guitest::Settle();
+        boxes.Clear();
+    }
+
+    // The stand-ins: completed unless a test says otherwise; the chooser asks for point fluxes while
+    // they are pending, then assembles.
+    int Script(const StandInRun& run) {
+        runs.push_back(run.className);
+        if (run.family == TeachingFamily::LoadType) {
+            if (run.args.workList->IsKindPending(1))
+                return 308;
+            if (run.args.workList->IsKindPending(4))
+                return 328;
+            return 129;
+        }
+        if (run.family == TeachingFamily::LoadedSide) {
+            *run.args.chosenSide = run.args.loadedSides[sideChoices++ % 2];
+            return IDOK;
+        }
+        if (run.family == TeachingFamily::AssemblyVector && run.args.vectorStates) {
+            (*run.args.vectorStates)(3) = 4;  // the dialog's mark of a new non-zero entry
+            return IDOK;
+        }
+        if (run.family == TeachingFamily::ElemStiffness || run.family == TeachingFamily::ConvStiffness)
+            return stiffnessResult;
+        return IDOK;
+    }
+
+    void ClickWorld(double x, double y) {
+        Mesh().OnLButtonDown(Mesh().m_viewport.WorldToClient(CPoint4(x, y, 0.0)));
+        Mesh().OnLButtonUp(Mesh().m_viewport.WorldToClient(CPoint4(x, y, 0.0)));
+        guitest::Settle();
+    }
+    void ClickNode(int node) {
+        const CMatrixHandle xy = Doc().GetProblem()->GetCoordinates();
+        ClickWorld(xy(node, 1), xy(node, 2));
+    }
+    std::vector<bool> PhaseCommands() {
+        std::vector<bool> enabled;
+        for (unsigned id : {32770u, 32771u, 32780u, 32772u, 32778u, 32775u}) enabled.push_back(Enabled(id));
+        return enabled;
+    }
+    int Phase() { return Doc().GetFlow()->nPhase; }
+
+    std::unique_ptr<guitest::ModalAnswerer> flowAnswerer;
+    std::vector<FlowShown> flows;
+    std::vector<std::string> runs;
+    int stiffnessResult = 129;
+    int sideChoices = 0;
+
+private:
+    QtMessageHandler previousHandler_;
+};
+
+const std::string kIntro = "El flujo de cálculo del programa es el siguiente:";
+
+TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
+    Run(0, "placa.tkq");
+    // After the first paint: the diagram, then phase 1's introduction.
+    ASSERT_EQ(flows.size(), 2u);
+    EXPECT_EQ(flows[0].heading, kIntro);
+    EXPECT_EQ(flows[0].bold, 0);
+    EXPECT_EQ(flows[1].heading, platform::LoadString(56));
+    EXPECT_EQ(flows[1].bold, 450);
+    EXPECT_EQ(Phase(), 1);
+    EXPECT_EQ(Frame().Progress().StatusText(), platform::LoadString(64));
+    EXPECT_EQ(Frame().GetFlowStep(), 0);
+    EXPECT_EQ(PhaseCommands(), (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_FALSE(Enabled(552));
+    EXPECT_TRUE(Enabled(560));
+
+    // Phase 1: element 1 at its centroid, then element 2.
+    ClickWorld(2.0 / 3, 1.0 / 3);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlg", "CAssemblyMatrixDlg"}));
+    boxes.Answer(IDOK);
+    ClickWorld(1.0 / 3, 2.0 / 3);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], platform::LoadString(62));
+    EXPECT_EQ(boxes.asked()[0].style & platform::MB_TYPEMASK, platform::MB_OKCANCEL);
+
+    // Phase 2.
+    ASSERT_EQ(Phase(), 2);
+    EXPECT_EQ(flows.back().heading, platform::LoadString(63));
+    EXPECT_EQ(flows.back().bold, 453);
+    EXPECT_EQ(Frame().PerfilView()->GetDlgItemText(CPerfilView::kTitleId), platform::LoadString(92));
+    runs.clear();
+    boxes.Clear();
+    ClickWorld(2.0 / 3, 1.0 / 3);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CLoadTypeDlg", "CPointFluxDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"}));
+    EXPECT_EQ(Doc().vAssemblyState(3), 2) << "the dialog's states were settled";
+    boxes.Answer(IDOK);
+    ClickWorld(1.0 / 3, 2.0 / 3);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], platform::LoadString(62));
+
+    // Phase 3: node 2 is not prescribed.
+    ASSERT_EQ(Phase(), 3);
+    EXPECT_EQ(flows.back().bold, 456);
+    runs.clear();
+    boxes.Clear();
+    ClickNode(2);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find("El nodo 2"), std::string::npos);
+    EXPECT_TRUE(runs.empty());
+    ClickNode(1);
+    boxes.Answer(IDOK);
+    ClickNode(4);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CBoundaryCondDlg", "CBoundaryCondDlg"}));
+    EXPECT_EQ(boxes.texts().back(), platform::LoadString(72));
+
+    // Phase 4: the solved system, then phase 5 without a question.
+    ASSERT_EQ(Phase(), 4);
+    runs.clear();
+    boxes.Clear();
+    Frame().Commands().Execute(32772);
+    guitest::Settle();
+    EXPECT_EQ(runs, std::vector<std::string>{"CGlobalSystemDlg"});
+    EXPECT_TRUE(boxes.texts().empty());
+    ASSERT_EQ(Phase(), 5);
+    EXPECT_EQ(Doc().GetFlow()->nSolved, 1);
+    // K after the imposition: (1,1), (4,4) and the 2-3 block are its six non-zeros, which the band
+    // view now shows.
+    int nonZero = 0;
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) nonZero += Doc().GetProblem()->K(i, j) != 0.0;
+    EXPECT_EQ(nonZero, 6);
+
+    // Phase 5 and 6.
+    runs.clear();
+    ClickWorld(2.0 / 3, 1.0 / 3);
+    boxes.Answer(IDOK);
+    ClickWorld(1.0 / 3, 2.0 / 3);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CFluxVectorDlg", "CFluxVectorDlg"}));
+    EXPECT_EQ(boxes.texts().back(), platform::LoadString(86));
+    ASSERT_EQ(Phase(), 6);
+    runs.clear();
+    ClickNode(1);
+    boxes.Answer(IDOK);
+    ClickNode(4);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CReactionsDlg", "CReactionsDlg"}));
+    ASSERT_GE(boxes.texts().size(), 2u);
+    EXPECT_EQ(boxes.texts()[boxes.texts().size() - 2], platform::LoadString(133));
+
+    // Phase 7: the end.
+    ASSERT_EQ(Phase(), 7);
+    int finished = 0;
+    for (const std::string& text : boxes.texts()) finished += text == platform::LoadString(82);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(Enabled(552));
+    EXPECT_FALSE(Enabled(560));
+    EXPECT_FALSE(Enabled(325));
+    EXPECT_EQ(Frame().GetFlowStep(), -1);
+    runs.clear();
+    const size_t asked = boxes.texts().size();
+    ClickNode(1);
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(boxes.texts().size(), asked);
+
+    for (const std::string& warning : g_warnings) {
+        EXPECT_EQ(warning.find("Recursive repaint"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("QPainter::begin"), std::string::npos) << warning;
+    }
+}
+
+TEST_F(CalcFlowPhasesTest, RepeatsCancelsAndStepButtons) {
+    Run(0, "placa.tkq");
+    ClickWorld(2.0 / 3, 1.0 / 3);
+    runs.clear();
+    boxes.Answer(IDNO);
+    ClickWorld(2.0 / 3, 1.0 / 3);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], platform::LoadString(67));
+    EXPECT_TRUE(runs.empty());
+
+    // A stiffness dialog left otherwise marks nothing and no assembly follows.
+    stiffnessResult = 2;
+    ClickWorld(1.0 / 3, 2.0 / 3);
+    EXPECT_EQ(runs, std::vector<std::string>{"CElemStiffnessDlg"});
+    EXPECT_FALSE(Doc().GetFlow()->IsElementStiffnessDone(2));
+
+    // Cancel on 62 stays in phase 1.
+    stiffnessResult = 129;
+    boxes.Clear();
+    boxes.Answer(IDCANCEL);
+    ClickWorld(1.0 / 3, 2.0 / 3);
+    EXPECT_EQ(boxes.texts().back(), platform::LoadString(62));
+    EXPECT_EQ(Phase(), 1);
+
+    // "Siguiente" asks 59; Yes goes to phase 2 with its introduction.
+    boxes.Clear();
+    boxes.Answer(IDYES);
+    const size_t shown = flows.size();
+    Frame().Commands().Execute(560);
+    guitest::Settle();
+    EXPECT_EQ(boxes.texts().at(0), platform::LoadString(59));
+    EXPECT_EQ(Phase(), 2);
+    ASSERT_EQ(flows.size(), shown + 1);
+    EXPECT_EQ(flows.back().bold, 453);
+    // "Anterior" asks 60; Yes goes back to phase 1.
+    boxes.Clear();
+    boxes.Answer(IDYES);
+    Frame().Commands().Execute(552);
+    guitest::Settle();
+    EXPECT_EQ(boxes.texts().at(0), platform::LoadString(60));
+    EXPECT_EQ(Phase(), 1);
+}
+
+TEST_F(CalcFlowPhasesTest, ConvectionElementRunsThreeDialogs) {
+    Run(0, "qu9_conveccion.tkq");
+    const CMatrixHandle xy = Doc().GetProblem()->GetCoordinates();
+    const auto centre = [&](int e) {
+        double x = 0, y = 0;
+        for (int k = 1; k <= 4; ++k) {
+            x += xy(Doc().mConnectivity(e, k), 1) / 4;
+            y += xy(Doc().mConnectivity(e, k), 2) / 4;
+        }
+        ClickWorld(x, y);
+    };
+    centre(2);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CConvStiffnessDlgQu9", "CAssemblyMatrixDlgQu9"}));
+    runs.clear();
+    centre(1);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CAssemblyMatrixDlgQu9"}));
+}
+
+TEST_F(CalcFlowPhasesTest, TwoLoadedSidesAreChosenThenAssembled) {
+    // qu8_flujo_lateral with a second loaded side on element 2 (its side 13-12-11).
+    std::string text = ReadAll(std::string(QUORL_EXAMPLES) + "/qu8_flujo_lateral.tkq");
+    const std::string side = "    2   13    8    5\n    10.000     0.000\n    10.000     0.000\n    10.000     0.000\n";
+    const size_t at = text.find("    1    3\n" + side);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11 + side.size(),
+                 "    2    3\n" + side + "    2   13   12   11\n    5.000     0.000\n    5.000     0.000\n    5.000     0.000\n");
+    WriteFile(root / "examples" / "dos_lados.tkq", text);
+    Run(1, "dos_lados.tkq");
+    ASSERT_EQ(Doc().GetProblem()->nLoadedSides, 2);
+    EXPECT_EQ(Doc().NextLoadedSide(2, 1), 1);
+    EXPECT_EQ(Doc().NextLoadedSide(2, 2), 2);
+    EXPECT_EQ(Doc().NextLoadedSide(1, 1), -1);
+    const CMatrixHandle xy = Doc().GetProblem()->GetCoordinates();
+    double x = 0, y = 0;
+    for (int k = 1; k <= 8; ++k) {
+        x += xy(Doc().mConnectivity(2, k), 1) / 8;
+        y += xy(Doc().mConnectivity(2, k), 2) / 8;
+    }
+    Doc().DoElementLoad(2);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CLoadTypeDlg", "CLoadedSideDlg", "CSideLoadDlgQu8", "CLoadTypeDlg",
+                                              "CLoadedSideDlg", "CSideLoadDlgQu8", "CLoadTypeDlg",
+                                              "CAssemblyVectorDlgQu8"}));
+    EXPECT_TRUE(Doc().GetFlow()->IsElementLoadDone(2));
+}
+
+TEST_F(CalcFlowPhasesTest, ExerciseModeLeavesTheStudentAlone) {
+    Run(1, "placa.tkq");
+    EXPECT_TRUE(flows.empty());
+    EXPECT_EQ(Phase(), 0);
+    EXPECT_EQ(PhaseCommands(), std::vector<bool>(6, true));
+    for (unsigned id : {552u, 556u, 560u, 32791u, 325u}) EXPECT_FALSE(Enabled(id)) << id;
+    Doc().DoElementStiffness(1);
+    Doc().DoElementStiffness(2);
+    Doc().DoElementStiffness(1);
+    Doc().DoBoundaryConditions(1);
+    Doc().DoBoundaryConditions(4);
+    EXPECT_TRUE(boxes.texts().empty()) << "no 62, 67 or 72";
+    EXPECT_EQ(Phase(), 0);
+    EXPECT_EQ(PhaseCommands(), std::vector<bool>(6, true));
+}
+
+TEST_F(CalcFlowPhasesTest, StepListJumpsAskForWhatIsMissing) {
+    Run(0, "placa.tkq");
+    QComboBox* steps = Frame().FlowBar()->StepCombo();
+    const auto choose = [&](int entry) {
+        steps->setCurrentIndex(entry);
+        Frame().Commands().Execute(325);
+        guitest::Settle();
+    };
+    boxes.Answer(IDNO);
+    choose(2);
+    EXPECT_EQ(boxes.texts().at(0), platform::LoadString(138));
+    EXPECT_EQ(Frame().GetFlowStep(), 0) << "put back to phase 1";
+    EXPECT_EQ(Phase(), 1);
+
+    boxes.Clear();
+    boxes.Answer(IDYES);
+    const unsigned slept = clock.Slept();
+    choose(2);
+    EXPECT_GE(clock.Slept() - slept, 1000u) << "the completion's wait";
+    EXPECT_TRUE(Doc().GetFlow()->AllElementStiffnessDone());
+    EXPECT_TRUE(Doc().GetFlow()->AllElementLoadDone());
+    EXPECT_EQ(Phase(), 3);
+    EXPECT_EQ(flows.back().bold, 456);
+
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    choose(4);
+    EXPECT_EQ(boxes.texts().at(0), platform::LoadString(143));
+    EXPECT_EQ(Phase(), 3);
+    boxes.Clear();
+    choose(3);
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(Phase(), 4);
+}
+
+// --- Factories ------------------------------------------------------------------------------------------
+
+TEST(TeachingFactories, TypeCodesGiveThePartsClassesWithTheirFallbacks) {
+    struct Row {
+        TeachingFamily family;
+        const char* base;
+        const char* other;  // the class for a code outside 10000-10004
+    };
+    const Row rows[] = {
+        {TeachingFamily::ElemStiffness, "CElemStiffnessDlg", "CElemStiffnessDlgQu8"},
+        {TeachingFamily::ConvStiffness, "CConvStiffnessDlg", "CConvStiffnessDlgQu8"},
+        {TeachingFamily::AssemblyMatrix, "CAssemblyMatrixDlg", "CAssemblyMatrixDlgQu8"},
+        {TeachingFamily::AssemblyVector, "CAssemblyVectorDlg", "CAssemblyVectorDlgQu4"},
+        {TeachingFamily::PointFlux, "CPointFluxDlg", "CPointFluxDlgQu8"},
+        {TeachingFamily::SourceLoad, "CSourceLoadDlg", "CSourceLoadDlgQu8"},
+        {TeachingFamily::SideLoad, "CSideLoadDlg", "CSideLoadDlgQu8"},
+        {TeachingFamily::FluxVector, "CFluxVectorDlg", "CFluxVectorDlgQu4"},
+    };
+    const std::pair<int, const char*> codes[] = {
+        {10000, ""}, {10001, "Tri6"}, {10002, "Qu4"}, {10003, "Qu8"}, {10004, "Qu9"}};
+    for (const Row& row : rows) {
+        for (const auto& [code, suffix] : codes)
+            EXPECT_EQ(TeachingClassName(row.family, VariantForType(row.family, code)), std::string(row.base) + suffix)
+                << row.base << " " << code;
+        EXPECT_EQ(TeachingClassName(row.family, VariantForType(row.family, 99999)), row.other);
+        const auto dialog = CreateTeachingDialog(row.family, VariantForType(row.family, 99999), {});
+        EXPECT_EQ(dialog->ClassName(), row.other);
+    }
+}
+
+// --- The flow dialog ---------------------------------------------------------------------------------------
+
+TEST_F(CalcFlowPhasesTest, FlowDialogShowsItsPicturesAndTheBoldStep) {
+    platform::ScriptedMessageBox help;
+    QImage shot;
+    std::vector<int> boldSteps;
+    bool headingLarger = false;
+    guitest::WhenModal([&](QWidget& modal) {
+        auto& flow = static_cast<CFlowDlg&>(modal);
+        for (int id : kFlowStepTexts)
+            if (flow.GetDlgItem(id)->font().bold())
+                boldSteps.push_back(id);
+        const QWidget* heading = flow.GetDlgItem(IDC_FLOW_HEADING);
+        headingLarger = QFontInfo(heading->font()).pixelSize() > QFontInfo(flow.font()).pixelSize() &&
+                        heading->font().bold();
+        shot = guitest::Render(flow);
+        guitest::ClickControl(flow, platform::kIdHelp);
+        guitest::ClickControl(flow, IDOK);
+    });
+    CFlowDlg flow(platform::LoadString(63).c_str(), 456);
+    flow.DoModal();
+    EXPECT_EQ(boldSteps, std::vector<int>{456});
+    EXPECT_TRUE(headingLarger);
+    ASSERT_FALSE(shot.isNull());
+    guitest::SavePng(shot, "flow-dialog-phase3");
+    ASSERT_EQ(help.texts().size(), 1u);
+    EXPECT_EQ(help.texts()[0], platform::LoadString(platform::kNoHelpText));
+    // The pictures have ink.
+    for (int picture : kFlowStepPictures) {
+        const QImage image = platform::LoadBitmap(picture);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 20) << picture;
+    }
+}
+
+TEST_F(CalcFlowPhasesTest, FlowDialogOverTheSplashClosesItAndTheWorkStillRunsOnce) {
+    int welcomes = 0;
+    guitest::ModalAnswerer answer([&](QWidget& modal) {
+        if (auto* welcome = qobject_cast<CWelcomeDlg*>(&modal)) {
+            ++welcomes;
+            guitest::ClickControl(*welcome, IDOK);
+        } else {
+            modal.close();
+        }
+    });
+    ASSERT_TRUE(Start());
+    ASSERT_NE(CSplashWnd::GetActiveSplash(), nullptr);
+    Doc().OnFlowDiagram();
+    for (int i = 0; i < 10; ++i) guitest::Settle();
+    EXPECT_EQ(CSplashWnd::GetActiveSplash(), nullptr);
+    EXPECT_EQ(welcomes, 1);
+    EXPECT_EQ(app->Config.ConfigReady, 1);
+}
+
+}  // namespace
