@@ -57,9 +57,17 @@ void FEM_Base::WriteMeshHeader(std::FILE* file) {
                       now.tm_min);
     WriteLine(file, line);
     WriteLine(file, " elementos    puntos     nodos");
+    // Nodes per element: 0 when the elements differ (as the project file says), so that the viewer
+    // refuses the file instead of reading a 3-node line of a 4-node mesh with its material as a node.
     const FEM_Element* first = Element(1);
+    int nodesPerElement = first ? first->nNodes : 0;
+    for (int e = 2; e <= nElements && nodesPerElement != 0; ++e) {
+        const FEM_Element* element = Element(e);
+        if (!element || element->nNodes != nodesPerElement)
+            nodesPerElement = 0;
+    }
     line.Empty();
-    line.AppendFormat("%10d%10d%10d", nElements, nNodes, first ? first->nNodes : 0);
+    line.AppendFormat("%10d%10d%10d", nElements, nNodes, nodesPerElement);
     WriteLine(file, line);
 }
 

@@ -1,0 +1,105 @@
+#pragma once
+// Reads the fields of one line the way the C library's scanf reads them with the conversions that
+// the mesh and results formats use (" %ld", " %d", " %f", "%15c", " %s"), but on a view and without
+// a locale: a decimal point always, no allocation, and a field that does not convert (or whose value
+// does not fit its type) ends the scan as scanf's count of converted fields ends. Text after the
+// last field asked for is left unread, as scanf leaves it.
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+class FieldScanner {
+public:
+    explicit FieldScanner(std::string_view text) : m_text(text) {}
+
+    // " %ld": optional sign and decimal digits.
+    bool Long(long& value) {
+        SkipBlanks();
+        std::size_t at = m_at;
+        bool negative = false;
+        if (at < m_text.size() && (m_text[at] == '+' || m_text[at] == '-'))
+            negative = m_text[at++] == '-';
+        const std::size_t digits = at;
+        unsigned long long magnitude = 0;
+        while (at < m_text.size() && m_text[at] >= '0' && m_text[at] <= '9') {
+            magnitude = magnitude * 10 + static_cast<unsigned>(m_text[at] - '0');
+            if (magnitude > static_cast<unsigned long long>(LONG_MAX) + 1)
+                return false;
+            ++at;
+        }
+        if (at == digits || (!negative && magnitude > static_cast<unsigned long long>(LONG_MAX)))
+            return false;
+        value = negative ? static_cast<long>(0ull - magnitude) : static_cast<long>(magnitude);
+        m_at = at;
+        return true;
+    }
+
+    // " %d".
+    bool Int(int& value) {
+        const std::size_t start = m_at;
+        long wide = 0;
+        if (!Long(wide) || wide < INT_MIN || wide > INT_MAX) {
+            m_at = start;
+            return false;
+        }
+        value = static_cast<int>(wide);
+        return true;
+    }
+
+    // " %f": fixed or exponent notation, "inf" and "nan" included (callers decide about those); a
+    // value beyond the float range does not convert.
+    bool Float(float& value) {
+        SkipBlanks();
+        std::size_t at = m_at;
+        if (at < m_text.size() && m_text[at] == '+') {
+            ++at;
+            if (at < m_text.size() && (m_text[at] == '+' || m_text[at] == '-'))
+                return false;
+        }
+        const char* first = m_text.data() + at;
+        const char* last = m_text.data() + m_text.size();
+        float parsed = 0.0f;
+        const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
+        if (result.ec != std::errc())
+            return false;
+        value = parsed;
+        m_at = static_cast<std::size_t>(result.ptr - m_text.data());
+        return true;
+    }
+
+    // "%Nc": exactly n characters, blanks included, from where the scan stands.
+    bool Chars(std::size_t n, std::string_view& chars) {
+        if (m_text.size() - m_at < n)
+            return false;
+        chars = m_text.substr(m_at, n);
+        m_at += n;
+        return true;
+    }
+
+    // " %s": one word of non-blank characters.
+    bool Word(std::string_view& word) {
+        SkipBlanks();
+        std::size_t at = m_at;
+        while (at < m_text.size() && !IsBlank(m_text[at])) ++at;
+        if (at == m_at)
+            return false;
+        word = m_text.substr(m_at, at - m_at);
+        m_at = at;
+        return true;
+    }
+
+    std::string_view Rest() const { return m_text.substr(m_at); }
+
+private:
+    static bool IsBlank(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+    void SkipBlanks() {
+        while (m_at < m_text.size() && IsBlank(m_text[m_at])) ++m_at;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};

@@ -1,0 +1,477 @@
+#include "postprocessor/model/ViewerModel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <new>
+
+#include "postprocessor/model/FieldScanner.h"
+#include "postprocessor/model/ViewerUtils.h"
+#include "vogl/Vogl.h"
+
+ViewerModel* theModel = nullptr;
+ViewerModelHooks theModelHooks;
+
+namespace {
+
+// Message ids of the mesh reader.
+constexpr unsigned kErrorIn = 20011, kLineNo = 20012, kMemory = 20009, kBadFormat = 20014;
+constexpr unsigned kCountsInfo = 20101, kCountsDetail = 20102, kFormat = 20103, kUnsupported = 20104;
+constexpr unsigned kElementType = 20105, kUnknown = 20106, kPointsMemory = 20109, kElementNo = 20110;
+constexpr unsigned kMaterialsMemory = 20111, kPointNo = 20116, kAtPoint = 20117;
+constexpr unsigned kErrorInLine = 20118, kAfterPoints = 20119;
+constexpr unsigned kEdgeMemory[4] = {20112, 20113, 20114, 20115};
+constexpr unsigned kMarkerGeometry = 20094;
+
+// Triangles per element, sides per element (consecutive node pairs around it) and generated
+// centres, by nodes per element.
+struct ElementShape {
+    int nodes;
+    int triangles;
+    int sides;
+    bool centre;
+};
+constexpr ElementShape kShapes[] = {{3, 1, 3, false}, {4, 4, 4, true}, {6, 4, 6, false}, {8, 8, 8, true},
+                                    {9, 8, 8, false}};
+
+const ElementShape* ShapeOf(int n) {
+    for (const ElementShape& shape : kShapes)
+        if (shape.nodes == n)
+            return &shape;
+    return nullptr;
+}
+
+// The drawing triangles of one element, as node positions (0..n-1; -1 the generated centre). Their
+// order is the contract of ElementNodes: the first two points of the leading triangles are the
+// element's nodes in order (and the first point of the fifth triangle the 9-node centre).
+constexpr int kTriangles3[1][3] = {{0, 1, 2}};
+constexpr int kTriangles4[4][3] = {{0, 1, -1}, {2, 3, -1}, {1, 2, -1}, {3, 0, -1}};
+constexpr int kTriangles6[4][3] = {{0, 1, 5}, {2, 3, 1}, {4, 5, 3}, {1, 3, 5}};
+constexpr int kTriangles8[8][3] = {{0, 1, 7}, {2, 3, 1}, {4, 5, 3}, {6, 7, 5},
+                                   {-1, 7, 1}, {-1, 1, 3}, {-1, 3, 5}, {-1, 5, 7}};
+constexpr int kTriangles9[8][3] = {{0, 1, 7}, {2, 3, 1}, {4, 5, 3}, {6, 7, 5},
+                                   {8, 7, 1}, {8, 1, 3}, {8, 3, 5}, {8, 5, 7}};
+
+const int (*TrianglesOf(int n))[3] {
+    switch (n) {
+        case 3: return kTriangles3;
+        case 4: return kTriangles4;
+        case 6: return kTriangles6;
+        case 8: return kTriangles8;
+        default: return kTriangles9;
+    }
+}
+
+// A failure of the read: one message, then the caller closes the file and returns 0.
+int Fail(unsigned textId, unsigned detailId, long value) {
+    ShowErrorIds(textId, detailId, value);
+    return 0;
+}
+int Fail(unsigned textId, unsigned detailId) {
+    ShowErrorIds(textId, detailId);
+    return 0;
+}
+
+// Test seam: makes the n-th allocation of the next reads fail (0: none), to show the messages that a
+// machine without memory would give.
+int g_failAllocation = 0;
+
+template <class T>
+bool Allocate(std::vector<T>& array, std::size_t n) {
+    if (g_failAllocation > 0 && --g_failAllocation == 0)
+        return false;
+    try {
+        array.assign(n, T{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        array.clear();
+        array.shrink_to_fit();
+        return false;
+    }
+}
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// The square world window around the bounding box, 1.1 times its larger extent; a box of no extent
+// gets a window of side 1 around it.
+void ComputeWindow(ViewerModel& m) {
+    const float dx = m.xMax - m.xMin;
+    const float dy = m.yMax - m.yMin;
+    float mx = 0.5f, my = 0.5f;
+    if (dx > 0.0f || dy > 0.0f) {
+        if (dx >= dy) {
+            mx = 0.05f * dx;
+            my = (dx - dy) / 2 + 0.05f * dx;
+        } else {
+            my = 0.05f * dy;
+            mx = (dy - dx) / 2 + 0.05f * dy;
+        }
+    }
+    const float window[4] = {m.xMin - mx, m.yMin - my, m.xMax + mx, m.yMax + my};
+    std::copy(window, window + 4, m.window);
+    std::copy(window, window + 4, m.homeWindow);
+    std::copy(window, window + 4, m.previousWindow);
+}
+
+class MeshReader {
+public:
+    MeshReader(TextFile& file, ViewerModel& model) : m_file(file), m_model(model) {}
+    int Read();
+
+private:
+    int ReadHeader();
+    int Allocate();
+    int ReadPoints();
+    int ReadElements();
+    int ReadElement(long ordinal, std::string_view line, std::vector<std::uint8_t>& seen, int& sides);
+    void BuildSides(int sides);
+
+    TextFile& m_file;
+    ViewerModel& m_model;
+    std::string_view m_line;
+    long m_elements = 0, m_points = 0;
+    int m_nodes = 3;
+    const ElementShape* m_shape = nullptr;
+    int m_sideCapacity = 0;
+};
+
+int MeshReader::Read() {
+    if (!ReadHeader() || !Allocate() || !ReadPoints())
+        return 0;
+    ComputeWindow(m_model);
+    return ReadElements();
+}
+
+int MeshReader::ReadHeader() {
+    int read = ReadTextLine(m_file, m_line);
+    if (read < 0)
+        return Fail(kErrorIn, kLineNo, 1);
+    m_model.resultsInMeshFile = Upper(m_line) == LoadResString(kMarkerGeometry);
+    const int more = m_model.resultsInMeshFile ? 7 : 6;
+    for (int i = 1; i <= more; ++i) {
+        if (ReadTextLine(m_file, m_line) < 0)
+            return Fail(kErrorIn, kLineNo, i);
+    }
+    // A "#" in the first column reads as a blank, which the counts' leading blank skips anyway.
+    FieldScanner counts(m_line.substr(!m_line.empty() && m_line[0] == '#' ? 1 : 0));
+    const int fields = counts.Long(m_elements) ? (counts.Long(m_points) ? (counts.Int(m_nodes) ? 3 : 2) : 1) : 0;
+    if (fields < 2)
+        return Fail(kCountsInfo, kCountsDetail);
+    if (fields == 2)
+        m_nodes = 3;
+    // Counts the rest of the file cannot hold (every point and element line takes at least one
+    // character and a line break) are refused before anything is sized by them.
+    const std::int64_t room = m_file.RemainingBytes();
+    if (m_elements < 1 || m_points < 1 || m_elements > INT_MAX / 8 || m_points > INT_MAX / 2 - m_elements ||
+        2 * (static_cast<std::int64_t>(m_elements) + m_points) > room + 1)
+        return Fail(kFormat, kUnsupported);
+    if (ReadTextLine(m_file, m_line) < 0)
+        return Fail(kErrorIn, kLineNo, 8);
+    return 1;
+}
+
+int MeshReader::Allocate() {
+    FreeModel();
+    m_model.elementCount = static_cast<int>(m_elements);
+    m_model.pointCount = static_cast<int>(m_points);
+    m_shape = ShapeOf(m_nodes);
+    if (!m_shape)
+        return Fail(kElementType, kUnknown, m_nodes);
+    m_model.nodesPerElement = m_nodes;
+    m_model.triangleCount = m_model.elementCount * m_shape->triangles;
+    m_model.totalPointCount = m_model.pointCount + (m_shape->centre ? m_model.elementCount : 0);
+    m_sideCapacity = m_model.elementCount * m_shape->sides;
+
+    const auto total = static_cast<std::size_t>(m_model.totalPointCount);
+    const auto triangles = static_cast<std::size_t>(m_model.triangleCount);
+    const auto sides = static_cast<std::size_t>(m_sideCapacity);
+    if (!::Allocate(m_model.points, 2 * total))
+        return Fail(kMemory, kPointsMemory, m_model.totalPointCount);
+    std::vector<int>* triangleArrays[3] = {&m_model.triNode1, &m_model.triNode2, &m_model.triNode3};
+    for (int k = 0; k < 3; ++k)
+        if (!::Allocate(*triangleArrays[k], triangles))
+            return Fail(kMemory, kElementNo, k);
+    if (!::Allocate(m_model.elemMaterial, triangles))
+        return Fail(kMemory, kMaterialsMemory, m_model.triangleCount);
+    std::vector<int>* edgeArrays[4] = {&m_model.edgeNode1, &m_model.edgeNode2, &m_model.edgeElem1,
+                                       &m_model.edgeElem2};
+    for (int k = 0; k < 4; ++k)
+        if (!::Allocate(*edgeArrays[k], sides))
+            return Fail(kMemory, kEdgeMemory[k], m_sideCapacity);
+    return 1;
+}
+
+int MeshReader::ReadPoints() {
+    ViewerModel& m = m_model;
+    m.xMax = m.yMax = -3.4028235e38f;
+    m.xMin = m.yMin = 3.4028235e38f;
+    std::vector<std::uint8_t> seen;
+    if (!::Allocate(seen, static_cast<std::size_t>(m.pointCount)))
+        return Fail(kMemory, kPointsMemory, m.totalPointCount);
+    for (long j = 1; j <= m.pointCount; ++j) {
+        if (ReadTextLine(m_file, m_line) < 0)
+            return Fail(kErrorIn, kPointNo, j);
+        FieldScanner fields(m_line);
+        long k = 0;
+        float x = 0, y = 0;
+        // A point outside 1..P, met twice, or at a coordinate beyond the float range is refused.
+        if (!fields.Long(k) || !fields.Float(x) || !fields.Float(y) || k < 1 || k > m.pointCount ||
+            seen[static_cast<std::size_t>(k - 1)] || !std::isfinite(x) || !std::isfinite(y))
+            return Fail(kBadFormat, kAtPoint, j);
+        seen[static_cast<std::size_t>(k - 1)] = 1;
+        m.xMax = std::max(m.xMax, x);
+        m.xMin = std::min(m.xMin, x);
+        m.yMax = std::max(m.yMax, y);
+        m.yMin = std::min(m.yMin, y);
+        m.points[static_cast<std::size_t>(2 * (k - 1))] = x;
+        m.points[static_cast<std::size_t>(2 * (k - 1) + 1)] = y;
+    }
+    if (ReadTextLine(m_file, m_line) < 0)
+        return Fail(kErrorInLine, kAfterPoints, m.pointCount);
+    return 1;
+}
+
+int MeshReader::ReadElements() {
+    std::vector<std::uint8_t> seen;
+    if (!::Allocate(seen, static_cast<std::size_t>(m_model.elementCount)))
+        return Fail(kMemory, kMaterialsMemory, m_model.triangleCount);
+    int sides = 0;
+    for (long l = 1; l <= m_model.elementCount; ++l) {
+        if (ReadTextLine(m_file, m_line) < 0)
+            return Fail(kErrorIn, kElementNo, l);
+        if (!ReadElement(l, m_line, seen, sides))
+            return Fail(kBadFormat, kElementNo, l);
+    }
+    BuildSides(sides);
+    m_model.nodeLabelsBuilt = m_model.elementLabelsBuilt = m_model.gaussLabelsBuilt = 0;
+    m_model.boundaryBuilt = m_model.meshBuilt = m_model.gaussBuilt = 0;
+    return 1;
+}
+
+// One element line: its triangles and centre go to the element's own block, its sides are appended.
+// False for a wrong field count, an element number outside 1..E or met twice, a node outside 1..P,
+// or a node repeated within the element.
+int MeshReader::ReadElement(long, std::string_view line, std::vector<std::uint8_t>& seen, int& sides) {
+    ViewerModel& m = m_model;
+    FieldScanner fields(line);
+    long number = 0;
+    long node[9];
+    if (!fields.Long(number))
+        return 0;
+    for (int a = 0; a < m_nodes; ++a)
+        if (!fields.Long(node[a]))
+            return 0;
+    int material = 7;
+    if (!fields.Int(material))
+        material = 7;
+    if (number < 1 || number > m.elementCount || seen[static_cast<std::size_t>(number - 1)])
+        return 0;
+    int n[9];
+    for (int a = 0; a < m_nodes; ++a) {
+        if (node[a] < 1 || node[a] > m.pointCount)
+            return 0;
+        n[a] = static_cast<int>(node[a] - 1);
+        for (int b = 0; b < a; ++b)
+            if (n[b] == n[a])
+                return 0;
+    }
+    seen[static_cast<std::size_t>(number - 1)] = 1;
+    const int e = static_cast<int>(number - 1);
+
+    int centre = -1;
+    if (m_shape->centre) {
+        centre = m.pointCount + e;
+        float x = 0.0f, y = 0.0f;
+        for (int a = 0; a < m_nodes; ++a) {
+            // 4 nodes: the mean of the corners; 8 nodes: the serendipity centre, 1/2 of the mid-side
+            // nodes less 1/4 of the corners.
+            const float w = m_nodes == 4 ? 0.25f : (a % 2 ? 0.5f : -0.25f);
+            x += w * m.points[static_cast<std::size_t>(2 * n[a])];
+            y += w * m.points[static_cast<std::size_t>(2 * n[a] + 1)];
+        }
+        m.points[static_cast<std::size_t>(2 * centre)] = x;
+        m.points[static_cast<std::size_t>(2 * centre + 1)] = y;
+    }
+    const int (*triangles)[3] = TrianglesOf(m_nodes);
+    for (int t = 0; t < m_shape->triangles; ++t) {
+        const auto at = static_cast<std::size_t>(e * m_shape->triangles + t);
+        auto point = [&](int local) { return local < 0 ? centre : n[local]; };
+        m.triNode1[at] = point(triangles[t][0]);
+        m.triNode2[at] = point(triangles[t][1]);
+        m.triNode3[at] = point(triangles[t][2]);
+    }
+    for (int a = 0; a < m_shape->sides; ++a) {
+        const int p = n[a], q = n[(a + 1) % m_shape->sides];
+        const auto s = static_cast<std::size_t>(sides++);
+        m.edgeNode1[s] = std::min(p, q);
+        m.edgeNode2[s] = std::max(p, q);
+        m.edgeElem1[s] = e;
+        m.edgeElem2[s] = 0;
+    }
+    m.elemMaterial[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(material & 0xFF);
+    return 1;
+}
+
+// Sort by nodes, merge equal node pairs (the second element is the larger index of the two), then
+// sort by elements so the sides of one element only, the outline, come first.
+void MeshReader::BuildSides(int sides) {
+    ViewerModel& m = m_model;
+    SortEdgeArrays(sides, CompareEdgesByNodes);
+    int w = 0;
+    for (int i = 1; i < sides; ++i) {
+        if (CompareEdgeNodes(i, w) != 0) {
+            ++w;
+            const auto to = static_cast<std::size_t>(w), from = static_cast<std::size_t>(i);
+            m.edgeNode1[to] = m.edgeNode1[from];
+            m.edgeNode2[to] = m.edgeNode2[from];
+            m.edgeElem1[to] = m.edgeElem1[from];
+            m.edgeElem2[to] = 0;
+        } else {
+            m.edgeElem2[static_cast<std::size_t>(w)] = m.edgeElem1[static_cast<std::size_t>(i)];
+        }
+    }
+    m.edgeCount = sides > 0 ? w + 1 : 0;
+    SortEdgeArrays(m.edgeCount, CompareEdgesByElements);
+    m.boundaryEdgeCount = m.edgeCount;
+    for (int i = 0; i < m.edgeCount; ++i) {
+        if (m.edgeElem2[static_cast<std::size_t>(i)] != 0) {
+            m.boundaryEdgeCount = i;
+            break;
+        }
+    }
+}
+
+int Compare(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+}  // namespace
+
+// Test seam of the allocation-failure messages (declared in the tests only).
+void FailModelAllocationForTest(int nth) { g_failAllocation = nth; }
+
+int ViewerModel::ElementNodes(int k, int nodes[9]) const {
+    const ElementShape* shape = ShapeOf(nodesPerElement);
+    if (!shape || k < 0 || k >= elementCount)
+        return 0;
+    const int first = k * shape->triangles;
+    if (nodesPerElement == 3) {
+        nodes[0] = triNode1[static_cast<std::size_t>(first)];
+        nodes[1] = triNode2[static_cast<std::size_t>(first)];
+        nodes[2] = triNode3[static_cast<std::size_t>(first)];
+        return 3;
+    }
+    const int pairs = nodesPerElement == 4 ? 2 : (nodesPerElement == 6 ? 3 : 4);
+    for (int t = 0; t < pairs; ++t) {
+        nodes[2 * t] = triNode1[static_cast<std::size_t>(first + t)];
+        nodes[2 * t + 1] = triNode2[static_cast<std::size_t>(first + t)];
+    }
+    if (nodesPerElement == 9)
+        nodes[8] = triNode1[static_cast<std::size_t>(first + 4)];
+    return nodesPerElement;
+}
+
+void ResetModel() {
+    ViewerModel* m = theModel;
+    if (!m)
+        return;
+    const int elements = m->elementCount, points = m->pointCount, boundary = m->boundaryEdgeCount;
+    const bool combined = m->resultsInMeshFile;
+    std::vector<AnalysisEntry> analyses = std::move(m->analyses);
+    std::unique_ptr<ScreenMenu> analysisMenu = std::move(m->analysisMenu);
+    const int analysisCount = m->analysisCount;
+    *m = ViewerModel();
+    m->elementCount = elements;
+    m->pointCount = points;
+    m->boundaryEdgeCount = boundary;
+    m->resultsInMeshFile = combined;
+    // The analyses belong to ReleaseAnalyses, not to the reset.
+    m->analyses = std::move(analyses);
+    m->analysisMenu = std::move(analysisMenu);
+    m->analysisCount = analysisCount;
+}
+
+void FreeModel() {
+    ViewerModel* m = theModel;
+    if (!m)
+        return;
+    for (int& object : m->displayObjects) {
+        if (object != 0)
+            delobj(object);
+        object = 0;
+    }
+    // Whether the facts panel is shown is the user's choice, kept across models.
+    const std::uint8_t infoShown = m->infoShown;
+    ResetModel();
+    m->infoShown = infoShown;
+}
+
+int OpenModel(const std::string& path) {
+    TextFile file;
+    if (!file.Open(path))
+        return 0;
+    if (!theModel) {
+        theModel = new ViewerModel();
+        ResetModel();
+    }
+    if (!theModel->fileName.empty()) {
+        ReleaseAnalyses();
+        FreeModel();
+        if (theModelHooks.resetDeformedShape)
+            theModelHooks.resetDeformedShape();
+    }
+    if (!ParseModelFile(file)) {
+        FreeModel();
+        return 0;
+    }
+    theModel->fileName = path;
+    if (theModel->infoShown && theModelHooks.modelInfoShown)
+        theModelHooks.modelInfoShown();
+    theModel->resultsLoaded = 0;
+    return MENU_REFRESH;
+}
+
+int ParseModelFile(TextFile& file) {
+    if (!theModel) {
+        theModel = new ViewerModel();
+        ResetModel();
+    }
+    const int result = MeshReader(file, *theModel).Read();
+    file.Close();
+    return result;
+}
+
+int CompareEdgesByNodes(int i, int j) {
+    const ViewerModel& m = *theModel;
+    const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
+    if (int c = Compare(m.edgeNode1[a], m.edgeNode1[b]))
+        return c;
+    if (int c = Compare(m.edgeNode2[a], m.edgeNode2[b]))
+        return c;
+    if (int c = Compare(m.edgeElem1[a], m.edgeElem1[b]))
+        return c;
+    return Compare(m.edgeElem2[a], m.edgeElem2[b]);
+}
+
+int CompareEdgeNodes(int i, int j) {
+    const ViewerModel& m = *theModel;
+    const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
+    if (int c = Compare(m.edgeNode1[a], m.edgeNode1[b]))
+        return c;
+    return Compare(m.edgeNode2[a], m.edgeNode2[b]);
+}
+
+int CompareEdgesByElements(int i, int j) {
+    const ViewerModel& m = *theModel;
+    const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
+    if (int c = Compare(m.edgeElem2[a], m.edgeElem2[b]))
+        return c;
+    if (int c = Compare(m.edgeElem1[a], m.edgeElem1[b]))
+        return c;
+    if (int c = Compare(m.edgeNode1[a], m.edgeNode1[b]))
+        return c;
+    return Compare(m.edgeNode2[a], m.edgeNode2[b]);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The small services that PostQuorl's readers and result model call: string-table texts, the
+// two-part error box, the status line, the text-line reader, the angle of a direction and the sort
+// of the model's side arrays. Nothing here needs a window: boxes go through the platform's
+// message-box service (tests answer and record them) and status texts through a StatusLine that the
+// main frame installs.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// The text of a string-table id, by value (so a caller may hold two texts at once).
+std::string LoadResString(unsigned id);
+// The on-screen menu label k: string 20000 + k, or the empty text for k = -1.
+std::string LoadMenuLabel(int k);
+// The program's message box; the answer (IDOK ...). The help id is not used.
+int MessageBoxText(const std::string& text, unsigned type, unsigned helpId = 0);
+// The viewer's error box (exclamation icon, OK): text, one blank, then the detail. With useFormat the
+// detail is a format of the string table holding one integer conversion (%d, %ld, %u), which is
+// written with value; otherwise detail is shown as it stands (a file name is never a format).
+int ShowError(const std::string& text, const std::string& detail, bool useFormat, long value);
+// The same with both texts from the string table.
+int ShowErrorIds(unsigned textId, unsigned detailId, long value);
+int ShowErrorIds(unsigned textId, unsigned detailId);
+
+// The first pane of the main frame's status bar; the empty text shows the frame's idle prompt.
+class StatusLine {
+public:
+    virtual ~StatusLine() = default;
+    virtual void SetStatusPaneText(const std::string& text) = 0;
+};
+// Installs the status line (not owned); nullptr: status texts go nowhere.
+void SetStatusLine(StatusLine* line);
+// "a; b" and "a; b; c", leaving out the separator after an empty part.
+void SetStatusText2(const std::string& a, const std::string& b);
+void SetStatusText3(const std::string& a, const std::string& b, const std::string& c);
+void ResetStatusText();
+
+// A text file read line by line into one growing buffer (no allocation per line once the longest
+// line has been met). Owns the stream and closes it when destroyed or closed.
+class TextFile {
+public:
+    TextFile() = default;
+    explicit TextFile(const std::string& path) { Open(path); }
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    bool Open(const std::string& path);
+    bool IsOpen() const { return m_file != nullptr; }
+    void Close();
+    std::FILE* Stream() const { return m_file; }
+    // Bytes from the read position to the end of the file (INT64_MAX when it cannot be told): a
+    // bound on how many lines the file can still hold.
+    std::int64_t RemainingBytes() const;
+
+private:
+    friend int ReadTextLine(TextFile& file, std::string_view& line);
+    std::FILE* m_file = nullptr;
+    char* m_buffer = nullptr;
+    std::size_t m_capacity = 0;
+    std::int64_t m_size = -1;
+};
+
+// One whole line, whatever its length, without its line end (LF or CR LF); a last line without a
+// line break is read like any other. Result: the length of the line, -1 at the end of the file,
+// -2 after a read error. The view is valid until the next read.
+int ReadTextLine(TextFile& file, std::string_view& line);
+
+// The angle of the direction (x, y) in radians, in (-pi/2, 3pi/2): 0 for the zero vector.
+double AngleOf(double y, double x);
+
+// Sorts sides 0..n-1 of theModel's four side arrays together by compare(i, j) (negative, 0,
+// positive as side i comes before, with or after side j). O(n log n), no deep recursion; equal sides
+// end in any order.
+using EdgeCompare = int (*)(int i, int j);
+void SortEdgeArrays(int n, EdgeCompare compare);

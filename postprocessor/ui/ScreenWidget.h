@@ -1,0 +1,102 @@
+#pragma once
+// The widgets of PostQuorl's on-screen menus. Every widget owns an area of the drawing in normalised
+// coordinates (fractions of the drawing area: x from 0 at the left to 1 at the right, y from 0 at
+// the bottom to 1 at the top) and three colour indices of the kit's colour map (face, light edge,
+// dark edge). A label records its text as one display object of the drawing kit and draws it by
+// calling that object.
+//
+// ScreenMenu is the menu container: a fixed number of places, filled in order by AddItem; an item
+// added beyond them is dropped. Its items are ScreenMenuItems, labels with an action: a function
+// without arguments whose answer tells the menu what to do next (the pick loops).
+//
+// Text layout uses the character cell of the graphics context (width of "H" and height of a line of
+// the kit's large font, in normalised coordinates), measured once at start-up: SetCharacterCell.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// What a menu item does: its answer (MENU_REFRESH 254, MENU_BACK 255, 0, or another code).
+using MenuAction = int (*)();
+
+constexpr int MENU_REFRESH = 254;
+constexpr int MENU_BACK = 255;
+
+extern float charCellWidth;
+extern float charCellHeight;
+void SetCharacterCell(float width, float height);
+
+class ScreenWidget {
+public:
+    ScreenWidget() = default;  // area and colours unset
+    ScreenWidget(float xmin, float xmax, float ymin, float ymax, int face, int light, int shade);
+    virtual ~ScreenWidget() = default;
+    ScreenWidget(const ScreenWidget&) = delete;
+    ScreenWidget& operator=(const ScreenWidget&) = delete;
+
+    void SetArea(float xmin, float xmax, float ymin, float ymax, int face, int light, int shade);
+    virtual void Draw(int) {}
+    virtual void Highlight(int /*on*/) {}
+
+    float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    std::int16_t faceColour = 0, lightColour = 0, shadeColour = 0;
+};
+
+class ScreenLabel : public ScreenWidget {
+public:
+    ScreenLabel() = default;
+    ScreenLabel(float xmin, float xmax, float ymin, float ymax, const std::string& text, int face, int light,
+                int shade, int textColour);
+    ~ScreenLabel() override;
+
+    // Area, colours and text; the text centred in the area in the kit's own characters.
+    void Set(float xmin, float xmax, float ymin, float ymax, const std::string& text, int face, int light,
+             int shade, int textColour);
+    void SetFont(const std::string& name);
+    void SetText(const std::string& text);
+    void SetTextSize(float width, float height);
+    void SetTextPosition(float x, float y);
+    // Records the text again into the label's display object.
+    void Rebuild();
+    void Draw(int) override;
+
+    std::optional<std::string> text;
+    std::int16_t textColour = 0;
+    std::optional<std::string> fontName;
+    std::int16_t justification = 2;  // 0 left, 1 right, 2 centred (with a font)
+    float textX = 0, textY = 0;
+    float textWidth = 0, textHeight = 0;
+    int object = 0;
+    bool hasObject = false;  // the kit's ids start at 0, so 0 cannot mean "none"
+
+private:
+    void CentreText();
+};
+
+class ScreenMenuItem : public ScreenLabel {
+public:
+    ScreenMenuItem() = default;
+    void Set(float xmin, float xmax, float ymin, float ymax, const std::string& label, MenuAction action,
+             int face, int light, int shade, int textColour);
+    void SetAction(MenuAction newAction) { action = newAction; }
+    // The action's answer; -1 for an item without action.
+    int CallAction() const { return action ? action() : -1; }
+
+    MenuAction action = nullptr;
+};
+
+class ScreenMenu : public ScreenWidget {
+public:
+    // The area and colours are kept only when the area is not empty.
+    ScreenMenu(int capacity, float xmin, float xmax, float ymin, float ymax, int face, int light, int shade);
+
+    void AddItem(float xmin, float xmax, float ymin, float ymax, const std::string& label, MenuAction action,
+                 int face, int light, int shade, int textColour);
+    int GetCount() const { return count; }
+    ScreenMenuItem& Item(int k) { return items[static_cast<std::size_t>(k)]; }
+    const ScreenMenuItem& Item(int k) const { return items[static_cast<std::size_t>(k)]; }
+
+    std::unique_ptr<ScreenMenuItem[]> items;
+    std::int16_t capacity = 0;
+    std::int16_t count = 0;
+};
