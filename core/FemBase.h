@@ -253,6 +253,7 @@ private:
     bool ReadPointFluxes(CProjectLines& file);
     bool ReadLoadedSides(CProjectLines& file);
     bool ReadControlLine(CProjectLines& file);
+    bool ReadSections(CProjectLines& file);
     bool PrepareElementGeometry();
 
     // Sets nError and sErrorText to the string-table text of id; always false.

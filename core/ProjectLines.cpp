@@ -80,6 +80,14 @@ std::string_view CProjectLines::NextLine() {
     return std::string_view(start, length);
 }
 
+bool CProjectLines::OnlyBlankLinesLeft() {
+    while (RemainingLines() > 0) {
+        if (NextLine().find_first_not_of(" \t\r") != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 std::string_view CProjectLines::PeekLine() {
     const size_t pos = m_nPos;
     const long long read = m_nLinesRead;

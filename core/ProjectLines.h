@@ -27,6 +27,11 @@ public:
     // The next line, left unread.
     std::string_view PeekLine();
 
+    // The number of the line last read (1 for the first); past the end, one more than the lines.
+    long long LineNumber() const { return m_nLinesRead + (m_bPastEnd ? 1 : 0); }
+    // Reads the lines left; false at the first that is not blank (blanks, tabs and CR only).
+    bool OnlyBlankLinesLeft();
+
     // Whether the line last read ended with a line feed.
     bool LastHadLineEnd() const { return m_bLineEnd; }
     // Lines not read yet: a section of more records than this cannot be in the file.

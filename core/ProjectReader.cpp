@@ -36,6 +36,7 @@ constexpr unsigned kDegenerateElement = 154;
 constexpr unsigned kCannotOpen = 156;
 constexpr unsigned kValueTooLarge = 157;
 constexpr unsigned kOutOfRange = 158;
+constexpr unsigned kLineNumber = 159;
 constexpr unsigned kManyProblems = 212;
 constexpr unsigned kNoProblem = 215;
 constexpr unsigned kFewNodes = 217;
@@ -261,13 +262,35 @@ bool FEM_Base::ReadProblemFile(const CTaggedString& path) {
     const std::string_view title = file.NextLine();
     sTitle = std::string(title) + (file.LastHadLineEnd() ? "\n" : "");
 
+    if (!ReadSections(file)) {
+        // Where the reading stopped: the line that did not fit its section.
+        if (nError != 0) {
+            sErrorText.AppendText(CTaggedString(kLineNumber).Text());
+            sErrorText.AppendFormat("%lld", file.LineNumber());
+        }
+        return false;
+    }
+    return PrepareElementGeometry();
+}
+
+// The sections are strict where the file's layout is: a line out of place (a blank line inserted, a
+// line repeated or lost) would otherwise be read as the next record and shift every record after it,
+// and the loads would be lost without a word.
+bool FEM_Base::ReadSections(CProjectLines& file) {
     if (!ReadControlLine(file) || !ReadElements(file) || !ReadCoordinates(file) || !ReadPrescribed(file) ||
         !ReadMaterials(file) || !ReadTransient(file) || !ReadConvectionSides(file))
         return false;
 
-    file.NextLine();  // the load title
+    // The load title is fixed text, never blank and never a record of numbers.
+    const CProjectTokens loadTitle(file.NextLine());
+    if (loadTitle.Count() == 0 || loadTitle.IsInteger(1) || file.ReadPastEnd())
+        return Refuse(kOutOfRange);
     vLoadFlags = CIntVectorHandle(4);
     const CProjectTokens flags(file.NextLine());
+    for (int n = 1; n <= 3; ++n) {
+        if (!flags.IsInteger(n) || (flags.Int(n) != 0 && flags.Int(n) != 1))
+            return Refuse(kOutOfRange);
+    }
     vLoadFlags(1) = flags.Int(1);
     vLoadFlags(2) = flags.Int(2);
     vLoadFlags(4) = flags.Int(3);
@@ -276,14 +299,19 @@ bool FEM_Base::ReadProblemFile(const CTaggedString& path) {
         return false;
     // A save that fails halfway leaves the lines written before it, and the missing records would
     // read as zeros: the convection sides, the loads or a side's values lost without a word. The
-    // closing line carries the file's name only and may be missing.
+    // closing line carries the file's name only and may be missing; after it only blank lines.
     if (file.ReadPastEnd())
         return Refuse(kOutOfRange);
-    return PrepareElementGeometry();
+    file.NextLine();
+    if (!file.OnlyBlankLinesLeft())
+        return Refuse(kOutOfRange);
+    return true;
 }
 
 bool FEM_Base::ReadControlLine(CProjectLines& file) {
     const CProjectTokens tokens(file.NextLine());
+    if (tokens.Count() != 9 || !tokens.AreIntegers(1, 9))
+        return Refuse(kOutOfRange);
     nNodes = tokens.Int(1);
     if (nNodes < 1)
         return Refuse(kFewNodes);
@@ -324,6 +352,8 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
     bool mixedAccepted = false;
     for (int line = 1; line <= nElements; ++line) {
         const CProjectTokens tokens(file.NextLine());
+        if (!tokens.AreIntegers(1, tokens.Count()))
+            return Refuse(kOutOfRange);
         const int count = tokens.CountNonZero(3);
         const int type = ElementTypeOfNodeCount(count);
         // Zeros may pad a line, but a node after a 0 means a node 0 inside the list, not a shorter
@@ -376,11 +406,15 @@ bool FEM_Base::ReadCoordinates(CProjectLines& file) {
     if (nNodes > file.RemainingLines())
         return Refuse(kOutOfRange);
     mCoordinates = CMatrixHandle(nNodes, nDim);
+    std::vector<bool> named(static_cast<size_t>(nNodes) + 1, false);
     for (int line = 1; line <= nNodes; ++line) {
         const CProjectTokens tokens(file.NextLine());
         const int node = tokens.Int(1);
-        if (!IsNode(node))
+        // Every node once: a node named twice means another one is missing.
+        if (tokens.Count() != 1 + nDim || !tokens.IsInteger(1) || !IsNode(node) ||
+            named[static_cast<size_t>(node)])
             return Refuse(kOutOfRange);
+        named[static_cast<size_t>(node)] = true;
         for (int j = 1; j <= nDim; ++j) {
             double value = 0.0;
             if (!tokens.Real(j + 1, value))
@@ -403,7 +437,10 @@ bool FEM_Base::ReadPrescribed(CProjectLines& file) {
         const CProjectTokens tokens(file.NextLine());
         const int node = tokens.Int(1);
         double value = 0.0;
-        if (!IsNode(node))
+        // In ascending node order, as written: a line lost and another repeated would otherwise
+        // free a node without a word.
+        if (tokens.Count() != 3 || !tokens.AreIntegers(1, 2) || !IsNode(node) ||
+            (i > 1 && node <= vPrescribedNodes(i - 1)))
             return Refuse(kOutOfRange);
         if (!tokens.Real(3, value))
             return Refuse(RealRefusal(tokens, 3));
@@ -420,11 +457,15 @@ bool FEM_Base::ReadMaterials(CProjectLines& file) {
     if (nMaterials > file.RemainingLines())
         return Refuse(kOutOfRange);
     mMaterials = CMatrixHandle(nMaterials, nMatValues);
+    std::vector<bool> named(static_cast<size_t>(nMaterials) + 1, false);
     for (int line = 1; line <= nMaterials; ++line) {
         const CProjectTokens tokens(file.NextLine());
         const int m = tokens.Int(1);
-        if (m < 1 || m > nMaterials)
+        // The values, then the name (any number of words, or none).
+        if (tokens.Count() < 1 + nMatValues || !tokens.IsInteger(1) || m < 1 || m > nMaterials ||
+            named[static_cast<size_t>(m)])
             return Refuse(kOutOfRange);
+        named[static_cast<size_t>(m)] = true;
         for (int j = 1; j <= nMatValues; ++j) {
             double value = 0.0;
             if (!tokens.Real(j + 1, value))
@@ -438,11 +479,16 @@ bool FEM_Base::ReadMaterials(CProjectLines& file) {
 bool FEM_Base::ReadTransient(CProjectLines& file) {
     if (nProblemType <= 0)
         return true;
-    nTimeSteps = CProjectTokens(file.NextLine()).Int(1);
-    if (nTimeSteps < 0)
+    double value = 0.0;
+    const CProjectTokens timeData(file.NextLine());
+    nTimeSteps = timeData.Int(1);
+    if (timeData.Count() != 3 || !timeData.IsInteger(1) || nTimeSteps < 0 || !timeData.Real(2, value) ||
+        !timeData.Real(3, value))
         return Refuse(kOutOfRange);
-    const int count = CProjectTokens(file.NextLine()).Int(1);
-    if (count < 0 || count > nNodes)
+    const CProjectTokens initialHead(file.NextLine());
+    const int count = initialHead.Int(1);
+    if (initialHead.Count() != 2 || !initialHead.IsInteger(1) || count < 0 || count > nNodes ||
+        !initialHead.Real(2, value))
         return Refuse(kOutOfRange);
     // K = N means a uniform start, unless every node has its own value: then the writer lists all
     // N nodes, and the next line is a node line with a real temperature rather than the convection
@@ -456,7 +502,7 @@ bool FEM_Base::ReadTransient(CProjectLines& file) {
         const CProjectTokens tokens(file.NextLine());
         const int node = tokens.Int(1);
         double temperature = 0.0;
-        if (!IsNode(node) || !tokens.Real(2, temperature))
+        if (tokens.Count() != 2 || !tokens.IsInteger(1) || !IsNode(node) || !tokens.Real(2, temperature))
             return Refuse(kOutOfRange);
         vInitTempNodes(i) = node;
     }
@@ -467,7 +513,7 @@ bool FEM_Base::ReadConvectionSides(CProjectLines& file) {
     const CProjectTokens head(file.NextLine());
     nConvSides = head.Int(1);
     nConvSideNodes = head.Int(2);
-    if (nConvSides < 0 || nConvSides > file.RemainingLines())
+    if (head.Count() != 2 || !head.AreIntegers(1, 2) || nConvSides < 0 || nConvSides > file.RemainingLines())
         return Refuse(kOutOfRange);
     if (nConvSides == 0)
         return true;
@@ -478,7 +524,7 @@ bool FEM_Base::ReadConvectionSides(CProjectLines& file) {
         const int e = tokens.Int(1);
         const int nodes[3] = {tokens.Int(2), tokens.Int(3), tokens.Int(4)};
         const int count = nodes[2] != 0 ? 3 : 2;
-        if (e < 1 || e > nElements)
+        if (tokens.Count() != 1 + count || !tokens.AreIntegers(1, tokens.Count()) || e < 1 || e > nElements)
             return Refuse(kOutOfRange);
         for (int k = 0; k < count; ++k) {
             if (!IsNode(nodes[k]))
@@ -511,7 +557,9 @@ bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
     for (int line = 1; line <= nNodes && !closed; ++line) {
         const CProjectTokens tokens(file.NextLine());
         const int node = tokens.Int(1);
-        if (!IsNode(node))
+        // In ascending node order, as written: a line repeated or out of place is no second flux.
+        if (tokens.Count() != 1 + nDofNode || !tokens.IsInteger(1) || !IsNode(node) ||
+            (!nodes.empty() && node <= nodes.back()))
             return Refuse(kOutOfRange);
         nodes.push_back(node);
         for (int j = 1; j <= nDofNode; ++j) {
@@ -553,8 +601,10 @@ bool FEM_Base::ReadLoadedSides(CProjectLines& file) {
         return true;
     }
 
-    nLoadedSides = CProjectTokens(file.NextLine()).Int(1);
-    if (nLoadedSides < 0 || nLoadedSides > file.RemainingLines())
+    const CProjectTokens head(file.NextLine());
+    nLoadedSides = head.Int(1);
+    if (head.Count() != 2 || !head.AreIntegers(1, 2) || nLoadedSides < 0 ||
+        nLoadedSides > file.RemainingLines())
         return Refuse(kOutOfRange);
     if (nLoadedSides == 0)
         vLoadFlags(4) = 0;
@@ -573,6 +623,8 @@ bool FEM_Base::ReadLoadedSides(CProjectLines& file) {
         vLoadedSideElem(s) = e;
         const int listed[3] = {tokens.Int(2), tokens.Int(3), tokens.Int(4)};
         nSideNodes = listed[2] != 0 ? 3 : 2;
+        if (tokens.Count() != 1 + nSideNodes || !tokens.AreIntegers(1, tokens.Count()))
+            return Refuse(kOutOfRange);
         for (int k = 0; k < nSideNodes; ++k) {
             if (!IsNode(listed[k]))
                 return Refuse(kOutOfRange);
@@ -600,6 +652,8 @@ bool FEM_Base::ReadLoadedSides(CProjectLines& file) {
             const CProjectTokens values(file.NextLine());
             double flux = 0.0;
             double temperature = 0.0;
+            if (values.Count() != 2)
+                return Refuse(kOutOfRange);
             if (!values.Real(1, flux))
                 return Refuse(RealRefusal(values, 1));
             if (!values.Real(2, temperature))

@@ -58,18 +58,24 @@ bool TakeReal(const Field& field, float& out, bool errorBranch) {
 
 // The records of a numbered table (coordinates, materials): rows records, each a row number in
 // 1..rows followed by values reals, stored through cell(row, column). Rows may come in any order.
+// Every row once: a row named twice means another is missing. width: the columns of a value.
 template <typename Cell>
-bool ReadNumberedRows(std::string_view layout, int rows, int values, std::string_view name,
+bool ReadNumberedRows(std::string_view layout, int width, int rows, int values, std::string_view name,
                       std::string_view meaning, Cell cell) {
     std::vector<Field> f;
+    std::vector<bool> named(static_cast<std::size_t>(rows) + 1, false);
     for (int k = 1; k <= rows; ++k) {
-        if (!ReadChecked(layout, static_cast<std::size_t>(1 + values), f)) {
+        if (!DeckFieldsPresent(5, width, values) || !ReadChecked(layout, static_cast<std::size_t>(1 + values), f)) {
             return false;
         }
         int16 row = 0;
         if (!TakeInt(f[0], row, name, 1, rows, meaning)) {
             return false;
         }
+        if (named[static_cast<std::size_t>(row)]) {
+            return DeckDataStop(name, row, "FIGURA DOS VECES EN EL FICHERO DE DATOS");
+        }
+        named[static_cast<std::size_t>(row)] = true;
         for (int c = 1; c <= values; ++c) {
             if (!TakeReal(f[static_cast<std::size_t>(c)], cell(row, c), true)) {
                 return false;
@@ -89,7 +95,7 @@ bool IsTriangle() { return S.NDIME == 2 && (S.NNODE == 3 || S.NNODE == 6); }
 
 bool ReadControlCard() {
     std::vector<Field> f;
-    if (!ReadChecked("(13I5)", 9, f)) {
+    if (!DeckFieldsPresent(5, 5, 8) || !ReadChecked("(13I5)", 9, f)) {
         return false;
     }
     static constexpr const char* kNames[9] = {"NPNOD", "NELEM", "NPRES", "NTRAN", "NNODE",
@@ -164,7 +170,8 @@ bool ReadElements() {
     std::vector<Field> f;
     const int first = S.NNODE < 14 ? S.NNODE : 13;
     for (int k = 1; k <= S.NELEM; ++k) {
-        if (!ReadChecked("(15I5)", static_cast<std::size_t>(2 + first), f)) {
+        if (!DeckFieldsPresent(5, 5, 1 + first) ||
+            !ReadChecked("(15I5)", static_cast<std::size_t>(2 + first), f)) {
             return false;
         }
         int16 e = 0;
@@ -236,7 +243,7 @@ bool ReadCoordinates() {
             S.COORD(n, d) = 0.0f;
         }
     }
-    return ReadNumberedRows("(I5,5F10.5)", S.NPNOD, S.NDIME, "NODO", "NUMERO DE NODO EN LAS COORDENADAS",
+    return ReadNumberedRows("(I5,5F10.5)", 10, S.NPNOD, S.NDIME, "NODO", "NUMERO DE NODO EN LAS COORDENADAS",
                             [](int16 n, int d) -> float& { return S.COORD(n, d); });
 }
 
@@ -264,12 +271,17 @@ constexpr const char* kPrescribedEcho = "(1X,I4,3X,<NGDLN>I1,<NGDLN>F10.5)";
 bool ReadPrescribed() {
     std::vector<Field> f;
     for (int k = 1; k <= S.NPRES; ++k) {
-        if (!ReadDeckPlain(kPrescribedLayout, static_cast<std::size_t>(1 + 2 * S.NGDLN), f,
+        if (!DeckFieldsPresent({{1, 5}, {9, 1}, {10, 12}}) ||
+            !ReadDeckPlain(kPrescribedLayout, static_cast<std::size_t>(1 + 2 * S.NGDLN), f,
                            {{"NGDLN", S.NGDLN}})) {
             return false;
         }
         if (!TakeInt(f[0], S.NOFIX(k), "NODO", 1, S.NPNOD, "NODO CON TEMPERATURA PRESCRITA")) {
             return false;
+        }
+        // In ascending node order, as written: a line lost and another repeated would free a node.
+        if (k > 1 && S.NOFIX(k) <= S.NOFIX(k - 1)) {
+            return DeckDataStop("NODO", S.NOFIX(k), "LOS NODOS PRESCRITOS DEBEN FIGURAR EN ORDEN CRECIENTE");
         }
         for (int d = 1; d <= S.NGDLN; ++d) {
             S.IFPRE(k, d) = static_cast<int16>(f[static_cast<std::size_t>(d)].integer);  // one digit
@@ -307,7 +319,7 @@ bool ReadMaterials() {
         }
     }
     // The material number fills columns 1-5 ("%5d"), as written.
-    return ReadNumberedRows("(I5,5E15.5)", S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
+    return ReadNumberedRows("(I5,5E15.5)", 15, S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
                             [](int16 m, int p) -> float& { return S.PROPS(m, p); });
 }
 
@@ -351,7 +363,7 @@ bool NextIsInitialTemperature() {
 
 bool ReadTransientData() {
     std::vector<Field> f;
-    if (!ReadChecked("(I5,2E15.5)", 3, f)) {
+    if (!DeckFieldsPresent(5, 15, 2) || !ReadChecked("(I5,2E15.5)", 3, f)) {
         return false;
     }
     if (!TakeInt(f[0], S.NPASOS, "NPASOS", kMin16, kMax16, "NUMERO DE PASOS DE TIEMPO") ||
@@ -373,7 +385,7 @@ bool ReadTransientData() {
     for (int n = 1; n <= S.NPNOD; ++n) {
         S.TOLD(n) = 0.0f;
     }
-    if (!ReadChecked("(I5,2E15.5)", 2, f)) {
+    if (!DeckFieldsPresent(5, 15, 1) || !ReadChecked("(I5,2E15.5)", 2, f)) {
         return false;
     }
     if (!TakeInt(f[0], S.NINIC, "NINIC", kMin16, kMax16, "NUMERO DE TEMPERATURAS INICIALES") ||
@@ -389,7 +401,7 @@ bool ReadTransientData() {
         }
     } else {
         for (int k = 1; k <= S.NINIC; ++k) {
-            if (!ReadDeckPlain("(I5,2E15.5)", 2, f)) {
+            if (!DeckFieldsPresent(5, 15, 1) || !ReadDeckPlain("(I5,2E15.5)", 2, f)) {
                 return false;
             }
             int16 n = 0;
@@ -423,7 +435,7 @@ bool NodeOfElement(int e, int node) {
 bool ReadConvectionSides() {
     std::vector<Field> f;
     // The side count fills columns 1-5 and the nodes per side 6-9 ("%5d%4d"), as written.
-    if (!ReadChecked("(I5,I4)", 2, f)) {
+    if (!DeckFieldsPresent(5, 4, 1) || !ReadChecked("(I5,I4)", 2, f)) {
         return false;
     }
     if (!TakeInt(f[0], S.NCONV, "NCONV", 0, kMaxConvSides, "LADOS CON CONVECCION/RADIACION") ||
@@ -448,6 +460,10 @@ bool ReadConvectionSides() {
     }
     std::vector<Item> items;
     for (int k = 1; k <= S.NCONV; ++k) {
+        // One side per record: free format would take a missing value from the next line.
+        if (!DeckFieldsPresent(0, 0, 0)) {
+            return false;
+        }
         if (Channels().ReadList(kDeckUnit, static_cast<std::size_t>(S.NNCON + 1), Item::Kind::Integer, f) !=
             Status::Ok) {
             return InputErrorStop();

@@ -68,7 +68,7 @@ bool SideShapeKnown(long nodeg) {
 
 bool ReadLoadedSides() {
     std::vector<Field> f;
-    if (!ReadDeckPlain("(2I5)", 2, f)) {
+    if (!DeckFieldsPresent(5, 5, 1) || !ReadDeckPlain("(2I5)", 2, f)) {
         return false;
     }
     const long nedge = f[0].integer;
@@ -90,7 +90,8 @@ bool ReadLoadedSides() {
     const int16 n = static_cast<int16>(nodeg);
     std::vector<Item> items;
     for (long side = 1; side <= nedge; ++side) {
-        if (!ReadDeckPlain("(I5,<NODEG>I5)", static_cast<std::size_t>(1 + n), f, {{"NODEG", n}})) {
+        if (!DeckFieldsPresent(5, 5, n) ||
+            !ReadDeckPlain("(I5,<NODEG>I5)", static_cast<std::size_t>(1 + n), f, {{"NODEG", n}})) {
             return false;
         }
         const long element = f[0].integer;
@@ -117,7 +118,8 @@ bool ReadLoadedSides() {
         float press[kMaxSideNodes] = {};
         for (int k = 1; k <= n; ++k) {
             float flux = 0.0f, text = 0.0f;
-            if (!ReadDeckPlain("(2F10.3)", 2, f) || !TakeReal(f[0], flux) || !TakeReal(f[1], text)) {
+            if (!DeckFieldsPresent(10, 10, 1) || !ReadDeckPlain("(2F10.3)", 2, f) || !TakeReal(f[0], flux) ||
+                !TakeReal(f[1], text)) {
                 return false;
             }
             press[k - 1] = text * alpha - flux;
@@ -145,13 +147,20 @@ void ListElementLoads() {
 }  // namespace
 
 bool CARPUN() {
+    long previous = 0;
     std::vector<Field> f;
     std::vector<Item> items;
     for (;;) {
-        if (!ReadDeckPlain("(I5,5F10.3)", static_cast<std::size_t>(1 + S.NGDLN), f)) {
+        if (!DeckFieldsPresent(5, 10, S.NGDLN) ||
+            !ReadDeckPlain("(I5,5F10.3)", static_cast<std::size_t>(1 + S.NGDLN), f)) {
             return false;
         }
         const long lodpt = f[0].integer;
+        // In ascending node order, as written: a repeated line is no second flux.
+        if (lodpt <= previous) {
+            return DeckDataStop("NODO", lodpt, "LOS FLUJOS PUNTUALES DEBEN FIGURAR EN ORDEN CRECIENTE DE NODOS");
+        }
+        previous = lodpt;
         float point[kMaxDofs] = {};
         bool loaded = false;
         items.assign({lodpt});
@@ -261,14 +270,20 @@ bool CARGAS() {
         }
     }
     std::vector<Field> f;
-    if (!ReadDeckPlain("(A20)", 1, f)) {
+    if (!DeckFieldsPresent(0, 0, 0) || !ReadDeckPlain("(A20)", 1, f)) {
         return false;
     }
     Listing("(/,1X,A20,/)", {f[0].text});
-    if (!ReadDeckPlain("(4I5)", 3, f)) {
+    if (!DeckFieldsPresent(5, 5, 2) || !ReadDeckPlain("(4I5)", 3, f)) {
         return false;
     }
     const long iplod = f[0].integer, igrav = f[1].integer, iedge = f[2].integer;
+    // Each flag 0 or 1: another value means another line took the flag line's place.
+    for (const long flag : {iplod, igrav, iedge}) {
+        if (flag != 0 && flag != 1) {
+            return DeckDataStop("INDICADOR DE CARGA", flag, "DEBE SER 0 O 1");
+        }
+    }
     Listing(
         "(1X,'COND. DE CARGA PUNTUAL:..............',I5,/,1X,'COND. DE CARGA DE GENER. INTERNA:....',I5,/,"
         "1X,'COND. DE CALOR DISTRIBUIDO POR LADO..',I5)",

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -212,7 +213,7 @@ bool RunProblem(int problem) {
     }
     Listing("(/////6X,'PROBLEMA NO.',I3////)", {problem});
     std::vector<Field> fields;
-    if (!ReadDeckPlain("(A80)", 1, fields)) {
+    if (!DeckFieldsPresent(0, 0, 0) || !ReadDeckPlain("(A80)", 1, fields)) {
         return false;
     }
     S.TITLE.Set(fields[0].text);
@@ -291,6 +292,9 @@ bool Run() {
             return false;
         }
     }
+    if (!DeckEndsClean()) {
+        return false;
+    }
     return CloseAtNormalEnd();
 }
 
@@ -363,6 +367,76 @@ bool DeckLimitStop(std::string_view name, long value, long low, long high, std::
     return StopRun("ERROR EN LOS DATOS: " + std::string(name) + " = " + std::to_string(value) +
                    " FUERA DE LOS LIMITES " + std::to_string(low) + " - " + std::to_string(high) + " (" +
                    std::string(meaning) + ")");
+}
+
+namespace {
+
+bool RecordStop(long record, const std::string& what) {
+    Listing("(/1X,'ERROR EN LOS DATOS: REGISTRO',I6,' DEL FICHERO DE DATOS'/1X,A)", {record, what});
+    CloseDeletingWorkFiles();
+    return StopRun("ERROR EN LOS DATOS: REGISTRO " + std::to_string(record) + " DEL FICHERO DE DATOS: " + what);
+}
+
+bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+}  // namespace
+
+namespace {
+
+bool FieldsPresent(std::span<const std::pair<int, int>> spans) {
+    std::string record;
+    const Status status = Channels().PeekRecord(kDeckUnit, record);
+    if (status != Status::Ok) {
+        return RuntimeErrorStop(kDeckUnit, status);
+    }
+    const long number = Channels().RecordNumber(kDeckUnit) + 1;
+    if (IsBlankText(record)) {
+        return RecordStop(number, "REGISTRO EN BLANCO DONDE SE ESPERABAN DATOS");
+    }
+    for (const auto& [first, width] : spans) {
+        const std::size_t at = static_cast<std::size_t>(first - 1);
+        const std::string_view field =
+            at < record.size() ? std::string_view(record).substr(at, static_cast<std::size_t>(width)) : "";
+        if (IsBlankText(field)) {
+            return RecordStop(number, "FALTA EL DATO DE LAS COLUMNAS " + std::to_string(first) + "-" +
+                                          std::to_string(first + width - 1));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DeckFieldsPresent(std::initializer_list<std::pair<int, int>> spans) {
+    return FieldsPresent(std::span<const std::pair<int, int>>(spans.begin(), spans.size()));
+}
+
+bool DeckFieldsPresent(int firstWidth, int width, int count) {
+    std::vector<std::pair<int, int>> spans;
+    if (firstWidth > 0) {
+        spans.emplace_back(1, firstWidth);
+    }
+    for (int k = 0; k < count; ++k) {
+        spans.emplace_back(1 + firstWidth + k * width, width);
+    }
+    return FieldsPresent(spans);
+}
+
+bool DeckEndsClean() {
+    std::string record;
+    bool closingLine = true;
+    while (Channels().PeekRecord(kDeckUnit, record) == Status::Ok) {
+        const long number = Channels().RecordNumber(kDeckUnit) + 1;
+        if (!closingLine && !IsBlankText(record)) {
+            return RecordStop(number, "DATOS SOBRANTES DESPUES DEL ULTIMO PROBLEMA");
+        }
+        closingLine = false;
+        std::vector<Field> skipped;
+        if (Channels().Read(kDeckUnit, "(A1)", 1, skipped) != Status::Ok) {
+            break;
+        }
+    }
+    return true;
 }
 
 bool DeckValueStop(double value) {

@@ -48,6 +48,15 @@ void Listing(std::string_view layout, std::span<const recio::Item> items,
 [[nodiscard]] bool DeckLimitStop(std::string_view name, long value, long low, long high,
                                  std::string_view meaning);
 
+// The next deck record is not blank and holds something in each of its fields: the first of
+// firstWidth columns, then count fields of width columns (spans: first column and width, 1-based).
+// A blank or short record stops the run with a listing message naming the record: a line out of place
+// would otherwise be read as zeros and shift every record after it.
+[[nodiscard]] bool DeckFieldsPresent(int firstWidth, int width, int count);
+[[nodiscard]] bool DeckFieldsPresent(std::initializer_list<std::pair<int, int>> spans);
+// After the last problem: the closing line, then nothing but blank lines.
+[[nodiscard]] bool DeckEndsClean();
+
 // The largest magnitude a deck value may have: products of a few of them (a conductivity times a
 // temperature divided by a length) must stay within the range of a 32-bit real.
 inline constexpr double kLargestDeckValue = 1e15;

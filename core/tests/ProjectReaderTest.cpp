@@ -6,15 +6,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/Assembly.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
 #include "platform/MessageBox.h"
@@ -745,6 +748,142 @@ TEST_F(ProjectReader, MutatedFilesNeverCrashOrHang) {
     // Both outcomes are exercised, so the run tests the reader and not only its first check.
     EXPECT_GT(read, 100);
     EXPECT_GT(refused, 100);
+}
+
+// --- Damage to the structure alone ----------------------------------------------------------------
+
+// A line inserted blank, repeated or lost, or the file cut short, moves every record after it into
+// the wrong section. The reader must refuse such a file or read the same problem: the damaged file
+// either fails or solves to exactly the seed's temperatures. Two kinds of damage cannot be told apart
+// by the format and are allowed to change the answer: a lost point-flux line other than the section's
+// last (the section has no count; it ends at the line of the highest node) and, the same way, the
+// lost point-flux section's closing line followed by the loss of the flux it closed.
+enum class Damage { Blank, Repeat, Lose, Cut };
+
+std::string Damaged(std::vector<std::string> lines, Damage damage, size_t at) {
+    switch (damage) {
+        case Damage::Blank:
+            lines.insert(lines.begin() + static_cast<long>(at) + 1, "");
+            break;
+        case Damage::Repeat:
+            lines.insert(lines.begin() + static_cast<long>(at), lines[at]);
+            break;
+        case Damage::Lose:
+            lines.erase(lines.begin() + static_cast<long>(at));
+            break;
+        case Damage::Cut:
+            lines.resize(at + 1);
+            break;
+    }
+    return JoinLines(lines);
+}
+
+class StructuralDamage : public ProjectReader {
+protected:
+    // The solved temperatures, or nothing when the file is refused or does not solve.
+    std::optional<std::vector<double>> Temperatures(const std::string& text) {
+        boxes.Clear();
+        const auto problem = files.Open(text);
+        if (problem->nError != 0)
+            return std::nullopt;
+        CSteadySystem system;
+        if (!SolveSteady(*problem, system))
+            return std::nullopt;
+        std::vector<double> T;
+        for (int i = 1; i <= problem->vU.Count(); ++i) T.push_back(problem->vU(i));
+        return T;
+    }
+
+    // The lines of the point-flux section of a steady example (their indexes), from the flag line on.
+    static std::vector<size_t> PointFluxLines(const std::vector<std::string>& lines) {
+        std::vector<size_t> section;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i].rfind("PARAMETROS", 0) != 0)
+                continue;
+            const bool fluxes = lines[i + 1].size() >= 5 && lines[i + 1][4] == '1';
+            for (size_t k = i + 2; fluxes && k < lines.size(); ++k) {
+                section.push_back(k);
+                if (std::atoi(lines[k].c_str()) == std::atoi(lines[2].c_str()))
+                    break;  // the line of the highest node ends the section
+            }
+        }
+        return section;
+    }
+
+    static const std::vector<const char*>& Seeds() {
+        static const std::vector<const char*> seeds = {"placa.tkq",         "tri3_temperaturas.tkq",
+                                                       "qu4_flujos.tkq",    "tri6_generacion.tkq",
+                                                       "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq"};
+        return seeds;
+    }
+};
+
+// Every line of every steady example, each kind of damage once.
+TEST_F(StructuralDamage, EachLineDamagedOnceIsRefusedOrReadsTheSame) {
+    int refused = 0;
+    for (const char* seed : Seeds()) {
+        const std::vector<std::string> lines = SplitLines(Example(seed));
+        const auto expected = Temperatures(Example(seed));
+        ASSERT_TRUE(expected) << seed;
+        const std::vector<size_t> fluxLines = PointFluxLines(lines);
+        for (Damage damage : {Damage::Blank, Damage::Repeat, Damage::Lose, Damage::Cut}) {
+            for (size_t at = 0; at < lines.size(); ++at) {
+                const auto got = Temperatures(Damaged(lines, damage, at));
+                if (!got) {
+                    ++refused;
+                    continue;
+                }
+                const bool lostFluxLine = damage == Damage::Lose && !fluxLines.empty() && at != fluxLines.back() &&
+                                          std::find(fluxLines.begin(), fluxLines.end(), at) != fluxLines.end();
+                if (!lostFluxLine)
+                    EXPECT_EQ(*got, *expected) << seed << ": damage " << static_cast<int>(damage) << " at line "
+                                               << at + 1;
+            }
+        }
+    }
+    EXPECT_GT(refused, 100);
+}
+
+// One to three pieces of damage at once, at random lines of the same examples (seeded). The run is
+// larger when QUORL_STRUCTURAL_MUTATIONS says how many files.
+TEST_F(StructuralDamage, SeveralPiecesOfDamageAreRefusedOrReadTheSame) {
+    const char* count = std::getenv("QUORL_STRUCTURAL_MUTATIONS");
+    const long files = count ? std::atol(count) : 600;
+    std::mt19937 random(20261218);
+    auto pick = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    long refused = 0;
+    long same = 0;
+    long excused = 0;
+    for (long i = 0; i < files; ++i) {
+        const char* seed = Seeds()[static_cast<size_t>(i) % Seeds().size()];
+        std::vector<std::string> lines = SplitLines(Example(seed));
+        const auto expected = Temperatures(Example(seed));
+        ASSERT_TRUE(expected);
+        // A lost point-flux line of the seed's own section is the damage the format cannot tell.
+        const std::vector<size_t> fluxLines = PointFluxLines(lines);
+        bool lostFluxLine = false;
+        const int edits = 1 + static_cast<int>(pick(3));
+        for (int k = 0; k < edits && !lines.empty(); ++k) {
+            const Damage damage = static_cast<Damage>(pick(4));
+            const size_t at = pick(lines.size());
+            if (damage == Damage::Lose && std::find(fluxLines.begin(), fluxLines.end(), at) != fluxLines.end())
+                lostFluxLine = true;
+            lines = SplitLines(Damaged(lines, damage, at));
+        }
+        const auto got = Temperatures(JoinLines(lines));
+        if (!got) {
+            ++refused;
+        } else if (*got == *expected) {
+            ++same;
+        } else if (lostFluxLine) {
+            ++excused;
+        } else {
+            ADD_FAILURE() << seed << ", file " << i << ": read with another answer:\n" << JoinLines(lines);
+        }
+    }
+    std::printf("structural damage: %ld files, %ld refused, %ld read the same, %ld lost a point flux\n", files,
+                refused, same, excused);
+    EXPECT_GT(refused, files / 2);
 }
 
 }  // namespace

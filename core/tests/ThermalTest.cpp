@@ -568,8 +568,10 @@ TEST_F(Thermal, AssemblingAnElementTwiceDoublesItsEntries) {
             EXPECT_NEAR(problem->K(i, j), expected[i - 1][j - 1], 1e-14) << "(" << i << "," << j << ")";
 }
 
-// A node listed twice among the point fluxes receives both values in the global vector, while
-// the element's point-flux table shows the later one.
+// A node with two point-flux records receives both values in the global vector, while the
+// element's point-flux table shows the later one. A file cannot hold two such records (it lists each
+// node once, in ascending order, and a repeated line is refused), so the second record is added to
+// the tables after reading.
 TEST_F(Thermal, PointFluxesOfOneNodeAddUp) {
     Project p;
     p.nodes = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -577,8 +579,17 @@ TEST_F(Thermal, PointFluxesOfOneNodeAddUp) {
     p.prescribed = {{1, 0.0}};
     p.materials = {{1, 1, 0, 0, 0}};
     p.pointFluxes = {{3, 5.0}, {3, 2.0}};
+    EXPECT_NE(m_Files.Open(p.Text())->nError, 0);
+    p.pointFluxes = {{3, 5.0}};
     auto problem = Open(p);
-    ASSERT_EQ(problem->nPointFluxes, 2);  // the closing line of node 4 carries nothing
+    ASSERT_EQ(problem->nPointFluxes, 1);  // the closing line of node 4 carries nothing
+    problem->nPointFluxes = 2;
+    problem->vPointFluxNodes = CIntVectorHandle(2);
+    problem->mPointFluxValues = CMatrixHandle(2, 1);
+    problem->vPointFluxNodes(1) = 3;
+    problem->vPointFluxNodes(2) = 3;
+    problem->mPointFluxValues(1, 1) = 5.0;
+    problem->mPointFluxValues(2, 1) = 2.0;
     for (int node = 1; node <= 4; ++node) problem->AssemblePointFluxes(node);
     ExpectVector(problem->vF, {0, 0, 7, 0}, 0.0);
     ExpectMatrix(problem->PointFluxTable(1), {{0}, {0}, {2}}, 0.0);

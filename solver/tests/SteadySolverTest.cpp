@@ -150,7 +150,14 @@ struct Deck {
         for (std::size_t n = 0; n < nodes.size(); ++n) {
             out += Format("%5d %9.5f %9.5f\n", static_cast<int>(n + 1), nodes[n].first, nodes[n].second);
         }
-        for (std::size_t p = 0; p < prescribed.size(); ++p) {
+        // In ascending node order, as the preprocessor writes them (each with its own code).
+        std::vector<std::size_t> order(prescribed.size());
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            order[p] = p;
+        }
+        std::sort(order.begin(), order.end(),
+                  [this](std::size_t a, std::size_t b) { return prescribed[a].first < prescribed[b].first; });
+        for (const std::size_t p : order) {
             const int code = p < prescribedCodes.size() ? prescribedCodes[p] : 1;
             out += Format("%5d   %d%12.5f\n", prescribed[p].first, code, prescribed[p].second);
         }
@@ -922,6 +929,59 @@ INSTANTIATE_TEST_SUITE_P(SteadySolver, RefusedByBothTest, ::testing::ValuesIn(kR
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// ---- damaged structure: refused by both programs, naming the line ---------------------------------
+
+// placa's lines 13-15 are the convection head "    0   2", the load title and the flags "    1    0    0".
+// Read as they stand, each damaged file would skip the loads (T = 20 at every node); each is refused,
+// by the core with its text and the file's line, by the solver with the record in the listing.
+struct DamagedPlaca {
+    const char* name;
+    const char* from;
+    const char* to;
+    int coreLine;    // the line the core names
+    int solverLine;  // the record the solver names
+};
+
+const DamagedPlaca kDamagedPlacas[] = {
+    {"BlankLineAfterTheConvectionSection", "    0   2\n", "    0   2\n\n", 14, 14},
+    {"LoadTitleTwice", "PARAMETROS DEL ESTADO DE CARGAS\n",
+     "PARAMETROS DEL ESTADO DE CARGAS\nPARAMETROS DEL ESTADO DE CARGAS\n", 15, 15},
+    // The core finds numbers where the title should be; the solver, reading the title as text, takes
+    // that line as the title and finds the next one short of flags.
+    {"LoadTitleMissing", "PARAMETROS DEL ESTADO DE CARGAS\n", "", 14, 15},
+    {"FlagLineCutShort", "    1    0    0\n", "    1    0\n", 15, 15},
+    {"ConvectionHeadThreeTimes", "    0   2\n", "    0   2\n    0   2\n    0   2\n", 14, 15},
+};
+
+class DamagedPlacaTest : public ::testing::TestWithParam<DamagedPlaca> {};
+
+TEST_P(DamagedPlacaTest, CoreAndSolverRefuseNamingTheLine) {
+    const DamagedPlaca& c = GetParam();
+    std::string deck = solvertest::PlacaDeck();
+    const std::size_t at = deck.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, std::string(c.from).size(), c.to);
+
+    TempFolder folder;
+    const VindorRun run = RunVindor(folder, deck);
+    EXPECT_EQ(run.exitCode, 1);
+    char record[16];
+    std::snprintf(record, sizeof record, "REGISTRO%6d", c.solverLine);
+    EXPECT_TRUE(HasLine(run.listing, record)) << record << testing::PrintToString(run.listing);
+    EXPECT_FALSE(HasLine(run.listing, "TEMPERATURAS"));
+
+    resources::InstallQuorlStrings();
+    platform::ScriptedMessageBox boxes;
+    FEM_Thermal problem(CTaggedString((folder / "caso.tkq").string()), FORMAT_MEF, kElemTri3);
+    ASSERT_NE(problem.nError, 0);
+    const std::string text = problem.GetErrorText().Text();
+    EXPECT_EQ(text.rfind(platform::LoadString(158), 0), 0u) << text;
+    EXPECT_NE(text.find(platform::LoadString(159) + std::to_string(c.coreLine)), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(SteadySolver, DamagedPlacaTest, ::testing::ValuesIn(kDamagedPlacas),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(SteadySolver, CoreAgreementTest,
                          ::testing::Values("tri3_temperaturas.tkq", "tri6_generacion.tkq", "qu4_flujos.tkq",
