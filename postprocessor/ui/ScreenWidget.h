@@ -93,6 +93,10 @@ public:
     void AddItem(float xmin, float xmax, float ymin, float ymax, const std::string& label, MenuAction action,
                  int face, int light, int shade, int textColour);
     int GetCount() const { return count; }
+    // The labels on the main frame's button bar (ScreenMenus.cpp); the pick loops wait for a button.
+    void Show();
+    int Navigate();
+    int Choose();
     ScreenMenuItem& Item(int k) { return items[static_cast<std::size_t>(k)]; }
     const ScreenMenuItem& Item(int k) const { return items[static_cast<std::size_t>(k)]; }
 

@@ -138,6 +138,10 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {20143, "An. de frecuencial"},
     // Our own: a step holds at most 16 result sets; the block beyond them is named and dropped.
     {20150, "Demasiados resultados, paso %d"},
+    // Our own: the caption of a fatal error of the drawing kit.
+    {20151, "Error en la librería gráfica!"},
+    // Our own: a file named to the program that cannot be opened.
+    {20152, "No se puede abrir el archivo '%s'."},
     {32794, "Muestra la deformada de la estructura\nDeformada"},
     {32795, "Muestra la deformada y la estructura original\nDeformada + original"},
     {57344, "TK-Quorl PostProceso"},

@@ -1,0 +1,34 @@
+// PostQuorl's program entry: the application, the C numeric locale for the files, PostQuorl's string
+// table, message boxes and settings, then the start-up; the drawing program starts from the first
+// pass of the event loop and ends the process itself.
+#include <QApplication>
+#include <QTimer>
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtSettingsStore.h"
+#include "postprocessor/ui/PostVarnApp.h"
+#include "resources/strings/PostQuorlStrings.h"
+
+int main(int argc, char** argv) {
+    QApplication qtApp(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    resources::InstallPostQuorlStrings();
+    platform::SetApplicationTitle("TK-Quorl PostProceso");
+    platform::QtMessageBox boxes;
+    platform::SetMessageBoxService(&boxes);
+    platform::QtSettingsStore settings("TK-Quorl PostProceso");
+    platform::SetSettingsStore(&settings);
+
+    CPostVarnApp app;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    if (!app.InitInstance(arguments))
+        return 1;
+    QTimer::singleShot(0, [&app] { app.Run(); });
+    return qtApp.exec();
+}

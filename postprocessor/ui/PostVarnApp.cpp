@@ -1,0 +1,265 @@
+#include "postprocessor/ui/PostVarnApp.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/MessageBox.h"
+#include "platform/Settings.h"
+#include "platform/StringTable.h"
+#include "postprocessor/graphics/BusyCursor.h"
+#include "postprocessor/graphics/Graf.h"
+#include "postprocessor/graphics/MswinDevice.h"
+#include "postprocessor/model/PostDocument.h"
+#include "postprocessor/model/ViewerModel.h"
+#include "postprocessor/ui/MainFrame.h"
+#include "postprocessor/ui/PostVarnView.h"
+#include "postprocessor/ui/ScreenMenus.h"
+#include "postprocessor/ui/WorkFolderDlg.h"
+#include "vogl/Vogl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CPostVarnApp* runningApp = nullptr;
+constexpr unsigned kCannotOpen = 20152;
+
+COLORREF SystemWindowColour() {
+    const QColor c = QGuiApplication::palette().color(QPalette::Base);
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+// The document's open of a file: read, draw, title. A file that cannot be opened is named.
+void ReadAndDraw(CPostVarnApp& app, const std::string& path) {
+    if (path.empty())
+        return;
+    if (!FileExists(path)) {
+        // The name is outside text: put in by replacement, never through a format.
+        std::string text = platform::LoadString(kCannotOpen);
+        if (const auto at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, path);
+        platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    BeginBusyCursor();
+    const bool read = OpenDocumentFiles(path, app.m_results);
+    EndBusyCursor();
+    if (!read)
+        return;
+    if (CMainFrame* frame = app.MainFrame()) {
+        frame->SetDocumentTitle(path);
+        frame->View()->OnInitialUpdate(true);
+    }
+}
+
+}  // namespace
+
+CPostVarnApp* PostApp() { return runningApp; }
+
+CPostVarnApp::CPostVarnApp() {
+    runningApp = this;
+    endProgram = [](int code) { std::exit(code); };
+}
+
+CPostVarnApp::~CPostVarnApp() {
+    delete m_frame;
+    if (runningApp == this)
+        runningApp = nullptr;
+}
+
+CPostVarnView* CPostVarnApp::View() const { return m_frame ? m_frame->View() : nullptr; }
+
+void CPostVarnApp::LoadSettings() {
+    platform::SettingsStore& s = platform::Settings();
+    const int red = s.GetInt("ColorWindow\\Red", -1);
+    const int green = s.GetInt("ColorWindow\\Green", -1);
+    const int blue = s.GetInt("ColorWindow\\Blue", -1);
+    if (red == -1 || green == -1 || blue == -1)
+        m_crBackground = SystemWindowColour();
+    else
+        m_crBackground = RGB(red % 256, green % 256, blue % 256);
+    m_ptInputDlg.x = s.GetInt("DialogBox\\InputX", -2000);
+    m_ptInputDlg.y = s.GetInt("DialogBox\\InputY", -2000);
+    m_bBlackWhite = s.GetInt("PageSetup\\B/N", 1);
+    m_bColorsLegend = s.GetInt("PageSetup\\ColorsLegend", 0);
+    m_bInfoLegend = s.GetInt("PageSetup\\InfoLegend", 0);
+    m_bInfoMaterials = s.GetInt("PageSetup\\InfoMaterials", 0);
+    m_strPathExamples = s.GetString("Settings\\PathExamples", "");
+}
+
+void CPostVarnApp::SaveSettings() {
+    platform::SettingsStore& s = platform::Settings();
+    s.SetInt("ColorWindow\\Red", GetRValue(m_crBackground));
+    s.SetInt("ColorWindow\\Green", GetGValue(m_crBackground));
+    s.SetInt("ColorWindow\\Blue", GetBValue(m_crBackground));
+    s.SetInt("DialogBox\\InputX", m_ptInputDlg.x);
+    s.SetInt("DialogBox\\InputY", m_ptInputDlg.y);
+    s.SetInt("PageSetup\\B/N", m_bBlackWhite);
+    s.SetInt("PageSetup\\ColorsLegend", m_bColorsLegend);
+    s.SetInt("PageSetup\\InfoLegend", m_bInfoLegend);
+    s.SetInt("PageSetup\\InfoMaterials", m_bInfoMaterials);
+    s.SetString("Settings\\PathExamples", m_strPathExamples);
+}
+
+void CPostVarnApp::EnterExamplesFolder() {
+    std::error_code error;
+    if (!m_strPathExamples.empty())
+        fs::current_path(m_strPathExamples, error);
+}
+
+bool CPostVarnApp::InitInstance(const std::vector<std::string>& arguments) {
+    LoadSettings();
+    // The file named on the command line is relative to the folder the program was started in, which
+    // the examples folder replaces just below.
+    if (!arguments.empty() && !arguments.front().empty()) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(arguments.front(), error);
+        m_szStartFile = error ? arguments.front() : absolute.lexically_normal().string();
+    }
+    EnterExamplesFolder();
+    MswinSetBackground(m_crBackground);
+    m_frame = new CMainFrame();
+    SetButtonBarHooks({[this](int i, const std::string& text) { m_frame->ShowButtonBarItem(i, text); },
+                       [this](int i) { m_frame->HideButtonBarItem(i); }});
+    SetScreenMenuCommands({[this] { m_frame->OpenFileCommand(); }, [this] { OnAppAbout(); }, [this] { QMetaObject::invokeMethod(m_frame, "close", Qt::QueuedConnection); }});
+    m_frame->show();
+    m_frame->View()->OnInitialUpdate(false);
+    MswinHooks hooks;
+    hooks.pumpStep = [] { return MswinPumpStepOfApp(); };
+    hooks.pumpPending = [this] { return PumpPending(); };
+    hooks.runProgram = [](const std::string&) { RunMenuLoop(); };
+    MswinSetHooks(hooks);
+    MswinRegister();
+    VoglSetErrorHook([](const char* text) { return MswinError(text); });
+    return true;
+}
+
+int CPostVarnApp::Run() {
+    if (!m_bGraphicsStarted) {
+        m_bGraphicsStarted = 1;
+        StartGraphicsProgram();
+        return 0;
+    }
+    PumpMessage();
+    return 0;
+}
+
+void CPostVarnApp::StartGraphicsProgram() {
+    if (!m_frame || !View())
+        return;
+    MswinSetWindow(View());
+    MswinRunProgram("");
+}
+
+void CPostVarnApp::CheckQuit() {
+    if (m_quitRequested)
+        ExitInstance();
+}
+
+bool CPostVarnApp::PumpMessage() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    CheckQuit();
+    return !m_quitRequested;
+}
+
+int CPostVarnApp::PumpPending() {
+    // What is already pending (a posted close, a queued command) runs before any wait.
+    PumpMessage();
+    // Waits for the next event; the wake timer keeps polling loops (a zoom pick) live.
+    if (waitForEvents) {
+        waitForEvents();
+    } else {
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(kWakeMs);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    PumpMessage();
+    return 0;
+}
+
+int CPostVarnApp::ExitInstance() {
+    if (m_exiting)
+        return 0;
+    m_exiting = true;
+    SaveSettings();
+    FreeModelRecord();
+    MswinRelease();
+    if (m_bGraphicsStarted)
+        gexit();
+    endProgram(0);
+    return 0;
+}
+
+void CPostVarnApp::FatalGraphicsError(const std::string& text) {
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    ShowGraphicsError(text);
+    endProgram(1);
+}
+
+void CPostVarnApp::OpenDocumentFile(const std::string& path) {
+    if (!m_bGraphicsStarted) {
+        m_szStartFile = path;
+        return;
+    }
+    ReadAndDraw(*this, path);
+}
+
+void CPostVarnApp::OnOptionsFolders() {
+    CWorkFolderDlg dialog(m_frame);
+    dialog.m_strPath = m_strPathExamples;
+    if (dialog.DoModal() == platform::IDOK && FolderExists(dialog.m_strPath)) {
+        m_strPathExamples = dialog.m_strPath;
+        EnterExamplesFolder();
+        // Kept at once, so a later fatal end (which saves nothing) does not lose the choice.
+        platform::Settings().SetString("Settings\\PathExamples", m_strPathExamples);
+    }
+}
+
+void CPostVarnApp::OnAppAbout() {}
+
+int MswinPumpStepOfApp() {
+    if (CPostVarnApp* app = PostApp())
+        app->PumpMessage();
+    return 0;
+}
+
+void RunMenuLoop() {
+    CPostVarnApp* app = PostApp();
+    InitGraphics();
+    BeginBusyCursor();
+    ScreenMenu* top = BuildScreenMenus();
+    top->Show();
+    EndBusyCursor();
+    if (app)
+        app->OpenDocumentFile(app->m_szStartFile);
+    for (;;) {
+        top->Show();
+        top->Navigate();
+    }
+}
+
+bool FolderExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+bool FileExists(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return file.good();
+}
+
+const std::string& GetStartFileName() {
+    static const std::string empty;
+    return PostApp() ? PostApp()->m_szStartFile : empty;
+}

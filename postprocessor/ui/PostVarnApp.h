@@ -1,0 +1,92 @@
+#pragma once
+// CPostVarnApp: PostQuorl's application. It keeps the viewer's settings, shows the main window, and on
+// the first pass of Qt's event loop starts the drawing program (RunMenuLoop), which never returns:
+// from then on window events are pumped from inside the drawing calls. The screen device's pump step
+// (MswinPumpStep) dispatches what is pending without waiting; its key check (PumpPending) dispatches
+// what is pending and otherwise waits for the next event, waking at least every kWakeMs so that
+// polling loops stay live. A waiting menu costs no CPU to speak of.
+//
+// The quit: the main window's close (after the document's question) only requests it; the next pump
+// of any nesting level then runs ExitInstance, which saves the settings, frees the model and the
+// device, ends the kit and ends the program with code 0 through the end hook (std::exit unless a test
+// injects its own). A fatal kit error ends with code 1 without saving (ShowGraphicsError).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/DrawTypes.h"
+#include "postprocessor/model/PostDocument.h"
+
+class CMainFrame;
+class CPostVarnView;
+
+constexpr int kWakeMs = 30;
+
+class CPostVarnApp {
+public:
+    CPostVarnApp();
+    ~CPostVarnApp();
+    CPostVarnApp(const CPostVarnApp&) = delete;
+    CPostVarnApp& operator=(const CPostVarnApp&) = delete;
+
+    // Settings, the examples folder, the main window shown with an empty document. `arguments` are the
+    // command-line arguments after the program name; the first names the file to open once the graphics
+    // have started. False when the main window could not be made.
+    bool InitInstance(const std::vector<std::string>& arguments);
+    // The first call starts the drawing program and does not return; later calls are pump steps.
+    int Run();
+    // Dispatches what is pending; false when the quit was requested.
+    bool PumpMessage();
+    // The key check's pump: pending events, or a wait for the next one. 0 (or never returns on a quit).
+    int PumpPending();
+    // Saves the settings, frees model and device, ends the kit, ends the program with code 0.
+    int ExitInstance();
+    // The kit's fatal error: its box, then the end with code 1 without saving.
+    void FatalGraphicsError(const std::string& text);
+    void RequestQuit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+    void OpenDocumentFile(const std::string& path);
+    void EnterExamplesFolder();
+    void OnOptionsFolders();
+    // The about box, modal.
+    void OnAppAbout();
+
+    void LoadSettings();
+    void SaveSettings();
+
+    CMainFrame* MainFrame() const { return m_frame; }
+    CPostVarnView* View() const;
+
+    // Test seams: how the program ends (never returns in the program), and how PumpPending waits.
+    std::function<void(int code)> endProgram;
+    std::function<void()> waitForEvents;
+
+    struct { int x = -2000, y = -2000; } m_ptInputDlg;
+    int m_bGraphicsStarted = 0;
+    std::string m_szStartFile;
+    COLORREF m_crBackground = 0;
+    int m_bBlackWhite = 1;
+    int m_bColorsLegend = 0;
+    int m_bInfoLegend = 0;
+    int m_bInfoMaterials = 0;
+    std::string m_strPathExamples;
+    DocumentResults m_results;
+
+private:
+    void StartGraphicsProgram();
+    void CheckQuit();
+
+    CMainFrame* m_frame = nullptr;
+    bool m_quitRequested = false;
+    bool m_exiting = false;
+};
+
+// The running application (null outside its lifetime).
+CPostVarnApp* PostApp();
+
+// The drawing program: graphics, menus, the start file, then menu 0 for ever.
+void RunMenuLoop();
+int MswinPumpStepOfApp();
+bool FolderExists(const std::string& path);
+bool FileExists(const std::string& path);
+const std::string& GetStartFileName();

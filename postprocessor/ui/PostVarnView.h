@@ -1,0 +1,40 @@
+#pragma once
+// CPostVarnView: the drawing area of PostQuorl. It is the screen device's window: it shows the
+// device's back buffer on every paint (an expose never makes the program draw again), hands size
+// changes to the device (which raises a redraw for the waiting loop), and feeds the pointer, the
+// buttons and the keys into the device's input state, from which the kit's queue reads them.
+#include <QWidget>
+
+#include "postprocessor/graphics/MswinDevice.h"
+
+class CPostVarnView : public QWidget, public MswinWindow {
+public:
+    explicit CPostVarnView(QWidget* parent = nullptr);
+    ~CPostVarnView() override;
+
+    PixelRect ClientRect() const override;
+    bool IsMinimized() const override;
+    void RequestRepaint(const PixelRect& rect) override;
+    void PostGraphicsError(const std::string& text) override;
+
+    // Attaches the view to the device (first update before the graphics start), then draws the model.
+    void OnInitialUpdate(bool graphicsStarted);
+    // A button of the button bar: the pending pick and a left press in the device.
+    void SelectButtonBarItem(int index);
+    bool Attached() const { return m_attached; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    bool m_attached = false;
+};
+
+// The box of a fatal kit error (caption "Error en la librería gráfica!", warning icon).
+void ShowGraphicsError(const std::string& text);

@@ -1,0 +1,40 @@
+#pragma once
+// The two widgets of the on-screen drawing that are not menu labels: ScreenBox, a filled rectangle in
+// its face colour (the background of the drawing is one), and ScreenLabel2, a two-line text (the
+// messages of the PostScript output). Both record their drawing as one display object of the kit and
+// draw it by calling that object. Areas are in the unit window of the drawing (ScreenWidget.h).
+#include <optional>
+#include <string>
+
+#include "postprocessor/ui/ScreenWidget.h"
+
+class ScreenBox : public ScreenWidget {
+public:
+    ScreenBox(float xmin, float xmax, float ymin, float ymax, int face, int light, int shade);
+    ~ScreenBox() override;
+    void Draw(int) override;
+
+    int object = 0;
+};
+
+class ScreenLabel2 : public ScreenWidget {
+public:
+    // Both lines centred in the area in the kit's own characters, the first above the second.
+    ScreenLabel2(float xmin, float xmax, float ymin, float ymax, const std::string& text1,
+                 const std::string& text2, int face, int light, int shade, int textColour);
+    ~ScreenLabel2() override;
+
+    void SetFont(const std::string& name);
+    void SetTexts(const std::string& first, const std::string& second);
+    void SetTextSize(float width, float height);
+    void Rebuild();
+    void Draw(int) override;
+
+    std::optional<std::string> text1, text2;
+    std::optional<std::string> fontName;
+    std::int16_t textColour = 0;
+    std::int16_t justification = 2;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    float textWidth = 0, textHeight = 0;
+    int object = 0;
+};

@@ -1,0 +1,269 @@
+#include "postprocessor/ui/ScreenMenus.h"
+
+#include <algorithm>
+
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "postprocessor/graphics/Graf.h"
+#include "postprocessor/graphics/MswinDevice.h"
+#include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/model/ViewerModel.h"
+#include "vogl/Vogl.h"
+#include "vogl/VoglDevice.h"
+
+std::array<ScreenMenu*, kScreenMenuCount> theScreenMenus{};
+
+namespace {
+
+ButtonBarHooks buttonBar;
+ScreenMenuCommands commands;
+bool barPickPending = false;
+int barPick = 0;
+
+struct MenuRow {
+    unsigned stringId;
+    MenuAction action;
+};
+
+int OnScreenOpen() {
+    if (commands.open)
+        commands.open();
+    return 0;
+}
+
+int ShowAboutBox() {
+    if (commands.about)
+        commands.about();
+    return 0;
+}
+
+int ShowAndNavigate(int n) {
+    theScreenMenus[static_cast<std::size_t>(n)]->Show();
+    return theScreenMenus[static_cast<std::size_t>(n)]->Navigate();
+}
+
+// Items whose commands come with later work stand with their labels and answer MenuStay.
+const std::vector<MenuRow> kMenuRows[kScreenMenuCount] = {
+    {{20059, OnScreenOpen}, {20060, OnMenuPostprocess}, {20061, ShowAboutBox}, {20062, OnMenuQuit}},
+    {{20063, OnMenuGeometry},
+     {20064, MenuStay},
+     {20065, MenuStay},
+     {20066, MenuStay},
+     {20067, OnMenuLabels},
+     {20068, MenuStay},
+     {20069, MenuStay},
+     {20070, MenuStay},
+     {20071, MenuStay},
+     {20072, OnMenuPostscript},
+     {20073, OnMenuOptions},
+     {20020, MenuBack}},
+    {{20074, ShowMesh},
+     {20075, MenuStay},
+     {20076, ShowBoundary},
+     {20077, MenuStay},
+     {20040, MenuStay},
+     {20042, OnMenuShow},
+     {20020, MenuBack}},
+    {{20078, MenuStay}, {20079, MenuStay}, {20080, MenuStay}, {20077, MenuStay}, {20081, MenuStay}, {20020, MenuBack}},
+    {},
+    {},
+    {},
+    {{20072, MenuStay}, {20020, MenuBack}},
+    {{20087, MenuStay}, {20088, MenuStay}, {20020, MenuBack}},
+    {{20039, MenuStay}, {20020, MenuBack}},
+    {{20089, MenuStay}, {20086, MenuStay}, {20020, MenuBack}},
+    {},
+    {{20084, MenuStay}, {20082, MenuStay}, {20083, MenuStay}, {20095, MenuStay}, {20020, MenuBack}},
+};
+
+void RedrawAtWindowSize(ScreenMenu& menu) {
+    reshapeviewport();
+    ResetGraphics();
+    RedrawCurrent();
+    menu.Show();
+}
+
+// The kit's viewport no longer spans the device: a resize whose redraw event an emptied queue lost.
+bool ViewportIsStale() {
+    Screencoord left = 0, right = 0, bottom = 0, top = 0;
+    getviewport(&left, &right, &bottom, &top);
+    const VoglDeviceRecord& device = VoglCurrentDevice();
+    return device.sizeX > 0 && device.sizeY > 0 &&
+           (left != 0 || bottom != 0 || right != device.sizeX - 1 || top != device.sizeY - 1);
+}
+
+// The two pick loops in one: Navigate keeps waiting after an action, Choose ends with it.
+int PickLoop(ScreenMenu& menu, bool choose) {
+    int result = -1;
+    bool stop = choose;
+    short value = 0;
+    qreset();
+    qdevice(REDRAW);
+    qdevice(LEFTMOUSE);
+    qdevice(ESCKEY);
+    if (qtest())
+        qread(&value);
+    // A size change is never lost, even when the queue was emptied after its redraw event.
+    if (ViewportIsStale())
+        RedrawAtWindowSize(menu);
+    long dev = 0;
+    while (result == -1 && dev != ESCKEY) {
+        if (!qtest())
+            continue;
+        dev = qread(&value);
+        if (dev == REDRAW) {
+            RedrawAtWindowSize(menu);
+            while (qtest() && qread(&value) != REDRAW) {
+            }
+        } else if (dev == LEFTMOUSE) {
+            int pick = -1;
+            const bool fromBar = TakeButtonBarPick(pick);
+            // The bar has 16 buttons; a pick beyond the menu's items (a stale one) picks nothing.
+            if (fromBar && pick >= 0 && pick < menu.GetCount())
+                result = pick;
+            if (result != -1)
+                menu.Item(result).Highlight(1);
+            if (fromBar) {
+                MswinLeftUp();
+                qread(&value);
+            } else {
+                while (qtest() && qread(&value) == LEFTMOUSE) {
+                }
+            }
+            if (result != -1) {
+                unqdevice(LEFTMOUSE);
+                unqdevice(ESCKEY);
+                const int answer = menu.Item(result).CallAction();
+                qdevice(LEFTMOUSE);
+                qdevice(ESCKEY);
+                if (answer == MENU_REFRESH) {
+                    menu.Show();
+                } else {
+                    menu.Item(result).Highlight(0);
+                    if (answer == MENU_BACK) {
+                        result = choose ? MENU_BACK : MENU_REFRESH;
+                        stop = true;
+                    } else if (answer == -1) {
+                        result = -1;  // an item without action: keep waiting
+                    } else if (answer != 0 && choose) {
+                        result = answer;
+                    }
+                }
+            }
+            if (result != -1 && !stop)
+                result = -1;
+        }
+    }
+    if (dev == ESCKEY) {
+        while (qtest() && qread(&value) == ESCKEY) {
+        }
+        result = choose ? MENU_BACK : MENU_REFRESH;
+    }
+    return result;
+}
+
+}  // namespace
+
+void SetButtonBarHooks(ButtonBarHooks hooks) { buttonBar = std::move(hooks); }
+void SetScreenMenuCommands(ScreenMenuCommands c) { commands = std::move(c); }
+
+void ScreenMenu::Show() {
+    // The bar has 16 buttons: a longer menu shows its first 16 items (Escape still leaves it).
+    const int shown = std::min<int>(count, kButtonBarButtons);
+    for (int i = 0; i < kButtonBarButtons; ++i) {
+        if (i < shown && buttonBar.showItem)
+            buttonBar.showItem(i, Item(i).text.value_or(std::string()));
+        else if (i >= shown && buttonBar.hideItem)
+            buttonBar.hideItem(i);
+    }
+}
+
+int ScreenMenu::Navigate() { return PickLoop(*this, false); }
+int ScreenMenu::Choose() { return PickLoop(*this, true); }
+
+ScreenMenu* BuildScreenMenus() {
+    for (int n = kScreenMenuCount - 1; n >= 0; --n) {
+        auto* menu = new ScreenMenu(16, 0.8f, 0.999f, 0.069f, 0.751f, 16, 16, 16);
+        const auto& rows = kMenuRows[n];
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const float yk = 0.76f - 0.04f * static_cast<float>(k);
+            menu->AddItem(0.803f, 0.995f, yk, yk + 0.037f, platform::LoadString(rows[k].stringId), rows[k].action, 15,
+                          7, 8, 0);
+        }
+        delete theScreenMenus[static_cast<std::size_t>(n)];
+        theScreenMenus[static_cast<std::size_t>(n)] = menu;
+    }
+    return theScreenMenus[0];
+}
+
+void SetMenuItem(int n, int k, const std::string& label, MenuAction action) {
+    if (n < 0 || n >= kScreenMenuCount || !theScreenMenus[static_cast<std::size_t>(n)])
+        return;
+    ScreenMenu& menu = *theScreenMenus[static_cast<std::size_t>(n)];
+    if (k < 0 || k >= menu.capacity)
+        return;
+    menu.Item(k).SetAction(action);
+    menu.Item(k).SetText(label);
+}
+
+void SetButtonBarPick(int index) {
+    barPickPending = true;
+    barPick = index;
+}
+
+bool TakeButtonBarPick(int& index) {
+    if (!barPickPending)
+        return false;
+    barPickPending = false;
+    index = barPick;
+    return true;
+}
+
+int MenuBack() { return MENU_BACK; }
+int MenuStay() { return 0; }
+
+int OnMenuPostprocess() {
+    if (theModel && !theModel->points.empty())
+        return ShowAndNavigate(1);
+    platform::ShowMessageBox(platform::LoadString(20096) + " ", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return 0;
+}
+
+int OnMenuQuit() {
+    if (commands.closeMainWindow)
+        commands.closeMainWindow();
+    qreset();
+    qdevice(LEFTMOUSE);
+    qdevice(ESCKEY);
+    return 0;
+}
+
+int OnMenuGeometry() { return ShowAndNavigate(2); }
+int OnMenuLabels() { return ShowAndNavigate(3); }
+int OnMenuPostscript() { return ShowAndNavigate(7); }
+int OnMenuOptions() { return ShowAndNavigate(12); }
+
+int OnMenuShow() {
+    ShowAndNavigate(9);
+    return MENU_BACK;
+}
+
+int ChoosePrinter() {
+    theScreenMenus[8]->Show();
+    return theScreenMenus[8]->Choose();
+}
+
+int ChooseVectorColouring() {
+    theScreenMenus[10]->Show();
+    return theScreenMenus[10]->Choose();
+}
+
+void ResetScreenMenusForTests() {
+    for (ScreenMenu*& menu : theScreenMenus) {
+        delete menu;
+        menu = nullptr;
+    }
+    buttonBar = {};
+    commands = {};
+    barPickPending = false;
+}

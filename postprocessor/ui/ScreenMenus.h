@@ -1,0 +1,56 @@
+#pragma once
+// The on-screen menus of PostQuorl: thirteen global menus whose items stand on the sixteen buttons of
+// the main frame's button bar. A button press stores its index as the pending bar pick and presses
+// the left button in the device (SelectButtonBarItem); the pick loops (ScreenMenu::Navigate and
+// ScreenMenu::Choose) take it when they read the left-button event from the kit's queue. A press in
+// the drawing area picks nothing.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "postprocessor/ui/ScreenWidget.h"
+
+constexpr int kScreenMenuCount = 13;
+constexpr int kButtonBarButtons = 16;
+constexpr int kFirstBarButtonId = 10102;
+
+extern std::array<ScreenMenu*, kScreenMenuCount> theScreenMenus;
+
+// What the menus need of the main frame's button bar.
+struct ButtonBarHooks {
+    std::function<void(int index, const std::string& text)> showItem;
+    std::function<void(int index)> hideItem;
+};
+void SetButtonBarHooks(ButtonBarHooks hooks);
+
+ScreenMenu* BuildScreenMenus();
+void SetMenuItem(int n, int k, const std::string& label, MenuAction action);
+
+void SetButtonBarPick(int index);
+// The pending pick, once: true and its index, then cleared; false when there is none.
+bool TakeButtonBarPick(int& index);
+
+int MenuBack();
+int MenuStay();
+int OnMenuPostprocess();
+int OnMenuQuit();
+int OnMenuGeometry();
+int OnMenuLabels();
+int OnMenuPostscript();
+int OnMenuOptions();
+int OnMenuShow();
+int ChoosePrinter();
+int ChooseVectorColouring();
+
+// What the menus call in the application: open a file (the framework's open command), the about box,
+// and the close of the main window.
+struct ScreenMenuCommands {
+    std::function<void()> open;
+    std::function<void()> about;
+    std::function<void()> closeMainWindow;
+};
+void SetScreenMenuCommands(ScreenMenuCommands commands);
+
+// For tests: frees the menus and forgets the pick and the hooks.
+void ResetScreenMenusForTests();

@@ -1,0 +1,338 @@
+// The whole drawing program run inside the test: the application starts as the program does, its
+// waits take the next step of a script instead of waiting for the user (clicks on the real button
+// bar, keys on the view, answers to message boxes), and the program's end returns to the test with
+// its exit code.
+#include <QGuiApplication>
+#include <QPalette>
+#include <QToolButton>
+#include <unistd.h>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "platform/StringTable.h"
+#include "platform/testing/GuiTest.h"
+#include "postprocessor/graphics/Graf.h"
+#include "postprocessor/graphics/MswinDevice.h"
+#include "postprocessor/model/ViewerModel.h"
+#include "postprocessor/ui/MainFrame.h"
+#include "postprocessor/ui/PostVarnApp.h"
+#include "postprocessor/ui/PostVarnView.h"
+#include "postprocessor/ui/ScreenMenus.h"
+#include "resources/strings/PostQuorlStrings.h"
+#include "vogl/Vogl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kTopMenuLabels = {"Abrir", "Postproceso", "Acerca de..", "Salir"};
+
+struct ProgramEnded {
+    int code;
+};
+constexpr int kScriptRanOut = -99;
+
+class PostQuorlRun : public guitest::GuiTest {
+protected:
+    PostQuorlRun() : startFolder(fs::current_path()) {
+        resources::InstallPostQuorlStrings();
+        tempFolder = fs::temp_directory_path() / ("postquorl-run-" + std::to_string(::getpid()));
+        fs::create_directories(tempFolder);
+    }
+    ~PostQuorlRun() override {
+        app.reset();
+        ResetScreenMenusForTests();
+        FreeModelRecord();
+        ResetGraphicsForTests();
+        VoglResetForTests();
+        MswinResetForTests();
+        fs::current_path(startFolder);
+        std::error_code error;
+        fs::remove_all(tempFolder, error);
+    }
+
+    void Start(const std::vector<std::string>& arguments) {
+        app = std::make_unique<CPostVarnApp>();
+        app->endProgram = [](int code) { throw ProgramEnded{code}; };
+        app->waitForEvents = [this] { NextStep(); };
+        ASSERT_TRUE(app->InitInstance(arguments));
+    }
+    // Runs the drawing program until it ends; its exit code.
+    int Run() {
+        try {
+            app->Run();
+        } catch (const ProgramEnded& end) {
+            return end.code;
+        }
+        return -1;
+    }
+    void NextStep() {
+        if (script.empty()) {
+            ADD_FAILURE() << "script ran out; button bar: " << ::testing::PrintToString(Labels());
+            throw ProgramEnded{kScriptRanOut};
+        }
+        auto step = std::move(script.front());
+        script.pop_front();
+        step();
+    }
+    // Script steps.
+    void Then(std::function<void()> step) { script.push_back(std::move(step)); }
+    // The device's pointer buttons are polled after the key check's wait, so a press reaches the
+    // menu in the pass after the one that made it: each input step is followed by one empty pass.
+    void Click(int button) {
+        Then([this, button] { Frame().ButtonBarButton(button)->click(); });
+        Wait();
+    }
+    void Escape() {
+        Then([] { MswinKeyChar(27); });
+        Then([] { MswinKeyUp(27); });
+    }
+    void AwaitLabels(const std::vector<std::string>& labels) {
+        Await([this, labels] { return Labels() == labels; });
+        Then([this, labels] { EXPECT_EQ(Labels(), labels); });
+    }
+    // Waits (at most 100 passes) until the drawing program waits in its top menu.
+    void AwaitTopMenu() { Await([this] { return Labels() == kTopMenuLabels; }); }
+    void Await(std::function<bool()> ready, int passes = 100) { Then(AwaitStep(std::move(ready), passes)); }
+    std::function<void()> AwaitStep(std::function<bool()> ready, int passes) {
+        return [this, ready, passes] {
+            if (!ready() && passes > 0)
+                script.push_front(AwaitStep(ready, passes - 1));
+        };
+    }
+    void Wait(int passes = 1) {
+        for (int i = 0; i < passes; ++i)
+            Then([] {});
+    }
+    CMainFrame& Frame() { return *app->MainFrame(); }
+    std::vector<std::string> Labels() {
+        std::vector<std::string> labels;
+        for (int i = 0; i < kButtonBarButtons; ++i)
+            if (Frame().IsButtonBarItemShown(i))
+                labels.push_back(Frame().GetButtonBarItemText(i));
+        return labels;
+    }
+    static std::string Placa() { return std::string(QUORL_CORE_TEST_DATA) + "/placa.dat"; }
+
+    fs::path startFolder, tempFolder;
+    std::unique_ptr<CPostVarnApp> app;
+    std::deque<std::function<void()>> script;
+};
+
+
+const std::vector<std::string>& kTopMenu = kTopMenuLabels;
+
+TEST_F(PostQuorlRun, FirstRunDefaultsAndTheTenValuesAtExit) {
+    Start({});
+    AwaitTopMenu();
+    EXPECT_EQ(app->m_ptInputDlg.x, -2000);
+    EXPECT_EQ(app->m_ptInputDlg.y, -2000);
+    EXPECT_EQ(app->m_bBlackWhite, 1);
+    EXPECT_EQ(app->m_bColorsLegend + app->m_bInfoLegend + app->m_bInfoMaterials, 0);
+    const QColor system = QGuiApplication::palette().color(QPalette::Base);
+    EXPECT_EQ(app->m_crBackground, RGB(system.red(), system.green(), system.blue()));
+    Then([this] { EXPECT_EQ(Labels(), kTopMenu); });
+    Click(3);  // "Salir" without a mesh: nothing is asked
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_EQ(settings.GetInt("ColorWindow\\Red", -5), system.red());
+    EXPECT_EQ(settings.GetInt("ColorWindow\\Green", -5), system.green());
+    EXPECT_EQ(settings.GetInt("ColorWindow\\Blue", -5), system.blue());
+    EXPECT_EQ(settings.GetInt("DialogBox\\InputX", 0), -2000);
+    EXPECT_EQ(settings.GetInt("DialogBox\\InputY", 0), -2000);
+    EXPECT_EQ(settings.GetInt("PageSetup\\B/N", 0), 1);
+    for (const char* name : {"PageSetup\\ColorsLegend", "PageSetup\\InfoLegend", "PageSetup\\InfoMaterials"})
+        EXPECT_EQ(settings.GetInt(name, -5), 0) << name;
+    EXPECT_TRUE(settings.Contains("Settings\\PathExamples"));
+}
+
+TEST_F(PostQuorlRun, OnePartMinusOneGivesTheSystemColour) {
+    settings.SetInt("ColorWindow\\Red", 255);
+    settings.SetInt("ColorWindow\\Green", -1);
+    settings.SetInt("ColorWindow\\Blue", 0);
+    Start({});
+    AwaitTopMenu();
+    const QColor system = QGuiApplication::palette().color(QPalette::Base);
+    EXPECT_EQ(app->m_crBackground, RGB(system.red(), system.green(), system.blue()));
+}
+
+TEST_F(PostQuorlRun, BareNameOpensFromItsOwnFolderAndQuitAsks) {
+    fs::current_path(fs::path(Placa()).parent_path());
+    settings.SetString("Settings\\PathExamples", tempFolder.string());
+    Start({"placa.dat"});
+    AwaitTopMenu();
+    EXPECT_EQ(fs::current_path(), tempFolder);  // the examples folder is current
+    EXPECT_EQ(Frame().windowTitle().toStdString(), "TK-Quorl PostProceso");  // not read before the start
+    Then([this] {
+        EXPECT_EQ(Frame().windowTitle().toStdString(), "placa.dat - TK-Quorl PostProceso");
+        ASSERT_NE(theModel, nullptr);
+        EXPECT_EQ(theModel->elementCount, 2);
+    });
+    boxes.Answer(platform::IDNO);
+    Click(3);
+    Wait(2);
+    Then([this] {
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0].text, "Desea salir  de TK-Quorl PostProceso ?");
+        EXPECT_FALSE(settings.Contains("PageSetup\\B/N"));  // still running
+        boxes.Answer(platform::IDYES);
+        Frame().close();  // the close box asks the same
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(boxes.asked().size(), 2u);
+    EXPECT_TRUE(settings.Contains("PageSetup\\B/N"));
+}
+
+TEST_F(PostQuorlRun, MissingFileIsNamedAndEmptyNameOpensNothing) {
+    Start({(tempFolder / "nada.dat").string()});
+    AwaitTopMenu();
+    Then([this] {
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_NE(boxes.asked()[0].text.find("nada.dat"), std::string::npos);
+    });
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, PostprocessMenuAndBack) {
+    Start({Placa()});
+    AwaitTopMenu();
+    const std::vector<std::string> menu1 = {"Geometría", "Zoom", "Escala original", "Escala anterior",
+                                            "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
+                                            "Estado de carga", "Postscript", "Opciones", "Atrás"};
+    Click(1);
+    AwaitLabels(menu1);
+    Click(11);  // "Atrás"
+    AwaitLabels(kTopMenu);
+    Click(1);
+    AwaitLabels(menu1);
+    Escape();
+    AwaitLabels(kTopMenu);
+    boxes.Answer(platform::IDYES);
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, PostprocessWithoutMeshSaysSoAndDrawingAreaPicksNothing) {
+    Start({});
+    AwaitTopMenu();
+    Click(1);
+    Then([this] {
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0].text, "No hay un modelo cargado ");
+        EXPECT_EQ(Labels(), kTopMenu);
+    });
+    Then([] {
+        MswinMouseMove(10, 10);
+        MswinLeftDown();
+    });
+    Then([this] {
+        MswinLeftUp();
+        EXPECT_EQ(Labels(), kTopMenu);
+        EXPECT_EQ(boxes.asked().size(), 1u);
+    });
+    Wait(2);  // the loop drops the press's events until a pass brings nothing
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, ResizeWhileMenuWaitsRedrawsAtNewSizeAndKeepsTheMenu) {
+    Start({Placa()});
+    AwaitTopMenu();
+    Click(1);
+    Then([this] { Frame().resize(700, 560); });
+    Wait(2);
+    Then([this] {
+        const QImage image = MswinBackBufferImage();
+        const QWidget& view = *Frame().View();
+        EXPECT_EQ(image.size(), view.size());
+        // The outline's bottom side at world y = 0 of the fitted window (-0.05 .. 1.05) lies at the
+        // row 5/110 of the drawing's height above the bottom; somewhere along it there is black.
+        const int side = std::min(image.width(), image.height());
+        const int row = image.height() - 1 - static_cast<int>(std::lround(0.05 / 1.1 * (side - 1)));
+        int black = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int dy = -1; dy <= 1; ++dy)
+                black += QColor(image.pixel(x, row + dy)) == Qt::black;
+        EXPECT_GT(black, side / 2);
+        EXPECT_EQ(Labels().size(), 12u);  // still menu 1
+    });
+    boxes.Answer(platform::IDYES);
+    Then([this] { Frame().close(); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, ChoosePrinterGivesIndexOrBack) {
+    Start({});
+    AwaitTopMenu();
+    Then([this] {
+        // Inside the running program: the printer choice on its own.
+        script.push_front([] {});
+        script.push_front([this] { Frame().ButtonBarButton(0)->click(); });
+        script.push_front([] {});
+        EXPECT_EQ(ChoosePrinter(), 0);
+        script.push_front([] { MswinKeyUp(27); });
+        script.push_front([] { MswinKeyChar(27); });
+        script.push_front([] {});  // the loop's start drops one waiting event
+        EXPECT_EQ(ChoosePrinter(), MENU_BACK);
+        EXPECT_EQ(Labels(), (std::vector<std::string>{"Laser Writer II", "Phaser II PXi", "Atrás"}));
+        theScreenMenus[0]->Show();
+    });
+    Wait(2);  // Escape's drain reads until a pass brings nothing
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, SeventeenItemMenuShowsSixteenButtons) {
+    Start({});
+    AwaitTopMenu();
+    Then([this] {
+        ScreenMenu menu(17, 0, 0, 0, 0, 16, 16, 16);
+        for (int k = 0; k < 17; ++k)
+            menu.AddItem(0, 1, 0, 1, "Paso " + std::to_string(k), MenuStay, 15, 7, 8, 0);
+        menu.Show();
+        EXPECT_EQ(Labels().size(), 16u);
+        theScreenMenus[0]->Show();
+    });
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, QuitDuringDrawingEndsAtOnce) {
+    Start({Placa()});
+    AwaitTopMenu();
+    Then([this] {
+        app->RequestQuit();
+        RedrawCurrent();  // the drawing's pump step ends the program
+        ADD_FAILURE() << "the drawing went on after the quit";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, KitErrorShowsItsBoxAndEndsWithOneWithoutSaving) {
+    Start({});
+    AwaitTopMenu();
+    Then([] { ortho(0, 0, 0, 1, -1, 1); });
+    EXPECT_EQ(Run(), 1);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].caption, "Error en la librería gráfica!");
+    EXPECT_NE(boxes.asked()[0].text.find("ortho"), std::string::npos);
+    EXPECT_FALSE(settings.Contains("PageSetup\\B/N"));
+}
+
+TEST_F(PostQuorlRun, RenderedMainWindow) {
+    Start({Placa()});
+    AwaitTopMenu();
+    Then([this] {
+        guitest::SavePng(guitest::Render(Frame()), QStringLiteral("postquorl_main"));
+        const QImage view = MswinBackBufferImage();
+        guitest::SavePng(view, QStringLiteral("postquorl_backbuffer"));
+        EXPECT_FALSE(view.isNull());
+    });
+    Click(3);
+    boxes.Answer(platform::IDYES);
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
