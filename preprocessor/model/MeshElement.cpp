@@ -4,8 +4,12 @@
 #include <cmath>
 
 #include "core/ElementTypes.h"
+#include "core/draw/ElementFace.h"
+#include "core/draw/Viewport.h"
 #include "preprocessor/model/ElementBib.h"
 #include "preprocessor/model/Node.h"
+#include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/model/ProjectFields.h"
 
 namespace {
@@ -314,6 +318,43 @@ int CMeshElement::ResolveNumbers(const CNumberIndex<CNode>& nodeIndex, MaterialA
     complete = 1;
     pending = 0;
     enteredCount = NodeCount();
+    return 1;
+}
+
+int CMeshElement::Draw(CDrawContext& dc, const CViewport& viewport, const COndriselDoc& document,
+                       const CPreQuorlSettings& settings) const {
+    if (!complete)
+        return 0;
+    ElementFace face;
+    CPoint4 sum;
+    const int boundary = BoundaryCount();
+    face.boundary.reserve(static_cast<size_t>(boundary));
+    for (int k = 1; k <= boundary; ++k) {
+        const CNode* node = GetNode(k);
+        if (!node)
+            return 0;
+        const CPoint4 p(node->m_dX, node->m_dY, 0.0);
+        sum += p;
+        face.boundary.push_back(viewport.WorldToClient(p));
+    }
+    // QU9's centre node is not on the outline and not in the mean.
+    face.centre = viewport.WorldToClient(sum / static_cast<double>(boundary));
+    face.curved = settings.On(CPreQuorlSettings::DrawCurves) && !m_Type.madeNodes.empty();
+    face.drawNumber = settings.On(CPreQuorlSettings::ElementsNumbers);
+    face.number = number;
+    const DrawPen red{PS_SOLID, 0, RGB(255, 0, 0)};
+    if (document.m_Problem.m_bHeatGeneration && settings.On(CPreQuorlSettings::WeightLoadSwitch))
+        face.heatMark = &red;
+    const bool byMaterial = settings.On(CPreQuorlSettings::ColorMaterial) && material;
+    const DrawBrush previous = byMaterial ? dc.SelectBrush(DrawBrush::Solid(material->GetColor())) : dc.GetBrush();
+    DrawElementFace(dc, viewport, face);
+    if (byMaterial)
+        dc.SelectBrush(previous);
+    return 1;
+}
+
+int CMeshElement::DrawHeatMark(CDrawContext& dc, const QPoint& centre) const {
+    DrawHeatMarkBox(dc, centre, DrawPen{PS_SOLID, 0, RGB(255, 0, 0)});
     return 1;
 }
 

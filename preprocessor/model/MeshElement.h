@@ -31,8 +31,14 @@
 #include "core/TaggedString.h"
 #include "preprocessor/model/ModelLists.h"
 
+class CDrawContext;
 class CElementBib;
 class CNode;
+class COndriselDoc;
+class CPreQuorlSettings;
+class CViewport;
+struct DrawPen;
+class QPoint;
 
 // Two world coordinates are the same when equal, or when |a - b| / ((|a| + |b|) 0.5) < 0.00001.
 // The test is relative: 0.0 and any other value differ, and so do values of opposite sign.
@@ -131,6 +137,16 @@ public:
     CElementBib* GetMaterial() const { return material; }
     // Gives the element its material and marks the material as in use.
     void SetMaterial(CElementBib* m);
+
+    // --- Drawing ---------------------------------------------------------------------------------
+    // Fills the element with the pen and brush selected in dc (with "ColorMaterial" a solid brush of
+    // its material's colour), its sides bent with "DrawCurves" (TRI6, QU8, QU9), its number with
+    // "ElementsNumbers" and the red heat mark when the problem has internal heat generation and
+    // "WeightLoad" is on. 0 for an incomplete element, else 1.
+    int Draw(CDrawContext& dc, const CViewport& viewport, const COndriselDoc& document,
+             const CPreQuorlSettings& settings) const;
+    // The red box centre +- (12, 10).
+    int DrawHeatMark(CDrawContext& dc, const QPoint& centre) const;
 
     // --- Project file ------------------------------------------------------------------------------
     // Appends "%5d" fields: number, the material's write number (-1 when it is 0 or there is none),

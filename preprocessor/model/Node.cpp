@@ -1,8 +1,13 @@
 #include "preprocessor/model/Node.h"
 
+#include <algorithm>
+
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/model/ProjectFields.h"
+#include "core/draw/Viewport.h"
+#include "platform/qt/DrawContext.h"
 
 using projectfields::After;
 
@@ -79,4 +84,30 @@ bool CNode::CollectElements(std::vector<CMeshElement*>& elements, const COndrise
             elements.push_back(element.get());
     }
     return true;
+}
+
+namespace {
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+PixelRect CNode::Draw(CDrawContext* dc, const CViewport& viewport, const COndriselDoc& /*document*/,
+                      const CPreQuorlSettings& settings) const {
+    const QPoint p = viewport.WorldToClient(CPoint4(m_dX, m_dY, 0.0));
+    const PixelRect disc{p.x() - 3, p.y() - 3, p.x() + 3, p.y() + 3};
+    PixelRect covered = disc;
+    if (dc && settings.On(CPreQuorlSettings::Nodes))
+        dc->Ellipse(disc.left, disc.top, disc.right, disc.bottom);
+    if (settings.On(CPreQuorlSettings::NodeNumbers)) {
+        const int k = LabelOffset(settings.m_Font);
+        PixelRect label = disc.Inflated(k, k);
+        label = {label.left + k, label.top + k, label.right + k, label.bottom + k};
+        if (dc)
+            dc->DrawText(std::to_string(m_nNumber), label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+        covered = Union(covered, label);
+    }
+    return covered;
 }

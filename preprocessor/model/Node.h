@@ -14,7 +14,11 @@
 #include "core/TaggedString.h"
 #include "preprocessor/model/ModelLists.h"
 
+class CDrawContext;
 class COndriselDoc;
+class CPreQuorlSettings;
+class CViewport;
+struct PixelRect;
 
 class CNode {
 public:
@@ -39,6 +43,12 @@ public:
     virtual bool ReadPointFlux(const CTaggedString& line);
     // Initial temperature = token 2.
     virtual bool ReadInitialTemperature(const CTaggedString& line);
+
+    // Draws the node into dc (or, without one, only measures) and returns the client rectangle its
+    // drawing covers: the disc of half-size 3 with "Nodes" (pen and brush as selected in dc), the
+    // number with "NodeNumbers" in the box moved right and down by the label offset of the text font.
+    PixelRect Draw(CDrawContext* dc, const CViewport& viewport, const COndriselDoc& document,
+                   const CPreQuorlSettings& settings) const;
 
     // Appends every element of the document that uses this node; FALSE when it has no elements.
     bool CollectElements(std::vector<CMeshElement*>& elements, const COndriselDoc& document) const;

@@ -15,6 +15,7 @@ constexpr unsigned kDeleteUnusedMaterials = 51;
 constexpr unsigned kRenumbered = 52;
 constexpr unsigned kMustRenumber = 69;
 constexpr unsigned kCannotSave = 61698;
+constexpr unsigned kFileChanged = 166;
 
 // The numbers of a list are exactly 1..count, in any order.
 template <class List>
@@ -65,6 +66,45 @@ void COndriselDoc::DeleteContents() {
     m_LoadedSideLines.clear();
     m_NodesByNumber.clear();
     m_pHost->UpdateAllViews();
+}
+
+bool COndriselDoc::OnNewDocument() {
+    DeleteContents();
+    m_PathName.clear();
+    m_bModified = false;
+    m_FileStatus = FileStatus{};
+    m_pHost->InitialUpdate();
+    SetCurrentMaterial(1);
+    return true;
+}
+
+bool COndriselDoc::OnOpenDocument(const std::string& path) {
+    StoreFileStatus(path);
+    const bool read = ReadFile(path);
+    if (read)
+        SetCurrentMaterial(1);
+    m_pHost->InitialUpdate();
+    if (!read) {
+        m_FileStatus = FileStatus{};
+        SetCurrentMaterial(1);
+    }
+    return read;
+}
+
+void COndriselDoc::ReloadIfChanged() {
+    if (m_PathName.empty() || !FileChanged())
+        return;
+    const std::string question = m_PathName + ":\n\n" + platform::LoadString(kFileChanged);
+    if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return;
+    const std::string path = m_PathName;
+    if (ReadFile(path)) {
+        SetCurrentMaterial(1);
+    } else {
+        m_FileStatus = FileStatus{};
+        SetCurrentMaterial(1);
+    }
+    m_pHost->InitialUpdate();
 }
 
 bool COndriselDoc::OnSaveDocument(const std::string& path) {

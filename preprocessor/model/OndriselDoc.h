@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/TaggedString.h"
+#include "platform/qt/SingleDocument.h"
 #include "preprocessor/model/ElementBib.h"
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/ModelLists.h"
@@ -41,9 +42,11 @@ public:
     virtual void ElementTypeRead(const std::string& /*typeName*/) {}
     virtual void UpdateAllViews() {}
     virtual void AddToRecentFileList(const std::string& /*path*/) {}
+    // A new or opened document is in place: the views fit it (the framework's first update).
+    virtual void InitialUpdate() {}
 };
 
-class COndriselDoc {
+class COndriselDoc : public platform::DocumentInterface {
 public:
     COndriselDoc();
     virtual ~COndriselDoc();
@@ -54,12 +57,20 @@ public:
 
     // --- Document framework side ---------------------------------------------------------------
     virtual void DeleteContents();
+    // A new empty document (DeleteContents), then the views' first update.
+    bool OnNewDocument() override;
+    // Stores the file's status and reads it; on success the views are updated and the current
+    // material becomes 1. A failed read leaves a new empty document without a path.
+    bool OnOpenDocument(const std::string& path) override;
     // Writes the file (renumbering first when asked); TRUE when it was written.
-    virtual bool OnSaveDocument(const std::string& path);
-    const std::string& GetPathName() const { return m_PathName; }
-    void SetPathName(const std::string& path) { m_PathName = path; }
-    bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    bool OnSaveDocument(const std::string& path) override;
+    const std::string& GetPathName() const override { return m_PathName; }
+    void SetPathName(const std::string& path) override { m_PathName = path; }
+    bool IsModified() const override { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) override { m_bModified = modified; }
+    // After another program changed the open file: question 166, and on Yes the file read again
+    // (a failed re-read leaves a new empty document).
+    void ReloadIfChanged();
     // File status: modification time and size of the file as last opened, saved or tested.
     void StoreFileStatus(const std::string& path);
     // TRUE when the file at the document's path differs from the stored status, which is then updated.

@@ -1,0 +1,75 @@
+// PreQuorl opening a 100 x 100 grid of four-node quadrilaterals (10,201 nodes, 10,000 elements) and
+// painting it, as the editing view paints, into a 1000 x 800 image.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/MessageBox.h"
+#include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/ui/OndriselView.h"
+#include "resources/strings/PreQuorlStrings.h"
+
+namespace {
+
+// The grid written once by the model itself, removed when the run ends.
+struct GridFile {
+    std::string path;
+    GridFile() {
+        path = (std::filesystem::temp_directory_path() / ("prequorl-grid-" + std::to_string(::getpid()) + ".tkq"))
+                   .string();
+        COndriselDoc doc;
+        std::vector<CNode*> grid;
+        for (int j = 0; j <= 100; ++j)
+            for (int i = 0; i <= 100; ++i) {
+                doc.m_Nodes.push_back(std::make_unique<CNode>(i * 0.01, j * 0.01));
+                doc.m_Nodes.back()->m_nNumber = static_cast<int>(doc.m_Nodes.size());
+                grid.push_back(doc.m_Nodes.back().get());
+            }
+        for (int i = 0; i <= 100; ++i) grid[static_cast<size_t>(i)]->m_bPrescribed = 1;
+        for (int j = 0; j < 100; ++j)
+            for (int i = 0; i < 100; ++i) {
+                auto element = CreateMeshElement(kElemQu4);
+                const size_t a = static_cast<size_t>(101 * j + i);
+                for (size_t corner : {a, a + 1, a + 102, a + 101}) element->AddNode(grid[corner], doc.m_Nodes);
+                doc.AddElement(*element);
+            }
+        doc.WriteText(path);
+    }
+    ~GridFile() { std::remove(path.c_str()); }
+};
+
+void OpenAndPaintGrid(benchmark::State& state) {
+    static GridFile file;
+    CPreQuorlSettings settings;
+    for (auto _ : state) {
+        COndriselDoc doc;
+        if (!doc.ReadFile(file.path)) {
+            state.SkipWithError("the grid did not read");
+            break;
+        }
+        COndriselView view(&settings);
+        view.resize(1000, 800);
+        view.SetDocument(&doc);
+        view.OnInitialUpdate();
+        const QImage image = view.RenderImage();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(OpenAndPaintGrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    resources::InstallPreQuorlStrings();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,37 @@
+// PreQuorl's program entry: the application, the C numeric conventions, PreQuorl's string table, the
+// message boxes and the settings under "Vorna" and "TK-Quorl preproceso"; then start-up, the message
+// loop and the exit step.
+#include <QApplication>
+#include <clocale>
+
+#include "platform/MessageBox.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtSettingsStore.h"
+#include "preprocessor/ui/OndriselApp.h"
+#include "resources/strings/PreQuorlStrings.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    resources::InstallPreQuorlStrings();
+    platform::QtMessageBox boxes;
+    platform::SetMessageBoxService(&boxes);
+    platform::QtSettingsStore settings("TK-Quorl preproceso");
+    platform::SetSettingsStore(&settings);
+
+    int code = 0;
+    {
+        COndriselApp app;
+        QStringList arguments = QApplication::arguments();
+        arguments.removeFirst();
+        if (app.InitInstance(arguments))
+            code = QApplication::exec();
+        const int exitCode = app.ExitInstance();
+        if (code == 0)
+            code = exitCode;
+    }
+    settings.Sync();
+    platform::SetSettingsStore(nullptr);
+    platform::SetMessageBoxService(nullptr);
+    return code;
+}

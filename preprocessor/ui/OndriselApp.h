@@ -1,0 +1,65 @@
+#pragma once
+// COndriselApp: PreQuorl's application object, a plain object beside the QApplication. It starts the
+// program (settings, examples folder, command line, the first document), holds the one settings
+// record that the whole preprocessor reads while it draws and edits, the document and the main frame,
+// and writes the settings back at exit (nothing is written before). It is the document's host: the
+// wait cursor, the edit bar's lists and the views' updates go through it.
+#include <QStringList>
+#include <memory>
+
+#include "core/TaggedString.h"
+#include "platform/qt/SingleDocument.h"
+#include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/PreQuorlSettings.h"
+
+class CMainFrame;
+
+class COndriselApp : public COndriselDocHost {
+public:
+    COndriselApp();
+    ~COndriselApp() override;
+    COndriselApp(const COndriselApp&) = delete;
+    COndriselApp& operator=(const COndriselApp&) = delete;
+
+    // The running application (the last one constructed), or null.
+    static COndriselApp* Get();
+
+    // Start-up: arguments as the program received them after its own name (one optional file,
+    // opened relative to the examples folder). False when the program may not run.
+    bool InitInstance(const QStringList& arguments);
+    // Writes the element type and the settings; the exit code.
+    int ExitInstance();
+
+    void LoadSettings();
+    void SaveSettings();
+    // Makes the examples folder current; false when it is empty or cannot be entered.
+    bool EnterExamplesFolder();
+    // The installer's examples folder of the document type, when it exists; else empty.
+    CTaggedString ReadExamplesPath();
+    void SetFont(const FontDescription& font);
+    bool UpdateAllDocumentViews();
+    bool CheckDocumentsChanged();
+
+    CPreQuorlSettings& Settings() { return m_Settings; }
+    COndriselDoc& Document() { return m_Document; }
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    platform::SingleDocument& DocumentLayer() { return *m_pLayer; }
+
+    // --- COndriselDocHost ----------------------------------------------------------------------
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void FillMaterialList(const std::vector<std::string>& names, int selected) override;
+    void ElementTypeRead(const std::string& typeName) override;
+    void UpdateAllViews() override;
+    void AddToRecentFileList(const std::string& path) override;
+    void InitialUpdate() override;
+
+private:
+    void UpdateTitle();
+
+    CPreQuorlSettings m_Settings;
+    COndriselDoc m_Document;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<platform::SingleDocument> m_pLayer;
+    bool m_bStarted = false;
+};
