@@ -37,7 +37,7 @@ constexpr const char* kTextProperty = "dialogWindowText";
 // The data-exchange refusals are texts of every program's string table, under the ids the
 // framework's own texts had.
 constexpr unsigned kNotAWholeNumber = 0xF110;
-constexpr unsigned kNotANumber = 0xF113;
+constexpr unsigned kNotANumber = 0xF111;
 
 std::function<void(unsigned)>& HelpHandler() {
     static std::function<void(unsigned)> handler;

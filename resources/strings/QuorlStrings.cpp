@@ -89,7 +89,7 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {57345, "Para ayuda, Pulse F1"},
     // The data-exchange refusals of the dialog layer.
     {0xF110, "Introduzca un número entero."},
-    {0xF113, "Introduzca un número."},
+    {0xF111, "Introduzca un número."},
     // Help requested where no help file is installed.
     {0xF120, "No hay ningún archivo de ayuda instalado."},
 };
