@@ -203,3 +203,24 @@ TermCaption TermButtonCaption(const CoefficientWalk& walk, CoefficientTerm term,
     }
     return {};
 }
+
+// --- Grid -----------------------------------------------------------------------------------------
+
+PixelRect CoefficientGrid::Cell(int i, int j) const {
+    if (i < 1 || j < 1 || i > n || j > n) {
+        return {};
+    }
+    const int w = CellWidth(), h = CellHeight();
+    const int x = left + w * (j - 1), y = top + h * (i - 1);
+    return {x, y, x + w, y + h};
+}
+
+bool CoefficientGrid::Hit(int x, int y, int& i, int& j) const {
+    const int w = CellWidth(), h = CellHeight();
+    if (w <= 0 || h <= 0 || x < left || y < top || x >= left + n * w || y >= top + n * h) {
+        return false;
+    }
+    i = 1 + (y - top) / h;
+    j = 1 + (x - left) / w;
+    return true;
+}

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "core/Matrix.h"
+#include "platform/qt/DrawTypes.h"
 
 // The explanations a coefficient can open, one per term button of the formula.
 enum class CoefficientTerm {
@@ -154,3 +155,25 @@ struct TermCaption {
     bool operator==(const TermCaption&) const = default;
 };
 TermCaption TermButtonCaption(const CoefficientWalk& walk, CoefficientTerm term, bool gridIndices);
+
+// The coefficient grid: n x n cells copied from pictures of the type (pending, done, current) of
+// pictureWidth x pictureHeight pixels; cell (i, j) stands at column j, row i, and is
+// pictureWidth / n by pictureHeight / n pixels (integer division), the grid's top-left corner at
+// (left, top) of the dialog. Clicks are hit with the same cell size, so a click near a cell's top or
+// left edge picks that cell, and a click past the drawn cells (the remainder of the division, or
+// the rest of the pane) picks none.
+struct CoefficientGrid {
+    int left = 0;
+    int top = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    int n = 0;
+
+    int CellWidth() const { return n > 0 ? pictureWidth / n : 0; }
+    int CellHeight() const { return n > 0 ? pictureHeight / n : 0; }
+    // The rectangle of cell (i, j) in the dialog, and the same place in the pictures when shifted
+    // by (-left, -top); empty outside 1..n.
+    PixelRect Cell(int i, int j) const;
+    // The cell under (x, y): true with its row and column, false (i and j unchanged) past the cells.
+    bool Hit(int x, int y, int& i, int& j) const;
+};

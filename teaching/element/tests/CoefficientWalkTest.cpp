@@ -285,3 +285,39 @@ TEST(CoefficientWalkCaptionTest, QuadrilateralNamesItsPointByBothIndices) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cell sizes: a picture's size over n, as the grid is drawn: QU8 144 / 8 = 18, QU9 144 / 9 = 16,
+// TRI3 150 / 3 = 50.
+TEST(CoefficientGridTest, HitsTheDrawnCellsUpToTheirEdges) {
+    const CoefficientGrid qu8{10, 20, 144, 144, 8};
+    int i = 0, j = 0;
+    // The top-left pixel of cell (2, 3) is at (10 + 2*18, 20 + 18) = (46, 38).
+    ASSERT_TRUE(qu8.Hit(46, 38, i, j));
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(j, 3);
+    ASSERT_TRUE(qu8.Hit(45, 37, i, j));
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(j, 2);
+    EXPECT_EQ(qu8.Cell(2, 3), (PixelRect{46, 38, 64, 56}));
+
+    const CoefficientGrid qu9{0, 0, 144, 144, 9};
+    ASSERT_TRUE(qu9.Hit(16 * 8, 16 * 8, i, j));
+    EXPECT_EQ(i, 9);
+    EXPECT_EQ(j, 9);
+    // The grid ends at 9 * 16 = 144; a pane wider than that picks nothing there.
+    i = j = 0;
+    EXPECT_FALSE(qu9.Hit(144, 10, i, j));
+    EXPECT_FALSE(qu9.Hit(10, 150, i, j));
+    EXPECT_FALSE(qu9.Hit(-1, 10, i, j));
+    EXPECT_EQ(i, 0);
+
+    const CoefficientGrid tri3{4, 4, 150, 150, 3};
+    ASSERT_TRUE(tri3.Hit(4 + 149, 4 + 50, i, j));
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(j, 3);
+    EXPECT_TRUE(tri3.Cell(4, 1).IsEmpty());
+}
+
+}  // namespace
