@@ -90,6 +90,20 @@ bool LooksReal(const CTaggedString& token) { return token.Text().find_first_of("
 // ---------------------------------------------------------------------------------------------------
 // Writing
 
+// Visits items 1..count in ascending number, so a file read and saved again keeps its bytes; a gap in
+// the numbering (an item missing) refuses the write.
+template <class Item, class Visit>
+bool ForEachByNumber(const std::list<std::unique_ptr<Item>>& items, int count, Visit visit) {
+    const CNumberIndex<Item> byNumber(items, CNumberIndex<Item>::Repeat::FirstWins);
+    for (int n = 1; n <= count; ++n) {
+        const Item* item = byNumber.Find(n);
+        if (!item)
+            return false;
+        visit(*item);
+    }
+    return true;
+}
+
 bool COndriselDoc::WriteText(const std::string& path) {
     std::string out;
     if (!ComposeText(path, out) || !SaveText(path, out))
@@ -175,40 +189,20 @@ bool COndriselDoc::WriteMaterials(std::string* out) {
 }
 
 bool COndriselDoc::WriteElements(std::string& out) {
-    const CNumberIndex<CMeshElement> byNumber(m_Elements, CNumberIndex<CMeshElement>::Repeat::FirstWins);
-    const int count = static_cast<int>(m_Elements.size());
-    for (int n = 1; n <= count; ++n) {
-        const CMeshElement* element = byNumber.Find(n);
-        if (!element)
-            return false;
-        element->WriteLine(out);
-    }
-    return true;
+    return ForEachByNumber(m_Elements, static_cast<int>(m_Elements.size()),
+                           [&](const CMeshElement& element) { element.WriteLine(out); });
 }
 
 bool COndriselDoc::WriteNodes(std::string& out) {
-    const CNumberIndex<CNode> byNumber(m_Nodes, CNumberIndex<CNode>::Repeat::FirstWins);
-    const int count = static_cast<int>(m_Nodes.size());
-    for (int n = 1; n <= count; ++n) {
-        const CNode* node = byNumber.Find(n);
-        if (!node)
-            return false;
-        node->WriteCoordinates(out);
-    }
-    return true;
+    return ForEachByNumber(m_Nodes, static_cast<int>(m_Nodes.size()),
+                           [&](const CNode& node) { node.WriteCoordinates(out); });
 }
 
 bool COndriselDoc::WritePrescribed(std::string& out) {
-    const CNumberIndex<CNode> byNumber(m_Nodes, CNumberIndex<CNode>::Repeat::FirstWins);
-    const int count = static_cast<int>(m_Nodes.size());
-    for (int n = 1; n <= count; ++n) {
-        const CNode* node = byNumber.Find(n);
-        if (!node)
-            return false;
-        if (node->m_bPrescribed)
-            node->WritePrescribed(out);
-    }
-    return true;
+    return ForEachByNumber(m_Nodes, static_cast<int>(m_Nodes.size()), [&](const CNode& node) {
+        if (node.m_bPrescribed)
+            node.WritePrescribed(out);
+    });
 }
 
 bool COndriselDoc::WriteTransient(std::string& out) {
@@ -224,17 +218,10 @@ bool COndriselDoc::WriteTransient(std::string& out) {
     out += '\n';
     if (own == 0)
         return true;
-    // In ascending node number: a file read and saved again keeps its bytes.
-    const CNumberIndex<CNode> byNumber(m_Nodes, CNumberIndex<CNode>::Repeat::FirstWins);
-    const int count = static_cast<int>(m_Nodes.size());
-    for (int n = 1; n <= count; ++n) {
-        const CNode* node = byNumber.Find(n);
-        if (!node)
-            return false;
-        if (node->HasInitialTemperature())
-            node->WriteInitialTemperature(out);
-    }
-    return true;
+    return ForEachByNumber(m_Nodes, static_cast<int>(m_Nodes.size()), [&](const CNode& node) {
+        if (node.HasInitialTemperature())
+            node.WriteInitialTemperature(out);
+    });
 }
 
 int COndriselDoc::SideNodeCode() const {
@@ -267,15 +254,13 @@ bool COndriselDoc::WriteLoadFlags(std::string& out) {
 
 bool COndriselDoc::WritePointFluxes(std::string& out) {
     // In ascending node number; the section always ends with the line of node N.
-    const CNumberIndex<CNode> byNumber(m_Nodes, CNumberIndex<CNode>::Repeat::FirstWins);
     const int count = static_cast<int>(m_Nodes.size());
-    for (int n = 1; n < count; ++n) {
-        const CNode* node = byNumber.Find(n);
-        if (!node)
-            return false;
-        if (node->m_bPointFlux)
-            node->WritePointFlux(out);
-    }
+    if (!ForEachByNumber(m_Nodes, count - 1, [&](const CNode& node) {
+            if (node.m_bPointFlux)
+                node.WritePointFlux(out);
+        }))
+        return false;
+    const CNumberIndex<CNode> byNumber(m_Nodes, CNumberIndex<CNode>::Repeat::FirstWins);
     const CNode* last = byNumber.Find(count);
     if (!last)
         return false;
