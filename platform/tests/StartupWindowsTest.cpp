@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -312,7 +313,8 @@ private:
 class PrintServiceTest : public guitest::GuiTest {
 protected:
     PrintServiceTest() { fs::remove(pdf); }
-    ~PrintServiceTest() override { fs::remove(pdf); }
+    // A folder of its own: the suite may run beside other copies of itself.
+    QTemporaryDir dir;
     // Records the pages drawn.
     PagePainter Recorder() {
         return [this](QPainter& painter, const QRect& page) {
@@ -322,7 +324,7 @@ protected:
                              Qt::black);
         };
     }
-    const fs::path pdf = fs::temp_directory_path() / "quorl-print-service.pdf";
+    const fs::path pdf = fs::path(dir.path().toStdString()) / "print-service.pdf";
     std::vector<QRect> pages;
 };
 
