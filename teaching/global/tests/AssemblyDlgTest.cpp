@@ -117,7 +117,9 @@ TEST_F(CAssemblyMatrixDlgTest, ExampleWalkPlacesInReadingOrderAndCommitsOnTheTen
 
     CAssemblyMatrixDlg second(placa.get(), &states, 2);
     guitest::WhenModal([&](QWidget&) {
-        guitest::ClickControl(second, CAssemblyBoardDlg::kIdAuto);
+        second.GetDlgItem(CAssemblyBoardDlg::kIdAuto)->setFocus();
+        guitest::PressKey(second, Qt::Key_Return);  // Enter on "Auto" places everything
+        EXPECT_FALSE(second.GetDlgItem(CAssemblyBoardDlg::kIdAuto)->isEnabled());
         guitest::ClickControl(second, IDOK);  // Auto leaves one press before the closing look
         EXPECT_TRUE(second.Finished());
         guitest::ClickControl(second, IDOK);
