@@ -371,6 +371,36 @@ TEST_F(CStrainVectorDlgTest, HigherOrderElementsHoldTheirExactFields) {
     EXPECT_EQ(flux.Sketch().globalPane.circledNodes, 9);
 }
 
+// The pointer: triangles map it between the panes with a cross; quadrilaterals read the pane under
+// it in plain coordinates and empty the other read-out.
+TEST_F(CFluxVectorDlgTest, PointerReadOuts) {
+    auto placa = globaltest::Open("placa", true);
+    auto flujos = globaltest::Open("qu4_flujos", true);
+    ASSERT_TRUE(placa && flujos);
+    auto move = [](QWidget& window, const QPoint& point) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(point), QPointF(window.mapToGlobal(point)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+    };
+    CFluxVectorDlg tri(nullptr, placa.get(), 1);
+    tri.Create();
+    const ElementPane& global = tri.Sketch().globalPane;
+    move(tri, global.Pixel(global.nodes[1]));
+    EXPECT_EQ(tri.GetDlgItemText(teaching::kIdGlobalReadout), "x: 1.00  y:0.00");
+    EXPECT_EQ(tri.GetDlgItemText(teaching::kIdLocalReadout), "a: 1.00  b:0.00");
+    EXPECT_TRUE(tri.Sketch().localPane.cross.has_value());
+
+    CStrainVectorDlgQu4 quad(nullptr, flujos.get(), 1);
+    quad.Create();
+    const ElementPane& local = quad.Sketch().localPane;
+    move(quad, local.Pixel(local.nodes[0]));
+    EXPECT_EQ(quad.GetDlgItemText(teaching::kIdLocalReadout), "x: -1.00  y:-1.00");
+    EXPECT_EQ(quad.GetDlgItemText(teaching::kIdGlobalReadout), "");
+    EXPECT_FALSE(quad.Sketch().globalPane.cross.has_value());
+    move(quad, QPoint(quad.width() - 2, quad.height() - 2));
+    EXPECT_EQ(quad.GetDlgItemText(teaching::kIdLocalReadout), "");
+}
+
 TEST_F(CFluxVectorDlgTest, FactoriesGiveQu4ForAnUnknownCode) {
     for (TeachingFamily family : {TeachingFamily::FluxVector, TeachingFamily::StrainVector})
         EXPECT_EQ(TeachingClassName(family, VariantForType(family, 12345)),
