@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <fstream>
 #include <QMouseEvent>
 #include <QTest>
 #include <cmath>
@@ -399,6 +401,26 @@ TEST_F(CFluxVectorDlgTest, PointerReadOuts) {
     EXPECT_FALSE(quad.Sketch().globalPane.cross.has_value());
     move(quad, QPoint(quad.width() - 2, quad.height() - 2));
     EXPECT_EQ(quad.GetDlgItemText(teaching::kIdLocalReadout), "");
+}
+
+// A triangle whose nodes run clockwise: its Gauss point (the centroid) is marked inside it.
+TEST_F(CFluxVectorDlgTest, ClockwiseTriangleKeepsItsGaussMarkInside) {
+    const std::string path = QDir::tempPath().toStdString() + "/quorl-global-clockwise.tkq";
+    {
+        std::ofstream file(path);
+        file << "    1\nHoraria\n    3    1    1    0    3    1    1    2    1\n    1    1    1    2    3\n"
+                "    1   0.00000   0.00000\n    2   0.00000   3.00000\n    3   3.00000   0.00000\n"
+                "    1   1    10.00000\n"
+                "    1              1              1              0              0              0                Cobre\n"
+                "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nTRI3fv\n";
+    }
+    auto problem = globaltest::Open(path, true);
+    ASSERT_TRUE(problem);
+    CFluxVectorDlg dlg(nullptr, problem.get(), 1);
+    ASSERT_EQ(dlg.Sketch().globalPane.gauss.size(), 1u);
+    const CPoint4 mark = dlg.Sketch().globalPane.gauss[0];
+    EXPECT_NEAR(mark.x, 1.0, 1e-12);  // the centroid of (0,0), (0,3), (3,0)
+    EXPECT_NEAR(mark.y, 1.0, 1e-12);
 }
 
 TEST_F(CFluxVectorDlgTest, FactoriesGiveQu4ForAnUnknownCode) {
