@@ -38,6 +38,7 @@ constexpr FamilyRow kFamilies[kTeachingFamilyCount] = {
     {TeachingFamily::BoundaryCond, "CBoundaryCondDlg", ElementVariant::Tri3, kIdOk, false},
     {TeachingFamily::Reactions, "CReactionsDlg", ElementVariant::Tri3, kIdOk, false},
     {TeachingFamily::GlobalSystem, "CGlobalSystemDlg", ElementVariant::Tri3, kIdOk, false},
+    {TeachingFamily::StrainVector, "CStrainVectorDlg", ElementVariant::Qu4, kIdOk, true},
 };
 
 // The class suffix of each variant; TRI3 is the family's base class itself.
