@@ -303,15 +303,16 @@ void CTamberlexDoc::PostSolverRun() {
 }
 
 void CTamberlexDoc::MarkSystemNonZeros() {
-    // Only the band can hold a non-zero of K*; read through const access, so the diagonals that
-    // were never written are not touched.
+    // Only the band can hold a non-zero of K*, and only on the diagonals that assembly wrote: the
+    // others are skipped unread, since even reading a never-touched page of the band makes the
+    // system back it with memory (a 316 x 316 grid has 319 diagonals of 800 KB, 5 of them in use).
     const CBandMatrix& K = KStar;
     const int n = K.Dimension();
     if (mBoundaryState.Rows() != n)
         return;
     for (int d = 0; d < K.Diagonals(); ++d) {
         const double* diagonal = K.Diagonal(d);
-        if (!diagonal)
+        if (!diagonal || K.DiagonalKnownZero(d))
             continue;
         for (int i = 1; i + d <= n; ++i)
             if (std::fabs(diagonal[i - 1]) > 0.0) {
