@@ -117,7 +117,8 @@ protected:
     CTamberlexDoc* OpenInDocument(const std::string& name, int resolucio, Source source = Source::Example) {
         const std::string file = name + ".tkq";
         if (source == Source::Fixture) {
-            const fs::path from = fs::path(QUORL_EXAMPLES) / ".." / "teaching" / "common" / "tests" / "data" / file;
+            const fs::path from =
+                fs::path(QUORL_EXAMPLES) / ".." / "teaching" / "common" / "tests" / "data" / file;
             fs::copy_file(from, root / "examples" / file, fs::copy_options::overwrite_existing);
             return OpenFileInDocument((root / "examples" / file).string(), resolucio);
         }
@@ -140,17 +141,38 @@ protected:
         HandedCapture capture(family, false);
         CTamberlexDoc& doc = Doc();
         switch (family) {
-            case TeachingFamily::ElemStiffness: doc.CreateStiffnessDlg(item); break;
-            case TeachingFamily::ConvStiffness: doc.CreateConvStiffnessDlg(item); break;
-            case TeachingFamily::AssemblyMatrix: doc.CreateAssemblyMatrixDlg(item); break;
-            case TeachingFamily::AssemblyVector: doc.CreateAssemblyVectorDlg(item); break;
-            case TeachingFamily::PointFlux: doc.CreatePointFluxDlg(item); break;
-            case TeachingFamily::SourceLoad: doc.CreateSourceLoadDlg(item); break;
-            case TeachingFamily::SideLoad: doc.CreateSideLoadDlg(item, loadedSide); break;
-            case TeachingFamily::FluxVector: doc.CreateFluxVectorDlg(item); break;
-            case TeachingFamily::BoundaryCond: doc.DoBoundaryConditions(item); break;
-            case TeachingFamily::Reactions: doc.DoReactions(item); break;
-            default: break;
+            case TeachingFamily::ElemStiffness:
+                doc.CreateStiffnessDlg(item);
+                break;
+            case TeachingFamily::ConvStiffness:
+                doc.CreateConvStiffnessDlg(item);
+                break;
+            case TeachingFamily::AssemblyMatrix:
+                doc.CreateAssemblyMatrixDlg(item);
+                break;
+            case TeachingFamily::AssemblyVector:
+                doc.CreateAssemblyVectorDlg(item);
+                break;
+            case TeachingFamily::PointFlux:
+                doc.CreatePointFluxDlg(item);
+                break;
+            case TeachingFamily::SourceLoad:
+                doc.CreateSourceLoadDlg(item);
+                break;
+            case TeachingFamily::SideLoad:
+                doc.CreateSideLoadDlg(item, loadedSide);
+                break;
+            case TeachingFamily::FluxVector:
+                doc.CreateFluxVectorDlg(item);
+                break;
+            case TeachingFamily::BoundaryCond:
+                doc.DoBoundaryConditions(item);
+                break;
+            case TeachingFamily::Reactions:
+                doc.DoReactions(item);
+                break;
+            default:
+                break;
         }
         return capture.Last();
     }

@@ -16,8 +16,7 @@ using teachingtest::HandedCapture;
 using teachingtest::Source;
 namespace fs = std::filesystem;
 
-class DocumentFixtureTest : public teachingtest::DocumentTest,
-                            public ::testing::WithParamInterface<int> {};
+class DocumentFixtureTest : public teachingtest::DocumentTest, public ::testing::WithParamInterface<int> {};
 
 // Resolucio 0 is the guided example (the flow past its introductions, in phase 1), 1 the exercise
 // (the flow stays in phase 0); the dialogs read the same mode.
@@ -117,16 +116,19 @@ TEST_F(DocumentHandOverTest, TheLargeGridsTablesGrowWithTheBandNotTheSquare) {
         std::FILE* file = std::fopen(path.c_str(), "w");
         ASSERT_NE(file, nullptr);
         auto node = [rows](int i, int j) { return i * rows + j + 1; };
-        std::fprintf(file, "    1\nMalla %d x %d\n %d %d %d 0 4 1 2 2 1\n", n, n, rows * rows, n * n, 2 * rows);
+        std::fprintf(file, "    1\nMalla %d x %d\n %d %d %d 0 4 1 2 2 1\n", n, n, rows * rows, n * n,
+                     2 * rows);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
                 std::fprintf(file, " %d 1 %d %d %d %d\n", i * n + j + 1, node(i, j), node(i + 1, j),
                              node(i + 1, j + 1), node(i, j + 1));
         for (int i = 0; i <= n; ++i)
-            for (int j = 0; j <= n; ++j) std::fprintf(file, " %d %9.5f %9.5f\n", node(i, j), double(i), double(j));
+            for (int j = 0; j <= n; ++j)
+                std::fprintf(file, " %d %9.5f %9.5f\n", node(i, j), double(i), double(j));
         for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(0, j), 0.0);
         for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(n, j), 100.0);
-        std::fprintf(file, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0, 1.0, 0.0, 0.01, 0.0);
+        std::fprintf(file, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0, 1.0, 0.0, 0.01,
+                     0.0);
         std::fprintf(file, "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n");
         std::fclose(file);
     }
