@@ -147,6 +147,8 @@ void RegisterTeachingCreator(TeachingFamily family, TeachingCreator creator) {
     g_creators[static_cast<size_t>(family)] = creator;
 }
 
+TeachingCreator RegisteredTeachingCreator(TeachingFamily family) { return g_creators[static_cast<size_t>(family)]; }
+
 std::unique_ptr<CTeachingDialog> CreateTeachingDialog(TeachingFamily family, ElementVariant variant,
                                                       const TeachingDialogArgs& args) {
     if (TeachingCreator creator = g_creators[static_cast<size_t>(family)])

@@ -93,6 +93,9 @@ using TeachingCreator = std::unique_ptr<CTeachingDialog> (*)(ElementVariant vari
 // Registers the creator of a family (nullptr restores the stand-in). Called by the teaching
 // libraries at start-up; the last registration wins.
 void RegisterTeachingCreator(TeachingFamily family, TeachingCreator creator);
+// The creator registered for a family now, nullptr for the stand-in (a test that puts its own in
+// place gives the previous one back).
+TeachingCreator RegisteredTeachingCreator(TeachingFamily family);
 // Creates the dialog of a family for a variant: the registered creator, else the stand-in.
 std::unique_ptr<CTeachingDialog> CreateTeachingDialog(TeachingFamily family, ElementVariant variant,
                                                       const TeachingDialogArgs& args);
