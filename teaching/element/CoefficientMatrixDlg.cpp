@@ -270,7 +270,9 @@ void CCoefficientMatrixDlg::SetTermCaptions() {
                                                                  {&btnW, CoefficientTerm::W},
                                                                  {&btnW2, CoefficientTerm::W2}};
     for (const auto& [button, term] : buttons) {
-        const TermCaption caption = TermButtonCaption(*m_walk, term, m_setup.gridIndices);
+        TermCaption caption = TermButtonCaption(*m_walk, term, m_setup.gridIndices);
+        if (term == CoefficientTerm::Bi && !m_setup.transposedBi)
+            caption.upper.clear();
         button->SetLowerCaption(caption.lower);
         button->SetUpperCaption(caption.upper);
     }
@@ -392,6 +394,7 @@ bool CCoefficientMatrixDlg::HitPane(const ElementPane& pane, const QPoint& point
 void CCoefficientMatrixDlg::OnDraw(CDrawContext& dc) {
     TeachingDialog::OnDraw(dc);
     m_sketch.globalPane.Draw(dc);
+    DrawGlobalExtras(dc);
     m_sketch.localPane.Draw(dc);
     DrawShapePane(dc);
     DrawAllCells(dc);

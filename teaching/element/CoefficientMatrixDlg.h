@@ -51,6 +51,7 @@ struct CoefficientMatrixSetup {
     bool gridIndices = false;                        // quadrilaterals: "pq" captions and the second W
     bool convection = false;                         // OK's closing look is "Conv." rather than "Ensam."
     bool probe = false;                              // the 3-node triangle's live 3-D shape pane
+    bool transposedBi = true;                        // "Bi" reads B_i^T ("T" above); N_i has none
 };
 
 class CCoefficientMatrixDlg : public TeachingDialog, public CTeachingDialog, protected CoefficientWalkHost {
@@ -100,10 +101,16 @@ protected:
                           FEM_Base* problem, int element, QWidget* parent);
     void Setup(CoefficientMatrixSetup setup);
     bool ElementBuilt() const { return m_sketch.row != nullptr; }
+    // What a family adjusts after Setup: cells that need no work, the walk's pairs per point, the
+    // Gauss marks of the panes.
+    CoefficientWalk& MutableWalk() { return *m_walk; }
+    ElementSketch& MutableSketch() { return m_sketch; }
     int Nodes() const { return m_sketch.row ? m_sketch.row->nNodes : 0; }
 
     bool OnInitDialog() override;
     void OnDraw(CDrawContext& dc) override;
+    // What a family draws over the global pane (the convection sides). Default: nothing.
+    virtual void DrawGlobalExtras(CDrawContext& dc) { (void)dc; }
     void OnMouseMove(const QPoint& point, Qt::MouseButtons buttons) override;
     void OnLButtonDown(const QPoint& point) override;
     void OnOkButton() override;
