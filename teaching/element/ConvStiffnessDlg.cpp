@@ -31,9 +31,10 @@ constexpr CoefficientTerm kSideTerms[] = {CoefficientTerm::Bi, CoefficientTerm::
 constexpr const char* kClassNames[] = {"CConvStiffnessDlg", "CConvStiffnessDlgTri6", "CConvStiffnessDlgQu4",
                                        "CConvStiffnessDlgQu8", "CConvStiffnessDlgQu9"};
 
-const platform::DialogTemplate kTemplate{CConvStiffnessDlg::kTemplateId, "Matriz de convección",
+const platform::DialogTemplate kTemplate{CConvStiffnessDlg::kTemplateId,
+                                         "Cálculo de la matriz de rigidez elemental por efectos de convección/radiación",
                                          kCoefficientMatrixWidth, kCoefficientMatrixHeight,
-                                         CoefficientMatrixControls()};
+                                         ConvectionMatrixControls()};
 
 // "Lado a-b: Punto de Gauss k", the side's global nodes in its order and the texts of the
 // Gauss-point list of the 6-node triangle ("Punto de Gauss 1", strings 163, 166).
@@ -104,7 +105,7 @@ CConvStiffnessDlg::CConvStiffnessDlg(ElementVariant variant, CTamberlexDoc* docu
     setup.captionText = kCaptionText;
     setup.terms = kSideTerms;
     setup.termBitmaps = {470, 527, 602, 527, 519, 521, 521};
-    setup.transposedBi = false;
+    setup.thirdButtonId = kIdAlpha;
     setup.formulaPicture = kSideFormula;
     std::vector<std::vector<int>> pointNodes;
     if (const ElementSketchRow* row = Sketch().row; row && problem) {

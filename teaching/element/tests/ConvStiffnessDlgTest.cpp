@@ -168,7 +168,7 @@ TEST_F(CConvStiffnessDlgTest, Tri3CargasMatrixCellsAndList) {
         ChooseEntry(dlg, 2);
         Click(dlg, dlg.CellCentre(2, 2));
         EXPECT_EQ(dlg.GetDlgItemText(teaching::kIdOkStep), "Ensam.");
-        for (int id : {Dlg::kIdBi, Dlg::kIdD, Dlg::kIdJ, Dlg::kIdW, Dlg::kIdKij}) {
+        for (int id : {Dlg::kIdBi, Dlg::kIdAlpha, Dlg::kIdJ, Dlg::kIdW, Dlg::kIdKij}) {
             Reactivate(dlg);
             EXPECT_TRUE(guitest::ClickControl(dlg, id)) << id;
         }
