@@ -7,6 +7,7 @@
 #include "core/FemThermal.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "shell/ColorView.h"
 #include "teaching/common/ShapeFunctionDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/TeachingTexts.h"
@@ -45,48 +46,37 @@ std::string ListText(const ConvectionSidePoint& point) {
     return "Lado " + nodes + ": " + (tri6 ? GaussListText(*tri6, point.point) : std::string());
 }
 
-constexpr int kArrowIntervals = 4;  // m: m + 1 arrows along a side
-constexpr int kArrowHead = 4;       // pixels
-
-void Line(CDrawContext& dc, const QPoint& from, const QPoint& to) {
-    dc.MoveTo(from.x(), from.y());
-    dc.LineTo(to.x(), to.y());
-}
-
-// One side: the bracket from end A out by distance along the outward normal (away from the
-// element's centre (cx, cy)) to end B, and arrows from the bracket onto the side.
-void DrawConvectionSide(CDrawContext& dc, const ElementPane& pane, const ConvectionSidePoint& side,
-                        double distance, double cx, double cy) {
+// One side from end A to end B: the bracket at distance w outside it (away from the element's
+// centre (cx, cy), whichever way the element's nodes run), m + 1 arrows from the bracket onto the
+// side (m = the integer part of 3 |AB| / w, at least 1), clipped to the strip between side and
+// bracket lengthened by 1.5 % of w at both ends.
+void DrawConvectionSide(CDrawContext& dc, const ElementPane& pane, const ConvectionSidePoint& side, double w,
+                        double cx, double cy) {
     const CPoint4 A = pane.nodes[static_cast<size_t>(side.localNodes.front() - 1)];
     const CPoint4 B = pane.nodes[static_cast<size_t>(side.localNodes.back() - 1)];
-    const double length = std::hypot(B.x - A.x, B.y - A.y);
-    if (length <= 0.0)
+    const double dx = B.x - A.x, dy = B.y - A.y;
+    const double length = std::hypot(dx, dy);
+    if (length <= 0.0 || w <= 0.0)
         return;
-    double nx = -(B.y - A.y) / length, ny = (B.x - A.x) / length;
-    const double mx = 0.5 * (A.x + B.x), my = 0.5 * (A.y + B.y);
-    if (nx * (mx - cx) + ny * (my - cy) < 0.0) {
-        nx = -nx;
-        ny = -ny;
+    double ux = dy / length, uy = -dx / length;
+    if (ux * (0.5 * (A.x + B.x) - cx) + uy * (0.5 * (A.y + B.y) - cy) < 0.0) {
+        ux = -ux;
+        uy = -uy;
     }
-    const auto outward = [&](const CPoint4& p) { return CPoint4(p.x + nx * distance, p.y + ny * distance, 0.0); };
-    const QPoint a = pane.Pixel(A), b = pane.Pixel(B);
-    const QPoint a2 = pane.Pixel(outward(A)), b2 = pane.Pixel(outward(B));
-    Line(dc, a, a2);
-    Line(dc, a2, b2);
-    Line(dc, b2, b);
-    for (int k = 0; k <= kArrowIntervals; ++k) {
-        const double t = static_cast<double>(k) / kArrowIntervals;
-        const CPoint4 onSide(A.x + t * (B.x - A.x), A.y + t * (B.y - A.y), 0.0);
-        const QPoint tip = pane.Pixel(onSide), tail = pane.Pixel(outward(onSide));
-        Line(dc, tail, tip);
-        const double dx = tail.x() - tip.x(), dy = tail.y() - tip.y();
-        const double d = std::hypot(dx, dy);
-        if (d <= 0.0)
-            continue;
-        const double ux = dx / d * kArrowHead, uy = dy / d * kArrowHead;
-        Line(dc, tip, tip + QPoint(static_cast<int>(std::lround(ux - uy)), static_cast<int>(std::lround(uy + ux))));
-        Line(dc, tip, tip + QPoint(static_cast<int>(std::lround(ux + uy)), static_cast<int>(std::lround(uy - ux))));
+    const auto at = [](const CPoint4& p, double ax, double ay) { return CPoint4(p.x + ax, p.y + ay, 0.0); };
+    const CPoint4 A2 = at(A, w * ux, w * uy), B2 = at(B, w * ux, w * uy);
+    const QPoint bracket[] = {pane.Pixel(A), pane.Pixel(A2), pane.Pixel(B2), pane.Pixel(B)};
+    dc.Polyline(bracket, 4);
+    const double s = 0.015 * w;
+    const QPolygon strip({pane.Pixel(at(A, -s * dx, -s * dy)), pane.Pixel(at(A2, -s * dx, -s * dy)), pane.Pixel(A2),
+                          pane.Pixel(B2), pane.Pixel(at(B2, s * dx, s * dy)), pane.Pixel(at(B, s * dx, s * dy))});
+    dc.SelectClipRegion(QRegion(strip, Qt::OddEvenFill));
+    const int m = std::max(1, static_cast<int>(3.0 * length / w));
+    for (int t = 0; t <= m; ++t) {
+        const CPoint4 P = at(A, dx * t / m, dy * t / m);
+        DrawArrow(dc, pane.viewport, at(P, w * ux, w * uy), P);
     }
+    dc.RemoveClip();
 }
 
 }  // namespace
@@ -208,7 +198,6 @@ void CConvStiffnessDlg::DrawGlobalExtras(CDrawContext& dc) {
     if (size <= 0.0)
         return;
     const DrawPen oldPen = dc.SelectPen({PS_SOLID, 0, kMagenta});
-    dc.IntersectClipRect(pane.viewport.m_rcClient);
     int lastSide = 0;
     for (const ConvectionSidePoint& point : m_points) {
         if (point.side == lastSide)
@@ -216,7 +205,6 @@ void CConvStiffnessDlg::DrawGlobalExtras(CDrawContext& dc) {
         lastSide = point.side;
         DrawConvectionSide(dc, pane, point, 0.1 * size, cx, cy);
     }
-    dc.RemoveClip();
     dc.SelectPen(oldPen);
 }
 
