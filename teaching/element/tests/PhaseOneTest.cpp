@@ -40,8 +40,6 @@ TEST_F(PhaseOneTest, ConvectionElementRunsBothMatrixDialogsThenTheAssembly) {
     runs.clear();
     Doc().DoElementStiffness(1);
     EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CAssemblyMatrixDlgQu9"}));
-    // The document's queued work runs before the program ends.
-    for (int i = 0; i < 10; ++i) guitest::Settle();
 }
 
 }  // namespace
