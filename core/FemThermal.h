@@ -17,6 +17,9 @@ public:
     void SideLoadsVector(int e) override;
     CMatrixHandle ElementStiffness(int e) override;
     CMatrixHandle ConvectionStiffness(int e) override;
+    // The convection/radiation matrix H of element e alone, the one ConvectionStiffness adds into
+    // mKe; nothing of the problem changes (the teaching dialogs read it).
+    CMatrixHandle ConvectionMatrix(int e);
     CMatrixHandle SetMaterial(int m) override;
     void SelectBi(int i, const CMatrixHandle* B = nullptr) override;
     void SelectBj(int j, const CMatrixHandle* B = nullptr) override;

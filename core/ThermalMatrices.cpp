@@ -169,7 +169,7 @@ void FEM_Thermal::SelectBj(int j, const CMatrixHandle* B) {
     mBj(2, 1) = source(2, j);
 }
 
-CMatrixHandle FEM_Thermal::ConvectionStiffness(int e) {
+CMatrixHandle FEM_Thermal::ConvectionMatrix(int e) {
     FEM_Element* E = Element(e);
     if (E == nullptr) {
         TraceMessage("Error en ConvectionStiffness:\nElement inexistent");
@@ -187,7 +187,14 @@ CMatrixHandle FEM_Thermal::ConvectionStiffness(int e) {
             continue;
         AddConvectionSide(*this, *E, r, h, H);
     }
+    return H;
+}
 
+CMatrixHandle FEM_Thermal::ConvectionStiffness(int e) {
+    const CMatrixHandle H = ConvectionMatrix(e);
+    if (Element(e) == nullptr)
+        return H;
+    const int n = H.Rows();
     // mKe may hold another element's matrix (a caller that skipped ElementStiffness); only the
     // cells both matrices have are added, so nothing is read or written outside either.
     for (int i = 1; i <= n && i <= mKe.Rows(); ++i)

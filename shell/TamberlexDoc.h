@@ -15,6 +15,7 @@
 // Ownership: the application owns the document (one for the program's run); the document owns the
 // problem, the flow and the post-processing; the views belong to the main frame and are attached
 // with AttachViews. Problems come and go inside the document (DeleteContents).
+#include <QObject>
 #include <QPointer>
 #include <memory>
 #include <string>
@@ -240,6 +241,9 @@ private:
     double m_dModelSize = 1.0;
     bool m_bLoading = false;
     bool m_bIntroQueued = false;
+    // The context of work queued for the event loop: it goes with the document, and Qt drops the
+    // queued work with it, so nothing runs on a closed document.
+    QObject m_queueContext;
 
     std::string m_strPathName;
     std::string m_strTitle;

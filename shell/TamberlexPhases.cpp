@@ -496,7 +496,7 @@ void CTamberlexDoc::QueueIntroduction() {
     if (m_bIntroQueued)
         return;
     m_bIntroQueued = true;
-    QTimer::singleShot(0, qApp, [this] {
+    QTimer::singleShot(0, &m_queueContext, [this] {
         m_bIntroQueued = false;
         RunIntroduction();
     });

@@ -37,12 +37,23 @@ CShapeFunctionDlg::CShapeFunctionDlg(FEM_Base* problem, int element, int gaussPo
       nNode(node),
       dValue(value) {}
 
+CShapeFunctionDlg::CShapeFunctionDlg(FEM_Base* problem, int element, const CPoint4& localPoint, int node,
+                                     double value, QWidget* parent)
+    : TemplateDialog(kTemplate, parent),
+      pProblem(problem),
+      nElement(element),
+      nGaussPoint(0),
+      nNode(node),
+      dValue(value),
+      bHasPoint(true),
+      ptLocal(localPoint) {}
+
 CShapeFunctionDlg::~CShapeFunctionDlg() = default;
 
 bool CShapeFunctionDlg::OnInitDialog() {
     TemplateDialog::OnInitDialog();
     const FEM_Element* E = pProblem ? pProblem->Element(nElement) : nullptr;
-    const CPoint4 point = E ? E->GaussPoint(nGaussPoint) : CPoint4();
+    const CPoint4 point = bHasPoint ? ptLocal : E ? E->GaussPoint(nGaussPoint) : CPoint4();
     SetDlgItemText(kIdFirst, teaching::LoadFilled(kFirstCoordinate, "%f", point.x));
     SetDlgItemText(kIdSecond, teaching::LoadFilled(kSecondCoordinate, "%f", point.y));
     SetDlgItemText(kIdValue, teaching::FormatInt("N(%d): ", nNode) + teaching::FormatReal("%f", dValue));

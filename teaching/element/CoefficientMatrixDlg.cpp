@@ -94,9 +94,43 @@ constexpr platform::ControlTemplate kControls[] = {
     {CCoefficientMatrixDlg::kIdW2, ControlKind::OwnerDrawButton, "W", 339, 184, 28, 20, platform::kDisabled},
 };
 
+constexpr platform::ControlTemplate kConvectionControls[] = {
+    {teaching::kIdOkStep, ControlKind::OwnerDrawButton, "Ok", 318, 15, 50, 14},
+    {platform::IDCANCEL, ControlKind::OwnerDrawButton, "Cancelar", 318, 34, 50, 14},
+    {teaching::kIdHelp, ControlKind::OwnerDrawButton, "Ayuda", 318, 53, 50, 14},
+    {teaching::kIdAuto, ControlKind::OwnerDrawButton, "Auto", 318, 72, 50, 14},
+    {CCoefficientMatrixDlg::kIdTotal, ControlKind::PushButton, "Total", 318, 91, 50, 14, platform::kDisabled},
+    {kIdStatic, ControlKind::Text, "Coordenadas Globales", 5, 5, 100, 9, platform::kCenter},
+    {kIdStatic, ControlKind::Text, "Coordenadas Locales", 110, 5, 100, 9, platform::kCenter},
+    {kIdStatic, ControlKind::Text, "Funciones de forma", 215, 5, 100, 9, platform::kCenter},
+    {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 15, 100, 90, platform::kHidden},
+    {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 110, 15, 100, 90, platform::kHidden},
+    {CCoefficientMatrixDlg::kIdShapePane, ControlKind::BlackFrame, "", 215, 15, 100, 90, platform::kHidden},
+    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 107, 100, 9, platform::kCenter | platform::kNoWrap},
+    {teaching::kIdLocalReadout, ControlKind::Text, "", 110, 107, 100, 9, platform::kCenter | platform::kNoWrap},
+    {CCoefficientMatrixDlg::kIdShapeLabel, ControlKind::Text, "", 215, 107, 100, 9,
+     platform::kCenter | platform::kNoWrap},
+    {CCoefficientMatrixDlg::kIdGrid, ControlKind::BlackFrame, "", 4, 123, 96, 92, platform::kHidden},
+    {kIdStatic, ControlKind::Text, "Cálculo del coeficiente Kij", 109, 128, 150, 9},
+    {CCoefficientMatrixDlg::kIdGaussList, ControlKind::ComboBox, "", 265, 125, 99, 48},
+    {CCoefficientMatrixDlg::kIdFormulaPicture, ControlKind::OwnerDrawButton, "", 109, 140, 130, 24,
+     platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdTermPicture, ControlKind::OwnerDrawButton, "", 239, 140, 130, 24,
+     platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdKij, ControlKind::OwnerDrawButton, "Kij", 109, 178, 32, 32, platform::kDisabled},
+    {kIdStatic, ControlKind::Text, "=", 143, 190, 7, 9},
+    {CCoefficientMatrixDlg::kIdBi, ControlKind::OwnerDrawButton, "Bi", 157, 177, 30, 32, platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdBj, ControlKind::OwnerDrawButton, "Bj", 197, 177, 30, 32, platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdAlpha, ControlKind::OwnerDrawButton, "a", 245, 184, 30, 20, platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdJ, ControlKind::OwnerDrawButton, "J", 278, 184, 30, 20, platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdW, ControlKind::OwnerDrawButton, "W", 310, 184, 28, 20, platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdW2, ControlKind::OwnerDrawButton, "W", 339, 184, 28, 20, platform::kDisabled},
+};
+
 }  // namespace
 
 std::span<const platform::ControlTemplate> CoefficientMatrixControls() { return kControls; }
+std::span<const platform::ControlTemplate> ConvectionMatrixControls() { return kConvectionControls; }
 
 double Tri3ShapeValue(int k, double a, double b) {
     if (a < 0.0 || b < 0.0 || a + b > 1.0)
@@ -123,6 +157,7 @@ CCoefficientMatrixDlg::CCoefficientMatrixDlg(const platform::DialogTemplate& dia
     OnCommand(kIdGaussList, &CCoefficientMatrixDlg::OnGaussPointChange, platform::Notify::SelChange);
     const std::pair<int, CoefficientTerm> buttons[] = {
         {kIdKij, CoefficientTerm::Kij}, {kIdBi, CoefficientTerm::Bi}, {kIdD, CoefficientTerm::D},
+        {kIdAlpha, CoefficientTerm::Alpha},
         {kIdBj, CoefficientTerm::Bj},   {kIdJ, CoefficientTerm::J},   {kIdW, CoefficientTerm::W},
         {kIdW2, CoefficientTerm::W2}};
     for (const auto& [id, term] : buttons) {
@@ -178,7 +213,7 @@ bool CCoefficientMatrixDlg::OnInitDialog() {
     const TermButton terms[] = {
         {&btnKij, kIdKij, m_setup.termBitmaps[0], CImageButton::kAlignLeft},
         {&btnBi, kIdBi, m_setup.termBitmaps[1], CImageButton::kAlignCentre},
-        {&btnD, kIdD, m_setup.termBitmaps[2], CImageButton::kAlignCentre},
+        {&btnD, m_setup.thirdButtonId, m_setup.termBitmaps[2], CImageButton::kAlignCentre},
         {&btnBj, kIdBj, m_setup.termBitmaps[3], CImageButton::kAlignCentre},
         {&btnJ, kIdJ, m_setup.termBitmaps[4], CImageButton::kAlignCentre},
         {&btnW, kIdW, m_setup.termBitmaps[5], CImageButton::kAlignCentre},
@@ -246,7 +281,7 @@ bool CCoefficientMatrixDlg::OnInitDialog() {
 void CCoefficientMatrixDlg::Refresh() {
     SetTermCaptions();
     const bool on = m_walk->TermsEnabled();
-    for (int id : {kIdKij, kIdBi, kIdD, kIdBj, kIdJ, kIdW})
+    for (int id : {int(kIdKij), int(kIdBi), m_setup.thirdButtonId, int(kIdBj), int(kIdJ), int(kIdW)})
         EnableDlgItem(id, on);
     EnableDlgItem(kIdW2, on && m_setup.gridIndices);
     const int k = m_walk->ShownNode();
@@ -270,7 +305,9 @@ void CCoefficientMatrixDlg::SetTermCaptions() {
                                                                  {&btnW, CoefficientTerm::W},
                                                                  {&btnW2, CoefficientTerm::W2}};
     for (const auto& [button, term] : buttons) {
-        const TermCaption caption = TermButtonCaption(*m_walk, term, m_setup.gridIndices);
+        TermCaption caption = TermButtonCaption(*m_walk, term, m_setup.gridIndices);
+        if (term == CoefficientTerm::Bi && !m_setup.transposedBi)
+            caption.upper.clear();
         button->SetLowerCaption(caption.lower);
         button->SetUpperCaption(caption.upper);
     }
@@ -392,6 +429,7 @@ bool CCoefficientMatrixDlg::HitPane(const ElementPane& pane, const QPoint& point
 void CCoefficientMatrixDlg::OnDraw(CDrawContext& dc) {
     TeachingDialog::OnDraw(dc);
     m_sketch.globalPane.Draw(dc);
+    DrawGlobalExtras(dc);
     m_sketch.localPane.Draw(dc);
     DrawShapePane(dc);
     DrawAllCells(dc);

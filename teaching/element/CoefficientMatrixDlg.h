@@ -46,11 +46,15 @@ struct CoefficientMatrixSetup {
     CMatrixHandle matrix;                            // what "Total" shows
     int formulaPicture = 0;                          // 491
     int termPicture = 0;                             // 494
-    // Pictures of the term buttons Kij, Bi, D, Bj, J, W, W2.
+    // The button of the third factor: D (314) in the conductivity dialog, α (353) in the
+    // convection dialog.
+    int thirdButtonId = 314;
+    // Pictures of the term buttons Kij, Bi, D (or α), Bj, J, W, W2.
     std::array<int, 7> termBitmaps{470, 516, 430, 516, 519, 521, 521};
     bool gridIndices = false;                        // quadrilaterals: "pq" captions and the second W
     bool convection = false;                         // OK's closing look is "Conv." rather than "Ensam."
     bool probe = false;                              // the 3-node triangle's live 3-D shape pane
+    bool transposedBi = true;                        // "Bi" reads B_i^T ("T" above); N_i has none
 };
 
 class CCoefficientMatrixDlg : public TeachingDialog, public CTeachingDialog, protected CoefficientWalkHost {
@@ -67,6 +71,7 @@ public:
         kIdKij = 346,
         kIdBi = 307,
         kIdD = 314,
+        kIdAlpha = 353,
         kIdBj = 319,
         kIdJ = 327,
         kIdW = 233,
@@ -100,10 +105,16 @@ protected:
                           FEM_Base* problem, int element, QWidget* parent);
     void Setup(CoefficientMatrixSetup setup);
     bool ElementBuilt() const { return m_sketch.row != nullptr; }
+    // What a family adjusts after Setup: cells that need no work, the walk's pairs per point, the
+    // Gauss marks of the panes.
+    CoefficientWalk& MutableWalk() { return *m_walk; }
+    ElementSketch& MutableSketch() { return m_sketch; }
     int Nodes() const { return m_sketch.row ? m_sketch.row->nNodes : 0; }
 
     bool OnInitDialog() override;
     void OnDraw(CDrawContext& dc) override;
+    // What a family draws over the global pane (the convection sides). Default: nothing.
+    virtual void DrawGlobalExtras(CDrawContext& dc) { (void)dc; }
     void OnMouseMove(const QPoint& point, Qt::MouseButtons buttons) override;
     void OnLButtonDown(const QPoint& point) override;
     void OnOkButton() override;
@@ -147,8 +158,10 @@ private:
     CPictureButton picFormula, picTerms;
 };
 
-// The controls of the two dialogs' templates (124 and 369 share their layout), 370 x 223 units.
+// The controls of the two dialogs' templates, 370 x 223 units: template 124 (B_i^T D B_j |J| W W)
+// and template 369 (N_i N_j α |J| W W: narrower N buttons, α as 353).
 std::span<const platform::ControlTemplate> CoefficientMatrixControls();
+std::span<const platform::ControlTemplate> ConvectionMatrixControls();
 inline constexpr int kCoefficientMatrixWidth = 370;
 inline constexpr int kCoefficientMatrixHeight = 223;
 

@@ -145,25 +145,48 @@ bool CoefficientWalk::NextSubStep(CoefficientWalkHost& host) {
     return true;
 }
 
+std::vector<int> CoefficientWalk::NodesAt(int k) const {
+    if (k >= 1 && k <= static_cast<int>(m_pointNodes.size()))
+        return m_pointNodes[static_cast<size_t>(k - 1)];
+    std::vector<int> all(static_cast<size_t>(m_nNodes));
+    for (int a = 0; a < m_nNodes; ++a) all[static_cast<size_t>(a)] = a + 1;
+    return all;
+}
+
 bool CoefficientWalk::Advance(int& i, int& j, int& gauss) const {
     if (gauss < 1) {
         gauss = 1;
     }
-    if (!IsNode(i)) {
-        i = 1;
-        j = 0;
+    // Positions of (i, j) in the point's node list; j runs fastest, then i, then the Gauss point.
+    // A start (no row) or a pending row (j = 999) counts as before the first column.
+    std::vector<int> nodes = NodesAt(gauss);
+    auto position = [&nodes](int k) {
+        for (size_t a = 0; a < nodes.size(); ++a)
+            if (nodes[a] == k)
+                return static_cast<int>(a);
+        return -1;
+    };
+    int a = position(i), b = position(j);
+    if (a < 0) {
+        a = 0;
+        b = -1;
     }
-    // j runs fastest, then i, then the Gauss point; a pending row (j = 999) counts as past its end.
-    ++j;
-    if (!IsNode(j)) {
-        j = 1;
-        ++i;
+    ++b;
+    if (b >= static_cast<int>(nodes.size())) {
+        b = 0;
+        ++a;
     }
-    if (i > m_nNodes) {
-        i = 1;
+    while (a >= static_cast<int>(nodes.size())) {
         ++gauss;
+        if (gauss > GaussCount())
+            return false;
+        nodes = NodesAt(gauss);
+        a = 0;
+        b = 0;
     }
-    return gauss <= GaussCount() && m_nNodes > 0;
+    i = nodes[static_cast<size_t>(a)];
+    j = nodes[static_cast<size_t>(b)];
+    return m_nNodes > 0;
 }
 
 void CoefficientWalk::Finish(CoefficientWalkHost& host) {

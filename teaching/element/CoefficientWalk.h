@@ -24,6 +24,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/Matrix.h"
 #include "platform/qt/DrawTypes.h"
@@ -69,6 +70,11 @@ public:
     // Every coefficient starts pending, Gauss point 1 is chosen and no coefficient is current.
     CoefficientWalk(int nodes, std::span<const std::array<int, 2>> gaussGrid,
                     std::span<const CoefficientTerm> terms, bool example);
+
+    // The nodes whose pairs the walk visits at Gauss point k (entry k - 1, ascending local node
+    // numbers): the convection matrix walks, at a side's point, only the pairs of that side's
+    // nodes. Without it (or for a point past the list) the walk visits every pair.
+    void SetPointNodes(std::vector<std::vector<int>> pointNodes) { m_pointNodes = std::move(pointNodes); }
 
     // --- Selection ---------------------------------------------------------------------------
     // Chooses Gauss point k; false, and nothing changes, for k outside 1..g.
@@ -132,6 +138,8 @@ private:
     // the walk has no further coefficient.
     bool Advance(int& i, int& j, int& gauss) const;
     void Finish(CoefficientWalkHost& host);
+    // The nodes walked at Gauss point k.
+    std::vector<int> NodesAt(int k) const;
 
     int m_nNodes;
     std::span<const std::array<int, 2>> m_gaussGrid;
@@ -141,6 +149,7 @@ private:
     bool bTipPending = true;
     bool bStepsDone = false;
     int m_nGauss = 0;  // k of (p, q); 0 before any choice
+    std::vector<std::vector<int>> m_pointNodes;
     CIntMatrixHandle mDone;
 };
 

@@ -2,6 +2,7 @@
 
 #include "shell/TeachingDialogs.h"
 #include "teaching/common/TeachingPictures.h"
+#include "teaching/element/ConvStiffnessDlg.h"
 #include "teaching/element/ElemStiffnessDlg.h"
 #include "teaching/element/ShapePictures.h"
 #include "teaching/element/StiffnessFormulaPictures.h"
@@ -13,6 +14,7 @@ void RegisterElementDialogs() {
     RegisterShapePictures();
     RegisterStiffnessFormulaPictures();
     RegisterTeachingCreator(TeachingFamily::ElemStiffness, &CreateElemStiffnessDlg);
+    RegisterTeachingCreator(TeachingFamily::ConvStiffness, &CreateConvStiffnessDlg);
 }
 
 }  // namespace teaching

@@ -50,8 +50,10 @@ Formula Integrand(double s) {
     return Formula(s).Var("B").SubSup("i", "T").Var("D").Var("B").Sub("j").Group(Formula(s).Var("J"), '|', '|');
 }
 
-// K_ij with a Gauss point's indices above.
-Formula Term(double s, const QString& point) { return Formula(s).Var("K").SubSup("ij", point); }
+// K_ij (or H_ij) with a Gauss point's indices above.
+Formula Term(double s, const QString& point, const char* letter = "K") {
+    return Formula(s).Var(letter).SubSup("ij", point);
+}
 
 // The terms of the Gauss points, perRow to a row; every row but the last ends in "+".
 std::vector<Formula> TermSum(double s, std::span<const std::pair<int, int>> points, bool pairs,
@@ -116,6 +118,43 @@ void PaintNineTerms(QPainter& p, const QSize& size) {
     DrawFitted(p, size, [](double s) { return TermSum(s, kNinePoints, true, 5); });
 }
 
+// The convection/radiation matrix, integrated along the element's convection sides.
+void PaintSideFormula(QPainter& p, const QSize& size) {
+    DrawFitted(p, size, [](double s) {
+        return One(Formula(s)
+                       .Var("H")
+                       .Sub("ij")
+                       .Text(" = ")
+                       .Sum("s", "")
+                       .Sum("p", "")
+                       .Var("α")
+                       .Var("N")
+                       .Sub("i")
+                       .Var("N")
+                       .Sub("j")
+                       .Group(Formula(s).Var("J"), '|', '|')
+                       .Var("W")
+                       .Sub("p")
+                       .Text(" ="));
+    });
+}
+
+std::vector<Formula> SideTerms(double s, int points) {
+    Formula row(s);
+    for (int k = 1; k <= points; ++k) {
+        if (k > 1)
+            row.Text("+");
+        row.Append(Term(s, QString("(%1)").arg(k), "H"));
+    }
+    return One(row);
+}
+void PaintTwoSideTerms(QPainter& p, const QSize& size) {
+    DrawFitted(p, size, [](double s) { return SideTerms(s, 2); });
+}
+void PaintThreeSideTerms(QPainter& p, const QSize& size) {
+    DrawFitted(p, size, [](double s) { return SideTerms(s, 3); });
+}
+
 constexpr QRgb kWhite = 0xffffffff;
 const platform::BitmapEntry kEntries[] = {
     {137, nullptr, kStiffnessFormulaWidth, kStiffnessFormulaHeight, kWhite, PaintTriangleFormula},
@@ -124,6 +163,9 @@ const platform::BitmapEntry kEntries[] = {
     {415, nullptr, kStiffnessFormulaWidth, kStiffnessFormulaHeight, kWhite, PaintThreeTerms},
     {425, nullptr, kStiffnessFormulaWidth, kStiffnessFormulaHeight, kWhite, PaintFourTerms},
     {454, nullptr, kStiffnessFormulaWidth, kStiffnessFormulaHeight, kWhite, PaintNineTerms},
+    {591, nullptr, kStiffnessFormulaWidth, kStiffnessFormulaHeight, kWhite, PaintSideFormula},
+    {593, nullptr, kStiffnessFormulaWidth, kStiffnessFormulaHeight, kWhite, PaintTwoSideTerms},
+    {600, nullptr, kStiffnessFormulaWidth, kStiffnessFormulaHeight, kWhite, PaintThreeSideTerms},
 };
 
 }  // namespace

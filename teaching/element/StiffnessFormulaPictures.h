@@ -10,12 +10,16 @@
 //   425  K_ij^(1,1) + K_ij^(2,1) + K_ij^(2,2) + K_ij^(1,2)  (4-node quadrilateral, list order)
 //   454  the nine terms K_ij^(1,1) ... K_ij^(3,3) in list order, five and four to a row (8- and
 //        9-node quadrilaterals: on one row they would be too small to read)
+// and of the convection/radiation matrix dialog, integrated along the convection sides:
+//   591  H_ij = Σ_s Σ_p α N_i N_j |J| W_p =
+//   593  H_ij^(1) + H_ij^(2)                              (a two-node side's two points)
+//   600  H_ij^(1) + H_ij^(2) + H_ij^(3)                   (a three-node side's three points)
 namespace teaching {
 
 inline constexpr int kStiffnessFormulaWidth = 195;
 inline constexpr int kStiffnessFormulaHeight = 39;
 
-// Registers the six pictures; safe to call any number of times.
+// Registers the nine pictures; safe to call any number of times.
 void RegisterStiffnessFormulaPictures();
 
 }  // namespace teaching
