@@ -7,10 +7,12 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "resources/strings/QuorlStrings.h"
 #include "shell/QuorlApp.h"
+#include "teaching/global/GlobalDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     resources::InstallQuorlStrings();
+    teaching::RegisterGlobalDialogs();
     platform::QtMessageBox boxes;
     platform::SetMessageBoxService(&boxes);
     // The store outlives the application object, whose settings are saved once more when it goes.
