@@ -3,12 +3,18 @@
 #include "shell/TeachingDialogs.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/global/BoundaryCondDlg.h"
+#include "teaching/global/GlobalSystemDlg.h"
+#include "teaching/global/ReactionsDlg.h"
+#include "teaching/global/ReactionsPicture.h"
 
 namespace teaching {
 
 void RegisterGlobalDialogs() {
     RegisterTeachingPictures();
+    RegisterReactionsPicture();
     RegisterTeachingCreator(TeachingFamily::BoundaryCond, &CreateBoundaryCondDlg);
+    RegisterTeachingCreator(TeachingFamily::GlobalSystem, &CreateGlobalSystemDlg);
+    RegisterTeachingCreator(TeachingFamily::Reactions, &CreateReactionsDlg);
 }
 
 }  // namespace teaching
