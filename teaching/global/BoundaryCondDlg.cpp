@@ -1,6 +1,7 @@
 #include "teaching/global/BoundaryCondDlg.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "core/BandMatrix.h"
@@ -102,6 +103,7 @@ CBoundaryCondDlg::CBoundaryCondDlg(FEM_Base* problem, int node, CBandMatrix*, CV
       m_pNodeInfo(std::make_unique<CNodeInfoDlg>(node, problem, this)) {
     m_grid.SetSize(m_n, m_nM);
     m_grid.SetFullLines(PrescribedEquations(*problem));
+    m_nodeEquations = NodeEquations();
     OnCommand(kIdMagnifier, &CBoundaryCondDlg::OnArrow00);
     OnCommand(kIdDownRight, &CBoundaryCondDlg::OnArrow1_1);
     OnCommand(kIdUpLeft, &CBoundaryCondDlg::OnArrow_11);
@@ -203,14 +205,11 @@ bool CBoundaryCondDlg::CanEliminate(int i) const {
     const int diagonal = (*m_pStates)(i, i);
     if (diagonal == kAcceptedNonZero || diagonal == kNonZero)
         return false;
-    for (int e : NodeEquations())
-        if (e == i)
-            return true;
-    return false;
+    return std::find(m_nodeEquations.begin(), m_nodeEquations.end(), i) != m_nodeEquations.end();
 }
 
 bool CBoundaryCondDlg::AllEliminated() const {
-    for (int e : NodeEquations()) {
+    for (int e : m_nodeEquations) {
         const int diagonal = (*m_pStates)(e, e);
         if (diagonal != kNonZero && diagonal != kAcceptedNonZero)
             return false;

@@ -122,6 +122,7 @@ private:
     CIntVectorHandle m_savedVectorStates;
     int m_nNode;
     int m_nM;
+    std::vector<int> m_nodeEquations;  // NodeEquations(), taken once
     std::unique_ptr<CNodeInfoDlg> m_pNodeInfo;
     CImageButton m_ok, m_cancel, m_help, m_auto, m_nodeInfo, m_upLeft, m_magnifier, m_downRight;
 };

@@ -113,6 +113,7 @@ TEST_F(CBoundaryCondDlgTest, OpeningShowsTheNonZerosOfTheAssembledSystemInGrey) 
 struct ExampleCase {
     int node;
     int equation;
+    friend void PrintTo(const ExampleCase& c, std::ostream* os) { *os << "node " << c.node; }
 };
 
 class CBoundaryCondDlgExampleTest : public CBoundaryCondDlgTest, public ::testing::WithParamInterface<ExampleCase> {};
@@ -158,10 +159,11 @@ TEST_P(CBoundaryCondDlgExampleTest, TwoPressesEliminateTheNodesEquationAndAccept
     EXPECT_EQ(Tables(), expected);
     EXPECT_NE(Tables(), before);
     for (int i = 1; i <= 4; ++i)
-        if (i != e)
-            for (int j = 1; j <= 4; ++j)
-                if (j != e)
-                    EXPECT_NE(Doc().mBoundaryState(i, j), 1);
+        for (int j = 1; j <= 4; ++j) {
+            if (i != e && j != e) {
+                EXPECT_NE(Doc().mBoundaryState(i, j), 1);
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, CBoundaryCondDlgExampleTest, ::testing::Values(ExampleCase{1, 1}, ExampleCase{4, 4}));
@@ -225,6 +227,7 @@ struct CancelCase {
     std::vector<int> answers;  // to string 66
     int result;
     int questions;
+    friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 };
 
 class CBoundaryCondDlgCancelTest : public CBoundaryCondDlgTest, public ::testing::WithParamInterface<CancelCase> {};
@@ -244,8 +247,7 @@ TEST_P(CBoundaryCondDlgCancelTest, CancelAfterAnEliminationRestoresBothTablesExa
     });
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(static_cast<int>(boxes.texts().size()), c.questions);
-    if (c.questions > 0)
-        EXPECT_EQ(boxes.texts().front(), "Está seguro de que quiere anular el cálculo ?");
+    for (const std::string& text : boxes.texts()) EXPECT_EQ(text, "Está seguro de que quiere anular el cálculo ?");
     EXPECT_EQ(Tables(), before);
 }
 
@@ -341,6 +343,7 @@ struct BandCase {
     const char* example;
     int node;
     bool outline;
+    friend void PrintTo(const BandCase& c, std::ostream* os) { *os << c.example; }
 };
 
 class CBoundaryCondDlgBandTest : public CBoundaryCondDlgTest, public ::testing::WithParamInterface<BandCase> {};

@@ -193,6 +193,7 @@ TEST_F(CGlobalSystemDlgTest, PhaseFourRoutineShowsTheViewerAndMovesOnInExampleMo
 struct SolvedCase {
     const char* example;
     std::vector<std::string> texts;  // 500, 504, 507, 502, 513
+    friend void PrintTo(const SolvedCase& c, std::ostream* os) { *os << c.example; }
 };
 
 class CSolvedSystemDlgTest : public CGlobalSystemDlgTest, public ::testing::WithParamInterface<SolvedCase> {};

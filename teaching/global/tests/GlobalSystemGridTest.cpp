@@ -32,6 +32,9 @@ struct CellCase {
     int n;
     int column, row;
     PixelRect cell;  // 21 + k * 312 / n, truncated
+    friend void PrintTo(const CellCase& c, std::ostream* os) {
+        *os << "n " << c.n << " (" << c.column << ", " << c.row << ")";
+    }
 };
 
 class GlobalSystemGridCellTest : public ::testing::TestWithParam<CellCase> {};
@@ -85,6 +88,9 @@ struct HitCase {
     GlobalSystemGrid::Areas areas;
     bool hit;
     int column, row;
+    friend void PrintTo(const HitCase& c, std::ostream* os) {
+        *os << "(" << c.point.x() << ", " << c.point.y() << ") areas " << c.areas;
+    }
 };
 
 class GlobalSystemGridHitTest : public ::testing::TestWithParam<HitCase> {};

@@ -200,6 +200,7 @@ struct FixtureCase {
     int node;
     int oksToTheCheckMark;  // presses until the check mark shows
     std::string box;        // the R box of the node's row
+    friend void PrintTo(const FixtureCase& c, std::ostream* os) { *os << "node " << c.node; }
 };
 
 class CReactionsDlgFixtureTest : public CReactionsDlgTest, public ::testing::WithParamInterface<FixtureCase> {};
@@ -234,6 +235,7 @@ struct CancelCase {
     int mode;
     std::vector<int> answers;
     int questions;
+    friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 };
 
 class CReactionsDlgCancelTest : public CReactionsDlgTest, public ::testing::WithParamInterface<CancelCase> {};
