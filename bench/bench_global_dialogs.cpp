@@ -5,13 +5,12 @@
 // dialog once. The painting walks the band and the prescribed lines only, so the iteration should stay
 // well under a second. The document's open (the solution) is outside the loop.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchGrid.h"
 #include "platform/Settings.h"
 #include "resources/strings/QuorlStrings.h"
 #include "shell/QuorlApp.h"
@@ -22,34 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string WriteGrid(int n) {
-    const fs::path path = fs::temp_directory_path() / ("quorl-bench-global-" + std::to_string(::getpid()) + "-" +
-                                                       std::to_string(n) + ".tkq");
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr)
-        return {};
-    const int rows = n + 1;
-    auto node = [rows](int i, int j) { return i * rows + j + 1; };
-    std::fprintf(file, "    1\nMalla %d x %d\n", n, n);
-    std::fprintf(file, " %d %d %d 0 4 1 2 2 1\n", rows * rows, n * n, 2 * rows);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            std::fprintf(file, " %d 1 %d %d %d %d\n", i * n + j + 1, node(i, j), node(i + 1, j),
-                         node(i + 1, j + 1), node(i, j + 1));
-    for (int i = 0; i <= n; ++i)
-        for (int j = 0; j <= n; ++j)
-            std::fprintf(file, " %d %9.5f %9.5f\n", node(i, j), double(i), double(j));
-    for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(0, j), 0.0);
-    for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(n, j), 100.0);
-    std::fprintf(file, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0, 1.0, 0.0, 0.01,
-                 0.0);
-    std::fprintf(file, "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n");
-    std::fclose(file);
-    return path.string();
-}
-
 void BoundaryDialogOpenAutoPaint(benchmark::State& state) {
-    const std::string path = WriteGrid(static_cast<int>(state.range(0)));
+    const std::string path = benchgrid::WriteGrid("quorl-bench-global", static_cast<int>(state.range(0)));
     platform::MemorySettings settings;
     platform::SetSettingsStore(&settings);
     settings.SetInt("Resolucio", 1);

@@ -2,6 +2,8 @@
 
 #include "shell/TeachingDialogs.h"
 #include "teaching/common/TeachingPictures.h"
+#include "teaching/global/AssemblyMatrixDlg.h"
+#include "teaching/global/AssemblyVectorDlg.h"
 #include "teaching/global/BoundaryCondDlg.h"
 #include "teaching/global/GlobalSystemDlg.h"
 #include "teaching/global/ReactionsDlg.h"
@@ -12,6 +14,8 @@ namespace teaching {
 void RegisterGlobalDialogs() {
     RegisterTeachingPictures();
     RegisterReactionsPicture();
+    RegisterTeachingCreator(TeachingFamily::AssemblyMatrix, &CAssemblyMatrixDlg::Creator);
+    RegisterTeachingCreator(TeachingFamily::AssemblyVector, &CAssemblyVectorDlg::Creator);
     RegisterTeachingCreator(TeachingFamily::BoundaryCond, &CreateBoundaryCondDlg);
     RegisterTeachingCreator(TeachingFamily::GlobalSystem, &CreateGlobalSystemDlg);
     RegisterTeachingCreator(TeachingFamily::Reactions, &CreateReactionsDlg);

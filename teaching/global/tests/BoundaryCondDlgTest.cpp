@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cstdio>
 #include <functional>
 #include <set>
 
 #include "GlobalTestSupport.h"
+#include "SystemTestSupport.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
@@ -23,8 +25,8 @@
 
 namespace {
 
-using globaltest::Centre;
-using globaltest::PixelAt;
+using systemtest::Centre;
+using systemtest::PixelAt;
 using platform::IDCANCEL;
 using platform::IDNO;
 using platform::IDOK;
@@ -41,7 +43,7 @@ protected:
     void Open(int mode, const std::string& name = "placa") {
         // The application object saves its settings when it goes, so the old one goes first.
         document.reset();
-        document = std::make_unique<globaltest::OpenDocument>(name, mode);
+        document = std::make_unique<systemtest::OpenDocument>(name, mode);
         ASSERT_TRUE(document->ok);
     }
     CTamberlexDoc& Doc() { return *document->doc; }
@@ -84,7 +86,7 @@ protected:
     }
     static QPoint RowPoint(const CBoundaryCondDlg& dlg, int row) { return Centre(dlg.Grid().Cell(row, row)); }
 
-    std::unique_ptr<globaltest::OpenDocument> document;
+    std::unique_ptr<systemtest::OpenDocument> document;
 };
 
 TEST_F(CBoundaryCondDlgTest, OpeningShowsTheNonZerosOfTheAssembledSystemInGrey) {
@@ -106,7 +108,7 @@ TEST_F(CBoundaryCondDlgTest, OpeningShowsTheNonZerosOfTheAssembledSystemInGrey) 
         EXPECT_EQ(EntryPixel(d, 1), background);
         EXPECT_EQ(d.GetWindowText(), "Condiciones de contorno - Nodo 1");
         EXPECT_EQ(d.GetDlgItemText(CBoundaryCondDlg::kIdLabel), "Numeración global: 1");
-        EXPECT_EQ(globaltest::PaintedTexts(d), std::vector<std::string>{});
+        EXPECT_EQ(systemtest::PaintedTexts(d), std::vector<std::string>{});
     });
 }
 
@@ -183,7 +185,7 @@ TEST_F(CBoundaryCondDlgTest, NodeWithoutPrescriptionIsRefusedByThePhaseRoutine) 
 TEST_F(CBoundaryCondDlgTest, ExerciseModeMovesTheCursorAlongTheDiagonalAndEliminatesWithTheMagnifier) {
     Open(1);
     const auto dlg = Dialog(4);
-    globaltest::BeepCounter beeps;
+    systemtest::BeepCounter beeps;
     const int result = Run(*dlg, [&](CBoundaryCondDlg& d) {
         EXPECT_FALSE(d.GetDlgItem(IDOK)->isEnabled());
         Click(d, CBoundaryCondDlg::kIdMagnifier);  // (1, 1) is not node 4's equation
@@ -308,7 +310,7 @@ TEST_F(CBoundaryCondDlgTest, SecondRunAfterAcceptanceHasNothingLeftToEliminate) 
     }
     ASSERT_EQ(Doc().mBoundaryState(1, 1), 2);
     const std::string accepted = Tables();
-    globaltest::BeepCounter beeps;
+    systemtest::BeepCounter beeps;
     const auto again = Dialog(1);
     Run(*again, [&](CBoundaryCondDlg& d) {
         EXPECT_TRUE(d.AllEliminated());
@@ -401,8 +403,9 @@ TEST_F(CBoundaryCondDlgTest, PhaseRoutineRunsTheDialogAndRecordsEachAcceptedNode
 TEST_F(CBoundaryCondDlgTest, LargeGridOpensEliminatesWithAutoAndPaints) {
     // 100 x 100 QU4 elements: 10,201 equations, node 1 held at 0 on the edge x = 0; its neighbours in
     // one element are nodes 2, 102 and 103, so the band holds 103 diagonals.
-    const globaltest::TempProject grid(globaltest::GridProjectText(100));
-    Open(1, grid.path);
+    const std::string grid = globaltest::WriteQu4Grid(100);
+    Open(1, grid);
+    std::remove(grid.c_str());
     ASSERT_EQ(Doc().GetProblem()->nEquations, 10201);
     const auto dlg = Dialog(1);
     ASSERT_EQ(dlg->FindNodeEntry(), 1);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <set>
 
-#include "GlobalTestSupport.h"
+#include "SystemTestSupport.h"
 #include "core/FemBase.h"
 #include "platform/testing/GuiTest.h"
 #include "teaching/global/GlobalDialogs.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-using globaltest::Centre;
-using globaltest::PixelAt;
+using systemtest::Centre;
+using systemtest::PixelAt;
 using platform::IDOK;
 using D = CGlobalSystemDlg;
 
@@ -30,7 +30,7 @@ class CGlobalSystemDlgTest : public guitest::GuiTest {
 protected:
     void Open(int mode, const std::string& name = "placa") {
         document.reset();
-        document = std::make_unique<globaltest::OpenDocument>(name, mode);
+        document = std::make_unique<systemtest::OpenDocument>(name, mode);
         ASSERT_TRUE(document->ok);
     }
     CTamberlexDoc& Doc() { return *document->doc; }
@@ -50,12 +50,12 @@ protected:
     // The value box's text at the cursor (the magnifier toggled on and off again).
     static std::string BoxText(D& dlg) {
         Press(dlg, D::kIdMagnifier);
-        const std::vector<std::string> texts = globaltest::PaintedTexts(dlg);
+        const std::vector<std::string> texts = systemtest::PaintedTexts(dlg);
         Press(dlg, D::kIdMagnifier);
         return texts.size() == 1 ? texts.front() : "(" + std::to_string(texts.size()) + " texts)";
     }
 
-    std::unique_ptr<globaltest::OpenDocument> document;
+    std::unique_ptr<systemtest::OpenDocument> document;
 };
 
 TEST_F(CGlobalSystemDlgTest, FillsThePatternOfTheImposedSystem) {
@@ -88,7 +88,7 @@ TEST_F(CGlobalSystemDlgTest, FillsThePatternOfTheImposedSystem) {
 TEST_F(CGlobalSystemDlgTest, ValueBoxesReadTheSolvedSystem) {
     Open(0);
     D dlg(Doc().GetProblem());
-    globaltest::BeepCounter beeps;
+    systemtest::BeepCounter beeps;
     Run(dlg, [&](D& d) {
         EXPECT_EQ(BoxText(d), "K (1,1): 1");
         Press(d, D::kIdRight);
@@ -141,7 +141,7 @@ TEST_F(CGlobalSystemDlgTest, ClicksMoveTheCursorAndADoubleClickOpensTheBox) {
         EXPECT_EQ(d.CursorColumn(), 2);
         EXPECT_EQ(d.CursorRow(), 3);
         EXPECT_TRUE(d.ValueBoxMode());
-        EXPECT_EQ(globaltest::PaintedTexts(d), std::vector<std::string>{"K (3,2): -0.75"});
+        EXPECT_EQ(systemtest::PaintedTexts(d), std::vector<std::string>{"K (3,2): -0.75"});
         // A click outside every area changes nothing.
         QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(3, 3));
         guitest::Settle();

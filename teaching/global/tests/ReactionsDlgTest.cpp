@@ -14,7 +14,7 @@
 #include <QTest>
 #include <functional>
 
-#include "GlobalTestSupport.h"
+#include "SystemTestSupport.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-using globaltest::Centre;
-using globaltest::PixelAt;
+using systemtest::Centre;
+using systemtest::PixelAt;
 using platform::IDCANCEL;
 using platform::IDNO;
 using platform::IDOK;
@@ -40,7 +40,7 @@ class CReactionsDlgTest : public guitest::GuiTest {
 protected:
     void Open(int mode, const std::string& name = "placa", bool fixture = false) {
         document.reset();
-        document = std::make_unique<globaltest::OpenDocument>(name, mode, fixture);
+        document = std::make_unique<systemtest::OpenDocument>(name, mode, fixture);
         ASSERT_TRUE(document->ok);
     }
     CTamberlexDoc& Doc() { return *document->doc; }
@@ -62,7 +62,7 @@ protected:
     }
     static std::string BoxText(D& dlg) {
         Press(dlg, D::kIdMagnifier);
-        const std::vector<std::string> texts = globaltest::PaintedTexts(dlg);
+        const std::vector<std::string> texts = systemtest::PaintedTexts(dlg);
         Press(dlg, D::kIdMagnifier);
         return texts.size() == 1 ? texts.front() : "(" + std::to_string(texts.size()) + " texts)";
     }
@@ -74,7 +74,7 @@ protected:
         while (dlg.CursorRow() > row) Press(dlg, D::kIdUp);
     }
 
-    std::unique_ptr<globaltest::OpenDocument> document;
+    std::unique_ptr<systemtest::OpenDocument> document;
 };
 
 TEST_F(CReactionsDlgTest, ExampleModeFramesTheReactionThenShowsTheCheckMarkThenAccepts) {
@@ -135,7 +135,7 @@ TEST_F(CReactionsDlgTest, ValueBoxesReadRKStarUAndFStar) {
 TEST_F(CReactionsDlgTest, LeftArrowReachesTheRColumnAndNoFurther) {
     Open(1);
     const auto dlg = Dialog(1);
-    globaltest::BeepCounter beeps;
+    systemtest::BeepCounter beeps;
     Run(*dlg, [&](D& d) {
         Press(d, D::kIdLeft);
         EXPECT_EQ(d.CursorColumn(), 0);
@@ -171,7 +171,7 @@ TEST_F(CReactionsDlgTest, FormulaReplacesTheGridAndFreezesThePadAndTheMouse) {
         EXPECT_EQ(d.CursorColumn(), 2);
         EXPECT_EQ(d.CursorRow(), 2);
         EXPECT_FALSE(d.ValueBoxMode());
-        EXPECT_TRUE(globaltest::PaintedTexts(d).empty());
+        EXPECT_TRUE(systemtest::PaintedTexts(d).empty());
         const QImage shot = guitest::Render(d);
         EXPECT_EQ(shot.size(), QSize(509, 354));
         guitest::SavePng(shot, "CReactionsDlg-formula");
@@ -179,7 +179,7 @@ TEST_F(CReactionsDlgTest, FormulaReplacesTheGridAndFreezesThePadAndTheMouse) {
         guitest::Settle();
         for (int id : D::kPadIds) EXPECT_TRUE(d.GetDlgItem(id)->isEnabled()) << id;
         EXPECT_EQ(d.GetDlgItemText(D::kIdLabel), "Grados de libertad: 2, 2");
-        globaltest::PaintedTexts(d);
+        systemtest::PaintedTexts(d);
         EXPECT_EQ(d.SurfaceImage(), grid);
         d.EndDialog(IDCANCEL);
     });
