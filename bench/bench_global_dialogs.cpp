@@ -40,10 +40,18 @@ void BoundaryDialogOpenAutoPaint(benchmark::State& state) {
                                 &document.mBoundaryState, &document.vBoundaryState);
         dialog.Create();
         dialog.show();
+        QApplication::processEvents();
         dialog.SendCommand(CBoundaryCondDlg::kIdAuto);
         dialog.Invalidate();
         dialog.repaint();
-        benchmark::DoNotOptimize(dialog.SurfaceImage().constBits());
+        QApplication::processEvents();
+        // Far from the diagonal the grid's grey lines cover every pixel once the paint has run.
+        const PixelRect& square = dialog.Grid().Matrix();
+        const QPoint lowerLeft(square.left + square.Width() / 4, square.top + 3 * square.Height() / 4);
+        if (dialog.SurfaceImage().isNull() || dialog.SurfaceImage().pixel(lowerLeft) != qRgb(127, 127, 127)) {
+            state.SkipWithError("nothing was painted");
+            break;
+        }
         state.PauseTiming();
         dialog.hide();
         document.mBoundaryState = states;
