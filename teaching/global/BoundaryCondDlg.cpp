@@ -28,14 +28,14 @@ constexpr platform::ControlTemplate kControls[] = {
     {CBoundaryCondDlg::kIdLabel, ControlKind::Text, "", 15, 5, 185, 8, platform::kCenter},
     {CBoundaryCondDlg::kIdSpace, ControlKind::GreyFrame, "", 0, 2, 273, 215, platform::kHidden},
 };
-constexpr platform::DialogTemplate kTemplate{CBoundaryCondDlg::kTemplateId, "Imposición de las condiciones de contorno",
-                                             339, 218, kControls};
+constexpr platform::DialogTemplate kTemplate{
+    CBoundaryCondDlg::kTemplateId, "Imposición de las condiciones de contorno", 339, 218, kControls};
 
-constexpr unsigned kLabelText = 33;     // "Numeración global: "
-constexpr unsigned kCaption = 35;       // "Condiciones de contorno - Nodo %d"
-constexpr unsigned kAllDone = 36;       // "Proceso finalizado correctamente ... Quiere salir?"
-constexpr unsigned kUnfinished = 37;    // "Proceso inacabado.\nPulse Cancelar si quiere salir"
-constexpr unsigned kCancelAsk = 66;     // "Está seguro de que quiere anular el cálculo ?"
+constexpr unsigned kLabelText = 33;   // "Numeración global: "
+constexpr unsigned kCaption = 35;     // "Condiciones de contorno - Nodo %d"
+constexpr unsigned kAllDone = 36;     // "Proceso finalizado correctamente ... Quiere salir?"
+constexpr unsigned kUnfinished = 37;  // "Proceso inacabado.\nPulse Cancelar si quiere salir"
+constexpr unsigned kCancelAsk = 66;   // "Está seguro de que quiere anular el cálculo ?"
 constexpr int kBmpUpLeft = 576;
 constexpr int kBmpDownRight = 573;
 constexpr int kBmpMagnifier = 562;
@@ -263,7 +263,8 @@ void CBoundaryCondDlg::Restore() {
 void CBoundaryCondDlg::OnOkButton() {
     if (!bExample) {
         if (!AllEliminated()) {
-            platform::ShowMessageBox(platform::LoadString(kUnfinished), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            platform::ShowMessageBox(platform::LoadString(kUnfinished),
+                                     platform::MB_OK | platform::MB_ICONEXCLAMATION);
             return;
         }
         Commit();
@@ -289,8 +290,9 @@ void CBoundaryCondDlg::OnAuto() {
 }
 
 void CBoundaryCondDlg::OnCancel() {
-    if (bExample && platform::ShowMessageBox(platform::LoadString(kCancelAsk),
-                                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    if (bExample &&
+        platform::ShowMessageBox(platform::LoadString(kCancelAsk),
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
     Restore();
     EndDialog(platform::IDCANCEL);
@@ -302,9 +304,9 @@ void CBoundaryCondDlg::OnArrow00() {
         return;
     }
     Eliminate(m_nCursorRow);
-    if (AllEliminated() &&
-        platform::ShowMessageBox(platform::LoadString(kAllDone), platform::MB_YESNO | platform::MB_ICONQUESTION |
-                                                                     platform::MB_TASKMODAL) == platform::IDYES)
+    if (AllEliminated() && platform::ShowMessageBox(platform::LoadString(kAllDone),
+                                                    platform::MB_YESNO | platform::MB_ICONQUESTION |
+                                                        platform::MB_TASKMODAL) == platform::IDYES)
         OnOkButton();
 }
 
@@ -363,5 +365,6 @@ std::unique_ptr<CTeachingDialog> CreateBoundaryCondDlg(ElementVariant, const Tea
     if (!args.problem || !args.conditionMatrixStates || !args.conditionVectorStates)
         return nullptr;
     return std::make_unique<CBoundaryCondDlg>(args.problem, args.node, args.systemMatrix, args.loadVector,
-                                              args.conditionMatrixStates, args.conditionVectorStates, args.parent);
+                                              args.conditionMatrixStates, args.conditionVectorStates,
+                                              args.parent);
 }

@@ -50,7 +50,14 @@ public:
         kIdSpace = 459,
     };
     // Cell codes (see above).
-    enum Code { kEmpty = 0, kAcceptedZero = 1, kAcceptedNonZero = 2, kAssembled = 3, kZero = 10, kNonZero = 20 };
+    enum Code {
+        kEmpty = 0,
+        kAcceptedZero = 1,
+        kAcceptedNonZero = 2,
+        kAssembled = 3,
+        kZero = 10,
+        kNonZero = 20
+    };
 
     // The assembled band matrix and load vector (the document's copies before imposition) are taken
     // and not used: the colours come from the problem's system after imposition.
@@ -128,4 +135,5 @@ private:
 };
 
 // The creator that the global dialogs register for the boundary-condition family.
-std::unique_ptr<CTeachingDialog> CreateBoundaryCondDlg(ElementVariant variant, const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateBoundaryCondDlg(ElementVariant variant,
+                                                       const TeachingDialogArgs& args);

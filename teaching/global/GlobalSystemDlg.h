@@ -34,4 +34,5 @@ private:
     CImageButton m_ok, m_help, m_info;
 };
 
-std::unique_ptr<CTeachingDialog> CreateGlobalSystemDlg(ElementVariant variant, const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateGlobalSystemDlg(ElementVariant variant,
+                                                       const TeachingDialogArgs& args);

@@ -107,7 +107,9 @@ PixelRect GlobalSystemGrid::CursorCell(int column, int row) const {
     return Entry(ColumnArea(column), row);
 }
 
-PixelRect GlobalSystemGrid::FrameRect(int column, int row) const { return CursorCell(column, row).Inflated(1, 1); }
+PixelRect GlobalSystemGrid::FrameRect(int column, int row) const {
+    return CursorCell(column, row).Inflated(1, 1);
+}
 
 PixelRect GlobalSystemGrid::ValueBoxRect(int column, int row) const {
     QPoint corner;
@@ -129,7 +131,8 @@ PixelRect GlobalSystemGrid::ValueBoxRect(int column, int row) const {
 
 std::vector<PixelRect> GlobalSystemGrid::EliminationStrips(int i) const {
     return {PixelRect{m_matrix.left, Y(i - 1), m_matrix.right, Y(i)}.Inflated(1, 1),
-            PixelRect{X(i - 1), m_matrix.top, X(i), m_matrix.bottom}.Inflated(1, 1), Entry(m_f, i).Inflated(1, 1)};
+            PixelRect{X(i - 1), m_matrix.top, X(i), m_matrix.bottom}.Inflated(1, 1),
+            Entry(m_f, i).Inflated(1, 1)};
 }
 
 bool GlobalSystemGrid::HitTest(const QPoint& point, Areas areas, int& column, int& row) const {
@@ -168,7 +171,8 @@ void GlobalSystemGrid::ForEachFillableCell(const std::function<void(int i, int j
         }
 }
 
-void GlobalSystemGrid::FillCells(CDrawContext& dc, const MatrixFill& matrixFill, const EntryFill& entryFill) const {
+void GlobalSystemGrid::FillCells(CDrawContext& dc, const MatrixFill& matrixFill,
+                                 const EntryFill& entryFill) const {
     const DrawPen oldPen = dc.SelectPen(Pen(kGrey));
     const DrawBrush oldBrush = dc.GetBrush();
     DrawBrush brush = oldBrush;
@@ -281,7 +285,8 @@ void GlobalSystemGrid::DrawCursorFrame(CDrawContext& dc, const PixelRect& frame)
 
 void GlobalSystemGrid::DrawValueBox(CDrawContext& dc, const PixelRect& box, const std::string& text) {
     const DrawPen oldPen = dc.SelectPen(Pen(kBlack));
-    const DrawBrush oldBrush = dc.SelectBrush(DrawBrush::Solid(FromQColor(platform::SystemButtonColors().face)));
+    const DrawBrush oldBrush =
+        dc.SelectBrush(DrawBrush::Solid(FromQColor(platform::SystemButtonColors().face)));
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     dc.Rectangle(box.left, box.top, box.right, box.bottom);
     PixelRect textBox = box;

@@ -14,7 +14,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdStatic, ControlKind::Text, "Grado de libertad afectado:", 5, 15, 90, 9},
     {CNodeInfoDlg::kIdNodeNumber, ControlKind::Text, "", 100, 15, 25, 11, platform::kCenter},
 };
-constexpr platform::DialogTemplate kTemplate{CNodeInfoDlg::kTemplateId, "Información nodal", 185, 41, kControls};
+constexpr platform::DialogTemplate kTemplate{CNodeInfoDlg::kTemplateId, "Información nodal", 185, 41,
+                                             kControls};
 
 constexpr unsigned kCaption = 50;  // "Numeración global - Nodo "
 

@@ -5,8 +5,8 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "teaching/common/TeachingTexts.h"
-#include "teaching/global/ReactionsPicture.h"
 #include "teaching/global/NodeInfoDlg.h"
+#include "teaching/global/ReactionsPicture.h"
 
 namespace {
 
@@ -94,8 +94,8 @@ void CReactionsDlg::OnDraw(CDrawContext& dc) {
     if (FormulaShown()) {
         const QImage picture = platform::LoadBitmap(kFormulaPicture);
         const PixelRect& r = m_grid.ColumnAreaR();
-        dc.BitBlt(r.left, r.top + (r.Height() - picture.height()) / 2, picture.width(), picture.height(), picture,
-                  0, 0, SRCAND);
+        dc.BitBlt(r.left, r.top + (r.Height() - picture.height()) / 2, picture.width(), picture.height(),
+                  picture, 0, 0, SRCAND);
         return;
     }
     DrawGrid(dc);

@@ -36,9 +36,9 @@ void PaintReactionsFormula(QPainter& p, const QSize& size) {
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(Qt::black);
     std::vector<Term> terms = {
-        {Formula(kSize).Var("R"), true, 24},       {Formula(kSize).Text("="), false, 0},
+        {Formula(kSize).Var("R"), true, 24},         {Formula(kSize).Text("="), false, 0},
         {Formula(kSize).Var("K").Sup("*"), true, 0}, {Formula(kSize).Var("u"), true, 24},
-        {Formula(kSize).Text("−"), false, 0},      {Formula(kSize).Var("f").Sup("*"), true, 24},
+        {Formula(kSize).Text("−"), false, 0},        {Formula(kSize).Var("f").Sup("*"), true, 24},
     };
     // K* takes what the other terms leave, as the matrix does in the dialog.
     double others = 0;
@@ -53,7 +53,8 @@ void PaintReactionsFormula(QPainter& p, const QSize& size) {
         const double innerLeft = x + (width - inner) / 2;
         if (t.bracketed) {
             Formula::DrawDelimiter(p, '[', x + 2, top, bottom, kSize);
-            Formula::DrawDelimiter(p, ']', x + width - 2 - Formula::DelimiterWidth(']', kSize), top, bottom, kSize);
+            Formula::DrawDelimiter(p, ']', x + width - 2 - Formula::DelimiterWidth(']', kSize), top, bottom,
+                                   kSize);
         }
         const QPointF baseline(innerLeft + (inner - t.formula.Width()) / 2,
                                middle + (t.formula.Ascent() - t.formula.Descent()) / 2);

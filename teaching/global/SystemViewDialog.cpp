@@ -9,8 +9,9 @@ constexpr int kPadPictures[] = {576, 564, 571, 575, 562, 569, 577, 567, 573};
 
 }  // namespace
 
-SystemViewDialog::SystemViewDialog(const platform::DialogTemplate& dialogTemplate, const TeachingCommands& commands,
-                                   FEM_Base* problem, int firstColumn, QWidget* parent)
+SystemViewDialog::SystemViewDialog(const platform::DialogTemplate& dialogTemplate,
+                                   const TeachingCommands& commands, FEM_Base* problem, int firstColumn,
+                                   QWidget* parent)
     : TeachingDialog(dialogTemplate, commands, parent),
       m_pProblem(problem),
       m_n(problem->nEquations),

@@ -28,8 +28,8 @@ public:
         kIdDown = 350,
         kIdDownRight = 355,
     };
-    static constexpr int kPadIds[] = {kIdUpLeft, kIdUp,      kIdUpRight, kIdLeft,     kIdMagnifier,
-                                      kIdRight,  kIdDownLeft, kIdDown,   kIdDownRight};
+    static constexpr int kPadIds[] = {kIdUpLeft, kIdUp,       kIdUpRight, kIdLeft,     kIdMagnifier,
+                                      kIdRight,  kIdDownLeft, kIdDown,    kIdDownRight};
 
     int DoModal() override { return TeachingDialog::DoModal(); }
 

@@ -25,12 +25,12 @@
 
 namespace {
 
-using systemtest::Centre;
-using systemtest::PixelAt;
 using platform::IDCANCEL;
 using platform::IDNO;
 using platform::IDOK;
 using platform::IDYES;
+using systemtest::Centre;
+using systemtest::PixelAt;
 
 constexpr QRgb kGrey = qRgb(127, 127, 127);
 constexpr QRgb kGreen = qRgb(0, 255, 0);
@@ -80,7 +80,9 @@ protected:
         }
         return text;
     }
-    QRgb CellPixel(CBoundaryCondDlg& dlg, int i, int j) { return PixelAt(dlg, Centre(dlg.Grid().Cell(i, j))); }
+    QRgb CellPixel(CBoundaryCondDlg& dlg, int i, int j) {
+        return PixelAt(dlg, Centre(dlg.Grid().Cell(i, j)));
+    }
     QRgb EntryPixel(CBoundaryCondDlg& dlg, int i) {
         return PixelAt(dlg, Centre(dlg.Grid().Entry(dlg.Grid().ColumnAreaF(), i)));
     }
@@ -118,7 +120,8 @@ struct ExampleCase {
     friend void PrintTo(const ExampleCase& c, std::ostream* os) { *os << "node " << c.node; }
 };
 
-class CBoundaryCondDlgExampleTest : public CBoundaryCondDlgTest, public ::testing::WithParamInterface<ExampleCase> {};
+class CBoundaryCondDlgExampleTest : public CBoundaryCondDlgTest,
+                                    public ::testing::WithParamInterface<ExampleCase> {};
 
 TEST_P(CBoundaryCondDlgExampleTest, TwoPressesEliminateTheNodesEquationAndAccept) {
     Open(0);
@@ -168,7 +171,8 @@ TEST_P(CBoundaryCondDlgExampleTest, TwoPressesEliminateTheNodesEquationAndAccept
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Nodes, CBoundaryCondDlgExampleTest, ::testing::Values(ExampleCase{1, 1}, ExampleCase{4, 4}));
+INSTANTIATE_TEST_SUITE_P(Nodes, CBoundaryCondDlgExampleTest,
+                         ::testing::Values(ExampleCase{1, 1}, ExampleCase{4, 4}));
 
 TEST_F(CBoundaryCondDlgTest, NodeWithoutPrescriptionIsRefusedByThePhaseRoutine) {
     Open(0);
@@ -179,7 +183,8 @@ TEST_F(CBoundaryCondDlgTest, NodeWithoutPrescriptionIsRefusedByThePhaseRoutine) 
     guitest::ModalAnswerer dialogs([](QWidget& modal) { modal.close(); });
     Doc().DoBoundaryConditions(2);
     EXPECT_EQ(dialogs.count(), 0);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Atención:\n\nEl nodo 2 no está prescrito\nSel.leccione otro nodo"});
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"Atención:\n\nEl nodo 2 no está prescrito\nSel.leccione otro nodo"});
 }
 
 TEST_F(CBoundaryCondDlgTest, ExerciseModeMovesTheCursorAlongTheDiagonalAndEliminatesWithTheMagnifier) {
@@ -219,7 +224,8 @@ TEST_F(CBoundaryCondDlgTest, ExerciseOkBeforeEverythingIsEliminatedSaysTheProces
         // OK is off until "Auto"; the framework's OK (Enter on the default) still reaches the rule.
         d.SendCommand(IDOK);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Proceso inacabado.\nPulse Cancelar si quiere salir"});
+        EXPECT_EQ(boxes.texts(),
+                  std::vector<std::string>{"Proceso inacabado.\nPulse Cancelar si quiere salir"});
     });
     EXPECT_EQ(result, kNoEnd);
 }
@@ -232,7 +238,8 @@ struct CancelCase {
     friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 };
 
-class CBoundaryCondDlgCancelTest : public CBoundaryCondDlgTest, public ::testing::WithParamInterface<CancelCase> {};
+class CBoundaryCondDlgCancelTest : public CBoundaryCondDlgTest,
+                                   public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(CBoundaryCondDlgCancelTest, CancelAfterAnEliminationRestoresBothTablesExactly) {
     const CancelCase& c = GetParam();
@@ -249,12 +256,14 @@ TEST_P(CBoundaryCondDlgCancelTest, CancelAfterAnEliminationRestoresBothTablesExa
     });
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(static_cast<int>(boxes.texts().size()), c.questions);
-    for (const std::string& text : boxes.texts()) EXPECT_EQ(text, "Está seguro de que quiere anular el cálculo ?");
+    for (const std::string& text : boxes.texts())
+        EXPECT_EQ(text, "Está seguro de que quiere anular el cálculo ?");
     EXPECT_EQ(Tables(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CBoundaryCondDlgCancelTest,
-                         ::testing::Values(CancelCase{1, {}, IDCANCEL, 0}, CancelCase{0, {IDNO, IDYES}, IDCANCEL, 2}));
+                         ::testing::Values(CancelCase{1, {}, IDCANCEL, 0},
+                                           CancelCase{0, {IDNO, IDYES}, IDCANCEL, 2}));
 
 TEST_F(CBoundaryCondDlgTest, ExampleOkFindsTheEquationBehindTheCursor) {
     Open(0);
@@ -302,10 +311,11 @@ TEST_F(CBoundaryCondDlgTest, SecondRunAfterAcceptanceHasNothingLeftToEliminate) 
     Open(1);
     {
         const auto first = Dialog(1);
-        ASSERT_EQ(Run(*first, [&](CBoundaryCondDlg& d) {
-                      Click(d, CBoundaryCondDlg::kIdAuto);
-                      Ok(d);
-                  }),
+        ASSERT_EQ(Run(*first,
+                      [&](CBoundaryCondDlg& d) {
+                          Click(d, CBoundaryCondDlg::kIdAuto);
+                          Ok(d);
+                      }),
                   IDOK);
     }
     ASSERT_EQ(Doc().mBoundaryState(1, 1), 2);
@@ -348,7 +358,8 @@ struct BandCase {
     friend void PrintTo(const BandCase& c, std::ostream* os) { *os << c.example; }
 };
 
-class CBoundaryCondDlgBandTest : public CBoundaryCondDlgTest, public ::testing::WithParamInterface<BandCase> {};
+class CBoundaryCondDlgBandTest : public CBoundaryCondDlgTest,
+                                 public ::testing::WithParamInterface<BandCase> {};
 
 TEST_P(CBoundaryCondDlgBandTest, RedOutlineOnlyWhenTheBandIsNarrowerThanTheSystem) {
     Open(1, GetParam().example);
@@ -369,7 +380,8 @@ TEST_P(CBoundaryCondDlgBandTest, RedOutlineOnlyWhenTheBandIsNarrowerThanTheSyste
 
 // tri3_temperaturas: 12 equations, largest node difference in one element 5, so M = 6.
 INSTANTIATE_TEST_SUITE_P(Examples, CBoundaryCondDlgBandTest,
-                         ::testing::Values(BandCase{"placa", 1, false}, BandCase{"tri3_temperaturas", 1, true}));
+                         ::testing::Values(BandCase{"placa", 1, false},
+                                           BandCase{"tri3_temperaturas", 1, true}));
 
 TEST_F(CBoundaryCondDlgTest, PhaseRoutineRunsTheDialogAndRecordsEachAcceptedNode) {
     Open(0);

@@ -19,9 +19,9 @@
 
 namespace {
 
+using platform::IDOK;
 using systemtest::Centre;
 using systemtest::PixelAt;
-using platform::IDOK;
 using D = CGlobalSystemDlg;
 
 constexpr QRgb kGrey = qRgb(127, 127, 127);
@@ -66,7 +66,8 @@ TEST_F(CGlobalSystemDlgTest, FillsThePatternOfTheImposedSystem) {
         const QRgb background = PixelAt(d, {3, 3});
         for (int i = 1; i <= 4; ++i) {
             for (int j = 1; j <= 4; ++j)
-                EXPECT_EQ(PixelAt(d, Centre(d.Grid().Cell(i, j))), nonZeros.count({i, j}) ? kGrey : background)
+                EXPECT_EQ(PixelAt(d, Centre(d.Grid().Cell(i, j))),
+                          nonZeros.count({i, j}) ? kGrey : background)
                     << i << "," << j;
             EXPECT_EQ(PixelAt(d, Centre(d.Grid().Entry(d.Grid().ColumnAreaU(), i))), kGrey) << i;
             EXPECT_EQ(PixelAt(d, Centre(d.Grid().Entry(d.Grid().ColumnAreaF(), i))), kGrey) << i;
@@ -199,7 +200,8 @@ struct SolvedCase {
 class CSolvedSystemDlgTest : public CGlobalSystemDlgTest, public ::testing::WithParamInterface<SolvedCase> {};
 
 const std::string kDifference =
-    "-     Máxima diferencia entre los números de\n       dos nodos que pertenecen a cualquiera\n       de los "
+    "-     Máxima diferencia entre los números de\n       dos nodos que pertenecen a cualquiera\n       de "
+    "los "
     "elementos de la malla  [D]: ";
 
 TEST_P(CSolvedSystemDlgTest, FillsTheFiveNumbersIntoTheTemplateTextsEachTimeItOpens) {
@@ -208,8 +210,9 @@ TEST_P(CSolvedSystemDlgTest, FillsTheFiveNumbersIntoTheTemplateTextsEachTimeItOp
         CSolvedSystemDlg info(Doc().GetProblem());
         std::vector<std::string> texts;
         guitest::WhenModal([&](QWidget&) {
-            for (int id : {CSolvedSystemDlg::kIdEquations, CSolvedSystemDlg::kIdDegrees, CSolvedSystemDlg::kIdNodes,
-                           CSolvedSystemDlg::kIdBandWidth, CSolvedSystemDlg::kIdDifference})
+            for (int id :
+                 {CSolvedSystemDlg::kIdEquations, CSolvedSystemDlg::kIdDegrees, CSolvedSystemDlg::kIdNodes,
+                  CSolvedSystemDlg::kIdBandWidth, CSolvedSystemDlg::kIdDifference})
                 texts.push_back(info.GetDlgItemText(id));
             EXPECT_EQ(info.GetDlgItemText(CSolvedSystemDlg::kIdProduct), "-     n = n1 x n2");
             EXPECT_EQ(info.GetDlgItemText(CSolvedSystemDlg::kIdBandFormula), "-     M = ( D + 1 ) x n1");
@@ -227,16 +230,16 @@ TEST_P(CSolvedSystemDlgTest, FillsTheFiveNumbersIntoTheTemplateTextsEachTimeItOp
 
 // placa: 4 nodes, one degree of freedom each, element 2 joins nodes 1 and 4: D = 3, M = 4.
 // tri3_temperaturas: 12 nodes, element 7 joins nodes 5 and 10: D = 5, M = 6.
-INSTANTIATE_TEST_SUITE_P(
-    Examples, CSolvedSystemDlgTest,
-    ::testing::Values(SolvedCase{"placa",
-                                 {"Número de ecuaciones y de incógnitas [n]: 4",
-                                  "-     Número de grados de libertad [n1]: 1", "-     Número de puntos nodales [n2]: 4",
-                                  "Ancho de banda [M]: 4", kDifference + "3"}},
-                      SolvedCase{"tri3_temperaturas",
-                                 {"Número de ecuaciones y de incógnitas [n]: 12",
-                                  "-     Número de grados de libertad [n1]: 1",
-                                  "-     Número de puntos nodales [n2]: 12", "Ancho de banda [M]: 6",
-                                  kDifference + "5"}}));
+INSTANTIATE_TEST_SUITE_P(Examples, CSolvedSystemDlgTest,
+                         ::testing::Values(SolvedCase{"placa",
+                                                      {"Número de ecuaciones y de incógnitas [n]: 4",
+                                                       "-     Número de grados de libertad [n1]: 1",
+                                                       "-     Número de puntos nodales [n2]: 4",
+                                                       "Ancho de banda [M]: 4", kDifference + "3"}},
+                                           SolvedCase{"tri3_temperaturas",
+                                                      {"Número de ecuaciones y de incógnitas [n]: 12",
+                                                       "-     Número de grados de libertad [n1]: 1",
+                                                       "-     Número de puntos nodales [n2]: 12",
+                                                       "Ancho de banda [M]: 6", kDifference + "5"}}));
 
 }  // namespace

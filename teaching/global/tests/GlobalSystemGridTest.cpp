@@ -46,12 +46,13 @@ TEST_P(GlobalSystemGridCellTest, CellsAndEntriesUseTruncatedBoundaries) {
     EXPECT_EQ(grid.FrameRect(c.column, c.row), c.cell.Inflated(1, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, GlobalSystemGridCellTest,
-    ::testing::Values(CellCase{4, 1, 1, {21, 21, 99, 99}}, CellCase{4, 4, 3, {255, 177, 333, 255}},
-                      // n = 5: boundaries 21, 83, 145, 208, 270, 333
-                      CellCase{5, 3, 4, {145, 208, 208, 270}}, CellCase{5, 6, 2, {348, 83, 356, 145}},
-                      CellCase{5, 7, 5, {386, 270, 394, 333}}));
+INSTANTIATE_TEST_SUITE_P(Cells, GlobalSystemGridCellTest,
+                         ::testing::Values(CellCase{4, 1, 1, {21, 21, 99, 99}},
+                                           CellCase{4, 4, 3, {255, 177, 333, 255}},
+                                           // n = 5: boundaries 21, 83, 145, 208, 270, 333
+                                           CellCase{5, 3, 4, {145, 208, 208, 270}},
+                                           CellCase{5, 6, 2, {348, 83, 356, 145}},
+                                           CellCase{5, 7, 5, {386, 270, 394, 333}}));
 
 TEST(GlobalSystemGridTest, ValueBoxStaysInsideTheFColumnAndTheSquare) {
     // n = 4: cell (4, 4) starts at (255, 255); 255 + 200 passes f's right edge 394, so the box ends there.
@@ -110,12 +111,13 @@ TEST_P(GlobalSystemGridHitTest, FindsTheCellUnderAPoint) {
 using G = GlobalSystemGrid;
 INSTANTIATE_TEST_SUITE_P(
     Points, GlobalSystemGridHitTest,
-    ::testing::Values(HitCase{{21, 21}, G::kMatrixOnly, true, 1, 1}, HitCase{{332, 332}, G::kMatrixOnly, true, 4, 4},
-                      HitCase{{99, 98}, G::kMatrixOnly, true, 2, 1},  // (99 - 21) * 4 / 312 = 1
-                      HitCase{{333, 100}, G::kColumns, false, 0, 0},  // right edge excluded
-                      HitCase{{350, 200}, G::kMatrixOnly, false, 0, 0}, HitCase{{350, 200}, G::kColumns, true, 5, 3},
-                      HitCase{{390, 332}, G::kColumns, true, 6, 4}, HitCase{{10, 100}, G::kColumns, false, 0, 0},
-                      HitCase{{10, 100}, G::kAllColumns, true, 0, 2}));
+    ::testing::Values(
+        HitCase{{21, 21}, G::kMatrixOnly, true, 1, 1}, HitCase{{332, 332}, G::kMatrixOnly, true, 4, 4},
+        HitCase{{99, 98}, G::kMatrixOnly, true, 2, 1},  // (99 - 21) * 4 / 312 = 1
+        HitCase{{333, 100}, G::kColumns, false, 0, 0},  // right edge excluded
+        HitCase{{350, 200}, G::kMatrixOnly, false, 0, 0}, HitCase{{350, 200}, G::kColumns, true, 5, 3},
+        HitCase{{390, 332}, G::kColumns, true, 6, 4}, HitCase{{10, 100}, G::kColumns, false, 0, 0},
+        HitCase{{10, 100}, G::kAllColumns, true, 0, 2}));
 
 TEST(GlobalSystemGridTest, FillableCellsAreTheBandAndTheFullLinesEachOnce) {
     GlobalSystemGrid grid = TemplateGrid(12, 6);

@@ -25,12 +25,12 @@
 
 namespace {
 
-using systemtest::Centre;
-using systemtest::PixelAt;
 using platform::IDCANCEL;
 using platform::IDNO;
 using platform::IDOK;
 using platform::IDYES;
+using systemtest::Centre;
+using systemtest::PixelAt;
 using D = CReactionsDlg;
 
 constexpr int kNoEnd = -100;
@@ -203,7 +203,8 @@ struct FixtureCase {
     friend void PrintTo(const FixtureCase& c, std::ostream* os) { *os << "node " << c.node; }
 };
 
-class CReactionsDlgFixtureTest : public CReactionsDlgTest, public ::testing::WithParamInterface<FixtureCase> {};
+class CReactionsDlgFixtureTest : public CReactionsDlgTest,
+                                 public ::testing::WithParamInterface<FixtureCase> {};
 
 TEST_P(CReactionsDlgFixtureTest, EveryNodeHeldShowsItsOwnReaction) {
     Open(0, "qu4_todos_prescritos", true);
@@ -281,7 +282,8 @@ TEST_F(CReactionsDlgTest, PhaseSixRoutineRunsTheDialogAndRecordsTheNode) {
     });
     Doc().DoReactions(2);
     EXPECT_EQ(answerer.count(), 0);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Atención:\n\nEl nodo 2 no está prescrito\nSel.leccione otro nodo"});
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"Atención:\n\nEl nodo 2 no está prescrito\nSel.leccione otro nodo"});
     boxes.Clear();
     boxes.Answer(IDCANCEL);  // string 133: stay
     Doc().DoReactions(1);

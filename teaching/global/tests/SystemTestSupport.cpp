@@ -11,9 +11,10 @@ OpenDocument::OpenDocument(const std::string& name, int mode, bool fixture) {
     app.Config.Resolucio = mode;
     platform::Settings().SetInt("Resolucio", mode);
     doc = std::make_unique<CTamberlexDoc>(app);
-    const std::string path = name.find('/') != std::string::npos
-                                 ? name
-                                 : std::string(fixture ? QUORL_TEST_DATA : QUORL_EXAMPLES) + "/" + name + ".tkq";
+    const std::string path =
+        name.find('/') != std::string::npos
+            ? name
+            : std::string(fixture ? QUORL_TEST_DATA : QUORL_EXAMPLES) + "/" + name + ".tkq";
     ok = doc->OnOpenDocument(path);
     if (!ok)
         ADD_FAILURE() << "the document refused " << path;
