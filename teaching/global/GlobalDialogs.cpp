@@ -6,15 +6,23 @@
 #include "teaching/global/AssemblyVectorDlg.h"
 #include "teaching/global/FluxVectorDlg.h"
 #include "teaching/global/StrainVectorDlg.h"
+#include "teaching/global/BoundaryCondDlg.h"
+#include "teaching/global/GlobalSystemDlg.h"
+#include "teaching/global/ReactionsDlg.h"
+#include "teaching/global/ReactionsPicture.h"
 
 namespace teaching {
 
 void RegisterGlobalDialogs() {
     RegisterTeachingPictures();
+    RegisterReactionsPicture();
     RegisterTeachingCreator(TeachingFamily::AssemblyMatrix, &CAssemblyMatrixDlg::Creator);
     RegisterTeachingCreator(TeachingFamily::AssemblyVector, &CAssemblyVectorDlg::Creator);
     RegisterTeachingCreator(TeachingFamily::FluxVector, &CFluxVectorDlg::Creator);
     RegisterTeachingCreator(TeachingFamily::StrainVector, &CStrainVectorDlg::Creator);
+    RegisterTeachingCreator(TeachingFamily::BoundaryCond, &CreateBoundaryCondDlg);
+    RegisterTeachingCreator(TeachingFamily::GlobalSystem, &CreateGlobalSystemDlg);
+    RegisterTeachingCreator(TeachingFamily::Reactions, &CreateReactionsDlg);
 }
 
 }  // namespace teaching
