@@ -7,10 +7,13 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "resources/strings/QuorlStrings.h"
 #include "shell/QuorlApp.h"
+#include "teaching/element/ElementDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     resources::InstallQuorlStrings();
+    // The real element teaching dialogs in place of the shell's stand-ins.
+    teaching::RegisterElementDialogs();
     platform::QtMessageBox boxes;
     platform::SetMessageBoxService(&boxes);
     // The store outlives the application object, whose settings are saved once more when it goes.

@@ -1,9 +1,20 @@
 #include "teaching/element/ElementDialogs.h"
 
+#include "shell/TeachingDialogs.h"
 #include "teaching/common/TeachingPictures.h"
+#include "teaching/element/LoadPictures.h"
+#include "teaching/element/LoadTypeDlg.h"
+#include "teaching/element/LoadedSideDlg.h"
+#include "teaching/element/PointFluxDlg.h"
 
 namespace teaching {
 
-void RegisterElementDialogs() { RegisterTeachingPictures(); }
+void RegisterElementDialogs() {
+    RegisterTeachingPictures();
+    RegisterLoadPictures();
+    RegisterTeachingCreator(TeachingFamily::LoadType, &CreateLoadTypeDialog);
+    RegisterTeachingCreator(TeachingFamily::LoadedSide, &CreateLoadedSideDialog);
+    RegisterTeachingCreator(TeachingFamily::PointFlux, &CreatePointFluxDialog);
+}
 
 }  // namespace teaching
