@@ -6,6 +6,7 @@
 #include "teaching/element/LoadTypeDlg.h"
 #include "teaching/element/LoadedSideDlg.h"
 #include "teaching/element/PointFluxDlg.h"
+#include "teaching/element/SourceLoadDlg.h"
 
 namespace teaching {
 
@@ -15,6 +16,7 @@ void RegisterElementDialogs() {
     RegisterTeachingCreator(TeachingFamily::LoadType, &CreateLoadTypeDialog);
     RegisterTeachingCreator(TeachingFamily::LoadedSide, &CreateLoadedSideDialog);
     RegisterTeachingCreator(TeachingFamily::PointFlux, &CreatePointFluxDialog);
+    RegisterTeachingCreator(TeachingFamily::SourceLoad, &CreateSourceLoadDialog);
 }
 
 }  // namespace teaching

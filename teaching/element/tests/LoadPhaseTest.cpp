@@ -1,6 +1,6 @@
-// Phase 2 through the whole program with the real load-kind chooser, loaded-side chooser and
-// point-flux dialog; the load dialogs of later families and the vector assembly are the shell's
-// scripted stand-ins.
+// Phase 2 through the whole program with the real load-kind chooser, loaded-side chooser,
+// point-flux and heat-generation dialogs; the side-load dialog and the vector assembly are the
+// shell's scripted stand-ins.
 //
 // Fixtures: placa (element 1 carries the point flux 5 at node 3; element 2 carries no load),
 // tri3_cargas (one triangle with a point flux, heat generation and two loaded sides, 1-2 and 2-3),
@@ -18,6 +18,7 @@
 #include "teaching/element/LoadTypeDlg.h"
 #include "teaching/element/LoadedSideDlg.h"
 #include "teaching/element/PointFluxDlg.h"
+#include "teaching/element/SourceLoadDlg.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ protected:
         });
     }
     ~CLoadTypeDlgPhaseTest() override {
-        for (TeachingFamily family : {TeachingFamily::LoadType, TeachingFamily::LoadedSide, TeachingFamily::PointFlux})
+        for (TeachingFamily family : {TeachingFamily::LoadType, TeachingFamily::LoadedSide, TeachingFamily::PointFlux,
+                                      TeachingFamily::SourceLoad})
             RegisterTeachingCreator(family, nullptr);
     }
 
@@ -52,9 +54,14 @@ protected:
     void Open(int resolucio, const std::string& path) {
         ASSERT_TRUE(StartWorking({}, resolucio));
         answers = std::make_unique<loadtest::ModalPoller>([this](QWidget& modal) { Answer(modal); });
-        viewers = std::make_unique<loadtest::ModalPoller>([](QWidget& modal) {
-            if (auto* viewer = qobject_cast<CElemVectorDlg*>(&modal))
-                guitest::ClickControl(*viewer, IDOK);
+        // The viewers and detail dialogs that a press opens inside a load dialog's run.
+        details = std::make_unique<loadtest::ModalPoller>([](QWidget& modal) {
+            if (qobject_cast<CLoadTypeDlg*>(&modal) || qobject_cast<CLoadedSideDlg*>(&modal) ||
+                qobject_cast<CPointFluxDlg*>(&modal) || qobject_cast<CElementLoadDlg*>(&modal) ||
+                qobject_cast<CFlowDlg*>(&modal))
+                return;
+            if (auto* dialog = qobject_cast<platform::TemplateDialog*>(&modal))
+                guitest::ClickControl(*dialog, IDOK);
         });
         ASSERT_NE(app->OpenDocumentFile(path), nullptr);
         for (int i = 0; i < 10; ++i) guitest::Settle();
@@ -88,16 +95,25 @@ protected:
             guitest::Settle();
             ++pointFluxPresses;
             guitest::ClickControl(*flux, IDOK);
+        } else if (auto* load = qobject_cast<CElementLoadDlg*>(&modal)) {
+            if (!load->property("seen").toBool()) {
+                load->setProperty("seen", true);
+                loadDialogs.push_back(load->ClassName());
+            }
+            load->activateWindow();
+            guitest::Settle();
+            guitest::ClickControl(*load, IDOK);
         }
     }
 
     std::unique_ptr<loadtest::ModalPoller> answers;
-    std::unique_ptr<loadtest::ModalPoller> viewers;
+    std::unique_ptr<loadtest::ModalPoller> details;
     std::vector<ChooserSeen> choosers;
     std::vector<std::string> standIns;
     std::vector<int> sidesRun;
     std::vector<int> sideChooserRows;
     std::vector<int> sideChooserSelections;
+    std::vector<std::string> loadDialogs;
     int pointFluxPresses = 0;
 };
 
@@ -131,8 +147,9 @@ TEST_F(CLoadTypeDlgPhaseTest, Tri3CargasLeadsToEachKindThenBothSidesThenTheAssem
     EXPECT_EQ(sideChooserRows, (std::vector<int>{2, 2}));
     EXPECT_EQ(sideChooserSelections, (std::vector<int>{0, 1}));
     EXPECT_EQ(sidesRun, (std::vector<int>{1, 2}));
-    EXPECT_EQ(standIns, (std::vector<std::string>{"CSourceLoadDlg", "CSideLoadDlg", "CSideLoadDlg",
-                                                  "CAssemblyVectorDlg"}));
+    // The heat generation through the real dialog, whose IDOK cleared kind 2 (315 off afterwards).
+    EXPECT_EQ(loadDialogs, std::vector<std::string>{"CSourceLoadDlg"});
+    EXPECT_EQ(standIns, (std::vector<std::string>{"CSideLoadDlg", "CSideLoadDlg", "CAssemblyVectorDlg"}));
 }
 
 // One sub-item per side: the fourth side is walked too, and the side loads stay pending until its
