@@ -18,7 +18,7 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {21, "Generación interna - Elemento %1"},
     {22, "Ensamblaje matriz de rigidez - Elemento %1"},
     {23, "Proceso de ensamblaje\nfinalitzado correctamente\nQuiere salir?"},
-    {24, "En el caso de integración unidimensional sobre un lado el determinante del jacobiano es igual a la longitud, en este caso vale: "},
+    {24, "En el caso de integración unidimensional sobre un lado el determinante del jacobiano es el módulo de dx/dξ (la mitad de la longitud si el lado es recto), en este caso vale: "},
     {25, "Cuadratura unidimensional\nValor del peso en el punto de Gauss:\n\nW = %g"},
     {27, "Proceso de ensamblaje inacabado.\nPulse Cancelar si quiere salir"},
     {28, "Atención:\n\nEste elemento no presenta ningún nodo cargado."},

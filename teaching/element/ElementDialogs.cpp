@@ -6,6 +6,7 @@
 #include "teaching/element/LoadTypeDlg.h"
 #include "teaching/element/LoadedSideDlg.h"
 #include "teaching/element/PointFluxDlg.h"
+#include "teaching/element/SideLoadDlg.h"
 #include "teaching/element/SourceLoadDlg.h"
 
 namespace teaching {
@@ -17,6 +18,7 @@ void RegisterElementDialogs() {
     RegisterTeachingCreator(TeachingFamily::LoadedSide, &CreateLoadedSideDialog);
     RegisterTeachingCreator(TeachingFamily::PointFlux, &CreatePointFluxDialog);
     RegisterTeachingCreator(TeachingFamily::SourceLoad, &CreateSourceLoadDialog);
+    RegisterTeachingCreator(TeachingFamily::SideLoad, &CreateSideLoadDialog);
 }
 
 }  // namespace teaching

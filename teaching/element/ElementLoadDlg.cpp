@@ -68,7 +68,7 @@ bool CElementLoadDlg::OnInitDialog() {
     SetupCommandButton(btnCancel, platform::IDCANCEL, teaching::kBmpCancel);
     SetupCommandButton(btnHelp, teaching::kIdHelp, teaching::kBmpHelp);
     SetupCommandButton(btnAuto, teaching::kIdAuto, teaching::kBmpAuto);
-    if (!ExampleMode())
+    if (!ExampleMode() && !OkBeforeComplete())
         EnableDlgItem(platform::IDOK, false);
     for (const LoadFactorButton& factor : FactorButtons()) {
         auto button = std::make_unique<CImageButton>();
@@ -124,12 +124,15 @@ void CElementLoadDlg::HitVectorPane(const QPoint& point) {
 
 // --- Drawing -------------------------------------------------------------------------------------------
 
+void CElementLoadDlg::DrawElementPanes(CDrawContext& dc) {
+    m_sketch.globalPane.Draw(dc);
+    DrawGlobalExtras(dc);
+    m_sketch.localPane.Draw(dc);
+}
+
 void CElementLoadDlg::OnDraw(CDrawContext& dc) {
-    if (m_bSketch) {
-        m_sketch.globalPane.Draw(dc);
-        DrawGlobalExtras(dc);
-        m_sketch.localPane.Draw(dc);
-    }
+    if (m_bSketch)
+        DrawElementPanes(dc);
     DrawShapePane(dc);
     for (int i = 1; i <= nElemNodes; ++i) {
         const QImage picture = platform::LoadBitmap(VectorCellPicture(i));
@@ -215,13 +218,25 @@ void CElementLoadDlg::ShowTotal() {
     viewer.DoModal();
 }
 
+void CElementLoadDlg::OnActivate(bool active) {
+    TeachingDialog::OnActivate(active);
+    // A member whose OK answers an unfinished exercise with a message keeps OK enabled.
+    if (active && !ExampleMode() && OkBeforeComplete())
+        EnableDlgItem(platform::IDOK, true);
+}
+
 void CElementLoadDlg::StepOrClose() {
     if (!ExampleMode()) {
-        if (AllDone() || !OkBeforeComplete())
-            EndDialog(platform::IDOK);
-        else
+        if (!AllDone()) {
             OnUnfinishedOk();
-        return;
+            return;
+        }
+        // Complete: OK closes, or (a member that answers unfinished work) steps through the entries
+        // without explanations first.
+        if (!OkBeforeComplete()) {
+            EndDialog(platform::IDOK);
+            return;
+        }
     }
     if (bFinished) {
         EndDialog(platform::IDOK);
@@ -238,7 +253,7 @@ bool CElementLoadDlg::NextStep() {
     if (bStepsDone)
         return false;
     const std::vector<int> factors = WalkFactors();
-    if (nSelNode != 0 && nGaussPoint >= 1 && nGaussPoint <= PointCount() &&
+    if (ExampleMode() && nSelNode != 0 && nGaussPoint >= 1 && nGaussPoint <= PointCount() &&
         nSubStep < static_cast<int>(factors.size())) {
         OpenFactor(factors[static_cast<size_t>(nSubStep++)]);
         return true;
@@ -297,7 +312,9 @@ void CElementLoadDlg::OnMouseMove(const QPoint& point, Qt::MouseButtons) {
 }
 
 bool CElementLoadDlg::HitPane(const ElementPane& pane, const QPoint& point) {
-    if (const int node = pane.HitNode(point)) {
+    if (int node = pane.HitNode(point)) {
+        if (&pane == &m_sketch.localPane)
+            node = ElementNodeOfLocal(node);
         if (IsActiveNode(node))
             SelectNode(node);
         else
@@ -310,8 +327,7 @@ bool CElementLoadDlg::HitPane(const ElementPane& pane, const QPoint& point) {
         RefreshFactorButtons();
         return true;
     }
-    if (nSelNode != 0)
-        OnMissedNode();
+    OnMissedNode();
     return false;
 }
 

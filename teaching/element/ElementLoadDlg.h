@@ -122,14 +122,23 @@ protected:
     // OK through to OnUnfinishedOk.
     virtual bool OkBeforeComplete() const { return false; }
     virtual void OnUnfinishedOk() {}
-    // A click in a pane that hit no node: the member may react (default: clear the selection).
-    virtual void OnMissedNode() { SelectNode(0); }
+    // A click in a pane that hit no active node and no Gauss point (default: clear the selection).
+    virtual void OnMissedNode() {
+        if (nSelNode != 0)
+            SelectNode(0);
+    }
+    // The element node that local-pane node k stands for (the side-load dialog numbers its
+    // reference segment by side).
+    virtual int ElementNodeOfLocal(int k) const { return k; }
+    // The two element panes (default: the teaching kit's panes, then DrawGlobalExtras).
+    virtual void DrawElementPanes(CDrawContext& dc);
 
     bool OnInitDialog() override;
     void OnDraw(CDrawContext& dc) override;
     void OnMouseMove(const QPoint& point, Qt::MouseButtons buttons) override;
     void OnLButtonDown(const QPoint& point) override;
     void OnOkButton() override { StepOrClose(); }
+    void OnActivate(bool active) override;
     void OnAuto() override;
     bool IsComplete() const override { return AllDone(); }
 
@@ -162,6 +171,11 @@ private:
     int nElement;
     int nElemNodes = 0;
     bool m_bSketch = false;
+
+protected:
+    bool HasSketch() const { return m_bSketch; }
+
+private:
     PixelRect m_vectorRect;
     std::vector<int> vNodeDone;
     int nSelNode = 0;

@@ -122,7 +122,82 @@ void PaintSourceTerms9(QPainter& p, const QSize& size) {
     });
 }
 
+void PaintSideFormula(QPainter& p, const QSize& size) {
+    DrawRows(p, size, [](double s) {
+        Formula inner(s);
+        inner.Var("N").Sub("i").Group(Formula(s).Var("α").Gap(1).Var("φ").Sub("ext").Text(" − ").Var("q̄"), '[', ']')
+            .Group(Formula(s).Var("J").Sup("(e)"), '|', '|');
+        return std::vector<Formula>{Formula(s).Var("f").SubSup("ti", "(e)").Text(" = ").Sum("p=1", "np").Group(inner, '[', ']').Sub("p").Var("W").Sub("p")};
+    });
+}
+
+void PaintSideTerms(QPainter& p, const QSize& size) {
+    DrawRows(p, size, [](double s) {
+        return std::vector<Formula>{Formula(s).Text("= ").Var("f").Sup("(1)").Text(" + ").Var("f").Sup("(2)").Text(" + ").Var("f").Sup("(3)")};
+    });
+}
+
+// The pane mapping of the side panes: a box of 2 x 1 (the shape pane, ξ axis at value 0) or 2 x 1
+// centred on η = 0 (the segment pane), fitted into the picture less a margin of 20 pixels.
+constexpr double kPaneMargin = 20.0;
+double PaneScale(const QSize& size) {
+    return std::min((size.width() - 2 * kPaneMargin) / 2.0, size.height() - 2 * kPaneMargin);
+}
+
+void DrawAxesAndLabels(QPainter& p, const QSize& size, double axisY) {
+    p.fillRect(QRect(QPoint(), size), Qt::black);
+    const double scale = PaneScale(size), cx = size.width() / 2.0;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QColor(0, 255, 255));
+    p.drawLine(QPointF(cx - 1.15 * scale, axisY), QPointF(cx + 1.15 * scale, axisY));
+    p.drawLine(QPointF(cx, size.height() - 4.0), QPointF(cx, 6.0));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(10);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QPointF(cx + 1.15 * scale - 6, axisY - 4), QStringLiteral("ξ"));
+    p.drawText(QPointF(cx + 4, 14), QStringLiteral("η"));
+    p.drawText(QRectF(cx - scale - 20, axisY + 3, 40, 12), Qt::AlignCenter, QStringLiteral("(-1,0)"));
+    p.drawText(QRectF(cx + scale - 20, axisY + 3, 40, 12), Qt::AlignCenter, QStringLiteral("(1,0)"));
+}
+
+double ShapeAxisY(const QSize& size) { return size.height() / 2.0 + PaneScale(size) / 2.0; }
+
+void PaintSegmentPane(QPainter& p, const QSize& size) { DrawAxesAndLabels(p, size, size.height() / 2.0); }
+void PaintSideShapePane(QPainter& p, const QSize& size) { DrawAxesAndLabels(p, size, ShapeAxisY(size)); }
+
+template <int Node>
+void PaintSideShape(QPainter& p, const QSize& size) {
+    PaintSideShapePane(p, size);
+    // The side functions in the order end, end, middle of the reference segment's numbering.
+    auto value = [](double xi) {
+        if (Node == 1)
+            return xi * (xi - 1.0) / 2.0;
+        if (Node == 2)
+            return xi * (xi + 1.0) / 2.0;
+        return 1.0 - xi * xi;
+    };
+    const double scale = PaneScale(size), cx = size.width() / 2.0, axis = ShapeAxisY(size);
+    QPolygonF area;
+    area << QPointF(cx - scale, axis);
+    for (int k = 0; k <= 80; ++k) {
+        const double xi = -1.0 + k / 40.0;
+        area << QPointF(cx + xi * scale, axis - value(xi) * scale);
+    }
+    area << QPointF(cx + scale, axis);
+    p.setPen(QColor(127, 127, 127));
+    p.setBrush(QColor(0, 0, 255));
+    p.drawPolygon(area);
+}
+
 const BitmapEntry kPictures[] = {
+    {kBmpSideFormula, nullptr, 207, 36, kWhite, PaintSideFormula},
+    {kBmpSideTerms, nullptr, 207, 36, kWhite, PaintSideTerms},
+    {kBmpSegmentPane, nullptr, 150, 146, 0xff000000, PaintSegmentPane},
+    {kBmpSideShapePane, nullptr, 150, 146, 0xff000000, PaintSideShapePane},
+    {kBmpSideShapeN1, nullptr, 150, 146, 0xff000000, PaintSideShape<1>},
+    {kBmpSideShapeN2, nullptr, 150, 146, 0xff000000, PaintSideShape<2>},
+    {kBmpSideShapeN3, nullptr, 150, 146, 0xff000000, PaintSideShape<3>},
     {kBmpSourceFormula, nullptr, 207, 36, kWhite, PaintSourceFormula},
     {kBmpSourceTerm, nullptr, 207, 36, kWhite, PaintSourceTerm},
     {kBmpSourceTerms3, nullptr, 207, 36, kWhite, PaintSourceTerms3},

@@ -1,6 +1,6 @@
-// Phase 2 through the whole program with the real load-kind chooser, loaded-side chooser,
-// point-flux and heat-generation dialogs; the side-load dialog and the vector assembly are the
-// shell's scripted stand-ins.
+// Phase 2 through the whole program with the real load-kind chooser, loaded-side chooser and
+// point-flux, heat-generation and side-load dialogs; the vector assembly is the shell's scripted
+// stand-in.
 //
 // Fixtures: placa (element 1 carries the point flux 5 at node 3; element 2 carries no load),
 // tri3_cargas (one triangle with a point flux, heat generation and two loaded sides, 1-2 and 2-3),
@@ -38,14 +38,12 @@ protected:
         teaching::RegisterElementDialogs();
         SetStandInScript([this](const StandInRun& run) {
             standIns.push_back(run.className);
-            if (run.family == TeachingFamily::SideLoad)
-                sidesRun.push_back(run.args.loadedSide);
             return IDOK;
         });
     }
     ~CLoadTypeDlgPhaseTest() override {
         for (TeachingFamily family : {TeachingFamily::LoadType, TeachingFamily::LoadedSide, TeachingFamily::PointFlux,
-                                      TeachingFamily::SourceLoad})
+                                      TeachingFamily::SourceLoad, TeachingFamily::SideLoad})
             RegisterTeachingCreator(family, nullptr);
     }
 
@@ -110,7 +108,6 @@ protected:
     std::unique_ptr<loadtest::ModalPoller> details;
     std::vector<ChooserSeen> choosers;
     std::vector<std::string> standIns;
-    std::vector<int> sidesRun;
     std::vector<int> sideChooserRows;
     std::vector<int> sideChooserSelections;
     std::vector<std::string> loadDialogs;
@@ -146,10 +143,9 @@ TEST_F(CLoadTypeDlgPhaseTest, Tri3CargasLeadsToEachKindThenBothSidesThenTheAssem
     EXPECT_GT(pointFluxPresses, 0);
     EXPECT_EQ(sideChooserRows, (std::vector<int>{2, 2}));
     EXPECT_EQ(sideChooserSelections, (std::vector<int>{0, 1}));
-    EXPECT_EQ(sidesRun, (std::vector<int>{1, 2}));
-    // The heat generation through the real dialog, whose IDOK cleared kind 2 (315 off afterwards).
-    EXPECT_EQ(loadDialogs, std::vector<std::string>{"CSourceLoadDlg"});
-    EXPECT_EQ(standIns, (std::vector<std::string>{"CSideLoadDlg", "CSideLoadDlg", "CAssemblyVectorDlg"}));
+    // The heat generation and both sides through the real dialogs, whose IDOK cleared kinds 2 and 4.
+    EXPECT_EQ(loadDialogs, (std::vector<std::string>{"CSourceLoadDlg", "CSideLoadDlg", "CSideLoadDlg"}));
+    EXPECT_EQ(standIns, std::vector<std::string>{"CAssemblyVectorDlg"});
 }
 
 // One sub-item per side: the fourth side is walked too, and the side loads stay pending until its
@@ -157,7 +153,7 @@ TEST_F(CLoadTypeDlgPhaseTest, Tri3CargasLeadsToEachKindThenBothSidesThenTheAssem
 TEST_F(CLoadTypeDlgPhaseTest, AQuadrilateralLoadedOnFourSidesWalksAllFour) {
     Open(0, Fixture("qu4_cuatro_lados", QUORL_TEST_DATA));
     Doc().DoElementLoad(1);
-    EXPECT_EQ(sidesRun, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(loadDialogs, std::vector<std::string>(4, "CSideLoadDlgQu4"));
     EXPECT_EQ(sideChooserRows, (std::vector<int>{4, 4, 4, 4}));
     EXPECT_EQ(sideChooserSelections, (std::vector<int>{0, 1, 2, 3}));
     ASSERT_EQ(choosers.size(), 5u);
