@@ -65,14 +65,15 @@ void DrawRows(QPainter& p, const QSize& size, const std::function<std::vector<Fo
     const double band = static_cast<double>(size.height()) / static_cast<double>(rows.size());
     for (int tries = 0; tries < 4; ++tries) {
         double scale = 1.0;
-        for (const Formula& row : rows) scale = std::min({scale, (size.width() - 4.0) / row.Width(), band / row.Height()});
+        for (const Formula& row : rows) scale = std::min({scale, (size.width() - 16.0) / row.Width(), band / row.Height()});
         if (scale >= 1.0)
             break;
         letters *= 0.95 * scale;
         rows = make(letters);
     }
     for (size_t k = 0; k < rows.size(); ++k)
-        rows[k].DrawCentred(p, QRectF(2, band * static_cast<double>(k), size.width() - 4.0, band));
+        // Italic letters lean past their measured boxes: a margin of 8 pixels on each side.
+        rows[k].DrawCentred(p, QRectF(8, band * static_cast<double>(k), size.width() - 16.0, band));
 }
 
 Formula SourceIntegrand(double s) {
