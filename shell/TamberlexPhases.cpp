@@ -243,19 +243,18 @@ void CTamberlexDoc::DoElementLoad(int e) {
     const bool guided = IsGuidedMode();
     if (guided && m_pFlow->IsElementLoadDone(e) && !AskRepeat(kRepeatElement))
         return;
-    CLoadWorkList work(4, 3);
-    for (int k = 1; k <= 4; ++k)
-        if (kinds(k) != 0)
-            work.SetKind(k, 1);
-    // The element's loaded sides in ascending order; an element has at most four sides, and the
-    // work list follows the first three.
+    // The element's loaded sides in ascending order (an element has at most four sides), each with
+    // a sub-item of its own, so that a fourth side is walked and refused like the others.
     std::array<int, 4> sides{0, 0, 0, 0};
     int sideCount = 0;
     if (kinds(4) != 0)
-        for (int side = NextLoadedSide(e, 1); side != -1 && sideCount < 4; side = NextLoadedSide(e, side + 1)) {
+        for (int side = NextLoadedSide(e, 1); side != -1 && sideCount < 4; side = NextLoadedSide(e, side + 1))
             sides[static_cast<size_t>(sideCount++)] = side;
-            work.SetSubItem(sideCount, 1);
-        }
+    CLoadWorkList work(4, sideCount);
+    for (int k = 1; k <= 4; ++k)
+        if (kinds(k) != 0)
+            work.SetKind(k, 1);
+    for (int k = 1; k <= sideCount; ++k) work.SetSubItem(k, 1);
 
     for (;;) {
         TeachingDialogArgs chooserArgs = Args();

@@ -15,7 +15,6 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     resources::InstallQuorlStrings();
-    teaching::RegisterGlobalDialogs();
     platform::QtMessageBox boxes;
     platform::SetMessageBoxService(&boxes);
     // The store outlives the application object, whose settings are saved once more when it goes.

@@ -6,6 +6,12 @@
 #include "teaching/element/ElemStiffnessDlg.h"
 #include "teaching/element/ShapePictures.h"
 #include "teaching/element/StiffnessFormulaPictures.h"
+#include "teaching/element/LoadPictures.h"
+#include "teaching/element/LoadTypeDlg.h"
+#include "teaching/element/LoadedSideDlg.h"
+#include "teaching/element/PointFluxDlg.h"
+#include "teaching/element/SideLoadDlg.h"
+#include "teaching/element/SourceLoadDlg.h"
 
 namespace teaching {
 
@@ -15,6 +21,12 @@ void RegisterElementDialogs() {
     RegisterStiffnessFormulaPictures();
     RegisterTeachingCreator(TeachingFamily::ElemStiffness, &CreateElemStiffnessDlg);
     RegisterTeachingCreator(TeachingFamily::ConvStiffness, &CreateConvStiffnessDlg);
+    RegisterLoadPictures();
+    RegisterTeachingCreator(TeachingFamily::LoadType, &CreateLoadTypeDialog);
+    RegisterTeachingCreator(TeachingFamily::LoadedSide, &CreateLoadedSideDialog);
+    RegisterTeachingCreator(TeachingFamily::PointFlux, &CreatePointFluxDialog);
+    RegisterTeachingCreator(TeachingFamily::SourceLoad, &CreateSourceLoadDialog);
+    RegisterTeachingCreator(TeachingFamily::SideLoad, &CreateSideLoadDialog);
 }
 
 }  // namespace teaching

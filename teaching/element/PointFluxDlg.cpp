@@ -1,0 +1,363 @@
+#include "teaching/element/PointFluxDlg.h"
+
+#include <QPalette>
+#include <algorithm>
+
+#include "core/Element.h"
+#include "core/FemBase.h"
+#include "platform/StringTable.h"
+#include "platform/qt/DrawContext.h"
+#include "teaching/common/ElemVectorDlg.h"
+#include "teaching/common/TeachingPictures.h"
+#include "teaching/common/TeachingTexts.h"
+#include "teaching/element/LoadPictures.h"
+
+namespace {
+
+using platform::ControlKind;
+
+constexpr unsigned kCaption = 18;       // "Flujos puntuales nodales - Elemento %1"
+constexpr unsigned kNodeText = 19;      // "Nodo: %1"
+constexpr unsigned kNoNodeText = 20;    // "Ningún nodo seleccionado"
+constexpr unsigned kCancelQuestion = 66;
+
+constexpr platform::ControlTemplate kControls[] = {
+    {platform::IDOK, ControlKind::OwnerDrawButton, "Ok", 198, 12, 50, 14},
+    {platform::IDCANCEL, ControlKind::OwnerDrawButton, "Cancel", 198, 30, 50, 14},
+    {teaching::kIdHelp, ControlKind::OwnerDrawButton, "Ayuda", 198, 48, 50, 14},
+    {teaching::kIdAuto, ControlKind::OwnerDrawButton, "Auto", 198, 66, 50, 14},
+    {CPointFluxDlg::kIdTotal, ControlKind::PushButton, "Total", 198, 84, 50, 14, platform::kDisabled},
+    {platform::kIdStatic, ControlKind::Text, "Coordenadas Globales", 5, 2, 90, 8},
+    {platform::kIdStatic, ControlKind::Text, "Coordenadas Locales", 100, 2, 90, 8},
+    {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 12, 90, 85, platform::kHidden},
+    {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 100, 12, 90, 85, platform::kHidden},
+    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 100, 91, 13, platform::kCenter},
+    {teaching::kIdLocalReadout, ControlKind::Text, "", 100, 100, 91, 13, platform::kCenter},
+    {platform::kIdStatic, ControlKind::Text, "Los flujos actuan sobre un nodo. Simplemente:", 0, 115, 185, 9,
+     platform::kCenter},
+    {CPointFluxDlg::kIdFormulaPicture, ControlKind::BlackFrame, "", 33, 126, 118, 22, platform::kHidden},
+    {CPointFluxDlg::kIdFormulaArea, ControlKind::BlackFrame, "", 49, 152, 86, 92, platform::kHidden},
+    {CPointFluxDlg::kIdFormula, ControlKind::CheckBox, "Fórmula", 153, 179, 50, 10},
+    {CPointFluxDlg::kIdNodeText, ControlKind::Text, "Ningún nodo seleccionado", 153, 229, 92, 10},
+};
+
+constexpr platform::DialogTemplate kTemplate{CPointFluxDlg::kTemplateId, "Cálculo del vector de acciones", 253,
+                                             248, kControls};
+
+constexpr PointFluxRow kRows[] = {
+    {"CPointFluxDlg", kElemTri3, PaneLink::Linked},     {"CPointFluxDlgTri6", kElemTri6, PaneLink::Linked},
+    {"CPointFluxDlgQu4", kElemQu4, PaneLink::OwnPaneOnly}, {"CPointFluxDlgQu8", kElemQu8, PaneLink::OwnPaneOnly},
+    {"CPointFluxDlgQu9", kElemQu9, PaneLink::OwnPaneOnly},
+};
+
+// The "System" font of the formula area: digits, a sign and a point, written by a plain sans serif
+// font at the one size that font had.
+QFont FormulaFont() {
+    FontDescription description;
+    description.faceName = "DejaVu Sans";
+    description.height = -13;
+    description.weight = 400;
+    return MakeFont(description);
+}
+
+}  // namespace
+
+CPointFluxDlg::CPointFluxDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlg(kRows[0], document, problem, element, parent) {}
+
+CPointFluxDlg::CPointFluxDlg(const PointFluxRow& row, CTamberlexDoc* document, FEM_Base* problem, int element,
+                             QWidget* parent)
+    : TeachingDialog(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion}, parent),
+      m_row(row),
+      pDocument(document),
+      pProblem(problem),
+      nElement(element),
+      fontFormula(FormulaFont()) {
+    teaching::RegisterTeachingPictures();
+    teaching::RegisterLoadPictures();
+    FEM_Element* E = problem ? problem->Element(element) : nullptr;
+    if (E) {
+        n = E->nNodes;
+        nDofs = std::max(1, problem->nDofNode);
+        // The document's connectivity and coordinates are the problem's own tables.
+        m_bSketch = m_sketch.Build(problem->mConnectivity, problem->mCoordinates, element, *E);
+        m_sketch.globalPane.gauss.clear();
+        m_sketch.localPane.gauss.clear();
+        mPointFlux = problem->PointFluxTable(element);
+    }
+    aVisited.assign(static_cast<size_t>(n), 0);
+    OnCommand(kIdTotal, &CPointFluxDlg::OnTotal);
+    OnCommand(kIdFormula, &CPointFluxDlg::OnFormulaToggled);
+}
+
+CPointFluxDlg::~CPointFluxDlg() = default;
+
+double CPointFluxDlg::Flux(int node, int dof) const {
+    if (node < 1 || node > mPointFlux.Rows() || dof < 1 || dof > mPointFlux.Columns())
+        return 0.0;
+    return mPointFlux(node, dof);
+}
+
+bool CPointFluxDlg::HasValues() {
+    for (int i = 1; i <= mPointFlux.Rows(); ++i)
+        for (int d = 1; d <= mPointFlux.Columns(); ++d)
+            if (mPointFlux(i, d) != 0.0)
+                return true;
+    return false;
+}
+
+bool CPointFluxDlg::IsVisited(int node) const {
+    return node >= 1 && node <= n && aVisited[static_cast<size_t>(node - 1)] != 0;
+}
+
+bool CPointFluxDlg::AllVisited() const {
+    return std::all_of(aVisited.begin(), aVisited.end(), [](int v) { return v != 0; });
+}
+
+CVector CPointFluxDlg::TotalVector() const {
+    CVector total(n * nDofs);
+    for (int i = 1; i <= n; ++i)
+        for (int d = 1; d <= nDofs; ++d) total((i - 1) * nDofs + d) = Flux(i, d);
+    return total;
+}
+
+bool CPointFluxDlg::OnInitDialog() {
+    TeachingDialog::OnInitDialog();
+    SetWindowText(teaching::LoadFilled(kCaption, "%d", nElement));
+    if (m_bSketch)
+        m_sketch.Attach(DrawWindow(), teaching::kIdGlobalPane, teaching::kIdLocalPane);
+    for (CViewport* vp : {&vpFormulaPicture, &vpFormulaArea}) {
+        vp->m_bCentreBitmap = true;
+        vp->m_bAndBitmap = true;
+        vp->SetWorldBox(CPoint4(0, 0, 0), CPoint4(1, 1, 0));
+    }
+    vpFormulaPicture.Attach(DrawWindow(), kIdFormulaPicture);
+    vpFormulaArea.Attach(DrawWindow(), kIdFormulaArea);
+    SetupCommandButton(btnOk, platform::IDOK, ExampleMode() ? teaching::kBmpNextStep : teaching::kBmpAccept);
+    SetupCommandButton(btnCancel, platform::IDCANCEL, teaching::kBmpCancel);
+    SetupCommandButton(btnHelp, teaching::kIdHelp, teaching::kBmpHelp);
+    SetupCommandButton(btnAuto, teaching::kIdAuto, teaching::kBmpAuto);
+    if (!ExampleMode())
+        EnableDlgItem(platform::IDOK, false);
+    CheckDlgButton(kIdFormula, 1);
+    return true;
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void CPointFluxDlg::DrawFluxSymbol(CDrawContext& dc, const QPoint& c) const {
+    const QPoint right[] = {c + QPoint(8, 8), c + QPoint(4, 2), c + QPoint(8, -2), c + QPoint(4, -8)};
+    const QPoint left[] = {c + QPoint(-4, 8), c + QPoint(-8, 2), c + QPoint(-4, -2), c + QPoint(-8, -8)};
+    dc.Polyline(right, 4);
+    dc.Polyline(left, 4);
+}
+
+void CPointFluxDlg::OnDraw(CDrawContext& dc) {
+    if (m_bSketch) {
+        m_sketch.globalPane.Draw(dc);
+        const DrawPen oldPen = dc.SelectPen({PS_SOLID, 5, RGB(255, 0, 0)});
+        for (int k = 1; k <= n; ++k) {
+            bool loaded = false;
+            for (int d = 1; d <= nDofs; ++d) loaded = loaded || Flux(k, d) != 0.0;
+            if (loaded)
+                DrawFluxSymbol(dc, m_sketch.globalPane.Pixel(m_sketch.globalPane.nodes[static_cast<size_t>(k - 1)]));
+        }
+        dc.SelectPen(oldPen);
+        m_sketch.localPane.Draw(dc);
+    }
+    vpFormulaPicture.DrawBitmap(dc, teaching::kBmpPointFluxFormula, 0, 0);
+    DrawFormulaArea(dc);
+}
+
+int CPointFluxDlg::FormulaAreaPicture() const {
+    if (nCurrentNode < 1)
+        return teaching::kBmpFluxNone;
+    return IsDlgButtonChecked(kIdFormula) ? teaching::kBmpFluxEquation : teaching::kBmpFluxValue;
+}
+
+std::vector<std::string> CPointFluxDlg::FormulaAreaTexts() const {
+    std::vector<std::string> texts;
+    if (nCurrentNode < 1 || nCurrentNode > n)
+        return texts;
+    const int node = m_sketch.nodeNumbers.empty() ? nCurrentNode
+                                                  : m_sketch.nodeNumbers[static_cast<size_t>(nCurrentNode - 1)];
+    for (int d = 1; d <= nDofs; ++d) {
+        if (IsDlgButtonChecked(kIdFormula))
+            texts.push_back(teaching::FormatInt("%d", (node - 1) * nDofs + d));
+        else
+            texts.push_back(teaching::FormatReal("%5.5f", Flux(nCurrentNode, d)));
+    }
+    return texts;
+}
+
+void CPointFluxDlg::DrawFormulaArea(CDrawContext& dc) {
+    const QRect area = DlgItemRect(kIdFormulaArea);
+    const PixelRect box{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    dc.FillSolidRect(box, FromQColor(palette().color(QPalette::Button)));
+    vpFormulaArea.DrawBitmap(dc, FormulaAreaPicture(), 0, 0);
+    const std::vector<std::string> texts = FormulaAreaTexts();
+    if (texts.empty())
+        return;
+    const QFont oldFont = dc.SelectFont(fontFormula);
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const int textHeight = dc.GetTextExtent("0").height();
+    const int rowHeight = box.Height() / nDofs;
+    const int middle = box.left + box.Width() / 2;
+    const bool equation = IsDlgButtonChecked(kIdFormula) != 0;
+    for (size_t d = 0; d < texts.size(); ++d) {
+        const int y = box.top + static_cast<int>(d) * rowHeight + (rowHeight - textHeight) / 2;
+        const int width = dc.GetTextExtent(texts[d]).width();
+        dc.TextOut(equation ? middle : middle - width / 2, y, texts[d]);
+    }
+    dc.SetBkMode(oldMode);
+    dc.SelectFont(oldFont);
+}
+
+// --- Selection and the walk ----------------------------------------------------------------------
+
+void CPointFluxDlg::Select(int node) {
+    nCurrentNode = (node >= 1 && node <= n) ? node : 0;
+    if (nCurrentNode > 0) {
+        SetDlgItemText(kIdNodeText, teaching::LoadFilled(kNodeText, "%d",
+                                                         m_sketch.nodeNumbers.empty()
+                                                             ? nCurrentNode
+                                                             : m_sketch.nodeNumbers[static_cast<size_t>(nCurrentNode - 1)]));
+        aVisited[static_cast<size_t>(nCurrentNode - 1)] = 1;
+        VisitedTest();
+    } else {
+        SetDlgItemText(kIdNodeText, platform::LoadString(kNoNodeText));
+    }
+    Invalidate();
+}
+
+bool CPointFluxDlg::VisitedTest() {
+    if (!AllVisited())
+        return false;
+    EnableDlgItem(kIdTotal, true);
+    EnableDlgItem(teaching::kIdAuto, false);
+    EnableDlgItem(platform::IDOK, true);
+    return true;
+}
+
+bool CPointFluxDlg::Advance() {
+    if (bFinished)
+        return false;
+    if (ExampleMode() && nCurrentNode >= 1 && nCurrentNode <= n) {
+        if (++nToggle == 1) {
+            CheckDlgButton(kIdFormula, 0);
+            Invalidate();
+            return true;
+        }
+        nToggle = 0;
+    }
+    for (int k = nCurrentNode + 1; k <= n; ++k) {
+        bool loaded = false;
+        for (int d = 1; d <= nDofs; ++d) loaded = loaded || Flux(k, d) != 0.0;
+        if (loaded) {
+            Select(k);
+            return true;
+        }
+    }
+    Select(0);
+    bFinished = 1;
+    OnTotal();
+    return true;
+}
+
+void CPointFluxDlg::NextStep() {
+    if (!ExampleMode() || bClosing) {
+        EndDialog(platform::IDOK);
+        return;
+    }
+    if (!Advance()) {
+        SetButtonLook(btnOk, teaching::kBmpAccept);
+        bClosing = 1;
+    }
+}
+
+void CPointFluxDlg::OnAuto() {
+    std::fill(aVisited.begin(), aVisited.end(), 1);
+    VisitedTest();
+    Invalidate();
+    bFinished = 1;
+}
+
+void CPointFluxDlg::OnTotal() {
+    if (!isVisible())
+        return;
+    CElemVectorDlg viewer(TotalVector());
+    viewer.DoModal();
+}
+
+void CPointFluxDlg::OnFormulaToggled() { Invalidate(); }
+
+// --- Mouse -----------------------------------------------------------------------------------------
+
+void CPointFluxDlg::OnMouseMove(const QPoint& point, Qt::MouseButtons) {
+    if (!m_bSketch)
+        return;
+    const bool over = m_sketch.OverPanes(point);
+    if (over)
+        setCursor(teaching::TeachingCursor(teaching::kCursorPane));
+    else
+        unsetCursor();
+    const SketchTrack track = m_sketch.Track(point, m_row.link);
+    std::string global, local;
+    if (m_row.link == PaneLink::Linked) {
+        if (track.global && (track.inGlobal || track.inLocal))
+            global = GlobalReadout(*track.global);
+        if (track.local)
+            local = LocalReadout(*track.local);
+    } else if (track.inGlobal && track.global) {
+        global = GlobalReadout(*track.global);
+    } else if (track.inLocal && track.local) {
+        // The quadrilaterals read their reference square with the global labels.
+        local = GlobalReadout(*track.local);
+    }
+    SetDlgItemText(teaching::kIdGlobalReadout, global);
+    SetDlgItemText(teaching::kIdLocalReadout, local);
+    Invalidate();
+}
+
+void CPointFluxDlg::OnLButtonDown(const QPoint& point) {
+    if (ExampleMode() || !m_bSketch)
+        return;
+    int node = 0;
+    if (m_sketch.globalPane.Contains(point))
+        node = m_sketch.globalPane.HitNode(point);
+    else if (m_sketch.localPane.Contains(point))
+        node = m_sketch.localPane.HitNode(point);
+    if (node == 0)
+        Refuse();
+    Select(node);
+}
+
+// --- Variants ----------------------------------------------------------------------------------------
+
+CPointFluxDlgTri6::CPointFluxDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlg(kRows[1], document, problem, element, parent) {}
+
+CPointFluxDlgQu4::CPointFluxDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlg(kRows[2], document, problem, element, parent) {}
+
+CPointFluxDlgQu8::CPointFluxDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlgQu4(kRows[3], document, problem, element, parent) {}
+
+CPointFluxDlgQu9::CPointFluxDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlgQu4(kRows[4], document, problem, element, parent) {}
+
+std::unique_ptr<CTeachingDialog> CreatePointFluxDialog(ElementVariant variant, const TeachingDialogArgs& args) {
+    switch (variant) {
+        case ElementVariant::Tri3:
+            return std::make_unique<CPointFluxDlg>(args.document, args.problem, args.element, args.parent);
+        case ElementVariant::Tri6:
+            return std::make_unique<CPointFluxDlgTri6>(args.document, args.problem, args.element, args.parent);
+        case ElementVariant::Qu4:
+            return std::make_unique<CPointFluxDlgQu4>(args.document, args.problem, args.element, args.parent);
+        case ElementVariant::Qu9:
+            return std::make_unique<CPointFluxDlgQu9>(args.document, args.problem, args.element, args.parent);
+        case ElementVariant::Qu8:
+        default:
+            return std::make_unique<CPointFluxDlgQu8>(args.document, args.problem, args.element, args.parent);
+    }
+}
