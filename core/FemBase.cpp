@@ -33,7 +33,7 @@ double CoupledBandEntries(const FEM_Base& problem, int diagonals) {
             const int p = problem.mConnectivity(e, a);
             if (p <= 0)
                 break;
-            for (int b = a + 1; b <= columns; ++b) {
+            for (int b = a; b <= columns; ++b) {  // b = a: the node's own degrees of freedom
                 const int q = problem.mConnectivity(e, b);
                 if (q <= 0)
                     break;
