@@ -5,9 +5,11 @@
 // buttons and the keys into the device's input state, from which the kit's queue reads them.
 #include <QWidget>
 
+#include "platform/qt/Commands.h"
 #include "postprocessor/graphics/MswinDevice.h"
 
-class CPostVarnView : public QWidget, public MswinWindow {
+// Its commands (menus, tool bar, accelerators) are registered on it as the first command target.
+class CPostVarnView : public QWidget, public MswinWindow, public platform::CommandTarget {
 public:
     explicit CPostVarnView(QWidget* parent = nullptr);
     ~CPostVarnView() override;

@@ -2,6 +2,7 @@
 // waits take the next step of a script instead of waiting for the user (clicks on the real button
 // bar, keys on the view, answers to message boxes), and the program's end returns to the test with
 // its exit code.
+#include <QAction>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QToolButton>
@@ -56,6 +57,7 @@ protected:
         app = std::make_unique<CPostVarnApp>();
         app->endProgram = [](int code) { throw ProgramEnded{code}; };
         app->waitForEvents = [this] { NextStep(); };
+        app->showSplash = false;
         ASSERT_TRUE(app->InitInstance(arguments));
     }
     // Runs the drawing program until it ends; its exit code.
@@ -342,6 +344,68 @@ TEST_F(PostQuorlRun, KitErrorShowsItsBoxAndEndsWithOneWithoutSaving) {
     EXPECT_EQ(boxes.asked()[0].caption, "Error en la librería gráfica!");
     EXPECT_NE(boxes.asked()[0].text.find("ortho"), std::string::npos);
     EXPECT_FALSE(settings.Contains("PageSetup\\B/N"));
+}
+
+TEST_F(PostQuorlRun, OpenedFilesBecomeRecentAndTheRecentCommandOpensThem) {
+    Start({Placa()});
+    AwaitTopMenu();
+    const std::string placa = fs::path(Placa()).lexically_normal().string();
+    Then([this, placa] {
+        ASSERT_FALSE(app->DocumentLayer()->RecentFiles().empty());
+        EXPECT_EQ(app->DocumentLayer()->RecentFiles().front(), placa);
+        QAction* first = Frame().Commands().Action(platform::ID_FILE_MRU_FILE1);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->text(), QStringLiteral("&1 placa.dat"));
+        theModel->fileName.clear();
+        Frame().Commands().Execute(platform::ID_FILE_MRU_FILE1);
+        EXPECT_EQ(fs::path(theModel->fileName).filename(), "placa.dat");
+    });
+    boxes.Answer(platform::IDYES);
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(settings.GetString("Recent File List\\File1", ""), placa);
+}
+
+TEST_F(PostQuorlRun, OnScreenOpenRunsTheOpenCommandWithItsFilter) {
+    Start({});
+    AwaitTopMenu();
+    Then([this] {
+        app->DocumentLayer()->SetFileChooser([](bool save, const std::string&) {
+            EXPECT_FALSE(save);
+            return Placa();
+        });
+    });
+    Click(0);  // "Abrir"
+    Wait(2);
+    Then([this] {
+        ASSERT_NE(theModel, nullptr);
+        EXPECT_EQ(theModel->elementCount, 2);
+        EXPECT_EQ(Frame().windowTitle().toStdString(), "placa.dat - TK-Quorl PostProceso");
+        EXPECT_EQ(Labels(), kTopMenu);
+    });
+    boxes.Answer(platform::IDYES);
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, MenuBarCommandWhileMenuWaitsReturnsToTheSameMenu) {
+    Start({Placa()});
+    AwaitTopMenu();
+    Click(1);
+    const std::vector<std::string> menu1 = {"Geometría", "Zoom", "Escala original", "Escala anterior",
+                                            "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
+                                            "Estado de carga", "Postscript", "Opciones", "Atrás"};
+    AwaitLabels(menu1);
+    Then([this] {
+        // A modal command from the menu bar runs inside the waiting menu's pump and returns there.
+        guitest::WhenModal([](QWidget& modal) { modal.close(); });
+        Frame().Commands().Action(platform::ID_APP_ABOUT)->trigger();
+    });
+    Wait(2);
+    AwaitLabels(menu1);
+    boxes.Answer(platform::IDYES);
+    Then([this] { Frame().close(); });
+    EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(PostQuorlRun, RenderedMainWindow) {
