@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Help.h"
@@ -25,6 +26,8 @@
 #include "postprocessor/ui/PostVarnDoc.h"
 #include "postprocessor/ui/PostVarnView.h"
 #include "postprocessor/ui/ScreenMenus.h"
+#include "postprocessor/ui/ValueInputDlg.h"
+#include "postprocessor/ui/ViewerPanels.h"
 
 using namespace platform;
 
@@ -154,6 +157,11 @@ CMainFrame::CMainFrame(CPostVarnDoc* document) : m_document(document) {
     CreateMenus();
     CreateButtonBar();
     CreateStatusBar();
+    // The panels, in the order legend, information, materials (the legend comes with the contours).
+    m_wndInfoPanel = new CInfoPanel(this);
+    m_wndInfoPanel->Create();
+    m_wndMaterialsPanel = new CMaterialsPanel(this);
+    m_wndMaterialsPanel->Create();
     setMinimumSize(400, 300);
     resize(900, 720);
     setAcceptDrops(true);
@@ -170,6 +178,13 @@ void CMainFrame::RegisterCommands() {
     OnUpdateCommand(ID_VIEW_BUTTONBAR, [this](CmdUI& ui) { ui.SetCheck(m_buttonBar && m_buttonBar->isVisible()); });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { ToggleBar(statusBar()); });
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
+    OnCommand(ID_VIEW_MATERIALS, [this] { OnViewMaterialsPanel(); });
+    OnUpdateCommand(ID_VIEW_MATERIALS, [this](CmdUI& ui) {
+        ui.Enable(m_wndMaterialsPanel->m_bWanted != 0);
+        ui.SetCheck(m_wndMaterialsPanel->isVisible() ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_INFO, [this] { OnViewInfo(); });
+    OnUpdateCommand(ID_VIEW_INFO, [this](CmdUI& ui) { ui.SetCheck(m_wndInfoPanel->isVisible() ? 1 : 0); });
     // The help file of the application; without one the help service says so.
     for (unsigned id : {ID_HELP_INDEX, ID_HELP_USING, ID_HELP, ID_CONTEXT_HELP, ID_DEFAULT_HELP})
         OnCommand(id, [] { ShowHelpContext(0); });
@@ -374,6 +389,51 @@ void CMainFrame::SetDocumentTitle(const std::string& path) {
         setWindowTitle(program);
     else
         setWindowTitle(QFileInfo(QString::fromStdString(path)).fileName() + QStringLiteral(" - ") + program);
+}
+
+void CMainFrame::SetMaterialsWanted(int on) {
+    m_wndMaterialsPanel->m_bWanted = on;
+    if (!m_bMaterialsPanelOn)
+        return;
+    if (on) {
+        m_wndMaterialsPanel->show();
+        activateWindow();
+    } else {
+        m_wndMaterialsPanel->hide();
+    }
+}
+
+void CMainFrame::OnViewMaterialsPanel() {
+    const bool up = m_wndMaterialsPanel->isVisible() && m_wndMaterialsPanel->m_bWanted;
+    m_wndMaterialsPanel->setVisible(!up);
+    m_bMaterialsPanelOn = up ? 0 : 1;
+    activateWindow();
+}
+
+void CMainFrame::OnViewInfo() {
+    ToggleModelInfo();
+    OnMenuPostprocess();
+    activateWindow();
+}
+
+bool CMainFrame::SetValuePrompt(const std::string& prompt) {
+    m_strValuePrompt = prompt;
+    return !m_strValuePrompt.empty();
+}
+
+bool CMainFrame::AskValue() {
+    CValueInputDlg dialog(this);
+    dialog.m_strPrompt = m_strValuePrompt;
+    const bool ok = dialog.DoModal() == IDOK;
+    m_strValueAnswer = dialog.m_strValue;
+    if (!ok)
+        m_strValueAnswer.clear();
+    return ok;
+}
+
+int CMainFrame::GetValueAnswer(std::string& answer) const {
+    answer = m_strValueAnswer;
+    return static_cast<int>(answer.size());
 }
 
 bool CMainFrame::CanCloseFrame() { return !m_document || m_document->CanCloseFrame(); }

@@ -17,6 +17,8 @@
 class QLabel;
 class QToolBar;
 class QToolButton;
+class CInfoPanel;
+class CMaterialsPanel;
 class CPostVarnDoc;
 class CPostVarnView;
 
@@ -55,6 +57,25 @@ public:
     void SetActiveResultText(const std::string& text);
     std::string ActiveResultText() const;
 
+    // The value input of the on-screen questions: the prompt of the next question (true when it is
+    // not empty), the value-input dialog run with it (true after OK; the answer is kept either way),
+    // and the last answer (its length).
+    bool SetValuePrompt(const std::string& prompt);
+    bool AskValue();
+    int GetValueAnswer(std::string& answer) const;
+
+    // The modeless panels, created hidden with the frame.
+    CMaterialsPanel& MaterialsPanel() const { return *m_wndMaterialsPanel; }
+    CInfoPanel& InfoPanel() const { return *m_wndInfoPanel; }
+    // The plot layer shows materials (on) or not: the materials panel follows while the user keeps
+    // it switched on.
+    void SetMaterialsWanted(int on);
+    void OnViewMaterialsPanel();
+    void OnViewInfo();
+
+    int m_bMaterialsPanelOn = 1;
+    int m_bLegendPanelOn = 1;
+
     // Asks the document whether the program may end (a mesh open: question 61450).
     bool CanCloseFrame();
     void SetDocumentTitle(const std::string& path);
@@ -83,6 +104,10 @@ private:
     void RegisterCommands();
     void ToggleBar(QWidget* bar);
 
+    CInfoPanel* m_wndInfoPanel = nullptr;
+    CMaterialsPanel* m_wndMaterialsPanel = nullptr;
+    std::string m_strValuePrompt;
+    std::string m_strValueAnswer;
     CPostVarnDoc* m_document = nullptr;
     CPostVarnView* m_view = nullptr;
     std::unique_ptr<platform::CommandRouter> m_pRouter;

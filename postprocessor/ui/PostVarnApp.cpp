@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QColor>
 #include <QPalette>
 #include <QStringList>
 #include <QTimer>
@@ -21,6 +22,9 @@
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnView.h"
+#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/ui/ViewerPanels.h"
+#include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #if __has_include("platform/qt/SplashWindow.h")  // TEMPORARY
 #define HAVE_SPLASH 1
@@ -131,6 +135,14 @@ bool CPostVarnApp::InitInstance(const std::vector<std::string>& arguments) {
     m_frame->UpdateRecentFiles(m_layer->RecentFiles());
     SetButtonBarHooks({[this](int i, const std::string& text) { m_frame->ShowButtonBarItem(i, text); },
                        [this](int i) { m_frame->HideButtonBarItem(i); }});
+    InstallPlotLayerHooks();
+    SetValueInputFunction([](const std::string& prompt) {
+        std::string answer;
+        SetInputPrompt(prompt);
+        AskInputValue();
+        GetInputValue(answer);
+        return answer;
+    });
     SetScreenMenuCommands({[] { OnScreenOpen(); }, [] { ShowAboutBox(); }, [] { CloseMainWindow(); }});
     m_frame->show();
 #ifdef HAVE_SPLASH
@@ -228,6 +240,37 @@ void CPostVarnApp::OpenDocumentFile(const std::string& path) {
         m_frame->View()->OnInitialUpdate(true);
 }
 
+void CPostVarnApp::InstallPlotLayerHooks() {
+    PlotLayerHooks hooks;
+    hooks.statusText = [this](const std::string& text) { m_frame->SetStatusText(text); };
+    hooks.deformationItems = [](bool deformed, bool overlay) { SetDeformationItems(deformed, overlay); };
+    hooks.clearMaterials = [this] { m_frame->MaterialsPanel().Clear(); };
+    hooks.setSwatchColour = [this](int index) {
+        const COLORREF c = MswinGetColorTable()[static_cast<std::size_t>(index & 0xFF)];
+        m_frame->MaterialsPanel().SetSwatchColour(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    };
+    hooks.drawSwatch = [this](float x1, float y1, float x2, float y2) {
+        m_frame->MaterialsPanel().DrawSwatch(x1, y1, x2, y2);
+    };
+    hooks.drawMaterialText = [this](float x, float y, const std::string& text) {
+        m_frame->MaterialsPanel().DrawText(x, y, text);
+    };
+    hooks.setMaterialsWanted = [this](int on) { m_frame->SetMaterialsWanted(on); };
+    hooks.chooseFromMenu = [](ScreenMenu& menu) {
+        menu.Show();
+        return menu.Choose();
+    };
+    hooks.repaintInfo = [this] {
+        if (m_frame->InfoPanel().isVisible())
+            m_frame->InfoPanel().update();
+    };
+    SetPlotLayerHooks(std::move(hooks));
+    theModelHooks.modelInfoShown = [] {
+        ShowModelInfo();
+        SetMenuItem(12, 3, platform::LoadString(20093), ToggleModelInfo);
+    };
+}
+
 void CPostVarnApp::OnFileOpen() {
     if (!m_layer)
         return;
@@ -271,6 +314,22 @@ platform::DocumentTexts CPostVarnApp::DocumentTexts() const {
     texts.filter = fields.value(3).toStdString();
     texts.extension = fields.value(4).toLower().toStdString();
     return texts;
+}
+
+bool SetInputPrompt(const std::string& prompt) {
+    CPostVarnApp* app = PostApp();
+    return app && app->MainFrame() && app->MainFrame()->SetValuePrompt(prompt);
+}
+
+bool AskInputValue() {
+    CPostVarnApp* app = PostApp();
+    return app && app->MainFrame() && app->MainFrame()->AskValue();
+}
+
+int GetInputValue(std::string& answer) {
+    answer.clear();
+    CPostVarnApp* app = PostApp();
+    return app && app->MainFrame() ? app->MainFrame()->GetValueAnswer(answer) : 0;
 }
 
 void ShowAboutBox() {

@@ -85,6 +85,7 @@ public:
 
 private:
     platform::DocumentTexts DocumentTexts() const;
+    void InstallPlotLayerHooks();
     void StartGraphicsProgram();
     void CheckQuit();
 
@@ -97,6 +98,12 @@ private:
 
 // The running application (null outside its lifetime).
 CPostVarnApp* PostApp();
+
+// The value input of the on-screen questions, through the main frame: the prompt (true when not
+// empty), the dialog (true after OK), the answer (its length; empty after Cancel).
+bool SetInputPrompt(const std::string& prompt);
+bool AskInputValue();
+int GetInputValue(std::string& answer);
 
 // The on-screen "Acerca de..": the application's about command.
 void ShowAboutBox();

@@ -24,9 +24,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The string table goes in before the frame is made (members are made before a constructor's body).
+struct PostQuorlStringsInstalled {
+    PostQuorlStringsInstalled() { resources::InstallPostQuorlStrings(); }
+};
+
 class Frame : public guitest::GuiTest {
 protected:
-    Frame() { resources::InstallPostQuorlStrings(); }
+    PostQuorlStringsInstalled strings;
     // The visible entries of menu index (separators left out).
     std::vector<std::string> Entries(int index) {
         std::vector<std::string> texts;

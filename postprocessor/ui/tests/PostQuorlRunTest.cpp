@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/StringTable.h"
+#include "platform/qt/TemplateDialog.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
@@ -398,8 +399,8 @@ TEST_F(PostQuorlRun, MenuBarCommandWhileMenuWaitsReturnsToTheSameMenu) {
     AwaitLabels(menu1);
     Then([this] {
         // A modal command from the menu bar runs inside the waiting menu's pump and returns there.
-        guitest::WhenModal([](QWidget& modal) { modal.close(); });
-        Frame().Commands().Action(platform::ID_APP_ABOUT)->trigger();
+        guitest::WhenModal([](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(platform::IDCANCEL); });
+        Frame().Commands().Action(32801)->trigger();  // "Car&petas"
     });
     Wait(2);
     AwaitLabels(menu1);
