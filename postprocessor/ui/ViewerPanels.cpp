@@ -48,7 +48,11 @@ bool CPanelWindow::Create() {
     return made;
 }
 
-void CPanelWindow::Clear() { m_image.fill(ButtonFace()); }
+void CPanelWindow::Clear() {
+    m_image.fill(ButtonFace());
+    m_texts.clear();
+    update();
+}
 
 void CPanelWindow::OnPaint(QPainter& painter) { painter.drawImage(0, 0, m_image); }
 
@@ -84,6 +88,7 @@ void CMaterialsPanel::DrawSwatch(float x1, float y1, float x2, float y2) {
 }
 
 void CMaterialsPanel::DrawText(float x, float y, const std::string& text) {
+    m_texts.push_back(text);
     const QPoint at = ToPixels(m_rcClient, x, y);
     QPainter painter(&m_image);
     painter.setFont(font());
@@ -110,6 +115,7 @@ void CInfoPanel::DrawLine(float y, float top, float bottom, const std::string& t
     const QRect line(m_rcClient.left() + d, py - d, m_rcClient.width(), 1);
     if (line.top() < m_rcClient.top() || line.top() > m_rcClient.bottom())
         return;
+    m_texts.push_back(text);
     QPainter painter(&m_image);
     painter.setFont(font());
     painter.setPen(Qt::black);

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QImage>
 #include <string>
+#include <vector>
 
 #include "platform/qt/TemplateDialog.h"
 
@@ -21,6 +22,8 @@ public:
     void Clear();
     const QImage& Image() const { return m_image; }
     bool Placed() const { return m_bPlaced != 0; }
+    // The texts written since the last Clear, in order.
+    const std::vector<std::string>& Texts() const { return m_texts; }
 
 protected:
     enum class Corner { TopRight, BottomLeft };
@@ -33,6 +36,7 @@ protected:
     QImage m_image;
     QRect m_rcClient;
     int m_bPlaced = 0;
+    std::vector<std::string> m_texts;
 
 private:
     Corner m_corner;
