@@ -24,6 +24,7 @@
 #include "core/draw/MeshViewDrawing.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/PrintService.h"
 #include "platform/qt/TemplateDialog.h"
 #include "shell/ViewDocument.h"
 
@@ -103,6 +104,8 @@ public:
     void OnPrint(CDrawContext& dc, const PixelRect& page);
     // Prints onto the printer's page (what the print command does after its dialog).
     void PrintTo(QPrinter& printer);
+    // What the print service draws on a page: OnPrint onto it.
+    platform::PagePainter PagePainter();
     // "Imprimir...": the print dialog, then the printout.
     void OnFilePrint();
     // "Presentación preliminar": the same printout in a preview window.

@@ -149,8 +149,7 @@ TEST_F(QuorlProgramTest, StartedOnAProblemTheWorkRunsOnceHoweverTheSplashCloses)
             if (way == 0) {
                 splash->close();
             } else {
-                QTimerEvent tick(0);
-                QApplication::sendEvent(splash, &tick);
+                clock.Advance(CSplashWnd::kTimerMs);
             }
         }
         SettleStart();
