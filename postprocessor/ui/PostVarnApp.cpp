@@ -26,11 +26,8 @@
 #include "postprocessor/ui/ViewerPanels.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/ui/ScreenMenus.h"
-#if __has_include("platform/qt/SplashWindow.h")  // TEMPORARY
-#define HAVE_SPLASH 1
 #include "postprocessor/ui/ViewerAboutDlg.h"
 #include "postprocessor/ui/ViewerSplashWnd.h"
-#endif
 #include "postprocessor/ui/WorkFolderDlg.h"
 #include "vogl/Vogl.h"
 
@@ -125,9 +122,7 @@ bool CPostVarnApp::InitInstance(const std::vector<std::string>& arguments) {
     }
     EnterExamplesFolder();
     MswinSetBackground(m_crBackground);
-#ifdef HAVE_SPLASH
     CViewerSplashWnd::EnableSplashScreen(showSplash);
-#endif
     m_frame = new CMainFrame(&m_document);
     m_layer = std::make_unique<platform::SingleDocument>(m_document, DocumentTexts(), m_frame);
     m_layer->SetTitleListener([this] { m_frame->SetDocumentTitle(m_document.GetPathName()); });
@@ -145,9 +140,7 @@ bool CPostVarnApp::InitInstance(const std::vector<std::string>& arguments) {
     });
     SetScreenMenuCommands({[] { OnScreenOpen(); }, [] { ShowAboutBox(); }, [] { CloseMainWindow(); }});
     m_frame->show();
-#ifdef HAVE_SPLASH
     CViewerSplashWnd::ShowSplashScreen(m_frame);
-#endif
     m_frame->View()->OnInitialUpdate(false);
     MswinHooks hooks;
     hooks.pumpStep = [] { return MswinPumpStepOfApp(); };
@@ -300,10 +293,8 @@ void CPostVarnApp::OnOptionsFolders() {
 }
 
 void CPostVarnApp::OnAppAbout() {
-#ifdef HAVE_SPLASH
     CViewerAboutDlg dialog(m_frame);
     dialog.DoModal();
-#endif
 }
 
 platform::DocumentTexts CPostVarnApp::DocumentTexts() const {

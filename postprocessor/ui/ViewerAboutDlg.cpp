@@ -11,17 +11,17 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdStatic, ControlKind::Text,
      "TK-Quorl PostProceso. Visualización de resultados del cálculo de estructuras por el Método de los "
      "Elementos Finitos",
-     44, 10, 196, 18, platform::kNoPrefix},
-    {CViewerAboutDlg::IDC_VERSION, ControlKind::Text, "Versión ", 44, 32, 196, 9, platform::kNoPrefix},
-    {CViewerAboutDlg::IDC_EXTRA, ControlKind::Text, "", 44, 42, 196, 9, platform::kNoPrefix},
-    {platform::kIdStatic, ControlKind::EtchedFrame, "", 44, 54, 196, 1},
-    {platform::kIdStatic, ControlKind::Text, "Vorna", 44, 60, 196, 9, platform::kNoPrefix},
-    {platform::kIdStatic, ControlKind::Text, "Programa docente de cálculo por elementos finitos", 44, 70, 196, 9,
+     44, 10, 196, 27, platform::kNoPrefix},
+    {CViewerAboutDlg::IDC_VERSION, ControlKind::Text, "Versión ", 44, 41, 196, 9, platform::kNoPrefix},
+    {CViewerAboutDlg::IDC_EXTRA, ControlKind::Text, "", 44, 51, 196, 9, platform::kNoPrefix},
+    {platform::kIdStatic, ControlKind::EtchedFrame, "", 44, 63, 196, 1},
+    {platform::kIdStatic, ControlKind::Text, "Vorna", 44, 69, 196, 9, platform::kNoPrefix},
+    {platform::kIdStatic, ControlKind::Text, "Programa docente de cálculo por elementos finitos", 44, 79, 196, 9,
      platform::kNoPrefix},
-    {1, ControlKind::PushButton, "Aceptar", 190, 86, 50, 14, platform::kDefault | platform::kGroup},
+    {1, ControlKind::PushButton, "Aceptar", 190, 95, 50, 14, platform::kDefault | platform::kGroup},
 };
 
-constexpr platform::DialogTemplate kTemplate{CViewerAboutDlg::IDD, "Información del programa", 250, 108, kControls};
+constexpr platform::DialogTemplate kTemplate{CViewerAboutDlg::IDD, "Información del programa", 250, 117, kControls};
 
 // The icon must be registered before the base builds the controls.
 const platform::DialogTemplate& AboutTemplate() {

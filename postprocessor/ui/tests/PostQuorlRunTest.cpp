@@ -306,8 +306,14 @@ TEST_F(PostQuorlRun, MenuBarCommandWhileMenuWaitsReturnsToTheSameMenu) {
     AwaitLabels(menu1);
     Then([this] {
         // A modal command from the menu bar runs inside the waiting menu's pump and returns there.
-        guitest::WhenModal([](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(platform::IDCANCEL); });
-        Frame().Commands().Action(32801)->trigger();  // "Car&petas"
+        bool shown = false;
+        guitest::WhenModal([&shown](QWidget& modal) {
+            auto& about = static_cast<platform::TemplateDialog&>(modal);
+            shown = about.TemplateId() == 100;
+            about.SendCommand(platform::IDOK);
+        });
+        Frame().Commands().Action(platform::ID_APP_ABOUT)->trigger();
+        EXPECT_TRUE(shown);
     });
     Wait(2);
     AwaitLabels(menu1);
