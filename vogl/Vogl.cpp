@@ -933,6 +933,56 @@ long qread(short* value) {
     return e.device;
 }
 
+std::vector<VoglObjectItem> VoglObjectItems(int id) {
+    std::vector<VoglObjectItem> items;
+    const auto found = kit().objects.find(id);
+    if (found == kit().objects.end())
+        return items;
+    const DisplayObject& o = *found->second;
+    const std::uint32_t* w = o.words.data();
+    const std::uint32_t* end = w + o.words.size();
+    auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
+    int colour = 0;
+    float charX = 0, charY = 0;
+    while (w < end) {
+        const std::uint32_t op = *w & 0xF;
+        const std::uint32_t count = *w >> 4;
+        ++w;
+        switch (op) {
+        case OpColor:
+            colour = static_cast<int>(*w++);
+            items.push_back({VoglObjectItem::Colour, colour, {}, {}});
+            break;
+        case OpPolyMode:
+        case OpFont: ++w; break;
+        case OpLine:
+        case OpPolygon: {
+            VoglObjectItem item{op == OpLine ? VoglObjectItem::Line : VoglObjectItem::Polygon, colour, {}, {}};
+            for (std::uint32_t i = 0; i < 2 * count; ++i) item.points.push_back(f(w[i]));
+            w += 2 * count;
+            items.push_back(std::move(item));
+            break;
+        }
+        case OpRect:
+            items.push_back({VoglObjectItem::Rect, colour, {f(w[0]), f(w[1]), f(w[2]), f(w[3])}, {}});
+            w += 4;
+            break;
+        case OpMove: w += 2; break;
+        case OpCharMove:
+            charX = f(w[0]);
+            charY = f(w[1]);
+            w += 2;
+            break;
+        case OpCharStr:
+        case OpHCharStr: items.push_back({VoglObjectItem::Text, colour, {charX, charY}, o.texts[*w++]}); break;
+        case OpClear: break;
+        case OpCall: items.push_back({VoglObjectItem::Call, static_cast<int>(*w++), {}, {}}); break;
+        default: return items;
+        }
+    }
+    return items;
+}
+
 void VoglResetForTests() {
     Kit& k = kit();
     k.devices.clear();

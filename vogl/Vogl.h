@@ -46,6 +46,8 @@
 //   "end": the kit runs gexit and ends the process with exit code 1. A non-zero result (tests) lets the
 //   call return without its effect.
 #include <functional>
+#include <string>
+#include <vector>
 
 using Screencoord = short;
 using Coord = float;
@@ -142,6 +144,18 @@ void unqdevice(int device);
 void qreset();
 long qtest();
 long qread(short* value);
+
+// What a display object holds, item by item in recorded order (tests read plots through it): the
+// colour set, each line strip or polygon with its vertices (x, y pairs) and the colour in force, and
+// each character string with the character position in force. Calls of other objects are listed
+// as such (kind Call, colour = the id), not followed.
+struct VoglObjectItem {
+    enum Kind { Colour, Line, Polygon, Rect, Text, Call } kind;
+    int colour = 0;
+    std::vector<float> points;  // Line, Polygon: the vertices; Rect: x1, y1, x2, y2; Text: the position
+    std::string text;
+};
+std::vector<VoglObjectItem> VoglObjectItems(int id);
 
 // For tests: ends every device without running its exit and forgets all kit state (objects, queue,
 // stacks, the chosen device, the output name); registered devices and the error hook stay.

@@ -216,6 +216,7 @@ void InitGraphics() {
     screenAreas.push_back(std::make_unique<ScreenWidget>(0.65f, 0.795f, 0.055f, 0.1775f, 16, 7, 8));
     if (!theModel)
         theModel = new ViewerModel();
+    theModelHooks.resetDeformedShape = ResetDeformation;
     ResetModel();
 }
 

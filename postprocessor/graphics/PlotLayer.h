@@ -6,6 +6,10 @@
 // window), in which the on-screen widgets are drawn.
 //
 // Menu actions answer the codes of the on-screen menus: 254 redraw the menu, 255 leave it, 0 stay.
+#include <functional>
+#include <string>
+
+class ScreenMenu;
 
 // RedrawScene draws into the back buffer and swaps; off while a PostScript output redraws into its file.
 extern bool doubleBuffering;
@@ -22,3 +26,73 @@ int ShowBoundary();
 int ShowMesh();
 // After a model was read: builds its outline and draws it.
 void RedrawModel();
+
+// What the plot layer needs of the frame side (the status line, the panels, the on-screen menus and
+// the button bar). The application installs them; an empty hook does nothing.
+struct PlotLayerHooks {
+    std::function<void(const std::string& text)> statusText;  // empty text: the idle prompt
+    // Items 4 and 5 of menu "Geometría" after a change of the deformed shape or of its overlay.
+    std::function<void(bool deformed, bool overlayShown)> deformationItems;
+    // The materials panel.
+    std::function<void()> clearMaterials;
+    std::function<void(int colourIndex)> setSwatchColour;
+    std::function<void(float x1, float y1, float x2, float y2)> drawSwatch;
+    std::function<void(float x, float y, const std::string& text)> drawMaterialText;
+    std::function<void(int wanted)> setMaterialsWanted;
+    // Shows a menu of the result model on the bar and runs its choice loop (ScreenMenu::Choose).
+    std::function<int(ScreenMenu& menu)> chooseFromMenu;
+    // The information panel is repainted when it is visible.
+    std::function<void()> repaintInfo;
+};
+void SetPlotLayerHooks(PlotLayerHooks hooks);
+
+// The pending button-bar pick: a bar button's press stores its index, and the first loop that reads
+// the press takes it (once).
+void SetButtonBarPick(int index);
+bool TakeButtonBarPick(int& index);
+void ForgetButtonBarPick();
+// Reads the kit's queue while it holds events of `device`; the first other device read (that event is
+// lost), or 0 when the queue ran empty.
+long DrainDevice(long device);
+
+// Materials: slot 3 paints element e in colour elemMaterial[e] (selection -1) or only the elements of
+// the selected material (the others in colour 16), and the materials panel gets one row per material
+// in order of first appearance.
+void BuildMaterialPlot(int selection);
+int AskMaterial();
+int ShowMaterial(int material);
+bool MaterialInUse(int material);
+// Gauss points: purple crosses with arms of 0.005 of the window's width, for the points inside it.
+void BuildGaussCrosses();
+int ShowGaussPoints();
+// Labels: the number of each item inside the window at build time, in slots 8 (nodes), 9 (elements)
+// and 10 (Gauss points).
+void BuildNodeLabels();
+void BuildElementLabels();
+void BuildGaussLabels();
+// The mean of element e's n nodes times r (= 1/n); the index of the next element's first triangle.
+int ElementCentre(int e, int n, float r, float& x, float& y);
+int ShowNodeLabels();
+int ShowElementLabels();
+int ShowNodeAndElementLabels();
+int ShowGaussLabels();
+int HideLabels();
+void DrawLabels();
+// Zoom: a pick of a world point with the left button (Escape or a button-bar press cancels).
+bool PickWorldPoint(float& x, float& y);
+int ZoomRectangle();
+int OriginalScale();
+int PreviousScale();
+// Deformed shapes: the points moved by a vector set at the points, scaled so that the largest
+// displacement is a tenth of the model's size (asked for when the displacements have no range).
+int ShowDeformed();
+int ShowDeformedFirstComponent();
+int ShowUndeformed();
+int ShowUndeformedOverlay();
+int HideUndeformedOverlay();
+void ResetDeformation();
+// Read by the view's update handlers.
+bool DeformedShown();
+bool OverlayShown();
+// The deformed shape of set `setIndex` of the current step (steps 3 to 7 of ShowDeformed).
+int DeformWithSet(int setIndex);

@@ -3,7 +3,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QColor>
 #include <QPalette>
+#include <QStringList>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +22,12 @@
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnView.h"
+#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/ui/ViewerPanels.h"
+#include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/ui/ScreenMenus.h"
+#include "postprocessor/ui/ViewerAboutDlg.h"
+#include "postprocessor/ui/ViewerSplashWnd.h"
 #include "postprocessor/ui/WorkFolderDlg.h"
 #include "vogl/Vogl.h"
 
@@ -29,34 +36,12 @@ namespace fs = std::filesystem;
 namespace {
 
 CPostVarnApp* runningApp = nullptr;
-constexpr unsigned kCannotOpen = 20152;
+constexpr unsigned kDocumentStrings = 128;
+constexpr unsigned ID_OPTIONS_FOLDERS = 32801;
 
 COLORREF SystemWindowColour() {
     const QColor c = QGuiApplication::palette().color(QPalette::Base);
     return RGB(c.red(), c.green(), c.blue());
-}
-
-// The document's open of a file: read, draw, title. A file that cannot be opened is named.
-void ReadAndDraw(CPostVarnApp& app, const std::string& path) {
-    if (path.empty())
-        return;
-    if (!FileExists(path)) {
-        // The name is outside text: put in by replacement, never through a format.
-        std::string text = platform::LoadString(kCannotOpen);
-        if (const auto at = text.find("%s"); at != std::string::npos)
-            text.replace(at, 2, path);
-        platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
-    }
-    BeginBusyCursor();
-    const bool read = OpenDocumentFiles(path, app.m_results);
-    EndBusyCursor();
-    if (!read)
-        return;
-    if (CMainFrame* frame = app.MainFrame()) {
-        frame->SetDocumentTitle(path);
-        frame->View()->OnInitialUpdate(true);
-    }
 }
 
 }  // namespace
@@ -66,6 +51,16 @@ CPostVarnApp* PostApp() { return runningApp; }
 CPostVarnApp::CPostVarnApp() {
     runningApp = this;
     endProgram = [](int code) { std::exit(code); };
+    OnCommand(platform::ID_APP_ABOUT, &CPostVarnApp::OnAppAbout);
+    OnCommand(ID_OPTIONS_FOLDERS, &CPostVarnApp::OnOptionsFolders);
+    OnCommand(platform::ID_FILE_OPEN, &CPostVarnApp::OnFileOpen);
+    for (int k = 0; k < platform::SingleDocument::kRecentFiles; ++k) {
+        const unsigned id = platform::ID_FILE_MRU_FILE1 + static_cast<unsigned>(k);
+        OnCommand(id, [this, k] { OnOpenRecentFile(k); });
+        OnUpdateCommand(id, [this, k](platform::CmdUI& ui) {
+            ui.Enable(m_layer && k < static_cast<int>(m_layer->RecentFiles().size()));
+        });
+    }
 }
 
 CPostVarnApp::~CPostVarnApp() {
@@ -92,6 +87,8 @@ void CPostVarnApp::LoadSettings() {
     m_bInfoLegend = s.GetInt("PageSetup\\InfoLegend", 0);
     m_bInfoMaterials = s.GetInt("PageSetup\\InfoMaterials", 0);
     m_strPathExamples = s.GetString("Settings\\PathExamples", "");
+    if (m_strPathExamples.empty())
+        m_strPathExamples = DefaultExamplesPath();
 }
 
 void CPostVarnApp::SaveSettings() {
@@ -125,11 +122,25 @@ bool CPostVarnApp::InitInstance(const std::vector<std::string>& arguments) {
     }
     EnterExamplesFolder();
     MswinSetBackground(m_crBackground);
-    m_frame = new CMainFrame();
+    CViewerSplashWnd::EnableSplashScreen(showSplash);
+    m_frame = new CMainFrame(&m_document);
+    m_layer = std::make_unique<platform::SingleDocument>(m_document, DocumentTexts(), m_frame);
+    m_layer->SetTitleListener([this] { m_frame->SetDocumentTitle(m_document.GetPathName()); });
+    m_layer->LoadRecentFiles();
+    m_frame->UpdateRecentFiles(m_layer->RecentFiles());
     SetButtonBarHooks({[this](int i, const std::string& text) { m_frame->ShowButtonBarItem(i, text); },
                        [this](int i) { m_frame->HideButtonBarItem(i); }});
-    SetScreenMenuCommands({[this] { m_frame->OpenFileCommand(); }, [this] { OnAppAbout(); }, [this] { QMetaObject::invokeMethod(m_frame, "close", Qt::QueuedConnection); }});
+    InstallPlotLayerHooks();
+    SetValueInputFunction([](const std::string& prompt) {
+        std::string answer;
+        SetInputPrompt(prompt);
+        AskInputValue();
+        GetInputValue(answer);
+        return answer;
+    });
+    SetScreenMenuCommands({[] { OnScreenOpen(); }, [] { ShowAboutBox(); }, [] { CloseMainWindow(); }});
     m_frame->show();
+    CViewerSplashWnd::ShowSplashScreen(m_frame);
     m_frame->View()->OnInitialUpdate(false);
     MswinHooks hooks;
     hooks.pumpStep = [] { return MswinPumpStepOfApp(); };
@@ -191,6 +202,8 @@ int CPostVarnApp::ExitInstance() {
         return 0;
     m_exiting = true;
     SaveSettings();
+    if (m_layer)
+        m_layer->SaveRecentFiles();
     FreeModelRecord();
     MswinRelease();
     if (m_bGraphicsStarted)
@@ -212,7 +225,60 @@ void CPostVarnApp::OpenDocumentFile(const std::string& path) {
         m_szStartFile = path;
         return;
     }
-    ReadAndDraw(*this, path);
+    if (path.empty() || !m_layer)
+        return;
+    const bool read = m_layer->OpenDocumentFile(path);
+    m_frame->UpdateRecentFiles(m_layer->RecentFiles());
+    if (read)
+        m_frame->View()->OnInitialUpdate(true);
+}
+
+void CPostVarnApp::InstallPlotLayerHooks() {
+    PlotLayerHooks hooks;
+    hooks.statusText = [this](const std::string& text) { m_frame->SetStatusText(text); };
+    hooks.deformationItems = [](bool deformed, bool overlay) { SetDeformationItems(deformed, overlay); };
+    hooks.clearMaterials = [this] { m_frame->MaterialsPanel().Clear(); };
+    hooks.setSwatchColour = [this](int index) {
+        const COLORREF c = MswinGetColorTable()[static_cast<std::size_t>(index & 0xFF)];
+        m_frame->MaterialsPanel().SetSwatchColour(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    };
+    hooks.drawSwatch = [this](float x1, float y1, float x2, float y2) {
+        m_frame->MaterialsPanel().DrawSwatch(x1, y1, x2, y2);
+    };
+    hooks.drawMaterialText = [this](float x, float y, const std::string& text) {
+        m_frame->MaterialsPanel().DrawText(x, y, text);
+    };
+    hooks.setMaterialsWanted = [this](int on) { m_frame->SetMaterialsWanted(on); };
+    hooks.chooseFromMenu = [](ScreenMenu& menu) {
+        menu.Show();
+        return menu.Choose();
+    };
+    hooks.repaintInfo = [this] {
+        if (m_frame->InfoPanel().isVisible())
+            m_frame->InfoPanel().update();
+    };
+    SetPlotLayerHooks(std::move(hooks));
+    theModelHooks.modelInfoShown = [] {
+        ShowModelInfo();
+        SetMenuItem(12, 3, platform::LoadString(20093), ToggleModelInfo);
+    };
+}
+
+void CPostVarnApp::OnFileOpen() {
+    if (!m_layer)
+        return;
+    // The layer's open runs the document's open directly; the drawing follows here.
+    const bool read = m_layer->FileOpen();
+    m_frame->UpdateRecentFiles(m_layer->RecentFiles());
+    if (read && m_bGraphicsStarted)
+        m_frame->View()->OnInitialUpdate(true);
+}
+
+void CPostVarnApp::OnOpenRecentFile(int index) {
+    if (!m_layer || index < 0 || index >= static_cast<int>(m_layer->RecentFiles().size()))
+        return;
+    const std::string path = m_layer->RecentFiles()[static_cast<size_t>(index)];
+    OpenDocumentFile(path);
 }
 
 void CPostVarnApp::OnOptionsFolders() {
@@ -226,7 +292,47 @@ void CPostVarnApp::OnOptionsFolders() {
     }
 }
 
-void CPostVarnApp::OnAppAbout() {}
+void CPostVarnApp::OnAppAbout() {
+    CViewerAboutDlg dialog(m_frame);
+    dialog.DoModal();
+}
+
+platform::DocumentTexts CPostVarnApp::DocumentTexts() const {
+    // String 128's fields: window title, document name, new-file name, filter name, extension, ...
+    const QStringList fields = QString::fromStdString(platform::LoadString(kDocumentStrings)).split(QLatin1Char('\n'));
+    platform::DocumentTexts texts;
+    texts.programTitle = fields.value(0).toStdString();
+    texts.filter = fields.value(3).toStdString();
+    texts.extension = fields.value(4).toLower().toStdString();
+    return texts;
+}
+
+bool SetInputPrompt(const std::string& prompt) {
+    CPostVarnApp* app = PostApp();
+    return app && app->MainFrame() && app->MainFrame()->SetValuePrompt(prompt);
+}
+
+bool AskInputValue() {
+    CPostVarnApp* app = PostApp();
+    return app && app->MainFrame() && app->MainFrame()->AskValue();
+}
+
+int GetInputValue(std::string& answer) {
+    answer.clear();
+    CPostVarnApp* app = PostApp();
+    return app && app->MainFrame() ? app->MainFrame()->GetValueAnswer(answer) : 0;
+}
+
+void ShowAboutBox() {
+    if (CPostVarnApp* app = PostApp())
+        app->OnAppAbout();
+}
+
+void CloseMainWindow() {
+    if (CPostVarnApp* app = PostApp())
+        if (CMainFrame* frame = app->MainFrame())
+            QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+}
 
 int MswinPumpStepOfApp() {
     if (CPostVarnApp* app = PostApp())
@@ -247,6 +353,13 @@ void RunMenuLoop() {
         top->Show();
         top->Navigate();
     }
+}
+
+std::string DefaultExamplesPath() {
+    std::string folder;
+    if (ReadExamplesKey(folder) && FolderExists(folder))
+        return folder;
+    return {};
 }
 
 bool FolderExists(const std::string& path) {

@@ -14,15 +14,18 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "platform/qt/Commands.h"
 #include "platform/qt/DrawTypes.h"
-#include "postprocessor/model/PostDocument.h"
+#include "postprocessor/ui/PostVarnDoc.h"
 
 class CMainFrame;
 class CPostVarnView;
 
 constexpr int kWakeMs = 30;
 
-class CPostVarnApp {
+class CPostVarnApp : public platform::CommandTarget {
 public:
     CPostVarnApp();
     ~CPostVarnApp();
@@ -45,9 +48,14 @@ public:
     void FatalGraphicsError(const std::string& text);
     void RequestQuit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
+    // Before the graphics start only keeps the path; afterwards reads and draws it (the document's
+    // open through the single-document layer: title and recent files).
     void OpenDocumentFile(const std::string& path);
     void EnterExamplesFolder();
     void OnOptionsFolders();
+    // The framework's open command: the open dialog with the mesh-file filter, then the open.
+    void OnFileOpen();
+    void OnOpenRecentFile(int index);
     // The about box, modal.
     void OnAppAbout();
 
@@ -56,10 +64,14 @@ public:
 
     CMainFrame* MainFrame() const { return m_frame; }
     CPostVarnView* View() const;
+    CPostVarnDoc& Document() { return m_document; }
+    platform::SingleDocument* DocumentLayer() const { return m_layer.get(); }
 
     // Test seams: how the program ends (never returns in the program), and how PumpPending waits.
     std::function<void(int code)> endProgram;
     std::function<void()> waitForEvents;
+    // Whether InitInstance shows the splash (the command line's show-splash flag; tests clear it).
+    bool showSplash = true;
 
     struct { int x = -2000, y = -2000; } m_ptInputDlg;
     int m_bGraphicsStarted = 0;
@@ -70,12 +82,15 @@ public:
     int m_bInfoLegend = 0;
     int m_bInfoMaterials = 0;
     std::string m_strPathExamples;
-    DocumentResults m_results;
 
 private:
+    platform::DocumentTexts DocumentTexts() const;
+    void InstallPlotLayerHooks();
     void StartGraphicsProgram();
     void CheckQuit();
 
+    CPostVarnDoc m_document;
+    std::unique_ptr<platform::SingleDocument> m_layer;
     CMainFrame* m_frame = nullptr;
     bool m_quitRequested = false;
     bool m_exiting = false;
@@ -84,9 +99,22 @@ private:
 // The running application (null outside its lifetime).
 CPostVarnApp* PostApp();
 
+// The value input of the on-screen questions, through the main frame: the prompt (true when not
+// empty), the dialog (true after OK), the answer (its length; empty after Cancel).
+bool SetInputPrompt(const std::string& prompt);
+bool AskInputValue();
+int GetInputValue(std::string& answer);
+
+// The on-screen "Acerca de..": the application's about command.
+void ShowAboutBox();
+// The on-screen "Salir": a close of the main window, queued so that the menu's loop unwinds first.
+void CloseMainWindow();
+
 // The drawing program: graphics, menus, the start file, then menu 0 for ever.
 void RunMenuLoop();
 int MswinPumpStepOfApp();
+// The installer's examples folder (ReadExamplesKey) when that folder exists, else empty.
+std::string DefaultExamplesPath();
 bool FolderExists(const std::string& path);
 bool FileExists(const std::string& path);
 const std::string& GetStartFileName();

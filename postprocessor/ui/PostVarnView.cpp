@@ -1,5 +1,7 @@
 #include "postprocessor/ui/PostVarnView.h"
 
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +11,8 @@
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/model/ViewerModel.h"
+#include "postprocessor/ui/GeometryDlg.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/ScreenMenus.h"
 
@@ -38,6 +42,109 @@ CPostVarnView::CPostVarnView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    chooseColour = [this](QColor initial) { return QColorDialog::getColor(initial, this); };
+    chooseFont = [this](QFont& font) {
+        bool ok = false;
+        font = QFontDialog::getFont(&ok, font, this);
+        return ok;
+    };
+    RegisterCommands();
+}
+
+namespace {
+bool ModelLoaded() { return theModel && !theModel->fileName.empty(); }
+bool ResultsLoaded() { return ModelLoaded() && theModel->resultsLoaded; }
+}  // namespace
+
+void CPostVarnView::RegisterCommands() {
+    struct Entry {
+        unsigned id;
+        void (CPostVarnView::*handler)();
+        bool (*enabled)();
+    };
+    static const Entry kCommands[] = {
+        {32773, &CPostVarnView::OnViewOriginalScale, ModelLoaded},
+        {32774, &CPostVarnView::OnViewPreviousScale, ModelLoaded},
+        {32772, &CPostVarnView::OnViewZoom, ModelLoaded},
+        {32775, &CPostVarnView::OnPostLabels, ModelLoaded},
+        {32771, &CPostVarnView::OnPostGeometry, ModelLoaded},
+        {32777, &CPostVarnView::OnOptionsColor, nullptr},
+        {32778, &CPostVarnView::OnOptionsFont, nullptr},
+    };
+    for (const Entry& entry : kCommands) {
+        OnCommand(entry.id, entry.handler);
+        if (entry.enabled)
+            OnUpdateCommand(entry.id, [enabled = entry.enabled](platform::CmdUI& ui) { ui.Enable(enabled()); });
+    }
+    OnCommand(32794, &CPostVarnView::OnViewDeformed);
+    OnUpdateCommand(32794, [](platform::CmdUI& ui) {
+        ui.Enable(ResultsLoaded());
+        ui.SetCheck(DeformedShown() ? 1 : 0);
+    });
+    OnCommand(32795, &CPostVarnView::OnViewDeformedAndStructure);
+    OnUpdateCommand(32795, [](platform::CmdUI& ui) {
+        ui.Enable(ResultsLoaded());
+        ui.SetCheck(DeformedShown() && OverlayShown() ? 1 : 0);
+    });
+}
+
+void CPostVarnView::OnViewZoom() { ZoomRectangle(); }
+void CPostVarnView::OnViewOriginalScale() { OriginalScale(); }
+void CPostVarnView::OnViewPreviousScale() { PreviousScale(); }
+
+void CPostVarnView::OnPostLabels() {
+    CLabelsDlg dialog(window());
+    const int code = dialog.DoModal();
+    if (code != platform::IDCANCEL)
+        ApplyLabelChoice(code);
+}
+
+void CPostVarnView::OnPostGeometry() {
+    CGeometryDlg dialog(window());
+    GetGeometryOptions(dialog.m_options);
+    const GeometryOptions before = dialog.m_options;
+    if (dialog.DoModal() == platform::IDOK && GeometryOptionsChanged(before, dialog.m_options))
+        ApplyGeometryOptions(dialog.m_options);
+}
+
+void CPostVarnView::OnOptionsColor() {
+    CPostVarnApp* app = PostApp();
+    if (!app)
+        return;
+    const COLORREF now = app->m_crBackground;
+    const QColor chosen = chooseColour(QColor(GetRValue(now), GetGValue(now), GetBValue(now)));
+    if (!chosen.isValid())
+        return;
+    app->m_crBackground = RGB(chosen.red(), chosen.green(), chosen.blue());
+    MswinSetBackground(app->m_crBackground);
+}
+
+void CPostVarnView::OnOptionsFont() {
+    FontDescription description;
+    MswinGetSmallFont(description);
+    QFont font = MakeFont(description);
+    if (!chooseFont(font))
+        return;
+    MswinSetSmallFont(DescribeFont(font));
+}
+
+void CPostVarnView::OnViewDeformed() {
+    if (DeformedShown())
+        ShowUndeformed();
+    else
+        ShowDeformedFirstComponent();
+}
+
+void CPostVarnView::OnViewDeformedAndStructure() {
+    if (OverlayShown()) {
+        HideUndeformedOverlay();
+        if (DeformedShown())
+            ShowUndeformed();
+        return;
+    }
+    if (!DeformedShown())
+        ShowDeformedFirstComponent();
+    ShowUndeformedOverlay();
 }
 
 CPostVarnView::~CPostVarnView() {

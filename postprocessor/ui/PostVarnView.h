@@ -3,11 +3,16 @@
 // device's back buffer on every paint (an expose never makes the program draw again), hands size
 // changes to the device (which raises a redraw for the waiting loop), and feeds the pointer, the
 // buttons and the keys into the device's input state, from which the kit's queue reads them.
+#include <QColor>
+#include <QFont>
 #include <QWidget>
+#include <functional>
 
+#include "platform/qt/Commands.h"
 #include "postprocessor/graphics/MswinDevice.h"
 
-class CPostVarnView : public QWidget, public MswinWindow {
+// Its commands (menus, tool bar, accelerators) are registered on it as the first command target.
+class CPostVarnView : public QWidget, public MswinWindow, public platform::CommandTarget {
 public:
     explicit CPostVarnView(QWidget* parent = nullptr);
     ~CPostVarnView() override;
@@ -23,6 +28,20 @@ public:
     void SelectButtonBarItem(int index);
     bool Attached() const { return m_attached; }
 
+    // The view's commands.
+    void OnViewZoom();
+    void OnViewOriginalScale();
+    void OnViewPreviousScale();
+    void OnPostGeometry();
+    void OnPostLabels();
+    void OnOptionsColor();
+    void OnOptionsFont();
+    void OnViewDeformed();
+    void OnViewDeformedAndStructure();
+    // Test seams: Qt's colour and font dialogs (an invalid colour or no font: cancelled).
+    std::function<QColor(QColor initial)> chooseColour;
+    std::function<bool(QFont& font)> chooseFont;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -33,6 +52,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void RegisterCommands();
     bool m_attached = false;
 };
 

@@ -87,3 +87,26 @@ void ScreenLabel2::Rebuild() {
 }
 
 void ScreenLabel2::Draw(int) { callobj(object); }
+
+namespace {
+ValueInputFunction& ValueInput() {
+    static ValueInputFunction ask;
+    return ask;
+}
+}  // namespace
+
+void SetValueInputFunction(ValueInputFunction ask) { ValueInput() = std::move(ask); }
+
+ScreenPrompt::ScreenPrompt(float x0, float x1, float y0, float y1, const std::string& text, int face, int light,
+                           int shade, int colour)
+    : ScreenWidget(x0, x1, y0, y1, face, light, shade), prompt(text), textColour(static_cast<std::int16_t>(colour)),
+      object(genobj()) {}
+
+ScreenPrompt::~ScreenPrompt() { delobj(object); }
+
+int ScreenPrompt::Ask(std::string& buffer) {
+    buffer = ValueInput() ? ValueInput()(prompt) : std::string();
+    return static_cast<int>(buffer.size());
+}
+
+void ScreenPrompt::Draw(int) { callobj(object); }

@@ -8,6 +8,7 @@
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
+#include "postprocessor/ui/ViewerPanels.h"
 #include "vogl/Vogl.h"
 #include "vogl/VoglDevice.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 ButtonBarHooks buttonBar;
 ScreenMenuCommands commands;
-bool barPickPending = false;
-int barPick = 0;
 
 struct MenuRow {
     unsigned stringId;
@@ -58,9 +57,9 @@ int ShowAndChoose(int n) {
 const std::vector<MenuRow> kMenuRows[kScreenMenuCount] = {
     {{20059, OnScreenOpen}, {20060, OnMenuPostprocess}, {20061, ShowAboutBox}, {20062, OnMenuQuit}},
     {{20063, OnMenuGeometry},
-     {20064, MenuStay},
-     {20065, MenuStay},
-     {20066, MenuStay},
+     {20064, ZoomRectangle},
+     {20065, OriginalScale},
+     {20066, PreviousScale},
      {20067, OnMenuLabels},
      {20068, MenuStay},
      {20069, MenuStay},
@@ -70,22 +69,27 @@ const std::vector<MenuRow> kMenuRows[kScreenMenuCount] = {
      {20073, OnMenuOptions},
      {20020, MenuBack}},
     {{20074, ShowMesh},
-     {20075, MenuStay},
+     {20075, AskMaterial},
      {20076, ShowBoundary},
-     {20077, MenuStay},
-     {20040, MenuStay},
+     {20077, ShowGaussPoints},
+     {20040, ShowDeformed},
      {20042, OnMenuShow},
      {20020, MenuBack}},
-    {{20078, MenuStay}, {20079, MenuStay}, {20080, MenuStay}, {20077, MenuStay}, {20081, MenuStay}, {20020, MenuBack}},
+    {{20078, ShowNodeLabels},
+     {20079, ShowElementLabels},
+     {20080, ShowNodeAndElementLabels},
+     {20077, ShowGaussLabels},
+     {20081, HideLabels},
+     {20020, MenuBack}},
     {},
     {},
     {},
     {{20072, MenuStay}, {20020, MenuBack}},
     {{20087, MenuStay}, {20088, MenuStay}, {20020, MenuBack}},
-    {{20039, MenuStay}, {20020, MenuBack}},
+    {{20039, ShowUndeformedOverlay}, {20020, MenuBack}},
     {{20089, MenuStay}, {20086, MenuStay}, {20020, MenuBack}},
     {},
-    {{20084, MenuStay}, {20082, MenuStay}, {20083, MenuStay}, {20095, MenuStay}, {20020, MenuBack}},
+    {{20084, MenuStay}, {20082, MenuStay}, {20083, MenuStay}, {20095, ToggleModelInfo}, {20020, MenuBack}},
 };
 
 void RedrawAtWindowSize(ScreenMenu& menu) {
@@ -218,19 +222,6 @@ void SetMenuItem(int n, int k, const std::string& label, MenuAction action) {
     menu.Item(k).SetText(label);
 }
 
-void SetButtonBarPick(int index) {
-    barPickPending = true;
-    barPick = index;
-}
-
-bool TakeButtonBarPick(int& index) {
-    if (!barPickPending)
-        return false;
-    barPickPending = false;
-    index = barPick;
-    return true;
-}
-
 int MenuBack() { return MENU_BACK; }
 int MenuStay() { return 0; }
 
@@ -260,18 +251,19 @@ int OnMenuShow() {
     return MENU_BACK;
 }
 
+void SetDeformationItems(bool deformed, bool overlayShown) {
+    if (deformed)
+        SetMenuItem(2, 4, platform::LoadString(20039), ShowUndeformed);
+    else
+        SetMenuItem(2, 4, platform::LoadString(20040), ShowDeformed);
+    if (overlayShown)
+        SetMenuItem(2, 5, platform::LoadString(20043), HideUndeformedOverlay);
+    else
+        SetMenuItem(2, 5, platform::LoadString(20042), OnMenuShow);
+}
+
 int ChoosePrinter() { return ShowAndChoose(8); }
 int ChooseVectorColouring() { return ShowAndChoose(10); }
-
-long DrainDevice(long device) {
-    short value = 0;
-    while (qtest()) {
-        const long read = qread(&value);
-        if (read != device)
-            return read;
-    }
-    return 0;
-}
 
 void ResetScreenMenusForTests() {
     for (ScreenMenu*& menu : theScreenMenus) {
@@ -280,5 +272,5 @@ void ResetScreenMenusForTests() {
     }
     buttonBar = {};
     commands = {};
-    barPickPending = false;
+    ForgetButtonBarPick();
 }

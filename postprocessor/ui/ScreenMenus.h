@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "postprocessor/graphics/PlotLayer.h"  // the pending bar pick, DrainDevice
 #include "postprocessor/ui/ScreenWidget.h"
 
 constexpr int kScreenMenuCount = 13;
@@ -27,9 +28,6 @@ void SetButtonBarHooks(ButtonBarHooks hooks);
 ScreenMenu* BuildScreenMenus();
 void SetMenuItem(int n, int k, const std::string& label, MenuAction action);
 
-void SetButtonBarPick(int index);
-// The pending pick, once: true and its index, then cleared; false when there is none.
-bool TakeButtonBarPick(int& index);
 
 int MenuBack();
 int MenuStay();
@@ -40,11 +38,10 @@ int OnMenuLabels();
 int OnMenuPostscript();
 int OnMenuOptions();
 int OnMenuShow();
+// Items 4 and 5 of menu 2 as the deformed shape and its overlay stand.
+void SetDeformationItems(bool deformed, bool overlayShown);
 int ChoosePrinter();
 int ChooseVectorColouring();
-// Reads the kit's queue while it holds events of `device`; the first other device read (that event is
-// lost), or 0 when the queue ran empty.
-long DrainDevice(long device);
 
 // What the menus call in the application: open a file (the framework's open command), the about box,
 // and the close of the main window.

@@ -5,6 +5,8 @@ namespace {
 // Keep the entries in ascending order of id; add a text beside its neighbours. The details of the
 // viewer's two-part messages are printf formats of the program's own, filled with numbers only.
 constexpr platform::StringEntry kPostQuorlStrings[] = {
+    // Our own: the status prompt and the tooltip of the commands ("prompt\ntooltip").
+    {126, "Muestra u oculta la barra de botones de los menús\nBarra de botones"},
     {127, "Barra de botones"},
     // Document template: title, document name, new-file name, filter, extension, type id, type name.
     {128, "TK-Quorl PostProceso\n\nTK-Quorl\nArchivos TK-Quorl Post (*.dat)\n.DAT\nQuorl.Documento\nQuorl Documento"},
@@ -142,10 +144,49 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {20151, "Error en la librería gráfica!"},
     // Our own: a file named to the program that cannot be opened.
     {20152, "No se puede abrir el archivo '%s'."},
+    // Our own prompts of the view and frame commands.
+    {32771, "Elige qué partes de la malla se dibujan\nGeometría"},
+    {32772, "Amplía la zona que se marque con dos esquinas\nZoom"},
+    {32773, "Vuelve a la escala de toda la malla\nEscala original"},
+    {32774, "Vuelve a la escala anterior\nEscala anterior"},
+    {32775, "Muestra u oculta las etiquetas de nodos, elementos o puntos de Gauss\nEtiquetas"},
+    {32776, "Lee otro archivo de resultados para la malla abierta\nAñadir resultados"},
+    {32777, "Cambia el color de fondo del dibujo\nColor"},
+    {32778, "Cambia la fuente de las etiquetas\nFuente"},
+    {32779, "Dibuja los vectores de un resultado\nVectores"},
+    {32780, "Dibuja las isolíneas de un resultado\nIsolíneas"},
+    {32781, "Dibuja las isoáreas de un resultado\nIsoáreas"},
+    {32782, "Elige el estado de carga y el paso\nEstado de carga"},
+    {32783, "Número de colores, de líneas o intervalos fijos\nPreferencias"},
+    {32790, "Muestra u oculta la leyenda de valores\nValores numéricos"},
+    {32791, "Muestra u oculta la información del modelo\nInformación"},
+    {32792, "Muestra u oculta la leyenda de materiales\nMateriales"},
+    {32793, "Escribe el dibujo en un archivo PostScript\nPostscript"},
     {32794, "Muestra la deformada de la estructura\nDeformada"},
     {32795, "Muestra la deformada y la estructura original\nDeformada + original"},
+    {32796, "Elige qué se imprime alrededor del dibujo\nPreparar página"},
+    {32801, "Elige la carpeta de trabajo (de ejemplos)\nCarpetas"},
     {57344, "TK-Quorl PostProceso"},
     {57345, "Pulse F1 para ayuda"},
+    // Our own prompts of the framework commands.
+    {57601, "Abre un archivo de malla y sus resultados\nAbrir"},
+    {57606, "Elige la impresora y sus opciones\nConfigurar impresora"},
+    {57607, "Imprime el dibujo\nImprimir"},
+    {57609, "Muestra la página como se imprimirá\nVista preliminar"},
+    {57612, "Envía la malla por correo\nEnviar"},
+    {57616, "Abre este archivo"},
+    {57617, "Abre este archivo"},
+    {57618, "Abre este archivo"},
+    {57619, "Abre este archivo"},
+    {57664, "Muestra el número de versión del programa\nAcerca de"},
+    {57665, "Sale del programa\nSalir"},
+    {57666, "Lista de los temas de la ayuda\nÍndice ayuda"},
+    {57668, "Instrucciones sobre el uso de la ayuda\nAyuda"},
+    {57669, "Ayuda sobre lo que se pulse a continuación\nAyuda"},
+    {57670, "Ayuda sobre la tarea en curso\nAyuda"},
+    {57671, "Lista de los temas de la ayuda\nÍndice ayuda"},
+    {59392, "Muestra u oculta la barra de herramientas\nBarra de herramientas"},
+    {59393, "Muestra u oculta la línea de estado\nLínea de estado"},
     {61447, "Entrada errónea para el material seleccionado"},
     {61448, "El material: %d no existe"},
     {61450, "Desea salir  de TK-Quorl PostProceso ?"},
@@ -154,6 +195,8 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {61713, "Introduzca un número."},
     {61714, "Introduzca un número entero entre %1 y %2."},
     {61716, "No introduzca más de %1 caracteres."},
+    // The help service's answer when no help file is installed.
+    {61728, "No hay ningún archivo de ayuda instalado."},
 };
 }  // namespace
 

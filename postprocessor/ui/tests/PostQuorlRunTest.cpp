@@ -2,6 +2,7 @@
 // waits take the next step of a script instead of waiting for the user (clicks on the real button
 // bar, keys on the view, answers to message boxes), and the program's end returns to the test with
 // its exit code.
+#include <QAction>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QToolButton>
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "platform/StringTable.h"
+#include "platform/qt/TemplateDialog.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
@@ -21,105 +23,13 @@
 #include "postprocessor/ui/ScreenMenus.h"
 #include "resources/strings/PostQuorlStrings.h"
 #include "vogl/Vogl.h"
+#include "postprocessor/ui/tests/PostQuorlRunFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kTopMenuLabels = {"Abrir", "Postproceso", "Acerca de..", "Salir"};
-
-struct ProgramEnded {
-    int code;
-};
-constexpr int kScriptRanOut = -99;
-
-class PostQuorlRun : public guitest::GuiTest {
-protected:
-    PostQuorlRun() : startFolder(fs::current_path()) {
-        resources::InstallPostQuorlStrings();
-        tempFolder = fs::temp_directory_path() / ("postquorl-run-" + std::to_string(::getpid()));
-        fs::create_directories(tempFolder);
-    }
-    ~PostQuorlRun() override {
-        app.reset();
-        ResetScreenMenusForTests();
-        FreeModelRecord();
-        ResetGraphicsForTests();
-        VoglResetForTests();
-        MswinResetForTests();
-        fs::current_path(startFolder);
-        std::error_code error;
-        fs::remove_all(tempFolder, error);
-    }
-
-    void Start(const std::vector<std::string>& arguments) {
-        app = std::make_unique<CPostVarnApp>();
-        app->endProgram = [](int code) { throw ProgramEnded{code}; };
-        app->waitForEvents = [this] { NextStep(); };
-        ASSERT_TRUE(app->InitInstance(arguments));
-    }
-    // Runs the drawing program until it ends; its exit code.
-    int Run() {
-        try {
-            app->Run();
-        } catch (const ProgramEnded& end) {
-            return end.code;
-        }
-        return -1;
-    }
-    void NextStep() {
-        if (script.empty()) {
-            ADD_FAILURE() << "script ran out; button bar: " << ::testing::PrintToString(Labels());
-            throw ProgramEnded{kScriptRanOut};
-        }
-        auto step = std::move(script.front());
-        script.pop_front();
-        step();
-    }
-    // Script steps.
-    void Then(std::function<void()> step) { script.push_back(std::move(step)); }
-    // The device's pointer buttons are polled after the key check's wait, so a press reaches the
-    // menu in the pass after the one that made it: each input step is followed by one empty pass.
-    void Click(int button) {
-        Then([this, button] { Frame().ButtonBarButton(button)->click(); });
-        Wait();
-    }
-    void Escape() {
-        Then([] { MswinKeyChar(27); });
-        Then([] { MswinKeyUp(27); });
-    }
-    void AwaitLabels(const std::vector<std::string>& labels) {
-        Await([this, labels] { return Labels() == labels; });
-        Then([this, labels] { EXPECT_EQ(Labels(), labels); });
-    }
-    // Waits (at most 100 passes) until the drawing program waits in its top menu.
-    void AwaitTopMenu() { Await([this] { return Labels() == kTopMenuLabels; }); }
-    void Await(std::function<bool()> ready, int passes = 100) { Then(AwaitStep(std::move(ready), passes)); }
-    std::function<void()> AwaitStep(std::function<bool()> ready, int passes) {
-        return [this, ready, passes] {
-            if (!ready() && passes > 0)
-                script.push_front(AwaitStep(ready, passes - 1));
-        };
-    }
-    void Wait(int passes = 1) {
-        for (int i = 0; i < passes; ++i)
-            Then([] {});
-    }
-    CMainFrame& Frame() { return *app->MainFrame(); }
-    std::vector<std::string> Labels() {
-        std::vector<std::string> labels;
-        for (int i = 0; i < kButtonBarButtons; ++i)
-            if (Frame().IsButtonBarItemShown(i))
-                labels.push_back(Frame().GetButtonBarItemText(i));
-        return labels;
-    }
-    static std::string Placa() { return std::string(QUORL_CORE_TEST_DATA) + "/placa.dat"; }
-
-    fs::path startFolder, tempFolder;
-    std::unique_ptr<CPostVarnApp> app;
-    std::deque<std::function<void()>> script;
-};
-
+using namespace posttest;
 
 const std::vector<std::string>& kTopMenu = kTopMenuLabels;
 
@@ -342,6 +252,74 @@ TEST_F(PostQuorlRun, KitErrorShowsItsBoxAndEndsWithOneWithoutSaving) {
     EXPECT_EQ(boxes.asked()[0].caption, "Error en la librería gráfica!");
     EXPECT_NE(boxes.asked()[0].text.find("ortho"), std::string::npos);
     EXPECT_FALSE(settings.Contains("PageSetup\\B/N"));
+}
+
+TEST_F(PostQuorlRun, OpenedFilesBecomeRecentAndTheRecentCommandOpensThem) {
+    Start({Placa()});
+    AwaitTopMenu();
+    const std::string placa = fs::path(Placa()).lexically_normal().string();
+    Then([this, placa] {
+        ASSERT_FALSE(app->DocumentLayer()->RecentFiles().empty());
+        EXPECT_EQ(app->DocumentLayer()->RecentFiles().front(), placa);
+        QAction* first = Frame().Commands().Action(platform::ID_FILE_MRU_FILE1);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->text(), QStringLiteral("&1 placa.dat"));
+        theModel->fileName.clear();
+        Frame().Commands().Execute(platform::ID_FILE_MRU_FILE1);
+        EXPECT_EQ(fs::path(theModel->fileName).filename(), "placa.dat");
+    });
+    boxes.Answer(platform::IDYES);
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(settings.GetString("Recent File List\\File1", ""), placa);
+}
+
+TEST_F(PostQuorlRun, OnScreenOpenRunsTheOpenCommandWithItsFilter) {
+    Start({});
+    AwaitTopMenu();
+    Then([this] {
+        app->DocumentLayer()->SetFileChooser([](bool save, const std::string&) {
+            EXPECT_FALSE(save);
+            return Placa();
+        });
+    });
+    Click(0);  // "Abrir"
+    Wait(2);
+    Then([this] {
+        ASSERT_NE(theModel, nullptr);
+        EXPECT_EQ(theModel->elementCount, 2);
+        EXPECT_EQ(Frame().windowTitle().toStdString(), "placa.dat - TK-Quorl PostProceso");
+        EXPECT_EQ(Labels(), kTopMenu);
+    });
+    boxes.Answer(platform::IDYES);
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, MenuBarCommandWhileMenuWaitsReturnsToTheSameMenu) {
+    Start({Placa()});
+    AwaitTopMenu();
+    Click(1);
+    const std::vector<std::string> menu1 = {"Geometría", "Zoom", "Escala original", "Escala anterior",
+                                            "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
+                                            "Estado de carga", "Postscript", "Opciones", "Atrás"};
+    AwaitLabels(menu1);
+    Then([this] {
+        // A modal command from the menu bar runs inside the waiting menu's pump and returns there.
+        bool shown = false;
+        guitest::WhenModal([&shown](QWidget& modal) {
+            auto& about = static_cast<platform::TemplateDialog&>(modal);
+            shown = about.TemplateId() == 100;
+            about.SendCommand(platform::IDOK);
+        });
+        Frame().Commands().Action(platform::ID_APP_ABOUT)->trigger();
+        EXPECT_TRUE(shown);
+    });
+    Wait(2);
+    AwaitLabels(menu1);
+    boxes.Answer(platform::IDYES);
+    Then([this] { Frame().close(); });
+    EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(PostQuorlRun, RenderedMainWindow) {

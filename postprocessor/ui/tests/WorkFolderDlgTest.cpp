@@ -87,7 +87,7 @@ TEST_F(WorkFolder, FrameBasics) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->title(), QStringLiteral("&Herramientas"));
     EXPECT_TRUE(frame.acceptDrops());
-    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Pulse F1 para ayuda"));
+    EXPECT_EQ(frame.StatusText(), "Pulse F1 para ayuda");
 }
 
 }  // namespace
