@@ -41,6 +41,43 @@ double Dot(const double* a, const double* b, int n) {
     return (s0 + s1) + (s2 + s3);
 }
 
+// One sweep of the iteration after the step length ak is known: x += ak p, r -= ak z, z = P^-1 r with
+// the diagonal preconditioner. Returns z . r for the next iteration and sets rSquares = |r|^2. Both
+// sums take the four partial sums of Dot in the same order, so the returned z . r is bit for bit
+// Dot(z, r); in index order they would be two chains of dependent additions that no compiler may
+// vectorise. The clones compute the same bits: element by element there is no fused multiply-add.
+__attribute__((target_clones("avx2", "default"))) double UpdateSweep(double ak, const double* p,
+                                                                     const double* D0, int n, double* x,
+                                                                     double* r, double* z,
+                                                                     double& rSquares) {
+    double q[4] = {0.0, 0.0, 0.0, 0.0};
+    double s[4] = {0.0, 0.0, 0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        for (int l = 0; l < 4; ++l) {
+            const int j = i + l;
+            x[j] += ak * p[j];
+            const double rj = r[j] - ak * z[j];
+            r[j] = rj;
+            q[l] += rj * rj;
+            const double zj = D0[j] != 0.0 ? rj / D0[j] : rj;
+            z[j] = zj;
+            s[l] += zj * rj;
+        }
+    }
+    for (; i < n; ++i) {
+        x[i] += ak * p[i];
+        const double ri = r[i] - ak * z[i];
+        r[i] = ri;
+        q[0] += ri * ri;
+        const double zi = D0[i] != 0.0 ? ri / D0[i] : ri;
+        z[i] = zi;
+        s[0] += zi * ri;
+    }
+    rSquares = (q[0] + q[1]) + (q[2] + q[3]);
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
 bool AllZero(const double* a, int n) {
     for (int i = 0; i < n; ++i)
         if (a[i] != 0.0)  // NaN counts as non-zero
@@ -894,17 +931,7 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
 
         // x += ak p; r -= ak z; z = P^-1 r; with |r|^2 for kinds 1 and 2 and the next iteration's z . r.
         double rSquares = 0.0;
-        double nextBknum = 0.0;
-        for (int j = 0; j < n; ++j) {
-            xv[j] += ak * pv[j];
-            const double rj = rv[j] - ak * zv[j];
-            rv[j] = rj;
-            rSquares += rj * rj;
-            const double zj = D0[j] != 0.0 ? rj / D0[j] : rj;
-            zv[j] = zj;
-            nextBknum += zj * rj;
-        }
-        bknum = nextBknum;
+        bknum = UpdateSweep(ak, pv, D0, n, xv, rv, zv, rSquares);
 
         if (kind <= 2) {
             znrm = 1.0;

@@ -612,6 +612,8 @@ TEST(BandMatrixBiCG, IteratesMatchTheShadowSequenceMethod) {
     };
     std::vector<Case> cases;
     cases.push_back({"grid12", GridLaplacian(12)});
+    // 2025 equations: long enough for the sums to be split, with a tail of one beyond the blocks of four.
+    cases.push_back({"grid45", GridLaplacian(45)});
     cases.push_back({"pseudoRandom80x9", PseudoRandomBand(80, 9, 1.05, 7)});
     CBandMatrix indefinite = Tridiagonal(30);
     for (int i = 16; i <= 30; ++i) indefinite(i, i) = -3.0;
