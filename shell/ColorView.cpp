@@ -657,6 +657,7 @@ void CColorView::OnLButtonDown(const QPoint& point) {
     }
     if (!m_pDocument)
         return;
+    m_nPhaseAtPress = CurrentPhase();
     const QPoint p = point + ScrollPosition();
     switch (m_pDocument->GetPickMode()) {
         case PickMode::ElementStiffness:
@@ -679,8 +680,17 @@ void CColorView::OnLButtonDown(const QPoint& point) {
     }
 }
 
+int CColorView::CurrentPhase() const {
+    const CCalcFlow* flow = m_pDocument ? m_pDocument->GetFlow() : nullptr;
+    return flow ? flow->nPhase : -1;
+}
+
 void CColorView::OnLButtonUp(const QPoint& point) {
-    if (m_pDocument) {
+    // The element prompt again after a pick, unless the pick finished a phase: the next phase's
+    // introduction has just shown its own prompt (65 on entering phase 2).
+    const bool phaseMoved = m_nPhaseAtPress != -1 && m_nPhaseAtPress != CurrentPhase();
+    m_nPhaseAtPress = -1;
+    if (m_pDocument && !phaseMoved) {
         const PickMode mode = m_pDocument->GetPickMode();
         if (mode == PickMode::ElementStiffness || mode == PickMode::ElementLoad)
             SetStatus(kPromptElement);

@@ -197,6 +197,7 @@ private:
     void DrawZoomOutline(CDrawContext& dc) const;
     QPoint NodePixel(int node) const;
     void UpdateCursor();
+    int CurrentPhase() const;
 
     const CProgramConfig& m_config;
     CMeshViewDocument* m_pDocument = nullptr;
@@ -205,4 +206,7 @@ private:
     std::unique_ptr<CPickTipDlg> m_pPickTip;
     bool m_bWorldSet = false;
     bool m_bRightHeld = false;
+    // The flow's phase when the left button went down (-1: no press seen): a click that moved the
+    // flow on leaves the new phase's prompt standing at the release.
+    int m_nPhaseAtPress = -1;
 };
