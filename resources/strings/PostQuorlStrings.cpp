@@ -196,7 +196,7 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {61714, "Introduzca un número entero entre %1 y %2."},
     {61716, "No introduzca más de %1 caracteres."},
     // The help service's answer when no help file is installed.
-    {61728, "No hay ningún archivo de ayuda instalado."},
+    {61951, "No hay ningún archivo de ayuda instalado."},
 };
 }  // namespace
 
