@@ -26,6 +26,10 @@ constexpr FixedColour kFixedColours[] = {
     {5, 255, 0, 255},   {6, 0, 255, 255},  {7, 255, 255, 255}, {8, 63, 63, 63},    {9, 85, 0, 0},
     {10, 0, 63, 0},     {12, 0, 0, 85},    {13, 127, 0, 127},  {15, 192, 192, 192}, {11, 255, 127, 127},
     {14, 127, 127, 255}, {17, 0, 144, 0},  {16, 192, 192, 192},
+    // Materials 18 to 27 are painted with these indices too: ten colours of our own, distinct from
+    // the fixed ones and from each other, so that every material shows.
+    {18, 255, 128, 0},  {19, 128, 64, 0},  {20, 128, 128, 0},   {21, 0, 128, 128},  {22, 64, 128, 255},
+    {23, 255, 0, 128},  {24, 128, 255, 0}, {25, 128, 0, 255},   {26, 0, 160, 255},  {27, 200, 160, 0},
 };
 constexpr short kResetGrey15 = 170;
 constexpr short kResetGrey16 = 206;

@@ -17,6 +17,9 @@
 #include "vogl/Vogl.h"
 
 bool doubleBuffering = true;
+int isoColourCount = 228;
+int isoLineCount = 50;
+float isoIntervalWidth = 0;
 
 namespace {
 

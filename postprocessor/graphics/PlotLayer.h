@@ -96,3 +96,10 @@ bool DeformedShown();
 bool OverlayShown();
 // The deformed shape of set `setIndex` of the current step (steps 3 to 7 of ShowDeformed).
 int DeformWithSet(int setIndex);
+
+// The contour plots' settings, edited by the on-screen options and the preferences: the number of
+// iso-area colours and of isolines (0 when fixed intervals are used) and the fixed interval width
+// (0 when a count is used).
+extern int isoColourCount;
+extern int isoLineCount;
+extern float isoIntervalWidth;

@@ -1,5 +1,7 @@
 #include "postprocessor/ui/MainFrame.h"
 
+#include "postprocessor/model/ViewerModel.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -36,6 +38,7 @@ constexpr unsigned kProgramTitle = 57344;
 constexpr unsigned kIdleText = 57345;
 constexpr unsigned kButtonBarTitle = 127;
 constexpr unsigned kToolBarTitle = 138;
+constexpr unsigned kNoLoadCase = 134;
 
 constexpr unsigned ID_VIEW_ZOOM = 32772;
 constexpr unsigned ID_VIEW_ORIGINAL = 32773;
@@ -233,6 +236,20 @@ QToolButton* CMainFrame::ToolBarButton(unsigned id) const {
         if (CommandIdOf(action) == id)
             return qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(action));
     return nullptr;
+}
+
+bool CMainFrame::EnsureLoadCase() {
+    ViewerModel* m = theModel;
+    if (!m || m->analyses.empty() || m->analyses.front().steps.empty())
+        return false;
+    if (m->currentAnalysis == kNone || m->currentStep == kNone) {
+        ShowMessageBox(LoadString(kNoLoadCase), MB_OK | MB_ICONEXCLAMATION);
+        if (m->currentAnalysis == kNone)
+            m->currentAnalysis = 0;
+        if (m->currentStep == kNone)
+            m->currentStep = 0;
+    }
+    return true;
 }
 
 void CMainFrame::OnToolBarDropDown(unsigned /*id*/, QMenu* menu) {

@@ -87,6 +87,10 @@ public:
     QMenu* Menu(int index) const;
     // Bar menu 134 ("&Herramientas"), popped up by a right click on any bar.
     QMenu* createPopupMenu() override;
+    // Before a result is chosen: with no analysis or step chosen, message 134 and the first of each
+    // becomes current. Without results nothing is made current (there is nothing to choose) and
+    // false is answered; true when a load case and step are current afterwards.
+    bool EnsureLoadCase();
     // The drop-down arrow of the iso-area (32781) or isoline (32780) button was pressed: fills menu
     // with the components it offers.
     void OnToolBarDropDown(unsigned id, QMenu* menu);

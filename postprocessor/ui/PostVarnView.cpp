@@ -13,6 +13,7 @@
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/GeometryDlg.h"
+#include "postprocessor/ui/PreferencesDlg.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/ScreenMenus.h"
 
@@ -70,6 +71,7 @@ void CPostVarnView::RegisterCommands() {
         {32771, &CPostVarnView::OnPostGeometry, ModelLoaded},
         {32777, &CPostVarnView::OnOptionsColor, nullptr},
         {32778, &CPostVarnView::OnOptionsFont, nullptr},
+        {32783, &CPostVarnView::OnOptionsPreferences, ModelLoaded},
     };
     for (const Entry& entry : kCommands) {
         OnCommand(entry.id, entry.handler);
@@ -127,6 +129,8 @@ void CPostVarnView::OnOptionsFont() {
         return;
     MswinSetSmallFont(DescribeFont(font));
 }
+
+void CPostVarnView::OnOptionsPreferences() { RunPreferences(window()); }
 
 void CPostVarnView::OnViewDeformed() {
     if (DeformedShown())

@@ -36,6 +36,7 @@ public:
     void OnPostLabels();
     void OnOptionsColor();
     void OnOptionsFont();
+    void OnOptionsPreferences();
     void OnViewDeformed();
     void OnViewDeformedAndStructure();
     // Test seams: Qt's colour and font dialogs (an invalid colour or no font: cancelled).

@@ -1,6 +1,10 @@
 #include "postprocessor/ui/ScreenMenus.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "core/TaggedString.h"
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -8,6 +12,7 @@
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
+#include "postprocessor/ui/ScreenBox.h"
 #include "postprocessor/ui/ViewerPanels.h"
 #include "vogl/Vogl.h"
 #include "vogl/VoglDevice.h"
@@ -89,7 +94,11 @@ const std::vector<MenuRow> kMenuRows[kScreenMenuCount] = {
     {{20039, ShowUndeformedOverlay}, {20020, MenuBack}},
     {{20089, MenuStay}, {20086, MenuStay}, {20020, MenuBack}},
     {},
-    {{20084, MenuStay}, {20082, MenuStay}, {20083, MenuStay}, {20095, ToggleModelInfo}, {20020, MenuBack}},
+    {{20084, OnMenuColourCount},
+     {20082, OnMenuLineCount},
+     {20083, OnMenuIntervalWidth},
+     {20095, ToggleModelInfo},
+     {20020, MenuBack}},
 };
 
 void RedrawAtWindowSize(ScreenMenu& menu) {
@@ -260,6 +269,74 @@ void SetDeformationItems(bool deformed, bool overlayShown) {
         SetMenuItem(2, 5, platform::LoadString(20043), HideUndeformedOverlay);
     else
         SetMenuItem(2, 5, platform::LoadString(20042), OnMenuShow);
+}
+
+namespace {
+
+// The options' question on the button bar's foot, asked through the value dialog.
+std::unique_ptr<ScreenPrompt> OptionsPrompt(const std::string& prompt) {
+    auto question = std::make_unique<ScreenPrompt>(0.803f, 0.995f, 0.005f, 0.046f, prompt, 1, 11, 9, 7);
+    question->SetFont("futura.l");
+    question->SetTextSize(0.015f, 0.02f);
+    return question;
+}
+
+// Asks for a count from 1 to most until one is given (an empty answer: false). A text that is no
+// number, and 0, are asked again: a count of 0 without a width would leave the plots nothing to
+// divide by.
+bool AskCount(unsigned promptId, int most, int& count) {
+    CTaggedString prompt;
+    prompt.AppendFormat(platform::LoadString(promptId).c_str(), most);
+    const auto question = OptionsPrompt(prompt.Text());
+    for (;;) {
+        std::string answer;
+        if (question->Ask(answer) == 0)
+            return false;
+        char* end = nullptr;
+        const long value = std::strtol(answer.c_str(), &end, 10);
+        if (end != answer.c_str() && value >= 1 && value <= most) {
+            count = static_cast<int>(value);
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+int OnMenuColourCount() {
+    int count = 0;
+    if (!AskCount(20098, 228, count))
+        return MENU_REFRESH;
+    isoColourCount = count;
+    isoIntervalWidth = 0;
+    return MENU_BACK;
+}
+
+int OnMenuLineCount() {
+    int count = 0;
+    if (!AskCount(20099, 226, count))
+        return MENU_REFRESH;
+    isoLineCount = count;
+    isoIntervalWidth = 0;
+    return MENU_BACK;
+}
+
+int OnMenuIntervalWidth() {
+    const auto question = OptionsPrompt(platform::LoadString(20100));
+    for (;;) {
+        std::string answer;
+        if (question->Ask(answer) == 0)
+            return MENU_REFRESH;
+        char* end = nullptr;
+        const float width = std::strtof(answer.c_str(), &end);
+        // Only a width above 0 makes bands: 0 would divide by zero.
+        if (end != answer.c_str() && width > 0) {
+            isoIntervalWidth = width;
+            isoLineCount = 0;
+            isoColourCount = 0;
+            return MENU_BACK;
+        }
+    }
 }
 
 int ChoosePrinter() { return ShowAndChoose(8); }

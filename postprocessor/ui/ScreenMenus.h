@@ -40,6 +40,11 @@ int OnMenuOptions();
 int OnMenuShow();
 // Items 4 and 5 of menu 2 as the deformed shape and its overlay stand.
 void SetDeformationItems(bool deformed, bool overlayShown);
+// Menu 12's options: the number of colours (1-228), of lines (1-226) or the fixed width (> 0);
+// MENU_BACK once set, MENU_REFRESH for an empty answer.
+int OnMenuColourCount();
+int OnMenuLineCount();
+int OnMenuIntervalWidth();
 int ChoosePrinter();
 int ChooseVectorColouring();
 

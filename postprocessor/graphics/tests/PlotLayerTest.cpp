@@ -28,6 +28,9 @@
 #include <unistd.h>
 
 #include "MswinTestSupport.h"
+#include "core/Assembly.h"
+#include "core/Element.h"
+#include "core/FemThermal.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
@@ -247,6 +250,17 @@ TEST_F(PlotLayerTest, MaterialIsAskedUntilReadableThenPaintedWithItsLegend) {
     EXPECT_TRUE(MaterialInUse(1));
 }
 
+TEST_F(PlotLayerTest, MaterialsEighteenToTwentySevenHaveTenColoursOfTheirOwn) {
+    Open(600, 600);
+    std::vector<QColor> seen;
+    for (int index = 0; index <= 17; ++index) seen.push_back(TableColour(index));
+    for (int index = 18; index <= 27; ++index) {
+        const QColor colour = TableColour(index);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), colour), 0) << index;
+        seen.push_back(colour);
+    }
+}
+
 TEST_F(PlotLayerTest, LegendRowsFollowTheFirstAppearanceFromTheBottom) {
     Open(600, 600);
     OpenMesh(Write("materiales.dat", kMaterialsMesh));
@@ -402,6 +416,37 @@ TEST_F(PlotLayerTest, PickShowsThePointerInTheStatusLine) {
     EXPECT_NE(status.find("X=1.000"), std::string::npos) << status;
     EXPECT_NE(status.find(", Y=1.000"), std::string::npos) << status;
 }
+
+// Every steady example as the core exports it, drawn with its mesh, materials, Gauss points and
+// node and element labels, saved to be looked at.
+class ExamplePictures : public PlotLayerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExamplePictures, MeshMaterialsGaussPointsAndLabels) {
+    Open(600, 600);
+    const std::string deck = GetParam();
+    auto problem = std::make_unique<FEM_Thermal>(CTaggedString((fs::path(QUORL_EXAMPLES) / deck).string()),
+                                                 FORMAT_MEF, kElemTri3);
+    ASSERT_EQ(problem->nError, 0);
+    CSteadySystem system;
+    ASSERT_TRUE(SolveSteady(*problem, system));
+    const fs::path mesh = folder / "ejemplo.dat";
+    ASSERT_TRUE(problem->Export(CTaggedString(mesh.string()), 0));
+    OpenMesh(mesh);
+    ShowMesh();
+    ShowMaterial(-1);
+    ShowGaussPoints();
+    ShowNodeAndElementLabels();
+    EXPECT_EQ(Texts(8).size(), static_cast<std::size_t>(theModel->pointCount));
+    EXPECT_EQ(Texts(9).size(), static_cast<std::size_t>(theModel->elementCount));
+    EXPECT_TRUE(kitErrors.empty());
+    const std::string name = deck.substr(0, deck.rfind('.'));
+    guitest::SavePng(MswinBackBufferImage(), QString::fromStdString("postquorl_example_" + name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExamplePictures,
+                         ::testing::Values("placa.tkq", "qu4_flujos.tkq", "qu8_flujo_lateral.tkq",
+                                           "qu9_conveccion.tkq", "tri3_temperaturas.tkq",
+                                           "tri6_generacion.tkq"));
 
 class DeformationTest : public PlotLayerTest {
 protected:

@@ -15,6 +15,7 @@
 #include "platform/qt/ClassesRoot.h"
 #include "platform/qt/Commands.h"
 #include "platform/testing/GuiTest.h"
+#include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/PostVarnDoc.h"
@@ -167,6 +168,29 @@ TEST_F(Frame, RenderedMainFrame) {
     frame.show();
     guitest::Settle();
     guitest::SavePng(guitest::Render(frame), QStringLiteral("postquorl_frame_commands"));
+}
+
+TEST_F(Frame, EnsureLoadCaseTakesTheFirstOrSaysThereIsNothing) {
+    // No model, and a model without results: nothing is made current, nothing is asked.
+    EXPECT_FALSE(frame.EnsureLoadCase());
+    theModel = new ViewerModel();
+    EXPECT_FALSE(frame.EnsureLoadCase());
+    EXPECT_EQ(theModel->currentAnalysis, kNone);
+    EXPECT_TRUE(boxes.asked().empty());
+    // One analysis of two steps, none chosen: the message, then the first of each.
+    theModel->analyses.resize(1);
+    theModel->analyses[0].steps.resize(2);
+    theModel->currentStep = 1;
+    EXPECT_TRUE(frame.EnsureLoadCase());
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text,
+              "No se ha elegido un estado de carga o un paso. Se selecciona el primero por defecto.");
+    EXPECT_EQ(theModel->currentAnalysis, 0);
+    EXPECT_EQ(theModel->currentStep, 1);  // a chosen step stays
+    EXPECT_TRUE(frame.EnsureLoadCase());
+    EXPECT_EQ(boxes.asked().size(), 1u);
+    delete theModel;
+    theModel = nullptr;
 }
 
 // The installer's examples folder, from a classes.ini written for the test.
