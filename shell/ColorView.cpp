@@ -6,8 +6,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <algorithm>
@@ -17,6 +15,7 @@
 
 #include "core/Element.h"
 #include "core/FemBase.h"
+#include "platform/qt/ViewPrinting.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -475,27 +474,15 @@ void CColorView::OnPrint(CDrawContext& dc, const PixelRect& page) {
 }
 
 void CColorView::PrintTo(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    CDrawContext dc(painter);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    OnPrint(dc, PixelRect{0, 0, page.width(), page.height()});
+    platform::PrintPage(printer, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
 }
 
 void CColorView::OnFilePrint() {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintTo(printer);
+    platform::PrintWithDialog(this, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
 }
 
 void CColorView::OnFilePrintPreview() {
-    QPrinter printer;
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { PrintTo(*target); });
-    preview.exec();
+    platform::PrintPreview(this, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
 }
 
 // --- Zoom, picking and phase checks -----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/qt/Help.h"
 #include "platform/qt/MailCommand.h"
 #include "platform/qt/TemplateDialog.h"
+#include "platform/qt/ViewPrinting.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/MainFrame.h"
 #include "preprocessor/ui/OndriselView.h"
@@ -66,6 +67,7 @@ COndriselApp::COndriselApp() {
         OnCommand(id, [this, k] { OpenRecentFile(k); });
         OnUpdateCommand(id, [this, k](CmdUI& ui) { ui.Enable(k < RecentFiles().size()); });
     }
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { PrintSetup(m_pMainFrame.get()); });
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainFrame)
             m_pMainFrame->close();

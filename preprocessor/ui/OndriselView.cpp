@@ -7,7 +7,13 @@
 #include <cstdio>
 
 #include "platform/qt/WindowSurface.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/CommonDialogs.h"
+#include "platform/qt/ViewPrinting.h"
 #include "preprocessor/model/Side.h"
+#include "preprocessor/ui/ColorsDlg.h"
+#include "preprocessor/ui/DrawOptionsDlg.h"
+#include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/PreQuorlCommands.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
@@ -30,6 +36,11 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     OnUpdateCommand(ID_VIEW_AXES, [this](platform::CmdUI& ui) { ui.SetCheck(bAxes ? 1 : 0); });
     OnCommand(ID_VIEW_RESTORE_ZOOM, &COndriselView::OnViewRestoreZoom);
     OnCommand(ID_VIEW_REDRAW, &COndriselView::OnViewRedraw);
+    OnCommand(ID_OPTIONS_DRAWING, &COndriselView::OnOptionsDrawing);
+    OnCommand(ID_OPTIONS_COLORS, &COndriselView::OnOptionsColors);
+    OnCommand(ID_OPTIONS_FONT, &COndriselView::OnOptionsFont);
+    OnCommand(platform::ID_FILE_PRINT, &COndriselView::OnFilePrint);
+    OnCommand(platform::ID_FILE_PRINT_PREVIEW, &COndriselView::OnFilePrintPreview);
     m_pSurface->SetPaintHandler([this](CDrawContext& dc) { OnDraw(dc); });
     RebuildPrototype();
 }
@@ -350,6 +361,75 @@ void COndriselView::OnViewRedraw() {
     FitWorldBox();
     AttachWorldBox();
     Repaint();
+}
+
+void COndriselView::OnOptionsDrawing() {
+    using S = CPreQuorlSettings;
+    CPreQuorlSettings& settings = *m_pSettings;
+    CDrawOptionsDlg dialog(this);
+    dialog.m_dMaxX = ptBoxMax.x;
+    dialog.m_dMaxY = ptBoxMax.y;
+    dialog.m_dMinX = ptBoxMin.x;
+    dialog.m_dMinY = ptBoxMin.y;
+    dialog.m_dGridStepX = dGridStepX;
+    dialog.m_dGridStepY = dGridStepY;
+    // The dialog's switch members and the settings' switches, paired once for both ways.
+    const std::pair<int CDrawOptionsDlg::*, int> kSwitches[] = {
+        {&CDrawOptionsDlg::NodeNumbers, S::NodeNumbers},      {&CDrawOptionsDlg::WeightLoad, S::WeightLoadSwitch},
+        {&CDrawOptionsDlg::ElementsNumbers, S::ElementsNumbers}, {&CDrawOptionsDlg::Boundary, S::Boundary},
+        {&CDrawOptionsDlg::PunctualLoad, S::PunctualLoadSwitch}, {&CDrawOptionsDlg::SideLoad, S::SideLoad},
+        {&CDrawOptionsDlg::Nodes, S::Nodes},                  {&CDrawOptionsDlg::ColorMaterial, S::ColorMaterial},
+        {&CDrawOptionsDlg::DrawCurves, S::DrawCurves}};
+    for (const auto& [member, index] : kSwitches) dialog.*member = settings.m_Switches[static_cast<size_t>(index)];
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    ptBoxMax = CPoint4(dialog.m_dMaxX, dialog.m_dMaxY, 0.0);
+    ptBoxMin = CPoint4(dialog.m_dMinX, dialog.m_dMinY, 0.0);
+    dGridStepX = dialog.m_dGridStepX;
+    dGridStepY = dialog.m_dGridStepY;
+    for (const auto& [member, index] : kSwitches) settings.m_Switches[static_cast<size_t>(index)] = dialog.*member;
+    AttachWorldBox();
+    Repaint();
+}
+
+void COndriselView::OnOptionsColors() {
+    CColorsDlg dialog(*m_pSettings, this);
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    if (COndriselApp* app = COndriselApp::Get())
+        app->UpdateAllDocumentViews();
+    else
+        OnUpdate();
+}
+
+void COndriselView::OnOptionsFont() {
+    // Qt's font dialog offers no colour: the colour chooser follows it, on the text colour. A
+    // cancelled colour keeps the text colour; the font chosen is taken all the same.
+    FontDescription font = m_pSettings->m_Font;
+    if (!platform::Dialogs().ChooseFont(this, font))
+        return;
+    COLORREF colour = m_pSettings->Colour(CPreQuorlSettings::Text);
+    if (platform::Dialogs().ChooseColour(this, colour, colour))
+        m_pSettings->m_Colours[CPreQuorlSettings::Text] = colour;
+    if (COndriselApp* app = COndriselApp::Get()) {
+        app->SetFont(font);
+        app->UpdateAllDocumentViews();
+    } else {
+        m_pSettings->m_Font = font;
+        OnUpdate();
+    }
+}
+
+void COndriselView::PrintTo(QPrinter& printer) {
+    platform::PrintPage(printer, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
+}
+
+void COndriselView::OnFilePrint() {
+    platform::PrintWithDialog(this, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
+}
+
+void COndriselView::OnFilePrintPreview() {
+    platform::PrintPreview(this, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
 }
 
 QImage COndriselView::RenderImage() {

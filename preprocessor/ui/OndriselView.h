@@ -29,6 +29,7 @@ class CMeshElement;
 class COndriselDoc;
 class CPreQuorlSettings;
 class CWindowSurface;
+class QPrinter;
 
 class COndriselView : public QWidget, public platform::CommandTarget {
     Q_OBJECT
@@ -75,6 +76,8 @@ public:
     void OnOptionsColors();
     void OnOptionsFont();
     void OnFilePrint();
+    // Prints the page onto printer (what the print command does after its dialog).
+    void PrintTo(QPrinter& printer);
     void OnFilePrintPreview();
     CViewport& Viewport() { return m_Viewport; }
     // Ticks and crosses visited by the last paint (what the window shows, not the walk from 0).

@@ -11,6 +11,8 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {19, "Triángulo 3 nodos"},
     {20, "Triángulo 6 nodos"},
     {25, "Material%d"},
+    {28, "Valores incorrectos en la\ndefinición de máximos i/o mínimos"},
+    {29, "Valores incorrectos en la definición de la rejilla"},
     {30, "NOMBRE DEL PROBLEMA"},
     {36, "    1\n"},
     {37, "PARAMETROS DEL ESTADO DE CARGAS"},
