@@ -1,14 +1,21 @@
 // Opening and solving a steady problem as the document does at open: reading the project file, every
-// element matrix and load vector assembled, prescribed temperatures, solution and reactions. Square
-// grids of unit QU4 elements held at 0 and 100 on two opposite edges with heat generation inside:
-// 13 x 13 (196 equations, the direct solver), 100 x 100 and 316 x 316 (the iterative solver).
+// element matrix and load vector assembled, prescribed temperatures, solution and reactions, on the
+// square grids of BenchGrid.h.
+// - OpenAndSolve: the strip field (a one-dimensional field) at 13 x 13 (196 equations, the direct
+//   solver), 100 x 100 and 316 x 316 (the iterative solver), in this process.
+// - FieldOpenAndSolve/<field>/<n>: one open and solve per iteration in a child process, so that its
+//   memory peak is its own (counter peak_MB; base_MB is the peak of a child that does nothing, the
+//   part of peak_MB that this benchmark process brings along). Wall time (fork included, a few ms),
+//   and cpu_s, the child's processor time per open. Fields 0 strip, 1 columns, 2 corner (the
+//   two-dimensional field) at 100, 316 and 800; the corner field also at 1000 x 1000 (1,002,001
+//   equations), once.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchGrid.h"
 #include "core/Assembly.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
@@ -16,33 +23,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchgrid::Field;
 
-// Writes the grid's project file. Node and element numbers of five digits would fill their
-// five-column fields, so every field gets a blank of its own (the reader splits at blanks).
-std::string WriteGrid(int n) {
-    const fs::path path = fs::temp_directory_path() / ("quorl-bench-thermal-" + std::to_string(::getpid()) +
-                                                       "-" + std::to_string(n) + ".tkq");
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr)
-        return {};
-    const int rows = n + 1;
-    auto node = [rows](int i, int j) { return i * rows + j + 1; };
-    std::fprintf(file, "    1\nMalla %d x %d\n", n, n);
-    std::fprintf(file, " %d %d %d 0 4 1 2 2 1\n", rows * rows, n * n, 2 * rows);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            std::fprintf(file, " %d 1 %d %d %d %d\n", i * n + j + 1, node(i, j), node(i + 1, j),
-                         node(i + 1, j + 1), node(i, j + 1));
-    for (int i = 0; i <= n; ++i)
-        for (int j = 0; j <= n; ++j)
-            std::fprintf(file, " %d %9.5f %9.5f\n", node(i, j), double(i), double(j));
-    for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(0, j), 0.0);
-    for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(n, j), 100.0);
-    std::fprintf(file, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0, 1.0, 0.0, 0.01,
-                 0.0);
-    std::fprintf(file, "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n");
-    std::fclose(file);
-    return path.string();
+std::string WriteGrid(int n, Field field = Field::Strip) {
+    return benchgrid::WriteGrid("quorl-bench-thermal", n, field);
+}
+
+bool OpenAndSolveOnce(const std::string& path) {
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    CSteadySystem system;
+    return problem.nError == 0 && SolveSteady(problem, system);
 }
 
 void OpenAndSolve(benchmark::State& state) {
@@ -63,6 +53,34 @@ void OpenAndSolve(benchmark::State& state) {
         benchmark::DoNotOptimize(problem.vU.Data());
     }
     state.counters["equations"] = double(n + 1) * double(n + 1);
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+void FieldOpenAndSolve(benchmark::State& state) {
+    const Field field = static_cast<Field>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    const std::string path = WriteGrid(n, field);
+    if (path.empty()) {
+        state.SkipWithError("cannot write the project file");
+        return;
+    }
+    state.SetLabel(benchgrid::FieldName(field));
+    double peak = 0.0;
+    double cpu = 0.0;
+    for (auto _ : state) {
+        const benchgrid::ChildUsage usage = benchgrid::RunInChild([&] { return OpenAndSolveOnce(path); });
+        if (!usage.ok) {
+            state.SkipWithError("the grid was not solved");
+            break;
+        }
+        peak = std::max(peak, usage.peakMegabytes);
+        cpu += usage.cpuSeconds;
+    }
+    state.counters["equations"] = double(n + 1) * double(n + 1);
+    state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = state.iterations() > 0 ? cpu / double(state.iterations()) : 0.0;
+    state.counters["base_MB"] = benchgrid::RunInChild([] { return true; }).peakMegabytes;
     std::error_code ignored;
     fs::remove(path, ignored);
 }
@@ -94,5 +112,10 @@ void ElementMatrices(benchmark::State& state) {
 
 BENCHMARK(ElementMatrices)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndSolve)->Arg(13)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+BENCHMARK(FieldOpenAndSolve)
+    ->ArgsProduct({{int(Field::Strip), int(Field::Columns), int(Field::Corner)}, {100, 316, 800}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FieldOpenAndSolve)->Args({int(Field::Corner), 1000})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "core/Element.h"
@@ -169,11 +170,21 @@ void FEM_Base::ImposePrescribed(int p) {
         if (k < 1 || k > n || k > vF.Count())
             continue;
         const double v = mPrescribedValues(p, d);
-        // Column k is zero outside the band, so only the rows within it take part.
+        // Column k is zero outside the band, so only the rows within it take part. Within it, a cell
+        // on a diagonal that assembly never wrote is zero and stays zero: it is neither read nor
+        // written, so the pages of the band's empty diagonals are never touched (a row-numbered grid
+        // fills a handful of its hundreds of diagonals). 0.0 * v still goes into F, which keeps a
+        // non-finite v and the sign of a zero load exactly as a read of the cell would.
+        const CBandMatrix& stored = K;
         const int first = std::max(1, k - band + 1);
         const int last = std::min(n, k + band - 1);
-        for (int j = first; j <= last; ++j) vF(j) -= K(j, k) * v;
-        for (int j = first; j <= last; ++j) K(j, k) = j == k ? 1.0 : 0.0;
+        for (int j = first; j <= last; ++j)
+            vF(j) -= (stored.DiagonalKnownZero(std::abs(j - k)) ? 0.0 : stored(j, k)) * v;
+        for (int j = first; j <= last; ++j)
+            if (j == k)
+                K(j, k) = 1.0;
+            else if (!stored.DiagonalKnownZero(std::abs(j - k)))
+                K(j, k) = 0.0;
         vF(k) = v;
     }
 }

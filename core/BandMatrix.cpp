@@ -62,7 +62,10 @@ const std::vector<int>& NoDiagonals() {
 // than the arithmetic the matrix is for. So a large band is one anonymous mapping: the system hands its
 // pages out zeroed at their first touch, and a diagonal that is never written costs neither memory nor
 // time. A small band keeps one zeroed block per diagonal, so that the sanitizers see each diagonal's
-// bounds. The choice follows from the shape alone, and Free finds it again from the shape.
+// bounds. The choice follows from the shape alone, and Free finds it again from the shape. The mapping
+// reserves no swap for the pages it may never touch (MAP_NORESERVE): the band of a large grid is
+// gigabytes of address space of which a few diagonals are used, and the system would otherwise count
+// every copy of it against the memory it promises.
 
 // Bands of at least this many bytes are mapped.
 constexpr size_t kMappedBandBytes = size_t{1} << 20;
@@ -100,7 +103,7 @@ size_t MappedLength(size_t bytes) {
 double* MapBand(size_t bytes) {
 #if defined(__linux__)
     const size_t length = MappedLength(bytes);
-    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);

@@ -66,6 +66,12 @@ public:
     const double* const* DiagonalTable() const { return m_ppDiagonals; }
     // Writable diagonal k; marks it as possibly changed for the products.
     double* MutableDiagonal(int k);
+    // True when diagonal k is known to hold only zeros without looking at it: it has not been written
+    // since the storage was made, zeroed or last found zero. A caller that walks a column of the band
+    // can skip such cells, leaving their pages untouched. False for a k outside 0..m-1.
+    bool DiagonalKnownZero(int k) const {
+        return k >= 0 && k < m_nDiagonals && m_DiagonalStates[static_cast<size_t>(k)] == DiagonalState::Zero;
+    }
 
     // Cell (i, j), 1-based; outside the band or the matrix: the spare cell, reset to 0.0.
     double& operator()(int i, int j);

@@ -1,6 +1,8 @@
 #include "core/FemBase.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "core/ElementTypes.h"
 
@@ -10,8 +12,45 @@ namespace {
 constexpr unsigned kUndeterminedError = 161;
 // The global matrix could not be allocated.
 constexpr unsigned kNoMemoryForSystem = 155;
-// 4 GiB of band storage: sixteen times what a 100,000-node grid numbered row by row needs.
+// 4 GiB of cells that can hold a value. The band reserves address space for all its diagonals, but
+// only the diagonals on which some element couples two equations are ever written (CBandMatrix leaves
+// the others untouched), so the limit counts those: a 1000 x 1000 grid numbered row by row has 1003
+// diagonals in its band but five that are used, 5 million cells.
 constexpr double kLargestBandEntries = 512.0 * 1024 * 1024;
+
+// The cells on the diagonals 0..diagonals-1 that the elements' couplings reach: equations
+// (p - 1) nDofNode + i and (q - 1) nDofNode + j of two nodes p, q of one element meet on diagonal
+// |(p - q) nDofNode + i - j|, which holds n - k cells.
+double CoupledBandEntries(const FEM_Base& problem, int diagonals) {
+    const int n = problem.nEquations;
+    const int dofs = problem.nDofNode;
+    std::vector<bool> used(static_cast<size_t>(std::max(diagonals, 1)), false);
+    used[0] = true;
+    const int rows = std::min(problem.nElements, problem.mConnectivity.Rows());
+    const int columns = problem.mConnectivity.Columns();
+    for (int e = 1; e <= rows; ++e)
+        for (int a = 1; a <= columns; ++a) {
+            const int p = problem.mConnectivity(e, a);
+            if (p <= 0)
+                break;
+            for (int b = a + 1; b <= columns; ++b) {
+                const int q = problem.mConnectivity(e, b);
+                if (q <= 0)
+                    break;
+                for (int i = 1; i <= dofs; ++i)
+                    for (int j = 1; j <= dofs; ++j) {
+                        const long long k = std::llabs(static_cast<long long>(p - q) * dofs + (i - j));
+                        if (k < diagonals)
+                            used[static_cast<size_t>(k)] = true;
+                    }
+            }
+        }
+    double entries = 0.0;
+    for (int k = 0; k < diagonals; ++k)
+        if (used[static_cast<size_t>(k)])
+            entries += std::max(n - k, 0);
+    return entries;
+}
 
 }  // namespace
 
@@ -59,7 +98,7 @@ void FEM_Base::SizeWorkStorage(GlobalMatrix globalMatrix) {
     // far beyond memory: such a problem is refused before the allocation is tried, and an allocation
     // that fails all the same leaves the band matrix empty.
     const int diagonals = BandWidth();
-    if (static_cast<double>(nEquations) * diagonals > kLargestBandEntries) {
+    if (CoupledBandEntries(*this, diagonals) > kLargestBandEntries) {
         Refuse(kNoMemoryForSystem);
         return;
     }

@@ -495,8 +495,28 @@ TEST_F(ProjectReader, GetModelReadsOnlyTheProblemType) {
 }
 
 TEST_F(ProjectReader, BandBeyondMemoryRefusedBeforeAllocating) {
-    // One triangle joins nodes 1 and 30000: 30000 equations x 30000 diagonals is 900 million
-    // entries, far more than any problem this program is for.
+    // Triangles (1, 2, k) for k = 3..40000 couple node 1 with every other node, so every one of the
+    // 39999 off-diagonals of the band holds something: 40000 x 40001 / 2 = 800 million cells, more
+    // than the 512 Mi cells (4 GiB) a problem may use.
+    constexpr int kNodes = 40000;
+    std::string text = "    1\nLejos\n";
+    text += std::to_string(kNodes) + " " + std::to_string(kNodes - 2) + "    1    0    3    1    1    2    1\n";
+    for (int k = 3; k <= kNodes; ++k) text += std::to_string(k - 2) + " 1 1 2 " + std::to_string(k) + "\n";
+    for (int node = 1; node <= kNodes; ++node)
+        text += std::to_string(node) + " " + std::to_string(node == 2 ? 1 : 0) + " " + std::to_string(node > 2 ? node : 0) +
+                "\n";
+    text += "    1   1    20.00000\n    1  1.5  1.5  0  0  0  Acero\n    0   2\n";
+    text += "PARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nLEJOfv\n";
+    const auto problem = files.Open(text);
+    EXPECT_EQ(problem->nError, 1);
+    EXPECT_EQ(problem->GetErrorText().Text(), platform::LoadString(155));
+    EXPECT_EQ(problem->K.Dimension(), 1);
+}
+
+TEST_F(ProjectReader, WideBandWithFewCouplingsIsSized) {
+    // One triangle joins nodes 1 and 30000: a band of 30000 diagonals (900 million cells by its
+    // nominal size), of which the triangle's couplings reach diagonals 1, 29998 and 29999 only:
+    // 30000 + 29999 + 2 + 1 cells, which are all the memory the matrix will ever use.
     constexpr int kNodes = 30000;
     std::string text = "    1\nLejos\n";
     text += std::to_string(kNodes) + "    1    1    0    3    1    1    2    1\n";
@@ -507,9 +527,9 @@ TEST_F(ProjectReader, BandBeyondMemoryRefusedBeforeAllocating) {
     text += "    1   1    20.00000\n    1  1.5  1.5  0  0  0  Acero\n    0   2\n";
     text += "PARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nLEJOfv\n";
     const auto problem = files.Open(text);
-    EXPECT_EQ(problem->nError, 1);
-    EXPECT_EQ(problem->GetErrorText().Text(), platform::LoadString(155));
-    EXPECT_EQ(problem->K.Dimension(), 1);
+    EXPECT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    EXPECT_EQ(problem->K.Dimension(), kNodes);
+    EXPECT_EQ(problem->K.Diagonals(), kNodes);
 }
 
 TEST_F(ProjectReader, NodeValuesOutsideTheSystemReadZero) {

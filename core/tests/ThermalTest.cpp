@@ -555,6 +555,47 @@ TEST_F(Thermal, ImposingAPrescribedValue) {
     EXPECT_EQ(problem->vF(3), 20.0);
 }
 
+// A row-numbered grid of 6 x 5 QU4 couples node (i, j) with the nodes 1, 5, 6 and 7 equations away,
+// so of its 8 stored diagonals 2, 3 and 4 stay empty. Imposing the prescribed temperatures of the
+// column j = 0 (one node every 6 equations, spread over the whole system) must give exactly what the
+// textbook imposition on a dense copy of K gives (F_j -= K_jk v, row and column k cleared, K_kk = 1,
+// F_k = v, node by node), and must leave the empty diagonals unwritten.
+TEST_F(Thermal, ImposingPrescribedValuesTouchesOnlyTheDiagonalsInUse) {
+    const Grid grid{6, 5};
+    Project p = grid.Make({1.5, 1.5, 0, 2.0, 0});
+    for (int i = 0; i <= grid.nx; ++i) p.prescribed.push_back({grid.Node(i, 0), 10.0 * i - 25.0});
+    p.heatGeneration = true;
+    auto problem = Open(p);
+    ASSERT_EQ(problem->K.Diagonals(), 8);
+    for (int e = 1; e <= problem->nElements; ++e) {
+        problem->ElementStiffness(e);
+        problem->assembly(e);
+        problem->ElementLoadVector(e);
+        problem->assemblyForces(e);
+    }
+    const int n = problem->nEquations;
+    const CBandMatrix& K = problem->K;
+    std::vector<std::vector<double>> dense(n + 1, std::vector<double>(n + 1, 0.0));
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) dense[i][j] = K(i, j);
+    CVector F = problem->vF;
+    for (int q = 1; q <= problem->nPrescribed; ++q) {
+        const int k = problem->vPrescribedNodes(q);
+        const double v = problem->mPrescribedValues(q, 1);
+        for (int j = 1; j <= n; ++j) F(j) -= dense[j][k] * v;
+        for (int j = 1; j <= n; ++j) dense[j][k] = dense[k][j] = j == k ? 1.0 : 0.0;
+        F(k) = v;
+    }
+
+    for (int q = 1; q <= problem->nPrescribed; ++q) problem->ImposePrescribed(q);
+    for (int d : {2, 3, 4}) EXPECT_TRUE(K.DiagonalKnownZero(d)) << "diagonal " << d;
+    for (int d : {0, 1, 5, 6, 7}) EXPECT_FALSE(K.DiagonalKnownZero(d)) << "diagonal " << d;
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_EQ(problem->vF(i), F(i)) << "F(" << i << ")";
+        for (int j = 1; j <= n; ++j) EXPECT_EQ(K(i, j), dense[i][j]) << "(" << i << "," << j << ")";
+    }
+}
+
 // placa's first triangle assembled twice: every cell it touches holds twice its matrix entry
 // (0.75 [[1,-1,0],[-1,2,-1],[0,-1,1]] by hand), node 4 stays untouched.
 TEST_F(Thermal, AssemblingAnElementTwiceDoublesItsEntries) {
