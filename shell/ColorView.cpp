@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <algorithm>
@@ -15,7 +17,6 @@
 
 #include "core/Element.h"
 #include "core/FemBase.h"
-#include "platform/qt/ViewPrinting.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -474,15 +475,27 @@ void CColorView::OnPrint(CDrawContext& dc, const PixelRect& page) {
 }
 
 void CColorView::PrintTo(QPrinter& printer) {
-    platform::PrintPage(printer, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    CDrawContext dc(painter);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    OnPrint(dc, PixelRect{0, 0, page.width(), page.height()});
 }
 
 void CColorView::OnFilePrint() {
-    platform::PrintWithDialog(this, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintTo(printer);
 }
 
 void CColorView::OnFilePrintPreview() {
-    platform::PrintPreview(this, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
+    QPrinter printer;
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { PrintTo(*target); });
+    preview.exec();
 }
 
 // --- Zoom, picking and phase checks -----------------------------------------------------------------------
