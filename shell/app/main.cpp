@@ -7,6 +7,8 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "resources/strings/QuorlStrings.h"
 #include "shell/QuorlApp.h"
+#include "teaching/element/ElementDialogs.h"
+#include "teaching/global/GlobalDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     // The store outlives the application object, whose settings are saved once more when it goes.
     platform::QtSettingsStore settings("TK-Quorl");
     platform::SetSettingsStore(&settings);
+    teaching::RegisterElementDialogs();
+    teaching::RegisterGlobalDialogs();
     int code = 1;
     {
         CQuorlApp quorl;

@@ -145,6 +145,8 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
     ASSERT_EQ(Phase(), 2);
     EXPECT_EQ(flows.back().heading, platform::LoadString(63));
     EXPECT_EQ(flows.back().bold, 453);
+    EXPECT_EQ(Frame().Progress().StatusText(), platform::LoadString(65))
+        << "the click that finished phase 1 leaves phase 2's prompt standing";
     EXPECT_EQ(Frame().PerfilView()->GetDlgItemText(CPerfilView::kTitleId), platform::LoadString(92));
     runs.clear();
     boxes.Clear();
