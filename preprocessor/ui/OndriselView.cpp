@@ -9,10 +9,11 @@
 #include "platform/qt/WindowSurface.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/CommonDialogs.h"
-#include "platform/qt/ViewPrinting.h"
+#include "platform/qt/PrintService.h"
 #include "preprocessor/model/Side.h"
 #include "preprocessor/ui/ColorsDlg.h"
 #include "preprocessor/ui/DrawOptionsDlg.h"
+#include "preprocessor/ui/MainFrame.h"
 #include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/PreQuorlCommands.h"
 #include "preprocessor/model/OndriselDoc.h"
@@ -36,6 +37,7 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     OnUpdateCommand(ID_VIEW_AXES, [this](platform::CmdUI& ui) { ui.SetCheck(bAxes ? 1 : 0); });
     OnCommand(ID_VIEW_RESTORE_ZOOM, &COndriselView::OnViewRestoreZoom);
     OnCommand(ID_VIEW_REDRAW, &COndriselView::OnViewRedraw);
+    OnCommand(ID_LIBRARY_ELEMENT, &COndriselView::OnLibraryElement);
     OnCommand(ID_OPTIONS_DRAWING, &COndriselView::OnOptionsDrawing);
     OnCommand(ID_OPTIONS_COLORS, &COndriselView::OnOptionsColors);
     OnCommand(ID_OPTIONS_FONT, &COndriselView::OnOptionsFont);
@@ -363,6 +365,12 @@ void COndriselView::OnViewRedraw() {
     Repaint();
 }
 
+void COndriselView::OnLibraryElement() {
+    COndriselApp* app = COndriselApp::Get();
+    if (app && app->MainFrame() && app->MainFrame()->OnLibraryElement())
+        RebuildPrototype();
+}
+
 void COndriselView::OnOptionsDrawing() {
     using S = CPreQuorlSettings;
     CPreQuorlSettings& settings = *m_pSettings;
@@ -420,17 +428,18 @@ void COndriselView::OnOptionsFont() {
     }
 }
 
-void COndriselView::PrintTo(QPrinter& printer) {
-    platform::PrintPage(printer, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
+platform::PagePainter COndriselView::PagePainter() {
+    return [this](QPainter& painter, const QRect& page) {
+        CDrawContext dc(painter);
+        OnPrint(dc, PixelRect{0, 0, page.width(), page.height()});
+    };
 }
 
-void COndriselView::OnFilePrint() {
-    platform::PrintWithDialog(this, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
-}
+void COndriselView::PrintTo(QPrinter& printer) { platform::PrintService::PrintTo(printer, PagePainter()); }
 
-void COndriselView::OnFilePrintPreview() {
-    platform::PrintPreview(this, [this](CDrawContext& dc, const PixelRect& page) { OnPrint(dc, page); });
-}
+void COndriselView::OnFilePrint() { platform::Printing().Print(this, PagePainter()); }
+
+void COndriselView::OnFilePrintPreview() { platform::Printing().Preview(this, PagePainter()); }
 
 QImage COndriselView::RenderImage() {
     const PixelRect client = m_pSurface->GetClientRect();

@@ -24,6 +24,7 @@
 #include "core/draw/Viewport.h"
 #include "platform/qt/Commands.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/PrintService.h"
 
 class CMeshElement;
 class COndriselDoc;
@@ -72,12 +73,16 @@ public:
     void OnViewAxes();
     void OnViewRestoreZoom();
     void OnViewRedraw();
+    // 32778: the frame's element-type dialog, then the prototype of the chosen type.
+    void OnLibraryElement();
     void OnOptionsDrawing();
     void OnOptionsColors();
     void OnOptionsFont();
     void OnFilePrint();
     // Prints the page onto printer (what the print command does after its dialog).
     void PrintTo(QPrinter& printer);
+    // What the print service draws on a page: OnPrint on the page's rectangle.
+    platform::PagePainter PagePainter();
     void OnFilePrintPreview();
     CViewport& Viewport() { return m_Viewport; }
     // Ticks and crosses visited by the last paint (what the window shows, not the walk from 0).

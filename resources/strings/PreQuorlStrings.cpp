@@ -6,6 +6,12 @@ namespace {
 // program has always shown them, slips included.
 constexpr platform::StringEntry kPreQuorlStrings[] = {
     {2, "TK-Quorl Preproceso\nTKQuorl\nArchivos de TK-Quorl\nArchivos de TK-Quorl(*.tkq)\n.tkq\nQuorlFileType\nQUOR File Type"},
+    {3, "Versión "},
+    {6, " Beta"},
+    {7, " Debug (Uso interno, no distribuir)"},
+    {9, "Nodos: %d"},
+    {10, "Puntos Gauss: %d"},
+    {11, "Nodos por lado: %d"},
     {14, "Barra de botones"},
     {15, "Ningún material estaba en uso y se han eliminado todos.\nSe ha creado un material por defecto."},
     {19, "Triángulo 3 nodos"},
@@ -19,6 +25,7 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {43, "Material1"},
     {45, "Herramientas"},
     {46, "Barra de edición"},
+    {47, "Seleccione el directorio (o carpeta) de ejemplos del programa"},
     {51, "Existen materiales que no son utilizados en el dominio.\nDesea eliminarlos?"},
     {52, "Estructura renumerada..."},
     {53, "Cuadrilátero 4 nodos"},

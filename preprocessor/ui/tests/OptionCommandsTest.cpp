@@ -11,7 +11,8 @@
 #include <optional>
 
 #include "platform/qt/CommonDialogs.h"
-#include "platform/qt/ViewPrinting.h"
+#include "platform/qt/PrintService.h"
+#include <QPainter>
 #include "platform/testing/GuiTest.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/ui/ColorsDlg.h"
@@ -278,14 +279,16 @@ TEST_F(FontCommand, ScriptedFontAndColourDrawTheNodeNumbers) {
 
 class PreviewToImage : public platform::PrintService {
 public:
-    bool ChoosePrinter(QWidget*, QPrinter&) override { return true; }
-    void Preview(QWidget*, QPrinter&, const platform::PagePainter& paint) override {
+    QImage page;
+
+protected:
+    bool RunPrintDialog(QPrinter&, QWidget*) override { return true; }
+    void RunPreview(QPrinter&, QWidget*, const platform::PagePainter& paint) override {
         page = QImage(800, 1100, QImage::Format_RGB32);
         page.fill(Qt::white);
-        CDrawContext dc(page);
-        paint(dc, PixelRect{0, 0, page.width(), page.height()});
+        QPainter painter(&page);
+        paint(painter, page.rect());
     }
-    QImage page;
 };
 
 TEST_F(Printing, PlacaOnOnePdfPageAndThePreviewShowsTheSamePicture) {
