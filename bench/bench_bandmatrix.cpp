@@ -11,6 +11,8 @@
 // - SolveBiCG at n = 1,000,000 with 6 stored diagonals: run with 0 and with 10 iterations; the
 //   difference divided by 10 is the cost of one iteration. A streaming triad over arrays of the same
 //   length gives the machine's memory bandwidth to compare it with.
+// - One iteration of SolveBiCG on the 316 x 316 grid against one pass over what it must read, at the
+//   triad bandwidth of the same run (BM_BiCGIterationAgainstOnePass).
 // - Products on a row-numbered grid of 316 x 316 quadrilaterals (319 stored diagonals, 5 of them
 //   non-zero), on a band of only those 5 diagonals' width and on a full band of 319.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -235,6 +238,69 @@ void BM_ProductGrid(benchmark::State& state) {
     state.counters["diagonals"] = a.Diagonals();
 }
 BENCHMARK(BM_ProductGrid)->Unit(benchmark::kMicrosecond);
+
+// One iteration of SolveBiCG on the 316 x 316 grid (100,489 equations, 319 stored diagonals of which
+// the main one and 4 others hold couplings; 1e-3 added to the main diagonal so that the system is
+// regular and the iteration runs its full count) beside the least memory traffic an iteration can
+// have: one pass over the non-zero diagonals and the iteration's four vectors x, r, p, z, timed at
+// the bandwidth of a triad over arrays of the same length. Both are timed in every repetition, one
+// after the other: the per-iteration time is (time of 51 iterations - time of 1) / 50. Counters:
+// iteration_us, pass_us (bytes of that pass / triad bandwidth) and their ratio.
+void BM_BiCGIterationAgainstOnePass(benchmark::State& state) {
+    CBandMatrix a = MakeGridMatrix(316);
+    const int n = a.Dimension();
+    double* main = a.MutableDiagonal(0);
+    for (int i = 0; i < n; ++i) main[i] += 1e-3;
+    const CVector b = MakeRightHandSide(n);
+    std::vector<double> ta(static_cast<size_t>(n), 0.0), tb(static_cast<size_t>(n), 1.0),
+        tc(static_cast<size_t>(n), 2.0);
+    using Clock = std::chrono::steady_clock;
+    constexpr int kIterations = 50;
+    constexpr int kTriads = 20;
+    double iterationSeconds = 0.0, triadSeconds = 0.0;
+    int fullRuns = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int repeat = 0; repeat < kTriads; ++repeat) {
+            const double s = 1.5 + repeat;
+            for (int i = 0; i < n; ++i)
+                ta[static_cast<size_t>(i)] = tb[static_cast<size_t>(i)] + s * tc[static_cast<size_t>(i)];
+            benchmark::DoNotOptimize(ta.data());
+            benchmark::ClobberMemory();
+        }
+        const auto t1 = Clock::now();
+        int iter = 0;
+        double err = 0.0;
+        CVector x1(n);
+        a.SolveBiCG(b, x1, iter, err, 1, 0.0, 0);
+        benchmark::DoNotOptimize(x1.Data());
+        const auto t2 = Clock::now();
+        CVector x2(n);
+        a.SolveBiCG(b, x2, iter, err, 1, 0.0, kIterations);
+        benchmark::DoNotOptimize(x2.Data());
+        const auto t3 = Clock::now();
+        fullRuns += iter == kIterations + 1 ? 1 : 0;
+        triadSeconds += std::chrono::duration<double>(t1 - t0).count() / kTriads;
+        iterationSeconds += (std::chrono::duration<double>(t3 - t2).count() -
+                             std::chrono::duration<double>(t2 - t1).count()) / kIterations;
+    }
+    if (fullRuns != state.iterations()) {
+        state.SkipWithError("the iteration stopped early");
+        return;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const double bandwidth = 24.0 * n / (triadSeconds / runs);  // bytes per second, as BM_StreamTriad
+    int nonZeroCells = n;
+    for (int k = 1; k < a.Diagonals(); ++k)
+        if (!a.DiagonalKnownZero(k))
+            nonZeroCells += n - k;
+    const double passSeconds = 8.0 * (nonZeroCells + 4.0 * n) / bandwidth;
+    state.counters["iteration_us"] = 1e6 * iterationSeconds / runs;
+    state.counters["pass_us"] = 1e6 * passSeconds;
+    state.counters["ratio"] = iterationSeconds / runs / passSeconds;
+    state.counters["triad_GBps"] = bandwidth * 1e-9;
+}
+BENCHMARK(BM_BiCGIterationAgainstOnePass)->Unit(benchmark::kMillisecond);
 
 void BM_ProductFullBand(benchmark::State& state) {
     const int m = static_cast<int>(state.range(0));

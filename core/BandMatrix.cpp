@@ -227,6 +227,14 @@ void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, i
     }
 }
 
+// The product with one vector, every step inlined into each clone: the sum of a row keeps its order
+// and there is no fused multiply-add, so the AVX2 clone gives the generic code's bits, four rows at a
+// time.
+__attribute__((target_clones("avx2", "default"), flatten)) void BandProductOne(
+    const double* const* D, const std::vector<int>& offDiagonals, int n, const double* x, double* r) {
+    BandProduct<1>(D, offDiagonals, n, x, r, nullptr, nullptr);
+}
+
 // The number of stored diagonals a triangular substitution runs over, or 0 when there is nothing
 // to do: y of another length than the factor, or an empty factor.
 int SubstitutionWidth(int n, int diagonals, const CVector& y) {
@@ -753,8 +761,7 @@ CVector CBandMatrix::BackSubstitute(const CBandMatrix& factor, CVector& y) {
 // Products and the preconditioner
 
 void CBandMatrix::MultiplyRaw(const double* x, double* r) const {
-    BandProduct<1>(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x,
-                   r, nullptr, nullptr);
+    BandProductOne(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x, r);
 }
 
 void CBandMatrix::MultiplyTwoRaw(const double* x1, double* r1, const double* x2, double* r2) const {

@@ -38,7 +38,6 @@ std::shared_ptr<ClockTimerEntry> StartClockTimer(unsigned ms, std::function<void
 ManualClock::ManualClock() : previous_(InstalledClock()) { SetClock(this); }
 ManualClock::~ManualClock() { SetClock(previous_ == &g_system ? nullptr : previous_); }
 
-
 std::shared_ptr<ClockTimerEntry> ManualClock::StartTimer(unsigned ms, std::function<void()> fire) {
     auto entry = std::make_shared<ClockTimerEntry>();
     entry->due = now_ + ms;
@@ -69,7 +68,8 @@ void ManualClock::Advance(unsigned ms) {
 }
 
 int ManualClock::PendingTimers() const {
-    return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](const auto& e) { return e->active; }));
+    return static_cast<int>(
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& e) { return e->active; }));
 }
 
 }  // namespace platform

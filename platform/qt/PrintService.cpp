@@ -41,7 +41,9 @@ bool PrintService::Print(QWidget* parent, const PagePainter& paint) {
     return PrintTo(Printer(), paint);
 }
 
-void PrintService::Preview(QWidget* parent, const PagePainter& paint) { RunPreview(Printer(), parent, paint); }
+void PrintService::Preview(QWidget* parent, const PagePainter& paint) {
+    RunPreview(Printer(), parent, paint);
+}
 
 bool PrintService::PrintTo(QPrinter& printer, const PagePainter& paint) {
     QPainter painter;

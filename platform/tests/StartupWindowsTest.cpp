@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -271,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
     Versions, AboutDialogTest,
     ::testing::Values(AboutCase{FileVersionInfo::Of(2, 0, 0, 2), "2.00.2", false, false},
                       AboutCase{FileVersionInfo::Of(3, 1, 4, 0, VS_FF_PRERELEASE), "3.14.0", true, false},
-                      AboutCase{FileVersionInfo::Of(2, 0, 0, 0, VS_FF_PRERELEASE | VS_FF_DEBUG), "2.00.0", true,
-                                true},
+                      AboutCase{FileVersionInfo::Of(2, 0, 0, 0, VS_FF_PRERELEASE | VS_FF_DEBUG), "2.00.0",
+                                true, true},
                       AboutCase{FileVersionInfo{}, "", false, false}));
 
 // --- Print service ----------------------------------------------------------------------------------
@@ -312,17 +313,18 @@ private:
 class PrintServiceTest : public guitest::GuiTest {
 protected:
     PrintServiceTest() { fs::remove(pdf); }
-    ~PrintServiceTest() override { fs::remove(pdf); }
+    // A folder of its own: the suite may run beside other copies of itself.
+    QTemporaryDir dir;
     // Records the pages drawn.
     PagePainter Recorder() {
         return [this](QPainter& painter, const QRect& page) {
             pages.push_back(page);
-            painter.fillRect(page.adjusted(page.width() / 4, page.height() / 4, -page.width() / 4,
-                                           -page.height() / 4),
-                             Qt::black);
+            painter.fillRect(
+                page.adjusted(page.width() / 4, page.height() / 4, -page.width() / 4, -page.height() / 4),
+                Qt::black);
         };
     }
-    const fs::path pdf = fs::temp_directory_path() / "quorl-print-service.pdf";
+    const fs::path pdf = fs::path(dir.path().toStdString()) / "print-service.pdf";
     std::vector<QRect> pages;
 };
 

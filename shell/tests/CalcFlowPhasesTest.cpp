@@ -453,3 +453,42 @@ TEST_F(CalcFlowPhasesTest, FlowDialogOverTheSplashClosesItAndTheWorkStillRunsOnc
 }
 
 }  // namespace
+
+namespace {
+
+// The gradient step has no command: the document's routine is called as a phase's pick would call it.
+TEST_F(CalcFlowPhasesTest, GradientStepRecordsElementsAndOffersTheNextPhase) {
+    Run(0, "placa.tkq");
+    runs.clear();
+    Doc().DoElementGradient(1);
+    EXPECT_EQ(runs, std::vector<std::string>{"CStrainVectorDlg"});
+    EXPECT_TRUE(Doc().GetFlow()->IsElementGradientDone(1));
+    EXPECT_FALSE(Doc().GetFlow()->IsElementFluxDone(1));
+    EXPECT_TRUE(boxes.texts().empty());
+
+    const int phase = Phase();
+    boxes.Answer(IDCANCEL);
+    Doc().DoElementGradient(2);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], platform::LoadString(84));
+    EXPECT_EQ(Phase(), phase);
+
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    Doc().DoElementGradient(1);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], platform::LoadString(67));
+    EXPECT_EQ(runs.size(), 2u);
+}
+
+TEST_F(CalcFlowPhasesTest, GradientStepInExerciseModeOnlyRunsTheDialog) {
+    Run(1, "placa.tkq");
+    runs.clear();
+    Doc().DoElementGradient(2);
+    Doc().DoElementGradient(2);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CStrainVectorDlg", "CStrainVectorDlg"}));
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_FALSE(Doc().GetFlow()->IsElementGradientDone(2));
+}
+
+}  // namespace

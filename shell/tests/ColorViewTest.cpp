@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <limits>
@@ -507,8 +508,8 @@ TEST_F(ColorViewTest, ChangedColoursShowAfterTheNextUpdateOnly) {
 
 TEST_F(ColorViewTest, PrintsToAPdfPrinter) {
     Open("placa.tkq");
-    const fs::path file = fs::temp_directory_path() / "quorl-colorview-print.pdf";
-    fs::remove(file);
+    QTemporaryDir dir;  // a copy of the suite may run beside this one
+    const fs::path file = fs::path(dir.path().toStdString()) / "quorl-colorview-print.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(file.string()));
@@ -542,8 +543,8 @@ private:
 
 TEST_F(ColorViewTest, PrintCommandsUseTheProgramsPrintService) {
     Open("placa.tkq");
-    const fs::path file = fs::temp_directory_path() / "quorl-colorview-service.pdf";
-    fs::remove(file);
+    QTemporaryDir dir;  // a copy of the suite may run beside this one
+    const fs::path file = fs::path(dir.path().toStdString()) / "quorl-colorview-service.pdf";
     PdfPrinting printing(file);
     printing.accept = false;
     view->OnFilePrint();
