@@ -1,8 +1,6 @@
 #include "shell/ConfigSheet.h"
 
-#include <QColorDialog>
 #include <QDragEnterEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
@@ -12,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/qt/CommonDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
@@ -162,23 +161,6 @@ void ShowExclamation(unsigned stringId) {
     platform::ShowMessageBox(platform::LoadString(stringId), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// A filter in the form "Text|patterns|...||" as Qt's name filters. Programs on this platform carry
-// no extension, so a filter for "*.exe" alone would hide every one of them: such a filter also lets
-// files without the extension through (its text is kept).
-QString QtNameFilters(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            break;
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        if (patterns.contains(QStringLiteral("*.exe"), Qt::CaseInsensitive))
-            patterns << QStringLiteral("*");
-        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
 }  // namespace
 
 // --- CConfigHost: the defaults -------------------------------------------------------------------
@@ -191,31 +173,16 @@ void CConfigHost::EnterExamplesFolder(const CProgramConfig& config) {
 }
 
 bool CConfigHost::ChooseColour(QWidget* parent, COLORREF initial, COLORREF& chosen) {
-    const QColor colour = QColorDialog::getColor(ToQColor(initial), parent);
-    if (!colour.isValid())
-        return false;
-    chosen = FromQColor(colour);
-    return true;
+    return platform::Dialogs().ChooseColour(parent, initial, chosen);
 }
 
 bool CConfigHost::BrowseForFolder(QWidget* parent, const std::string& title, std::string& folder) {
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString chosen = QFileDialog::getExistingDirectory(parent, QString::fromStdString(title), start);
-    if (chosen.isEmpty())
-        return false;
-    folder = chosen.toStdString();
-    return true;
+    return platform::Dialogs().BrowseForFolder(parent, title, folder);
 }
 
 bool CConfigHost::OpenFileName(QWidget* parent, const std::string& initialFile, const std::string& filter,
                                std::string& path) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(parent, QString(), QString::fromStdString(initialFile),
-                                     QtNameFilters(filter), nullptr, QFileDialog::HideNameFilterDetails);
-    if (chosen.isEmpty())
-        return false;
-    path = chosen.toStdString();
-    return true;
+    return platform::Dialogs().OpenFileName(parent, initialFile, filter, path);
 }
 
 // --- CColorSample, CDropEdit ---------------------------------------------------------------------

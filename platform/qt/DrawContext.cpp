@@ -275,6 +275,26 @@ void CDrawContext::SelectClipRegion(const QRegion& region) {
     }
 }
 
+CDrawContext::ClipState CDrawContext::GetClip() const {
+    if (!m_painter || !m_painter->hasClipping())
+        return {};
+    return {true, m_painter->clipRegion()};
+}
+
+void CDrawContext::SetClip(const ClipState& clip) {
+    if (!m_painter)
+        return;
+    if (clip.on)
+        m_painter->setClipRegion(clip.region, Qt::ReplaceClip);
+    else
+        m_painter->setClipping(false);
+}
+
+void CDrawContext::IntersectClipRegion(const QRegion& region) {
+    if (m_painter)
+        m_painter->setClipRegion(region, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
 void CDrawContext::RemoveClip() {
     if (m_painter) {
         m_painter->setClipping(false);

@@ -142,6 +142,14 @@ public:
     void SelectClipRect(const PixelRect& rect);
     void IntersectClipRect(const PixelRect& rect);
     void SelectClipRegion(const QRegion& region);
+    // The clipping now (none: on is false), to be put back with SetClip after a narrower one.
+    struct ClipState {
+        bool on = false;
+        QRegion region;
+    };
+    ClipState GetClip() const;
+    void SetClip(const ClipState& clip);
+    void IntersectClipRegion(const QRegion& region);
     void RemoveClip();
 
     // --- Lines and shapes --------------------------------------------------------------------------

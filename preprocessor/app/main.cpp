@@ -8,6 +8,7 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "preprocessor/ui/OndriselApp.h"
+#include "preprocessor/ui/PreQuorlAbout.h"
 #include "resources/strings/PreQuorlStrings.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
 
     int code = 0;
     {
+        // No switch of the command line turns the splash off.
+        CSplashWnd::EnableSplashScreen(true);
         COndriselApp app;
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();

@@ -92,6 +92,27 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+// The point-flux symbol: two zigzags, in "PunctualLoad" with a pen of width 3.
+PixelRect DrawPointFluxSymbol(CDrawContext* dc, const QPoint& p, const CPreQuorlSettings& settings) {
+    const int x = p.x(), y = p.y();
+    if (dc) {
+        const DrawPen previous = dc->SelectPen({PS_SOLID, 3, settings.Colour(CPreQuorlSettings::PunctualLoad)});
+        const QPoint right[] = {{x + 8, y + 8}, {x + 4, y + 2}, {x + 8, y - 2}, {x + 4, y - 8}};
+        const QPoint left[] = {{x - 4, y + 8}, {x - 8, y + 2}, {x - 4, y - 2}, {x - 8, y - 8}};
+        dc->Polyline(right, 4);
+        dc->Polyline(left, 4);
+        dc->SelectPen(previous);
+    }
+    return {x - 8, y - 8, x + 8, y + 8};
+}
+
+// A square marker of half-size half, outlined with a pen of width 2 over the current brush.
+void DrawMarker(CDrawContext& dc, const QPoint& p, int half, COLORREF colour) {
+    const DrawPen previous = dc.SelectPen({PS_SOLID, 2, colour});
+    dc.Rectangle(p.x() - half, p.y() - half, p.x() + half, p.y() + half);
+    dc.SelectPen(previous);
+}
+
 }  // namespace
 
 PixelRect CNode::Draw(CDrawContext* dc, const CViewport& viewport, const COndriselDoc& /*document*/,
@@ -99,6 +120,20 @@ PixelRect CNode::Draw(CDrawContext* dc, const CViewport& viewport, const COndris
     const QPoint p = viewport.WorldToClient(CPoint4(m_dX, m_dY, 0.0));
     const PixelRect disc{p.x() - 3, p.y() - 3, p.x() + 3, p.y() + 3};
     PixelRect covered = disc;
+    const bool boundary = settings.On(CPreQuorlSettings::Boundary);
+    if (m_bPointFlux && settings.On(CPreQuorlSettings::PunctualLoadSwitch))
+        covered = Union(covered, DrawPointFluxSymbol(dc, p, settings));
+    if (m_bPrescribed && boundary) {
+        if (dc)
+            DrawMarker(*dc, p, 7, settings.Colour(CPreQuorlSettings::Supports));
+        const int half = dc ? 7 : 8;
+        covered = Union(covered, {p.x() - half, p.y() - half, p.x() + half, p.y() + half});
+    }
+    if (HasInitialTemperature() && boundary) {
+        if (dc)
+            DrawMarker(*dc, p, 5, settings.Colour(CPreQuorlSettings::DistrLoadTan));
+        covered = Union(covered, {p.x() - 8, p.y() - 8, p.x() + 8, p.y() + 8});
+    }
     if (dc && settings.On(CPreQuorlSettings::Nodes))
         dc->Ellipse(disc.left, disc.top, disc.right, disc.bottom);
     if (settings.On(CPreQuorlSettings::NodeNumbers)) {

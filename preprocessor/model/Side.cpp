@@ -6,6 +6,16 @@
 #include "preprocessor/model/Node.h"
 #include "preprocessor/model/ProjectFields.h"
 
+#include <QPolygon>
+#include <QRegion>
+#include <cmath>
+
+#include "core/Point4.h"
+#include "core/draw/Viewport.h"
+#include "platform/qt/DrawContext.h"
+#include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/PreQuorlSettings.h"
+
 using projectfields::After;
 
 CSide::CSide(CMeshElement* element, int s) {
@@ -144,4 +154,108 @@ void CSide::RefreshNumbers() {
     if (m_pElement)
         m_nElementNumber = m_pElement->GetNumber();
     for (size_t k = 0; k < 3; ++k) m_nNodeNumbers[k] = m_pNodes[k] ? m_pNodes[k]->m_nNumber : 0;
+}
+
+// --- Drawing -------------------------------------------------------------------------------------------
+
+namespace {
+
+const CPoint4 kPlaneNormal(0.0, 0.0, 1.0);
+
+// What a segment's band is made of: the direction d = Q - P, the unit normal n to its right and the
+// signed depth c of the far edge (negative: the band lies on the left). None for a segment without
+// length or a reference of 0, which would give a normal or a depth that is not a number.
+struct BandGeometry {
+    CPoint4 d;
+    CPoint4 n;
+    double c = 0.0;
+    double h = 0.0;
+};
+
+bool MakeBand(const CPoint4& P, const CPoint4& Q, const COndriselDoc& document, BandGeometry& band) {
+    const double r = document.GetSideLoadReference();
+    band.h = 0.1 * document.GetReferenceLength();
+    band.d = Q - P;
+    const double length = band.d.Length();
+    if (r == 0.0 || band.h == 0.0 || length == 0.0 || !std::isfinite(length))
+        return false;
+    band.n = band.d.Cross(kPlaneNormal);
+    band.n.Normalize();
+    band.c = -0.5 * band.h / r;
+    return std::isfinite(band.c);
+}
+
+void Polyline(CDrawContext& dc, const CViewport& viewport, std::initializer_list<CPoint4> points) {
+    std::vector<QPoint> pixels;
+    for (const CPoint4& p : points) pixels.push_back(viewport.WorldToClient(p));
+    dc.Polyline(pixels.data(), static_cast<int>(pixels.size()));
+}
+
+void DrawSegmentBand(CDrawContext& dc, const CPoint4& P, const CPoint4& Q, const CViewport& viewport,
+                     const COndriselDoc& document, bool convection) {
+    BandGeometry band;
+    if (!MakeBand(P, Q, document, band))
+        return;
+    const CPoint4 offset = band.n * band.c;
+    Polyline(dc, viewport, {P, P + offset, Q + offset, Q});
+
+    QRegion region;
+    if (!CSide::BandRegion(P, Q, viewport, document, region))
+        return;
+    // The zigzags stay inside the band, and inside whatever clipping the view has set (the rulers).
+    const CDrawContext::ClipState previous = dc.GetClip();
+    dc.IntersectClipRegion(region);
+    int m = static_cast<int>(3.0 * band.d.Length() / band.h);
+    if (m == 0)
+        m = 1;
+    const CPoint4 step = band.d / m;
+    CPoint4 S = convection ? P + step * 0.5 : P;
+    for (int i = 0; i <= m; ++i, S += step) {
+        const CPoint4 E = S + offset;
+        if (viewport.WorldToClient(E) == viewport.WorldToClient(S))
+            continue;
+        const CPoint4 v = E - S;
+        const double L = v.Length();
+        CPoint4 t = v.Cross(kPlaneNormal);
+        t.Normalize();
+        Polyline(dc, viewport,
+                 {E, E - v * 0.25 + t * (0.25 * L), E - v * 0.5 - t * (0.25 * L), E - v * 0.75 + t * (0.25 * L), S});
+    }
+    dc.SetClip(previous);
+}
+
+}  // namespace
+
+bool CSide::BandRegion(const CPoint4& P, const CPoint4& Q, const CViewport& viewport, const COndriselDoc& document,
+                       QRegion& region) {
+    BandGeometry band;
+    if (!MakeBand(P, Q, document, band))
+        return false;
+    const CPoint4 widened = band.n * (1.1 * band.c);
+    const CPoint4 A = P + widened;
+    const CPoint4 B = Q + widened;
+    const double e = 0.015 * widened.Length();
+    const CPoint4 along = band.d * e;
+    QPolygon polygon;
+    for (const CPoint4& corner : {P - along, A - along, A, B, B + along, Q + along})
+        polygon << viewport.WorldToClient(corner);
+    region = QRegion(polygon, Qt::OddEvenFill);
+    return true;
+}
+
+bool CSide::Draw(CDrawContext* dc, const CViewport& viewport, const COndriselDoc& document,
+                 const CPreQuorlSettings& settings) const {
+    if (!dc || !m_pNodes[0] || !m_pNodes[1] || document.GetSideLoadReference() == 0.0)
+        return false;
+    const COLORREF colour =
+        settings.Colour(m_bConvection ? CPreQuorlSettings::DistrLoadTan : CPreQuorlSettings::DistrLoad);
+    const DrawPen previousPen = dc->SelectPen({PS_SOLID, 0, colour});
+    const DrawBrush previousBrush = dc->SelectBrush(DrawBrush::Solid(colour));
+    const auto at = [this](int k) { return CPoint4(m_pNodes[k]->m_dX, m_pNodes[k]->m_dY, 0.0); };
+    DrawSegmentBand(*dc, at(0), at(1), viewport, document, m_bConvection != 0);
+    if (m_pNodes[2])
+        DrawSegmentBand(*dc, at(1), at(2), viewport, document, m_bConvection != 0);
+    dc->SelectBrush(previousBrush);
+    dc->SelectPen(previousPen);
+    return true;
 }

@@ -14,6 +14,12 @@
 
 #include "preprocessor/model/ModelLists.h"
 
+class CDrawContext;
+class COndriselDoc;
+class CPoint4;
+class CPreQuorlSettings;
+class CViewport;
+class QRegion;
 class CProjectLines;
 
 class CSide {
@@ -45,6 +51,20 @@ public:
     bool SameNodes(const CSide& other) const;
     // Takes the numbers of its element and nodes again (after they were renumbered).
     void RefreshNumbers();
+
+    // --- Drawing -------------------------------------------------------------------------------------
+    // The side's band: for each segment (node 1 to 2, and 2 to 3 of a 3-node side) the outline P, P',
+    // Q', Q on the left of P -> Q, 0.05 reference lengths deep (divided by the side-load reference),
+    // and zigzags at its stations clipped to the band's region; in "DistrLoad" for a loaded side and
+    // "DistrLoadTan" for a convection side. FALSE without dc, without node 1 or 2, or when the
+    // side-load reference is 0. A segment whose two nodes coincide has no band.
+    bool Draw(CDrawContext* dc, const CViewport& viewport, const COndriselDoc& document,
+              const CPreQuorlSettings& settings) const;
+    // The region (client pixels, alternate filling) of the band of the segment P -> Q: the band
+    // widened by a tenth and stretched along the side. FALSE when it has none (coincident nodes, a
+    // side-load reference or reference length of 0).
+    static bool BandRegion(const CPoint4& P, const CPoint4& Q, const CViewport& viewport,
+                           const COndriselDoc& document, QRegion& region);
 
     int m_bLinksPending = 0;
     int m_nNumber = 0;

@@ -22,7 +22,11 @@
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "preprocessor/model/MeshElement.h"
+#include "platform/MessageBox.h"
 #include "preprocessor/ui/EditBar.h"
+#include "preprocessor/ui/ElementTypeDlg.h"
+#include "preprocessor/ui/PreQuorlAbout.h"
+#include "preprocessor/ui/PreQuorlBitmaps.h"
 #include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/PreQuorlCommands.h"
@@ -63,6 +67,7 @@ CMainFrame::CMainFrame(COndriselApp& app) : m_App(app) {
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     RegisterToolBarPictures();
+    RegisterPictures();
     m_pView = new COndriselView(&app.Settings(), this);
     m_pView->SetDocument(&app.Document());
     setCentralWidget(m_pView);
@@ -82,6 +87,7 @@ CMainFrame::CMainFrame(COndriselApp& app) : m_App(app) {
     CreateBars();
     CreateStatusBar();
     CreateMenus();
+    CSplashWnd::ShowSplashScreen(this);
     resize(800, 600);
     RestorePlacement();
     m_pCommands->StartIdleUpdates(200);
@@ -218,6 +224,14 @@ void CMainFrame::FillMaterialList(const std::vector<std::string>& names, int sel
     list->clear();
     for (const std::string& name : names) list->addItem(QString::fromStdString(name));
     list->setCurrentIndex(selected >= 0 && selected < list->count() ? selected : -1);
+}
+
+bool CMainFrame::OnLibraryElement() {
+    CElementTypeDlg dialog(m_App.Settings().m_ElementType, this);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    FillElementTypeList();
+    return true;
 }
 
 void CMainFrame::OnViewEditBar() { m_pEditBar->setVisible(!m_pEditBar->isVisible()); }

@@ -56,6 +56,8 @@ public:
     bool RestorePlacement();
     void SavePlacement() const;
 
+    // 32778: the element-type dialog; on OK the list is filled again. True on OK.
+    bool OnLibraryElement();
     void OnViewEditBar();
     void OnViewToolBar();
 

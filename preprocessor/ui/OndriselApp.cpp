@@ -12,9 +12,13 @@
 #include "platform/qt/Help.h"
 #include "platform/qt/MailCommand.h"
 #include "platform/qt/TemplateDialog.h"
+#include "platform/qt/PrintService.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/MainFrame.h"
 #include "preprocessor/ui/OndriselView.h"
+#include "preprocessor/ui/PreQuorlAbout.h"
+#include "preprocessor/ui/PreQuorlCommands.h"
+#include "preprocessor/ui/WorkFolderDlg.h"
 
 namespace {
 
@@ -66,6 +70,9 @@ COndriselApp::COndriselApp() {
         OnCommand(id, [this, k] { OpenRecentFile(k); });
         OnUpdateCommand(id, [this, k](CmdUI& ui) { ui.Enable(k < RecentFiles().size()); });
     }
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(prequorl::ID_OPTIONS_FOLDERS, [this] { OnOptionsFolders(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { Printing().PageSetup(m_pMainFrame.get()); });
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainFrame)
             m_pMainFrame->close();
@@ -166,6 +173,20 @@ void COndriselApp::OnFileSendMail() {
     if ((m_Document.GetPathName().empty() || m_Document.IsModified()) && !m_pLayer->FileSave())
         return;
     platform::SendFileByMail(m_Document.GetPathName());
+}
+
+void COndriselApp::OnAppAbout() {
+    CAboutDlg dialog(m_pMainFrame.get());
+    dialog.DoModal();
+}
+
+void COndriselApp::OnOptionsFolders() {
+    CWorkFolderDlg dialog(m_pMainFrame.get());
+    dialog.m_strPath = m_Settings.m_ExamplesFolder.Text();
+    if (dialog.DoModal() != platform::IDOK || !DirectoryExists(dialog.m_strPath))
+        return;
+    m_Settings.m_ExamplesFolder = CTaggedString(dialog.m_strPath);
+    EnterExamplesFolder();
 }
 
 void COndriselApp::OnUpdateFileSendMail(platform::CmdUI& ui) { ui.Enable(platform::CanSendMail()); }

@@ -59,6 +59,11 @@ public:
 
     // Commands of the application: file (through the single-document layer), mail, help.
     void OnFileSendMail();
+    // 57664: the about box.
+    void OnAppAbout();
+    // 32818: the working-folder dialog on the examples folder; on OK, when the folder still exists,
+    // it becomes the examples folder and the current folder.
+    void OnOptionsFolders();
     void OnUpdateFileSendMail(platform::CmdUI& ui);
 
 private:

@@ -4,8 +4,18 @@
 #include <QPaintEvent>
 #include <QPalette>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/qt/WindowSurface.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/CommonDialogs.h"
+#include "platform/qt/PrintService.h"
+#include "preprocessor/model/Side.h"
+#include "preprocessor/ui/ColorsDlg.h"
+#include "preprocessor/ui/DrawOptionsDlg.h"
+#include "preprocessor/ui/MainFrame.h"
+#include "preprocessor/ui/OndriselApp.h"
+#include "preprocessor/ui/PreQuorlCommands.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 
@@ -18,6 +28,21 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     m_RulerFont = CPreQuorlSettings::DefaultFont();
     m_RulerBrush = DrawBrush::Solid(FromQColor(QApplication::palette().color(QPalette::Button)));
     MakeDrawingObjects();
+    using namespace prequorl;
+    OnCommand(ID_VIEW_RULER, &COndriselView::OnViewRuler);
+    OnUpdateCommand(ID_VIEW_RULER, [this](platform::CmdUI& ui) { ui.SetCheck(bRuler ? 1 : 0); });
+    OnCommand(ID_VIEW_GRID, &COndriselView::OnViewGrid);
+    OnUpdateCommand(ID_VIEW_GRID, [this](platform::CmdUI& ui) { ui.SetCheck(bGrid ? 1 : 0); });
+    OnCommand(ID_VIEW_AXES, &COndriselView::OnViewAxes);
+    OnUpdateCommand(ID_VIEW_AXES, [this](platform::CmdUI& ui) { ui.SetCheck(bAxes ? 1 : 0); });
+    OnCommand(ID_VIEW_RESTORE_ZOOM, &COndriselView::OnViewRestoreZoom);
+    OnCommand(ID_VIEW_REDRAW, &COndriselView::OnViewRedraw);
+    OnCommand(ID_LIBRARY_ELEMENT, &COndriselView::OnLibraryElement);
+    OnCommand(ID_OPTIONS_DRAWING, &COndriselView::OnOptionsDrawing);
+    OnCommand(ID_OPTIONS_COLORS, &COndriselView::OnOptionsColors);
+    OnCommand(ID_OPTIONS_FONT, &COndriselView::OnOptionsFont);
+    OnCommand(platform::ID_FILE_PRINT, &COndriselView::OnFilePrint);
+    OnCommand(platform::ID_FILE_PRINT_PREVIEW, &COndriselView::OnFilePrintPreview);
     m_pSurface->SetPaintHandler([this](CDrawContext& dc) { OnDraw(dc); });
     RebuildPrototype();
 }
@@ -37,16 +62,24 @@ void COndriselView::MakeDrawingObjects() {
     m_pSurface->SetBackground(s.Colour(CPreQuorlSettings::BackGround));
 }
 
-void COndriselView::OnInitialUpdate() {
-    FitWorldBox();
+void COndriselView::AttachWorldBox() {
     m_Viewport.SetWorldBox(ptBoxMin, ptBoxMax);
     m_Viewport.m_nMargin = nRulerWidth + kCaptionHeight;
     m_Viewport.AttachClient(m_pSurface.get());
     m_bAttached = true;
-    ComputeRulerStep();
-    ComputeGridSteps();
+}
+
+void COndriselView::Repaint() {
     m_pSurface->Invalidate();
     update();
+}
+
+void COndriselView::OnInitialUpdate() {
+    FitWorldBox();
+    AttachWorldBox();
+    ComputeRulerStep();
+    ComputeGridSteps();
+    Repaint();
 }
 
 void COndriselView::FitWorldBox() {
@@ -107,6 +140,11 @@ void COndriselView::OnDraw(CDrawContext& dc) {
     COndriselDoc& doc = *m_pDocument;
     const QFont previousFont = dc.SelectFont(MakeFont(m_pSettings->m_Font));
     const int previousMode = dc.SetBkMode(TRANSPARENT);
+    const CDrawContext::ClipState previousClip = dc.GetClip();
+    if (bRuler && !m_bPrinting)
+        DrawRulers(dc);
+    if (bGrid)
+        DrawGrid(dc);
 
     const DrawPen previousPen = dc.SelectPen(m_ElementPen);
     const DrawBrush previousBrush = dc.SelectBrush(m_ElementBrush);
@@ -117,16 +155,291 @@ void COndriselView::OnDraw(CDrawContext& dc) {
         element->Draw(dc, m_Viewport, doc, *m_pSettings);
     }
 
+    dc.SelectPen(m_SidePen);
+    for (const SideList* sides : {&doc.m_LoadedSides, &doc.m_ConvectionSides}) {
+        for (const auto& side : *sides) {
+            if (side->m_bLinksPending)
+                side->ResolveLinks(doc.m_Nodes, doc.m_Elements);
+            side->Draw(&dc, m_Viewport, doc, *m_pSettings);
+        }
+    }
+
     dc.SelectPen(m_NodePen);
     dc.SelectBrush(m_NodeBrush);
     for (const auto& node : doc.m_Nodes) node->Draw(&dc, m_Viewport, doc, *m_pSettings);
+
+    if (bAxes)
+        DrawAxes(dc);
+    if (bRuler && m_bPrinting)
+        DrawRulers(dc);
 
     dc.SelectPen(previousPen);
     dc.SelectBrush(previousBrush);
     dc.SetTextColor(previousText);
     dc.SetBkMode(previousMode);
     dc.SelectFont(previousFont);
+    dc.SetClip(previousClip);
 }
+
+namespace {
+
+// The whole multiples k of step whose world value lies in [from, to] (either order), as a range of
+// k; empty for a step that is 0, not finite, or so small that there would be more than limit of
+// them (ticks closer than a pixel show nothing but a smear).
+bool MultiplesIn(double from, double to, double step, long long limit, long long& first, long long& last) {
+    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(from) || !std::isfinite(to))
+        return false;
+    const double lo = std::min(from, to) / step;
+    const double hi = std::max(from, to) / step;
+    if (!(hi - lo <= static_cast<double>(limit)))
+        return false;
+    first = static_cast<long long>(std::floor(lo)) - 1;
+    last = static_cast<long long>(std::ceil(hi)) + 1;
+    return true;
+}
+
+std::string LabelOf(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
+void COndriselView::DrawRulers(CDrawContext& dc) {
+    const PixelRect client = m_pSurface->GetClientRect();
+    const int w = client.Width(), h = client.Height(), T = nRulerWidth;
+    const COLORREF previousText = dc.SetTextColor(FromQColor(QApplication::palette().color(QPalette::ButtonText)));
+    const unsigned previousAlign = dc.SetTextAlign(TA_BOTTOM);
+    const QFont previousFont = dc.SelectFont(MakeFont(m_RulerFont));
+    const DrawPen previousPen = dc.GetPen();
+
+    // The strips, raised: light on their upper and left edges, dark on their lower and right ones.
+    const PixelRect strips[] = {{0, 0, w, T}, {0, h - T, w, h}, {0, T, T, h - T}, {w - T, T, w, h - T}};
+    for (const PixelRect& r : strips) {
+        dc.FillRect(r, m_RulerBrush);
+        dc.SelectPen(m_RulerHighlightPen);
+        dc.MoveTo(r.left, r.bottom - 1);
+        dc.LineTo(r.left, r.top);
+        dc.LineTo(r.right - 1, r.top);
+        dc.SelectPen(m_RulerShadowPen);
+        dc.LineTo(r.right - 1, r.bottom - 1);
+        dc.LineTo(r.left, r.bottom - 1);
+    }
+    // A tick: a light line with a dark one a pixel before it.
+    const auto tick = [&](int x0, int y0, int x1, int y1, bool vertical) {
+        dc.SelectPen(m_RulerShadowPen);
+        dc.MoveTo(vertical ? x0 - 1 : x0, vertical ? y0 : y0 - 1);
+        dc.LineTo(vertical ? x1 - 1 : x1, vertical ? y1 : y1 - 1);
+        dc.SelectPen(m_RulerHighlightPen);
+        dc.MoveTo(x0, y0);
+        dc.LineTo(x1, y1);
+    };
+    m_nVisitedTicks = 0;
+    long long first = 0, last = -1;
+    if (MultiplesIn(m_Viewport.ClientToWorld(T, 0).x, m_Viewport.ClientToWorld(w - T, 0).x, dRulerStep, w, first, last)) {
+        for (long long k = first; k <= last; ++k) {
+            const double x = static_cast<double>(k) * dRulerStep;
+            const int px = m_Viewport.WorldToClient(CPoint4(x, 0.0, 0.0)).x();
+            if (px < T || px > w - T)
+                continue;
+            ++m_nVisitedTicks;
+            if (k % 10 == 0) {
+                tick(px, 0, px, T, true);
+                tick(px, h - T, px, h, true);
+                dc.TextOut(px + 1, h - 1, LabelOf(x));
+            } else {
+                tick(px, T / 2, px, T, true);
+                tick(px, h - T, px, h - T + T / 2, true);
+            }
+        }
+    }
+    first = 0, last = -1;
+    if (MultiplesIn(m_Viewport.ClientToWorld(0, T).y, m_Viewport.ClientToWorld(0, h - T).y, dRulerStep, h, first, last)) {
+        for (long long k = first; k <= last; ++k) {
+            const double y = static_cast<double>(k) * dRulerStep;
+            const int py = m_Viewport.WorldToClient(CPoint4(0.0, y, 0.0)).y();
+            if (py < T || py > h - T)
+                continue;
+            ++m_nVisitedTicks;
+            if (k % 10 == 0) {
+                tick(0, py, T, py, false);
+                tick(w - T, py, w, py, false);
+                dc.TextOut(0, py - 2, LabelOf(y));
+            } else {
+                tick(T / 2, py, T, py, false);
+                tick(w - T, py, w - T + T / 2, py, false);
+            }
+        }
+    }
+    if (!m_bPrinting)
+        dc.IntersectClipRect({T, T, w - T, h - T});
+    dc.SelectPen(previousPen);
+    dc.SelectFont(previousFont);
+    dc.SetTextAlign(previousAlign);
+    dc.SetTextColor(previousText);
+}
+
+void COndriselView::DrawGrid(CDrawContext& dc) {
+    const PixelRect client = m_pSurface->GetClientRect();
+    const int w = client.Width(), h = client.Height(), T = bRuler ? nRulerWidth : 0;
+    constexpr int kHalf = 5;
+    m_nVisitedCrosses = 0;
+    long long i0 = 0, i1 = -1, j0 = 0, j1 = -1;
+    const CPoint4 topLeft = m_Viewport.ClientToWorld(T, T);
+    const CPoint4 bottomRight = m_Viewport.ClientToWorld(w - T, h - T);
+    if (!MultiplesIn(topLeft.x, bottomRight.x, dGridStepX, w, i0, i1) ||
+        !MultiplesIn(topLeft.y, bottomRight.y, dGridStepY, h, j0, j1))
+        return;
+    const DrawPen previousPen = dc.SelectPen(m_GridPen);
+    for (long long i = i0; i <= i1; ++i) {
+        for (long long j = j0; j <= j1; ++j) {
+            const QPoint p = m_Viewport.WorldToClient(
+                CPoint4(static_cast<double>(i) * dGridStepX, static_cast<double>(j) * dGridStepY, 0.0));
+            if (p.x() < T || p.x() > w - T || p.y() < T || p.y() > h - T)
+                continue;
+            ++m_nVisitedCrosses;
+            dc.MoveTo(p.x() - kHalf, p.y());
+            dc.LineTo(p.x() + kHalf, p.y());
+            dc.MoveTo(p.x(), p.y() - kHalf);
+            dc.LineTo(p.x(), p.y() + kHalf);
+        }
+    }
+    dc.SelectPen(previousPen);
+}
+
+void COndriselView::DrawAxes(CDrawContext& dc) {
+    const QPoint o = m_Viewport.WorldToClient(CPoint4(0.0, 0.0, 0.0));
+    const int X = o.x(), Y = o.y();
+    const QPoint xArrow[] = {{X, Y},      {X + 25, Y},      {X + 25, Y + 5}, {X + 35, Y - 5},
+                             {X + 25, Y - 15}, {X + 25, Y - 10}, {X, Y - 10},    {X, Y}};
+    const QPoint yArrow[] = {{X, Y},      {X, Y - 25},      {X - 5, Y - 25}, {X + 5, Y - 35},
+                             {X + 15, Y - 25}, {X + 10, Y - 25}, {X + 10, Y},    {X, Y}};
+    const DrawPen previousPen = dc.SelectPen(m_AxesPen);
+    dc.Polyline(xArrow, 8);
+    dc.Polyline(yArrow, 8);
+    dc.SelectPen(previousPen);
+}
+
+void COndriselView::OnPrint(CDrawContext& dc, const PixelRect& page) {
+    const PixelRect client = m_pSurface->GetClientRect();
+    dc.SetIsotropicMapping(client.Width(), client.Height(), page.Width(), page.Height());
+    m_bPrinting = true;
+    OnDraw(dc);
+    m_bPrinting = false;
+}
+
+// --- Commands ----------------------------------------------------------------------------------------
+
+void COndriselView::OnViewRuler() {
+    bRuler = !bRuler;
+    nRulerWidth = bRuler ? kCaptionHeight : 0;
+    Repaint();
+}
+
+void COndriselView::OnViewGrid() {
+    bGrid = !bGrid;
+    Repaint();
+}
+
+void COndriselView::OnViewAxes() {
+    bAxes = !bAxes;
+    Repaint();
+}
+
+void COndriselView::OnViewRestoreZoom() {
+    PixelRect R = m_pSurface->GetClientRect();
+    constexpr int kLeast = 150;
+    if (R.Height() < kLeast)
+        R = {0, 0, R.Width(), kLeast};
+    if (R.Width() < kLeast)
+        R = {0, 0, kLeast, R.Height()};
+    m_Viewport.m_nMargin = nRulerWidth + kCaptionHeight;
+    m_Viewport.RestoreBox(R.left, R.top, R.right, R.bottom);
+    Repaint();
+}
+
+void COndriselView::OnViewRedraw() {
+    FitWorldBox();
+    AttachWorldBox();
+    Repaint();
+}
+
+void COndriselView::OnLibraryElement() {
+    COndriselApp* app = COndriselApp::Get();
+    if (app && app->MainFrame() && app->MainFrame()->OnLibraryElement())
+        RebuildPrototype();
+}
+
+void COndriselView::OnOptionsDrawing() {
+    using S = CPreQuorlSettings;
+    CPreQuorlSettings& settings = *m_pSettings;
+    CDrawOptionsDlg dialog(this);
+    dialog.m_dMaxX = ptBoxMax.x;
+    dialog.m_dMaxY = ptBoxMax.y;
+    dialog.m_dMinX = ptBoxMin.x;
+    dialog.m_dMinY = ptBoxMin.y;
+    dialog.m_dGridStepX = dGridStepX;
+    dialog.m_dGridStepY = dGridStepY;
+    // The dialog's switch members and the settings' switches, paired once for both ways.
+    const std::pair<int CDrawOptionsDlg::*, int> kSwitches[] = {
+        {&CDrawOptionsDlg::NodeNumbers, S::NodeNumbers},      {&CDrawOptionsDlg::WeightLoad, S::WeightLoadSwitch},
+        {&CDrawOptionsDlg::ElementsNumbers, S::ElementsNumbers}, {&CDrawOptionsDlg::Boundary, S::Boundary},
+        {&CDrawOptionsDlg::PunctualLoad, S::PunctualLoadSwitch}, {&CDrawOptionsDlg::SideLoad, S::SideLoad},
+        {&CDrawOptionsDlg::Nodes, S::Nodes},                  {&CDrawOptionsDlg::ColorMaterial, S::ColorMaterial},
+        {&CDrawOptionsDlg::DrawCurves, S::DrawCurves}};
+    for (const auto& [member, index] : kSwitches) dialog.*member = settings.m_Switches[static_cast<size_t>(index)];
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    ptBoxMax = CPoint4(dialog.m_dMaxX, dialog.m_dMaxY, 0.0);
+    ptBoxMin = CPoint4(dialog.m_dMinX, dialog.m_dMinY, 0.0);
+    dGridStepX = dialog.m_dGridStepX;
+    dGridStepY = dialog.m_dGridStepY;
+    for (const auto& [member, index] : kSwitches) settings.m_Switches[static_cast<size_t>(index)] = dialog.*member;
+    AttachWorldBox();
+    Repaint();
+}
+
+void COndriselView::OnOptionsColors() {
+    CColorsDlg dialog(*m_pSettings, this);
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    if (COndriselApp* app = COndriselApp::Get())
+        app->UpdateAllDocumentViews();
+    else
+        OnUpdate();
+}
+
+void COndriselView::OnOptionsFont() {
+    // Qt's font dialog offers no colour: the colour chooser follows it, on the text colour. A
+    // cancelled colour keeps the text colour; the font chosen is taken all the same.
+    FontDescription font = m_pSettings->m_Font;
+    if (!platform::Dialogs().ChooseFont(this, font))
+        return;
+    COLORREF colour = m_pSettings->Colour(CPreQuorlSettings::Text);
+    if (platform::Dialogs().ChooseColour(this, colour, colour))
+        m_pSettings->m_Colours[CPreQuorlSettings::Text] = colour;
+    if (COndriselApp* app = COndriselApp::Get()) {
+        app->SetFont(font);
+        app->UpdateAllDocumentViews();
+    } else {
+        m_pSettings->m_Font = font;
+        OnUpdate();
+    }
+}
+
+platform::PagePainter COndriselView::PagePainter() {
+    return [this](QPainter& painter, const QRect& page) {
+        CDrawContext dc(painter);
+        OnPrint(dc, PixelRect{0, 0, page.width(), page.height()});
+    };
+}
+
+void COndriselView::PrintTo(QPrinter& printer) { platform::PrintService::PrintTo(printer, PagePainter()); }
+
+void COndriselView::OnFilePrint() { platform::Printing().Print(this, PagePainter()); }
+
+void COndriselView::OnFilePrintPreview() { platform::Printing().Preview(this, PagePainter()); }
 
 QImage COndriselView::RenderImage() {
     const PixelRect client = m_pSurface->GetClientRect();

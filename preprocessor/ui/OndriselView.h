@@ -11,6 +11,12 @@
 //
 // Drawing objects are made from the settings at construction and again at every update (OnUpdate),
 // so a changed colour shows after the next update, not at a plain repaint.
+//
+// Painting order: on the screen the rulers first (the rest is clipped to the area inside them), the
+// grid, elements, loaded sides, convection sides, nodes, axes; on the printer the rulers last, over
+// the model, unclipped. Ruler ticks and grid crosses are whole multiples of their steps counted from
+// the world origin; only those inside the window are visited, and none for a step that is 0, not
+// finite, or smaller than a pixel.
 #include <QWidget>
 #include <memory>
 
@@ -18,11 +24,13 @@
 #include "core/draw/Viewport.h"
 #include "platform/qt/Commands.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/PrintService.h"
 
 class CMeshElement;
 class COndriselDoc;
 class CPreQuorlSettings;
 class CWindowSurface;
+class QPrinter;
 
 class COndriselView : public QWidget, public platform::CommandTarget {
     Q_OBJECT
@@ -44,8 +52,10 @@ public:
     void OnUpdate();
     // The client rectangle filled with the background brush.
     void OnEraseBkgnd(CDrawContext& dc);
-    // The model: elements, then nodes.
+    // The model: rulers (screen), grid, elements, sides, nodes, axes, rulers (printer).
     void OnDraw(CDrawContext& dc);
+    // The page: the client area mapped onto page with one scale on both axes, no background.
+    void OnPrint(CDrawContext& dc, const PixelRect& page);
 
     // --- Own operations --------------------------------------------------------------------------
     void FitWorldBox();
@@ -53,6 +63,31 @@ public:
     void ComputeGridSteps();
     // Replaces the prototype when the application's element type names another type.
     void RebuildPrototype();
+    void DrawRulers(CDrawContext& dc);
+    void DrawGrid(CDrawContext& dc);
+    void DrawAxes(CDrawContext& dc);
+
+    // --- Commands -------------------------------------------------------------------------------
+    void OnViewRuler();
+    void OnViewGrid();
+    void OnViewAxes();
+    void OnViewRestoreZoom();
+    void OnViewRedraw();
+    // 32778: the frame's element-type dialog, then the prototype of the chosen type.
+    void OnLibraryElement();
+    void OnOptionsDrawing();
+    void OnOptionsColors();
+    void OnOptionsFont();
+    void OnFilePrint();
+    // Prints the page onto printer (what the print command does after its dialog).
+    void PrintTo(QPrinter& printer);
+    // What the print service draws on a page: OnPrint on the page's rectangle.
+    platform::PagePainter PagePainter();
+    void OnFilePrintPreview();
+    CViewport& Viewport() { return m_Viewport; }
+    // Ticks and crosses visited by the last paint (what the window shows, not the walk from 0).
+    int VisitedTicks() const { return m_nVisitedTicks; }
+    int VisitedCrosses() const { return m_nVisitedCrosses; }
 
     const CViewport& Viewport() const { return m_Viewport; }
     CMeshElement* Prototype() const { return pPrototype.get(); }
@@ -76,6 +111,9 @@ protected:
 
 private:
     void MakeDrawingObjects();
+    // World box, margin and viewport attached to the client area (first update, redraw, options).
+    void AttachWorldBox();
+    void Repaint();
 
     CPreQuorlSettings* m_pSettings;
     COndriselDoc* m_pDocument = nullptr;
@@ -83,6 +121,9 @@ private:
     CViewport m_Viewport;
     std::unique_ptr<CMeshElement> pPrototype;
     bool m_bAttached = false;
+    bool m_bPrinting = false;
+    int m_nVisitedTicks = 0;
+    int m_nVisitedCrosses = 0;
 
     DrawBrush m_BackgroundBrush;
     DrawBrush m_ElementBrush;

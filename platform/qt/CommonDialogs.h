@@ -1,0 +1,39 @@
+#pragma once
+// The system's common dialogs, as every program opens them: the colour chooser, the folder browser,
+// the file-open dialog and the font dialog. Each returns false when the user cancels, and then
+// changes nothing. Tests install a double (SetCommonDialogs) that answers without a window.
+#include <string>
+
+#include "platform/qt/DrawContext.h"
+#include "platform/qt/DrawTypes.h"
+
+class QWidget;
+
+namespace platform {
+
+class CommonDialogs {
+public:
+    virtual ~CommonDialogs() = default;
+    // The colour chooser, opened with initial.
+    virtual bool ChooseColour(QWidget* parent, COLORREF initial, COLORREF& chosen);
+    // The folder browser, starting at the desktop, titled title. folder is empty when the chosen
+    // item has no file-system path.
+    virtual bool BrowseForFolder(QWidget* parent, const std::string& title, std::string& folder);
+    // The file-open dialog with an initial file name and a filter in the piped form
+    // ("Programas (*.exe)|*.exe||"); path is the chosen file's full path.
+    virtual bool OpenFileName(QWidget* parent, const std::string& initialFile, const std::string& filter,
+                              std::string& path);
+    // The font dialog, opened on font; font becomes the chosen one.
+    virtual bool ChooseFont(QWidget* parent, FontDescription& font);
+};
+
+// The dialogs in use: the installed double, else the real ones.
+CommonDialogs& Dialogs();
+// Installs a double (not owned); nullptr restores the real dialogs.
+void SetCommonDialogs(CommonDialogs* dialogs);
+
+// A filter in the form "Text|patterns|...||" as Qt's name filters. Programs on this platform carry
+// no extension, so a filter for "*.exe" alone also lets files without the extension through.
+QString QtNameFilters(const std::string& filter);
+
+}  // namespace platform
