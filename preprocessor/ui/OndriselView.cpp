@@ -8,6 +8,8 @@
 #include "platform/qt/WindowSurface.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/ui/ToolModes.h"
+#include "preprocessor/ui/ViewToolHost.h"
 
 COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     : QWidget(parent),
@@ -20,6 +22,25 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     MakeDrawingObjects();
     m_pSurface->SetPaintHandler([this](CDrawContext& dc) { OnDraw(dc); });
     RebuildPrototype();
+    m_pToolHost = std::make_unique<prequorl::CViewToolHost>(
+        *m_pSettings, [this] { return m_pDocument; }, [this] { CancelPending(); });
+    m_pModes = std::make_unique<prequorl::CToolModes>(*m_pToolHost);
+    for (int i = 0; i < prequorl::ToolModeCount(); ++i) {
+        const unsigned id = prequorl::ToolModeAt(i).command;
+        OnCommand(id, [this, id] {
+            m_pModes->OnModeCommand(id);
+            setCursor(prequorl::ToolCursor(m_pModes->CursorFor(true)));
+        });
+        OnUpdateCommand(id, [this](platform::CmdUI& ui) { m_pModes->OnUpdateModeCommand(ui); });
+    }
+}
+
+int COndriselView::Mode() const {
+    return m_pModes->nMode;
+}
+
+void COndriselView::CancelPending() {
+    // The prototype's band and its unused nodes come with element entry; nothing is pending before.
 }
 
 COndriselView::~COndriselView() = default;

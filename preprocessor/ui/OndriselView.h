@@ -23,6 +23,10 @@ class CMeshElement;
 class COndriselDoc;
 class CPreQuorlSettings;
 class CWindowSurface;
+namespace prequorl {
+class CToolModes;
+class CViewToolHost;
+}  // namespace prequorl
 
 class COndriselView : public QWidget, public platform::CommandTarget {
     Q_OBJECT
@@ -60,6 +64,14 @@ public:
     // The picture as painted now (the whole view drawn afresh).
     QImage RenderImage();
 
+    // --- Tool modes --------------------------------------------------------------------------------
+    // The mode machine (nMode, the temperature values); the view's cursor follows its mode.
+    prequorl::CToolModes& Modes() const { return *m_pModes; }
+    int Mode() const;
+    // Drops what a half-done tool action holds (the prototype's band and unused nodes); construction
+    // shapes and a picked node stay.
+    void CancelPending();
+
     CPoint4 ptBoxMax;
     CPoint4 ptBoxMin;
     int bRuler = 0;
@@ -83,6 +95,8 @@ private:
     CViewport m_Viewport;
     std::unique_ptr<CMeshElement> pPrototype;
     bool m_bAttached = false;
+    std::unique_ptr<prequorl::CViewToolHost> m_pToolHost;
+    std::unique_ptr<prequorl::CToolModes> m_pModes;
 
     DrawBrush m_BackgroundBrush;
     DrawBrush m_ElementBrush;
