@@ -217,6 +217,20 @@ int CAuxShape::HitTest(const CViewport& vp, const QPoint& pixel) {
     return region.contains(pixel) ? 1 : 0;
 }
 
+int CAuxShape::EraseRubberBand(CDrawContext& dc, CViewport& vp) {
+    if (!HasBandEnd() || m_bComplete || m_nPoints == 0) {
+        return 0;
+    }
+    // Drawing at the stored end inverts the old figure away and the new one back in; a second call
+    // without a stored end then removes what remains.
+    const QPoint end = m_ptBand;
+    DrawRubberBand(dc, end.x(), end.y(), vp);
+    m_ptBand = QPoint(-1, -1);
+    DrawRubberBand(dc, end.x(), end.y(), vp);
+    m_ptBand = QPoint(-1, -1);
+    return 1;
+}
+
 void CAuxShape::CopyFrom(const CAuxShape& source, int points) {
     m_bComplete = source.IsComplete();
     m_nPoints = source.GetPointCount();

@@ -26,15 +26,23 @@ public:
     virtual PixelRect GetShapeClientRect() const = 0;
 };
 
-// The owner of Quorl's windows: a solid pen of width 0 in light grey over the given client rectangle.
-class CQuorlShapeOwner : public CAuxShapeOwner {
+// An owner that hands out a fixed pen and client rectangle (PreQuorl's view: its grid pen).
+class CPenShapeOwner : public CAuxShapeOwner {
 public:
-    explicit CQuorlShapeOwner(const PixelRect& client) : m_rcClient(client) {}
-    DrawPen GetShapePen() const override { return {PS_SOLID, 0, RGB(192, 192, 192)}; }
+    CPenShapeOwner(const DrawPen& pen, const PixelRect& client) : m_pen(pen), m_rcClient(client) {}
+    DrawPen GetShapePen() const override { return m_pen; }
     PixelRect GetShapeClientRect() const override { return m_rcClient; }
 
 private:
+    DrawPen m_pen;
     PixelRect m_rcClient;
+};
+
+// The owner of Quorl's windows: a solid pen of width 0 in light grey over the given client rectangle.
+class CQuorlShapeOwner : public CPenShapeOwner {
+public:
+    explicit CQuorlShapeOwner(const PixelRect& client)
+        : CPenShapeOwner(DrawPen{PS_SOLID, 0, RGB(192, 192, 192)}, client) {}
 };
 
 enum AuxShapeType { kAuxLine = 900, kAuxLineHorz = 901, kAuxLineVert = 902, kAuxCircle = 903 };
@@ -49,6 +57,9 @@ public:
     // Inverts the figure at the previous mouse position (erasing it) and draws it at (x, y); nothing
     // for a complete shape or one without points. 1 when something was drawn.
     virtual int DrawRubberBand(CDrawContext& dc, int x, int y, CViewport& vp) = 0;
+    // Takes the band off the picture (drawn once more where it was) and forgets it; 1 when there was
+    // one. The view calls it before the next point completes the shape.
+    int EraseRubberBand(CDrawContext& dc, CViewport& vp);
     // Only a straight line has markers; the others return 1.
     virtual int DrawMarkers(CDrawContext& dc, const CAuxShapeOwner& owner, CViewport& vp);
     // The next defining point; ignored once complete.

@@ -9,7 +9,9 @@
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/ui/ToolModes.h"
+#include "preprocessor/ui/ViewMouse.h"
 #include "preprocessor/ui/ViewToolHost.h"
+#include <QMouseEvent>
 
 COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     : QWidget(parent),
@@ -25,6 +27,8 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     m_pToolHost = std::make_unique<prequorl::CViewToolHost>(
         *m_pSettings, [this] { return m_pDocument; }, [this] { CancelPending(); });
     m_pModes = std::make_unique<prequorl::CToolModes>(*m_pToolHost);
+    m_pMouse = std::make_unique<prequorl::CViewMouse>(*this);
+    setMouseTracking(true);
     for (int i = 0; i < prequorl::ToolModeCount(); ++i) {
         const unsigned id = prequorl::ToolModeAt(i).command;
         OnCommand(id, [this, id] {
@@ -141,6 +145,9 @@ void COndriselView::OnDraw(CDrawContext& dc) {
     dc.SelectPen(m_NodePen);
     dc.SelectBrush(m_NodeBrush);
     for (const auto& node : doc.m_Nodes) node->Draw(&dc, m_Viewport, doc, *m_pSettings);
+    // Construction shapes over the mesh, in the grid pen.
+    const CPenShapeOwner shapeOwner(m_GridPen, m_pSurface->GetClientRect());
+    for (const auto& shape : doc.m_AuxShapes) shape->Draw(dc, shapeOwner, m_Viewport);
 
     dc.SelectPen(previousPen);
     dc.SelectBrush(previousBrush);
@@ -165,4 +172,16 @@ void COndriselView::resizeEvent(QResizeEvent* event) {
     // The client area changed: the same world box is fitted into it.
     if (m_bAttached)
         m_Viewport.AttachClient(m_pSurface.get());
+}
+
+void COndriselView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_pMouse->OnLButtonDown(event->position().toPoint());
+}
+
+void COndriselView::mouseMoveEvent(QMouseEvent* event) {
+    m_pMouse->OnMouseMove(event->position().toPoint());
+}
+
+void COndriselView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_pMouse->OnLButtonUp(event->position().toPoint());
 }

@@ -25,6 +25,7 @@ class CPreQuorlSettings;
 class CWindowSurface;
 namespace prequorl {
 class CToolModes;
+class CViewMouse;
 class CViewToolHost;
 }  // namespace prequorl
 
@@ -71,6 +72,10 @@ public:
     // Drops what a half-done tool action holds (the prototype's band and unused nodes); construction
     // shapes and a picked node stay.
     void CancelPending();
+    // The zoom drag, the construction-shape tools, the status coordinates and the pending region.
+    prequorl::CViewMouse& Mouse() const { return *m_pMouse; }
+    CViewport& ViewportForEditing() { return m_Viewport; }
+    const DrawPen& GridPen() const { return m_GridPen; }
 
     CPoint4 ptBoxMax;
     CPoint4 ptBoxMin;
@@ -85,6 +90,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void MakeDrawingObjects();
@@ -97,6 +105,7 @@ private:
     bool m_bAttached = false;
     std::unique_ptr<prequorl::CViewToolHost> m_pToolHost;
     std::unique_ptr<prequorl::CToolModes> m_pModes;
+    std::unique_ptr<prequorl::CViewMouse> m_pMouse;
 
     DrawBrush m_BackgroundBrush;
     DrawBrush m_ElementBrush;
