@@ -135,6 +135,9 @@ TEST_F(ZoomDrag, DragMakesTheBoxTheCornersWorldPointsAndStaysInZoomMode) {
     view->Mouse().OnLButtonDown(a);
     view->Mouse().OnMouseMove(QPoint(200, 160));
     view->Mouse().OnMouseMove(b);
+    if (const char* dir = std::getenv("QUORL_SHOTS_DIR")) {
+        view->Surface().Image().save(QString(dir) + "/prequorl_zoom_rect.png");
+    }
     view->Mouse().OnLButtonUp(b);
     // The box centre lands at the client centre and the scale is half the box's extent.
     const CPoint4 centre = vp.ClientToWorld(QPoint(250, 200));
