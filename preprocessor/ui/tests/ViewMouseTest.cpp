@@ -152,6 +152,18 @@ TEST_F(ZoomDrag, DragMakesTheBoxTheCornersWorldPointsAndStaysInZoomMode) {
     view->Mouse().OnLButtonUp(QPoint(100, 180));
     EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(vp.m_dScale, scale);
+    // Another drag zooms again from the new picture, still in zoom mode.
+    view->Mouse().OnLButtonDown(QPoint(200, 150));
+    view->Mouse().OnLButtonUp(QPoint(300, 250));
+    EXPECT_LT(vp.m_dScale, scale);
+    EXPECT_EQ(view->Mode(), 104);
+    // Zooming on down to a half-extent below 0.05 is refused with a beep.
+    for (int i = 0; i < 40 && beeps.count == 1; ++i) {
+        view->Mouse().OnLButtonDown(QPoint(240, 190));
+        view->Mouse().OnLButtonUp(QPoint(260, 210));
+    }
+    EXPECT_EQ(beeps.count, 2);
+    EXPECT_GE(vp.m_dScale, 0.05);
 }
 
 TEST_F(StatusCoordinates, PointerShowsItsWorldPointInEveryMode) {
