@@ -25,6 +25,7 @@
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/ModelLists.h"
 #include "preprocessor/model/Node.h"
+#include "core/draw/AuxShape.h"
 #include "preprocessor/model/Problema.h"
 #include "preprocessor/model/Side.h"
 
@@ -118,6 +119,8 @@ public:
     double m_dSideLoadReference = 1.0;
     double m_dReferenceLength = 1.0;
     NodeList m_Nodes;
+    // Construction shapes drawn by the user: kept while the document lives, never written to a file.
+    std::vector<std::unique_ptr<CAuxShape>> m_AuxShapes;
     ElementList m_Elements;
     SideList m_LoadedSides;
     SideList m_ConvectionSides;

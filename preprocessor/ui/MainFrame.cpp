@@ -1,5 +1,7 @@
 #include "preprocessor/ui/MainFrame.h"
 
+#include "preprocessor/ui/ViewMouse.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -197,6 +199,12 @@ void CMainFrame::CreateStatusBar() {
     bar->addWidget(m_pMessage, 1);
     bar->addPermanentWidget(m_pX);
     bar->addPermanentWidget(m_pY);
+    if (m_pView) {
+        m_pView->Mouse().SetCoordinateSink([this](const std::string& x, const std::string& y) {
+            m_pX->setText(QString::fromStdString(x));
+            m_pY->setText(QString::fromStdString(y));
+        });
+    }
 }
 
 void CMainFrame::FillElementTypeList() {

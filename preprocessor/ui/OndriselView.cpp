@@ -18,6 +18,10 @@
 #include "preprocessor/ui/PreQuorlCommands.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/ui/ToolModes.h"
+#include "preprocessor/ui/ViewMouse.h"
+#include "preprocessor/ui/ViewToolHost.h"
+#include <QMouseEvent>
 
 COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     : QWidget(parent),
@@ -45,6 +49,27 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     OnCommand(platform::ID_FILE_PRINT_PREVIEW, &COndriselView::OnFilePrintPreview);
     m_pSurface->SetPaintHandler([this](CDrawContext& dc) { OnDraw(dc); });
     RebuildPrototype();
+    m_pToolHost = std::make_unique<prequorl::CViewToolHost>(
+        *m_pSettings, [this] { return m_pDocument; }, [this] { CancelPending(); });
+    m_pModes = std::make_unique<prequorl::CToolModes>(*m_pToolHost);
+    m_pMouse = std::make_unique<prequorl::CViewMouse>(*this);
+    setMouseTracking(true);
+    for (int i = 0; i < prequorl::ToolModeCount(); ++i) {
+        const unsigned id = prequorl::ToolModeAt(i).command;
+        OnCommand(id, [this, id] {
+            m_pModes->OnModeCommand(id);
+            setCursor(prequorl::ToolCursor(m_pModes->CursorFor(true)));
+        });
+        OnUpdateCommand(id, [this](platform::CmdUI& ui) { m_pModes->OnUpdateModeCommand(ui); });
+    }
+}
+
+int COndriselView::Mode() const {
+    return m_pModes->nMode;
+}
+
+void COndriselView::CancelPending() {
+    // The prototype's band and its unused nodes come with element entry; nothing is pending before.
 }
 
 COndriselView::~COndriselView() = default;
@@ -167,6 +192,9 @@ void COndriselView::OnDraw(CDrawContext& dc) {
     dc.SelectPen(m_NodePen);
     dc.SelectBrush(m_NodeBrush);
     for (const auto& node : doc.m_Nodes) node->Draw(&dc, m_Viewport, doc, *m_pSettings);
+    // Construction shapes over the mesh, in the grid pen.
+    const CPenShapeOwner shapeOwner(m_GridPen, m_pSurface->GetClientRect());
+    for (const auto& shape : doc.m_AuxShapes) shape->Draw(dc, shapeOwner, m_Viewport);
 
     if (bAxes)
         DrawAxes(dc);
@@ -457,4 +485,16 @@ void COndriselView::resizeEvent(QResizeEvent* event) {
     // The client area changed: the same world box is fitted into it.
     if (m_bAttached)
         m_Viewport.AttachClient(m_pSurface.get());
+}
+
+void COndriselView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_pMouse->OnLButtonDown(event->position().toPoint());
+}
+
+void COndriselView::mouseMoveEvent(QMouseEvent* event) {
+    m_pMouse->OnMouseMove(event->position().toPoint());
+}
+
+void COndriselView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_pMouse->OnLButtonUp(event->position().toPoint());
 }

@@ -31,6 +31,11 @@ class COndriselDoc;
 class CPreQuorlSettings;
 class CWindowSurface;
 class QPrinter;
+namespace prequorl {
+class CToolModes;
+class CViewMouse;
+class CViewToolHost;
+}  // namespace prequorl
 
 class COndriselView : public QWidget, public platform::CommandTarget {
     Q_OBJECT
@@ -95,6 +100,18 @@ public:
     // The picture as painted now (the whole view drawn afresh).
     QImage RenderImage();
 
+    // --- Tool modes --------------------------------------------------------------------------------
+    // The mode machine (nMode, the temperature values); the view's cursor follows its mode.
+    prequorl::CToolModes& Modes() const { return *m_pModes; }
+    int Mode() const;
+    // Drops what a half-done tool action holds (the prototype's band and unused nodes); construction
+    // shapes and a picked node stay.
+    void CancelPending();
+    // The zoom drag, the construction-shape tools, the status coordinates and the pending region.
+    prequorl::CViewMouse& Mouse() const { return *m_pMouse; }
+    CViewport& ViewportForEditing() { return m_Viewport; }
+    const DrawPen& GridPen() const { return m_GridPen; }
+
     CPoint4 ptBoxMax;
     CPoint4 ptBoxMin;
     int bRuler = 0;
@@ -108,6 +125,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void MakeDrawingObjects();
@@ -124,6 +144,9 @@ private:
     bool m_bPrinting = false;
     int m_nVisitedTicks = 0;
     int m_nVisitedCrosses = 0;
+    std::unique_ptr<prequorl::CViewToolHost> m_pToolHost;
+    std::unique_ptr<prequorl::CToolModes> m_pModes;
+    std::unique_ptr<prequorl::CViewMouse> m_pMouse;
 
     DrawBrush m_BackgroundBrush;
     DrawBrush m_ElementBrush;

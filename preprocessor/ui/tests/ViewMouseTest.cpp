@@ -1,0 +1,188 @@
+// The view's own mouse work in the running program: construction shapes entered by clicks, the zoom
+// drag, the pointer's coordinates in the status bar.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "AppFixture.h"
+#include "core/draw/tests/DrawTestSupport.h"
+#include "core/draw/AuxShape.h"
+#include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/ui/MainFrame.h"
+#include "preprocessor/ui/OndriselView.h"
+#include "preprocessor/ui/ToolModes.h"
+#include "preprocessor/ui/ViewMouse.h"
+#include "platform/qt/WindowSurface.h"
+
+namespace {
+
+class ViewMouseFixture : public AppFixture {
+protected:
+    void Begin() {
+        ASSERT_TRUE(Start());
+        frame = app->MainFrame();
+        view = frame->View();
+        view->resize(500, 400);
+        view->OnInitialUpdate();
+        doc = &app->Document();
+    }
+    void Mode(unsigned command) { ASSERT_TRUE(frame->Router().Execute(command)); }
+    QPoint Px(double x, double y) { return view->Viewport().WorldToClient(CPoint4(x, y, 0)); }
+    void Click(QPoint p) {
+        view->Mouse().OnLButtonDown(p);
+        view->Mouse().OnLButtonUp(p);
+    }
+    CMainFrame* frame = nullptr;
+    COndriselView* view = nullptr;
+    COndriselDoc* doc = nullptr;
+};
+
+class ConstructionShapes : public ViewMouseFixture {};
+class ZoomDrag : public ViewMouseFixture {};
+class StatusCoordinates : public ViewMouseFixture {};
+
+}  // namespace
+
+TEST_F(ConstructionShapes, ClicksCompleteShapesIntoTheDocumentWithoutModifyingIt) {
+    Begin();
+    Mode(32815);  // line
+    Click(Px(1, 1));
+    EXPECT_TRUE(doc->m_AuxShapes.empty());
+    Click(Px(8, 6));
+    ASSERT_EQ(doc->m_AuxShapes.size(), 1u);
+    EXPECT_EQ(doc->m_AuxShapes[0]->GetType(), kAuxLine);
+    EXPECT_FALSE(doc->IsModified());
+    Mode(32813);  // horizontal: one click
+    Click(Px(3, 2));
+    ASSERT_EQ(doc->m_AuxShapes.size(), 2u);
+    EXPECT_EQ(doc->m_AuxShapes[1]->GetType(), kAuxLineHorz);
+    Mode(32816);  // circle: centre and a point give the radius
+    Click(Px(5, 5));
+    Click(Px(8, 5));
+    ASSERT_EQ(doc->m_AuxShapes.size(), 3u);
+    const auto& circle = static_cast<const CCircle&>(*doc->m_AuxShapes[2]);
+    const CPoint4 c = view->Viewport().ClientToWorld(Px(5, 5));
+    const CPoint4 e = view->Viewport().ClientToWorld(Px(8, 5));
+    EXPECT_DOUBLE_EQ(circle.GetRadius(), (e - c).Length());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(ConstructionShapes, HalfEnteredLineSurvivesAnotherToolAndAnotherShapeDropsIt) {
+    Begin();
+    Mode(32815);
+    Click(Px(1, 1));
+    Mode(32784);  // eraser and back
+    Mode(32784);
+    Mode(32815);
+    Click(Px(6, 6));
+    ASSERT_EQ(doc->m_AuxShapes.size(), 1u);
+    // A half-entered circle is dropped by a click in horizontal mode.
+    Mode(32816);
+    Click(Px(2, 2));
+    Mode(32813);
+    Click(Px(3, 3));
+    ASSERT_EQ(doc->m_AuxShapes.size(), 2u);
+    EXPECT_EQ(doc->m_AuxShapes[1]->GetType(), kAuxLineHorz);
+    EXPECT_EQ(view->Mouse().PendingShape(), nullptr);
+}
+
+TEST_F(ConstructionShapes, RubberBandFollowsAndLeavesThePictureAsItWas) {
+    Begin();
+    Mode(32815);
+    Click(Px(1, 1));
+    const QImage before = view->Surface().Image().copy();
+    ASSERT_FALSE(before.isNull());
+    view->Mouse().OnMouseMove(Px(4, 7));
+    view->Mouse().OnMouseMove(Px(6, 3));
+    EXPECT_NE(view->Surface().Image(), before);
+    // The band drawn again at its last point erases it.
+    {
+        auto dc = view->Surface().GetDC();
+        EXPECT_EQ(view->Mouse().PendingShape()->EraseRubberBand(*dc, view->ViewportForEditing()), 1);
+    }
+    EXPECT_EQ(view->Surface().Image(), before);
+    if (const char* dir = std::getenv("QUORL_SHOTS_DIR")) {
+        Click(Px(6, 3));
+        Mode(32816);
+        Click(Px(5, 5));
+        Click(Px(7, 5));
+        Mode(32814);
+        Click(Px(2, 2));
+        // The default grid colour is white, as the default window: a visible one for the picture.
+        app->Settings().m_Colours[CPreQuorlSettings::Grid] = RGB(0, 128, 0);
+        view->OnUpdate();
+        view->RenderImage().save(QString(dir) + "/prequorl_shapes.png");
+    }
+}
+
+TEST_F(ConstructionShapes, ClickOnTheRulerStripDoesNothing) {
+    Begin();
+    view->bRuler = 1;
+    Mode(32813);
+    Click(QPoint(view->nRulerWidth - 1, 200));
+    EXPECT_TRUE(doc->m_AuxShapes.empty());
+    Click(QPoint(view->nRulerWidth, 200));
+    EXPECT_EQ(doc->m_AuxShapes.size(), 1u);
+}
+
+TEST_F(ZoomDrag, DragMakesTheBoxTheCornersWorldPointsAndStaysInZoomMode) {
+    Begin();
+    Mode(32769);
+    const CViewport& vp = view->Viewport();
+    const QPoint a(150, 100), b(250, 200);
+    const CPoint4 wa = vp.ClientToWorld(a), wb = vp.ClientToWorld(b);
+    view->Mouse().OnLButtonDown(a);
+    view->Mouse().OnMouseMove(QPoint(200, 160));
+    view->Mouse().OnMouseMove(b);
+    if (const char* dir = std::getenv("QUORL_SHOTS_DIR")) {
+        view->Surface().Image().save(QString(dir) + "/prequorl_zoom_rect.png");
+    }
+    view->Mouse().OnLButtonUp(b);
+    // The box centre lands at the client centre and the scale is half the box's extent.
+    const CPoint4 centre = vp.ClientToWorld(QPoint(250, 200));
+    EXPECT_NEAR(centre.x, (wa.x + wb.x) / 2, vp.PixelsToWorld(1));
+    EXPECT_NEAR(centre.y, (wa.y + wb.y) / 2, vp.PixelsToWorld(1));
+    EXPECT_EQ(view->Mode(), 104);
+    EXPECT_FALSE(view->Mouse().IsZoomDragging());
+    // A drag without area beeps once and changes nothing.
+    drawtest::BeepCounter beeps;
+    const double scale = vp.m_dScale;
+    view->Mouse().OnLButtonDown(QPoint(100, 100));
+    view->Mouse().OnLButtonUp(QPoint(100, 180));
+    EXPECT_EQ(beeps.count, 1);
+    EXPECT_EQ(vp.m_dScale, scale);
+    // Another drag zooms again from the new picture, still in zoom mode.
+    view->Mouse().OnLButtonDown(QPoint(200, 150));
+    view->Mouse().OnLButtonUp(QPoint(300, 250));
+    EXPECT_LT(vp.m_dScale, scale);
+    EXPECT_EQ(view->Mode(), 104);
+    // Zooming on down to a half-extent below 0.05 is refused with a beep.
+    for (int i = 0; i < 40 && beeps.count == 1; ++i) {
+        view->Mouse().OnLButtonDown(QPoint(240, 190));
+        view->Mouse().OnLButtonUp(QPoint(260, 210));
+    }
+    EXPECT_EQ(beeps.count, 2);
+    EXPECT_GE(vp.m_dScale, 0.05);
+}
+
+TEST_F(StatusCoordinates, PointerShowsItsWorldPointInEveryMode) {
+    Begin();
+    for (const unsigned command : {0u, 32769u, 32787u, 32813u}) {
+        if (command) Mode(command);
+        const QPoint p = Px(1.5, 2);
+        view->Mouse().OnMouseMove(p);
+        const CPoint4 w = view->Viewport().ClientToWorld(p);
+        // The pixel's own world point, to 2 decimals (the mapping truncates to whole pixels).
+        EXPECT_NEAR(frame->XPane()->text().mid(3).toDouble(), w.x, 0.006);
+        EXPECT_TRUE(frame->XPane()->text().startsWith("x: "));
+        EXPECT_TRUE(frame->YPane()->text().startsWith("y: "));
+    }
+    // At a pixel whose world point is exactly (1.5, 2).
+    const CViewport& vp = view->Viewport();
+    const CPoint4 w = vp.ClientToWorld(Px(1.5, 2));
+    if (std::abs(w.x - 1.5) < 1e-9 && std::abs(w.y - 2) < 1e-9) {
+        EXPECT_EQ(frame->XPane()->text().toStdString(), "x: 1.50");
+        EXPECT_EQ(frame->YPane()->text().toStdString(), "y: 2.00");
+    }
+}
