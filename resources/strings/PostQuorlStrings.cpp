@@ -142,6 +142,8 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {20151, "Error en la librería gráfica!"},
     // Our own: a file named to the program that cannot be opened.
     {20152, "No se puede abrir el archivo '%s'."},
+    // Our own: a PostScript file the output device could not write.
+    {20170, "No se pudo escribir el archivo '%s'."},
     {32794, "Muestra la deformada de la estructura\nDeformada"},
     {32795, "Muestra la deformada y la estructura original\nDeformada + original"},
     {57344, "TK-Quorl PostProceso"},
