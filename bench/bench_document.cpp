@@ -2,18 +2,19 @@
 // what the document adds (the flow, the sparse cell-state tables and their marks of K*, the load
 // check of every element) must cost little. Grids of unit QU4 elements held at 0 and 100 on two
 // opposite edges with heat generation inside: 100 x 100 (10,201 equations) and 316 x 316
-// (100,489 equations). Time is measured by the benchmark loop; the memory peak of one open is the
-// largest resident size of a child process that does only that open (counter "peak_MB").
+// (100,489 equations). Time is measured by the benchmark loop, and by OpenSideBySide, which times
+// both opens in every iteration in alternating order; the memory peak of one open is the largest
+// resident size of a child process that does only that open (counter "peak_MB").
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchGrid.h"
 #include "core/Assembly.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
@@ -25,31 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string WriteGrid(int n) {
-    const fs::path path = fs::temp_directory_path() / ("quorl-bench-document-" + std::to_string(::getpid()) +
-                                                       "-" + std::to_string(n) + ".tkq");
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr)
-        return {};
-    const int rows = n + 1;
-    auto node = [rows](int i, int j) { return i * rows + j + 1; };
-    std::fprintf(file, "    1\nMalla %d x %d\n", n, n);
-    std::fprintf(file, " %d %d %d 0 4 1 2 2 1\n", rows * rows, n * n, 2 * rows);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            std::fprintf(file, " %d 1 %d %d %d %d\n", i * n + j + 1, node(i, j), node(i + 1, j),
-                         node(i + 1, j + 1), node(i, j + 1));
-    for (int i = 0; i <= n; ++i)
-        for (int j = 0; j <= n; ++j)
-            std::fprintf(file, " %d %9.5f %9.5f\n", node(i, j), double(i), double(j));
-    for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(0, j), 0.0);
-    for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(n, j), 100.0);
-    std::fprintf(file, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0, 1.0, 0.0, 0.01,
-                 0.0);
-    std::fprintf(file, "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n");
-    std::fclose(file);
-    return path.string();
-}
+std::string WriteGrid(int n) { return benchgrid::WriteGrid("quorl-bench-document", n); }
 
 bool CoreOpen(const std::string& path) {
     FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
@@ -62,17 +39,12 @@ bool DocumentOpen(CQuorlApp& app, const std::string& path) {
     return document.OnOpenDocument(path) && document.GetFlow() != nullptr;
 }
 
-// The largest resident size, in MB, of a child that runs open once.
+// The largest resident size, in MB, of a child that runs open once (it includes the benchmark
+// process's own resident size at the fork, the same for both opens).
 template <class Open>
 double PeakMegabytes(Open open) {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(open() ? 0 : 1);
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1.0;
-    return double(usage.ru_maxrss) / 1024.0;
+    const benchgrid::ChildUsage usage = benchgrid::RunInChild(open);
+    return usage.ok ? usage.peakMegabytes : -1.0;
 }
 
 void CoreOpenAndSolve(benchmark::State& state) {
@@ -99,10 +71,42 @@ void DocumentOpenProblem(benchmark::State& state) {
     fs::remove(path);
 }
 
+// Both opens in every iteration, in alternating order, each timed on its own: the fairest ratio on a
+// shared, loaded machine. Counters: core_ms, document_ms (means) and ratio (document / core).
+void OpenSideBySide(benchmark::State& state) {
+    const std::string path = WriteGrid(static_cast<int>(state.range(0)));
+    CQuorlApp app;
+    app.Config.Resolucio = 1;
+    using Clock = std::chrono::steady_clock;
+    double core = 0.0, document = 0.0;
+    bool documentFirst = false;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool runDocument = (k == 0) == documentFirst;
+            const auto start = Clock::now();
+            const bool ok = runDocument ? DocumentOpen(app, path) : CoreOpen(path);
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            if (!ok) {
+                state.SkipWithError("an open failed");
+                break;
+            }
+            (runDocument ? document : core) += seconds;
+        }
+        documentFirst = !documentFirst;
+    }
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["core_ms"] = 1e3 * core / runs;
+    state.counters["document_ms"] = 1e3 * document / runs;
+    state.counters["ratio"] = core > 0.0 ? document / core : 0.0;
+    fs::remove(path);
+}
+
 }  // namespace
 
 BENCHMARK(CoreOpenAndSolve)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocumentOpenProblem)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenSideBySide)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenSideBySide)->Arg(316)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

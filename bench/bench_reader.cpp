@@ -1,5 +1,7 @@
-// Opening a large project file: the core's reader against a plain fscanf reader of the same file into
-// the same arrays, and the allocation of the global band matrix timed on its own.
+// Opening a large project file: the core's reader against a plain fscanf reader and a plain
+// std::from_chars reader of the same file into the same arrays, and the allocation of the global band
+// matrix timed on its own. The plain readers check nothing beyond their conversions, while the core's
+// reader checks every record, and builds the element objects and the work storage of the problem.
 //
 // The file is a generated grid of 316 x 316 four-node quadrilaterals (100,489 nodes, 99,856 elements)
 // numbered row by row. Numbers from 10,000 on fill their five-column fields, so every field gets a
@@ -7,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -140,6 +143,91 @@ void BM_FscanfReader(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FscanfReader)->Unit(benchmark::kMillisecond);
+
+// The same file into the same arrays with std::from_chars on the whole text read at once (as the
+// core reads it), no checks beyond the conversions.
+class FromCharsScanner {
+public:
+    explicit FromCharsScanner(const std::string& text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+    template <class T>
+    bool Next(T& value) {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+        const std::from_chars_result result = std::from_chars(m_p, m_end, value);
+        m_p = result.ptr;
+        return result.ec == std::errc();
+    }
+    void SkipLine() {
+        while (m_p < m_end && *m_p != '\n') ++m_p;
+        if (m_p < m_end)
+            ++m_p;
+    }
+
+private:
+    const char* m_p;
+    const char* m_end;
+};
+
+void BM_FromCharsReader(benchmark::State& state) {
+    const std::string& path = GridFile();
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        std::string text;
+        std::fseek(in, 0, SEEK_END);
+        text.resize(static_cast<size_t>(std::ftell(in)));
+        std::rewind(in);
+        bool ok = std::fread(text.data(), 1, text.size(), in) == text.size();
+        std::fclose(in);
+        FromCharsScanner scan(text);
+        int problems = 0;
+        int nodes = 0, elements = 0, prescribed = 0, type = 0, perElement = 0, materials = 0, family = 0;
+        int dimensions = 0, dof = 0;
+        ok = ok && scan.Next(problems);
+        scan.SkipLine();
+        scan.SkipLine();  // the title
+        ok = ok && scan.Next(nodes) && scan.Next(elements) && scan.Next(prescribed) && scan.Next(type) &&
+             scan.Next(perElement) && scan.Next(materials) && scan.Next(family) && scan.Next(dimensions) &&
+             scan.Next(dof);
+        CIntVectorHandle elemMaterial(elements);
+        CIntMatrixHandle connectivity(elements, 9);
+        CMatrixHandle coordinates(nodes, 2);
+        CIntVectorHandle prescribedNodes(prescribed);
+        CIntMatrixHandle prescribedCodes(prescribed, 1);
+        CMatrixHandle prescribedValues(prescribed, 1);
+        CMatrixHandle materialValues(materials, 5);
+        for (int k = 0; ok && k < elements; ++k) {
+            int e = 0, m = 0, a = 0, b = 0, c = 0, d = 0;
+            ok = scan.Next(e) && scan.Next(m) && scan.Next(a) && scan.Next(b) && scan.Next(c) && scan.Next(d);
+            elemMaterial(e) = m;
+            connectivity(e, 1) = a;
+            connectivity(e, 2) = b;
+            connectivity(e, 3) = c;
+            connectivity(e, 4) = d;
+        }
+        for (int k = 0; ok && k < nodes; ++k) {
+            int node = 0;
+            double x = 0.0, y = 0.0;
+            ok = scan.Next(node) && scan.Next(x) && scan.Next(y);
+            coordinates(node, 1) = x;
+            coordinates(node, 2) = y;
+        }
+        for (int p = 1; ok && p <= prescribed; ++p) {
+            int code = 0;
+            ok = scan.Next(prescribedNodes(p)) && scan.Next(code) && scan.Next(prescribedValues(p, 1));
+            prescribedCodes(p, 1) = code == 1;
+        }
+        for (int m = 1; ok && m <= materials; ++m) {
+            int number = 0;
+            ok = scan.Next(number) && scan.Next(materialValues(m, 1)) && scan.Next(materialValues(m, 2)) &&
+                 scan.Next(materialValues(m, 3)) && scan.Next(materialValues(m, 4)) &&
+                 scan.Next(materialValues(m, 5));
+            scan.SkipLine();
+        }
+        if (!ok)
+            state.SkipWithError("from_chars did not read the grid");
+        benchmark::DoNotOptimize(coordinates(kNodes, 2));
+    }
+}
+BENCHMARK(BM_FromCharsReader)->Unit(benchmark::kMillisecond);
 
 // The global matrix of the grid: 100,489 equations and 319 diagonals (row spread 317 + 1, plus one).
 void BM_GlobalMatrixAllocation(benchmark::State& state) {

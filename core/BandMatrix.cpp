@@ -227,10 +227,79 @@ void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, i
     }
 }
 
+// The product with one vector, every step inlined into each clone: the sum of a row keeps its order
+// and there is no fused multiply-add, so the AVX2 clone gives the generic code's bits, four rows at a
+// time.
+__attribute__((target_clones("avx2", "default"), flatten)) void BandProductOne(
+    const double* const* D, const std::vector<int>& offDiagonals, int n, const double* x, double* r) {
+    BandProduct<1>(D, offDiagonals, n, x, r, nullptr, nullptr);
+}
+
 // The number of stored diagonals a triangular substitution runs over, or 0 when there is nothing
 // to do: y of another length than the factor, or an empty factor.
 int SubstitutionWidth(int n, int diagonals, const CVector& y) {
     return y.Count() == n ? std::min(diagonals, n) : 0;
+}
+
+// A pivot that the factorization takes as zero: IsZeroPivot, not finite, or negligible against the
+// diagonal entry it came from (CBandMatrix::kRelativePivotTolerance).
+bool NegligiblePivot(double pivot, double original) {
+    return IsZeroPivot(pivot) || !std::isfinite(pivot) ||
+           !(std::fabs(pivot) > CBandMatrix::kRelativePivotTolerance * std::fabs(original));
+}
+
+// Right-looking L D L^T on the row layout of the factorization (row i at rows + i w): once pivot row j
+// is final, A(c, c+s) -= L(c,j) D_j L(c+s,j) for the rows c below it in the band; L(c,j) D_j is the
+// still unscaled A(j,c), so each update reads row j as it stands. Pivot rows go in pairs, so that each
+// row below is loaded and stored once for two updates. Zero couplings are skipped: the profile of a
+// finite-element matrix leaves many inside the band. Returns 0, or the 1-based row of the first pivot
+// that is zero (the rows are then partly eliminated).
+//
+// The updates are element by element with no fused multiply-add, so every vector width computes the
+// same bits; the AVX2 clone does four columns at once where the processor has it.
+__attribute__((target_clones("avx2", "default"))) int EliminatePairs(double* rows, int n, int w,
+                                                                     const double* original) {
+    auto row = [rows, w](int i) { return rows + static_cast<size_t>(i) * static_cast<size_t>(w); };
+    for (int j = 0; j < n; j += 2) {
+        double* __restrict rowj = row(j);
+        const double pivot = rowj[0];
+        if (NegligiblePivot(pivot, original[j]))
+            return j + 1;
+        if (j + 1 == n)
+            break;
+        double* __restrict rowj1 = row(j + 1);
+        if (w >= 2 && rowj[1] != 0.0) {
+            const double l = rowj[1] / pivot;
+            const int count = std::min(w - 1, n - 1 - j);
+            for (int s = 0; s < count; ++s) rowj1[s] -= l * rowj[1 + s];
+            rowj[1] = l;
+        }
+        const double pivot1 = rowj1[0];
+        if (NegligiblePivot(pivot1, original[j + 1]))
+            return j + 2;
+        // Row c = j + t takes both updates; row j reaches it while t < w, row j+1 one row further.
+        const int tmax = std::min(w, n - 1 - j);
+        for (int t = 2; t <= tmax; ++t) {
+            const bool fromJ = t < w;
+            const double a = fromJ ? rowj[t] : 0.0;
+            const double a1 = rowj1[t - 1];
+            if (a == 0.0 && a1 == 0.0)
+                continue;
+            const double l = a / pivot;
+            const double l1 = a1 / pivot1;
+            double* __restrict rowc = row(j + t);
+            const double* __restrict source = rowj + t;
+            const double* __restrict source1 = rowj1 + t - 1;
+            const int count1 = std::min(w - t + 1, n - (j + t));
+            const int count = fromJ ? std::min(w - t, count1) : 0;
+            for (int s = 0; s < count; ++s) rowc[s] -= l * source[s] + l1 * source1[s];
+            for (int s = count; s < count1; ++s) rowc[s] -= l1 * source1[s];
+            if (fromJ)
+                rowj[t] = l;
+            rowj1[t - 1] = l1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -575,8 +644,7 @@ bool CBandMatrix::Solve(const CVector& b, CVector& x) {
 }
 
 bool CBandMatrix::ZeroPivotAt(int row, double pivot, double original) const {
-    if (!IsZeroPivot(pivot) && std::isfinite(pivot) &&
-        std::fabs(pivot) > kRelativePivotTolerance * std::fabs(original))
+    if (!NegligiblePivot(pivot, original))
         return false;
     MessageF("Matriz Singular\nRango: %d\nDimension: %d\nBanda: %d", row, m_nDimension, m_nDiagonals);
     return true;
@@ -610,51 +678,11 @@ bool CBandMatrix::FactorRows(RowFactor& factor) const {
         }
     }
 
-    // Right-looking L D L^T: once pivot row j is final, A(c, c+s) -= L(c,j) D_j L(c+s,j) for the rows c
-    // below it in the band; L(c,j) D_j is the still unscaled A(j,c), so each update reads row j as it
-    // stands. Pivot rows go in pairs, so that each row below is loaded and stored once for two updates.
-    // Zero couplings are skipped: the profile of a finite-element matrix leaves many inside the band.
-    const double* original = m_ppDiagonals[0];
-    for (int j = 0; j < n; j += 2) {
-        double* __restrict rowj = factor.Row(j);
-        const double pivot = rowj[0];
-        if (ZeroPivotAt(j + 1, pivot, original[j]))
-            return false;
-        if (j + 1 == n)
-            break;
-        double* __restrict rowj1 = factor.Row(j + 1);
-        if (w >= 2 && rowj[1] != 0.0) {
-            const double l = rowj[1] / pivot;
-            const int count = std::min(w - 1, n - 1 - j);
-            for (int s = 0; s < count; ++s) rowj1[s] -= l * rowj[1 + s];
-            rowj[1] = l;
-        }
-        const double pivot1 = rowj1[0];
-        if (ZeroPivotAt(j + 2, pivot1, original[j + 1]))
-            return false;
-        // Row c = j + t takes both updates; row j reaches it while t < w, row j+1 one row further.
-        const int tmax = std::min(w, n - 1 - j);
-        for (int t = 2; t <= tmax; ++t) {
-            const bool fromJ = t < w;
-            const double a = fromJ ? rowj[t] : 0.0;
-            const double a1 = rowj1[t - 1];
-            if (a == 0.0 && a1 == 0.0)
-                continue;
-            const double l = a / pivot;
-            const double l1 = a1 / pivot1;
-            double* __restrict rowc = factor.Row(j + t);
-            const double* __restrict source = rowj + t;
-            const double* __restrict source1 = rowj1 + t - 1;
-            const int count1 = std::min(w - t + 1, n - (j + t));
-            const int count = fromJ ? std::min(w - t, count1) : 0;
-            for (int s = 0; s < count; ++s) rowc[s] -= l * source[s] + l1 * source1[s];
-            for (int s = count; s < count1; ++s) rowc[s] -= l1 * source1[s];
-            if (fromJ)
-                rowj[t] = l;
-            rowj1[t - 1] = l1;
-        }
-    }
-    return true;
+    const int zeroRow = EliminatePairs(factor.rows.data(), n, w, m_ppDiagonals[0]);
+    if (zeroRow == 0)
+        return true;
+    ZeroPivotAt(zeroRow, factor.Row(zeroRow - 1)[0], m_ppDiagonals[0][zeroRow - 1]);
+    return false;
 }
 
 bool CBandMatrix::FactorLDLt(CBandMatrix& factor) {
@@ -733,8 +761,7 @@ CVector CBandMatrix::BackSubstitute(const CBandMatrix& factor, CVector& y) {
 // Products and the preconditioner
 
 void CBandMatrix::MultiplyRaw(const double* x, double* r) const {
-    BandProduct<1>(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x,
-                   r, nullptr, nullptr);
+    BandProductOne(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x, r);
 }
 
 void CBandMatrix::MultiplyTwoRaw(const double* x1, double* r1, const double* x2, double* r2) const {

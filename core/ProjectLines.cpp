@@ -22,15 +22,24 @@ bool CProjectLines::Open(const std::string& path) {
     bool ok = true;
     std::string text;
     try {
+        // The size is a hint: the file may change while it is read, so reading goes on to the end.
+        size_t size = 0;
         if (std::fseek(file, 0, SEEK_END) == 0) {
-            const long size = std::ftell(file);
-            if (size > 0)
-                text.reserve(static_cast<size_t>(size));
+            const long end = std::ftell(file);
+            size = end > 0 ? static_cast<size_t>(end) : 0;
             std::rewind(file);
         }
-        char chunk[1 << 16];
-        size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+        text.resize(size + 1);
+        size_t length = 0;
+        while (true) {
+            if (length == text.size())
+                text.resize(2 * text.size());
+            const size_t got = std::fread(text.data() + length, 1, text.size() - length, file);
+            length += got;
+            if (got == 0)
+                break;
+        }
+        text.resize(length);
         ok = !std::ferror(file);
     } catch (const std::exception&) {  // no memory for the text, or a size beyond any string
         ok = false;

@@ -6,6 +6,7 @@
 // value is ever stored outside its table. Lines are read whole, whatever their length, with LF or
 // CR LF ends; a token is a run of characters between blanks, tabs, commas and the line end, and a
 // missing token reads as 0.
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -161,6 +162,8 @@ public:
 private:
     bool Parse(int n, double& value) const {
         const std::string_view token = Token(n);
+        if (ParsePlainDecimal(token, value))
+            return true;
         char small[64];
         std::string large;
         const char* text = small;
@@ -178,29 +181,38 @@ private:
         return std::isfinite(value) && (token.empty() || *end == '\0' || *end == '\r');
     }
 
+    // A token that is a plain decimal number (an optional '-', digits with an optional point, an
+    // optional exponent), read with from_chars. Both from_chars and strtod round correctly, so they
+    // agree on every such token whose value is a normal double or a zero written with zero digits;
+    // anything else (a '+' sign, leading space characters, hexadecimal, inf and nan, overflow,
+    // underflow, a subnormal) is left to strtod and its exact rules.
+    static bool ParsePlainDecimal(std::string_view token, double& value) {
+        if (token.empty() || !(token[0] == '-' || token[0] == '.' || (token[0] >= '0' && token[0] <= '9')))
+            return false;
+        const char* end = token.data() + token.size();
+        double parsed = 0.0;
+        const std::from_chars_result result = std::from_chars(token.data(), end, parsed);
+        if (result.ec != std::errc() || (result.ptr != end && *result.ptr != '\r'))
+            return false;
+        if (!std::isnormal(parsed)) {
+            if (parsed != 0.0)
+                return false;
+            for (const char* p = token.data(); p < result.ptr && *p != 'e' && *p != 'E'; ++p)
+                if (*p >= '1' && *p <= '9')
+                    return false;  // a non-zero number that rounds to zero: strtod's underflow
+        }
+        value = parsed;
+        return true;
+    }
+
 public:
 
     // Whether token n is written as a real number (with a decimal point or an exponent).
     bool LooksReal(int n) const { return Token(n).find_first_of(".eE") != std::string_view::npos; }
 
-    // The number of consecutive non-zero integer tokens from token first on.
-    int CountNonZero(int first) const {
-        int count = 0;
-        while (first + count <= m_nCount && Int(first + count) != 0) ++count;
-        return count;
-    }
-
-    // Whether every token from token first on reads as the integer 0 (or there is none).
-    bool ZeroFrom(int first) const {
-        for (int n = first; n <= m_nCount; ++n) {
-            if (Int(n) != 0)
-                return false;
-        }
-        return true;
-    }
+    static constexpr int kMaxTokens = 32;
 
 private:
-    static constexpr int kMaxTokens = 32;
     // Left uninitialised beyond m_nCount: a line is split for every record of a large mesh.
     struct Span {
         const char* text;
@@ -354,11 +366,17 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
         const CProjectTokens tokens(file.NextLine());
         if (!tokens.AreIntegers(1, tokens.Count()))
             return Refuse(kOutOfRange);
-        const int count = tokens.CountNonZero(3);
+        // Each token's value once: a large mesh has hundreds of thousands of these lines.
+        int values[CProjectTokens::kMaxTokens + 1] = {};
+        for (int n = 1; n <= tokens.Count(); ++n) values[n] = tokens.Int(n);
+        int count = 0;
+        while (count + 3 <= tokens.Count() && values[count + 3] != 0) ++count;
         const int type = ElementTypeOfNodeCount(count);
         // Zeros may pad a line, but a node after a 0 means a node 0 inside the list, not a shorter
         // element.
-        if (type == 0 || !tokens.ZeroFrom(count + 3))
+        bool zeroAfter = true;
+        for (int n = count + 3; n <= tokens.Count(); ++n) zeroAfter = zeroAfter && values[n] == 0;
+        if (type == 0 || !zeroAfter)
             return Refuse(kOutOfRange);
         nNodesElem = count;
         if (line == 1) {
@@ -369,17 +387,17 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
             mixedAccepted = true;
         }
 
-        const int e = tokens.Int(1);
+        const int e = values[1];
         if (e < 1 || e > nElements || aElements[e - 1] != nullptr)
             return Refuse(kOutOfRange);
         // Material 0 is how an element without a material is saved (as -1); it has no conductivity.
-        const int material = tokens.Int(2);
+        const int material = values[2];
         if (material < 1 || material > nMaterials)
             return Refuse(kOutOfRange);
 
         int nodes[9] = {};
         for (int k = 1; k <= count; ++k) {
-            nodes[k - 1] = tokens.Int(k + 2);
+            nodes[k - 1] = values[k + 2];
             if (!IsNode(nodes[k - 1]))
                 return Refuse(kOutOfRange);
             for (int other = 1; other < k; ++other) {

@@ -1,11 +1,13 @@
 #include "shell/AboutDlg.h"
 
 #include "shell/ShellBitmaps.h"
-#include "shell/SplashWnd.h"
 
 using platform::ControlKind;
 
 namespace {
+
+constexpr unsigned kBetaString = 305;   // " Beta"
+constexpr unsigned kDebugString = 313;  // " Debug (Uso interno, no distribuir)"
 
 constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdStatic, ControlKind::Icon, "#2", 11, 12, 0, 0},
@@ -31,12 +33,5 @@ const platform::DialogTemplate& AboutTemplate() {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : platform::TemplateDialog(AboutTemplate(), parent) {}
-
-bool CAboutDlg::OnInitDialog() {
-    platform::TemplateDialog::OnInitDialog();
-    const CTaggedString text =
-        CSplashWnd::GetVersionText(CTaggedString(GetDlgItemText(IDC_ABOUT_VERSION)), nullptr);
-    SetDlgItemText(IDC_ABOUT_VERSION, text.Text());
-    return true;
-}
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : platform::AboutDialog(AboutTemplate(), IDC_ABOUT_VERSION, {kBetaString, kDebugString}, parent) {}

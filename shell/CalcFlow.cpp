@@ -24,6 +24,7 @@ CCalcFlow::CCalcFlow(int elements, int prescribed, CCalcFlowOwner* document)
       m_LoadDone(ClearFlags(elements)),
       m_ConditionDone(ClearFlags(prescribed)),
       m_FluxDone(ClearFlags(elements)),
+      m_GradientDone(ClearFlags(elements)),
       m_ReactionDone(ClearFlags(prescribed)) {}
 
 bool CCalcFlow::Get(const std::vector<int>& flags, int index) {

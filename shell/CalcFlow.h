@@ -32,6 +32,7 @@ public:
     bool IsElementLoadDone(int element) const { return Get(m_LoadDone, element); }
     bool IsNodeConditionDone(int entry) const { return Get(m_ConditionDone, entry); }
     bool IsElementFluxDone(int element) const { return Get(m_FluxDone, element); }
+    bool IsElementGradientDone(int element) const { return Get(m_GradientDone, element); }
     bool IsNodeReactionDone(int entry) const { return Get(m_ReactionDone, entry); }
 
     // An index outside 1..count is ignored.
@@ -39,6 +40,7 @@ public:
     void SetElementLoadDone(int element) { Set(m_LoadDone, element); }
     void SetNodeConditionDone(int entry) { Set(m_ConditionDone, entry); }
     void SetElementFluxDone(int element) { Set(m_FluxDone, element); }
+    void SetElementGradientDone(int element) { Set(m_GradientDone, element); }
     void SetNodeReactionDone(int entry) { Set(m_ReactionDone, entry); }
 
     // True when every flag is set; true at once when there are none.
@@ -46,6 +48,7 @@ public:
     bool AllElementLoadDone() const { return All(m_LoadDone); }
     bool AllNodeConditionsDone() const { return All(m_ConditionDone); }
     bool AllElementFluxDone() const { return All(m_FluxDone); }
+    bool AllElementGradientDone() const { return All(m_GradientDone); }
     bool AllNodeReactionsDone() const { return All(m_ReactionDone); }
 
     // One phase on (7 stays 7) or back (only from 2..6; 0, 1 and 7 stay); either way the owner is
@@ -76,6 +79,7 @@ private:
     std::vector<int> m_LoadDone;
     std::vector<int> m_ConditionDone;
     std::vector<int> m_FluxDone;
+    std::vector<int> m_GradientDone;  // the gradient step, beside the fluxes (no phase of its own)
     std::vector<int> m_ReactionDone;
 };
 

@@ -6,9 +6,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -474,29 +471,18 @@ void CColorView::OnPrint(CDrawContext& dc, const PixelRect& page) {
     OnDraw(dc);
 }
 
-void CColorView::PrintTo(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    CDrawContext dc(painter);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    OnPrint(dc, PixelRect{0, 0, page.width(), page.height()});
+platform::PagePainter CColorView::PagePainter() {
+    return [this](QPainter& painter, const QRect& page) {
+        CDrawContext dc(painter);
+        OnPrint(dc, PixelRect{0, 0, page.width(), page.height()});
+    };
 }
 
-void CColorView::OnFilePrint() {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintTo(printer);
-}
+void CColorView::PrintTo(QPrinter& printer) { platform::PrintService::PrintTo(printer, PagePainter()); }
 
-void CColorView::OnFilePrintPreview() {
-    QPrinter printer;
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { PrintTo(*target); });
-    preview.exec();
-}
+void CColorView::OnFilePrint() { platform::Printing().Print(this, PagePainter()); }
+
+void CColorView::OnFilePrintPreview() { platform::Printing().Preview(this, PagePainter()); }
 
 // --- Zoom, picking and phase checks -----------------------------------------------------------------------
 
@@ -671,6 +657,7 @@ void CColorView::OnLButtonDown(const QPoint& point) {
     }
     if (!m_pDocument)
         return;
+    m_nPhaseAtPress = CurrentPhase();
     const QPoint p = point + ScrollPosition();
     switch (m_pDocument->GetPickMode()) {
         case PickMode::ElementStiffness:
@@ -693,8 +680,17 @@ void CColorView::OnLButtonDown(const QPoint& point) {
     }
 }
 
+int CColorView::CurrentPhase() const {
+    const CCalcFlow* flow = m_pDocument ? m_pDocument->GetFlow() : nullptr;
+    return flow ? flow->nPhase : -1;
+}
+
 void CColorView::OnLButtonUp(const QPoint& point) {
-    if (m_pDocument) {
+    // The element prompt again after a pick, unless the pick finished a phase: the next phase's
+    // introduction has just shown its own prompt (65 on entering phase 2).
+    const bool phaseMoved = m_nPhaseAtPress != -1 && m_nPhaseAtPress != CurrentPhase();
+    m_nPhaseAtPress = -1;
+    if (m_pDocument && !phaseMoved) {
         const PickMode mode = m_pDocument->GetPickMode();
         if (mode == PickMode::ElementStiffness || mode == PickMode::ElementLoad)
             SetStatus(kPromptElement);

@@ -24,6 +24,7 @@
 #include "core/draw/MeshViewDrawing.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/PrintService.h"
 #include "platform/qt/TemplateDialog.h"
 #include "shell/ViewDocument.h"
 
@@ -103,6 +104,8 @@ public:
     void OnPrint(CDrawContext& dc, const PixelRect& page);
     // Prints onto the printer's page (what the print command does after its dialog).
     void PrintTo(QPrinter& printer);
+    // What the print service draws on a page: OnPrint onto it.
+    platform::PagePainter PagePainter();
     // "Imprimir...": the print dialog, then the printout.
     void OnFilePrint();
     // "Presentación preliminar": the same printout in a preview window.
@@ -194,6 +197,7 @@ private:
     void DrawZoomOutline(CDrawContext& dc) const;
     QPoint NodePixel(int node) const;
     void UpdateCursor();
+    int CurrentPhase() const;
 
     const CProgramConfig& m_config;
     CMeshViewDocument* m_pDocument = nullptr;
@@ -202,4 +206,7 @@ private:
     std::unique_ptr<CPickTipDlg> m_pPickTip;
     bool m_bWorldSet = false;
     bool m_bRightHeld = false;
+    // The flow's phase when the left button went down (-1: no press seen): a click that moved the
+    // flow on leaves the new phase's prompt standing at the release.
+    int m_nPhaseAtPress = -1;
 };

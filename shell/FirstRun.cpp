@@ -10,9 +10,9 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramVersion.h"
 #include "platform/qt/ClassesRoot.h"
 #include "shell/ProgramConfig.h"
-#include "shell/ProgramVersion.h"
 #include "shell/SplashWnd.h"
 #include "shell/StartupHost.h"
 

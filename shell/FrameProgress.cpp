@@ -49,7 +49,9 @@ bool CStatusBarProgress::BeginProgress() {
 
 void CStatusBarProgress::SetProgressPos(int position) {
     m_positions.push_back(position);
-    if (!m_pProgress)
+    // The core reports after every element: a bar repainted only when it moves keeps a large open
+    // from spending its time on the status bar.
+    if (!m_pProgress || m_pProgress->value() == position)
         return;
     m_pProgress->setValue(position);
     m_pProgress->repaint();

@@ -7,8 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/Help.h"
+#include "platform/qt/PrintService.h"
 #include "platform/qt/TemplateDialog.h"
 #include "shell/AboutDlg.h"
 #include "shell/ColorView.h"
@@ -349,11 +348,7 @@ bool CQuorlApp::ChooseFontAndColour(FontDescription& font, COLORREF& colour) {
     return true;
 }
 
-void CQuorlApp::ChoosePrinter() {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, m_pMainFrame.get());
-    dialog.exec();
-}
+void CQuorlApp::ChoosePrinter() { platform::Printing().PageSetup(m_pMainFrame.get()); }
 
 // --- CConfigHost -----------------------------------------------------------------------------------------
 

@@ -1,18 +1,14 @@
 #include "shell/SplashWnd.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QFontDatabase>
-#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
+#include "platform/ProgramVersion.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/DrawContext.h"
 #include "shell/ProgramConfig.h"
-#include "shell/ProgramVersion.h"
 #include "shell/StartupHost.h"
 
 namespace {
@@ -112,25 +108,7 @@ const platform::BitmapEntry kSplashPictures[] = {
     {CSplashWnd::kBitmapId, nullptr, kSplashWidth, kSplashHeight, 0xffffffff, PaintSplash},
 };
 
-bool IsSplashInput(const QEvent& event) {
-    switch (event.type()) {
-        case QEvent::KeyPress:
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonPress: {
-            const auto button = static_cast<const QMouseEvent&>(event).button();
-            return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
-        }
-        default:
-            return false;
-    }
-}
-
 }  // namespace
-
-int CSplashWnd::c_bShowSplashWnd = 0;
-CSplashWnd* CSplashWnd::c_pSplashWnd = nullptr;
-CSplashWnd* CSplashWnd::c_pActive = nullptr;
 
 QFont VerdanaFont(int height, int weight) {
     FontDescription description;
@@ -148,106 +126,46 @@ void RegisterSplashBitmap() {
     (void)registered;
 }
 
-CSplashWnd::CSplashWnd(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
-    // The frame keeps the activation and the keyboard: its keys reach the splash only through the
-    // application's event filter, so that a menu shortcut cannot slip past while the splash is up.
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers the window: no background brush
-    setCursor(Qt::ArrowCursor);
-}
+CSplashWnd::CSplashWnd(QWidget* parent) : platform::SplashWindow(parent) {}
 
-CSplashWnd::~CSplashWnd() {
-    if (c_pSplashWnd == this)
-        c_pSplashWnd = nullptr;
-    if (c_pActive == this)
-        c_pActive = nullptr;
-}
-
-void CSplashWnd::EnableSplash(bool enable) { c_bShowSplashWnd = enable ? 1 : 0; }
+void CSplashWnd::EnableSplash(bool enable) { platform::SplashWindow::Enable(enable); }
 
 void CSplashWnd::ShowSplash(QWidget* parent) {
-    if (!c_bShowSplashWnd || c_pSplashWnd)
+    if (!CanShow())
         return;
-    c_pSplashWnd = new CSplashWnd(parent);
-    if (!c_pSplashWnd->Create()) {
-        delete c_pSplashWnd;
+    auto* splash = new CSplashWnd(parent);
+    if (!splash->Create()) {
+        delete splash;
         return;
     }
-    c_pSplashWnd->repaint();
-    c_pActive = c_pSplashWnd;
+    splash->repaint();
 }
 
 bool CSplashWnd::Create() {
     RegisterSplashBitmap();
-    m_bitmap = platform::LoadBitmap(kBitmapId);
-    if (m_bitmap.isNull())
-        return false;
-    setFixedSize(m_bitmap.size());
-    move(0, 0);
+    // The font and the version line first: the window paints them as soon as it shows.
     if (!OnCreate())
         return false;
-    qApp->installEventFilter(this);
-    show();
-    return true;
+    return platform::SplashWindow::Create(platform::LoadBitmap(kBitmapId), kTimerMs);
 }
 
 bool CSplashWnd::OnCreate() {
     m_font = VerdanaFont(14, 0);
     m_strVersion = GetVersionText(CTaggedString(kVersionString), &m_bPreRelease);
-    // Centred on the owner, or on the screen when there is none.
-    QRect area = parentWidget() ? parentWidget()->window()->frameGeometry() : QRect();
-    if (area.isEmpty() || !area.isValid()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            area = screen->availableGeometry();
-    }
-    if (area.isValid())
-        move(area.center() - rect().center());
-    m_timer.start(kTimerMs, this);
     return true;
 }
 
 CTaggedString CSplashWnd::GetVersionText(const CTaggedString& start, int* preRelease) {
     CTaggedString text = start;
-    const FileVersionInfo info = ReadProgramVersion();
-    if (!info.readable)
-        return text;
-    text.AppendText(FormatFileVersion(info));
-    if (info.fileFlags & VS_FF_PRERELEASE) {
-        text.AppendText(CTaggedString(kBetaString).Text());
-        if (preRelease)
-            *preRelease = 1;
-    }
-    if (info.fileFlags & VS_FF_DEBUG)
-        text.AppendText(CTaggedString(kDebugString).Text());
+    text.AppendText(VersionSuffix(kBetaString, kDebugString, preRelease));
     return text;
 }
 
-CSplashWnd* CSplashWnd::GetActiveSplash() { return c_pActive; }
+CSplashWnd* CSplashWnd::GetActiveSplash() { return qobject_cast<CSplashWnd*>(Current()); }
 
-bool CSplashWnd::PreTranslateSplash(QEvent* event) {
-    if (!c_pSplashWnd || !event)
-        return false;
-    // A key press first asks the focus widget whether it overrides shortcuts; saying yes keeps a
-    // menu shortcut from firing, so that the press reaches us as a key press and is swallowed.
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        return true;
-    }
-    if (!IsSplashInput(*event))
-        return false;
-    c_pSplashWnd->CloseSplash();
-    return true;
-}
+bool CSplashWnd::PreTranslateSplash(QEvent* event) { return PreTranslate(event); }
 
-bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
-    (void)watched;
-    return PreTranslateSplash(event);
-}
-
-void CSplashWnd::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_bitmap);
+void CSplashWnd::PaintOver(QPainter& painter) {
     painter.setFont(m_font);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics(m_font);
@@ -259,36 +177,7 @@ void CSplashWnd::paintEvent(QPaintEvent*) {
     painter.drawText(box.translated(kTextAt), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
-void CSplashWnd::timerEvent(QTimerEvent* event) {
-    (void)event;
-    CloseSplash();
-}
-
-void CSplashWnd::closeEvent(QCloseEvent* event) {
-    // Closed from outside (a window that must not open under the splash): the window goes and the
-    // work starts all the same (the host runs it after the events pending now).
-    event->accept();
-    CloseSplash();
-}
-
-void CSplashWnd::DestroyWindow() {
-    m_timer.stop();
-    qApp->removeEventFilter(this);
-    if (c_pSplashWnd == this)
-        c_pSplashWnd = nullptr;
-    if (c_pActive == this)
-        c_pActive = nullptr;
-    // A platform that activated the splash anyway gives the activation back to its owner.
-    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const bool wasActive = isActiveWindow();
-    hide();
-    if (wasActive && owner && owner->isVisible())
-        owner->activateWindow();
-    deleteLater();
-}
-
-void CSplashWnd::CloseSplash() {
-    DestroyWindow();
+void CSplashWnd::OnSplashClosed() {
     CStartupHost* host = StartupHost();
     QWidget* mainWindow = host ? host->MainWindow() : nullptr;
     if (!mainWindow)

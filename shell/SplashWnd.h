@@ -4,19 +4,17 @@
 // (that press is swallowed), and its closing is what starts the user's work: the startup host's
 // OnSplashClosed (StartupHost.h), while the settings' ConfigReady is still 0.
 //
-// At most one splash exists in a run. The class-wide operations need no object: EnableSplash once at
-// start-up, ShowSplash from the main frame's creation, PreTranslateSplash for every input event
-// (the splash filters the application's events itself while it exists, so the application need not
-// forward them), GetActiveSplash for windows that must not open under it: they close() it, which
-// destroys it without starting the work.
-#include <QBasicTimer>
+// The window, its delay and its input filter are the shared splash base (platform/qt/SplashWindow.h);
+// this class adds Quorl's picture, the version line drawn over it and the start of work. The
+// class-wide operations need no object: EnableSplash once at start-up, ShowSplash from the main
+// frame's creation, PreTranslateSplash for every input event, GetActiveSplash for windows that must
+// not open under it: they close() it, which destroys it and still starts the work.
 #include <QFont>
-#include <QImage>
-#include <QWidget>
 
 #include "core/TaggedString.h"
+#include "platform/qt/SplashWindow.h"
 
-class CSplashWnd : public QWidget {
+class CSplashWnd : public platform::SplashWindow {
     Q_OBJECT
 public:
     static constexpr int kBitmapId = 604;  // 560 x 275 pixels; the window takes its size
@@ -30,42 +28,28 @@ public:
     // The splash shown now, or nullptr.
     static CSplashWnd* GetActiveSplash();
 
-    // Destroys the window; then repaints the main window and, while ConfigReady is 0, asks the host
-    // to start the work.
-    void CloseSplash();
-
     // "Versión " and the version number with its " Beta" / " Debug (...)" suffixes.
     const CTaggedString& VersionText() const { return m_strVersion; }
     bool IsPreRelease() const { return m_bPreRelease != 0; }
     const QFont& TextFont() const { return m_font; }
 
-    // The version text of the program's version data (see ProgramVersion.h) after start; sets
-    // *preRelease to 1 when the data carry the pre-release flag.
+    // The version text of the program's version data (see platform/ProgramVersion.h) after start;
+    // sets *preRelease to 1 when the data carry the pre-release flag.
     static CTaggedString GetVersionText(const CTaggedString& start, int* preRelease);
 
 protected:
     bool OnCreate();
-    void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void PaintOver(QPainter& painter) override;
+    // Repaints the main window and, while ConfigReady is 0, asks the host to start the work.
+    void OnSplashClosed() override;
 
 private:
     explicit CSplashWnd(QWidget* parent);
-    ~CSplashWnd() override;
     bool Create();
-    // The window goes; the object is deleted once control is back in the event loop.
-    void DestroyWindow();
 
-    QImage m_bitmap;
     QFont m_font;
     CTaggedString m_strVersion;
     int m_bPreRelease = 0;
-    QBasicTimer m_timer;
-
-    static int c_bShowSplashWnd;
-    static CSplashWnd* c_pSplashWnd;  // the splash object, until its window is destroyed
-    static CSplashWnd* c_pActive;     // the splash shown now
 };
 
 // The start windows' font: face "Verdana" with the cell height (pixels) and weight given, all other

@@ -39,51 +39,12 @@ using PickMode = CViewDocument::PickMode;
 namespace {
 
 // Texts.
-constexpr unsigned kNodeNotPrescribed = 34;  // "... El nodo %d no está prescrito ..."
-constexpr unsigned kHeadingFirst = 56;
-constexpr unsigned kNoLoads = 61;
-constexpr unsigned kElementsDone = 62;
-constexpr unsigned kHeadingNext = 63;
-constexpr unsigned kRepeatElement = 67;
-constexpr unsigned kConditionsDone = 72;
-constexpr unsigned kRepeatCondition = 73;
-constexpr unsigned kFlowFinished = 82;
-constexpr unsigned kFluxesDone = 86;
-constexpr unsigned kRepeatReaction = 110;
-constexpr unsigned kReactionsDone = 133;
 constexpr unsigned kCloseExample = 135;
-constexpr unsigned kAskCompleteElements = 138;
-constexpr unsigned kAskSolve = 143;
 constexpr unsigned kUnsupportedKind = 145;
 constexpr unsigned kChangedOutside = 244;
 constexpr unsigned kTransientInfo = 285;
 constexpr unsigned kTransientInExample = 294;
 constexpr unsigned kUntitled = 61443;
-
-// The introduction of phases 1-6: heading, the flow dialog's step in bold, the mesh view's prompt.
-struct PhaseIntroduction {
-    unsigned heading;
-    int boldStep;
-    unsigned prompt;
-};
-constexpr PhaseIntroduction kIntroductions[] = {
-    {kHeadingFirst, 450, 64}, {kHeadingNext, 453, 65}, {kHeadingNext, 456, 68},
-    {kHeadingNext, 538, 74},  {kHeadingNext, 539, 78}, {kHeadingNext, 541, 79},
-};
-
-// The pick of each phase's own command (phases 1..7).
-constexpr PickMode kPhasePicks[] = {PickMode::ElementStiffness, PickMode::ElementLoad, PickMode::BoundaryCondition,
-                                    PickMode::None,             PickMode::Flux,        PickMode::Reaction,
-                                    PickMode::None};
-
-bool g_flowDiagramShown = false;
-
-int Ask(unsigned id, unsigned style) { return platform::ShowMessageBox(platform::LoadString(id), style); }
-
-// A repeat question closed without an answer counts as No.
-bool AskRepeat(unsigned id) {
-    return Ask(id, platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL) == IDYES;
-}
 
 std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
 
@@ -303,15 +264,16 @@ void CTamberlexDoc::PostSolverRun() {
 }
 
 void CTamberlexDoc::MarkSystemNonZeros() {
-    // Only the band can hold a non-zero of K*; read through const access, so the diagonals that
-    // were never written are not touched.
+    // Only the band can hold a non-zero of K*, and only on the diagonals that assembly wrote: the
+    // others are skipped unread, since even reading a never-touched page of the band makes the
+    // system back it with memory (a 316 x 316 grid has 319 diagonals of 800 KB, 5 of them in use).
     const CBandMatrix& K = KStar;
     const int n = K.Dimension();
     if (mBoundaryState.Rows() != n)
         return;
     for (int d = 0; d < K.Diagonals(); ++d) {
         const double* diagonal = K.Diagonal(d);
-        if (!diagonal)
+        if (!diagonal || K.DiagonalKnownZero(d))
             continue;
         for (int i = 1; i + d <= n; ++i)
             if (std::fabs(diagonal[i - 1]) > 0.0) {

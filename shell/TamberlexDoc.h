@@ -148,6 +148,9 @@ public:
     void DoElementLoad(int element) override;
     void DoBoundaryConditions(int node) override;
     void DoElementFlux(int element) override;
+    // The gradient step of one element: like the fluxes, with the gradient dialog and its own
+    // done-flags. No command, phase or menu reaches it.
+    void DoElementGradient(int element);
     void DoReactions(int node) override;
     void ShowSolvedSystem() override;
     void CompletePhases(bool conditions) override;
@@ -176,6 +179,7 @@ public:
     std::unique_ptr<CTeachingDialog> CreateSourceLoadDlg(int element);
     std::unique_ptr<CTeachingDialog> CreateSideLoadDlg(int element, int loadedSide);
     std::unique_ptr<CTeachingDialog> CreateFluxVectorDlg(int element);
+    std::unique_ptr<CTeachingDialog> CreateStrainVectorDlg(int element);
 
     // --- CPostProcessHost ------------------------------------------------------------------------------
     FEM_Base* GetProblem() override { return m_pProblem.get(); }

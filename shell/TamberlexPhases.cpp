@@ -38,6 +38,7 @@ constexpr unsigned kConditionsDone = 72;
 constexpr unsigned kRepeatCondition = 73;
 constexpr unsigned kFlowFinished = 82;
 constexpr unsigned kFluxesDone = 86;
+constexpr unsigned kGradientsDone = 84;
 constexpr unsigned kRepeatReaction = 110;
 constexpr unsigned kReactionsDone = 133;
 constexpr unsigned kAskCompleteElements = 138;
@@ -148,6 +149,10 @@ std::unique_ptr<CTeachingDialog> CTamberlexDoc::CreateSideLoadDlg(int element, i
 
 std::unique_ptr<CTeachingDialog> CTamberlexDoc::CreateFluxVectorDlg(int element) {
     return Create(TeachingFamily::FluxVector, element, Args());
+}
+
+std::unique_ptr<CTeachingDialog> CTamberlexDoc::CreateStrainVectorDlg(int element) {
+    return Create(TeachingFamily::StrainVector, element, Args());
 }
 
 // --- Load queries ---------------------------------------------------------------------------------------
@@ -359,6 +364,24 @@ void CTamberlexDoc::DoElementFlux(int e) {
     m_pFlow->SetElementFluxDone(e);
     if (m_pFlow->AllElementFluxDone())
         OfferNextPhase(kFluxesDone);
+}
+
+void CTamberlexDoc::DoElementGradient(int e) {
+    if (e < 1 || !m_pProblem || !m_pFlow) {
+        Beep();
+        return;
+    }
+    if (!IsGuidedMode()) {
+        CreateStrainVectorDlg(e)->DoModal();
+        return;
+    }
+    if (m_pFlow->IsElementGradientDone(e) && !AskRepeat(kRepeatElement))
+        return;
+    if (CreateStrainVectorDlg(e)->DoModal() != IDOK)
+        return;
+    m_pFlow->SetElementGradientDone(e);
+    if (m_pFlow->AllElementGradientDone())
+        OfferNextPhase(kGradientsDone);
 }
 
 void CTamberlexDoc::DoReactions(int node) {

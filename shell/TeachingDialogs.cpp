@@ -38,6 +38,7 @@ constexpr FamilyRow kFamilies[kTeachingFamilyCount] = {
     {TeachingFamily::BoundaryCond, "CBoundaryCondDlg", ElementVariant::Tri3, kIdOk, false},
     {TeachingFamily::Reactions, "CReactionsDlg", ElementVariant::Tri3, kIdOk, false},
     {TeachingFamily::GlobalSystem, "CGlobalSystemDlg", ElementVariant::Tri3, kIdOk, false},
+    {TeachingFamily::StrainVector, "CStrainVectorDlg", ElementVariant::Qu4, kIdOk, true},
 };
 
 // The class suffix of each variant; TRI3 is the family's base class itself.
@@ -145,6 +146,8 @@ std::string TeachingClassName(TeachingFamily family, ElementVariant variant) {
 void RegisterTeachingCreator(TeachingFamily family, TeachingCreator creator) {
     g_creators[static_cast<size_t>(family)] = creator;
 }
+
+TeachingCreator RegisteredTeachingCreator(TeachingFamily family) { return g_creators[static_cast<size_t>(family)]; }
 
 std::unique_ptr<CTeachingDialog> CreateTeachingDialog(TeachingFamily family, ElementVariant variant,
                                                       const TeachingDialogArgs& args) {

@@ -38,8 +38,9 @@ enum class TeachingFamily {
     BoundaryCond,    // CBoundaryCondDlg: IDOK when the node's prescribed value was imposed
     Reactions,       // CReactionsDlg: IDOK when the node's reaction was computed
     GlobalSystem,    // CGlobalSystemDlg: result not used
+    StrainVector,    // CStrainVectorDlg: IDOK (the gradient step, reached from no command)
 };
-inline constexpr int kTeachingFamilyCount = 13;
+inline constexpr int kTeachingFamilyCount = 14;
 
 // The five element variants of a family: the class for TRI3 (the family's base class), TRI6, QU4,
 // QU8 and QU9. Families that do not depend on the element use Tri3.
@@ -92,12 +93,15 @@ using TeachingCreator = std::unique_ptr<CTeachingDialog> (*)(ElementVariant vari
 // Registers the creator of a family (nullptr restores the stand-in). Called by the teaching
 // libraries at start-up; the last registration wins.
 void RegisterTeachingCreator(TeachingFamily family, TeachingCreator creator);
+// The creator registered for a family now, nullptr for the stand-in (a test that puts its own in
+// place gives the previous one back).
+TeachingCreator RegisteredTeachingCreator(TeachingFamily family);
 // Creates the dialog of a family for a variant: the registered creator, else the stand-in.
 std::unique_ptr<CTeachingDialog> CreateTeachingDialog(TeachingFamily family, ElementVariant variant,
                                                       const TeachingDialogArgs& args);
 
 // The variant of an element type code for a family, with the family's fallback for other codes
-// (QU8 for most families, QU4 for the vector assembly and the flux vector).
+// (QU8 for most families, QU4 for the vector assembly, the flux and the gradient vector).
 ElementVariant VariantForType(TeachingFamily family, int typeCode);
 // The class name of a family's variant ("CElemStiffnessDlg", "CPointFluxDlgQu9" ...).
 std::string TeachingClassName(TeachingFamily family, ElementVariant variant);

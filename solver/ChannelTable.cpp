@@ -2,12 +2,27 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <system_error>
 
 namespace recio {
 
+namespace {
+
+// The stream buffer of a scratch channel. Its records are written once and read back whole at every
+// time step (element arrays of some 36 KB), and with the C library's default buffer of one block
+// every record read costs two system calls: a fill for its length and a direct read of its bytes.
+// 64 KiB take a record or two per call; larger buffers gained nothing in bench_vindor, since their
+// fresh pages cost more to touch than the calls they save.
+constexpr std::size_t kScratchBufferBytes = std::size_t{1} << 16;
+
+}  // namespace
+
 struct ChannelTable::Channel : RecordSource {
     std::FILE* file = nullptr;
+    // A scratch channel's stream buffer (null for the others): Close closes the stream before the
+    // channel, and with it the buffer, goes away.
+    std::unique_ptr<char[]> buffer;
     std::unique_ptr<platform::AtomicFile> replacement;  // a Replace channel's file
     std::filesystem::path path;
     Form form = Form::Formatted;
@@ -112,6 +127,13 @@ Status ChannelTable::Open(int unit, const std::filesystem::path& path, Form form
     }
     if (!file) {
         return Status::IoError;
+    }
+    if (access == Access::Scratch) {
+        // setvbuf with a null buffer would keep the C library's own size, so the buffer is ours.
+        channel->buffer.reset(new (std::nothrow) char[kScratchBufferBytes]);
+        if (channel->buffer && std::setvbuf(file, channel->buffer.get(), _IOFBF, kScratchBufferBytes) != 0) {
+            channel->buffer.reset();
+        }
     }
     channel->file = file;
     channel->path = path;

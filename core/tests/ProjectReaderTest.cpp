@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -530,6 +531,31 @@ TEST_F(ProjectReader, WideBandWithFewCouplingsIsSized) {
     EXPECT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     EXPECT_EQ(problem->K.Dimension(), kNodes);
     EXPECT_EQ(problem->K.Diagonals(), kNodes);
+}
+
+// Real tokens are read as strtod reads them in the C locale, bit for bit: plain decimals, whatever
+// sits at the edges of the double range (subnormals, underflow to zero, the smallest normal), signs,
+// and the forms strtod knows beyond plain decimals. The expectations are strtod's own answers.
+TEST_F(ProjectReader, RealTokensReadAsStrtodReadsThem) {
+    const std::vector<std::string> tokens = {
+        "0.1", "-2.5e-3", ".5", "5.", "-.75", "00012.5000", "1E+2", "1e2", "-0.0", "0.0e0", "+1.25",
+        "123456789012345678901234567890", "0.30000000000000004", "2.2250738585072014e-308",
+        "2.2250738585072011e-308", "1e-310", "4.9406564584124654e-324", "1e-400", "-1e-400",
+        "9.999999999999999e99", "0x1p3", "1e100", "-1.0000000000000000e100", "3.14159265358979323846264338327950288"};
+    std::string text = "    1\nReales\n" + std::to_string(4 + tokens.size()) +
+                       "    2    2    0    3    1    1    2    1\n    1    1    1    2    3\n"
+                       "    2    1    1    3    4\n    1   0.00000   0.00000\n    2   1.00000   0.00000\n"
+                       "    3   1.00000   1.00000\n    4   0.00000   1.00000\n";
+    for (size_t k = 0; k < tokens.size(); ++k) text += std::to_string(5 + k) + " " + tokens[k] + " 1\n";
+    text += "    1   1    20.00000\n    4   1    20.00000\n"
+            "    1  1.5  1.5  0  0  0  Acero\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nREALfv\n";
+    const auto problem = files.Open(text);
+    ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const double expected = std::strtod(tokens[k].c_str(), nullptr);
+        const double got = problem->mCoordinates(static_cast<int>(5 + k), 1);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << tokens[k] << ": " << got << " against " << expected;
+    }
 }
 
 TEST_F(ProjectReader, NodeValuesOutsideTheSystemReadZero) {

@@ -132,8 +132,11 @@ QAction* CommandManager::Action(unsigned id) {
     const CommandDef* def = Find(id);
     const std::string tooltip = CommandTooltip(id);
     action->setText(QString::fromUtf8(def && def->menuText ? def->menuText : tooltip.c_str()));
-    if (def && def->accelerator)
-        action->setShortcut(QKeySequence(QString::fromStdString(QtAccelerator(def->accelerator))));
+    QList<QKeySequence> keys;
+    for (const char* key : {def ? def->accelerator : nullptr, def ? def->alternate : nullptr})
+        if (key)
+            keys.append(QKeySequence(QString::fromStdString(QtAccelerator(key))));
+    action->setShortcuts(keys);
     action->setStatusTip(QString::fromStdString(CommandPrompt(id)));
     action->setToolTip(QString::fromStdString(tooltip));
     if (HasBitmap(ToolBarPictureId(id)))
@@ -154,6 +157,13 @@ void CommandManager::AddEntries(QMenu* menu, std::span<const unsigned> ids) {
 
 QMenu* CommandManager::AddMenu(QMenuBar* bar, const std::string& title, std::span<const unsigned> ids) {
     QMenu* menu = bar->addMenu(QString::fromStdString(title));
+    AddEntries(menu, ids);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    return menu;
+}
+
+QMenu* CommandManager::AddSubmenu(QMenu* parent, const std::string& title, std::span<const unsigned> ids) {
+    QMenu* menu = parent->addMenu(QString::fromStdString(title));
     AddEntries(menu, ids);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
     return menu;

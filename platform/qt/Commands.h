@@ -3,7 +3,9 @@
 // its commands in one table (id, menu text with "&" mnemonics, accelerator); the status prompt and
 // the tooltip are the string-table text of the same id, "prompt\ntooltip". Handlers are registered
 // by id on command targets; a command goes to the targets in the order the program's router gives
-// (active view, document, frame, application) and the first target with a handler takes it. Before
+// (active view, document, frame, application) and the first target with a handler takes it. A menu
+// text may carry its own accelerator text after a tab ("&Elemento\tCtrl.+E"): the menu then shows
+// that text instead of the key's name. Before
 // a menu shows, and on idle for the toolbars, every command's update handler runs and sets the
 // command enabled or not and checked or not; a command that no target handles is disabled.
 // docs/commands.md shows a worked example.
@@ -40,6 +42,7 @@ inline constexpr unsigned ID_HELP_INDEX = 57666;
 inline constexpr unsigned ID_HELP_USING = 57668;
 inline constexpr unsigned ID_CONTEXT_HELP = 57669;
 inline constexpr unsigned ID_HELP = 57670;
+inline constexpr unsigned ID_DEFAULT_HELP = 57671;
 inline constexpr unsigned ID_VIEW_TOOLBAR = 59392;
 inline constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 
@@ -48,6 +51,7 @@ struct CommandDef {
     unsigned id;
     const char* menuText;     // the entry's text with "&" before the mnemonic; nullptr for none
     const char* accelerator;  // as the menu shows it ("Ctrl+N", "Ctrl+Fin"); nullptr for none
+    const char* alternate = nullptr;  // a second key for the same command ("Ctrl+Insert"); nullptr for none
 };
 
 // What an update handler sets: the state the command's menu entry and buttons take.
@@ -131,6 +135,8 @@ public:
 
     // A menu of the ids in order; 0 is a separator. The menu's entries are updated before it shows.
     QMenu* AddMenu(QMenuBar* bar, const std::string& title, std::span<const unsigned> ids);
+    // The same as a submenu of parent, added after parent's entries so far.
+    QMenu* AddSubmenu(QMenu* parent, const std::string& title, std::span<const unsigned> ids);
     void AddEntries(QMenu* menu, std::span<const unsigned> ids);
     // Buttons of the ids in order, 0 a separator; a button shows the picture registered under
     // ToolBarPictureId(id) when there is one, else its tooltip.

@@ -13,7 +13,8 @@ std::string HelpFilePath();
 // at its start); false, after saying so in a message box, when no help file is installed.
 bool ShowHelpContext(unsigned context);
 
-// String-table id of the message shown when no help file is installed.
-inline constexpr unsigned kNoHelpText = 0xF120;
+// String-table id of the message shown when no help file is installed (an id that no program uses
+// for a text of its own: PreQuorl shows its "unexpected file format" under 0xF120).
+inline constexpr unsigned kNoHelpText = 0xF1FF;
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "preprocessor/ui/EditBar.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 #include "platform/StringTable.h"
 
@@ -34,6 +35,14 @@ CEditBar::CEditBar(QWidget* parent) : QToolBar(parent) {
     m_pSeparator = addSeparator();
     connect(this, &QToolBar::orientationChanged, this, &CEditBar::ApplyLayout);
     ApplyLayout(orientation());
+}
+
+void CEditBar::FitElementTypeList() {
+    m_pElementTypes->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_pElementTypes->setMinimumWidth(0);
+    m_pElementTypes->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int width = std::max(kListWidth, m_pElementTypes->sizeHint().width());
+    m_pElementTypes->setFixedWidth(width);
 }
 
 void CEditBar::ApplyLayout(Qt::Orientation orientation) {

@@ -1,14 +1,22 @@
 #include "preprocessor/ui/MainFrame.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 #include "platform/Settings.h"
@@ -17,6 +25,10 @@
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/OndriselView.h"
+#include "preprocessor/ui/PreQuorlCommands.h"
+
+using namespace platform;
+using namespace prequorl;
 
 namespace {
 
@@ -28,10 +40,21 @@ struct ElementTypeEntry {
 constexpr ElementTypeEntry kElementTypes[] = {{19, "TRI3"}, {20, "TRI6"}, {53, "QU4"}, {54, "QU8"}, {55, "QU9"}};
 
 constexpr unsigned kIdleMessage = 57345;
+constexpr unsigned kButtonBarTitle = 14;
+constexpr unsigned kToolsBarTitle = 45;
+constexpr int kRecentCount = 4;
 
 QRect Desktop() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 800, 600);
+}
+
+QToolBar* MakeToolBar(QWidget* parent, unsigned title, const char* name) {
+    auto* bar = new QToolBar(QString::fromStdString(LoadString(title)), parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setIconSize(QSize(18, 18));
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    return bar;
 }
 
 }  // namespace
@@ -39,11 +62,43 @@ QRect Desktop() {
 CMainFrame::CMainFrame(COndriselApp& app) : m_App(app) {
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    RegisterToolBarPictures();
     m_pView = new COndriselView(&app.Settings(), this);
     m_pView->SetDocument(&app.Document());
     setCentralWidget(m_pView);
+    m_pRouter = std::make_unique<CommandRouter>(
+        [this]() -> std::vector<CommandTarget*> { return {m_pView, this, &m_App}; });
+    m_pCommands = new CommandManager(CommandTable(), *m_pRouter, this);
+
+    OnCommand(ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
+    OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CmdUI& ui) { ui.SetCheck(m_wndToolBar->isVisible() ? 1 : 0); });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisible() ? 1 : 0); });
+    OnCommand(ID_VIEW_EDITBAR, &CMainFrame::OnViewEditBar);
+    OnUpdateCommand(ID_VIEW_EDITBAR, [this](CmdUI& ui) { ui.SetCheck(m_pEditBar->isVisible() ? 1 : 0); });
+    OnCommand(ID_VIEW_TOOLSBAR, &CMainFrame::OnViewToolBar);
+    OnUpdateCommand(ID_VIEW_TOOLSBAR, [this](CmdUI& ui) { ui.SetCheck(m_pToolsDock->isVisible() ? 1 : 0); });
+
+    CreateBars();
     CreateStatusBar();
+    CreateMenus();
+    resize(800, 600);
+    RestorePlacement();
+    m_pCommands->StartIdleUpdates(200);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CreateBars() {
+    m_wndToolBar = MakeToolBar(this, kButtonBarTitle, "ButtonBar");
+    m_pCommands->AddButtons(m_wndToolBar, ButtonBarIds());
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+
+    // A row of its own: beside the button bar it would not fit a window of 800 pixels.
+    addToolBarBreak(Qt::TopToolBarArea);
     m_pEditBar = new CEditBar(this);
+    // The lists and their separator are the bar's first three entries.
+    m_pCommands->AddButtons(m_pEditBar, EditBarIds().subspan(3));
     addToolBar(Qt::TopToolBarArea, m_pEditBar);
     FillElementTypeList();
     connect(m_pEditBar->ElementTypeList(), &QComboBox::activated, this, [this] {
@@ -55,15 +110,76 @@ CMainFrame::CMainFrame(COndriselApp& app) : m_App(app) {
             m_App.Document().m_nCurrentMaterial = index + 1;
         m_pView->setFocus();
     });
-    resize(800, 600);
-    RestorePlacement();
+
+    m_wndToolsBar = MakeToolBar(this, kToolsBarTitle, "ToolsBar");
+    m_wndToolsBar->setMovable(false);
+    m_pCommands->AddButtons(m_wndToolsBar, ToolsBarIds());
+    m_pToolsDock = new QDockWidget(m_wndToolsBar->windowTitle(), this);
+    m_pToolsDock->setObjectName(QStringLiteral("ToolsBarDock"));
+    m_pToolsDock->setWidget(m_wndToolsBar);
+    m_pToolsDock->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_pToolsDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                              QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::TopDockWidgetArea, m_pToolsDock);
+    const auto orient = [this] {
+        const Qt::DockWidgetArea area = dockWidgetArea(m_pToolsDock);
+        const bool upright = !m_pToolsDock->isFloating() && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea);
+        m_wndToolsBar->setOrientation(upright ? Qt::Vertical : Qt::Horizontal);
+    };
+    connect(m_pToolsDock, &QDockWidget::dockLocationChanged, this, orient);
+    connect(m_pToolsDock, &QDockWidget::topLevelChanged, this, orient);
 }
 
-CMainFrame::~CMainFrame() = default;
+void CMainFrame::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    for (const MenuDef& def : Menus()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(def.title));
+        for (unsigned id : def.entries) {
+            if (id == 0) {
+                menu->addSeparator();
+            } else if (id == kRecentFiles) {
+                for (unsigned k = 0; k < kRecentCount; ++k) {
+                    QAction* action = m_pCommands->Action(ID_FILE_MRU_FILE1 + k);
+                    menu->addAction(action);
+                    m_recentActions.push_back(action);
+                }
+            } else if (id & kSubmenu) {
+                const MenuDef& sub = Submenus()[id - kSubmenu];
+                m_pCommands->AddSubmenu(menu, sub.title, sub.entries);
+            } else {
+                m_pCommands->AddEntries(menu, std::span<const unsigned>(&id, 1));
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            UpdateRecentFiles();
+            m_pCommands->UpdateMenu(menu);
+        });
+    }
+    // The keys without a menu entry act through actions of the window itself.
+    for (unsigned id : KeyOnlyCommands()) addAction(m_pCommands->Action(id));
+    UpdateRecentFiles();
+    m_pCommands->UpdateAll();
+}
+
+void CMainFrame::UpdateRecentFiles() {
+    const std::vector<std::string>& files = m_App.RecentFiles();
+    for (size_t k = 0; k < m_recentActions.size(); ++k) {
+        QAction* action = m_recentActions[k];
+        if (k < files.size()) {
+            action->setText(QStringLiteral("&%1 %2").arg(k + 1).arg(
+                QFileInfo(QString::fromStdString(files[k])).fileName()));
+            action->setVisible(true);
+        } else {
+            // An empty list shows its first entry, greyed, under the entry's own text.
+            action->setText(QStringLiteral("Recent File"));
+            action->setVisible(k == 0);
+        }
+    }
+}
 
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
-    m_pMessage = new QLabel(QString::fromStdString(platform::LoadString(kIdleMessage)), bar);
+    m_pMessage = new QLabel(QString::fromStdString(LoadString(kIdleMessage)), bar);
     const int pane = Desktop().width() / 8;
     m_pX = new QLabel(bar);
     m_pY = new QLabel(bar);
@@ -82,11 +198,12 @@ void CMainFrame::FillElementTypeList() {
     list->clear();
     int selected = -1;
     for (int k = 0; k < static_cast<int>(std::size(kElementTypes)); ++k) {
-        list->addItem(QString::fromStdString(platform::LoadString(kElementTypes[k].text)));
+        list->addItem(QString::fromStdString(LoadString(kElementTypes[k].text)));
         if (m_App.Settings().m_ElementType == kElementTypes[k].type)
             selected = k;
     }
     list->setCurrentIndex(selected);
+    m_pEditBar->FitElementTypeList();
 }
 
 void CMainFrame::OnSelchangeElementType() {
@@ -103,8 +220,12 @@ void CMainFrame::FillMaterialList(const std::vector<std::string>& names, int sel
     list->setCurrentIndex(selected >= 0 && selected < list->count() ? selected : -1);
 }
 
+void CMainFrame::OnViewEditBar() { m_pEditBar->setVisible(!m_pEditBar->isVisible()); }
+
+void CMainFrame::OnViewToolBar() { m_pToolsDock->setVisible(!m_pToolsDock->isVisible()); }
+
 bool CMainFrame::RestorePlacement() {
-    const platform::SettingsStore& store = platform::Settings();
+    const SettingsStore& store = Settings();
     const int left = store.GetInt("Window\\Left", -1);
     const int top = store.GetInt("Window\\Top", -1);
     const int width = store.GetInt("Window\\Width", -1);
@@ -120,12 +241,36 @@ bool CMainFrame::RestorePlacement() {
 }
 
 void CMainFrame::SavePlacement() const {
-    platform::SettingsStore& store = platform::Settings();
+    SettingsStore& store = Settings();
     const QRect r = geometry();
     store.SetInt("Window\\Left", r.left());
     store.SetInt("Window\\Top", r.top());
     store.SetInt("Window\\Width", r.width());
     store.SetInt("Window\\Height", r.height());
+}
+
+void CMainFrame::OnShowWindow() {
+    const QRect r = frameGeometry();
+    m_pToolsDock->setFloating(true);
+    m_wndToolsBar->setOrientation(Qt::Horizontal);
+    m_pToolsDock->adjustSize();
+    m_pToolsDock->move(r.left() + r.width() * 3 / 4, r.top() + r.height() / 4);
+    m_bFirstShow = 0;
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_pMessage->setText(tip.isEmpty() ? QString::fromStdString(LoadString(kIdleMessage)) : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_bFirstShow)
+        OnShowWindow();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

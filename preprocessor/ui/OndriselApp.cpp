@@ -7,7 +7,11 @@
 #include "platform/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/ClassesRoot.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/MailCommand.h"
+#include "platform/qt/TemplateDialog.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/MainFrame.h"
 #include "preprocessor/ui/OndriselView.h"
@@ -16,6 +20,8 @@ namespace {
 
 constexpr unsigned kDocumentString = 2;
 constexpr unsigned kProgramTitle = 57344;
+constexpr const char* kDocumentTypeKey = "TKQuorl.Project.File";
+constexpr size_t kRecentCount = 4;
 
 COndriselApp* g_app = nullptr;
 
@@ -42,6 +48,32 @@ bool DirectoryExists(const std::string& folder) {
 COndriselApp::COndriselApp() {
     g_app = this;
     m_Document.SetHost(this);
+    using namespace platform;
+    const auto layer = [this](bool (SingleDocument::*step)()) {
+        return [this, step] {
+            if (m_pLayer)
+                ((*m_pLayer).*step)();
+        };
+    };
+    OnCommand(ID_FILE_NEW, layer(&SingleDocument::FileNew));
+    OnCommand(ID_FILE_OPEN, layer(&SingleDocument::FileOpen));
+    OnCommand(ID_FILE_SAVE, layer(&SingleDocument::FileSave));
+    OnCommand(ID_FILE_SAVE_AS, layer(&SingleDocument::FileSaveAs));
+    OnCommand(ID_FILE_SEND_MAIL, [this] { OnFileSendMail(); });
+    OnUpdateCommand(ID_FILE_SEND_MAIL, [this](CmdUI& ui) { OnUpdateFileSendMail(ui); });
+    for (size_t k = 0; k < kRecentCount; ++k) {
+        const unsigned id = ID_FILE_MRU_FILE1 + static_cast<unsigned>(k);
+        OnCommand(id, [this, k] { OpenRecentFile(k); });
+        OnUpdateCommand(id, [this, k](CmdUI& ui) { ui.Enable(k < RecentFiles().size()); });
+    }
+    OnCommand(ID_APP_EXIT, [this] {
+        if (m_pMainFrame)
+            m_pMainFrame->close();
+    });
+    // No help file comes with the program: every help command says so.
+    for (unsigned id : {ID_HELP_INDEX, ID_DEFAULT_HELP, ID_HELP_USING, ID_HELP, ID_CONTEXT_HELP})
+        OnCommand(id, [] { ShowHelpContext(0); });
+    TemplateDialog::SetHelpHandler([](unsigned context) { ShowHelpContext(context); });
 }
 
 COndriselApp::~COndriselApp() {
@@ -109,10 +141,34 @@ bool COndriselApp::EnterExamplesFolder() {
 }
 
 CTaggedString COndriselApp::ReadExamplesPath() {
-    // The installer's classes-root value comes with the shared reader of classes.ini.
-    std::string folder;
+    const std::string folder = ReadClassesRootString(kDocumentTypeKey, "PathExamples");
     return DirectoryExists(folder) ? CTaggedString(folder) : CTaggedString();
 }
+
+const std::vector<std::string>& COndriselApp::RecentFiles() const {
+    static const std::vector<std::string> none;
+    return m_pLayer ? m_pLayer->RecentFiles() : none;
+}
+
+void COndriselApp::OpenRecentFile(size_t index) {
+    if (!m_pLayer || index >= m_pLayer->RecentFiles().size())
+        return;
+    // A copy: opening reorders the list.
+    const std::string path = m_pLayer->RecentFiles()[index];
+    m_pLayer->OpenDocumentFile(path);
+}
+
+void COndriselApp::OnFileSendMail() {
+    if (!m_pLayer)
+        return;
+    // What is sent is the file on disk: an unsaved or changed problem is saved first (a refused or
+    // cancelled save sends nothing).
+    if ((m_Document.GetPathName().empty() || m_Document.IsModified()) && !m_pLayer->FileSave())
+        return;
+    platform::SendFileByMail(m_Document.GetPathName());
+}
+
+void COndriselApp::OnUpdateFileSendMail(platform::CmdUI& ui) { ui.Enable(platform::CanSendMail()); }
 
 void COndriselApp::SetFont(const FontDescription& font) { m_Settings.m_Font = font; }
 

@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "core/TaggedString.h"
+#include "platform/qt/Commands.h"
 #include "platform/qt/SingleDocument.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 
 class CMainFrame;
 
-class COndriselApp : public COndriselDocHost {
+class COndriselApp : public COndriselDocHost, public platform::CommandTarget {
 public:
     COndriselApp();
     ~COndriselApp() override;
@@ -44,6 +45,8 @@ public:
     COndriselDoc& Document() { return m_Document; }
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     platform::SingleDocument& DocumentLayer() { return *m_pLayer; }
+    // The recent files (none before the document layer exists).
+    const std::vector<std::string>& RecentFiles() const;
 
     // --- COndriselDocHost ----------------------------------------------------------------------
     void BeginWaitCursor() override;
@@ -54,8 +57,13 @@ public:
     void AddToRecentFileList(const std::string& path) override;
     void InitialUpdate() override;
 
+    // Commands of the application: file (through the single-document layer), mail, help.
+    void OnFileSendMail();
+    void OnUpdateFileSendMail(platform::CmdUI& ui);
+
 private:
     void UpdateTitle();
+    void OpenRecentFile(size_t index);
 
     CPreQuorlSettings m_Settings;
     COndriselDoc m_Document;

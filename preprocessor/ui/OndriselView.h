@@ -16,6 +16,7 @@
 
 #include "core/Point4.h"
 #include "core/draw/Viewport.h"
+#include "platform/qt/Commands.h"
 #include "platform/qt/DrawContext.h"
 
 class CMeshElement;
@@ -23,7 +24,7 @@ class COndriselDoc;
 class CPreQuorlSettings;
 class CWindowSurface;
 
-class COndriselView : public QWidget {
+class COndriselView : public QWidget, public platform::CommandTarget {
     Q_OBJECT
 public:
     // The height of a window caption, which the view has none of to measure: part of the margin.

@@ -230,7 +230,7 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {0xF110, "Introduzca un número entero."},
     {0xF111, "Introduzca un número."},
     // Help requested where no help file is installed.
-    {0xF120, "No hay ningún archivo de ayuda instalado."},
+    {0xF1FF, "No hay ningún archivo de ayuda instalado."},
 };
 }  // namespace
 

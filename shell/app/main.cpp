@@ -1,5 +1,7 @@
 // Quorl's program entry: the Qt application, the program's services (string table, message boxes,
-// settings), then the application object for the run.
+// settings), the teaching dialogs' creators, then the application object for the run. This is the
+// one place that knows both the shell and the teaching libraries: the document's factories create
+// whatever the teaching libraries registered here (a family left out runs its stand-in).
 #include <QApplication>
 
 #include "platform/MessageBox.h"
@@ -7,6 +9,8 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "resources/strings/QuorlStrings.h"
 #include "shell/QuorlApp.h"
+#include "teaching/element/ElementDialogs.h"
+#include "teaching/global/GlobalDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -16,6 +20,8 @@ int main(int argc, char** argv) {
     // The store outlives the application object, whose settings are saved once more when it goes.
     platform::QtSettingsStore settings("TK-Quorl");
     platform::SetSettingsStore(&settings);
+    teaching::RegisterElementDialogs();
+    teaching::RegisterGlobalDialogs();
     int code = 1;
     {
         CQuorlApp quorl;

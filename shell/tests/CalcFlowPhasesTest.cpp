@@ -145,6 +145,8 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
     ASSERT_EQ(Phase(), 2);
     EXPECT_EQ(flows.back().heading, platform::LoadString(63));
     EXPECT_EQ(flows.back().bold, 453);
+    EXPECT_EQ(Frame().Progress().StatusText(), platform::LoadString(65))
+        << "the click that finished phase 1 leaves phase 2's prompt standing";
     EXPECT_EQ(Frame().PerfilView()->GetDlgItemText(CPerfilView::kTitleId), platform::LoadString(92));
     runs.clear();
     boxes.Clear();
@@ -448,6 +450,45 @@ TEST_F(CalcFlowPhasesTest, FlowDialogOverTheSplashClosesItAndTheWorkStillRunsOnc
     EXPECT_EQ(CSplashWnd::GetActiveSplash(), nullptr);
     EXPECT_EQ(welcomes, 1);
     EXPECT_EQ(app->Config.ConfigReady, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The gradient step has no command: the document's routine is called as a phase's pick would call it.
+TEST_F(CalcFlowPhasesTest, GradientStepRecordsElementsAndOffersTheNextPhase) {
+    Run(0, "placa.tkq");
+    runs.clear();
+    Doc().DoElementGradient(1);
+    EXPECT_EQ(runs, std::vector<std::string>{"CStrainVectorDlg"});
+    EXPECT_TRUE(Doc().GetFlow()->IsElementGradientDone(1));
+    EXPECT_FALSE(Doc().GetFlow()->IsElementFluxDone(1));
+    EXPECT_TRUE(boxes.texts().empty());
+
+    const int phase = Phase();
+    boxes.Answer(IDCANCEL);
+    Doc().DoElementGradient(2);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], platform::LoadString(84));
+    EXPECT_EQ(Phase(), phase);
+
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    Doc().DoElementGradient(1);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], platform::LoadString(67));
+    EXPECT_EQ(runs.size(), 2u);
+}
+
+TEST_F(CalcFlowPhasesTest, GradientStepInExerciseModeOnlyRunsTheDialog) {
+    Run(1, "placa.tkq");
+    runs.clear();
+    Doc().DoElementGradient(2);
+    Doc().DoElementGradient(2);
+    EXPECT_EQ(runs, (std::vector<std::string>{"CStrainVectorDlg", "CStrainVectorDlg"}));
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_FALSE(Doc().GetFlow()->IsElementGradientDone(2));
 }
 
 }  // namespace

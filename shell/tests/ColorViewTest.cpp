@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <limits>
@@ -507,13 +508,55 @@ TEST_F(ColorViewTest, ChangedColoursShowAfterTheNextUpdateOnly) {
 
 TEST_F(ColorViewTest, PrintsToAPdfPrinter) {
     Open("placa.tkq");
-    const fs::path file = fs::temp_directory_path() / "quorl-colorview-print.pdf";
-    fs::remove(file);
+    QTemporaryDir dir;  // a copy of the suite may run beside this one
+    const fs::path file = fs::path(dir.path().toStdString()) / "quorl-colorview-print.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(file.string()));
     view->PrintTo(printer);
     EXPECT_GT(fs::file_size(file), 0u);
+}
+
+// The print commands go through the program's print service: its dialogs answered here, the page
+// going to a PDF file; a cancelled print dialog prints nothing.
+class PdfPrinting : public platform::PrintService {
+public:
+    explicit PdfPrinting(fs::path file) : file_(std::move(file)) { platform::SetPrintService(this); }
+    ~PdfPrinting() override { platform::SetPrintService(nullptr); }
+    bool accept = true;
+    int previewPages = 0;
+
+protected:
+    bool RunPrintDialog(QPrinter& printer, QWidget*) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file_.string()));
+        return accept;
+    }
+    void RunPreview(QPrinter& printer, QWidget* parent, const platform::PagePainter& paint) override {
+        RunPrintDialog(printer, parent);
+        previewPages += PrintTo(printer, paint) ? 1 : 0;
+    }
+
+private:
+    fs::path file_;
+};
+
+TEST_F(ColorViewTest, PrintCommandsUseTheProgramsPrintService) {
+    Open("placa.tkq");
+    QTemporaryDir dir;  // a copy of the suite may run beside this one
+    const fs::path file = fs::path(dir.path().toStdString()) / "quorl-colorview-service.pdf";
+    PdfPrinting printing(file);
+    printing.accept = false;
+    view->OnFilePrint();
+    EXPECT_FALSE(fs::exists(file));
+    printing.accept = true;
+    view->OnFilePrint();
+    EXPECT_GT(fs::file_size(file), 0u);
+    fs::remove(file);
+    view->OnFilePrintPreview();
+    EXPECT_EQ(printing.previewPages, 1);
+    EXPECT_GT(fs::file_size(file), 0u);
+    fs::remove(file);
 }
 
 }  // namespace

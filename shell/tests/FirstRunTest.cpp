@@ -13,11 +13,11 @@
 #include <memory>
 #include <set>
 
-#include "platform/testing/GuiTest.h"
 #include "platform/Clock.h"
+#include "platform/ProgramVersion.h"
 #include "platform/qt/ClassesRoot.h"
+#include "platform/testing/GuiTest.h"
 #include "shell/FirstRun.h"
-#include "shell/ProgramVersion.h"
 #include "shell/SplashWnd.h"
 #include "shell/tests/StartTestHost.h"
 

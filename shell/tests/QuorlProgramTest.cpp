@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <set>
 
 #include "platform/StringTable.h"
 #include "platform/qt/PropertySheet.h"
@@ -149,8 +151,7 @@ TEST_F(QuorlProgramTest, StartedOnAProblemTheWorkRunsOnceHoweverTheSplashCloses)
             if (way == 0) {
                 splash->close();
             } else {
-                QTimerEvent tick(0);
-                QApplication::sendEvent(splash, &tick);
+                clock.Advance(CSplashWnd::kTimerMs);
             }
         }
         SettleStart();
@@ -431,6 +432,59 @@ TEST_F(QuorlProgramTest, ReadingShowsTheProgressInTheMessagePane) {
     EXPECT_EQ(Frame().Progress().StatusText(), "Para ayuda, Pulse F1");
     EXPECT_EQ(Frame().Progress().Progress(), nullptr);
 }
+
+// Samples what the message pane showed while a problem was read: every value the progress control
+// was painted with, and the pane's text at that moment.
+class ProgressSampler : public QObject {
+public:
+    explicit ProgressSampler(CMainFrame& frame) : m_frame(frame) { qApp->installEventFilter(this); }
+    ~ProgressSampler() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* bar = qobject_cast<QProgressBar*>(watched);
+        if (event->type() == QEvent::Paint && bar && bar == m_frame.Progress().Progress()) {
+            if (values.empty() || values.back() != bar->value())
+                values.push_back(bar->value());
+            texts.insert(m_frame.Progress().StatusText());
+            ranges.insert({bar->minimum(), bar->maximum()});
+        }
+        return false;
+    }
+    std::vector<int> values;
+    std::set<std::string> texts;
+    std::set<std::pair<int, int>> ranges;
+
+private:
+    CMainFrame& m_frame;
+};
+
+struct OpenProgressCase {
+    const char* example;
+    std::vector<int> shown;
+};
+void PrintTo(const OpenProgressCase& c, std::ostream* os) { *os << c.example; }
+
+class OpenProgressTest : public ProgramTest, public ::testing::WithParamInterface<OpenProgressCase> {};
+
+// A successful steady open moves the bar through 70 e / n (integer percent) after each of the n
+// elements, then 75 (the system's copies), 80 (prescribed temperatures), 85 (solution), 95 (reactions)
+// and 100: worked out by hand for placa (2 elements) and tri3_temperaturas (12 elements).
+TEST_P(OpenProgressTest, TheBarShowsEveryStageOfASuccessfulOpenUnderLeyendo) {
+    ASSERT_TRUE(StartWorking({}, 1));
+    ProgressSampler sampler(Frame());
+    ASSERT_NE(app->OpenDocumentFile(Example(GetParam().example)), nullptr);
+    EXPECT_EQ(sampler.values, GetParam().shown);
+    EXPECT_EQ(sampler.texts, std::set<std::string>{"Leyendo..."});
+    EXPECT_EQ(sampler.ranges, (std::set<std::pair<int, int>>{{0, 100}}));
+    EXPECT_FALSE(Frame().Progress().IsProgressActive());
+    EXPECT_EQ(Frame().Progress().Progress(), nullptr);
+    EXPECT_EQ(Frame().Progress().StatusText(), "Para ayuda, Pulse F1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, OpenProgressTest,
+    ::testing::Values(OpenProgressCase{"placa.tkq", {0, 35, 70, 75, 80, 85, 95, 100}},
+                      OpenProgressCase{"tri3_temperaturas.tkq",
+                                       {0, 5, 11, 17, 23, 29, 35, 40, 46, 52, 58, 64, 70, 75, 80, 85, 95, 100}}));
 
 TEST_F(QuorlProgramTest, ExitInExampleModeAsksAndNoKeepsTheWindow) {
     guitest::ModalAnswerer flowDialogs([](QWidget& modal) { modal.close(); });

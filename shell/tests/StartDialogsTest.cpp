@@ -8,9 +8,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/Clock.h"
+#include "platform/ProgramVersion.h"
 #include "platform/testing/GuiTest.h"
 #include "shell/AboutDlg.h"
-#include "shell/ProgramVersion.h"
 #include "shell/SplashWnd.h"
 #include "shell/UserDlg.h"
 #include "shell/WelcomeDlg.h"
@@ -155,11 +156,13 @@ TEST_F(SplashTest, ShortcutKeysAreHeldBackForTheSplash) {
 }
 
 TEST_F(SplashTest, ClosesItselfAfterFiveSeconds) {
+    platform::ManualClock clock;
     starttest::FakeHost host(true);
     ASSERT_NE(Show(host), nullptr);
-    QTest::qWait(1000);
+    clock.Advance(4999);
     EXPECT_NE(CSplashWnd::GetActiveSplash(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([] { return CSplashWnd::GetActiveSplash() == nullptr; }, 6000));
+    clock.Advance(1);
+    EXPECT_EQ(CSplashWnd::GetActiveSplash(), nullptr);
     EXPECT_EQ(host.sessionStarts, 1);
 }
 

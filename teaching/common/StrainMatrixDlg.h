@@ -36,6 +36,9 @@ public:
     const CMatrixHandle& InverseJacobian() const { return mJinv; }
     const CMatrixHandle& LocalDerivatives() const { return mLocal; }
     const CMatrixHandle& GlobalDerivatives() const { return mGlobal; }
+    int Node() const { return nNode; }
+    int GaussPoint() const { return nGaussPoint; }
+    bool Transposed() const { return bTransposed != 0; }
 
 protected:
     bool OnInitDialog() override;

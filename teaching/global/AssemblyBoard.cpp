@@ -1,5 +1,6 @@
 #include "teaching/global/AssemblyBoard.h"
 
+#include <QKeyEvent>
 #include <algorithm>
 
 #include "core/Element.h"
@@ -292,6 +293,20 @@ void CAssemblyBoardDlg::OnCancel() {
     }
     RestoreStates();
     EndDialog(platform::IDCANCEL);
+}
+
+// "Auto" is control 9 in these templates: Enter on it places everything, as a click does; every
+// other focus follows the teaching dialogs' Enter rule.
+void CAssemblyBoardDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        GetDlgCtrlID(focusWidget()) == kIdAuto) {
+        if (GetDlgItem(kIdAuto)->isEnabled())
+            OnAuto();
+        event->accept();
+        return;
+    }
+    TeachingDialog::keyPressEvent(event);
 }
 
 // --- Dragging ----------------------------------------------------------------------------------------

@@ -121,6 +121,7 @@ protected:
     void OnLButtonDown(const QPoint& point) override;
     void OnLButtonUp(const QPoint& point) override;
     void OnMouseMove(const QPoint& point, Qt::MouseButtons buttons) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     FEM_Base* pProblem;
     int nElement;

@@ -4,6 +4,8 @@
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/global/AssemblyMatrixDlg.h"
 #include "teaching/global/AssemblyVectorDlg.h"
+#include "teaching/global/FluxVectorDlg.h"
+#include "teaching/global/StrainVectorDlg.h"
 
 namespace teaching {
 
@@ -11,6 +13,8 @@ void RegisterGlobalDialogs() {
     RegisterTeachingPictures();
     RegisterTeachingCreator(TeachingFamily::AssemblyMatrix, &CAssemblyMatrixDlg::Creator);
     RegisterTeachingCreator(TeachingFamily::AssemblyVector, &CAssemblyVectorDlg::Creator);
+    RegisterTeachingCreator(TeachingFamily::FluxVector, &CFluxVectorDlg::Creator);
+    RegisterTeachingCreator(TeachingFamily::StrainVector, &CStrainVectorDlg::Creator);
 }
 
 }  // namespace teaching

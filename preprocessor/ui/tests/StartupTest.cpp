@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QSettings>
 
+#include "platform/qt/ClassesRoot.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "preprocessor/ui/MainFrame.h"
@@ -66,6 +67,30 @@ TEST_F(Startup, MissingExamplesFolderChangesNothing) {
     const auto before = std::filesystem::current_path();
     ASSERT_TRUE(Start());
     EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+TEST_F(Startup, EmptyExamplesFolderTakesTheInstallersExistingFolder) {
+    // classes.ini as the installer writes it, in a folder of the test's own.
+    const auto classes = folder / "install";
+    std::filesystem::create_directories(classes / "ejemplos");
+    SetClassesRootFolder(classes.string());
+    const struct {
+        std::string named;
+        bool exists;
+    } kCases[] = {{(classes / "ejemplos").string(), true}, {(classes / "no-existe").string(), false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.named);
+        Write(classes / "classes.ini", "[TKQuorl.Project.File]\nPathExamples=" + c.named + "\n");
+        store.SetString("Settings\\PathExamples", "");
+        const auto before = std::filesystem::current_path();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(std::filesystem::current_path(), c.exists ? std::filesystem::path(c.named) : before);
+        app->MainFrame()->close();
+        app->ExitInstance();
+        EXPECT_EQ(store.GetString("Settings\\PathExamples", "?"), c.exists ? c.named : "");
+        app.reset();
+    }
+    SetClassesRootFolder("");
 }
 
 TEST_F(Startup, FileThatCannotBeOpenedEndsTheStart) {

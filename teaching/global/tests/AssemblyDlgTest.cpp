@@ -117,7 +117,9 @@ TEST_F(CAssemblyMatrixDlgTest, ExampleWalkPlacesInReadingOrderAndCommitsOnTheTen
 
     CAssemblyMatrixDlg second(placa.get(), &states, 2);
     guitest::WhenModal([&](QWidget&) {
-        guitest::ClickControl(second, CAssemblyBoardDlg::kIdAuto);
+        second.GetDlgItem(CAssemblyBoardDlg::kIdAuto)->setFocus();
+        guitest::PressKey(second, Qt::Key_Return);  // Enter on "Auto" places everything
+        EXPECT_FALSE(second.GetDlgItem(CAssemblyBoardDlg::kIdAuto)->isEnabled());
         guitest::ClickControl(second, IDOK);  // Auto leaves one press before the closing look
         EXPECT_TRUE(second.Finished());
         guitest::ClickControl(second, IDOK);
@@ -473,5 +475,65 @@ TEST_F(CElemNodeInfoDlgTest, PointerReadOuts) {
     EXPECT_FALSE(quad.Sketch().globalPane.cross.has_value());
     guitest::SavePng(guitest::Render(quad), "CElemNodeInfoDlgQu4");
 }
+
+}  // namespace
+
+namespace {
+
+// Every class of the three families on an element of its type: its name, its window size and its
+// picture (written as <class name>.png to be looked at).
+struct AssemblyVariantCase {
+    const char* example;
+    ElementVariant variant;
+    const char* suffix;
+};
+class AssemblyVariantTest : public AssemblyTest, public ::testing::WithParamInterface<AssemblyVariantCase> {};
+
+TEST_P(AssemblyVariantTest, RendersEachClass) {
+    SetMode(0);
+    const AssemblyVariantCase c = GetParam();
+    auto problem = globaltest::Open(c.example);
+    ASSERT_TRUE(problem);
+    CStateTable matrixStates = States(*problem);
+    CIntVectorHandle vectorStates(problem->nEquations);
+    TeachingDialogArgs args;
+    args.problem = problem.get();
+    args.element = 1;
+    args.matrixStates = &matrixStates;
+    args.vectorStates = &vectorStates;
+    const std::pair<TeachingFamily, QSize> kFamilies[] = {{TeachingFamily::AssemblyMatrix, QSize(509, 354)},
+                                                          {TeachingFamily::AssemblyVector, QSize(431, 354)}};
+    for (const auto& [family, size] : kFamilies) {
+        auto dialog = CreateTeachingDialog(family, c.variant, args);
+        auto* board = dynamic_cast<CAssemblyBoardDlg*>(dialog.get());
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->ClassName(), TeachingClassName(family, ElementVariant::Tri3) + c.suffix);
+        board->Create();
+        board->SendCommand(IDOK);
+        board->SendCommand(IDOK);
+        board->show();
+        guitest::Settle();
+        const QImage image = guitest::Render(*board);
+        EXPECT_EQ(image.size(), size);
+        guitest::SavePng(image, QString::fromStdString(board->ClassName()));
+        board->hide();
+        if (family != TeachingFamily::AssemblyMatrix)
+            continue;
+        CElemNodeInfoDlg* info = board->NodeInfo();
+        info->show();
+        guitest::Settle();
+        const QImage infoImage = guitest::Render(*info);
+        EXPECT_EQ(infoImage.size(), QSize(380, 203));
+        guitest::SavePng(infoImage, QString("CElemNodeInfoDlg") + c.suffix);
+        info->hide();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, AssemblyVariantTest,
+                         ::testing::Values(AssemblyVariantCase{"placa", ElementVariant::Tri3, ""},
+                                           AssemblyVariantCase{"tri6_generacion", ElementVariant::Tri6, "Tri6"},
+                                           AssemblyVariantCase{"qu4_flujos", ElementVariant::Qu4, "Qu4"},
+                                           AssemblyVariantCase{"qu8_flujo_lateral", ElementVariant::Qu8, "Qu8"},
+                                           AssemblyVariantCase{"qu9_conveccion", ElementVariant::Qu9, "Qu9"}));
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The running program's version data, kept in the program itself as a version resource would be:
 // the four parts of the file version (two 32-bit words, each with a high and a low 16-bit half) and
-// the file flags. The splash window, the about box and the first-run check show it
+// the file flags. The splash windows, the about boxes and Quorl's first-run check show it
 // as "%d.%d%d.%d" (2.0.0.2 gives 2.00.2: the second and third parts are not separated).
+// The three programs carry the same version.
 #include <cstdint>
 #include <string>
 
@@ -30,3 +31,8 @@ void SetProgramVersionForTesting(const FileVersionInfo* info);
 
 // "%d.%d%d.%d" of the four parts; empty when the data are not readable.
 std::string FormatFileVersion(const FileVersionInfo& info);
+
+// What the splash and the about box append to their start text ("Versión "): the version number,
+// then the program's pre-release text (its string id betaTextId, *preRelease set to 1) and debug
+// text as the flags say. Empty when the program has no version data.
+std::string VersionSuffix(unsigned betaTextId, unsigned debugTextId, int* preRelease);

@@ -1,7 +1,9 @@
-#include "shell/ProgramVersion.h"
+#include "platform/ProgramVersion.h"
 
 #include <cstdio>
 #include <optional>
+
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -37,5 +39,20 @@ std::string FormatFileVersion(const FileVersionInfo& info) {
     char text[32];
     std::snprintf(text, sizeof text, "%d.%d%d.%d", High(info.fileVersionMS), Low(info.fileVersionMS),
                   High(info.fileVersionLS), Low(info.fileVersionLS));
+    return text;
+}
+
+std::string VersionSuffix(unsigned betaTextId, unsigned debugTextId, int* preRelease) {
+    const FileVersionInfo info = ReadProgramVersion();
+    if (!info.readable)
+        return std::string();
+    std::string text = FormatFileVersion(info);
+    if (info.fileFlags & VS_FF_PRERELEASE) {
+        text += platform::LoadString(betaTextId);
+        if (preRelease)
+            *preRelease = 1;
+    }
+    if (info.fileFlags & VS_FF_DEBUG)
+        text += platform::LoadString(debugTextId);
     return text;
 }

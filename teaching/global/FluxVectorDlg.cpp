@@ -1,0 +1,49 @@
+#include "teaching/global/FluxVectorDlg.h"
+
+#include "teaching/common/TeachingIds.h"
+
+namespace {
+
+using platform::ControlKind;
+using platform::kCenter;
+using platform::kDisabled;
+using platform::kHidden;
+using platform::kIdStatic;
+using Dlg = CNodalTermDlg;
+
+constexpr platform::ControlTemplate kControls[] = {
+    {platform::IDOK, ControlKind::OwnerDrawButton, "Ok", 213, 13, 50, 14},
+    {platform::IDCANCEL, ControlKind::OwnerDrawButton, "Cancel", 213, 30, 50, 14},
+    {teaching::kIdHelp, ControlKind::OwnerDrawButton, "Ayuda", 213, 47, 50, 14},
+    {teaching::kIdAuto, ControlKind::OwnerDrawButton, "Auto", 213, 64, 50, 14},
+    {kIdStatic, ControlKind::Text, "Coordenadas Globales", 5, 2, 90, 10},
+    {kIdStatic, ControlKind::Text, "Coordenadas Locales", 100, 2, 90, 9},
+    {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 12, 90, 85, kHidden},
+    {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 100, 12, 90, 85, kHidden},
+    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 100, 91, 13, kCenter},
+    {teaching::kIdLocalReadout, ControlKind::Text, "", 100, 100, 91, 13, kCenter},
+    {kIdStatic, ControlKind::Text, "Cálculo del vector de flujos:", 17, 115, 185, 9},
+    {Dlg::kIdFormulaPane, ControlKind::GreyFrame, "", 17, 126, 76, 22, kHidden},
+    {Dlg::kIdTermPane, ControlKind::GreyFrame, "", 93, 126, 76, 22, kHidden},
+    {Dlg::kIdNodeList, ControlKind::ComboBox, "", 209, 148, 56, 42},
+    {Dlg::kIdGaussList, ControlKind::ComboBox, "", 180, 130, 86, 51},
+    {322, ControlKind::OwnerDrawButton, "S", 39, 180, 39, 40, kDisabled},
+    {kIdStatic, ControlKind::Text, "<=", 85, 195, 8, 8},
+    {Dlg::kIdD, ControlKind::OwnerDrawButton, "D", 100, 180, 40, 40, kDisabled},
+    {Dlg::kIdBi, ControlKind::OwnerDrawButton, "Bi2", 155, 180, 33, 40, kDisabled},
+    {Dlg::kIdA, ControlKind::OwnerDrawButton, "A", 200, 185, 25, 26, kDisabled},
+};
+constexpr platform::DialogTemplate kTemplate{CFluxVectorDlg::kTemplateId, "Cálculo del vector de flujos", 272, 247,
+                                             kControls};
+
+constexpr NodalTermFamily kFlux{&kTemplate, TeachingFamily::FluxVector, true, 40, 44, 85, 131244, 322, 533, 265,
+                                {418, 262, 419}, {260, 447}};
+
+}  // namespace
+
+CFluxVectorDlg::CFluxVectorDlg(ElementVariant variant, CTamberlexDoc*, FEM_Base* problem, int element)
+    : CNodalTermDlg(kFlux, variant, problem, element) {}
+
+std::unique_ptr<CTeachingDialog> CFluxVectorDlg::Creator(ElementVariant variant, const TeachingDialogArgs& args) {
+    return std::unique_ptr<CTeachingDialog>(new CFluxVectorDlg(variant, args.document, args.problem, args.element));
+}

@@ -1,0 +1,48 @@
+#include "teaching/global/StrainVectorDlg.h"
+
+#include "teaching/common/TeachingIds.h"
+
+namespace {
+
+using platform::ControlKind;
+using platform::kCenter;
+using platform::kDisabled;
+using platform::kHidden;
+using platform::kIdStatic;
+using Dlg = CNodalTermDlg;
+
+constexpr platform::ControlTemplate kControls[] = {
+    {platform::IDOK, ControlKind::OwnerDrawButton, "Ok", 223, 12, 50, 14},
+    {platform::IDCANCEL, ControlKind::OwnerDrawButton, "Cancelar", 223, 29, 50, 13},
+    {teaching::kIdHelp, ControlKind::OwnerDrawButton, "Ayuda", 223, 45, 50, 14},
+    {teaching::kIdAuto, ControlKind::OwnerDrawButton, "Auto", 223, 62, 50, 14},
+    {kIdStatic, ControlKind::Text, "Coordenadas Globales", 5, 2, 90, 10},
+    {kIdStatic, ControlKind::Text, "Coordenadas Locales", 100, 2, 90, 9},
+    {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 12, 90, 85, kHidden},
+    {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 100, 12, 90, 85, kHidden},
+    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 100, 91, 13, kCenter},
+    {teaching::kIdLocalReadout, ControlKind::Text, "", 100, 100, 91, 13, kCenter},
+    {kIdStatic, ControlKind::Text, "Cálculo del vector de deformaciones:", 17, 115, 185, 9},
+    {Dlg::kIdFormulaPane, ControlKind::GreyFrame, "", 17, 126, 76, 22, kHidden},
+    {Dlg::kIdTermPane, ControlKind::GreyFrame, "", 93, 126, 76, 22, kHidden},
+    {Dlg::kIdNodeList, ControlKind::ComboBox, "", 209, 148, 66, 40},
+    {Dlg::kIdGaussList, ControlKind::ComboBox, "", 179, 131, 96, 41},
+    {497, ControlKind::OwnerDrawButton, "E", 75, 180, 27, 40, kDisabled},
+    {kIdStatic, ControlKind::Text, "<=", 110, 195, 8, 8},
+    {Dlg::kIdBi, ControlKind::OwnerDrawButton, "Bi2", 125, 180, 32, 40, kDisabled},
+    {Dlg::kIdA, ControlKind::OwnerDrawButton, "A", 170, 185, 19, 26, kDisabled},
+};
+constexpr platform::DialogTemplate kTemplate{CStrainVectorDlg::kTemplateId, "Cálculo del vector de deformaciones", 282,
+                                             247, kControls};
+
+constexpr NodalTermFamily kGradient{&kTemplate, TeachingFamily::StrainVector, false, 45, 46, 83, 131250, 497, 536, 267,
+                                    {420, 273, 422}, {270, 446}};
+
+}  // namespace
+
+CStrainVectorDlg::CStrainVectorDlg(ElementVariant variant, CTamberlexDoc*, FEM_Base* problem, int element)
+    : CNodalTermDlg(kGradient, variant, problem, element) {}
+
+std::unique_ptr<CTeachingDialog> CStrainVectorDlg::Creator(ElementVariant variant, const TeachingDialogArgs& args) {
+    return std::unique_ptr<CTeachingDialog>(new CStrainVectorDlg(variant, args.document, args.problem, args.element));
+}
