@@ -25,7 +25,8 @@ TEST_F(PrintDialogs, PostscriptDialogStartsOnTheNameWithTheFirstPrinter) {
         guitest::WhenModal([&](QWidget&) {
             EXPECT_EQ(dialog.IsDlgButtonChecked(CPostscriptDlg::IDC_LASER_WRITER), 1);
             EXPECT_EQ(dialog.IsDlgButtonChecked(CPostscriptDlg::IDC_PHASER), 0);
-            EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(CPostscriptDlg::IDC_FILE));
+            // The dialog's own focus child: the application's focus also depends on window activation.
+            EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(CPostscriptDlg::IDC_FILE));
             if (c.radio == CPostscriptDlg::IDC_PHASER)
                 guitest::SavePng(guitest::Render(dialog), QStringLiteral("CPostscriptDlg"));
             if (c.radio != 0)
