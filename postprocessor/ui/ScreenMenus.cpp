@@ -14,6 +14,7 @@
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/ScreenBox.h"
 #include "postprocessor/ui/ViewerPanels.h"
+#include "postprocessor/ui/PostscriptMenuOutput.h"
 #include "vogl/Vogl.h"
 #include "vogl/VoglDevice.h"
 
@@ -89,7 +90,7 @@ const std::vector<MenuRow> kMenuRows[kScreenMenuCount] = {
     {},
     {},
     {},
-    {{20072, MenuStay}, {20020, MenuBack}},
+    {{20072, PostscriptMenuOutput}, {20020, MenuBack}},
     {{20087, MenuStay}, {20088, MenuStay}, {20020, MenuBack}},
     {{20039, ShowUndeformedOverlay}, {20020, MenuBack}},
     {{20089, MenuStay}, {20086, MenuStay}, {20020, MenuBack}},

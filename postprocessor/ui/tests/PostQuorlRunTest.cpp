@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QToolButton>
 #include <unistd.h>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/PostVarnView.h"
 #include "postprocessor/ui/ScreenMenus.h"
+#include "postprocessor/ui/PostscriptMenuOutput.h"
 #include "resources/strings/PostQuorlStrings.h"
 #include "vogl/Vogl.h"
 #include "postprocessor/ui/tests/PostQuorlRunFixture.h"
@@ -334,6 +336,70 @@ TEST_F(PostQuorlRun, RenderedMainWindow) {
     Click(3);
     boxes.Answer(platform::IDYES);
     EXPECT_EQ(Run(), 0);
+}
+
+// The on-screen PostScript output through "Postproceso" / "Postscript" / "Postscript": the printer
+// menu, the name question, then the file; Escape in the printer menu, an empty name and a name in a
+// missing folder write nothing.
+TEST_F(PostQuorlRun, OnScreenPostscriptWritesTheChosenFileOnly) {
+    const std::vector<std::string> menu1 = {"Geometría", "Zoom", "Escala original", "Escala anterior",
+                                            "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
+                                            "Estado de carga", "Postscript", "Opciones", "Atrás"};
+    const std::vector<std::string> printers = {"Laser Writer II", "Phaser II PXi", "Atrás"};
+    std::vector<std::string> prompts;
+    std::deque<std::string> answers = {(tempFolder / "placa").string(), "",
+                                       (tempFolder / "missing" / "placa").string(),
+                                       (tempFolder / "gris").string()};
+    SetOutputNameQuestion([&](const std::string& prompt) {
+        prompts.push_back(prompt);
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+    Start({Placa()});
+    AwaitTopMenu();
+    Click(1);
+    AwaitLabels(menu1);
+    const auto output = [&](bool escape, int printer) {
+        Click(9);
+        AwaitLabels({"Postscript", "Atrás"});
+        Click(0);
+        AwaitLabels(printers);
+        if (escape) {
+            Escape();
+            Wait(2);
+        } else {
+            Click(printer);
+        }
+        AwaitLabels(menu1);
+    };
+    output(false, 1);
+    Then([&] { EXPECT_TRUE(fs::exists(tempFolder / "placa.cps")); });
+    output(true, 0);
+    output(false, 1);  // the empty answer
+    output(false, 0);  // the missing folder
+    output(false, 0);
+    Then([&] {
+        EXPECT_TRUE(fs::exists(tempFolder / "gris.ps"));
+        EXPECT_FALSE(fs::exists(tempFolder / "missing"));
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(tempFolder))
+            written.push_back(entry.path().filename().string());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (std::vector<std::string>{"gris.ps", "placa.cps"}));
+        EXPECT_EQ(prompts, std::vector<std::string>(4, "Nombre del archivo de salida ?"));
+        EXPECT_TRUE(boxes.asked().empty());
+        // The screen has the colour scale and the application background again.
+        const COLORREF level1 = MswinGetColorTable()[28];
+        EXPECT_EQ(GetBValue(level1), 133);
+        guitest::SavePng(MswinBackBufferImage(), QStringLiteral("postquorl_after_postscript"));
+    });
+    Escape();
+    AwaitTopMenu();
+    boxes.Answer(platform::IDYES);
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+    SetOutputNameQuestion(nullptr);
 }
 
 }  // namespace

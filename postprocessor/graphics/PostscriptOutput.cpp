@@ -1,0 +1,87 @@
+#include "postprocessor/graphics/PostscriptOutput.h"
+
+#include "platform/MessageBox.h"
+#include "postprocessor/graphics/BusyCursor.h"
+#include "postprocessor/graphics/Graf.h"
+#include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/model/ViewerUtils.h"
+#include "vogl/Vogl.h"
+
+namespace {
+
+constexpr unsigned kWritingStatus = 20057;
+constexpr unsigned kCreated = 20058;
+constexpr unsigned kNotWritten = 20170;
+constexpr int kMenuBack = 255;
+
+// The file is named into the text by replacement: a name is never a format.
+std::string WithName(unsigned id, const std::string& fileName) {
+    std::string text = LoadResString(id);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, fileName);
+    return text;
+}
+
+void RedirectToFile(const std::string& fileName, bool colour) {
+    voutput(fileName.c_str());
+    pushdev("cps");
+    doubleBuffering = false;
+    SetDrawingViewport(0, 2350, 0, 1880);
+    if (colour) {
+        BuildColourScale(levelColourCount);
+        mapcolor(16, 223, 223, 223);
+    } else {
+        BuildGreyScale(levelColourCount);
+        mapcolor(16, 255, 255, 255);
+    }
+    // The fitted viewport's clear used the screen's background grey; the page's own background
+    // must cover the whole area, also the band beside the square drawing.
+    theGraf->SetColor(16);
+    theGraf->Clear();
+}
+
+}  // namespace
+
+std::string PostscriptFileName(int kind, const std::string& name) {
+    if (kind == kPrinterLaserWriter)
+        return name + ".ps";
+    if (kind == kPrinterPhaser)
+        return name + ".cps";
+    return name;
+}
+
+bool WritePostscriptScene(int kind, const std::string& name) {
+    if (name.empty())
+        return false;
+    const std::string fileName = PostscriptFileName(kind, name);
+    const bool redirected = kind == kPrinterLaserWriter || kind == kPrinterPhaser;
+    pushviewport();
+    if (redirected)
+        RedirectToFile(fileName, kind == kPrinterPhaser);
+    RedrawCurrent();
+    const bool written = redirected && popdev() == 1;
+    popviewport();
+    doubleBuffering = true;
+    // The screen always comes back with the colour scale, also after a grey output.
+    ResetGraphics();
+    BuildColourScale(levelColourCount);
+    mapcolor(16, 192, 192, 192);
+    RedrawCurrent();
+    return written;
+}
+
+int PostscriptOutput(int kind, const std::string& name) {
+    if (name.empty())
+        return kMenuBack;
+    SetStatusText2(std::string(), LoadResString(kWritingStatus));
+    BeginBusyCursor();
+    const bool written = WritePostscriptScene(kind, name);
+    ResetStatusText();
+    EndBusyCursor();
+    const std::string fileName = PostscriptFileName(kind, name);
+    if (written)
+        MessageBoxText(WithName(kCreated, fileName), platform::MB_OK | platform::MB_ICONINFORMATION);
+    else
+        MessageBoxText(WithName(kNotWritten, fileName), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return kMenuBack;
+}

@@ -1,0 +1,155 @@
+// The PostScript output of the current scene (placa's outline): the file per printer kind, accepted
+// and rendered by Ghostscript, the screen's colours afterwards, and the outputs that write nothing.
+//
+// Where the expected values come from:
+// - The drawing area is 2350 x 1880 units at 0.24 pt per unit; the unit window fitted into it is the
+//   1880-unit square at the lower left (the aspect rule: 1880 / 2350 < 1), 451.2 pt, so at 72 dpi the
+//   square is 451 pixels from the page's lower-left corner (the file's bounding box starts at the
+//   drawing's origin).
+// - placa's fitted window is (-0.05, -0.05)-(1.05, 1.05); the world point (0.75, 0.25) lies inside the
+//   outline, away from every line, so it shows the background: (223, 223, 223) for the colour printer,
+//   white for the black-and-white one.
+// - Level 1 of the 228-colour scale is (0, 0, 133) (blue 1/45.6 + 0.5 = 0.5219, worked in GrafTest).
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <memory>
+
+#include "MswinTestSupport.h"
+#include "platform/MessageBox.h"
+#include "postprocessor/graphics/Graf.h"
+#include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/PostscriptOutput.h"
+#include "postprocessor/model/ViewerModel.h"
+#include "resources/strings/PostQuorlStrings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PrinterCase {
+    int kind;
+    const char* extension;
+    QColor background;
+};
+
+const PrinterCase kPrinters[] = {
+    {kPrinterLaserWriter, ".ps", QColor(255, 255, 255)},
+    {kPrinterPhaser, ".cps", QColor(223, 223, 223)},
+};
+
+class PostscriptOutputTest : public ::testing::TestWithParam<PrinterCase> {
+protected:
+    void SetUp() override {
+        VoglResetForTests();
+        MswinResetForTests();
+        ResetGraphicsForTests();
+        resources::InstallPostQuorlStrings();
+        window = std::make_unique<FakeWindow>(600, 600);
+        MswinHooks hooks;
+        hooks.pumpStep = [] { return 0; };
+        hooks.pumpPending = [] { return 0; };
+        hooks.clockMs = [this] { return now += kPumpSpacingMs; };
+        MswinSetHooks(hooks);
+        MswinSetBackground(RGB(230, 240, 250));
+        MswinAttachWindow(window.get());
+        MswinRegister();
+        VoglSetErrorHook([](const char*) { return 1; });
+        InitGraphics();
+        folder = fs::temp_directory_path() / ("postscript_output_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        fs::remove_all(folder);
+        FreeModelRecord();
+        ResetGraphicsForTests();
+        VoglResetForTests();
+        MswinResetForTests();
+    }
+    static std::string Placa() { return std::string(QUORL_CORE_TEST_DATA) + "/placa.dat"; }
+    static QColor ScreenColour(int index) {
+        const COLORREF c = MswinGetColorTable()[static_cast<std::size_t>(index)];
+        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+
+    std::unique_ptr<FakeWindow> window;
+    long now = 0;
+    fs::path folder;
+    platform::ScriptedMessageBox boxes;
+};
+
+TEST_P(PostscriptOutputTest, WritesTheSceneAndRestoresTheScreen) {
+    const PrinterCase& printer = GetParam();
+    ASSERT_EQ(OpenModel(Placa()), MENU_REFRESH);
+    RedrawModel();
+    const std::string name = (folder / "placa").string();
+    EXPECT_EQ(PostscriptOutput(printer.kind, name), MENU_BACK);
+
+    const std::string file = name + printer.extension;
+    ASSERT_TRUE(fs::exists(file));
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], "Archivo '" + file + "' creado.");
+    EXPECT_EQ(ScreenColour(28), QColor(0, 0, 133)) << "the screen has the colour scale again";
+    EXPECT_EQ(ScreenColour(16), QColor(230, 240, 250)) << "16 is the application background again";
+
+    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (gs.isEmpty())
+        GTEST_SKIP() << "Ghostscript is not installed (scripts/install-deps installs it)";
+    const QString png = QString::fromStdString(folder.string() + "/page.png");
+    QProcess run;
+    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=png16m",
+                   "-sOutputFile=" + png, QString::fromStdString(file)});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QImage page(png);
+    ASSERT_FALSE(page.isNull());
+    fs::create_directories("/tmp/shots");
+    page.save(QStringLiteral("/tmp/shots/postscript_placa%1.png").arg(printer.extension));
+    const auto at = [&](double x, double y) {
+        const double side = 451.0;
+        return page.pixelColor(int((x + 0.05) / 1.1 * side), page.height() - 1 - int((y + 0.05) / 1.1 * side));
+    };
+    EXPECT_EQ(at(0.75, 0.25), printer.background);
+    // The outline's left side is black; the band right of the square is the background too.
+    const QColor side = at(0.0, 0.5);
+    EXPECT_LT(side.red() + side.green() + side.blue(), 60);
+    EXPECT_EQ(page.pixelColor(page.width() - 20, page.height() / 2), printer.background);
+}
+
+TEST_P(PostscriptOutputTest, UnwritableFileIsNamedAndNotAnnouncedAsCreated) {
+    ASSERT_EQ(OpenModel(Placa()), MENU_REFRESH);
+    const std::string name = (folder / "missing" / "placa").string();
+    EXPECT_EQ(PostscriptOutput(GetParam().kind, name), MENU_BACK);
+    const std::string file = name + GetParam().extension;
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0], "No se pudo escribir el archivo '" + file + "'.");
+    EXPECT_EQ(ScreenColour(28), QColor(0, 0, 133));
+}
+
+TEST_P(PostscriptOutputTest, EmptyNameWritesNothing) {
+    ASSERT_EQ(OpenModel(Placa()), MENU_REFRESH);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    EXPECT_EQ(PostscriptOutput(GetParam().kind, ""), MENU_BACK);
+    EXPECT_FALSE(WritePostscriptScene(GetParam().kind, ""));
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_P(PostscriptOutputTest, LongNameIsKeptWhole) {
+    ASSERT_EQ(OpenModel(Placa()), MENU_REFRESH);
+    const fs::path deep = folder / std::string(120, 'a') / std::string(120, 'b');
+    fs::create_directories(deep);
+    const std::string name = (deep / std::string(100, 'c')).string();
+    ASSERT_GT(name.size(), 256u);
+    EXPECT_TRUE(WritePostscriptScene(GetParam().kind, name));
+    EXPECT_TRUE(fs::exists(name + GetParam().extension));
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, PostscriptOutputTest, ::testing::ValuesIn(kPrinters),
+                         [](const auto& info) { return info.param.kind == 0 ? "LaserWriter" : "Phaser"; });
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "postprocessor/ui/PostscriptMenuOutput.h"
+
+#include "postprocessor/graphics/BusyCursor.h"
+#include "postprocessor/graphics/PostscriptOutput.h"
+#include "postprocessor/model/ViewerUtils.h"
+#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/ui/ScreenMenus.h"
+#include "vogl/Vogl.h"
+
+namespace {
+
+constexpr unsigned kAskName = 20052;
+constexpr unsigned kMoment = 20053;
+constexpr unsigned kWriting = 20054;
+constexpr unsigned kFileNamed = 20055;
+constexpr unsigned kCreated = 20056;
+constexpr unsigned kNotWritten = 20170;
+
+OutputNameQuestion nameQuestion;
+
+std::string WithName(unsigned id, const std::string& fileName) {
+    std::string text = LoadResString(id);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, fileName);
+    return text;
+}
+
+void ShowPanel(ScreenLabel2& panel, const std::string& first, const std::string& second) {
+    panel.SetTexts(first, second);
+    panel.Draw(0);
+}
+
+}  // namespace
+
+void SetOutputNameQuestion(OutputNameQuestion question) { nameQuestion = std::move(question); }
+
+int PostscriptMenuOutput() {
+    ScreenLabel2 panel(0.803f, 0.995f, 0.005f, 0.046f, "", "", 17, 2, 10, 7);
+    const int kind = ChoosePrinter();
+    if (kind == MENU_BACK || kind < 0)
+        return MENU_BACK;
+    const std::string name = nameQuestion ? nameQuestion(LoadResString(kAskName)) : std::string();
+    // An empty answer ends the question, as everywhere on screen: nothing is written.
+    if (name.empty())
+        return MENU_BACK;
+    panel.SetFont("futura.l");
+    panel.SetTextSize(0.015f, 0.02f);
+    ShowPanel(panel, LoadResString(kMoment), LoadResString(kWriting));
+    vflush();
+    BeginBusyCursor();
+    const bool written = WritePostscriptScene(kind, name);
+    const std::string fileName = PostscriptFileName(kind, name);
+    if (written)
+        ShowPanel(panel, WithName(kFileNamed, fileName), LoadResString(kCreated));
+    else
+        ShowPanel(panel, WithName(kNotWritten, fileName), std::string());
+    EndBusyCursor();
+    return MENU_BACK;
+}
