@@ -144,7 +144,9 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {20151, "Error en la librería gráfica!"},
     // Our own: a file named to the program that cannot be opened.
     {20152, "No se puede abrir el archivo '%s'."},
+    // Our own: a PostScript file the output device could not write.
     {20170, "No se pudo escribir el archivo '%s'."},
+    // Our own prompts of the view and frame commands.
     {32771, "Elige qué partes de la malla se dibujan\nGeometría"},
     {32772, "Amplía la zona que se marque con dos esquinas\nZoom"},
     {32773, "Vuelve a la escala de toda la malla\nEscala original"},
@@ -162,8 +164,6 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {32791, "Muestra u oculta la información del modelo\nInformación"},
     {32792, "Muestra u oculta la leyenda de materiales\nMateriales"},
     {32793, "Escribe el dibujo en un archivo PostScript\nPostscript"},
-    // Our own prompts of the view and frame commands.
-    // Our own: a PostScript file the output device could not write.
     {32794, "Muestra la deformada de la estructura\nDeformada"},
     {32795, "Muestra la deformada y la estructura original\nDeformada + original"},
     {32796, "Elige qué se imprime alrededor del dibujo\nPreparar página"},
