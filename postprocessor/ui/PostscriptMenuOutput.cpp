@@ -34,12 +34,23 @@ void ShowPanel(ScreenLabel2& panel, const std::string& first, const std::string&
 
 void SetOutputNameQuestion(OutputNameQuestion question) { nameQuestion = std::move(question); }
 
+std::string AskOutputName() {
+    if (nameQuestion)
+        return nameQuestion(LoadResString(kAskName));
+    ScreenPrompt question(0.803f, 0.995f, 0.005f, 0.046f, LoadResString(kAskName), 1, 11, 9, 7);
+    question.SetFont("futura.l");
+    question.SetTextSize(0.015f, 0.02f);
+    std::string answer;
+    question.Ask(answer);
+    return answer;
+}
+
 int PostscriptMenuOutput() {
     ScreenLabel2 panel(0.803f, 0.995f, 0.005f, 0.046f, "", "", 17, 2, 10, 7);
     const int kind = ChoosePrinter();
     if (kind == MENU_BACK || kind < 0)
         return MENU_BACK;
-    const std::string name = nameQuestion ? nameQuestion(LoadResString(kAskName)) : std::string();
+    const std::string name = AskOutputName();
     // An empty answer ends the question, as everywhere on screen: nothing is written.
     if (name.empty())
         return MENU_BACK;

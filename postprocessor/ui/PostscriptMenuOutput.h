@@ -5,10 +5,11 @@
 #include <string>
 
 // Asks "Nombre del archivo de salida ?" and gives the answer (empty: cancelled or nothing typed).
-// The on-screen prompt of the value-input dialog installs itself here; without one, nothing is asked
-// and the answer is empty.
+// The question is the on-screen prompt over the value-input dialog; a question installed here takes
+// its place (tests script the answers this way). An empty function puts the prompt back.
 using OutputNameQuestion = std::function<std::string(const std::string& prompt)>;
 void SetOutputNameQuestion(OutputNameQuestion question);
+std::string AskOutputName();
 
 // Menu 7's "Postscript". Returns 255 (back).
 int PostscriptMenuOutput();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/ui/PostscriptMenuOutput.h"
 #include "postprocessor/ui/ScreenBox.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #include "resources/strings/PostQuorlStrings.h"
@@ -79,6 +80,24 @@ TEST(OptionsPromptTexts, PromptsCarryTheirLimits) {
     SetValueInputFunction({});
     EXPECT_EQ(prompts, (std::vector<std::string>{"Nº de colores: <= 228", "Nº de líneas: <= 226",
                                                   "Anchura de intervalos:"}));
+}
+
+// The PostScript file name is asked like every other on-screen value; a scripted question replaces
+// the prompt only while it is installed.
+TEST(OptionsPromptTexts, PostscriptNameIsAskedThroughTheValueInput) {
+    resources::InstallPostQuorlStrings();
+    std::vector<std::string> prompts;
+    SetValueInputFunction([&](const std::string& prompt) {
+        prompts.push_back(prompt);
+        return std::string("placa");
+    });
+    EXPECT_EQ(AskOutputName(), "placa");
+    SetOutputNameQuestion([](const std::string&) { return std::string("scripted"); });
+    EXPECT_EQ(AskOutputName(), "scripted");
+    SetOutputNameQuestion(nullptr);
+    SetValueInputFunction({});
+    EXPECT_EQ(AskOutputName(), "");
+    EXPECT_EQ(prompts, std::vector<std::string>{"Nombre del archivo de salida ?"});
 }
 
 }  // namespace
