@@ -50,7 +50,7 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     m_pSurface->SetPaintHandler([this](CDrawContext& dc) { OnDraw(dc); });
     RebuildPrototype();
     m_pToolHost = std::make_unique<prequorl::CViewToolHost>(
-        *m_pSettings, [this] { return m_pDocument; }, [this] { CancelPending(); });
+        *m_pSettings, [this] { return m_pDocument; }, [this] { CancelPending(); }, this);
     m_pModes = std::make_unique<prequorl::CToolModes>(*m_pToolHost);
     m_pMouse = std::make_unique<prequorl::CViewMouse>(*this);
     setMouseTracking(true);

@@ -4,12 +4,15 @@
 #include "platform/StringTable.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/ui/PrescribedTempDlg.h"
 
 namespace prequorl {
 namespace {
 
 // The question asked when a load tool's drawing switch is off.
 constexpr unsigned IDS_SWITCH_DRAWING_ON = 49;
+// The temperature dialog's title for initial temperatures.
+constexpr unsigned IDS_EDIT_INITIAL_TEMP = 74;
 
 int SettingsSwitch(DrawingSwitch which) {
     switch (which) {
@@ -45,9 +48,14 @@ bool CViewToolHost::AskSwitchOn() {
                                     platform::MB_YESNO | platform::MB_ICONEXCLAMATION) == platform::IDYES;
 }
 
-std::optional<double> CViewToolHost::EditTemperature(double, bool) {
-    // The temperature dialog is not built yet: the mode is entered with the value it had.
-    return std::nullopt;
+std::optional<double> CViewToolHost::EditTemperature(double current, bool initial) {
+    CPrescribedTempDlg dlg(m_parent);
+    dlg.m_dTemp = current;
+    if (initial)
+        dlg.m_strCaption = platform::LoadString(IDS_EDIT_INITIAL_TEMP);
+    if (dlg.DoModal() != platform::IDOK)
+        return std::nullopt;
+    return dlg.m_dTemp;
 }
 
 bool CViewToolHost::IsSteady() const {
