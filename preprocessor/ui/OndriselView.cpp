@@ -489,6 +489,7 @@ void COndriselView::resizeEvent(QResizeEvent* event) {
 
 void COndriselView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) m_pMouse->OnLButtonDown(event->position().toPoint());
+    if (event->button() == Qt::RightButton) m_pMouse->OnRButtonDown(event->position().toPoint());
 }
 
 void COndriselView::mouseMoveEvent(QMouseEvent* event) {

@@ -2,8 +2,10 @@
 
 #include "core/TaggedString.h"
 #include "core/draw/AuxShape.h"
+#include "platform/MessageBox.h"
 #include "platform/qt/WindowSurface.h"
 #include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/ui/CoordDlg.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/ToolModes.h"
 
@@ -74,11 +76,30 @@ void CViewMouse::OnLButtonDown(const QPoint& p) {
         return;
     }
     if (mode >= kModeAuxCircle && mode <= kModeAuxVertical) {
-        ShapeClick(p);
+        ShapeClick(p, m_view.ViewportForEditing().ClientToWorld(p));
     }
 }
 
-void CViewMouse::ShapeClick(const QPoint& pixel) {
+void CViewMouse::OnRButtonDown(const QPoint& p) {
+    const int mode = m_view.Mode();
+    if (mode < kModeAuxCircle || mode > kModeAuxVertical || !InDrawingArea(p)) {
+        return;
+    }
+    CViewport& vp = m_view.ViewportForEditing();
+    const CPoint4 clicked = vp.ClientToWorld(p);
+    CCoordDlg dlg(&m_view, m_view.mapToGlobal(p));
+    dlg.m_x = static_cast<float>(clicked.x);
+    dlg.m_y = static_cast<float>(clicked.y);
+    dlg.m_bEditX = mode != kModeAuxHorizontal;
+    dlg.m_bEditY = mode != kModeAuxVertical;
+    if (dlg.DoModal() != platform::IDOK) {
+        return;
+    }
+    const CPoint4 typed(static_cast<double>(dlg.m_x), static_cast<double>(dlg.m_y), 0.0);
+    ShapeClick(vp.WorldToClient(typed), typed);
+}
+
+void CViewMouse::ShapeClick(const QPoint& pixel, const CPoint4& world) {
     const int mode = m_view.Mode();
     // A shape of another kind in progress is dropped first.
     if (m_pAuxShape && m_pAuxShape->GetType() != ShapeTypeOf(mode)) {
@@ -91,7 +112,7 @@ void CViewMouse::ShapeClick(const QPoint& pixel) {
     if (auto dc = m_view.Surface().GetDC()) {
         m_pAuxShape->EraseRubberBand(*dc, vp);
     }
-    m_pAuxShape->AddPoint(pixel, vp.ClientToWorld(pixel));
+    m_pAuxShape->AddPoint(pixel, world);
     if (!m_pAuxShape->IsComplete()) {
         return;
     }

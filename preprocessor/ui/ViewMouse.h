@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Point4.h"
 #include "platform/qt/DrawContext.h"
 
 class CAuxShape;
@@ -33,6 +34,8 @@ public:
     void OnLButtonDown(const QPoint& p);
     void OnMouseMove(const QPoint& p);
     void OnLButtonUp(const QPoint& p);
+    // Modes 122-125: the point typed in the coordinate dialog, given to the shape as a click.
+    void OnRButtonDown(const QPoint& p);
 
     // The shape being entered (none between shapes).
     CAuxShape* PendingShape() const { return m_pAuxShape.get(); }
@@ -46,7 +49,7 @@ public:
     const QRegion& PendingRegion() const { return m_PendingRegion; }
 
 private:
-    void ShapeClick(const QPoint& pixel);
+    void ShapeClick(const QPoint& pixel, const CPoint4& world);
     void DrawZoomRect(CDrawContext& dc) const;
 
     COndriselView& m_view;

@@ -9,11 +9,13 @@
 #include "core/draw/AuxShape.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/ui/CoordDlg.h"
 #include "preprocessor/ui/MainFrame.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/ToolModes.h"
 #include "preprocessor/ui/ViewMouse.h"
 #include "platform/qt/WindowSurface.h"
+#include "platform/testing/GuiTest.h"
 
 namespace {
 
@@ -185,4 +187,112 @@ TEST_F(StatusCoordinates, PointerShowsItsWorldPointInEveryMode) {
         EXPECT_EQ(frame->XPane()->text().toStdString(), "x: 1.50");
         EXPECT_EQ(frame->YPane()->text().toStdString(), "y: 2.00");
     }
+}
+
+// The right button in a shape mode: the coordinate dialog with the click's world point; only the
+// coordinates the shape needs are editable.
+TEST_F(ConstructionShapes, RightButtonOpensTheCoordinateDialogWithTheNeededFields) {
+    Begin();
+    struct Case {
+        unsigned command;
+        bool xEnabled, yEnabled;
+        int focus;
+    };
+    const Case kCases[] = {
+        {32816, true, true, CCoordDlg::IDC_X},   // circle
+        {32815, true, true, CCoordDlg::IDC_X},   // line
+        {32813, false, true, CCoordDlg::IDC_Y},  // horizontal
+        {32814, true, false, CCoordDlg::IDC_X},  // vertical
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.command);
+        Mode(c.command);
+        // Read after every dialog: the frame's layout may have resized the view meanwhile.
+        const QPoint click = Px(3, 2);
+        const CPoint4 world = view->Viewport().ClientToWorld(click);
+        bool seen = false;
+        guitest::WhenModal([&](QWidget& modal) {
+            auto* dlg = dynamic_cast<CCoordDlg*>(&modal);
+            ASSERT_NE(dlg, nullptr);
+            seen = true;
+            EXPECT_EQ(dlg->GetWindowText(), "Edición de coordenadas");
+            EXPECT_EQ(dlg->GetDlgItem(CCoordDlg::IDC_X)->isEnabled(), c.xEnabled);
+            EXPECT_EQ(dlg->GetDlgItem(CCoordDlg::IDC_Y)->isEnabled(), c.yEnabled);
+            EXPECT_EQ(CCoordDlg::GetDlgCtrlID(dlg->focusWidget()), c.focus);
+            // The click's world point, shown with 6 significant digits: within half a unit of the
+            // sixth digit.
+            EXPECT_NEAR(std::stod(dlg->GetDlgItemText(CCoordDlg::IDC_X)), world.x, 5e-6 * std::abs(world.x));
+            EXPECT_NEAR(std::stod(dlg->GetDlgItemText(CCoordDlg::IDC_Y)), world.y, 5e-6 * std::abs(world.y));
+            guitest::ClickControl(*dlg, 2);
+        });
+        view->Mouse().OnRButtonDown(click);
+        EXPECT_TRUE(seen);
+        Mode(c.command);  // back to mode 0
+    }
+    EXPECT_TRUE(doc->m_AuxShapes.empty());
+}
+
+// Mode 124: what the typed y does. OK adds the horizontal line at the typed y as a click would,
+// Cancel adds nothing, a non-number is refused with the dialog left open.
+TEST_F(ConstructionShapes, TypedCoordinateInHorizontalMode) {
+    Begin();
+    struct Case {
+        const char* typed;
+        int button;                    // pressed after the typing (a refused OK is followed by Cancel)
+        bool refused;
+        size_t shapes;
+    };
+    const Case kCases[] = {
+        {"2.5", 1, false, 1},
+        {"2.5", 2, false, 0},
+        {"abc", 1, true, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.button));
+        doc->m_AuxShapes.clear();
+        boxes.Clear();
+        Mode(32813);
+        bool stayedOpen = false;
+        guitest::WhenModal([&](QWidget& modal) {
+            auto& dlg = static_cast<CCoordDlg&>(modal);
+            dlg.SetDlgItemText(CCoordDlg::IDC_Y, c.typed);
+            guitest::ClickControl(dlg, c.button);
+            if (c.refused) {
+                stayedOpen = dlg.isVisible();
+                guitest::ClickControl(dlg, 2);
+            }
+        });
+        view->Mouse().OnRButtonDown(Px(1, 1));
+        EXPECT_EQ(stayedOpen, c.refused);
+        EXPECT_EQ(boxes.texts(), c.refused ? std::vector<std::string>{"Introduzca un número."}
+                                           : std::vector<std::string>{});
+        ASSERT_EQ(doc->m_AuxShapes.size(), c.shapes);
+        if (c.shapes) {
+            EXPECT_EQ(doc->m_AuxShapes[0]->GetType(), kAuxLineHorz);
+            EXPECT_DOUBLE_EQ(doc->m_AuxShapes[0]->GetWorldPoint(0).y, 2.5);  // 2.5 is exact in float
+            EXPECT_FALSE(doc->IsModified());
+        }
+        Mode(32813);
+    }
+}
+
+TEST_F(ConstructionShapes, CoordinateDialogCentredOnItsPointAndRendered) {
+    Begin();
+    CCoordDlg dlg(view, QPoint(300, 300));
+    dlg.m_x = 1.5f;
+    dlg.m_y = -2.25f;
+    dlg.m_bEditX = 0;
+    QImage shot;
+    guitest::WhenModal([&](QWidget& modal) {
+        guitest::Settle();
+        shot = guitest::Render(modal);
+        // Centred on the screen point given (halves rounded toward zero: within a pixel).
+        const QRect frame = modal.frameGeometry();
+        EXPECT_LE(std::abs(frame.left() + frame.width() / 2 - 300), 1);
+        EXPECT_LE(std::abs(frame.top() + frame.height() / 2 - 300), 1);
+        guitest::ClickControl(static_cast<CCoordDlg&>(modal), 2);
+    });
+    EXPECT_EQ(dlg.DoModal(), platform::IDCANCEL);
+    ASSERT_FALSE(shot.isNull());
+    guitest::SavePng(shot, "coord_dialog");
 }
