@@ -14,6 +14,7 @@
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/GeometryDlg.h"
 #include "postprocessor/ui/PreferencesDlg.h"
+#include "postprocessor/ui/PrintDialogs.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/ScreenMenus.h"
 
@@ -72,6 +73,8 @@ void CPostVarnView::RegisterCommands() {
         {32777, &CPostVarnView::OnOptionsColor, nullptr},
         {32778, &CPostVarnView::OnOptionsFont, nullptr},
         {32783, &CPostVarnView::OnOptionsPreferences, ModelLoaded},
+        {32793, &CPostVarnView::OnPostPostscript, ModelLoaded},
+        {32796, &CPostVarnView::OnFilePageSetup, nullptr},
     };
     for (const Entry& entry : kCommands) {
         OnCommand(entry.id, entry.handler);
@@ -131,6 +134,25 @@ void CPostVarnView::OnOptionsFont() {
 }
 
 void CPostVarnView::OnOptionsPreferences() { RunPreferences(window()); }
+
+void CPostVarnView::OnPostPostscript() {
+    // The menu item is greyed without a mesh, but a command can still be sent directly: there is
+    // no scene to write then.
+    if (ModelLoaded())
+        ::OnPostPostscript(window());
+}
+
+void CPostVarnView::OnFilePageSetup() {
+    CPostVarnApp* app = PostApp();
+    PageSwitches switches{app ? app->m_bBlackWhite : 1, m_bLegend, m_bInfoBar, m_bDateTime};
+    if (::OnFilePageSetup(switches, window()) != platform::IDOK)
+        return;
+    if (app)
+        app->m_bBlackWhite = switches.blackWhite;
+    m_bLegend = switches.legend;
+    m_bInfoBar = switches.infoBar;
+    m_bDateTime = switches.dateTime;
+}
 
 void CPostVarnView::OnViewDeformed() {
     if (DeformedShown())

@@ -39,6 +39,14 @@ public:
     void OnOptionsPreferences();
     void OnViewDeformed();
     void OnViewDeformedAndStructure();
+    void OnPostPostscript();
+    void OnFilePageSetup();
+
+    // The printed page's switches; they live as long as the view (black and white is the
+    // application's, kept in its settings).
+    int m_bInfoBar = 1;
+    int m_bLegend = 1;
+    int m_bDateTime = 1;
     // Test seams: Qt's colour and font dialogs (an invalid colour or no font: cancelled).
     std::function<QColor(QColor initial)> chooseColour;
     std::function<bool(QFont& font)> chooseFont;
