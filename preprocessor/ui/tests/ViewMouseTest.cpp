@@ -115,6 +115,11 @@ TEST_F(ConstructionShapes, RubberBandFollowsAndLeavesThePictureAsItWas) {
         app->Settings().m_Colours[CPreQuorlSettings::Grid] = RGB(0, 128, 0);
         view->OnUpdate();
         view->RenderImage().save(QString(dir) + "/prequorl_shapes.png");
+        // The same shapes over the rulers, grid and axes.
+        view->bRuler = view->bGrid = view->bAxes = 1;
+        view->dRulerStep = view->dGridStepX = view->dGridStepY = 1.0;
+        view->OnUpdate();
+        view->RenderImage().save(QString(dir) + "/prequorl_shapes_rulers.png");
     }
 }
 
