@@ -23,6 +23,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Help.h"
+#include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/PostBitmaps.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/PostVarnDoc.h"
@@ -238,19 +239,7 @@ QToolButton* CMainFrame::ToolBarButton(unsigned id) const {
     return nullptr;
 }
 
-bool CMainFrame::EnsureLoadCase() {
-    ViewerModel* m = theModel;
-    if (!m || m->analyses.empty() || m->analyses.front().steps.empty())
-        return false;
-    if (m->currentAnalysis == kNone || m->currentStep == kNone) {
-        ShowMessageBox(LoadString(kNoLoadCase), MB_OK | MB_ICONEXCLAMATION);
-        if (m->currentAnalysis == kNone)
-            m->currentAnalysis = 0;
-        if (m->currentStep == kNone)
-            m->currentStep = 0;
-    }
-    return true;
-}
+bool CMainFrame::EnsureLoadCase() { return ::EnsureLoadCase(); }
 
 void CMainFrame::OnToolBarDropDown(unsigned /*id*/, QMenu* menu) {
     // The component entries come with the contour plots; until then the arrow offers nothing.

@@ -10,12 +10,15 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/GeometryDlg.h"
+#include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/PreferencesDlg.h"
 #include "postprocessor/ui/PrintDialogs.h"
 #include "postprocessor/ui/PostVarnApp.h"
+#include "postprocessor/ui/ResultSelectDlg.h"
 #include "postprocessor/ui/ScreenMenus.h"
 
 namespace {
@@ -74,6 +77,9 @@ void CPostVarnView::RegisterCommands() {
         {32778, &CPostVarnView::OnOptionsFont, nullptr},
         {32783, &CPostVarnView::OnOptionsPreferences, ModelLoaded},
         {32793, &CPostVarnView::OnPostPostscript, ModelLoaded},
+        {32781, &CPostVarnView::OnPostIsoareas, ResultsLoaded},
+        {32780, &CPostVarnView::OnPostIsolines, ResultsLoaded},
+        {32782, &CPostVarnView::OnOptionsSelectLoadCase, ModelLoaded},
         {32796, &CPostVarnView::OnFilePageSetup, nullptr},
     };
     for (const Entry& entry : kCommands) {
@@ -134,6 +140,25 @@ void CPostVarnView::OnOptionsFont() {
 }
 
 void CPostVarnView::OnOptionsPreferences() { RunPreferences(window()); }
+
+namespace {
+// The result dialog of the contour commands; after OK the plot of the chosen set and component.
+void RunContourCommand(QWidget* parent, int (*plot)(int set, int component)) {
+    if (!ResultsLoaded())
+        return;
+    CResultSelectDlg dialog(parent);
+    if (dialog.DoModal() == platform::IDOK && dialog.m_nResult >= 0)
+        plot(dialog.m_nResult, dialog.m_nComponent);
+}
+}  // namespace
+
+void CPostVarnView::OnPostIsoareas() { RunContourCommand(window(), IsoareaPlot); }
+void CPostVarnView::OnPostIsolines() { RunContourCommand(window(), IsolinePlot); }
+
+void CPostVarnView::OnOptionsSelectLoadCase() {
+    CLoadCaseDlg dialog(window());
+    dialog.DoModal();
+}
 
 void CPostVarnView::OnPostPostscript() {
     // The menu item is greyed without a mesh, but a command can still be sent directly: there is

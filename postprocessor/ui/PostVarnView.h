@@ -37,6 +37,9 @@ public:
     void OnOptionsColor();
     void OnOptionsFont();
     void OnOptionsPreferences();
+    void OnPostIsoareas();
+    void OnPostIsolines();
+    void OnOptionsSelectLoadCase();
     void OnViewDeformed();
     void OnViewDeformedAndStructure();
     void OnPostPostscript();
