@@ -23,6 +23,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Help.h"
+#include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/PostBitmaps.h"
 #include "postprocessor/ui/PostVarnApp.h"
@@ -161,7 +162,9 @@ CMainFrame::CMainFrame(CPostVarnDoc* document) : m_document(document) {
     CreateMenus();
     CreateButtonBar();
     CreateStatusBar();
-    // The panels, in the order legend, information, materials (the legend comes with the contours).
+    // The panels, in the order legend, information, materials.
+    m_wndLegendPanel = new CLegendPanel(this);
+    m_wndLegendPanel->Create();
     m_wndInfoPanel = new CInfoPanel(this);
     m_wndInfoPanel->Create();
     m_wndMaterialsPanel = new CMaterialsPanel(this);
@@ -186,6 +189,11 @@ void CMainFrame::RegisterCommands() {
     OnUpdateCommand(ID_VIEW_MATERIALS, [this](CmdUI& ui) {
         ui.Enable(m_wndMaterialsPanel->m_bWanted != 0);
         ui.SetCheck(m_wndMaterialsPanel->isVisible() ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_LEGEND, [this] { OnViewLegendPanel(); });
+    OnUpdateCommand(ID_VIEW_LEGEND, [this](CmdUI& ui) {
+        ui.Enable(m_wndLegendPanel->Active());
+        ui.SetCheck(m_wndLegendPanel->isVisible() ? 1 : 0);
     });
     OnCommand(ID_VIEW_INFO, [this] { OnViewInfo(); });
     OnUpdateCommand(ID_VIEW_INFO, [this](CmdUI& ui) { ui.SetCheck(m_wndInfoPanel->isVisible() ? 1 : 0); });
@@ -413,6 +421,13 @@ void CMainFrame::OnViewMaterialsPanel() {
     const bool up = m_wndMaterialsPanel->isVisible() && m_wndMaterialsPanel->m_bWanted;
     m_wndMaterialsPanel->setVisible(!up);
     m_bMaterialsPanelOn = up ? 0 : 1;
+    activateWindow();
+}
+
+void CMainFrame::OnViewLegendPanel() {
+    const bool up = m_wndLegendPanel->isVisible() && m_wndLegendPanel->Active();
+    m_wndLegendPanel->setVisible(!up);
+    m_bLegendPanelOn = up ? 0 : 1;
     activateWindow();
 }
 

@@ -18,6 +18,7 @@ class QLabel;
 class QToolBar;
 class QToolButton;
 class CInfoPanel;
+class CLegendPanel;
 class CMaterialsPanel;
 class CPostVarnDoc;
 class CPostVarnView;
@@ -65,6 +66,7 @@ public:
     int GetValueAnswer(std::string& answer) const;
 
     // The modeless panels, created hidden with the frame.
+    CLegendPanel& LegendPanel() const { return *m_wndLegendPanel; }
     CMaterialsPanel& MaterialsPanel() const { return *m_wndMaterialsPanel; }
     CInfoPanel& InfoPanel() const { return *m_wndInfoPanel; }
     // The plot layer shows materials (on) or not: the materials panel follows while the user keeps
@@ -72,6 +74,9 @@ public:
     void SetMaterialsWanted(int on);
     void OnViewMaterialsPanel();
     void OnViewInfo();
+    // "&Ver/Valores &numericos": the legend panel hidden when it is up (shown and active), else shown;
+    // the switch follows.
+    void OnViewLegendPanel();
 
     int m_bMaterialsPanelOn = 1;
     int m_bLegendPanelOn = 1;
@@ -108,6 +113,7 @@ private:
     void RegisterCommands();
     void ToggleBar(QWidget* bar);
 
+    CLegendPanel* m_wndLegendPanel = nullptr;
     CInfoPanel* m_wndInfoPanel = nullptr;
     CMaterialsPanel* m_wndMaterialsPanel = nullptr;
     std::string m_strValuePrompt;
