@@ -23,6 +23,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Help.h"
+#include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/PostBitmaps.h"
@@ -249,9 +250,56 @@ QToolButton* CMainFrame::ToolBarButton(unsigned id) const {
 
 bool CMainFrame::EnsureLoadCase() { return ::EnsureLoadCase(); }
 
-void CMainFrame::OnToolBarDropDown(unsigned /*id*/, QMenu* menu) {
-    // The component entries come with the contour plots; until then the arrow offers nothing.
+void CMainFrame::OnToolBarDropDown(unsigned id, QMenu* menu) {
+    EnsureLoadCase();
+    BuildComponentMenu(id == ID_POST_ISOAREAS ? ID_FIRST_ISOAREA_COMPONENT : ID_FIRST_ISOLINE_COMPONENT, menu);
+}
+
+void CMainFrame::BuildComponentMenu(unsigned first, QMenu* menu) {
+    m_componentEntries.clear();
     menu->clear();
+    const ViewerModel* m = theModel;
+    if (!m || m->currentAnalysis < 0 || m->currentAnalysis >= static_cast<int>(m->analyses.size()))
+        return;
+    const AnalysisEntry& analysis = m->analyses[static_cast<std::size_t>(m->currentAnalysis)];
+    if (m->currentStep < 0 || m->currentStep >= static_cast<int>(analysis.steps.size()))
+        return;
+    const StepEntry& step = analysis.steps[static_cast<std::size_t>(m->currentStep)];
+    for (std::size_t i = 0; i < step.sets.size(); ++i) {
+        const ResultSet& set = *step.sets[i];
+        if (set.location != kAtPoints)
+            continue;
+        std::string title = set.name;
+        if (!title.empty() && title.front() == ' ')
+            title.erase(0, 1);
+        QMenu* popup = menu->addMenu(QString::fromStdString(title));
+        for (std::size_t k = 0; k < set.components.size(); ++k) {
+            if (static_cast<int>(m_componentEntries.size()) >= kComponentEntries)
+                return;
+            const unsigned id = first + static_cast<unsigned>(m_componentEntries.size());
+            m_componentEntries.push_back({set.components[k].name, static_cast<int>(i), static_cast<int>(k)});
+            QAction* action = popup->addAction(QString::fromStdString(set.components[k].name));
+            action->setData(id);
+            connect(action, &QAction::triggered, this, [this, id, first] {
+                if (first == ID_FIRST_ISOAREA_COMPONENT)
+                    OnIsoareaComponent(id);
+                else
+                    OnIsolineComponent(id);
+            });
+        }
+    }
+}
+
+void CMainFrame::OnIsoareaComponent(unsigned id) {
+    const std::size_t k = id - ID_FIRST_ISOAREA_COMPONENT;
+    if (id >= ID_FIRST_ISOAREA_COMPONENT && k < m_componentEntries.size())
+        IsoareaPlot(m_componentEntries[k].set, m_componentEntries[k].component);
+}
+
+void CMainFrame::OnIsolineComponent(unsigned id) {
+    const std::size_t k = id - ID_FIRST_ISOLINE_COMPONENT;
+    if (id >= ID_FIRST_ISOLINE_COMPONENT && k < m_componentEntries.size())
+        IsolinePlot(m_componentEntries[k].set, m_componentEntries[k].component);
 }
 
 void CMainFrame::CreateMenus() {

@@ -99,6 +99,22 @@ public:
     // The drop-down arrow of the iso-area (32781) or isoline (32780) button was pressed: fills menu
     // with the components it offers.
     void OnToolBarDropDown(unsigned id, QMenu* menu);
+    // One pop-up per set at the points of the current step (its name without a leading blank), its
+    // components as items with the ids first, first + 1, ... counted over all the sets; at most
+    // kComponentEntries items, so that the iso-area ids never reach the isoline range.
+    void BuildComponentMenu(unsigned first, QMenu* menu);
+    void OnIsoareaComponent(unsigned id);
+    void OnIsolineComponent(unsigned id);
+    static constexpr unsigned ID_FIRST_ISOAREA_COMPONENT = 32802;
+    static constexpr unsigned ID_FIRST_ISOLINE_COMPONENT = 32902;
+    static constexpr int kComponentEntries = 100;
+    struct ComponentEntry {
+        std::string text;
+        int set;
+        int component;
+    };
+    // The entries of the last drop-down, by command offset.
+    std::vector<ComponentEntry> m_componentEntries;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

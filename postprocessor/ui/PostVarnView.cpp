@@ -14,6 +14,7 @@
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
+#include "postprocessor/ui/AddResults.h"
 #include "postprocessor/ui/GeometryDlg.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/PreferencesDlg.h"
@@ -83,6 +84,7 @@ void CPostVarnView::RegisterCommands() {
         {32781, &CPostVarnView::OnPostIsoareas, ResultsLoaded},
         {32780, &CPostVarnView::OnPostIsolines, ResultsLoaded},
         {32782, &CPostVarnView::OnOptionsSelectLoadCase, ModelLoaded},
+        {32776, &CPostVarnView::OnOptionsAddResults, ModelLoaded},
         {32796, &CPostVarnView::OnFilePageSetup, nullptr},
         {platform::ID_FILE_PRINT, &CPostVarnView::OnFilePrint, nullptr},
         {platform::ID_FILE_PRINT_SETUP, &CPostVarnView::OnFilePrintSetup, nullptr},
@@ -164,6 +166,11 @@ void CPostVarnView::OnPostIsolines() { RunContourCommand(window(), IsolinePlot);
 void CPostVarnView::OnOptionsSelectLoadCase() {
     CLoadCaseDlg dialog(window());
     dialog.DoModal();
+}
+
+void CPostVarnView::OnOptionsAddResults() {
+    if (ModelLoaded())
+        AddResultsCommand();
 }
 
 void CPostVarnView::OnPostPostscript() {

@@ -45,6 +45,7 @@ public:
     void OnPostIsoareas();
     void OnPostIsolines();
     void OnOptionsSelectLoadCase();
+    void OnOptionsAddResults();
     void OnViewDeformed();
     void OnViewDeformedAndStructure();
     void OnPostPostscript();

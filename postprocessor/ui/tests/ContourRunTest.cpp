@@ -4,6 +4,7 @@
 // 24.4444, 20 at its corners; 5 colours give the levels 20 + k 0.88889, labelled "%.5g" (the first,
 // 20, falls below the label area). The load-case files are written here: one analysis of type 2
 // with steps 1 .. n, and for the change of analysis a second one of type 1 with one step.
+#include <QMenu>
 #include <QToolButton>
 #include <cmath>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include "platform/qt/TemplateDialog.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "platform/qt/CommonDialogs.h"
+#include "postprocessor/ui/AddResults.h"
 #include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/ResultSelectDlg.h"
 #include "postprocessor/ui/tests/PostQuorlRunFixture.h"
@@ -245,6 +248,137 @@ TEST_F(ContourRun, LastOfThreeHundredStepsCanBeChosen) {
     Then([] { EXPECT_EQ(theModel->currentStep, 299); });
     Quit();
     EXPECT_EQ(Run(), 0);
+}
+
+// A file-open dialog that answers with a path (an empty path: cancelled) and records its title.
+class FileAnswer : public platform::CommonDialogs {
+public:
+    bool OpenFileTitled(QWidget*, const std::string& title, const std::string& filter, std::string& path) override {
+        titles.push_back(title);
+        filters.push_back(filter);
+        if (answer.empty())
+            return false;
+        path = answer;
+        return true;
+    }
+    std::string answer;
+    std::vector<std::string> titles, filters;
+};
+
+TEST_F(ContourRun, DropDownsOfferTheComponentsAtThePointsAndPlotThem) {
+    Start({Placa()});
+    AwaitTopMenu();
+    Then([this] {
+        QToolButton* button = Frame().ToolBarButton(32781);
+        ASSERT_TRUE(button && button->menu());
+        emit button->menu()->aboutToShow();
+        const QList<QAction*> popups = button->menu()->actions();
+        ASSERT_EQ(popups.size(), 2);
+        EXPECT_EQ(popups[0]->text().toStdString(), "Temperatura    ");
+        EXPECT_EQ(popups[1]->text().toStdString(), "Flujo suavizado");
+        const QList<QAction*> flux = popups[1]->menu()->actions();
+        ASSERT_EQ(flux.size(), 3);
+        EXPECT_EQ(flux[0]->data().toUInt(), 32803u);
+        EXPECT_EQ(flux[2]->data().toUInt(), 32805u);
+        flux[2]->trigger();
+        EXPECT_EQ(theModel->plotKind, 2);
+        EXPECT_EQ(theModel->currentComponent, 1);
+        EXPECT_EQ(theModel->currentComponent2, 2);
+        QToolButton* lines = Frame().ToolBarButton(32780);
+        emit lines->menu()->aboutToShow();
+        const QList<QAction*> temperature = lines->menu()->actions()[0]->menu()->actions();
+        ASSERT_EQ(temperature.size(), 1);
+        EXPECT_EQ(temperature[0]->data().toUInt(), 32902u);
+        temperature[0]->trigger();
+        EXPECT_EQ(theModel->plotKind, 3);
+        EXPECT_EQ(theModel->currentComponent, 0);
+    });
+    Quit();
+    EXPECT_EQ(Run(), 0);
+}
+
+// Sets made by hand in one step: a scalar at the points, a scalar at the Gauss points, a set of two
+// components at the points; then sixteen sets of seven components (112 in all).
+TEST_F(ContourRun, ComponentMenuIdsSkipGaussSetsAndStopAtOneHundred) {
+    Start({Placa()});
+    AwaitTopMenu();
+    Then([this] {
+        StepEntry& step = theModel->analyses[0].steps[0];
+        step.sets.clear();
+        step.sets.push_back(std::make_unique<ResultSet>("A", kScalar, kAtPoints, 4));
+        step.sets.push_back(std::make_unique<ResultSet>("G", kScalar, kAtGaussPoints, 2));
+        auto two = std::make_unique<ResultSet>(" B", kVector, kAtPoints, 4);
+        two->components.resize(2);
+        two->componentCount = 2;
+        step.sets.push_back(std::move(two));
+        step.setCount = 3;
+        QMenu menu;
+        Frame().BuildComponentMenu(CMainFrame::ID_FIRST_ISOAREA_COMPONENT, &menu);
+        ASSERT_EQ(menu.actions().size(), 2);
+        EXPECT_EQ(menu.actions()[1]->text().toStdString(), "B");
+        EXPECT_EQ(menu.actions()[0]->menu()->actions()[0]->data().toUInt(), 32802u);
+        const QList<QAction*> b = menu.actions()[1]->menu()->actions();
+        ASSERT_EQ(b.size(), 2);
+        EXPECT_EQ(b[0]->data().toUInt(), 32803u);
+        EXPECT_EQ(b[1]->data().toUInt(), 32804u);
+        EXPECT_EQ(Frame().m_componentEntries[2].set, 2);
+        EXPECT_EQ(Frame().m_componentEntries[2].component, 1);
+        step.sets.clear();
+        for (int i = 0; i < 16; ++i)
+            step.sets.push_back(std::make_unique<ResultSet>("S" + std::to_string(i), kMatrix4, kAtPoints, 4));
+        step.setCount = 16;
+        Frame().BuildComponentMenu(CMainFrame::ID_FIRST_ISOAREA_COMPONENT, &menu);
+        EXPECT_EQ(Frame().m_componentEntries.size(), 100u);
+        unsigned last = 0;
+        for (QAction* popup : menu.actions())
+            for (QAction* item : popup->menu()->actions()) last = std::max(last, item->data().toUInt());
+        EXPECT_EQ(last, 32901u);
+    });
+    Quit();
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ContourRun, AddedResultsAreReadAndAFailedReadKeepsTheAnalyses) {
+    std::ifstream in(Placa(), std::ios::binary);
+    std::ofstream(tempFolder / "sola.dat", std::ios::binary) << in.rdbuf();
+    std::ifstream results(std::string(QUORL_CORE_TEST_DATA) + "/placa.res", std::ios::binary);
+    std::ofstream(tempFolder / "otros.res", std::ios::binary) << results.rdbuf();
+    // A block cut short by the end of the file fails the whole read.
+    std::ofstream(tempFolder / "roto.res", std::ios::binary) << "Temperatura        1    1    1    1    0\n1 20\n";
+    FileAnswer dialogs;
+    platform::SetCommonDialogs(&dialogs);
+    Start({(tempFolder / "sola.dat").string()});
+    AwaitTopMenu();
+    Then([this, &dialogs] {
+        EXPECT_TRUE(theModel->analyses.empty());
+        Frame().Commands().UpdateAll();
+        ASSERT_TRUE(Frame().Commands().Action(32776)->isEnabled());
+        Frame().Commands().Execute(32776);  // cancelled
+        EXPECT_TRUE(theModel->analyses.empty());
+        dialogs.answer = (tempFolder / "otros.res").string();
+        Frame().Commands().Execute(32776);
+        ASSERT_EQ(theModel->analyses.size(), 1u);
+        EXPECT_EQ(theModel->resultsLoaded, 1);
+        Frame().Commands().UpdateAll();
+        EXPECT_TRUE(Frame().Commands().Action(32781)->isEnabled());
+        dialogs.answer = (tempFolder / "roto.res").string();
+        Frame().Commands().Execute(32776);
+        EXPECT_EQ(theModel->analyses.size(), 1u);
+        EXPECT_EQ(theModel->analyses[0].steps[0].sets.size(), 2u);
+        ASSERT_EQ(dialogs.titles.size(), 3u);
+        EXPECT_EQ(dialogs.titles[0], "Añadir resultados");
+        EXPECT_EQ(dialogs.filters[0], "Archivos de resultados|*.res|Todos los archivos|*.*||");
+        ASSERT_FALSE(boxes.texts().empty());
+        EXPECT_EQ(boxes.texts().back().rfind("Error leyendo resultados:", 0), 0u) << ::testing::PrintToString(boxes.texts());
+        dialogs.answer.clear();
+        std::string path;
+        EXPECT_EQ(AskFileName(path, ".dat"), 0);
+        EXPECT_EQ(dialogs.filters.back(), "");
+    });
+    boxes.Answer(platform::IDOK);  // the failed read's message
+    Quit();
+    EXPECT_EQ(Run(), 0);
+    platform::SetCommonDialogs(nullptr);
 }
 
 }  // namespace
