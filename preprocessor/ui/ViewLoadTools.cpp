@@ -22,11 +22,6 @@ namespace {
 
 constexpr unsigned kInitialTempCaption = 74;
 
-// GEOMETRY-PENDING: the element's side bands and polygon come with element entry.
-int PickSideOf(const CMeshElement&, const CViewport&, const QPoint&) { return 0; }
-bool Contains(const CMeshElement&, const CViewport&, const QPoint&) { return false; }
-bool FullRegionOf(const CMeshElement&, const CViewport&, QRegion&) { return false; }
-
 }  // namespace
 
 COndriselDoc* CViewLoadTools::Document() const { return m_view.GetDocument(); }
@@ -34,25 +29,18 @@ COndriselDoc* CViewLoadTools::Document() const { return m_view.GetDocument(); }
 QPoint CViewLoadTools::ScreenPoint(const QPoint& p) const { return m_view.mapToGlobal(p); }
 
 CNode* CViewLoadTools::PickNode(const QPoint& p) const {
-    COndriselDoc* doc = Document();
-    if (!doc)
+    if (!Document())
         return nullptr;
-    for (const auto& node : doc->m_Nodes) {
-        // Within 10 pixels of the node's pixel, right and bottom edges excluded.
-        const QPoint q = m_view.Viewport().WorldToClient(CPoint4(node->m_dX, node->m_dY, 0.0));
-        if (p.x() >= q.x() - 10 && p.x() < q.x() + 10 && p.y() >= q.y() - 10 && p.y() < q.y() + 10)
+    for (const auto& node : Document()->m_Nodes)
+        if (node->HitTest(p, m_view.Viewport()))
             return node.get();
-    }
     return nullptr;
 }
 
 void CViewLoadTools::AddNodeArea(const CNode& node) {
-    const PixelRect r = node.Draw(nullptr, m_view.Viewport(), *Document(), m_view.Settings());
-    // The node's symbols and label, with the disc's square of half-size 9 around its pixel.
-    const QPoint q = m_view.Viewport().WorldToClient(CPoint4(node.m_dX, node.m_dY, 0.0));
-    QRegion area(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
-    area += QRect(q.x() - 9, q.y() - 9, 19, 19);
-    m_view.Mouse().AddPendingRegion(area);
+    QRegion area;
+    if (node.AreaRegion(m_view.Viewport(), *Document(), m_view.Settings(), area))
+        m_view.Mouse().AddPendingRegion(area);
 }
 
 void CViewLoadTools::AddSideArea(const CSide& side) {
@@ -119,7 +107,7 @@ bool CViewLoadTools::SideClick(const QPoint& p, int mode) {
     CMeshElement* element = nullptr;
     int s = 0;
     for (const auto& candidate : doc->m_Elements) {
-        const int picked = PickSideOf(*candidate, m_view.Viewport(), p);
+        const int picked = candidate->PickSide(m_view.Viewport(), p);
         if (picked >= 1 && picked <= candidate->SideCount()) {
             element = candidate.get();
             s = picked;
@@ -216,7 +204,7 @@ CViewLoadTools::NodeErased CViewLoadTools::EraseNodeAt(const QPoint& p) {
         return NodeErased::Nothing;
     doc.SetModifiedFlag(true);
     AddNodeArea(*node);
-    /* GEOMETRY-PENDING: drop node from the view's pick */
+    /*FORGET*/ (void)node;
     CMeshElement::RemoveNodeFromList(node, doc.m_Nodes);
     m_view.Mouse().FlushPendingRegion();
     return NodeErased::Node;
@@ -250,7 +238,7 @@ void CViewLoadTools::EraseSide(SideList& sides, SideList::iterator side) {
 bool CViewLoadTools::EraseElementAt(const QPoint& p) {
     ElementList& elements = Document()->m_Elements;
     const auto hit = std::find_if(elements.begin(), elements.end(),
-                                  [&](const auto& element) { return Contains(*element, m_view.Viewport(), p); });
+                                  [&](const auto& element) { return element->ContainsPoint(m_view.Viewport(), p) != 0; });
     if (hit == elements.end())
         return false;
     EraseElement(hit);
@@ -281,8 +269,7 @@ void CViewLoadTools::EraseElement(ElementList::iterator it) {
         }
     }
     QRegion area;
-    if (FullRegionOf(*element, m_view.Viewport(), area))
-        m_view.Mouse().AddPendingRegion(area);
+    m_view.Mouse().AddPendingRegion(element->FullRegion(m_view.Viewport(), area));
     for (int i = 1; i <= element->NodeCount(); ++i) {
         if (CNode* node = element->GetNode(i))
             AddNodeArea(*node);
@@ -293,7 +280,7 @@ void CViewLoadTools::EraseElement(ElementList::iterator it) {
                                 return other.get() != element && other->UsesNode(node);
                             });
         if (node && !shared)
-            (void)0; /* GEOMETRY-PENDING: drop node from the view's pick */
+            /*FORGET*/ (void)node;
     }
     element->RemoveOrphanNodes(doc.m_Elements, doc.m_Nodes);
     doc.m_Elements.erase(it);

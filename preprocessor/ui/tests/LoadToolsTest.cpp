@@ -38,7 +38,11 @@ protected:
         } else {
             Enter(type, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
         }
-        view->resize(500, 400);
+        // Shown and laid out first, so that the view keeps its size and place through the modal
+        // runs of the dialogs (their event loops would otherwise lay the frame out mid-test).
+        frame->resize(700, 600);
+        frame->show();
+        guitest::Settle();
         view->OnInitialUpdate();
         doc->SetModifiedFlag(false);
     }
@@ -115,10 +119,6 @@ TEST_F(LoadTools, PointFluxDialogShowsTheNodeAndCancelChangesNothing) {
     Begin();
     Node(3)->m_dPointFlux = 5.0;
     Node(3)->m_bPointFlux = 1;
-    // The frame shown and laid out first: the view's place on the screen is final.
-    frame->show();
-    guitest::Settle();
-    view->OnInitialUpdate();
     SetMode(prequorl::kModePointFlux);
     const QPoint click = Px(1, 1);
     const QPoint expected = view->mapToGlobal(click);
@@ -412,3 +412,228 @@ TEST_F(Eraser, ConstructionShapeGoesWithoutModifyingTheDocument) {
     EXPECT_TRUE(doc->m_AuxShapes.empty());
     EXPECT_FALSE(doc->IsModified());
 }
+
+// --- Sides: clicks ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Answers the side dialog: the element number in its title, then OK with a flux typed in row 1, or
+// Cancel.
+struct SideAnswer {
+    int button;
+    const char* flux;
+    std::string* title;
+};
+
+void AnswerSideDialog(SideAnswer answer) {
+    guitest::WhenModal([answer](QWidget& modal) {
+        auto& dlg = dynamic_cast<CSideLoadEditDlg&>(modal);
+        if (answer.title)
+            *answer.title = dlg.GetWindowText();
+        if (answer.flux)
+            dlg.SetDlgItemText(CSideLoadEditDlg::kValueIds[0], answer.flux);
+        dlg.SendCommand(answer.button);
+    });
+}
+
+}  // namespace
+
+TEST_F(SideTools, LoadedSideOpensTheDialogAndOkAddsItNumbered) {
+    Begin();
+    SetMode(prequorl::kModeSideFlux);
+    // Just below the middle of the bottom side: side 1 of element 1.
+    const QPoint bottom = Px(0.5, 0) + QPoint(0, 3);
+    AnswerSideDialog({platform::IDCANCEL, "4", nullptr});
+    Click(bottom);
+    EXPECT_TRUE(doc->m_LoadedSides.empty());
+    EXPECT_FALSE(doc->IsModified());
+
+    std::string title;
+    AnswerSideDialog({platform::IDOK, "4", &title});
+    Click(bottom);
+    EXPECT_EQ(title, "Flujo y temperatura externa sobre un lado - Elemento 1");
+    ASSERT_EQ(doc->m_LoadedSides.size(), 1u);
+    CSide& first = *doc->m_LoadedSides.front();
+    EXPECT_EQ(first.m_nNumber, 1);
+    EXPECT_EQ(first.m_dValues[0], 4.0);
+    EXPECT_EQ(first.m_nNodeNumbers, (std::array<int, 3>{1, 2, 0}));
+    EXPECT_TRUE(doc->IsModified());
+
+    // A second click on it edits that side and adds nothing; Cancel leaves it as it was.
+    AnswerSideDialog({platform::IDOK, "6", nullptr});
+    Click(bottom);
+    ASSERT_EQ(doc->m_LoadedSides.size(), 1u);
+    EXPECT_EQ(first.m_dValues[0], 6.0);
+    AnswerSideDialog({platform::IDCANCEL, "9", nullptr});
+    Click(bottom);
+    EXPECT_EQ(first.m_dValues[0], 6.0);
+
+    // Another side is numbered count + 1: the right side (1,0) -> (1,1), side 2 of element 1.
+    AnswerSideDialog({platform::IDOK, nullptr, nullptr});
+    Click(Px(1, 0.5) + QPoint(3, 0));
+    ASSERT_EQ(doc->m_LoadedSides.size(), 2u);
+    EXPECT_EQ(doc->m_LoadedSides.back()->m_nNumber, 2);
+    EXPECT_EQ(doc->m_LoadedSides.back()->m_nSideIndex, 2);
+}
+
+TEST_F(SideTools, ConvectionSideIsAddedAtOnceAndASecondClickEditsIt) {
+    Begin();
+    SetMode(prequorl::kModeConvection);
+    const QPoint top = Px(0.5, 1) + QPoint(0, -3);  // side 2 of element 2, (1,1) -> (0,1)
+    {
+        guitest::ModalAnswerer none([](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(2); });
+        Click(top);
+        EXPECT_EQ(none.count(), 0);
+    }
+    ASSERT_EQ(doc->m_ConvectionSides.size(), 1u);
+    CSide& side = *doc->m_ConvectionSides.front();
+    EXPECT_EQ(side.m_bConvection, 1);
+    EXPECT_EQ(side.m_nNumber, 1);
+    EXPECT_EQ(side.m_nElementNumber, 2);
+    EXPECT_TRUE(doc->IsModified());
+    std::string title;
+    AnswerSideDialog({platform::IDOK, "2", &title});
+    Click(top);
+    EXPECT_EQ(title, "Flujo y temperatura externa sobre un lado - Elemento 2");
+    EXPECT_EQ(doc->m_ConvectionSides.size(), 1u);
+    EXPECT_TRUE(doc->m_LoadedSides.empty());
+    // Nowhere near a side: nothing.
+    Click(Px(0.7, 0.3));
+    EXPECT_EQ(doc->m_ConvectionSides.size(), 1u);
+}
+
+TEST_F(SideTools, PlacaWithEveryLoadRendered) {
+    Begin();
+    app->Settings().m_Colours[CPreQuorlSettings::BackGround] = RGB(255, 255, 255);
+    view->OnUpdate();
+    SetMode(prequorl::kModePrescribedTemp);
+    view->Modes().dPrescribedTemp = 20.0;
+    Click(Px(0, 0));
+    Click(Px(0, 1));
+    SetMode(prequorl::kModePointFlux);
+    guitest::WhenModal([](QWidget& modal) {
+        auto& dlg = dynamic_cast<CPointFluxEditDlg&>(modal);
+        dlg.SetDlgItemText(CPointFluxEditDlg::IDC_FLUX, "5");
+        dlg.SendCommand(platform::IDOK);
+    });
+    Click(Px(1, 1));
+    SetMode(prequorl::kModeSideFlux);
+    AnswerSideDialog({platform::IDOK, "3", nullptr});
+    Click(Px(0.5, 0) + QPoint(0, 3));
+    SetMode(prequorl::kModeConvection);
+    Click(Px(1, 0.5) + QPoint(3, 0));
+    doc->m_Problem.m_nType = 1;
+    SetMode(prequorl::kModeInitialTemp);
+    view->Modes().dInitialTemp = 50.0;
+    Click(Px(1, 0));
+    const QImage image = view->RenderImage();
+    guitest::SavePng(image, QStringLiteral("prequorl_placa_loads"));
+    EXPECT_EQ(doc->m_LoadedSides.size(), 1u);
+    EXPECT_EQ(doc->m_ConvectionSides.size(), 1u);
+    EXPECT_EQ(Node(2)->m_dInitialTemperature, 50.0);
+}
+
+// --- Eraser, one table -------------------------------------------------------------------------------
+
+namespace {
+
+// A small placa (25 pixels to the unit, so that one click can be near node 3, in the pick region of
+// the diagonal side and inside element 1 at once) with: loaded sides on element 1's bottom (1),
+// element 2's diagonal (2) and element 2's top (3); a convection side on element 2's diagonal; node 3
+// carrying a prescribed temperature, an initial temperature and a point flux; a free node at
+// (2.4, 0.5); a vertical construction line at x = 0.3 (through both elements) and a horizontal one at
+// y = -2.5 (outside the mesh and every side's pick region, which reaches 1.2 x 24 pixels = 1.15 units).
+struct EraseStep {
+    const char* click;  // "node3", "free", "side2", "shapeIn", "shapeOut"
+    int prescribed, pointFlux;
+    double initial;
+    size_t nodes, elements, loaded, convection, shapes;
+    std::vector<int> loadedNumbers;
+    bool modified;
+};
+
+struct EraseCase {
+    const char* name;
+    std::vector<EraseStep> steps;
+};
+
+const EraseCase kEraseCases[] = {
+    {"NodeAttributesThenSidesThenElement",
+     {{"node3", 0, 1, 5.0, 5, 2, 3, 1, 2, {1, 2, 3}, true},
+      {"node3", 0, 1, 0.0, 5, 2, 3, 1, 2, {1, 2, 3}, true},
+      {"node3", 0, 0, 0.0, 5, 2, 3, 1, 2, {1, 2, 3}, true},
+      // The fourth click keeps node 3 (elements use it), erases the diagonal's loaded side (2) and
+      // convection side, then element 1 with its bottom side (1) and node 2, which only it used.
+      {"node3", 0, 0, 0.0, 4, 1, 1, 0, 2, {1}, true}}},
+    {"FreeNodeAtTheFirstClick", {{"free", 1, 1, 5.0, 4, 2, 3, 1, 2, {1, 2, 3}, true}}},
+    {"SidesThenTheElementUnderThem",
+     // Inside element 1 near the diagonal's middle: its loaded side (2) and convection side go, then
+     // element 1 with side 1 and node 2; side 3 is renumbered 1.
+     {{"side2", 1, 1, 5.0, 4, 1, 1, 0, 2, {1}, true}}},
+    {"ShapeOnlyWhereNoElementIsHit",
+     // On the vertical line inside element 2: element 2 goes with its three sides and node 4, the
+     // line stays; then the horizontal line outside the mesh goes, the document unmodified.
+     {{"shapeIn", 1, 1, 5.0, 4, 1, 1, 0, 2, {1}, true}, {"shapeOut", 1, 1, 5.0, 4, 1, 1, 0, 1, {1}, false}}},
+};
+
+class EraserTable : public LoadToolsFixture, public ::testing::WithParamInterface<EraseCase> {};
+
+}  // namespace
+
+TEST_P(EraserTable, ClicksEraseInOrder) {
+    Begin();
+    // Fitted box [0, 2.4] x [0, 1] with 40-pixel margins: (140 - 80) / 2.4 = 25 pixels to the unit.
+    view->resize(140, 200);
+    CMeshElement::FindOrAddNode(CPoint4(2.4, 0.5, 0), doc->m_Nodes);
+    CNode& node3 = *Node(3);
+    node3.m_bPrescribed = 1;
+    node3.m_dPrescribedTemperature = 20.0;
+    node3.m_dInitialTemperature = 5.0;
+    node3.m_bPointFlux = 1;
+    node3.m_dPointFlux = 3.0;
+    AddSide(Element(1), 1, false);
+    AddSide(Element(2), 1, false);
+    AddSide(Element(2), 2, false);
+    AddSide(Element(2), 1, true);
+    doc->m_AuxShapes.push_back(std::make_unique<CLineVert>());
+    doc->m_AuxShapes.push_back(std::make_unique<CLineHorz>());
+    view->OnInitialUpdate();
+    ASSERT_NEAR(view->Viewport().PixelsToWorld(25), 1.0, 0.05);
+    doc->m_AuxShapes[0]->AddPoint(Px(0.3, 0.5), CPoint4(0.3, 0.5, 0));
+    doc->m_AuxShapes[1]->AddPoint(Px(0.2, -2.5), CPoint4(0.2, -2.5, 0));
+    doc->SetModifiedFlag(false);
+    SetMode(prequorl::kModeEraser);
+
+    const std::map<std::string, QPoint> clicks = {
+        // From node 3, 4.95 pixels back along the diagonal and 3.5 pixels into element 1: within the
+        // node's 10 pixels, inside element 1, and in the diagonal side's pick region, whose end lies
+        // 0.1 x 35.4 = 3.5 pixels from node 3 on the side and nears it with depth.
+        {"node3", Px(1, 1) + QPoint(-1, 6)},
+        {"free", Px(2.4, 0.5)},
+        {"side2", Px(0.5, 0.5) + QPoint(3, 0)},
+        {"shapeIn", Px(0.3, 0.6)},
+        {"shapeOut", Px(0.8, -2.5)},
+    };
+    for (const EraseStep& step : GetParam().steps) {
+        SCOPED_TRACE(step.click);
+        Click(clicks.at(step.click));
+        if (Node(3)) {
+            EXPECT_EQ(Node(3)->m_bPrescribed, step.prescribed);
+            EXPECT_EQ(Node(3)->m_bPointFlux, step.pointFlux);
+            EXPECT_EQ(Node(3)->m_dInitialTemperature, step.initial);
+        }
+        EXPECT_EQ(doc->m_Nodes.size(), step.nodes);
+        EXPECT_EQ(doc->m_Elements.size(), step.elements);
+        EXPECT_EQ(doc->m_LoadedSides.size(), step.loaded);
+        EXPECT_EQ(doc->m_ConvectionSides.size(), step.convection);
+        EXPECT_EQ(doc->m_AuxShapes.size(), step.shapes);
+        std::vector<int> numbers;
+        for (const auto& side : doc->m_LoadedSides) numbers.push_back(side->m_nNumber);
+        EXPECT_EQ(numbers, step.loadedNumbers);
+        EXPECT_EQ(doc->IsModified(), step.modified);
+        doc->SetModifiedFlag(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Eraser, EraserTable, ::testing::ValuesIn(kEraseCases),
+                         [](const auto& info) { return std::string(info.param.name); });

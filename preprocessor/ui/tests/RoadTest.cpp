@@ -229,7 +229,10 @@ TEST_P(RoadLinear, BoundaryValuesOfALinearFieldGiveItInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Road, RoadLinear, ::testing::ValuesIn(kLinearCases),
-                         [](const auto& info) { return std::string(info.param.file).substr(7, 4); });
+                         [](const auto& info) {
+                             const std::string file(info.param.file);
+                             return file.substr(7, file.find('.') - 7);
+                         });
 
 // A QU4 strip of three cells over [0,3] x [0,1], held at 100 on its left side, a convection side on
 // its right end, transient; initial temperatures given to two nodes and saved, then to every node and
