@@ -42,6 +42,7 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     OnCommand(ID_VIEW_RESTORE_ZOOM, &COndriselView::OnViewRestoreZoom);
     OnCommand(ID_VIEW_REDRAW, &COndriselView::OnViewRedraw);
     OnCommand(ID_LIBRARY_ELEMENT, &COndriselView::OnLibraryElement);
+    OnCommand(ID_TOOL_RENUMBER, &COndriselView::OnToolsRenumber);
     OnCommand(ID_OPTIONS_DRAWING, &COndriselView::OnOptionsDrawing);
     OnCommand(ID_OPTIONS_COLORS, &COndriselView::OnOptionsColors);
     OnCommand(ID_OPTIONS_FONT, &COndriselView::OnOptionsFont);
@@ -66,10 +67,6 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
 
 int COndriselView::Mode() const {
     return m_pModes->nMode;
-}
-
-void COndriselView::CancelPending() {
-    // The prototype's band and its unused nodes come with element entry; nothing is pending before.
 }
 
 COndriselView::~COndriselView() = default;

@@ -16,6 +16,7 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {15, "Ningún material estaba en uso y se han eliminado todos.\nSe ha creado un material por defecto."},
     {19, "Triángulo 3 nodos"},
     {20, "Triángulo 6 nodos"},
+    {21, " - Nodo "},
     {25, "Material%d"},
     {28, "Valores incorrectos en la\ndefinición de máximos i/o mínimos"},
     {29, "Valores incorrectos en la definición de la rejilla"},
