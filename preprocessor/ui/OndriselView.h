@@ -176,6 +176,8 @@ private:
     void RepaintIfVisible(const PixelRect& rect);
     // The prototype gives back its last node (a quadratic one all its completion) after a refusal.
     void TakeBackLastNode();
+    // The picked node is still one of the document's (else the pick and the ghost are dropped).
+    bool PickedNodeAlive();
     // The area of the node, its elements and their loaded and convection sides, into the pending region.
     void CollectNodeArea(CNode& node, const std::vector<CMeshElement*>& elements);
 

@@ -240,6 +240,17 @@ void COndriselView::OnDocumentClearing() {
     m_pMouse->DiscardPendingRegion();
 }
 
+bool COndriselView::PickedNodeAlive() {
+    // A second guard beside ForgetNode: a node deleted by a path that did not say so is never used.
+    if (pPickedNode && m_pDocument)
+        for (const auto& node : m_pDocument->m_Nodes)
+            if (node.get() == pPickedNode)
+                return true;
+    pPickedNode = nullptr;
+    pGhostPoint.reset();
+    return false;
+}
+
 void COndriselView::ForgetNode(const CNode* node) {
     if (node && node == pPickedNode) {
         pPickedNode = nullptr;
@@ -264,7 +275,7 @@ void COndriselView::CollectNodeArea(CNode& node, const std::vector<CMeshElement*
 }
 
 bool COndriselView::MoveNode(const CPoint4& world) {
-    if (!pPickedNode || !m_pDocument)
+    if (!PickedNodeAlive())
         return false;
     CNode& node = *pPickedNode;
     if (SamePlace(node, world) || AnyNodeAt(m_pDocument->m_Nodes, world)) {
@@ -304,7 +315,7 @@ bool COndriselView::MoveNode(const CPoint4& world) {
 }
 
 void COndriselView::OnNodeButtonDown(const QPoint& pixel) {
-    if (!pPickedNode) {
+    if (!PickedNodeAlive()) {
         pPickedNode = PickNode(pixel);
         return;
     }
@@ -318,7 +329,7 @@ void COndriselView::OnNodeButtonDown(const QPoint& pixel) {
 }
 
 void COndriselView::OnNodeMouseMove(const QPoint& pixel) {
-    if (!pPickedNode || !m_pDocument)
+    if (!PickedNodeAlive())
         return;
     if (auto dc = EditingDC()) {
         if (pGhostPoint)

@@ -573,6 +573,37 @@ TEST_F(PrototypeLifetime, PickedNodeTakenBackByARefusedElementIsDropped) {
     Move(1.5, 2.5);
 }
 
+TEST_F(PrototypeLifetime, PickedNodeDeletedWithoutNoticeIsNeverUsed) {
+    Begin("TRI3");
+    Mode(32787);
+    Clicks({{0, 0}, {1, 0}, {1, 1}});
+    Mode(32785);
+    Click(1, 1);
+    Move(2, 2);
+    ASSERT_NE(view->PickedNode(), nullptr);
+    // Deleted as a tool of another mode might, without ForgetNode.
+    doc->m_Elements.clear();
+    doc->m_Nodes.remove_if([&](const auto& node) { return node.get() == view->PickedNode(); });
+    Move(2.5, 2.5);
+    EXPECT_EQ(view->PickedNode(), nullptr);
+    Click(0, 0);
+    EXPECT_EQ(view->PickedNode(), NodeAt(0, 0));
+}
+
+TEST_F(PrototypeLifetime, ForgetNodeDropsOnlyThePickedNode) {
+    Begin("TRI3");
+    Mode(32787);
+    Clicks({{0, 0}, {1, 0}, {1, 1}});
+    Mode(32785);
+    Click(1, 1);
+    Move(2, 2);
+    view->ForgetNode(NodeAt(0, 0));
+    EXPECT_EQ(view->PickedNode(), NodeAt(1, 1));
+    view->ForgetNode(NodeAt(1, 1));
+    EXPECT_EQ(view->PickedNode(), nullptr);
+    EXPECT_FALSE(view->GhostPoint().has_value());
+}
+
 TEST_F(PrototypeLifetime, AHalfEnteredShapeHoldsNoNodeAndStays) {
     Begin("TRI3");
     Mode(32815);
