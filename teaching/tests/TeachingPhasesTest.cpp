@@ -32,6 +32,7 @@
 #include "platform/StringTable.h"
 #include "shell/CalcFlow.h"
 #include "shell/ColorView.h"
+#include "shell/PerfilView.h"
 #include "teaching/common/tests/DocumentFixture.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/global/GlobalDialogs.h"
@@ -175,6 +176,13 @@ TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
     EXPECT_EQ(item.dialogs, phaseOne);
     EXPECT_TRUE(item.boxes.empty());
     EXPECT_EQ(item.phaseAfter, 1);
+    // The band-profile view shows element 1's assembly at once: its non-zero cells (mark 2), its
+    // zero (1,3) (mark 1), and node 4's cells still unplaced (0).
+    const CPerfilView& profile = *Frame().PerfilView();
+    EXPECT_EQ(profile.MatrixMark(1, 1), 2);
+    EXPECT_EQ(profile.MatrixMark(2, 3), 2);
+    EXPECT_EQ(profile.MatrixMark(1, 3), 1);
+    EXPECT_EQ(profile.MatrixMark(4, 4), 0);
     item = Walk([&] { ClickElement(2); });
     EXPECT_EQ(item.dialogs, phaseOne);
     EXPECT_EQ(item.boxes, Strings{Text(62)});
@@ -209,6 +217,19 @@ TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
     EXPECT_EQ(item.dialogs, Strings{"CBoundaryCondDlg"});
     EXPECT_EQ(item.boxes, Strings{Text(72)});
     ASSERT_EQ(item.phaseAfter, 4);
+    // The condition tables carried from node 1 to node 4: both accepted eliminations hold their
+    // lines. After imposition K has 1.0 on the diagonals of equations 1 and 4 and zero elsewhere in
+    // their rows and columns, so those lines are 1 (zero) but for the diagonal 2 (non-zero); the
+    // 2-3 block keeps 3 (non-zero in K*). vF = (20, 15, 20, 20): entries 1 and 4 are 2, entries 2
+    // and 3 keep f*'s codes (0, 3) from f* = (0, 0, 5, 0).
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) {
+            const bool line = i == 1 || i == 4 || j == 1 || j == 4;
+            EXPECT_EQ(Doc().mBoundaryState.Get(i, j), !line ? 3 : i == j ? 2 : 1) << i << "," << j;
+        }
+    EXPECT_EQ((std::vector<int>{Doc().vBoundaryState(1), Doc().vBoundaryState(2), Doc().vBoundaryState(3),
+                                Doc().vBoundaryState(4)}),
+              (std::vector<int>{2, 0, 3, 2}));
 
     // Phase 4: the viewer, and on without a question.
     item = Walk([&] { Frame().Commands().Execute(32772); });
