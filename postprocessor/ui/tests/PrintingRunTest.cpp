@@ -182,9 +182,24 @@ TEST_F(PostQuorlRun, PrintPreviewAndPrintSetUpGoThroughTheProgramsPrinter) {
         EXPECT_EQ(printing.setups, 1);
         CPostVarnView& view = *Frame().View();
         bool previewFlag = false;
-        printing.duringPreview = [&] { previewFlag = view.m_bPrintPreview == 1; };
+        QSize afterViewResize, afterFrameResize, viewAfterFrameResize;
+        printing.duringPreview = [&] {
+            previewFlag = view.m_bPrintPreview == 1;
+            // The view's own size changes while the main window keeps its size are the preview's
+            // layout: the device keeps its picture. A change of the main window reaches the device.
+            view.resize(view.width() - 50, view.height() - 40);
+            afterViewResize = MswinBackBufferImage().size();
+            Frame().resize(Frame().width() + 60, Frame().height() + 40);
+            guitest::Settle();
+            afterFrameResize = MswinBackBufferImage().size();
+            viewAfterFrameResize = view.size();
+        };
+        const QSize before = MswinBackBufferImage().size();
         Frame().Commands().Execute(kPreviewCommand);
         EXPECT_TRUE(previewFlag);
+        EXPECT_EQ(afterViewResize, before);
+        EXPECT_NE(afterFrameResize, before);
+        EXPECT_EQ(afterFrameResize, viewAfterFrameResize);
         EXPECT_EQ(view.m_bPrintPreview, 0);
         EXPECT_EQ(printing.previews, 1);
         EXPECT_EQ(PdfPages(pdf), 1);
