@@ -8,6 +8,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "postprocessor/graphics/ContourPlot.h"
+#include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/tests/PostQuorlRunFixture.h"
 
 namespace {
@@ -203,6 +206,35 @@ TEST_F(PostQuorlRun, PrintPreviewAndPrintSetUpGoThroughTheProgramsPrinter) {
         EXPECT_EQ(view.m_bPrintPreview, 0);
         EXPECT_EQ(printing.previews, 1);
         EXPECT_EQ(PdfPages(pdf), 1);
+    });
+    boxes.Answer(platform::IDYES);
+    Then([this] { Frame().close(); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, PrintPreviewHidesTheLegendPanelAndShowsItAgain) {
+    QTemporaryDir dir;
+    PdfPrinting printing(fs::path(dir.path().toStdString()) / "preview.pdf");
+    Start({Placa()});
+    AwaitTopMenu();
+    Then([&] {
+        theModel->currentAnalysis = theModel->currentStep = 0;
+        IsoareaPlot(0, 0);
+        CLegendPanel& panel = Frame().LegendPanel();
+        ASSERT_TRUE(panel.isVisible());
+        bool shownDuringPreview = true;
+        printing.duringPreview = [&] { shownDuringPreview = panel.isVisible(); };
+        Frame().Commands().Execute(kPreviewCommand);
+        EXPECT_FALSE(shownDuringPreview);
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(Frame().m_bLegendPanelOn, 1);
+        // Switched off by the user before: it stays off after the preview.
+        Frame().OnViewLegendPanel();
+        ASSERT_FALSE(panel.isVisible());
+        Frame().Commands().Execute(kPreviewCommand);
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(Frame().m_bLegendPanelOn, 0);
+        EXPECT_EQ(printing.previews, 2);
     });
     boxes.Answer(platform::IDYES);
     Then([this] { Frame().close(); });
