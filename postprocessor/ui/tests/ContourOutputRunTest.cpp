@@ -41,6 +41,25 @@ void SaveShot(const QImage& image, const QString& name) {
     image.save(QStringLiteral("/tmp/shots/45/") + name + QStringLiteral(".png"));
 }
 
+// The pictures in a row, for looking at them together.
+void SaveSideBySide(const std::vector<QImage>& pictures, const QString& name) {
+    int width = 0, height = 0;
+    for (const QImage& p : pictures) {
+        width += p.width() + 10;
+        height = std::max(height, p.height());
+    }
+    QImage row(width, height, QImage::Format_RGB32);
+    row.fill(Qt::white);
+    QPainter painter(&row);
+    int x = 0;
+    for (const QImage& p : pictures) {
+        painter.drawImage(x, height - p.height(), p);
+        x += p.width() + 10;
+    }
+    painter.end();
+    SaveShot(row, name);
+}
+
 QColor Colour(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 bool Near(const QColor& a, const QColor& b, int tolerance) {
@@ -101,7 +120,9 @@ TEST_F(PostQuorlRun, FiveBandIsoareasOnPostscriptShowTheScreensBands) {
         PlotFiveBands();
         const std::array<QColor, 5> screen = ScreenBandColours();
         const COLORREF background = MswinGetColorTable()[16];
-        SaveShot(MswinBackBufferImage(), QStringLiteral("screen_isoareas"));
+        const QImage screenPicture = MswinBackBufferImage().copy();
+        SaveShot(screenPicture, QStringLiteral("screen_isoareas"));
+        std::vector<QImage> sideBySide = {screenPicture};
         for (const PostscriptCase& c : cases) {
             SCOPED_TRACE(c.extension);
             boxes.Clear();
@@ -125,6 +146,7 @@ TEST_F(PostQuorlRun, FiveBandIsoareasOnPostscriptShowTheScreensBands) {
                 continue;
             }
             SaveShot(page, QStringLiteral("postscript_isoareas") + QString::fromLatin1(c.extension).replace('.', '_'));
+            sideBySide.push_back(page);
             const QColor pageBackground = c.colour ? QColor(223, 223, 223) : QColor(255, 255, 255);
             std::array<QColor, 5> expected = screen;
             if (!c.colour)
@@ -156,6 +178,7 @@ TEST_F(PostQuorlRun, FiveBandIsoareasOnPostscriptShowTheScreensBands) {
             EXPECT_NEAR(page.width(), 2350 * 0.24, 2);
             EXPECT_NEAR(page.height(), 1880 * 0.24, 2);
         }
+        SaveSideBySide(sideBySide, QStringLiteral("side_by_side_screen_cps_ps"));
     });
     boxes.Answer(platform::IDYES);
     Then([this] { Frame().close(); });
@@ -204,12 +227,14 @@ TEST_F(PostQuorlRun, PrintedIsoareasShowThePlotsLegendInColourOrGrey) {
             int blackWhite;
             const char* shot;
         };
+        std::vector<QImage> printedPages = {MswinBackBufferImage().scaled(MswinBackBufferImage().size() / 2)};
         for (const Case c : {Case{0, "print_isoareas"}, Case{1, "print_isoareas_bn"}}) {
             SCOPED_TRACE(c.shot);
             app->m_bBlackWhite = c.blackWhite;
             QImage page;
             const std::vector<DrawRecord> records = PrintOnImage(view, page);
             SaveShot(page, QString::fromLatin1(c.shot));
+            printedPages.push_back(page.scaled(page.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             // The legend: title, the labels of bands 1 to 4 (their lower levels), min and max. The
             // levels are single precision: w = (24.4444f - 20) / 5 = 0.88888013f, and the levels
             // 20 + k w summed in floats are 20.8889, 21.7778, 22.6666, 23.5555 at six digits.
@@ -231,6 +256,7 @@ TEST_F(PostQuorlRun, PrintedIsoareasShowThePlotsLegendInColourOrGrey) {
             }
             EXPECT_EQ(ScreenBandColours(), screen);  // the screen keeps its colours
         }
+        SaveSideBySide(printedPages, QStringLiteral("side_by_side_screen_print_bn"));
         // Fixed intervals of 1 degree: 5 bands again (trunc(4.4444 / 1) + 1); the printed legend
         // follows the plot and the printing ends.
         app->m_bBlackWhite = 0;

@@ -214,7 +214,8 @@ TEST_F(PostQuorlRun, PrintPreviewAndPrintSetUpGoThroughTheProgramsPrinter) {
 
 TEST_F(PostQuorlRun, PrintPreviewHidesTheLegendPanelAndShowsItAgain) {
     QTemporaryDir dir;
-    PdfPrinting printing(fs::path(dir.path().toStdString()) / "preview.pdf");
+    const fs::path pdf = fs::path(dir.path().toStdString()) / "isoareas.pdf";
+    PdfPrinting printing(pdf);
     Start({Placa()});
     AwaitTopMenu();
     Then([&] {
@@ -235,6 +236,10 @@ TEST_F(PostQuorlRun, PrintPreviewHidesTheLegendPanelAndShowsItAgain) {
         EXPECT_FALSE(panel.isVisible());
         EXPECT_EQ(Frame().m_bLegendPanelOn, 0);
         EXPECT_EQ(printing.previews, 2);
+        // The iso-areas printed to a PDF file: one page.
+        fs::remove(pdf);
+        Frame().Commands().Execute(kPrintCommand);
+        EXPECT_EQ(PdfPages(pdf), 1);
     });
     boxes.Answer(platform::IDYES);
     Then([this] { Frame().close(); });
