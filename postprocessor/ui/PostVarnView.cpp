@@ -17,6 +17,7 @@
 #include "postprocessor/ui/AddResults.h"
 #include "postprocessor/ui/GeometryDlg.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
+#include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PreferencesDlg.h"
 #include "postprocessor/ui/PrintDialogs.h"
 #include "postprocessor/ui/PrintedPage.h"
@@ -200,7 +201,12 @@ void CPostVarnView::OnFilePrintPreview() {
     m_bPrintPreview = 1;
     m_cxFramePreview = window()->width();
     m_cyFramePreview = window()->height();
+    CMainFrame* frame = PostApp() ? PostApp()->MainFrame() : nullptr;
+    if (frame)
+        frame->OnSetPreviewMode(true);
     platform::Printing().Preview(window(), PagePainter());
+    if (frame)
+        frame->OnSetPreviewMode(false);
     m_bPrintPreview = 0;
 }
 
@@ -268,8 +274,16 @@ void CPostVarnView::OnDraw(CDrawContext& dc, bool printing) {
 }
 
 bool CPostVarnView::PlotLegend(LegendScale& legend) const {
-    (void)legend;
-    return false;
+    if (!theModel || (theModel->plotKind != 2 && theModel->plotKind != 3))
+        return false;
+    const ResultComponent* component = ChosenComponent(*theModel);
+    if (!component)
+        return false;
+    // The plot's own levels and band count: with fixed intervals the count setting is 0, and with a
+    // count the isolines have two levels more than lines were asked for.
+    legend = MakeLegendScale(theModel->plotKind == 3, contourLevels, contourCount, component->min, component->max,
+                             MswinGetColorTable());
+    return legend.Count() > 0;
 }
 
 void CPostVarnView::OnViewDeformed() {
