@@ -230,6 +230,10 @@ void RedrawModel() {
 
 void SetPlotLayerHooks(PlotLayerHooks newHooks) { hooks = std::move(newHooks); }
 
+int ChooseFromResultMenu(ScreenMenu& menu) { return hooks.chooseFromMenu ? hooks.chooseFromMenu(menu) : MENU_BACK; }
+int TakeDisplaySlot(int slot) { return TakeSlot(slot); }
+int BaseDrawingObject() { return BaseObject(); }
+
 // --- Input of the pick loops ---------------------------------------------------------------------
 
 void SetButtonBarPick(int index) {
@@ -730,6 +734,8 @@ void MovePoints(ViewerModel& m, const ResultSet& set, float factor) {
 }
 
 }  // namespace
+
+const StepEntry* CurrentStepEntry() { return theModel ? CurrentStep(*theModel) : nullptr; }
 
 int DeformWithSet(int setIndex) {
     ViewerModel* m = theModel;

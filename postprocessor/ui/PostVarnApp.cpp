@@ -25,6 +25,7 @@
 #include "postprocessor/ui/ScreenBox.h"
 #include "postprocessor/ui/ViewerPanels.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #include "postprocessor/ui/ViewerAboutDlg.h"
 #include "postprocessor/ui/ViewerSplashWnd.h"
@@ -258,6 +259,10 @@ void CPostVarnApp::InstallPlotLayerHooks() {
             m_frame->InfoPanel().update();
     };
     SetPlotLayerHooks(std::move(hooks));
+    VectorPlotHooks vectors;
+    vectors.chooseColouring = ChooseVectorColouring;
+    vectors.resultChosen = [this](int, const std::string& name) { m_frame->SetActiveResultText(name); };
+    SetVectorPlotHooks(std::move(vectors));
     theModelHooks.modelInfoShown = [] {
         ShowModelInfo();
         SetMenuItem(12, 3, platform::LoadString(20093), ToggleModelInfo);

@@ -11,6 +11,7 @@
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/ScreenBox.h"
 #include "postprocessor/ui/ViewerPanels.h"
@@ -67,7 +68,7 @@ const std::vector<MenuRow> kMenuRows[kScreenMenuCount] = {
      {20065, OriginalScale},
      {20066, PreviousScale},
      {20067, OnMenuLabels},
-     {20068, MenuStay},
+     {20068, ShowVectors},
      {20069, MenuStay},
      {20070, MenuStay},
      {20071, MenuStay},
