@@ -238,9 +238,11 @@ TEST_F(PlacaFlux, ComponentZeroDrawsHorizontalArrowsWithSymmetricBarbs) {
 }
 
 struct Amplification {
+    const char* name;
     std::vector<std::string> answers;
     float lastScaleTimes;  // the last drawing's scale in automatic scales
 };
+void PrintTo(const Amplification& c, std::ostream* os) { *os << c.name; }
 
 class AmplificationTest : public PlacaFlux, public ::testing::WithParamInterface<Amplification> {};
 
@@ -259,11 +261,12 @@ TEST_P(AmplificationTest, FactorsMultiplyTheScaleUntilAnEmptyAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AmplificationTest,
-    ::testing::Values(Amplification{{"2", "0.5"}, 1},  // the third drawing is the first again
-                      Amplification{{"2", "3"}, 6},
-                      Amplification{{"abc"}, 1},     // no factor read yet: 1
-                      Amplification{{"2", "x"}, 4},  // the factor read last, again
-                      Amplification{{}, 1}));
+    ::testing::Values(Amplification{"TwoThenHalf", {"2", "0.5"}, 1},  // the third drawing is the first again
+                      Amplification{"TwoThenThree", {"2", "3"}, 6},
+                      Amplification{"TextFirst", {"abc"}, 1},        // no factor read yet: 1
+                      Amplification{"TextAfterTwo", {"2", "x"}, 4},  // the factor read last, again
+                      Amplification{"NoFactor", {}, 1}),
+    [](const ::testing::TestParamInfo<Amplification>& info) { return std::string(info.param.name); });
 
 TEST_F(PlacaFlux, TheThirdDrawingAfterTwoAndAHalfEqualsTheFirst) {
     answers = {"2", "0.5"};
