@@ -10,11 +10,13 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/GeometryDlg.h"
 #include "postprocessor/ui/PreferencesDlg.h"
 #include "postprocessor/ui/PrintDialogs.h"
+#include "postprocessor/ui/PrintedPage.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/ScreenMenus.h"
 
@@ -45,6 +47,7 @@ CPostVarnView::CPostVarnView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     chooseColour = [this](QColor initial) { return QColorDialog::getColor(initial, this); };
+    clock = [] { return std::time(nullptr); };
     chooseFont = [this](QFont& font) {
         bool ok = false;
         font = QFontDialog::getFont(&ok, font, this);
@@ -75,6 +78,9 @@ void CPostVarnView::RegisterCommands() {
         {32783, &CPostVarnView::OnOptionsPreferences, ModelLoaded},
         {32793, &CPostVarnView::OnPostPostscript, ModelLoaded},
         {32796, &CPostVarnView::OnFilePageSetup, nullptr},
+        {platform::ID_FILE_PRINT, &CPostVarnView::OnFilePrint, nullptr},
+        {platform::ID_FILE_PRINT_SETUP, &CPostVarnView::OnFilePrintSetup, nullptr},
+        {platform::ID_FILE_PRINT_PREVIEW, &CPostVarnView::OnFilePrintPreview, nullptr},
     };
     for (const Entry& entry : kCommands) {
         OnCommand(entry.id, entry.handler);
@@ -154,6 +160,86 @@ void CPostVarnView::OnFilePageSetup() {
     m_bDateTime = switches.dateTime;
 }
 
+void CPostVarnView::OnFilePrint() { platform::Printing().Print(window(), PagePainter()); }
+
+void CPostVarnView::OnFilePrintSetup() { platform::Printing().PageSetup(window()); }
+
+void CPostVarnView::OnFilePrintPreview() {
+    m_bPrintPreview = 1;
+    m_cxFramePreview = window()->width();
+    m_cyFramePreview = window()->height();
+    platform::Printing().Preview(window(), PagePainter());
+    m_bPrintPreview = 0;
+}
+
+platform::PagePainter CPostVarnView::PagePainter() {
+    return [this](QPainter& painter, const QRect& page) {
+        CDrawContext dc(painter);
+        OnPrint(dc, page);
+    };
+}
+
+PageFrame CPostVarnView::PrintedFrame() const {
+    PageFrame frame;
+    frame.right = width();
+    frame.bottom = height();
+    frame.infoBarHeight = m_bInfoBar ? m_nInfoBarHeight : 0;
+    frame.legendWidth = m_bLegend ? m_nLegendWidth : 0;
+    return frame;
+}
+
+void CPostVarnView::OnPrint(CDrawContext& dc, const QRect& page) {
+    const PageFrame frame = PrintedFrame();
+    dc.SetIsotropicMapping(frame.Width(), frame.Height(), page.width(), page.height());
+    const double scale = std::min(static_cast<double>(page.width()) / std::max(1, frame.Width()),
+                                  static_cast<double>(page.height()) / std::max(1, frame.Height()));
+    m_unitsPerPoint = dc.Painter().device()->logicalDpiY() / 72.0 / (scale > 0 ? scale : 1.0);
+    // The picture is stretched: smoothed rather than with dropped or doubled pixels.
+    const bool smooth = dc.Painter().testRenderHint(QPainter::SmoothPixmapTransform);
+    dc.Painter().setRenderHint(QPainter::SmoothPixmapTransform, true);
+
+    CPostVarnApp* app = PostApp();
+    const bool blackWhite = app && app->m_bBlackWhite;
+    if (blackWhite)
+        BuildGreyScale(levelColourCount);
+    const COLORREF background = app ? app->m_crBackground : MswinGetColorTable()[16];
+    if (app)
+        app->m_crBackground = RGB(255, 255, 255);
+    MswinSetBackground(RGB(255, 255, 255));
+    RedrawCurrent();
+
+    OnDraw(dc, true);
+
+    if (blackWhite)
+        BuildColourScale(levelColourCount);
+    if (app)
+        app->m_crBackground = background;
+    MswinSetBackground(background);
+    dc.Painter().setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    ResetGraphics();
+    RedrawCurrent();
+}
+
+void CPostVarnView::OnDraw(CDrawContext& dc, bool printing) {
+    if (!printing)
+        m_bPrintPreview = 0;
+    MswinCopyToDC(dc);
+    if (!printing)
+        return;
+    std::string firstText = theModel ? InfoBarFileName(theModel->fileName) : std::string();
+    if (m_bDateTime)
+        firstText += InfoBarDateTime(clock());
+    const std::string secondText = theModel ? InfoBarResultText(*theModel) : std::string();
+    LegendScale legend;
+    const bool withLegend = PlotLegend(legend);
+    DrawPageLayout(dc, PrintedFrame(), m_unitsPerPoint, firstText, secondText, withLegend ? &legend : nullptr);
+}
+
+bool CPostVarnView::PlotLegend(LegendScale& legend) const {
+    (void)legend;
+    return false;
+}
+
 void CPostVarnView::OnViewDeformed() {
     if (DeformedShown())
         ShowUndeformed();
@@ -212,11 +298,13 @@ void CPostVarnView::paintEvent(QPaintEvent*) {
         return;
     }
     CDrawContext dc(painter);
-    MswinCopyToDC(dc);
+    OnDraw(dc, false);
 }
 
 void CPostVarnView::resizeEvent(QResizeEvent*) {
-    if (m_attached)
+    const bool previewLayout =
+        m_bPrintPreview && window()->width() == m_cxFramePreview && window()->height() == m_cyFramePreview;
+    if (m_attached && !previewLayout)
         MswinResize(this, width(), height());
 }
 

@@ -6,10 +6,15 @@
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+#include <ctime>
 #include <functional>
 
 #include "platform/qt/Commands.h"
+#include "platform/qt/PrintService.h"
 #include "postprocessor/graphics/MswinDevice.h"
+
+struct LegendScale;
+struct PageFrame;
 
 // Its commands (menus, tool bar, accelerators) are registered on it as the first command target.
 class CPostVarnView : public QWidget, public MswinWindow, public platform::CommandTarget {
@@ -41,12 +46,33 @@ public:
     void OnViewDeformedAndStructure();
     void OnPostPostscript();
     void OnFilePageSetup();
+    // Printing goes through the program's print service (one printer for the run): its print dialog
+    // is the preparation of a printout, and the preview shows the same page.
+    void OnFilePrint();
+    void OnFilePrintSetup();
+    void OnFilePrintPreview();
+
+    // One printed page onto dc, whose printable area is page (device pixels): the picture redrawn on
+    // white (in greys with the application's black and white switch) and stretched isotropically
+    // with the information bar and the legend; the screen gets its own colours back afterwards.
+    void OnPrint(CDrawContext& dc, const QRect& page);
+    // The device's picture; when printing, the page's bar and legend around it (OnPrint's units).
+    void OnDraw(CDrawContext& dc, bool printing);
+    platform::PagePainter PagePainter();
 
     // The printed page's switches; they live as long as the view (black and white is the
     // application's, kept in its settings).
     int m_bInfoBar = 1;
     int m_bLegend = 1;
     int m_bDateTime = 1;
+    int m_nLegendWidth = 100;
+    int m_nInfoBarHeight = 30;
+    // A print preview was started from this view, and the main window's size then: while the window
+    // keeps that size, size changes of the view are the preview's and are not passed to the device.
+    int m_bPrintPreview = 0;
+    int m_cxFramePreview = 0, m_cyFramePreview = 0;
+    // The time the information bar shows (a test seam).
+    std::function<std::time_t()> clock;
     // Test seams: Qt's colour and font dialogs (an invalid colour or no font: cancelled).
     std::function<QColor(QColor initial)> chooseColour;
     std::function<bool(QFont& font)> chooseFont;
@@ -62,6 +88,10 @@ protected:
 
 private:
     void RegisterCommands();
+    PageFrame PrintedFrame() const;
+    // The scale of the contour plot on screen, for the printed legend; false when none is shown.
+    bool PlotLegend(LegendScale& legend) const;
+    double m_unitsPerPoint = 1.0;  // of the page being printed
     bool m_attached = false;
 };
 

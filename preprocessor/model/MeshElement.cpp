@@ -71,6 +71,9 @@ void CMeshElement::Reset() {
     number = 0;
     nodes.fill(nullptr);
     material = nullptr;
+    cornerPixels.fill(QPoint(-1, -1));
+    bandPoint = QPoint(-1, -1);
+    m_madeByCompletion = 0;
 }
 
 CMeshElement& CMeshElement::CopyFrom(const CMeshElement& prototype) {
@@ -104,14 +107,22 @@ int CMeshElement::AddNode(CNode* node, NodeList& nodeList) {
     // The quadratic types make their midside (and centre) nodes once oriented.
     if (complete && !m_Type.madeNodes.empty()) {
         std::array<CNode*, 9> work{};
+        std::array<bool, 9> made{};
         std::copy_n(nodes.begin(), m_Type.cornerCount, work.begin());
         for (size_t k = 0; k < m_Type.madeNodes.size(); ++k) {
             const CNode& a = *work[static_cast<size_t>(m_Type.madeNodes[k][0])];
             const CNode& b = *work[static_cast<size_t>(m_Type.madeNodes[k][1])];
+            const size_t before = nodeList.size();
             work[4 + k] = FindOrAddNode(CPoint4((a.m_dX + b.m_dX) * 0.5, (a.m_dY + b.m_dY) * 0.5, 0.0), nodeList);
+            made[4 + k] = nodeList.size() != before;
         }
-        for (size_t k = 0; k < m_Type.finalOrder.size(); ++k)
-            nodes[k] = work[static_cast<size_t>(m_Type.finalOrder[k])];
+        m_madeByCompletion = 0;
+        for (size_t k = 0; k < m_Type.finalOrder.size(); ++k) {
+            const auto from = static_cast<size_t>(m_Type.finalOrder[k]);
+            nodes[k] = work[from];
+            if (made[from])
+                m_madeByCompletion |= 1u << k;
+        }
         enteredCount = m_Type.nodeCount;
     }
     return 1;
@@ -159,6 +170,34 @@ int CMeshElement::RemoveLastNode(ElementList& elements, NodeList& nodeList) {
     CNode* node = nodes[static_cast<size_t>(last - 1)];
     nodes[static_cast<size_t>(last - 1)] = nullptr;
     RemoveNodeIfOrphan(elements, nodeList, node);
+    // The orientation check may have exchanged corners since their pixels were mapped; no band is
+    // on the screen at this point of the view's sequence, so the band is mapped afresh.
+    cornerPixels.fill(QPoint(-1, -1));
+    return 1;
+}
+
+int CMeshElement::TakeBackCompletion(ElementList& elements, NodeList& nodeList) {
+    if (!complete || m_Type.madeNodes.empty() || m_Type.finalOrder.empty())
+        return 0;
+    std::array<CNode*, 4> corners{};
+    std::array<CNode*, 9> made{};
+    size_t madeCount = 0;
+    for (size_t k = 0; k < m_Type.finalOrder.size(); ++k) {
+        const int from = m_Type.finalOrder[k];
+        if (from < m_Type.cornerCount)
+            corners[static_cast<size_t>(from)] = nodes[k];
+        else if (m_madeByCompletion & (1u << k))
+            made[madeCount++] = nodes[k];
+    }
+    nodes.fill(nullptr);
+    for (size_t k = 0; k < madeCount; ++k) RemoveNodeIfOrphan(elements, nodeList, made[k]);
+    const auto last = static_cast<size_t>(m_Type.cornerCount - 1);
+    for (size_t k = 0; k < last; ++k) nodes[k] = corners[k];
+    RemoveNodeIfOrphan(elements, nodeList, corners[last]);
+    complete = 0;
+    enteredCount = m_Type.cornerCount - 1;
+    m_madeByCompletion = 0;
+    cornerPixels.fill(QPoint(-1, -1));
     return 1;
 }
 

@@ -21,6 +21,9 @@
 // |det J| below 2.220446049250313e-15 leaves the element incomplete (its corners collinear).
 //
 // Positions are 1-based; a position beyond the type's node count answers null.
+#include <QPoint>
+#include <QPolygon>
+#include <QRegion>
 #include <array>
 #include <memory>
 #include <span>
@@ -38,7 +41,7 @@ class COndriselDoc;
 class CPreQuorlSettings;
 class CViewport;
 struct DrawPen;
-class QPoint;
+struct PixelRect;
 
 // Two world coordinates are the same when equal, or when |a - b| / ((|a| + |b|) 0.5) < 0.00001.
 // The test is relative: 0.0 and any other value differ, and so do values of opposite sign.
@@ -148,6 +151,38 @@ public:
     // The red box centre +- (12, 10).
     int DrawHeatMark(CDrawContext& dc, const QPoint& centre) const;
 
+    // --- Screen geometry (client pixels; MeshElementGeometry.cpp) -------------------------------
+    // The construction lines of an incomplete element, drawn with inverted pixels so that drawing
+    // them twice removes them: corner 1 to the point (one corner entered), 1-2-point-1 (two), and
+    // 1-2-3-point-1 (three corners of a quadrilateral). The corner pixels are mapped once and kept
+    // until Reset. erase = 0 draws at (x, y) and stores it; erase != 0 draws again at the stored
+    // point (removing the lines) and ignores (x, y). 1 when lines were drawn.
+    int RubberBand(CDrawContext& dc, const CViewport& viewport, int x, int y, int erase);
+    // Where the band was last drawn; (-1, -1) when it never was.
+    QPoint BandPoint() const { return bandPoint; }
+    // The polygon of the boundary pixels (odd-even fill, straight also where sides are drawn curved).
+    // As a region it leaves the right and bottom edge pixels out, so two elements sharing a side
+    // have regions that do not meet. Used on complete elements.
+    QRegion& Region(const CViewport& viewport, QRegion& region) const;
+    int ContainsPoint(const CViewport& viewport, const QPoint& point) const;
+    // The first side (1, 2, ...) whose band holds the point: the band of a straight segment A-B is
+    // A - n, A + n, B + n, B - n with n the normal of length PixelsToWorld(10), so it ends at the
+    // side's end points; a side through a midside node is the union of its two segments' bands. A
+    // segment without length has no band. 0 when none holds it or the element is not complete.
+    int PickSide(const CViewport& viewport, const QPoint& point) const;
+    // As PickSide, handing back that side's band in region; null (region emptied) when none.
+    QRegion* GetSideRegion(const CViewport& viewport, const QPoint& point, QRegion& region) const;
+    // Region united with the side band found at the pixel midpoint of each pair of consecutive
+    // boundary positions.
+    QRegion& FullRegion(const CViewport& viewport, QRegion& region) const;
+    // The box of the boundary pixels united with what each boundary node's drawing covers.
+    PixelRect BoundingRect(const CViewport& viewport, const COndriselDoc& document,
+                           const CPreQuorlSettings& settings) const;
+    // After a refusal of a quadratic prototype: back to corner entry. The nodes its completion made
+    // (not those it found already there) go when no element uses them, and so does its last corner;
+    // the corners before stay in positions 1, 2 (, 3). 0 when the element was not so completed.
+    int TakeBackCompletion(ElementList& elements, NodeList& nodes);
+
     // --- Project file ------------------------------------------------------------------------------
     // Appends "%5d" fields: number, the material's write number (-1 when it is 0 or there is none),
     // the node numbers in position order.
@@ -168,6 +203,9 @@ private:
     bool CoincidesWithCorner(const CNode* node) const;
     // Position of node among the boundary positions (1-based), 0 when it is not there.
     int BoundaryPosition(const CNode* node) const;
+    // The band of side k (1-based) added to region; false when none of its segments has one.
+    bool SideBand(const CViewport& viewport, int k, QRegion& region) const;
+    QPolygon BoundaryPolygon(const CViewport& viewport) const;
 
     const MeshElementType& m_Type;
     int complete = 0;
@@ -178,6 +216,11 @@ private:
     int number = 0;
     std::array<CNode*, 9> nodes{};
     CElementBib* material = nullptr;
+    // Corner pixels of the rubber band (positions 1 to 3), (-1, -1) until mapped.
+    std::array<QPoint, 3> cornerPixels{QPoint(-1, -1), QPoint(-1, -1), QPoint(-1, -1)};
+    QPoint bandPoint{-1, -1};
+    // Positions (bit k - 1) whose node the completion created rather than found.
+    unsigned m_madeByCompletion = 0;
 };
 
 // The five types, each its row handed to CMeshElement.

@@ -1,5 +1,6 @@
 #include "preprocessor/model/Node.h"
 
+#include <QRegion>
 #include <algorithm>
 
 #include "preprocessor/model/MeshElement.h"
@@ -145,4 +146,46 @@ PixelRect CNode::Draw(CDrawContext* dc, const CViewport& viewport, const COndris
         covered = Union(covered, label);
     }
     return covered;
+}
+
+bool CNode::HitTest(const QPoint& point, const CViewport& viewport) const {
+    const QPoint p = viewport.WorldToClient(CPoint4(m_dX, m_dY, 0.0));
+    return PixelRect{p.x() - 10, p.y() - 10, p.x() + 10, p.y() + 10}.Contains(point.x(), point.y());
+}
+
+bool CNode::AreaRegion(const CViewport& viewport, const COndriselDoc& /*document*/, const CPreQuorlSettings& settings,
+                       QRegion& region) const {
+    const QPoint p = viewport.WorldToClient(CPoint4(m_dX, m_dY, 0.0));
+    const PixelRect square{p.x() - 9, p.y() - 9, p.x() + 9, p.y() + 9};
+    region = QRegion(ToQRect(square));
+    if (settings.On(CPreQuorlSettings::NodeNumbers)) {
+        const int k = LabelOffset(settings.m_Font);
+        const PixelRect grown = square.Inflated(k, k);
+        region += QRegion(ToQRect({grown.left + k, grown.top + k, grown.right + k, grown.bottom + k}));
+    }
+    if (m_bPrescribed && settings.On(CPreQuorlSettings::Boundary))
+        region += QRegion(ToQRect({p.x() - 8, p.y() - 8, p.x() + 8, p.y() + 8}));
+    return true;
+}
+
+bool CNode::DrawMoveGhost(CDrawContext& dc, const CViewport& viewport, const COndriselDoc& document, int x,
+                          int y) const {
+    std::vector<CMeshElement*> elements;
+    if (!CollectElements(elements, document))
+        return false;
+    std::vector<const CNode*> neighbours;
+    for (const CMeshElement* element : elements) {
+        for (const CNode* n : {element->PrevNode(this), element->NextNode(this)}) {
+            if (n && std::find(neighbours.begin(), neighbours.end(), n) == neighbours.end())
+                neighbours.push_back(n);
+        }
+    }
+    const int previous = dc.SetROP2(R2_NOT);
+    for (const CNode* n : neighbours) {
+        const QPoint q = viewport.WorldToClient(CPoint4(n->m_dX, n->m_dY, 0.0));
+        dc.MoveTo(x, y);
+        dc.LineTo(q.x(), q.y());
+    }
+    dc.SetROP2(previous);
+    return true;
 }

@@ -18,6 +18,8 @@ class CDrawContext;
 class COndriselDoc;
 class CPreQuorlSettings;
 class CViewport;
+class QPoint;
+class QRegion;
 struct PixelRect;
 
 class CNode {
@@ -49,6 +51,21 @@ public:
     // number with "NodeNumbers" in the box moved right and down by the label offset of the text font.
     PixelRect Draw(CDrawContext* dc, const CViewport& viewport, const COndriselDoc& document,
                    const CPreQuorlSettings& settings) const;
+
+    // TRUE when the client point lies within 10 pixels of the node's pixel (the square p +- 10 with
+    // its right and bottom edges left out).
+    bool HitTest(const QPoint& point, const CViewport& viewport) const;
+    // The area the node's drawing may cover, symbols and number included, for repainting: the
+    // square p +- 9, with "NodeNumbers" that square grown and moved right and down by the label
+    // offset, with a prescribed marker shown its rectangle. TRUE when the region was made.
+    bool AreaRegion(const CViewport& viewport, const COndriselDoc& document, const CPreQuorlSettings& settings,
+                    QRegion& region) const;
+    // With inverted pixels, a line from the client point (x, y) to each boundary neighbour of the
+    // node (PrevNode, NextNode) in the elements that use it; drawing it twice at the same point
+    // removes it. A neighbour shared by two elements gets one line (two would cancel out). FALSE
+    // when the document has no elements.
+    bool DrawMoveGhost(CDrawContext& dc, const CViewport& viewport, const COndriselDoc& document, int x,
+                       int y) const;
 
     // Appends every element of the document that uses this node; FALSE when it has no elements.
     bool CollectElements(std::vector<CMeshElement*>& elements, const COndriselDoc& document) const;
