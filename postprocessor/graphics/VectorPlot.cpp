@@ -132,6 +132,15 @@ void AmplifyLoop(float s, Draw draw) {
     }
 }
 
+// The set now drawn goes to the legend panel with the vector flag: the panel keeps its scale and the
+// tool bar's active-result box shows the set's name. This is done as the drawing starts, after the
+// component and colouring menus: a redraw while those wait empties the caption of a scene without a
+// result plot, and a menu left there keeps the caption of the plot still shown.
+void AnnounceSet(const ResultSet& set) {
+    if (const auto& legendSetTitle = CurrentPlotLayerHooks().legendSetTitle)
+        legendSetTitle(theModel->currentComponent, set.name, set.name, 0, 0, 1);
+}
+
 int PlotArrows(const ResultSet& set, int component, bool byModulus) {
     if (component < kX || component > kVectorComponent || set.components.size() < 3)
         return MENU_REFRESH;
@@ -139,6 +148,7 @@ int PlotArrows(const ResultSet& set, int component, bool byModulus) {
     const float min = picked.min, max = picked.max;
     const float s = AutoVectorScale(set);
     const float q = (max - min) / 4;
+    AnnounceSet(set);
     BuildColourScale(kScaleColours);
     theModel->plotKind = kVectorPlotKind;
     const auto draw = [&](float scale) { DrawArrows(set, component, byModulus, scale, min, q); };
@@ -189,8 +199,6 @@ int PlotSet(int setIndex, const std::function<int(const ResultSet&)>& plotVector
         return MENU_REFRESH;
     const ResultSet& set = *step->sets[static_cast<std::size_t>(setIndex)];
     theModel->currentComponent = setIndex;
-    if (hooks.resultChosen)
-        hooks.resultChosen(setIndex, set.name);
     if (set.dataType == kVector)
         plotVectors(set);
     else if (set.dataType == kMatrix3 || set.dataType == kMatrix4)
@@ -254,6 +262,7 @@ int PrincipalPlot(const ResultSet& set) {
     if (!theModel || set.components.size() <= static_cast<std::size_t>(kAngle))
         return 0;
     const float s = AutoVectorScale(set);
+    AnnounceSet(set);
     theModel->plotKind = kVectorPlotKind;
     const auto draw = [&set](float scale) { DrawCrosses(set, scale); };
     draw(s);

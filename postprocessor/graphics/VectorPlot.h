@@ -16,18 +16,15 @@
 //
 // Results follow the on-screen menus' codes: 254 redraw the menu, 0 nothing to redraw.
 #include <functional>
-#include <string>
 
 class ResultSet;
 
-// What the plots need of the frame side; an empty hook does nothing (the colouring choice then
-// answers MENU_BACK).
+// What the plots need of the frame side: the colouring menu (0 "Color-Módulo", 1 "Un color",
+// MENU_BACK). Without a hook the choice answers MENU_BACK. The set plotted is announced to the legend
+// panel with its vector flag (the plot layer's legendSetTitle hook), which puts its name in the tool
+// bar's active-result box.
 struct VectorPlotHooks {
-    // The colouring menu: 0 "Color-Módulo", 1 "Un color", MENU_BACK.
     std::function<int()> chooseColouring;
-    // The set now plotted (its index in the step and its name): the legend panel records it and the
-    // tool bar's active-result box shows the name.
-    std::function<void(int setIndex, const std::string& name)> resultChosen;
 };
 void SetVectorPlotHooks(VectorPlotHooks hooks);
 

@@ -272,7 +272,6 @@ void CPostVarnApp::InstallPlotLayerHooks() {
     SetPlotLayerHooks(std::move(hooks));
     VectorPlotHooks vectors;
     vectors.chooseColouring = ChooseVectorColouring;
-    vectors.resultChosen = [this](int, const std::string& name) { m_frame->SetActiveResultText(name); };
     SetVectorPlotHooks(std::move(vectors));
     theModelHooks.modelInfoShown = [] {
         ShowModelInfo();

@@ -91,6 +91,8 @@ protected:
             const int answer = menu.Item(position).CallAction();
             return answer == 0 ? position : answer;
         };
+        plot.legendSetTitle = [this](int index, const std::string& name, const std::string& component, double,
+                                     double, int flag) { chosen = {index, name, component, flag}; };
         SetPlotLayerHooks(plot);
         VectorPlotHooks vectors;
         vectors.chooseColouring = [this] {
@@ -100,7 +102,6 @@ protected:
             colourings.pop_front();
             return colouring;
         };
-        vectors.resultChosen = [this](int index, const std::string& name) { chosen = {index, name}; };
         SetVectorPlotHooks(vectors);
         // Every question is asked after a drawing: the drawing is kept with it.
         SetValueInputFunction([this](const std::string& prompt) {
@@ -172,7 +173,11 @@ protected:
     std::deque<std::string> answers;
     std::vector<std::string> prompts;
     std::vector<Lines> drawings;
-    std::pair<int, std::string> chosen{-1, {}};
+    struct LegendTitle {
+        int index = -1;
+        std::string name, component;
+        int flag = -1;
+    } chosen;
     std::vector<std::string> kitErrors;
 };
 
@@ -192,7 +197,11 @@ TEST_F(PlacaFlux, OneColourArrowsAtTheAutomaticScale) {
     ASSERT_EQ(flux.name, "Flujo suavizado");
     EXPECT_NEAR(AutoVectorScale(flux), 1 / (20 * 3.33334), kTolerance);
     Plot(2, 1);
-    EXPECT_EQ(chosen, std::make_pair(1, std::string("Flujo suavizado")));
+    // The legend panel gets the set with the vector flag; its caption is the set's name.
+    EXPECT_EQ(chosen.index, 1);
+    EXPECT_EQ(chosen.name, "Flujo suavizado");
+    EXPECT_EQ(chosen.component, "Flujo suavizado");
+    EXPECT_EQ(chosen.flag, 1);
     EXPECT_EQ(theModel->currentComponent, 1);
     EXPECT_EQ(theModel->plotKind, 1);
     ASSERT_EQ(prompts, std::vector<std::string>{"Amplificación:"});
@@ -291,6 +300,7 @@ TEST_F(PlacaFlux, LeavingAMenuDrawsNothing) {
     EXPECT_EQ(theModel->displayObjects[3], 0);
     EXPECT_NE(theModel->plotKind, 1);
     EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(chosen.index, -1);  // nothing drawn: the legend and its caption stay as they were
 }
 
 TEST_F(PlacaFlux, WithoutAStepNothingIsDrawn) {
@@ -311,7 +321,7 @@ TEST_F(PlacaFlux, DirectPlotTakesTheGivenComponentAndColouring) {
     ExpectPoint(lines[0], 1, 0.075f, 0);
     // Component 0's range 3.33333 .. 6.66667 (q 0.83333): node 2's modulus 4.71404 is band 1.
     EXPECT_EQ(lines[2].colour, 29);
-    EXPECT_EQ(chosen.second, "Flujo suavizado");
+    EXPECT_EQ(chosen.name, "Flujo suavizado");
     const ResultSet& flux = *CurrentStepEntry()->sets[1];
     EXPECT_EQ(VectorPlotDirect(flux, kNone, 0), MENU_REFRESH);
 }
@@ -370,7 +380,7 @@ TEST_F(PrincipalTest, CrossesOfTensionAndCompression) {
     answers = {""};
     picks = {0};  // the first item of the non-scalar sets' menu
     ASSERT_EQ(ShowVectors(), MENU_REFRESH);
-    EXPECT_EQ(Trimmed(chosen.second), "Tensiones");
+    EXPECT_EQ(Trimmed(chosen.name), "Tensiones");
     EXPECT_EQ(theModel->plotKind, 1);
     ASSERT_EQ(prompts, std::vector<std::string>{"Amplificación:"});
     const Lines lines = SlotLines();

@@ -10,6 +10,7 @@
 
 #include "platform/qt/TemplateDialog.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/ui/ResultSelectDlg.h"
 #include "postprocessor/ui/ValueInputDlg.h"
 #include "postprocessor/ui/tests/PostQuorlRunFixture.h"
 #include "vogl/Vogl.h"
@@ -88,6 +89,62 @@ TEST_F(PostQuorlRun, ShowVectorsWithoutAStepSaysSo) {
         EXPECT_EQ(boxes.asked()[0].text, "Carge un caso de carga y un paso primero");
         EXPECT_EQ(theModel->displayObjects[3], 0);
         EXPECT_EQ(Labels(), kMenu1);
+    });
+    boxes.Answer(platform::IDYES);
+    Then([this] { Frame().close(); });
+    EXPECT_EQ(Run(), 0);
+}
+
+constexpr unsigned ID_VIEW_VECTORS = 32779;
+
+TEST_F(PostQuorlRun, CtrlVIsDisabledWithoutResults) {
+    Start({});
+    AwaitTopMenu();
+    Then([this] {
+        Frame().Commands().UpdateAll();
+        EXPECT_FALSE(Frame().Commands().Action(ID_VIEW_VECTORS)->isEnabled());
+    });
+    Click(3);
+    EXPECT_EQ(Run(), 0);
+}
+
+// placa's step begins with the temperature, a scalar set: the dialog lists the vector set all the
+// same. Component 0 coloured by the modulus against its own range 3.33333 .. 6.66667 (q = 0.83333):
+// node 2's modulus 4.71404 is band 1 (colour 29); node 1's arrow ends at 0.015 (5, 0) = (0.075, 0).
+TEST_F(PostQuorlRun, CtrlVListsTheVectorSetsAndPlotsTheChosenComponent) {
+    Start({Placa()});
+    std::vector<std::string> prompts;
+    guitest::ModalAnswerer answerer([&](QWidget& modal) {
+        if (auto* dialog = dynamic_cast<CResultSelectDlg*>(&modal)) {
+            EXPECT_EQ(dialog->GetCount(CResultSelectDlg::IDC_RESULT), 1);
+            EXPECT_EQ(dialog->GetItemText(CResultSelectDlg::IDC_RESULT, 0), "Flujo suavizado");
+            EXPECT_TRUE(dialog->GetDlgItem(CResultSelectDlg::IDC_COLOUR_MODULUS)->isVisible());
+            EXPECT_EQ(dialog->GetDlgItemText(CResultSelectDlg::IDC_COLOUR_MODULUS), "Color módulo");
+            ASSERT_EQ(dialog->GetCount(CResultSelectDlg::IDC_COMPONENT), 3);
+            EXPECT_EQ(dialog->GetItemText(CResultSelectDlg::IDC_COMPONENT, 0), "X Flujo suavizado");
+            dialog->SetCurSel(CResultSelectDlg::IDC_COMPONENT, 0);
+            dialog->CheckDlgButton(CResultSelectDlg::IDC_COLOUR_MODULUS, 1);
+            guitest::SavePng(guitest::Render(*dialog), QStringLiteral("postquorl_vectors_dialog"));
+            dialog->SendCommand(platform::IDOK);
+            return;
+        }
+        prompts.push_back(Dialog(modal).GetDlgItemText(CValueInputDlg::IDC_PROMPT));
+        Dialog(modal).SendCommand(platform::IDOK);  // an empty answer
+    });
+    AwaitTopMenu();
+    Then([&] {
+        Frame().Commands().UpdateAll();
+        ASSERT_TRUE(Frame().Commands().Action(ID_VIEW_VECTORS)->isEnabled());
+        Frame().Commands().Execute(ID_VIEW_VECTORS);
+        EXPECT_EQ(answerer.count(), 2);
+        EXPECT_EQ(prompts, std::vector<std::string>{"Amplificación:"});
+        EXPECT_EQ(Frame().ActiveResultText(), "Flujo suavizado");
+        const auto lines = ResultLines();
+        ASSERT_EQ(lines.size(), 8u);
+        EXPECT_NEAR(lines[0].points[2], 0.075f, 1e-6);
+        EXPECT_NEAR(lines[0].points[3], 0.0f, 1e-6);
+        EXPECT_EQ(lines[2].colour, 29);
+        guitest::SavePng(guitest::Render(Frame()), QStringLiteral("postquorl_vectors_ctrl_v_frame"));
     });
     boxes.Answer(platform::IDYES);
     Then([this] { Frame().close(); });
