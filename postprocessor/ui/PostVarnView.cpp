@@ -13,6 +13,7 @@
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/AddResults.h"
 #include "postprocessor/ui/GeometryDlg.h"
@@ -84,6 +85,7 @@ void CPostVarnView::RegisterCommands() {
         {32793, &CPostVarnView::OnPostPostscript, ModelLoaded},
         {32781, &CPostVarnView::OnPostIsoareas, ResultsLoaded},
         {32780, &CPostVarnView::OnPostIsolines, ResultsLoaded},
+        {32779, &CPostVarnView::OnViewVectors, ResultsLoaded},
         {32782, &CPostVarnView::OnOptionsSelectLoadCase, ModelLoaded},
         {32776, &CPostVarnView::OnOptionsAddResults, ModelLoaded},
         {32796, &CPostVarnView::OnFilePageSetup, nullptr},
@@ -163,6 +165,16 @@ void RunContourCommand(QWidget* parent, int (*plot)(int set, int component)) {
 
 void CPostVarnView::OnPostIsoareas() { RunContourCommand(window(), IsoareaPlot); }
 void CPostVarnView::OnPostIsolines() { RunContourCommand(window(), IsolinePlot); }
+
+void CPostVarnView::OnViewVectors() {
+    // Ctrl+V reaches the command even while it is disabled: without results there is nothing to offer.
+    if (!ResultsLoaded())
+        return;
+    CResultSelectDlg dialog(window());
+    dialog.m_bVectors = 1;
+    if (dialog.DoModal() == platform::IDOK && dialog.m_nResult >= 0)
+        ShowVectorsForSet(dialog.m_nResult, dialog.m_nComponent, dialog.m_bColourModulus ? 1 : 0);
+}
 
 void CPostVarnView::OnOptionsSelectLoadCase() {
     CLoadCaseDlg dialog(window());
