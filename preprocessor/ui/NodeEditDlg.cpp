@@ -46,7 +46,8 @@ void CNodeEditDlg::DoDataExchange(platform::DataExchange& dx) {
 
 bool CNodeEditDlg::OnInitDialog() {
     TemplateDialog::OnInitDialog();
-    SetWindowText(std::string(kTemplate.caption) + platform::LoadString(kNodeSuffix) + std::to_string(m_nNumber));
+    SetWindowText(std::string(kTemplate.caption) + platform::LoadString(kNodeSuffix) +
+                  std::to_string(m_nNumber));
     return true;
 }
 

@@ -379,6 +379,7 @@ void COndriselView::OnViewAxes() {
 }
 
 void COndriselView::OnViewRestoreZoom() {
+    CancelPending();
     PixelRect R = m_pSurface->GetClientRect();
     constexpr int kLeast = 150;
     if (R.Height() < kLeast)

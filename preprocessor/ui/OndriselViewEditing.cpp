@@ -26,7 +26,9 @@
 
 namespace {
 
-bool SamePlace(const CNode& node, const CPoint4& p) { return NearlyEqual(node.m_dX, p.x) && NearlyEqual(node.m_dY, p.y); }
+bool SamePlace(const CNode& node, const CPoint4& p) {
+    return NearlyEqual(node.m_dX, p.x) && NearlyEqual(node.m_dY, p.y);
+}
 
 bool AnyNodeAt(const NodeList& nodes, const CPoint4& p) {
     for (const auto& node : nodes)
@@ -53,7 +55,8 @@ QRegion SideArea(const CSide& side, const CViewport& viewport, const COndriselDo
         const CNode* b = side.m_pNodes[static_cast<size_t>(s + 1)];
         QRegion band;
         if (a && b &&
-            CSide::BandRegion(CPoint4(a->m_dX, a->m_dY, 0.0), CPoint4(b->m_dX, b->m_dY, 0.0), viewport, document, band))
+            CSide::BandRegion(CPoint4(a->m_dX, a->m_dY, 0.0), CPoint4(b->m_dX, b->m_dY, 0.0), viewport,
+                              document, band))
             area += band;
     }
     // The band's outline is drawn with a pen two pixels wide.
@@ -73,7 +76,9 @@ CNode* COndriselView::PickNode(const QPoint& pixel) const {
     return nullptr;
 }
 
-CNode* COndriselView::PickNodeAtWorld(const CPoint4& world) const { return PickNode(m_Viewport.WorldToClient(world)); }
+CNode* COndriselView::PickNodeAtWorld(const CPoint4& world) const {
+    return PickNode(m_Viewport.WorldToClient(world));
+}
 
 CPoint4 COndriselView::SnapPoint(const QPoint& pixel) const {
     CPoint4 w = m_Viewport.ClientToWorld(pixel);
@@ -355,8 +360,10 @@ void COndriselView::OnNodeEdit(const QPoint& pixel) {
     node->CollectElements(elements, *m_pDocument);
     auto collect = [&] {
         for (const CMeshElement* element : elements)
-            m_pMouse->AddPendingRegion(QRegion(ToQRect(element->BoundingRect(m_Viewport, *m_pDocument, *m_pSettings))));
-        m_pMouse->AddPendingRegion(QRegion(ToQRect(node->Draw(nullptr, m_Viewport, *m_pDocument, *m_pSettings))));
+            m_pMouse->AddPendingRegion(
+                QRegion(ToQRect(element->BoundingRect(m_Viewport, *m_pDocument, *m_pSettings))));
+        m_pMouse->AddPendingRegion(
+            QRegion(ToQRect(node->Draw(nullptr, m_Viewport, *m_pDocument, *m_pSettings))));
     };
     collect();
     node->m_dX = typed.x;

@@ -166,14 +166,31 @@ TEST_P(SquareEntry, ClicksOnTheCornersGiveTheElementLines) {
 }
 
 const SquareCase kSquares[] = {
-    {"TRI3", {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}},
-     {"    1    1    1    2    3", "    2    1    1    3    4"}, 4, 4, {0, 1}},
+    {"TRI3",
+     {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}},
+     {"    1    1    1    2    3", "    2    1    1    3    4"},
+     4,
+     4,
+     {0, 1}},
     {"QU4", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {"    1    1    1    2    3    4"}, 4, 4, {0, 1}},
-    {"QU8", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {"    1    1    1    5    2    6    3    7    4    8"}, 8, 5, {0.5, 0}},
-    {"QU9", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {"    1    1    1    5    2    6    3    7    4    8    9"}, 9, 9,
+    {"QU8",
+     {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+     {"    1    1    1    5    2    6    3    7    4    8"},
+     8,
+     5,
+     {0.5, 0}},
+    {"QU9",
+     {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+     {"    1    1    1    5    2    6    3    7    4    8    9"},
+     9,
+     9,
      {0.5, 0.5}},
-    {"TRI6", {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}},
-     {"    1    1    1    4    2    5    3    6", "    2    1    1    6    3    8    7    9"}, 9, 6, {0.5, 0.5}},
+    {"TRI6",
+     {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}},
+     {"    1    1    1    4    2    5    3    6", "    2    1    1    6    3    8    7    9"},
+     9,
+     6,
+     {0.5, 0.5}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ElementEntry, SquareEntry, ::testing::ValuesIn(kSquares),
@@ -220,7 +237,8 @@ TEST_F(ElementEntry, ClickingOneNodeTwiceAddsNothing) {
     EXPECT_EQ(beeps.count, 0);
 }
 
-class NeighbourEntry : public MeshEditingFixture, public ::testing::WithParamInterface<std::tuple<const char*, double>> {};
+class NeighbourEntry : public MeshEditingFixture,
+                       public ::testing::WithParamInterface<std::tuple<const char*, double>> {};
 
 TEST_P(NeighbourEntry, ElementsSharingASideAreAcceptedAtEveryZoom) {
     const auto [type, zoom] = GetParam();
@@ -243,7 +261,8 @@ TEST_P(NeighbourEntry, ElementsSharingASideAreAcceptedAtEveryZoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ElementEntry, NeighbourEntry,
-                         ::testing::Combine(::testing::Values("QU4", "TRI3"), ::testing::Values(1.0, 4.0, 16.0, 0.5)),
+                         ::testing::Combine(::testing::Values("QU4", "TRI3"),
+                                            ::testing::Values(1.0, 4.0, 16.0, 0.5)),
                          [](const auto& info) {
                              const double z = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param)) + "_zoom" +
@@ -289,6 +308,16 @@ TEST_F(ElementEntry, LeavingTheModeAfterTwoClicksRemovesNewNodesOnlyWhenElements
     Clicks({{2, 2}, {3, 2}});
     Type("QU4");
     EXPECT_EQ(doc->m_Nodes.size(), 5u);
+}
+
+TEST_F(ElementEntry, RestoreZoomAbandonsTheHalfEnteredElement) {
+    Begin("TRI3");
+    Mode(32787);
+    Clicks({{0, 0}, {1, 0}, {1, 1}, {2, 2}, {3, 2}});
+    ASSERT_EQ(doc->m_Nodes.size(), 5u);
+    ASSERT_TRUE(frame->Router().Execute(32770));
+    EXPECT_TRUE(view->Prototype()->IsEmpty());
+    EXPECT_EQ(doc->m_Nodes.size(), 3u);
 }
 
 TEST_F(ElementEntry, EachTypeWithItsBandAndANodeGhostRendered) {
@@ -468,10 +497,10 @@ TEST_F(NodeEdit, TypedCoordinatesMoveTheNodeUnlessAnotherIsThere) {
         bool modified;
     };
     const Case kCases[] = {
-        {"2.5", "1", 1, {2.5, 1.0}, true},   // moves
-        {"0", "0", 1, {2.5, 1.0}, true},     // onto node 1: nothing moves, still modified
-        {"9", "9", 2, {2.5, 1.0}, false},    // Cancel
-        {"abc", "1,5", 1, {0.0, 1.0}, true}, // free texts: not a number is 0, the comma ends it
+        {"2.5", "1", 1, {2.5, 1.0}, true},    // moves
+        {"0", "0", 1, {2.5, 1.0}, true},      // onto node 1: nothing moves, still modified
+        {"9", "9", 2, {2.5, 1.0}, false},     // Cancel
+        {"abc", "1,5", 1, {0.0, 1.0}, true},  // free texts: not a number is 0, the comma ends it
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.x) + " " + c.y);
@@ -523,9 +552,15 @@ TEST_P(PrototypeClearing, NewOpenAndRereadLeaveNothingBorrowed) {
         ASSERT_EQ(view->Prototype()->GetEnteredCount(), 2);
     }
     switch (c.action) {
-    case 0: doc->OnNewDocument(); break;
-    case 1: doc->OnOpenDocument(path); break;
-    default: doc->ReadFile(path); break;
+        case 0:
+            doc->OnNewDocument();
+            break;
+        case 1:
+            doc->OnOpenDocument(path);
+            break;
+        default:
+            doc->ReadFile(path);
+            break;
     }
     EXPECT_EQ(view->PickedNode(), nullptr);
     EXPECT_FALSE(view->GhostPoint().has_value());
@@ -542,11 +577,12 @@ TEST_P(PrototypeClearing, NewOpenAndRereadLeaveNothingBorrowed) {
     Mode(32787);
 }
 
-INSTANTIATE_TEST_SUITE_P(PrototypeLifetime, PrototypeClearing,
-                         ::testing::Values(ClearCase{"NewWithPrototype", false, 0}, ClearCase{"OpenWithPrototype", false, 1},
-                                           ClearCase{"RereadWithPrototype", false, 2}, ClearCase{"NewWithPick", true, 0},
-                                           ClearCase{"OpenWithPick", true, 1}, ClearCase{"RereadWithPick", true, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    PrototypeLifetime, PrototypeClearing,
+    ::testing::Values(ClearCase{"NewWithPrototype", false, 0}, ClearCase{"OpenWithPrototype", false, 1},
+                      ClearCase{"RereadWithPrototype", false, 2}, ClearCase{"NewWithPick", true, 0},
+                      ClearCase{"OpenWithPick", true, 1}, ClearCase{"RereadWithPick", true, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrototypeLifetime, PickedNodeTakenBackByARefusedElementIsDropped) {
     Begin("TRI3");
