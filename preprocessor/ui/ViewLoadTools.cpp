@@ -2,14 +2,13 @@
 
 #include <QRegion>
 #include <algorithm>
+#include <memory>
 
 #include "core/draw/AuxShape.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "preprocessor/model/OndriselDoc.h"
-#include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/ui/FreeText.h"
-#include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/PointFluxEditDlg.h"
 #include "preprocessor/ui/PrescribedTempDlg.h"
