@@ -40,6 +40,18 @@ bool CommonDialogs::OpenFileName(QWidget* parent, const std::string& initialFile
     return true;
 }
 
+bool CommonDialogs::OpenFileTitled(QWidget* parent, const std::string& title, const std::string& filter,
+                                   std::string& path) {
+    const QString chosen =
+        QFileDialog::getOpenFileName(parent, QString::fromStdString(title), QString(),
+                                     filter.empty() ? QString() : QtNameFilters(filter), nullptr,
+                                     QFileDialog::HideNameFilterDetails);
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toStdString();
+    return true;
+}
+
 bool CommonDialogs::ChooseFont(QWidget* parent, FontDescription& font) {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, MakeFont(font), parent);

@@ -23,6 +23,10 @@ public:
     // ("Programas (*.exe)|*.exe||"); path is the chosen file's full path.
     virtual bool OpenFileName(QWidget* parent, const std::string& initialFile, const std::string& filter,
                               std::string& path);
+    // The file-open dialog titled title, without an initial name; filter as above, or empty for all
+    // files.
+    virtual bool OpenFileTitled(QWidget* parent, const std::string& title, const std::string& filter,
+                                std::string& path);
     // The font dialog, opened on font; font becomes the chosen one.
     virtual bool ChooseFont(QWidget* parent, FontDescription& font);
 };

@@ -189,6 +189,13 @@ void RedrawScene(int colour, int base) {
     PopSceneState();
     if (m.labelMode != kNone)
         DrawLabels();
+    // The legend panel is active and shown exactly while a contour plot is in the scene; vector plots
+    // keep the active-result caption, every other scene empties it.
+    const bool contour = m.plotKind == 2 || m.plotKind == 3;
+    if (hooks.markLegendActive)
+        hooks.markLegendActive(contour || m.plotKind == 1 ? 1 : 0);
+    if (hooks.showLegendPanel)
+        hooks.showLegendPanel(contour ? 1 : 0);
     if (hooks.setMaterialsWanted)
         hooks.setMaterialsWanted(m.plotKind == 0 ? 1 : 0);
     if (m.infoShown && hooks.repaintInfo)
@@ -229,6 +236,7 @@ void RedrawModel() {
 }
 
 void SetPlotLayerHooks(PlotLayerHooks newHooks) { hooks = std::move(newHooks); }
+const PlotLayerHooks& CurrentPlotLayerHooks() { return hooks; }
 
 // --- Input of the pick loops ---------------------------------------------------------------------
 

@@ -43,8 +43,23 @@ struct PlotLayerHooks {
     std::function<int(ScreenMenu& menu)> chooseFromMenu;
     // The information panel is repainted when it is visible.
     std::function<void()> repaintInfo;
+    // The legend panel "Valores numéricos" of the contour plots (LegendPanel.h): heights in the
+    // legend frame of ContourPlot.h, colours by index of the device's colour table.
+    std::function<void(int colourIndex)> legendSetColour;
+    std::function<void(float yLow, float yHigh, float y1, float y2)> legendFillBand;
+    std::function<void(float y, float y1, float y2)> legendLine;
+    std::function<void(float y, float y1, float y2, const std::string& text)> legendLabel;
+    std::function<void()> legendClearBands;
+    std::function<void()> legendClearLabels;
+    std::function<void()> legendInvalidate;
+    std::function<void(int setIndex, const std::string& setName, const std::string& componentName, double min,
+                       double max, int flag)>
+        legendSetTitle;
+    std::function<void(int show)> showLegendPanel;
+    std::function<void(int keepCaption)> markLegendActive;
 };
 void SetPlotLayerHooks(PlotLayerHooks hooks);
+const PlotLayerHooks& CurrentPlotLayerHooks();
 
 // The pending button-bar pick: a bar button's press stores its index, and the first loop that reads
 // the press takes it (once).

@@ -23,6 +23,9 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Help.h"
+#include "postprocessor/graphics/ContourPlot.h"
+#include "postprocessor/ui/LegendPanel.h"
+#include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/PostBitmaps.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/PostVarnDoc.h"
@@ -160,7 +163,9 @@ CMainFrame::CMainFrame(CPostVarnDoc* document) : m_document(document) {
     CreateMenus();
     CreateButtonBar();
     CreateStatusBar();
-    // The panels, in the order legend, information, materials (the legend comes with the contours).
+    // The panels, in the order legend, information, materials.
+    m_wndLegendPanel = new CLegendPanel(this);
+    m_wndLegendPanel->Create();
     m_wndInfoPanel = new CInfoPanel(this);
     m_wndInfoPanel->Create();
     m_wndMaterialsPanel = new CMaterialsPanel(this);
@@ -185,6 +190,11 @@ void CMainFrame::RegisterCommands() {
     OnUpdateCommand(ID_VIEW_MATERIALS, [this](CmdUI& ui) {
         ui.Enable(m_wndMaterialsPanel->m_bWanted != 0);
         ui.SetCheck(m_wndMaterialsPanel->isVisible() ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_LEGEND, [this] { OnViewLegendPanel(); });
+    OnUpdateCommand(ID_VIEW_LEGEND, [this](CmdUI& ui) {
+        ui.Enable(m_wndLegendPanel->Active());
+        ui.SetCheck(m_wndLegendPanel->isVisible() ? 1 : 0);
     });
     OnCommand(ID_VIEW_INFO, [this] { OnViewInfo(); });
     OnUpdateCommand(ID_VIEW_INFO, [this](CmdUI& ui) { ui.SetCheck(m_wndInfoPanel->isVisible() ? 1 : 0); });
@@ -238,23 +248,58 @@ QToolButton* CMainFrame::ToolBarButton(unsigned id) const {
     return nullptr;
 }
 
-bool CMainFrame::EnsureLoadCase() {
-    ViewerModel* m = theModel;
-    if (!m || m->analyses.empty() || m->analyses.front().steps.empty())
-        return false;
-    if (m->currentAnalysis == kNone || m->currentStep == kNone) {
-        ShowMessageBox(LoadString(kNoLoadCase), MB_OK | MB_ICONEXCLAMATION);
-        if (m->currentAnalysis == kNone)
-            m->currentAnalysis = 0;
-        if (m->currentStep == kNone)
-            m->currentStep = 0;
-    }
-    return true;
+bool CMainFrame::EnsureLoadCase() { return ::EnsureLoadCase(); }
+
+void CMainFrame::OnToolBarDropDown(unsigned id, QMenu* menu) {
+    EnsureLoadCase();
+    BuildComponentMenu(id == ID_POST_ISOAREAS ? ID_FIRST_ISOAREA_COMPONENT : ID_FIRST_ISOLINE_COMPONENT, menu);
 }
 
-void CMainFrame::OnToolBarDropDown(unsigned /*id*/, QMenu* menu) {
-    // The component entries come with the contour plots; until then the arrow offers nothing.
+void CMainFrame::BuildComponentMenu(unsigned first, QMenu* menu) {
+    m_componentEntries.clear();
     menu->clear();
+    const ViewerModel* m = theModel;
+    if (!m || m->currentAnalysis < 0 || m->currentAnalysis >= static_cast<int>(m->analyses.size()))
+        return;
+    const AnalysisEntry& analysis = m->analyses[static_cast<std::size_t>(m->currentAnalysis)];
+    if (m->currentStep < 0 || m->currentStep >= static_cast<int>(analysis.steps.size()))
+        return;
+    const StepEntry& step = analysis.steps[static_cast<std::size_t>(m->currentStep)];
+    for (std::size_t i = 0; i < step.sets.size(); ++i) {
+        const ResultSet& set = *step.sets[i];
+        if (set.location != kAtPoints)
+            continue;
+        std::string title = set.name;
+        if (!title.empty() && title.front() == ' ')
+            title.erase(0, 1);
+        QMenu* popup = menu->addMenu(QString::fromStdString(title));
+        for (std::size_t k = 0; k < set.components.size(); ++k) {
+            if (static_cast<int>(m_componentEntries.size()) >= kComponentEntries)
+                return;
+            const unsigned id = first + static_cast<unsigned>(m_componentEntries.size());
+            m_componentEntries.push_back({set.components[k].name, static_cast<int>(i), static_cast<int>(k)});
+            QAction* action = popup->addAction(QString::fromStdString(set.components[k].name));
+            action->setData(id);
+            connect(action, &QAction::triggered, this, [this, id, first] {
+                if (first == ID_FIRST_ISOAREA_COMPONENT)
+                    OnIsoareaComponent(id);
+                else
+                    OnIsolineComponent(id);
+            });
+        }
+    }
+}
+
+void CMainFrame::OnIsoareaComponent(unsigned id) {
+    const std::size_t k = id - ID_FIRST_ISOAREA_COMPONENT;
+    if (id >= ID_FIRST_ISOAREA_COMPONENT && k < m_componentEntries.size())
+        IsoareaPlot(m_componentEntries[k].set, m_componentEntries[k].component);
+}
+
+void CMainFrame::OnIsolineComponent(unsigned id) {
+    const std::size_t k = id - ID_FIRST_ISOLINE_COMPONENT;
+    if (id >= ID_FIRST_ISOLINE_COMPONENT && k < m_componentEntries.size())
+        IsolinePlot(m_componentEntries[k].set, m_componentEntries[k].component);
 }
 
 void CMainFrame::CreateMenus() {
@@ -424,6 +469,13 @@ void CMainFrame::OnViewMaterialsPanel() {
     const bool up = m_wndMaterialsPanel->isVisible() && m_wndMaterialsPanel->m_bWanted;
     m_wndMaterialsPanel->setVisible(!up);
     m_bMaterialsPanelOn = up ? 0 : 1;
+    activateWindow();
+}
+
+void CMainFrame::OnViewLegendPanel() {
+    const bool up = m_wndLegendPanel->isVisible() && m_wndLegendPanel->Active();
+    m_wndLegendPanel->setVisible(!up);
+    m_bLegendPanelOn = up ? 0 : 1;
     activateWindow();
 }
 

@@ -18,6 +18,7 @@ class QLabel;
 class QToolBar;
 class QToolButton;
 class CInfoPanel;
+class CLegendPanel;
 class CMaterialsPanel;
 class CPostVarnDoc;
 class CPostVarnView;
@@ -65,6 +66,7 @@ public:
     int GetValueAnswer(std::string& answer) const;
 
     // The modeless panels, created hidden with the frame.
+    CLegendPanel& LegendPanel() const { return *m_wndLegendPanel; }
     CMaterialsPanel& MaterialsPanel() const { return *m_wndMaterialsPanel; }
     CInfoPanel& InfoPanel() const { return *m_wndInfoPanel; }
     // The plot layer shows materials (on) or not: the materials panel follows while the user keeps
@@ -72,6 +74,9 @@ public:
     void SetMaterialsWanted(int on);
     void OnViewMaterialsPanel();
     void OnViewInfo();
+    // "&Ver/Valores &numericos": the legend panel hidden when it is up (shown and active), else shown;
+    // the switch follows.
+    void OnViewLegendPanel();
 
     int m_bMaterialsPanelOn = 1;
     int m_bLegendPanelOn = 1;
@@ -94,6 +99,22 @@ public:
     // The drop-down arrow of the iso-area (32781) or isoline (32780) button was pressed: fills menu
     // with the components it offers.
     void OnToolBarDropDown(unsigned id, QMenu* menu);
+    // One pop-up per set at the points of the current step (its name without a leading blank), its
+    // components as items with the ids first, first + 1, ... counted over all the sets; at most
+    // kComponentEntries items, so that the iso-area ids never reach the isoline range.
+    void BuildComponentMenu(unsigned first, QMenu* menu);
+    void OnIsoareaComponent(unsigned id);
+    void OnIsolineComponent(unsigned id);
+    static constexpr unsigned ID_FIRST_ISOAREA_COMPONENT = 32802;
+    static constexpr unsigned ID_FIRST_ISOLINE_COMPONENT = 32902;
+    static constexpr int kComponentEntries = 100;
+    struct ComponentEntry {
+        std::string text;
+        int set;
+        int component;
+    };
+    // The entries of the last drop-down, by command offset.
+    std::vector<ComponentEntry> m_componentEntries;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +129,7 @@ private:
     void RegisterCommands();
     void ToggleBar(QWidget* bar);
 
+    CLegendPanel* m_wndLegendPanel = nullptr;
     CInfoPanel* m_wndInfoPanel = nullptr;
     CMaterialsPanel* m_wndMaterialsPanel = nullptr;
     std::string m_strValuePrompt;

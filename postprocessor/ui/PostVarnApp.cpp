@@ -20,6 +20,7 @@
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/model/PostDocument.h"
 #include "postprocessor/model/ViewerModel.h"
+#include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnView.h"
 #include "postprocessor/ui/ScreenBox.h"
@@ -257,6 +258,16 @@ void CPostVarnApp::InstallPlotLayerHooks() {
         if (m_frame->InfoPanel().isVisible())
             m_frame->InfoPanel().update();
     };
+    hooks.legendSetColour = LegendSetColour;
+    hooks.legendFillBand = LegendFillBand;
+    hooks.legendLine = LegendLine;
+    hooks.legendLabel = LegendLabel;
+    hooks.legendClearBands = LegendClearBands;
+    hooks.legendClearLabels = LegendClearLabels;
+    hooks.legendInvalidate = LegendInvalidate;
+    hooks.legendSetTitle = LegendSetTitle;
+    hooks.showLegendPanel = ShowLegendPanel;
+    hooks.markLegendActive = MarkLegendActive;
     SetPlotLayerHooks(std::move(hooks));
     theModelHooks.modelInfoShown = [] {
         ShowModelInfo();

@@ -10,14 +10,18 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
+#include "postprocessor/ui/AddResults.h"
 #include "postprocessor/ui/GeometryDlg.h"
+#include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/PreferencesDlg.h"
 #include "postprocessor/ui/PrintDialogs.h"
 #include "postprocessor/ui/PrintedPage.h"
 #include "postprocessor/ui/PostVarnApp.h"
+#include "postprocessor/ui/ResultSelectDlg.h"
 #include "postprocessor/ui/ScreenMenus.h"
 
 namespace {
@@ -77,6 +81,10 @@ void CPostVarnView::RegisterCommands() {
         {32778, &CPostVarnView::OnOptionsFont, nullptr},
         {32783, &CPostVarnView::OnOptionsPreferences, ModelLoaded},
         {32793, &CPostVarnView::OnPostPostscript, ModelLoaded},
+        {32781, &CPostVarnView::OnPostIsoareas, ResultsLoaded},
+        {32780, &CPostVarnView::OnPostIsolines, ResultsLoaded},
+        {32782, &CPostVarnView::OnOptionsSelectLoadCase, ModelLoaded},
+        {32776, &CPostVarnView::OnOptionsAddResults, ModelLoaded},
         {32796, &CPostVarnView::OnFilePageSetup, nullptr},
         {platform::ID_FILE_PRINT, &CPostVarnView::OnFilePrint, nullptr},
         {platform::ID_FILE_PRINT_SETUP, &CPostVarnView::OnFilePrintSetup, nullptr},
@@ -140,6 +148,30 @@ void CPostVarnView::OnOptionsFont() {
 }
 
 void CPostVarnView::OnOptionsPreferences() { RunPreferences(window()); }
+
+namespace {
+// The result dialog of the contour commands; after OK the plot of the chosen set and component.
+void RunContourCommand(QWidget* parent, int (*plot)(int set, int component)) {
+    if (!ResultsLoaded())
+        return;
+    CResultSelectDlg dialog(parent);
+    if (dialog.DoModal() == platform::IDOK && dialog.m_nResult >= 0)
+        plot(dialog.m_nResult, dialog.m_nComponent);
+}
+}  // namespace
+
+void CPostVarnView::OnPostIsoareas() { RunContourCommand(window(), IsoareaPlot); }
+void CPostVarnView::OnPostIsolines() { RunContourCommand(window(), IsolinePlot); }
+
+void CPostVarnView::OnOptionsSelectLoadCase() {
+    CLoadCaseDlg dialog(window());
+    dialog.DoModal();
+}
+
+void CPostVarnView::OnOptionsAddResults() {
+    if (ModelLoaded())
+        AddResultsCommand();
+}
 
 void CPostVarnView::OnPostPostscript() {
     // The menu item is greyed without a mesh, but a command can still be sent directly: there is

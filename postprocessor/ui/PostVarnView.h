@@ -42,6 +42,10 @@ public:
     void OnOptionsColor();
     void OnOptionsFont();
     void OnOptionsPreferences();
+    void OnPostIsoareas();
+    void OnPostIsolines();
+    void OnOptionsSelectLoadCase();
+    void OnOptionsAddResults();
     void OnViewDeformed();
     void OnViewDeformedAndStructure();
     void OnPostPostscript();

@@ -17,6 +17,7 @@ constexpr unsigned kCreated = 20056;
 constexpr unsigned kNotWritten = 20170;
 
 OutputNameQuestion nameQuestion;
+OutputPanelObserver panelObserver;
 
 std::string WithName(unsigned id, const std::string& fileName) {
     std::string text = LoadResString(id);
@@ -28,11 +29,14 @@ std::string WithName(unsigned id, const std::string& fileName) {
 void ShowPanel(ScreenLabel2& panel, const std::string& first, const std::string& second) {
     panel.SetTexts(first, second);
     panel.Draw(0);
+    if (panelObserver)
+        panelObserver(first, second);
 }
 
 }  // namespace
 
 void SetOutputNameQuestion(OutputNameQuestion question) { nameQuestion = std::move(question); }
+void SetOutputPanelObserver(OutputPanelObserver observer) { panelObserver = std::move(observer); }
 
 std::string AskOutputName() {
     if (nameQuestion)

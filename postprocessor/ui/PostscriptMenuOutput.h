@@ -11,5 +11,10 @@ using OutputNameQuestion = std::function<std::string(const std::string& prompt)>
 void SetOutputNameQuestion(OutputNameQuestion question);
 std::string AskOutputName();
 
+// What the message panel shows, line by line, is also handed to an observer when one is installed
+// (the panel is a drawing of the kit, which cannot be read back; tests look at it this way).
+using OutputPanelObserver = std::function<void(const std::string& first, const std::string& second)>;
+void SetOutputPanelObserver(OutputPanelObserver observer);
+
 // Menu 7's "Postscript". Returns 255 (back).
 int PostscriptMenuOutput();

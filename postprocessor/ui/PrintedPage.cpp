@@ -175,9 +175,11 @@ void DrawPrintedLegend(CDrawContext& dc, const PageFrame& f, double unitsPerPoin
             const int yHi = range > 0 ? yOf(hi, box.top, boxHeight) : box.top;
             dc.FillRect({box.left, yHi, box.right, yLo}, brush);
         }
+        // A label stands at its own level (the column is 5 units higher than the box, so the text
+        // sits on the level's line), not at the band's upper limit, a band above its value.
         if (range > 0 && lo > threshold) {
             threshold += range / kLabelSteps;
-            dc.TextOut(column.left, yOf(hi, column.top, columnHeight), Number(lo));
+            dc.TextOut(column.left, yOf(lo, column.top, columnHeight), Number(lo));
         }
     }
     dc.TextOut(f.right + 5, box.bottom + 15, LoadResString(kMinText) + Number(min));

@@ -8,6 +8,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PlotLayer.h"
@@ -68,9 +69,9 @@ const std::vector<MenuRow> kMenuRows[kScreenMenuCount] = {
      {20066, PreviousScale},
      {20067, OnMenuLabels},
      {20068, MenuStay},
-     {20069, MenuStay},
-     {20070, MenuStay},
-     {20071, MenuStay},
+     {20069, IsolineMenuPlot},
+     {20070, IsoareaMenuPlot},
+     {20071, OnMenuLoadCase},
      {20072, OnMenuPostscript},
      {20073, OnMenuOptions},
      {20020, MenuBack}},
@@ -338,6 +339,39 @@ int OnMenuIntervalWidth() {
             return MENU_BACK;
         }
     }
+}
+
+int OnMenuLoadCase() {
+    ViewerModel* m = theModel;
+    if (!m || !m->analysisMenu)
+        return MENU_REFRESH;
+    m->analysisMenu->Show();
+    const int a = m->analysisMenu->Choose();
+    if (a < 0 || a >= static_cast<int>(m->analyses.size()))
+        return MENU_REFRESH;
+    // A step index of another analysis may not exist in this one: none until a step is chosen.
+    if (a != m->currentAnalysis)
+        m->currentStep = kNone;
+    m->currentAnalysis = a;
+    const AnalysisEntry& analysis = m->analyses[static_cast<std::size_t>(a)];
+    for (std::size_t page = 0; page < analysis.stepMenus.size(); ++page) {
+        ScreenMenu& menu = *analysis.stepMenus[page];
+        menu.Show();
+        const int b = menu.Choose();
+        const int step = static_cast<int>(page) * kStepsPerPage + b;
+        if (b >= 0 && b < kStepsPerPage && step < static_cast<int>(analysis.steps.size())) {
+            m->currentStep = step;
+            if (m->infoShown) {
+                ShowModelInfo();
+                SetMenuItem(12, 3, platform::LoadString(20093), ToggleModelInfo);
+                SetMenuItem(2, 4, platform::LoadString(20040), ShowDeformed);
+                SetMenuItem(2, 5, platform::LoadString(20042), OnMenuShow);
+            }
+        }
+        if (b != kStepsPerPage)
+            break;
+    }
+    return MENU_REFRESH;
 }
 
 int ChoosePrinter() { return ShowAndChoose(8); }

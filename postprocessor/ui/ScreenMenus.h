@@ -45,6 +45,8 @@ void SetDeformationItems(bool deformed, bool overlayShown);
 int OnMenuColourCount();
 int OnMenuLineCount();
 int OnMenuIntervalWidth();
+// Menu 1's "Estado de carga": an analysis, then a step on its pages of 14 ("Más ..." turns the page).
+int OnMenuLoadCase();
 int ChoosePrinter();
 int ChooseVectorColouring();
 

@@ -65,8 +65,13 @@ void CPanelWindow::OnShowWindow(bool show) {
     QWidget* view = frame ? static_cast<QWidget*>(frame->View()) : nullptr;
     if (!view)
         return;
-    const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
     const QSize size = frameGeometry().size();
+    if (m_corner == Corner::FrameBottomRight) {
+        const QRect outer = frame->frameGeometry();
+        move(outer.right() + 1 - size.width(), outer.bottom() + 1 - size.height());
+        return;
+    }
+    const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
     if (m_corner == Corner::TopRight)
         move(area.right() + 1 - size.width(), area.top());
     else

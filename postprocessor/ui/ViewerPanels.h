@@ -4,7 +4,8 @@
 // a few lines about the model and the chosen load case. Each keeps an image of its client area (made
 // at creation, in the button-face colour); the drawing operations draw into the image and a paint
 // copies it to the screen. At its first showing a panel moves to its corner of the view: the
-// materials panel to the top right, the information panel to the bottom left.
+// materials panel to the top right, the information panel to the bottom left (the legend panel,
+// LegendPanel.h, to the bottom right of the main window).
 //
 // Drawing coordinates are the legend frame of the plot layer: x from 0.65 (left) to 0.795 (right),
 // y from 0.1775 (top) to 0.055 (bottom).
@@ -26,7 +27,7 @@ public:
     const std::vector<std::string>& Texts() const { return m_texts; }
 
 protected:
-    enum class Corner { TopRight, BottomLeft };
+    enum class Corner { TopRight, BottomLeft, FrameBottomRight };
     CPanelWindow(const platform::DialogTemplate& dialogTemplate, Corner corner, QWidget* frame);
 
     void OnPaint(QPainter& painter) override;

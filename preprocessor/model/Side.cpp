@@ -243,6 +243,62 @@ bool CSide::BandRegion(const CPoint4& P, const CPoint4& Q, const CViewport& view
     return true;
 }
 
+namespace {
+
+// The pick quadrilateral of one segment, or nothing for a segment without length or a depth of 0
+// (its normal would not be a number).
+void AddPickQuad(const CPoint4& P, const CPoint4& Q, double w, const CViewport& viewport, QRegion& region) {
+    const CPoint4 d = Q - P;
+    const double length = d.Length();
+    if (w == 0.0 || length == 0.0 || !std::isfinite(length) || !std::isfinite(w))
+        return;
+    CPoint4 n = d.Cross(kPlaneNormal);
+    n.Normalize();
+    QPolygon polygon;
+    for (const CPoint4& corner : {P + d * 0.1, P + n * w, Q + n * w, Q - d * 0.1})
+        polygon << viewport.WorldToClient(corner);
+    region += QRegion(polygon, Qt::OddEvenFill);
+}
+
+}  // namespace
+
+bool CSide::PickRegion(const CViewport& viewport, QRegion& region) const {
+    region = QRegion();
+    if (!m_pNodes[0] || !m_pNodes[1])
+        return false;
+    const double pixels = viewport.PixelsToWorld(24);
+    const auto at = [this](int k) { return CPoint4(m_pNodes[k]->m_dX, m_pNodes[k]->m_dY, 0.0); };
+    AddPickQuad(at(0), at(1), 1.2 * pixels, viewport, region);
+    if (m_pNodes[2])
+        AddPickQuad(at(1), at(2), 1.1 * pixels, viewport, region);
+    return !region.isEmpty();
+}
+
+bool CSide::HitTest(const QPoint& point, const CViewport& viewport) const {
+    QRegion region;
+    return PickRegion(viewport, region) && region.contains(point);
+}
+
+bool CSide::AreaRegion(QRegion& region, const CViewport& viewport, const COndriselDoc& document) const {
+    region = QRegion();
+    if (!m_pNodes[0] || !m_pNodes[1] || document.GetSideLoadReference() == 0.0)
+        return false;
+    const auto at = [this](int k) { return CPoint4(m_pNodes[k]->m_dX, m_pNodes[k]->m_dY, 0.0); };
+    QRegion band;
+    if (!BandRegion(at(0), at(1), viewport, document, band))
+        return false;
+    region += band;
+    if (m_pNodes[2]) {
+        if (!BandRegion(at(1), at(2), viewport, document, band))
+            return false;
+        region += band;
+    }
+    QRegion pick;
+    if (PickRegion(viewport, pick))
+        region += pick;
+    return true;
+}
+
 bool CSide::Draw(CDrawContext* dc, const CViewport& viewport, const COndriselDoc& document,
                  const CPreQuorlSettings& settings) const {
     if (!dc || !m_pNodes[0] || !m_pNodes[1] || document.GetSideLoadReference() == 0.0)

@@ -19,6 +19,7 @@ class COndriselDoc;
 class CPoint4;
 class CPreQuorlSettings;
 class CViewport;
+class QPoint;
 class QRegion;
 class CProjectLines;
 
@@ -65,6 +66,20 @@ public:
     // side-load reference or reference length of 0).
     static bool BandRegion(const CPoint4& P, const CPoint4& Q, const CViewport& viewport,
                            const COndriselDoc& document, QRegion& region);
+
+    // --- Picking -------------------------------------------------------------------------------------
+    // The pick region (client pixels): on the side of the segment away from the band, the
+    // quadrilateral P + 0.1 d, P + w n, Q + w n, Q - 0.1 d with d = Q - P, n the unit normal to the
+    // right of P -> Q and w = 1.2 x the world length of 24 pixels for node 1 -> 2; for a 3-node side
+    // the segment 2 -> 3 adds the same with w = 1.1 x that length. FALSE when it has none (w of 0,
+    // node 1 or 2 missing, all its segments without length).
+    bool PickRegion(const CViewport& viewport, QRegion& region) const;
+    // TRUE when the client point lies in the pick region.
+    bool HitTest(const QPoint& point, const CViewport& viewport) const;
+    // The area the side's drawing and picking cover, for repainting: its band regions united with
+    // its pick region. FALSE without node 1 or 2, with a side-load reference of 0, or when a band
+    // has no region.
+    bool AreaRegion(QRegion& region, const CViewport& viewport, const COndriselDoc& document) const;
 
     int m_bLinksPending = 0;
     int m_nNumber = 0;

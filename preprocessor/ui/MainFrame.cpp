@@ -306,8 +306,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_App.CheckDocumentsChanged();
+        m_pView->OnActivateView(true);
+    }
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -19,6 +19,9 @@
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/ui/ToolModes.h"
+#include "preprocessor/ui/MaterialLibDlg.h"
+#include "preprocessor/ui/ProblemDataDlg.h"
+#include "preprocessor/ui/ViewLoadTools.h"
 #include "preprocessor/ui/ViewMouse.h"
 #include "preprocessor/ui/ViewToolHost.h"
 #include <QMouseEvent>
@@ -43,6 +46,8 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     OnCommand(ID_VIEW_REDRAW, &COndriselView::OnViewRedraw);
     OnCommand(ID_LIBRARY_ELEMENT, &COndriselView::OnLibraryElement);
     OnCommand(ID_TOOL_RENUMBER, &COndriselView::OnToolsRenumber);
+    OnCommand(ID_EDIT_PROBLEM, &COndriselView::OnEditProblem);
+    OnCommand(ID_LIBRARY_MATERIAL, &COndriselView::OnLibraryMaterial);
     OnCommand(ID_OPTIONS_DRAWING, &COndriselView::OnOptionsDrawing);
     OnCommand(ID_OPTIONS_COLORS, &COndriselView::OnOptionsColors);
     OnCommand(ID_OPTIONS_FONT, &COndriselView::OnOptionsFont);
@@ -54,6 +59,7 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
         *m_pSettings, [this] { return m_pDocument; }, [this] { CancelPending(); }, this);
     m_pModes = std::make_unique<prequorl::CToolModes>(*m_pToolHost);
     m_pMouse = std::make_unique<prequorl::CViewMouse>(*this);
+    m_pLoadTools = std::make_unique<prequorl::CViewLoadTools>(*this);
     setMouseTracking(true);
     for (int i = 0; i < prequorl::ToolModeCount(); ++i) {
         const unsigned id = prequorl::ToolModeAt(i).command;
@@ -496,4 +502,47 @@ void COndriselView::mouseMoveEvent(QMouseEvent* event) {
 
 void COndriselView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) m_pMouse->OnLButtonUp(event->position().toPoint());
+}
+
+// --- Problem data and materials ---------------------------------------------------------------------
+
+void COndriselView::OnEditProblem() {
+    if (!m_pDocument)
+        return;
+    CProblema& problem = m_pDocument->m_Problem;
+    CProblemDataDlg dialog(problem, this);
+    dialog.m_bInitialLock = m_pDocument->HasInitialTemperatures() ? 1 : 0;
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    const int previousGeneration = problem.m_bHeatGeneration;
+    problem.m_Title = dialog.m_strTitle;
+    problem.SetType(dialog.m_nType);
+    problem.m_bHeatGeneration = dialog.m_bHeatGeneration;
+    problem.m_dAlpha = dialog.m_dAlpha;
+    problem.m_dTimeIncrement = dialog.m_dTimeIncrement;
+    problem.m_nTimeSteps = dialog.m_nTimeSteps;
+    problem.m_dInitialTemperature = dialog.m_dInitialTemperature;
+    if (problem.IsSteady() && m_pModes->nMode == prequorl::kModeInitialTemp) {
+        m_pModes->nMode = prequorl::kModeNone;
+        setCursor(prequorl::ToolCursor(m_pModes->CursorFor(true)));
+    }
+    m_pDocument->SetModifiedFlag(true);
+    if (problem.m_bHeatGeneration != previousGeneration)
+        Repaint();
+}
+
+void COndriselView::OnLibraryMaterial() {
+    if (!m_pDocument)
+        return;
+    CMaterialLibDlg dialog(this, *m_pDocument, m_pDocument->GetCurrentMaterial() - 1);
+    if (dialog.DoModal() == platform::IDOK)
+        m_pDocument->SetCurrentMaterial(dialog.m_nCurrent + 1);
+    else
+        // Names and positions may have changed even so: the edit bar's list shows them as they are.
+        m_pDocument->SetCurrentMaterial(m_pDocument->GetCurrentMaterial());
+}
+
+void COndriselView::OnActivateView(bool activate) {
+    if (activate && m_pDocument)
+        m_pDocument->SetCurrentMaterial(m_pDocument->GetCurrentMaterial());
 }

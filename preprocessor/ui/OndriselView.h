@@ -35,6 +35,7 @@ class CWindowSurface;
 class QPrinter;
 namespace prequorl {
 class CToolModes;
+class CViewLoadTools;
 class CViewMouse;
 class CViewToolHost;
 }  // namespace prequorl
@@ -82,6 +83,15 @@ public:
     void OnViewRedraw();
     // 32778: the frame's element-type dialog, then the prototype of the chosen type.
     void OnLibraryElement();
+    // 32799: the problem data dialog on the document's problem; after OK the data copied back, mode
+    // 112 left when the problem became steady, the view repainted when the heat generation changed.
+    void OnEditProblem();
+    // 32805: the material library on the current material; after "Validar" the material shown last
+    // becomes the current one.
+    void OnLibraryMaterial();
+    // The view became active (activate TRUE): the edit bar's material list refilled from the
+    // document, the current material selected.
+    void OnActivateView(bool activate);
     void OnOptionsDrawing();
     void OnOptionsColors();
     void OnOptionsFont();
@@ -111,7 +121,10 @@ public:
     void CancelPending();
     // The zoom drag, the construction-shape tools, the status coordinates and the pending region.
     prequorl::CViewMouse& Mouse() const { return *m_pMouse; }
+    // The eraser and the load and boundary-condition clicks.
+    prequorl::CViewLoadTools& LoadTools() const { return *m_pLoadTools; }
     CViewport& ViewportForEditing() { return m_Viewport; }
+    const CPreQuorlSettings& Settings() const { return *m_pSettings; }
     const DrawPen& GridPen() const { return m_GridPen; }
 
     // --- Mesh editing: element entry (107), moving nodes (106), renumbering -------------------------
@@ -195,6 +208,7 @@ private:
     std::unique_ptr<prequorl::CViewToolHost> m_pToolHost;
     std::unique_ptr<prequorl::CToolModes> m_pModes;
     std::unique_ptr<prequorl::CViewMouse> m_pMouse;
+    std::unique_ptr<prequorl::CViewLoadTools> m_pLoadTools;
 
     DrawBrush m_BackgroundBrush;
     DrawBrush m_ElementBrush;

@@ -8,6 +8,7 @@
 #include "preprocessor/ui/CoordDlg.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/ToolModes.h"
+#include "preprocessor/ui/ViewLoadTools.h"
 
 namespace prequorl {
 namespace {
@@ -82,6 +83,23 @@ void CViewMouse::OnLButtonDown(const QPoint& p) {
     }
     if (mode >= kModeAuxCircle && mode <= kModeAuxVertical) {
         ShapeClick(p, m_view.ViewportForEditing().ClientToWorld(p));
+    }
+    LoadToolClick(p, mode);
+}
+
+void CViewMouse::LoadToolClick(const QPoint& p, int mode) {
+    CViewLoadTools& tools = m_view.LoadTools();
+    switch (mode) {
+    case kModeEraser: tools.EraseAt(p); break;
+    case kModePointFlux: tools.PointFluxClick(p); break;
+    case kModePrescribedTemp:
+    case kModeInitialTemp: tools.TemperatureClick(p, mode); break;
+    case kModeSideFlux:
+    case kModeConvection:
+        if (tools.SideClick(p, mode) && m_view.GetDocument())
+            m_view.GetDocument()->SetModifiedFlag(true);
+        break;
+    default: break;
     }
 }
 

@@ -50,6 +50,8 @@ public:
 
 private:
     void ShapeClick(const QPoint& pixel, const CPoint4& world);
+    // The eraser and the load and boundary-condition modes.
+    void LoadToolClick(const QPoint& p, int mode);
     void DrawZoomRect(CDrawContext& dc) const;
 
     COndriselView& m_view;

@@ -356,6 +356,10 @@ TEST_F(PostQuorlRun, OnScreenPostscriptWritesTheChosenFileOnly) {
         answers.pop_front();
         return answer;
     });
+    std::vector<std::string> panel;
+    SetOutputPanelObserver([&](const std::string& first, const std::string& second) {
+        panel.push_back(first + " / " + second);
+    });
     Start({Placa()});
     AwaitTopMenu();
     Click(1);
@@ -388,6 +392,13 @@ TEST_F(PostQuorlRun, OnScreenPostscriptWritesTheChosenFileOnly) {
         std::sort(written.begin(), written.end());
         EXPECT_EQ(written, (std::vector<std::string>{"gris.ps", "placa.cps"}));
         EXPECT_EQ(prompts, std::vector<std::string>(4, "Nombre del archivo de salida ?"));
+        // The panel while writing and after: the file named and "creado.", or the failure alone.
+        const std::string moment = "Un momento / Escribiendo. . .";
+        const fs::path missing = tempFolder / "missing" / "placa.ps";
+        EXPECT_EQ(panel, (std::vector<std::string>{
+                             moment, "Archivo '" + (tempFolder / "placa.cps").string() + "' / creado.", moment,
+                             "No se pudo escribir el archivo '" + missing.string() + "'. / ", moment,
+                             "Archivo '" + (tempFolder / "gris.ps").string() + "' / creado."}));
         EXPECT_TRUE(boxes.asked().empty());
         // The screen has the colour scale and the application background again.
         const COLORREF level1 = MswinGetColorTable()[28];
@@ -400,6 +411,7 @@ TEST_F(PostQuorlRun, OnScreenPostscriptWritesTheChosenFileOnly) {
     Click(3);
     EXPECT_EQ(Run(), 0);
     SetOutputNameQuestion(nullptr);
+    SetOutputPanelObserver(nullptr);
 }
 
 }  // namespace

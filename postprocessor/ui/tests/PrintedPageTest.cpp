@@ -173,11 +173,11 @@ TEST_F(PrintedPage, LegendShowsThePlotsBandsWithLabelsFromTheSecondBand) {
         EXPECT_EQ(fills[k].rect, (PixelRect{405, limits[k + 1], 430, limits[k]})) << k;
         EXPECT_EQ(fills[k].brush.color, legend.colours[k]) << k;
     }
-    // Band k's label is its lower value at the column's top + 165 (10 - hi) / 10: the first band none.
+    // Band k's label is its lower value at the column's top + 165 (10 - lo) / 10: the first band none.
     EXPECT_EQ(Texts(), (std::vector<std::string>{"placa.dat", "Leyenda", "2", "4", "6", "8", "Min: 0", "Max: 10"}));
     EXPECT_EQ(Text("Leyenda")->points[0], QPoint(405, 5));
-    EXPECT_EQ(Text("2")->points[0], QPoint(435, 25 + 99));
-    EXPECT_EQ(Text("8")->points[0], QPoint(435, 25));
+    EXPECT_EQ(Text("2")->points[0], QPoint(435, 25 + 132));
+    EXPECT_EQ(Text("8")->points[0], QPoint(435, 25 + 33));
     EXPECT_EQ(Text("Min: 0")->points[0], QPoint(405, 210));
     EXPECT_EQ(Text("Max: 10")->points[0], QPoint(405, 220));
     // Drawn: the bands' colours stand in the box.

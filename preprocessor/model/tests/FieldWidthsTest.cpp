@@ -1,10 +1,7 @@
 // Fields never run together and reals keep their columns: the field rules in a table, then the files
 // read back by the two other readers of the system, the core (core/ProjectReader.cpp) and the batch
 // solver, run as its own program `vindor` (its fixed-column reader, nothing of it linked here).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 
@@ -13,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "preprocessor/model/ProjectFields.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
+#include "preprocessor/model/tests/VindorRun.h"
 
 namespace {
 
@@ -62,46 +60,6 @@ std::unique_ptr<FEM_Thermal> OpenInCore(const std::string& path) {
     return std::make_unique<FEM_Thermal>(CTaggedString(path), FORMAT_MEF, kElemTri3);
 }
 
-#ifdef QUORL_VINDOR
-// Runs the solver in folder on deck; its exit status (0: every problem ran to its end).
-int RunVindor(const fs::path& folder, const std::string& deck) {
-    const std::string base = deck.substr(0, deck.rfind('.'));
-    WriteBytes(folder / "Vindor.tmp", deck + "\n" + base + ".out\n" + base + ".dat\n" + base + ".res\n");
-    const fs::path errors = folder / "vindor.stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::chdir(folder.c_str()) != 0)
-            _exit(126);
-        ::dup2(fd, 2);
-        ::close(fd);
-        ::execl(QUORL_VINDOR, "vindor", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-// The values of a listing's table that follows the line holding header: "node value" lines.
-std::vector<double> ListedValues(const fs::path& listing, const std::string& header, int count) {
-    const std::vector<std::string> lines = Lines(ReadBytes(listing));
-    std::vector<double> values;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find(header) == std::string::npos)
-            continue;
-        for (size_t k = i + 1; k < lines.size() && static_cast<int>(values.size()) < count; ++k) {
-            const CTaggedString line(lines[k]);
-            if (line.GetTokenInt(1, " ") != static_cast<int>(values.size()) + 1)
-                break;
-            values.push_back(line.GetTokenDouble(2, " "));
-        }
-        break;
-    }
-    return values;
-}
-#endif
 
 // placa scaled by 1234.56789, held at 123456.7 on nodes 1 and 4, a point flux of 123456.78 on node 3.
 // The temperatures are placa's: T2 = T1 + q 4/9 and T3 = T1 + q 8/9 at k = 1.5 (from its 2 x 2 free
