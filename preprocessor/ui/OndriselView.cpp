@@ -45,9 +45,9 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     OnCommand(ID_VIEW_RESTORE_ZOOM, &COndriselView::OnViewRestoreZoom);
     OnCommand(ID_VIEW_REDRAW, &COndriselView::OnViewRedraw);
     OnCommand(ID_LIBRARY_ELEMENT, &COndriselView::OnLibraryElement);
-    OnCommand(ID_TOOL_RENUMBER, &COndriselView::OnToolsRenumber);
     OnCommand(ID_EDIT_PROBLEM, &COndriselView::OnEditProblem);
     OnCommand(ID_LIBRARY_MATERIAL, &COndriselView::OnLibraryMaterial);
+    OnCommand(ID_TOOL_RENUMBER, &COndriselView::OnToolsRenumber);
     OnCommand(ID_OPTIONS_DRAWING, &COndriselView::OnOptionsDrawing);
     OnCommand(ID_OPTIONS_COLORS, &COndriselView::OnOptionsColors);
     OnCommand(ID_OPTIONS_FONT, &COndriselView::OnOptionsFont);
