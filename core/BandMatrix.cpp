@@ -25,6 +25,8 @@ constexpr int kProductBlock = 4096;
 // Rows per block when the band is turned between its diagonal storage and the row layout of the
 // factorization, so that both sides of the copy stay in cache.
 constexpr int kTransposeBlock = 64;
+// Rows per block of the iterative solver's first sweep (DirectionProduct): a multiple of four.
+constexpr int kDirectionBlock = 1024;
 
 // A dot product with four partial sums: the sum of a long vector is otherwise one chain of dependent
 // additions.
@@ -41,41 +43,53 @@ double Dot(const double* a, const double* b, int n) {
     return (s0 + s1) + (s2 + s3);
 }
 
+// The divisor of the diagonal preconditioner: a zero diagonal entry leaves its row as it is, and r / 1
+// is r to the bit (signed zeros, infinities and every NaN arithmetic makes). Dividing always, by the
+// entry or by one, lets the sweeps run four rows at a time; a division under a condition is not
+// vectorised, since the division it skips could raise a floating-point exception.
+inline double PivotOrOne(double d) { return d != 0.0 ? d : 1.0; }
+
+// Four doubles as one value: element-wise arithmetic on it is the scalar arithmetic lane by lane, and
+// the compiler turns it into the widest instructions of each clone. Lanes are read and written through
+// a pointer to this type, which may point anywhere a double may and alias doubles.
+typedef double Lanes __attribute__((vector_size(4 * sizeof(double)), aligned(alignof(double)), may_alias));
+
 // One sweep of the iteration after the step length ak is known: x += ak p, r -= ak z, z = P^-1 r with
 // the diagonal preconditioner. Returns z . r for the next iteration and sets rSquares = |r|^2. Both
 // sums take the four partial sums of Dot in the same order, so the returned z . r is bit for bit
 // Dot(z, r); in index order they would be two chains of dependent additions that no compiler may
-// vectorise. The clones compute the same bits: element by element there is no fused multiply-add.
-__attribute__((target_clones("avx2", "default"))) double UpdateSweep(double ak, const double* p,
-                                                                     const double* D0, int n, double* x,
-                                                                     double* r, double* z,
-                                                                     double& rSquares) {
-    double q[4] = {0.0, 0.0, 0.0, 0.0};
-    double s[4] = {0.0, 0.0, 0.0, 0.0};
+// vectorise. The clones compute the same bits: lane by lane there is no fused multiply-add.
+__attribute__((target_clones("avx2", "default"))) double UpdateSweep(double ak, const double* __restrict p,
+                                                                     const double* __restrict D0, int n,
+                                                                     double* __restrict x, double* __restrict r,
+                                                                     double* __restrict z, double& rSquares) {
+    const Lanes akv = {ak, ak, ak, ak};
+    const Lanes one = {1.0, 1.0, 1.0, 1.0};
+    Lanes q = {0.0, 0.0, 0.0, 0.0};
+    Lanes s = {0.0, 0.0, 0.0, 0.0};
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        for (int l = 0; l < 4; ++l) {
-            const int j = i + l;
-            x[j] += ak * p[j];
-            const double rj = r[j] - ak * z[j];
-            r[j] = rj;
-            q[l] += rj * rj;
-            const double zj = D0[j] != 0.0 ? rj / D0[j] : rj;
-            z[j] = zj;
-            s[l] += zj * rj;
-        }
+        *reinterpret_cast<Lanes*>(x + i) += akv * *reinterpret_cast<const Lanes*>(p + i);
+        const Lanes ri = *reinterpret_cast<const Lanes*>(r + i) - akv * *reinterpret_cast<const Lanes*>(z + i);
+        *reinterpret_cast<Lanes*>(r + i) = ri;
+        q += ri * ri;
+        const Lanes d = *reinterpret_cast<const Lanes*>(D0 + i);
+        const Lanes zi = ri / (d != 0.0 ? d : one);
+        *reinterpret_cast<Lanes*>(z + i) = zi;
+        s += zi * ri;
     }
+    double q0 = q[0], s0 = s[0];
     for (; i < n; ++i) {
         x[i] += ak * p[i];
         const double ri = r[i] - ak * z[i];
         r[i] = ri;
-        q[0] += ri * ri;
-        const double zi = D0[i] != 0.0 ? ri / D0[i] : ri;
+        q0 += ri * ri;
+        const double zi = ri / PivotOrOne(D0[i]);
         z[i] = zi;
-        s[0] += zi * ri;
+        s0 += zi * ri;
     }
-    rSquares = (q[0] + q[1]) + (q[2] + q[3]);
-    return (s[0] + s[1]) + (s[2] + s[3]);
+    rSquares = (q0 + q[1]) + (q[2] + q[3]);
+    return (s0 + s[1]) + (s[2] + s[3]);
 }
 
 bool AllZero(const double* a, int n) {
@@ -176,9 +190,13 @@ void UnmapBand(double* cells, size_t bytes) {
 // Rows whose neighbours i-k and i+k exist for every used diagonal take all the diagonals of a group in
 // one sweep, the sum in registers; the few rows near the ends take them one by one with their bounds.
 // Rows go in blocks so that the block of r stays in cache between the sweeps.
-template <int V>
+// First: the group is the first one of the row, and the row is D0 x plus the group's terms, written
+// at once; otherwise the group's terms are added to what the row holds. Either way the row's value is
+// the same sum in the same order: the main diagonal's term, then the groups in turn.
+template <int V, bool First>
 void AddFourDiagonals(double* __restrict r1, const double* __restrict x1, double* __restrict r2,
-                      const double* __restrict x2, const double* const* d, const int* k, int begin, int end) {
+                      const double* __restrict x2, const double* __restrict D0, const double* const* d,
+                      const int* k, int begin, int end) {
     const double* __restrict d0 = d[0];
     const double* __restrict d1 = d[1];
     const double* __restrict d2 = d[2];
@@ -187,11 +205,20 @@ void AddFourDiagonals(double* __restrict r1, const double* __restrict x1, double
     for (int i = begin; i < end; ++i) {
         const double a0 = d0[i], b0 = d0[i - k0], a1 = d1[i], b1 = d1[i - k1];
         const double a2 = d2[i], b2 = d2[i - k2], a3 = d3[i], b3 = d3[i - k3];
-        r1[i] += ((a0 * x1[i + k0] + b0 * x1[i - k0]) + (a1 * x1[i + k1] + b1 * x1[i - k1])) +
-                 ((a2 * x1[i + k2] + b2 * x1[i - k2]) + (a3 * x1[i + k3] + b3 * x1[i - k3]));
-        if constexpr (V == 2)
-            r2[i] += ((a0 * x2[i + k0] + b0 * x2[i - k0]) + (a1 * x2[i + k1] + b1 * x2[i - k1])) +
-                     ((a2 * x2[i + k2] + b2 * x2[i - k2]) + (a3 * x2[i + k3] + b3 * x2[i - k3]));
+        const double s1 = ((a0 * x1[i + k0] + b0 * x1[i - k0]) + (a1 * x1[i + k1] + b1 * x1[i - k1])) +
+                          ((a2 * x1[i + k2] + b2 * x1[i - k2]) + (a3 * x1[i + k3] + b3 * x1[i - k3]));
+        if constexpr (First)
+            r1[i] = D0[i] * x1[i] + s1;
+        else
+            r1[i] += s1;
+        if constexpr (V == 2) {
+            const double s2 = ((a0 * x2[i + k0] + b0 * x2[i - k0]) + (a1 * x2[i + k1] + b1 * x2[i - k1])) +
+                              ((a2 * x2[i + k2] + b2 * x2[i - k2]) + (a3 * x2[i + k3] + b3 * x2[i - k3]));
+            if constexpr (First)
+                r2[i] = D0[i] * x2[i] + s2;
+            else
+                r2[i] += s2;
+        }
     }
 }
 
@@ -225,6 +252,50 @@ void AddDiagonalsBounded(double* r1, const double* x1, double* r2, const double*
     }
 }
 
+// Rows [i0, i1) of the products: the main diagonal first, then the used off-diagonals group by group.
+template <int V>
+void BandProductRows(const double* const* D, const std::vector<int>& offDiagonals, int n, int i0, int i1,
+                     const double* x1, double* r1, const double* x2, double* r2) {
+    const int kmax = offDiagonals.empty() ? 0 : offDiagonals.back();
+    const int groups = static_cast<int>(offDiagonals.size()) / 4;
+    const double* D0 = D[0];
+    const int lo = std::max(i0, kmax);
+    const int hi = std::max(lo, std::min(i1, n - kmax));
+    // Rows [lo, hi) take the main diagonal with the first group of four where there is one.
+    const bool folded = groups > 0 && lo < hi;
+    auto mainDiagonal = [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            r1[i] = D0[i] * x1[i];
+            if constexpr (V == 2)
+                r2[i] = D0[i] * x2[i];
+        }
+    };
+    if (folded) {
+        mainDiagonal(i0, lo);
+        mainDiagonal(hi, i1);
+    } else {
+        mainDiagonal(i0, i1);
+    }
+    if (lo > i0 || hi < i1) {
+        AddDiagonalsBounded<V>(r1, x1, r2, x2, D, offDiagonals, n, i0, lo);
+        AddDiagonalsBounded<V>(r1, x1, r2, x2, D, offDiagonals, n, hi, i1);
+    }
+    if (lo >= hi)
+        return;
+    for (int g = 0; g < groups; ++g) {
+        const int* k = offDiagonals.data() + 4 * g;
+        const double* d[4] = {D[k[0]], D[k[1]], D[k[2]], D[k[3]]};
+        if (g == 0)
+            AddFourDiagonals<V, true>(r1, x1, r2, x2, D0, d, k, lo, hi);
+        else
+            AddFourDiagonals<V, false>(r1, x1, r2, x2, D0, d, k, lo, hi);
+    }
+    for (size_t g = 4 * static_cast<size_t>(groups); g < offDiagonals.size(); ++g) {
+        const int k = offDiagonals[g];
+        AddOneDiagonal<V>(r1, x1, r2, x2, D[k], k, lo, hi);
+    }
+}
+
 template <int V>
 void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, int n, const double* x1,
                  double* r1, const double* x2, double* r2) {
@@ -234,34 +305,8 @@ void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, i
             std::fill(r2, r2 + n, 0.0);
         return;
     }
-    const int kmax = offDiagonals.empty() ? 0 : offDiagonals.back();
-    const int groups = static_cast<int>(offDiagonals.size()) / 4;
-    const double* D0 = D[0];
-    for (int i0 = 0; i0 < n; i0 += kProductBlock) {
-        const int i1 = std::min(i0 + kProductBlock, n);
-        for (int i = i0; i < i1; ++i) {
-            r1[i] = D0[i] * x1[i];
-            if constexpr (V == 2)
-                r2[i] = D0[i] * x2[i];
-        }
-        const int lo = std::max(i0, kmax);
-        const int hi = std::max(lo, std::min(i1, n - kmax));
-        if (lo > i0 || hi < i1) {
-            AddDiagonalsBounded<V>(r1, x1, r2, x2, D, offDiagonals, n, i0, lo);
-            AddDiagonalsBounded<V>(r1, x1, r2, x2, D, offDiagonals, n, hi, i1);
-        }
-        if (lo >= hi)
-            continue;
-        for (int g = 0; g < groups; ++g) {
-            const int* k = offDiagonals.data() + 4 * g;
-            const double* d[4] = {D[k[0]], D[k[1]], D[k[2]], D[k[3]]};
-            AddFourDiagonals<V>(r1, x1, r2, x2, d, k, lo, hi);
-        }
-        for (size_t g = 4 * static_cast<size_t>(groups); g < offDiagonals.size(); ++g) {
-            const int k = offDiagonals[g];
-            AddOneDiagonal<V>(r1, x1, r2, x2, D[k], k, lo, hi);
-        }
-    }
+    for (int i0 = 0; i0 < n; i0 += kProductBlock)
+        BandProductRows<V>(D, offDiagonals, n, i0, std::min(i0 + kProductBlock, n), x1, r1, x2, r2);
 }
 
 // The product with one vector, every step inlined into each clone: the sum of a row keeps its order
@@ -270,6 +315,39 @@ void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, i
 __attribute__((target_clones("avx2", "default"), flatten)) void BandProductOne(
     const double* const* D, const std::vector<int>& offDiagonals, int n, const double* x, double* r) {
     BandProduct<1>(D, offDiagonals, n, x, r, nullptr, nullptr);
+}
+
+// The first sweep of an iteration of the iterative solver: the search direction p := z (first) or
+// p := bk p + z, then z := A p, and the return value p . z. One pass instead of three: a block of
+// rows of the product needs p up to kmax rows beyond it, so p is brought up to date that far ahead
+// and z is overwritten only where p has already taken it; the block's part of p . z is summed while
+// the block is in cache. Each row, each p and the sum come out bit for bit as the separate update,
+// product and Dot give them: blocks start at multiples of four, so the four partial sums see the
+// terms in Dot's order.
+__attribute__((target_clones("avx2", "default"), flatten)) double DirectionProduct(
+    const double* const* D, const std::vector<int>& offDiagonals, int n, bool first, double bk, double* p,
+    double* z) {
+    const int kmax = offDiagonals.empty() ? 0 : offDiagonals.back();
+    Lanes s = {0.0, 0.0, 0.0, 0.0};
+    int ready = 0;  // rows of p brought up to date
+    for (int i0 = 0; i0 < n; i0 += kDirectionBlock) {
+        const int i1 = std::min(i0 + kDirectionBlock, n);
+        const int need = static_cast<int>(std::min<long long>(n, static_cast<long long>(i1) + kmax));
+        if (first) {
+            std::copy(z + ready, z + need, p + ready);
+        } else {
+            for (int j = ready; j < need; ++j) p[j] = bk * p[j] + z[j];
+        }
+        ready = need;
+        BandProductRows<1>(D, offDiagonals, n, i0, i1, p, z, nullptr, nullptr);
+        int i = i0;
+        for (; i + 4 <= i1; i += 4)
+            s += *reinterpret_cast<const Lanes*>(z + i) * *reinterpret_cast<const Lanes*>(p + i);
+    }
+    // The rows beyond the last four go into the first partial sum, as in Dot.
+    double s0 = s[0];
+    for (int i = n / 4 * 4; i < n; ++i) s0 += z[i] * p[i];
+    return (s0 + s[1]) + (s[2] + s[3]);
 }
 
 // The number of stored diagonals a triangular substitution runs over, or 0 when there is nothing
@@ -835,7 +913,7 @@ void CBandMatrix::PreconditionRaw(const double* b, double* z) const {
         return;
     }
     const double* D0 = m_ppDiagonals[0];
-    for (int i = 0; i < n; ++i) z[i] = D0[i] != 0.0 ? b[i] / D0[i] : b[i];
+    for (int i = 0; i < n; ++i) z[i] = b[i] / PivotOrOne(D0[i]);
 }
 
 bool CBandMatrix::PreconditionDiagonal(const CVector& b, CVector& z) const {
@@ -913,18 +991,16 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
         const double zm1nrm = znrm;
         ++iter;
 
-        if (iter == 1) {
-            std::copy(zv, zv + n, pv);
-        } else {
-            const double bk = bknum / bkden;
+        double bk = 0.0;
+        if (iter > 1) {
+            bk = bknum / bkden;
             if (!std::isfinite(bk))
                 break;  // breakdown: z . r vanished
-            for (int j = 0; j < n; ++j) pv[j] = bk * pv[j] + zv[j];
         }
 
         bkden = bknum;
-        MultiplyRaw(pv, zv);  // z = A p
-        const double akden = Dot(zv, pv, n);
+        // p = z (first) or bk p + z; z = A p; A p . p.
+        const double akden = DirectionProduct(m_ppDiagonals, NonZeroOffDiagonals(), n, iter == 1, bk, pv, zv);
         const double ak = bknum / akden;
         if (!std::isfinite(ak))
             break;  // breakdown: A p . p vanished

@@ -290,6 +290,36 @@ CVector* FEM_Element::SideTangent(double xi) {
 // ---------------------------------------------------------------------------------------------------
 // Geometry checks
 
+namespace {
+
+// The largest node-to-node distance of the element: the largest hypot over the pairs of nodes. The
+// squares of the distances pick the pairs that can give it, and hypot is taken of those alone: a
+// pair whose square is not within a relative 1e-9 of the largest square is shorter than the longest
+// pair by far more than the rounding of either computation, so its hypot cannot be the largest. Where
+// the squares could overflow or underflow, every pair takes hypot.
+double Diameter(const CPoint4* X, int n) {
+    double squares[kMaxNodes * (kMaxNodes - 1) / 2];
+    double largest = 0.0;
+    int pairs = 0;
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) {
+            const double dx = X[a].x - X[b].x, dy = X[a].y - X[b].y;
+            const double square = dx * dx + dy * dy;
+            squares[pairs++] = square;
+            largest = std::max(largest, square);
+        }
+    const bool safe = largest >= 1e-280 && largest <= 1e280;  // false also for NaN
+    double size = 0.0;
+    pairs = 0;
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            if (!safe || squares[pairs++] >= largest * (1.0 - 1e-9))
+                size = std::max(size, std::hypot(X[a].x - X[b].x, X[a].y - X[b].y));
+    return size;
+}
+
+}  // namespace
+
 bool FEM_Element::IsDegenerate() const {
     if (!pCoordinates)
         return true;
@@ -302,10 +332,7 @@ bool FEM_Element::IsDegenerate() const {
         if (!std::isfinite(X[k - 1].x) || !std::isfinite(X[k - 1].y))
             return true;
     }
-    double size = 0.0;  // the element's diameter: its largest node-to-node distance
-    for (int a = 0; a < nNodes; ++a)
-        for (int b = a + 1; b < nNodes; ++b)
-            size = std::max(size, std::hypot(X[a].x - X[b].x, X[a].y - X[b].y));
+    const double size = Diameter(X, nNodes);
     if (size == 0.0)
         return true;
 

@@ -145,6 +145,28 @@ public:
         return true;
     }
 
+    // Whether token n is a whole number (as IsInteger), with its value (as Int) in value: one pass
+    // over the token for the records that hold nothing else.
+    bool IntegerValue(int n, int& value) const {
+        const std::string_view token = Token(n);
+        size_t i = token.size() > 1 && (token[0] == '+' || token[0] == '-') ? 1 : 0;
+        if (i == token.size())
+            return false;
+        const bool negative = token[0] == '-';
+        constexpr long long kLimit = 1LL << 32;
+        long long magnitude = 0;
+        for (; i < token.size(); ++i) {
+            const char c = token[i];
+            if (c < '0' || c > '9')
+                return false;
+            if (magnitude < kLimit)
+                magnitude = magnitude * 10 + (c - '0');
+        }
+        const long long signedValue = negative ? -magnitude : magnitude;
+        value = signedValue > INT_MAX ? INT_MAX : signedValue < INT_MIN ? INT_MIN : static_cast<int>(signedValue);
+        return true;
+    }
+
     // Whether tokens first..last are all whole numbers.
     bool AreIntegers(int first, int last) const {
         for (int n = first; n <= last; ++n)
@@ -364,11 +386,11 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
     bool mixedAccepted = false;
     for (int line = 1; line <= nElements; ++line) {
         const CProjectTokens tokens(file.NextLine());
-        if (!tokens.AreIntegers(1, tokens.Count()))
-            return Refuse(kOutOfRange);
-        // Each token's value once: a large mesh has hundreds of thousands of these lines.
+        // Each token read once: a large mesh has hundreds of thousands of these lines.
         int values[CProjectTokens::kMaxTokens + 1] = {};
-        for (int n = 1; n <= tokens.Count(); ++n) values[n] = tokens.Int(n);
+        for (int n = 1; n <= tokens.Count(); ++n)
+            if (!tokens.IntegerValue(n, values[n]))
+                return Refuse(kOutOfRange);
         int count = 0;
         while (count + 3 <= tokens.Count() && values[count + 3] != 0) ++count;
         const int type = ElementTypeOfNodeCount(count);
@@ -406,12 +428,8 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
             }
         }
 
-        std::unique_ptr<FEM_Element> element = CreateElement(type, e, &mCoordinates);
-        for (int k = 1; k <= count; ++k) {
-            if (!element->SetNode(k, nodes[k - 1]))
-                return Refuse(kOutOfRange);
-            mConnectivity(e, k) = nodes[k - 1];
-        }
+        std::unique_ptr<FEM_Element> element = CreateElement(type, e, &mCoordinates, nodes);
+        for (int k = 1; k <= count; ++k) mConnectivity(e, k) = nodes[k - 1];
         vElemMaterial(e) = material;
         aElements[e - 1] = element.release();
     }

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <system_error>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace recio {
 
@@ -15,6 +21,55 @@ namespace {
 // 64 KiB take a record or two per call; larger buffers gained nothing in bench_vindor, since their
 // fresh pages cost more to touch than the calls they save.
 constexpr std::size_t kScratchBufferBytes = std::size_t{1} << 16;
+
+// A scratch channel of some size that is read through a second time (the element arrays that every time
+// step reads back) keeps its data in memory from then on, up to this size, and its records are read from there
+// instead of passing through the kernel and the stream's buffer at every step. The file is still
+// written as before, the same bytes flushed at the same points, so a full disk stops the run where it
+// always did. Beyond this size (a long transient's results) the file serves the reads again.
+constexpr std::size_t kScratchMirrorBytes = std::size_t{64} << 20;
+// Smaller data are read through the stream's buffer a record or two per call, which costs less than
+// the memory of a mirror.
+constexpr std::size_t kScratchMirrorFrom = std::size_t{1} << 20;
+
+// Zeroed memory for a channel's mirror, mapped at its full size and touched as it fills, in huge pages
+// where the system has them: on a virtual machine the first touch of each small page costs more than
+// copying the data it holds.
+class MirrorStore {
+public:
+    MirrorStore() {
+#if defined(__linux__)
+        constexpr std::size_t kHugePage = std::size_t{2} << 20;
+        void* raw = mmap(nullptr, kScratchMirrorBytes + kHugePage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (raw == MAP_FAILED) {
+            return;
+        }
+        raw_ = raw;
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+        data_ = reinterpret_cast<std::byte*>(aligned);
+#if defined(MADV_HUGEPAGE)
+        madvise(data_, kScratchMirrorBytes, MADV_HUGEPAGE);
+#endif
+#endif
+    }
+    ~MirrorStore() {
+#if defined(__linux__)
+        if (raw_) {
+            munmap(raw_, kScratchMirrorBytes + (std::size_t{2} << 20));
+        }
+#endif
+    }
+    MirrorStore(const MirrorStore&) = delete;
+    MirrorStore& operator=(const MirrorStore&) = delete;
+
+    std::byte* data() const { return data_; }
+
+private:
+    void* raw_ = nullptr;
+    std::byte* data_ = nullptr;
+};
 
 }  // namespace
 
@@ -33,6 +88,99 @@ struct ChannelTable::Channel : RecordSource {
     long end = 0;       // unformatted: where the channel's data end
     long position = 0;  // unformatted: where the next record starts (kept here, not asked of the stream)
     bool lastWasWrite = false;
+    // Scratch: records were read since the last rewind, and a pass of reads has been made before the
+    // one that a read at the channel's start would open (the next such read builds the mirror).
+    bool readSinceRewind = false;
+    bool readBefore = false;
+    // Scratch: while set, the bytes [0, end) of the file; dropped for good when a write or a rewind
+    // fails or the data outgrow kScratchMirrorBytes, and the file serves the reads from then on.
+    std::unique_ptr<MirrorStore> mirror;
+    bool mirrorDropped = false;
+    // False after reads from the mirror, which leave the stream where it was.
+    bool streamAtPosition = true;
+
+    void DropMirror() {
+        mirror.reset();
+        mirrorDropped = true;
+    }
+
+    // At the first read of a second pass over a scratch channel: the file's data, flushed by the
+    // rewind or by the switch from writing to reading, copied into memory. No mirror when they cannot
+    // be had whole.
+    void StartMirror() {
+        if (access != Access::Scratch || mirror || mirrorDropped || !readBefore || position != 0) {
+            return;
+        }
+        if (static_cast<std::size_t>(end) < kScratchMirrorFrom || static_cast<std::size_t>(end) > kScratchMirrorBytes) {
+            return;
+        }
+        auto store = std::make_unique<MirrorStore>();
+        if (!store->data()) {
+            return;
+        }
+        const int fd = fileno(file);
+        std::size_t done = 0;
+        const auto total = static_cast<std::size_t>(end);
+        while (done < total) {
+            const ssize_t got = pread(fd, store->data() + done, total - done, static_cast<off_t>(done));
+            if (got <= 0) {
+                return;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        mirror = std::move(store);
+    }
+
+    // Copies a record that was written to the file at position into the mirror.
+    void Mirror(std::uint32_t length, std::initializer_list<std::span<const std::byte>> pieces) {
+        if (!mirror) {
+            return;
+        }
+        const auto start = static_cast<std::size_t>(position);
+        if (start + 2 * sizeof length + length > kScratchMirrorBytes) {
+            DropMirror();
+            return;
+        }
+        std::byte* to = mirror->data() + start;
+        std::memcpy(to, &length, sizeof length);
+        to += sizeof length;
+        for (const auto& piece : pieces) {
+            if (!piece.empty()) {
+                std::memcpy(to, piece.data(), piece.size());
+            }
+            to += piece.size();
+        }
+        std::memcpy(to, &length, sizeof length);
+    }
+
+    // The record at position from the mirror, as ReadRecord reads it from the file.
+    Status ReadMirrored(std::initializer_list<std::span<std::byte>> pieces) {
+        const auto start = static_cast<std::size_t>(position);
+        std::uint32_t length = 0;
+        std::memcpy(&length, mirror->data() + start, sizeof length);
+        if (position + static_cast<long>(2 * sizeof length) + static_cast<long>(length) > end) {
+            return Status::IoError;
+        }
+        std::uint64_t wanted = 0;
+        for (const auto& piece : pieces) {
+            wanted += piece.size();
+        }
+        Status status = Status::ShortRecord;
+        if (wanted <= length) {
+            const std::byte* from = mirror->data() + start + sizeof length;
+            for (const auto& piece : pieces) {
+                if (!piece.empty()) {
+                    std::memcpy(piece.data(), from, piece.size());
+                }
+                from += piece.size();
+            }
+            status = Status::Ok;
+        }
+        position = static_cast<long>(start + 2 * sizeof length + length);
+        streamAtPosition = false;
+        ++records;
+        return status;
+    }
 
     Status NextRecord(std::string& record) override {
         if (access != Access::Read) {
@@ -186,12 +334,16 @@ Status ChannelTable::Rewind(int unit) {
     }
     Channel& channel = *channels_[static_cast<std::size_t>(unit)];
     if (std::fseek(channel.file, 0, SEEK_SET) != 0) {
+        channel.DropMirror();
         return Status::IoError;
     }
+    channel.readBefore = channel.readBefore || channel.readSinceRewind;
     channel.pending.reset();
     channel.records = 0;
     channel.position = 0;
     channel.lastWasWrite = false;
+    channel.readSinceRewind = false;
+    channel.streamAtPosition = true;
     return Status::Ok;
 }
 
@@ -296,10 +448,17 @@ Status ChannelTable::WriteRecord(int unit, std::initializer_list<std::span<const
         return Status::IoError;
     }
     auto length = static_cast<std::uint32_t>(total);
-    // The C library needs a positioning call between a read and a write on the same stream.
-    if (!channel->lastWasWrite && std::fseek(channel->file, 0, SEEK_CUR) != 0) {
-        RecordFailure(channel->path);
-        return Status::IoError;
+    // The C library needs a positioning call between a read and a write on the same stream; after
+    // reads from the mirror it also brings the stream to the channel's position.
+    if (!channel->lastWasWrite) {
+        const int moved = channel->streamAtPosition ? std::fseek(channel->file, 0, SEEK_CUR)
+                                                    : std::fseek(channel->file, channel->position, SEEK_SET);
+        if (moved != 0) {
+            channel->DropMirror();
+            RecordFailure(channel->path);
+            return Status::IoError;
+        }
+        channel->streamAtPosition = true;
     }
     bool ok = std::fwrite(&length, sizeof length, 1, channel->file) == 1;
     for (const auto& piece : pieces) {
@@ -308,9 +467,11 @@ Status ChannelTable::WriteRecord(int unit, std::initializer_list<std::span<const
     }
     ok = ok && std::fwrite(&length, sizeof length, 1, channel->file) == 1;
     if (!ok) {
+        channel->DropMirror();
         RecordFailure(channel->path);
         return Status::IoError;
     }
+    channel->Mirror(length, pieces);
     channel->lastWasWrite = true;
     channel->position += static_cast<long>(2 * sizeof length) + static_cast<long>(length);
     channel->end = channel->position;
@@ -332,6 +493,17 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
     const long start = channel->position;
     if (start >= channel->end) {
         return Status::EndOfFile;
+    }
+    channel->StartMirror();
+    channel->readSinceRewind = true;
+    if (channel->mirror) {
+        return channel->ReadMirrored(pieces);
+    }
+    if (!channel->streamAtPosition) {
+        if (std::fseek(channel->file, start, SEEK_SET) != 0) {
+            return Status::IoError;
+        }
+        channel->streamAtPosition = true;
     }
     std::uint32_t length = 0;
     if (std::fread(&length, sizeof length, 1, channel->file) != 1 ||

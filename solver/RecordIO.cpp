@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace recio {
 
@@ -290,6 +293,44 @@ private:
     std::span<const Count> counts_;
     std::size_t at_ = 0;
 };
+
+// The flattened layout of a text and the run-time counts it was parsed with, or null when it does not
+// parse. The solver writes a few layouts over and over (one record per node and time step), so each
+// is parsed once per thread; the cache is emptied when it fills, and a layout that expands to many
+// descriptors is parsed anew every time rather than kept.
+const FlatLayout* ParsedLayout(std::string_view layout, std::span<const Count> counts) {
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    constexpr std::size_t kMaxCached = 256;
+    constexpr std::size_t kMaxCachedDescriptors = 4096;
+    thread_local std::unordered_map<std::string, FlatLayout, KeyHash, std::equal_to<>> cache;
+    thread_local std::string key;
+    thread_local FlatLayout uncached;
+    key.assign(layout);
+    for (const Count& count : counts) {
+        key += '\0';
+        key += count.name;
+        key += '\0';
+        key += std::to_string(count.value);
+    }
+    if (const auto found = cache.find(std::string_view(key)); found != cache.end()) {
+        return &found->second;
+    }
+    FlatLayout flat;
+    if (!LayoutParser(layout, counts).Parse(flat)) {
+        return nullptr;
+    }
+    if (flat.descs.size() > kMaxCachedDescriptors) {
+        uncached = std::move(flat);
+        return &uncached;
+    }
+    if (cache.size() >= kMaxCached) {
+        cache.clear();
+    }
+    return &cache.emplace(key, std::move(flat)).first->second;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Number output. Rounding works on the exact decimal expansion of the binary value, so that a tie
@@ -814,10 +855,11 @@ bool IsListSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 Status FormatRecords(std::string_view layout, std::span<const Item> items, std::vector<std::string>& records,
                      std::span<const Count> counts) {
-    FlatLayout flat;
-    if (!LayoutParser(layout, counts).Parse(flat)) {
+    const FlatLayout* parsed = ParsedLayout(layout, counts);
+    if (!parsed) {
         return Status::BadLayout;
     }
+    const FlatLayout& flat = *parsed;
     RecordBuilder record;
     std::size_t next = 0;
     std::size_t index = 0;
@@ -863,10 +905,11 @@ Status FormatRecords(std::string_view layout, std::initializer_list<Item> items,
 Status ReadFields(std::string_view layout, std::size_t count, RecordSource& source,
                   std::vector<Field>& fields, std::span<const Count> counts) {
     fields.clear();
-    FlatLayout flat;
-    if (!LayoutParser(layout, counts).Parse(flat)) {
+    const FlatLayout* parsed = ParsedLayout(layout, counts);
+    if (!parsed) {
         return Status::BadLayout;
     }
+    const FlatLayout& flat = *parsed;
     std::string record;
     Status status = source.NextRecord(record);
     if (status != Status::Ok) {

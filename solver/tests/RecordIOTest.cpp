@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 #include <string>
 #include <vector>
@@ -334,6 +335,78 @@ TEST(ChannelTable, UnformattedRecordsAreSequentialWithRewind) {
     ASSERT_EQ(channels.Rewind(1), Status::Ok);
     ASSERT_EQ(channels.ReadRecord(1, {recio::BytesOf(n)}), Status::Ok);
     EXPECT_EQ(channels.ReadRecord(1, {recio::BytesOf(n)}), Status::EndOfFile);
+}
+
+// A scratch channel of more than a mebibyte read through a second time: the element arrays of a
+// transient run, read back at every step. Every pass must give what was written, a write in the
+// middle of the data must end them there, and the file must hold exactly the records as documented
+// (byte count, bytes, byte count) whichever way the reads were served.
+TEST(ChannelTable, LargeScratchReadManyTimesKeepsItsRecordsAndItsFile) {
+    solvertest::TempFolder folder;
+    ChannelTable channels;
+    ASSERT_EQ(channels.Open(3, folder / "TEMP3.TMP", Form::Unformatted, Access::Scratch), Status::Ok);
+    constexpr int kWords = 8192;  // 32 KiB a record; 40 records pass the mebibyte
+    auto record = [](int tag) {
+        std::vector<std::int32_t> words(kWords);
+        for (int i = 0; i < kWords; ++i) words[static_cast<std::size_t>(i)] = tag * 100000 + i;
+        return words;
+    };
+    auto write = [&](int tag) {
+        const std::vector<std::int32_t> words = record(tag);
+        return channels.WriteRecord(3, {std::as_bytes(std::span(words))});
+    };
+    std::vector<int> tags;  // the records the channel holds, in order
+    for (int tag = 1; tag <= 40; ++tag) {
+        ASSERT_EQ(write(tag), Status::Ok);
+        tags.push_back(tag);
+    }
+    auto readAll = [&](const char* pass) {
+        ASSERT_EQ(channels.Rewind(3), Status::Ok) << pass;
+        std::vector<std::int32_t> back(kWords);
+        for (int tag : tags) {
+            ASSERT_EQ(channels.ReadRecord(3, {std::as_writable_bytes(std::span(back))}), Status::Ok) << pass;
+            ASSERT_EQ(back, record(tag)) << pass << ", record " << tag;
+        }
+        EXPECT_EQ(channels.ReadRecord(3, {std::as_writable_bytes(std::span(back))}), Status::EndOfFile) << pass;
+    };
+    readAll("first pass");
+    readAll("second pass");
+    readAll("third pass");
+
+    // Part of a record, a read of more than a record holds, then a write after the third record.
+    ASSERT_EQ(channels.Rewind(3), Status::Ok);
+    std::int32_t first = 0;
+    ASSERT_EQ(channels.ReadRecord(3, {recio::BytesOf(first)}), Status::Ok);
+    EXPECT_EQ(first, 100000);
+    std::vector<std::int32_t> tooMany(kWords + 1);
+    EXPECT_EQ(channels.ReadRecord(3, {std::as_writable_bytes(std::span(tooMany))}), Status::ShortRecord);
+    std::vector<std::int32_t> third(kWords);
+    ASSERT_EQ(channels.ReadRecord(3, {std::as_writable_bytes(std::span(third))}), Status::Ok);
+    EXPECT_EQ(third, record(3));
+    ASSERT_EQ(write(77), Status::Ok);
+    ASSERT_EQ(write(78), Status::Ok);
+    tags = {1, 2, 3, 77, 78};
+    readAll("after the write");
+    // Reads to the end, then a write there: the data grow again.
+    ASSERT_EQ(write(79), Status::Ok);
+    tags.push_back(79);
+    readAll("after the append");
+
+    ASSERT_EQ(channels.Close(3, Disposition::Keep), Status::Ok);
+    EXPECT_FALSE(channels.WriteFailed());
+    std::string expected;
+    for (int tag : tags) {
+        const std::vector<std::int32_t> words = record(tag);
+        const std::uint32_t length = kWords * sizeof(std::int32_t);
+        expected.append(reinterpret_cast<const char*>(&length), sizeof length);
+        expected.append(reinterpret_cast<const char*>(words.data()), length);
+        expected.append(reinterpret_cast<const char*>(&length), sizeof length);
+    }
+    // The file may keep bytes beyond the data's end from before the write in the middle; the data
+    // themselves come first.
+    const std::string file = solvertest::ReadFile(folder / "TEMP3.TMP");
+    ASSERT_GE(file.size(), expected.size());
+    EXPECT_TRUE(file.compare(0, expected.size(), expected) == 0);
 }
 
 TEST(ChannelTable, CloseKeepsOrDeletesTheFile) {
