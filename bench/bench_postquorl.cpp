@@ -7,6 +7,12 @@
 // quadrilaterals split into four triangles around each element's centre (399,424 triangles), each in
 // one of 228 mapped colours, recorded in one display object and replayed in back-buffer mode into a
 // 900 x 720 device, with the swap. The plain fill gets the same pixel coordinates computed beforehand.
+//
+// PostQuorl's contour plots on the generated grid read as the viewer reads it (its temperature runs
+// smoothly from 20 to 120): building the iso-area object of 228 colours, RedrawScene of that plot
+// and the outline into the 900 x 720 screen device, the same polygons (taken from the object, pixel
+// coordinates computed beforehand) filled with one QPainter into the same image format, and the
+// whole road from opening the files to the first picture.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -24,7 +30,10 @@
 #include "postprocessor/model/ViewerModel.h"
 #include "resources/strings/PostQuorlStrings.h"
 
+#include "postprocessor/graphics/ContourPlot.h"
+#include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
+#include "postprocessor/graphics/PlotLayer.h"
 #include "vogl/Vogl.h"
 
 namespace {
@@ -247,6 +256,135 @@ void BM_FscanfModel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FscanfModel)->Unit(benchmark::kMillisecond);
+
+// --- Contour plots --------------------------------------------------------------------------------
+
+// The graphics as the viewer opens them, on a 900 x 720 window double; the grid read when asked.
+void OpenGraphics(bool readGrid) {
+    static BenchWindow window;
+    VoglResetForTests();
+    MswinResetForTests();
+    ResetGraphicsForTests();
+    resources::InstallPostQuorlStrings();
+    MswinHooks hooks;
+    hooks.pumpStep = [] { return 0; };
+    hooks.pumpPending = [] { return 0; };
+    MswinSetHooks(hooks);
+    MswinAttachWindow(&window);
+    MswinRegister();
+    InitGraphics();
+    if (!readGrid)
+        return;
+    const ModelFiles& files = GridFiles();
+    OpenModel(files.mesh);
+    LoadResults(files.results);
+    RedrawModel();
+    isoColourCount = 228;
+    isoIntervalWidth = 0;
+}
+
+void CloseGraphics() {
+    FreeModelRecord();
+    ResetGraphicsForTests();
+    VoglResetForTests();
+    MswinRelease();
+}
+
+const ResultComponent& Temperature() { return theModel->analyses[0].steps[0].sets[0]->components[0]; }
+
+void BM_IsoareaBuild(benchmark::State& state) {
+    OpenGraphics(true);
+    const ResultComponent& T = Temperature();
+    for (auto _ : state) {
+        BuildIsoareaLevels(T.min, T.max);
+        BuildContourObject(T.values.data(), static_cast<int>(T.values.size()), false);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(theModel->triangleCount));
+    CloseGraphics();
+}
+BENCHMARK(BM_IsoareaBuild)->Unit(benchmark::kMillisecond);
+
+void BM_IsoareaRedraw(benchmark::State& state) {
+    OpenGraphics(true);
+    IsoareaPlot(0, 0);
+    const int outline = theModel->displayObjects[0];
+    for (auto _ : state) RedrawScene(0, outline);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(theModel->triangleCount));
+    CloseGraphics();
+}
+BENCHMARK(BM_IsoareaRedraw)->Unit(benchmark::kMillisecond);
+
+// The iso-area polygons of the plot, each with its colour and its vertices in device pixels (the
+// scene's window widened to the device's aspect about its centre, as the graphics context fits it).
+struct PixelPolygon {
+    QColor colour;
+    std::vector<QPoint> points;
+};
+
+std::vector<PixelPolygon> IsoareaPixelPolygons() {
+    OpenGraphics(true);
+    IsoareaPlot(0, 0);
+    const float* w = theModel->window;
+    float x0 = w[0], x1 = w[2], y0 = w[1], y1 = w[3];
+    const float aspect = float(kWidth - 1) / float(kHeight - 1);
+    if ((x1 - x0) / (y1 - y0) < aspect) {
+        const float half = (y1 - y0) * aspect / 2, centre = (x0 + x1) / 2;
+        x0 = centre - half;
+        x1 = centre + half;
+    } else {
+        const float half = (x1 - x0) / aspect / 2, centre = (y0 + y1) / 2;
+        y0 = centre - half;
+        y1 = centre + half;
+    }
+    std::vector<PixelPolygon> polygons;
+    for (const VoglObjectItem& item : VoglObjectItems(theModel->displayObjects[3])) {
+        if (item.kind != VoglObjectItem::Polygon)
+            continue;
+        const COLORREF c = MswinGetColorTable()[static_cast<std::size_t>(item.colour & 0xFF)];
+        PixelPolygon polygon{QColor(GetRValue(c), GetGValue(c), GetBValue(c)), {}};
+        for (std::size_t k = 0; k + 1 < item.points.size(); k += 2) {
+            const double u = (item.points[k] - x0) / (x1 - x0), v = (item.points[k + 1] - y0) / (y1 - y0);
+            polygon.points.emplace_back(int(u * (kWidth - 1)), int((kHeight - 1) - v * (kHeight - 1)));
+        }
+        polygons.push_back(std::move(polygon));
+    }
+    CloseGraphics();
+    return polygons;
+}
+
+void BM_QPainterIsoareaPolygons(benchmark::State& state) {
+    const std::vector<PixelPolygon> polygons = IsoareaPixelPolygons();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setPen(Qt::NoPen);
+        for (const PixelPolygon& polygon : polygons) {
+            painter.setBrush(polygon.colour);
+            painter.drawPolygon(polygon.points.data(), int(polygon.points.size()), Qt::WindingFill);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(polygons.size()));
+}
+BENCHMARK(BM_QPainterIsoareaPolygons)->Unit(benchmark::kMillisecond);
+
+void BM_OpenToPicture(benchmark::State& state) {
+    const ModelFiles& files = GridFiles();
+    OpenGraphics(false);
+    isoColourCount = 228;
+    isoIntervalWidth = 0;
+    for (auto _ : state) {
+        if (OpenModel(files.mesh) != 254)
+            state.SkipWithError("mesh not read");
+        LoadResults(files.results);
+        RedrawModel();
+        if (IsoareaPlot(0, 0) != 254 || theModel->plotKind != 2)
+            state.SkipWithError("no iso-area plot");
+    }
+    CloseGraphics();
+}
+BENCHMARK(BM_OpenToPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

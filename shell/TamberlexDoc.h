@@ -215,6 +215,8 @@ private:
     TeachingDialogArgs Args() ;
     bool OfferNextPhase(unsigned question);
     void UpdateAfterItem();
+    // Whether a steady problem is open with its flow: the only kind the phase operations teach.
+    bool CanTeach() const;
     void QueueIntroduction();
     void RunIntroduction();
 

@@ -204,8 +204,14 @@ bool CTamberlexDoc::OfferNextPhase(unsigned question) {
 
 void CTamberlexDoc::UpdateAfterItem() { UpdateAllViewsButProfile(); }
 
+bool CTamberlexDoc::CanTeach() const {
+    // A transient problem has no steady solution for the dialogs to replay (its matrices were never
+    // assembled): no phase of it is taught, whichever way an operation is reached.
+    return m_pProblem && m_pFlow && m_pProblem->nProblemType == 0;
+}
+
 void CTamberlexDoc::DoElementStiffness(int e) {
-    if (e < 1 || !m_pProblem || !m_pFlow) {
+    if (e < 1 || !CanTeach()) {
         Beep();
         return;
     }
@@ -231,7 +237,7 @@ void CTamberlexDoc::DoElementStiffness(int e) {
 }
 
 void CTamberlexDoc::DoElementLoad(int e) {
-    if (e < 1 || !m_pProblem || !m_pFlow) {
+    if (e < 1 || !CanTeach()) {
         Beep();
         return;
     }
@@ -286,9 +292,15 @@ void CTamberlexDoc::DoElementLoad(int e) {
                     if (sides[static_cast<size_t>(k)] == side)
                         work.SetSubItem(k + 1, 0);
         } else if (choice == kChooseAssemble) {
-            const std::unique_ptr<CTeachingDialog> assembly = CreateAssemblyVectorDlg(e);
-            if (assembly->DoModal() == IDOK) {
-                assembly->CommitAssemblyState(&vAssemblyState);
+            bool assembled = false;
+            {
+                // Gone (with its node-information window) before the views and the next question.
+                const std::unique_ptr<CTeachingDialog> assembly = CreateAssemblyVectorDlg(e);
+                assembled = assembly->DoModal() == IDOK;
+                if (assembled)
+                    assembly->CommitAssemblyState(&vAssemblyState);
+            }
+            if (assembled) {
                 UpdateAfterItem();
                 m_pFlow->SetElementLoadDone(e);
                 if (guided && m_pFlow->AllElementLoadDone())
@@ -302,7 +314,7 @@ void CTamberlexDoc::DoElementLoad(int e) {
 }
 
 void CTamberlexDoc::DoBoundaryConditions(int node) {
-    if (node < 1 || !m_pProblem || !m_pFlow) {
+    if (node < 1 || !CanTeach()) {
         Beep();
         return;
     }
@@ -312,32 +324,29 @@ void CTamberlexDoc::DoBoundaryConditions(int node) {
     args.loadVector = &vFStar;
     args.conditionMatrixStates = &mBoundaryState;
     args.conditionVectorStates = &vBoundaryState;
-    const std::unique_ptr<CTeachingDialog> dialog =
+    std::unique_ptr<CTeachingDialog> dialog =
         CreateTeachingDialog(TeachingFamily::BoundaryCond, ElementVariant::Tri3, args);
     const int p = dialog->FindNodeEntry();
     if (p == 0) {
         platform::ShowMessageBox(NodeNotPrescribedText(node), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
-    if (IsGuidedMode()) {
-        if (m_pFlow->IsNodeConditionDone(p) && !AskRepeat(kRepeatCondition))
-            return;
-        if (dialog->DoModal() != IDOK)
-            return;
-        m_pFlow->SetNodeConditionDone(p);
-        UpdateAfterItem();
-        if (m_pFlow->AllNodeConditionsDone())
-            OfferNextPhase(kConditionsDone);
+    const bool guided = IsGuidedMode();
+    if (guided && m_pFlow->IsNodeConditionDone(p) && !AskRepeat(kRepeatCondition))
         return;
-    }
-    if (dialog->DoModal() == IDOK) {
-        UpdateAfterItem();
-        m_pFlow->SetNodeConditionDone(p);
-    }
+    const int result = dialog->DoModal();
+    // Gone (with its node-information window) before the views and the next question.
+    dialog.reset();
+    if (result != IDOK)
+        return;
+    m_pFlow->SetNodeConditionDone(p);
+    UpdateAfterItem();
+    if (guided && m_pFlow->AllNodeConditionsDone())
+        OfferNextPhase(kConditionsDone);
 }
 
 void CTamberlexDoc::ShowSolvedSystem() {
-    if (!m_pProblem || !m_pFlow)
+    if (!CanTeach())
         return;
     // The solve command counts the system as solved: the band view then shows K's non-zeros.
     m_pFlow->nSolved = 1;
@@ -348,7 +357,7 @@ void CTamberlexDoc::ShowSolvedSystem() {
 }
 
 void CTamberlexDoc::DoElementFlux(int e) {
-    if (e < 1 || !m_pProblem || !m_pFlow) {
+    if (e < 1 || !CanTeach()) {
         Beep();
         return;
     }
@@ -366,7 +375,7 @@ void CTamberlexDoc::DoElementFlux(int e) {
 }
 
 void CTamberlexDoc::DoElementGradient(int e) {
-    if (e < 1 || !m_pProblem || !m_pFlow) {
+    if (e < 1 || !CanTeach()) {
         Beep();
         return;
     }
@@ -384,7 +393,7 @@ void CTamberlexDoc::DoElementGradient(int e) {
 }
 
 void CTamberlexDoc::DoReactions(int node) {
-    if (node < 1 || !m_pProblem || !m_pFlow) {
+    if (node < 1 || !CanTeach()) {
         Beep();
         return;
     }
@@ -393,7 +402,7 @@ void CTamberlexDoc::DoReactions(int node) {
     args.systemMatrix = &KStar;
     args.loadVector = &vFStar;
     args.reactions = &vReactions;
-    const std::unique_ptr<CTeachingDialog> dialog =
+    std::unique_ptr<CTeachingDialog> dialog =
         CreateTeachingDialog(TeachingFamily::Reactions, ElementVariant::Tri3, args);
     const int p = dialog->FindNodeEntry();
     if (p == 0) {
@@ -406,7 +415,10 @@ void CTamberlexDoc::DoReactions(int node) {
     }
     if (m_pFlow->IsNodeReactionDone(p) && !AskRepeat(kRepeatReaction))
         return;
-    if (dialog->DoModal() != IDOK)
+    const int result = dialog->DoModal();
+    // Gone (with its node-information window) before the next question and the end of the flow.
+    dialog.reset();
+    if (result != IDOK)
         return;
     m_pFlow->SetNodeReactionDone(p);
     if (m_pFlow->AllNodeReactionsDone())

@@ -238,6 +238,10 @@ void RedrawModel() {
 void SetPlotLayerHooks(PlotLayerHooks newHooks) { hooks = std::move(newHooks); }
 const PlotLayerHooks& CurrentPlotLayerHooks() { return hooks; }
 
+int ChooseFromResultMenu(ScreenMenu& menu) { return hooks.chooseFromMenu ? hooks.chooseFromMenu(menu) : MENU_BACK; }
+int TakeDisplaySlot(int slot) { return TakeSlot(slot); }
+int BaseDrawingObject() { return BaseObject(); }
+
 // --- Input of the pick loops ---------------------------------------------------------------------
 
 void SetButtonBarPick(int index) {
@@ -738,6 +742,8 @@ void MovePoints(ViewerModel& m, const ResultSet& set, float factor) {
 }
 
 }  // namespace
+
+const StepEntry* CurrentStepEntry() { return theModel ? CurrentStep(*theModel) : nullptr; }
 
 int DeformWithSet(int setIndex) {
     ViewerModel* m = theModel;

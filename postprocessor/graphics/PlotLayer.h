@@ -61,6 +61,16 @@ struct PlotLayerHooks {
 void SetPlotLayerHooks(PlotLayerHooks hooks);
 const PlotLayerHooks& CurrentPlotLayerHooks();
 
+// What the result plots share: the choice loop of a result-model menu through the hook (MENU_BACK
+// without one), a display slot of the record emptied for a new drawing (its id taken the first time),
+// the object of the current base drawing (0 when none) and the current step of the current analysis
+// (null when either is unchosen or out of range).
+struct StepEntry;
+int ChooseFromResultMenu(ScreenMenu& menu);
+int TakeDisplaySlot(int slot);
+int BaseDrawingObject();
+const StepEntry* CurrentStepEntry();
+
 // The pending button-bar pick: a bar button's press stores its index, and the first loop that reads
 // the press takes it (once).
 void SetButtonBarPick(int index);

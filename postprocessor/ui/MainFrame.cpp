@@ -479,6 +479,17 @@ void CMainFrame::OnViewLegendPanel() {
     activateWindow();
 }
 
+void CMainFrame::OnSetPreviewMode(bool entering) {
+    if (entering) {
+        m_bLegendBeforePreview = m_wndLegendPanel->isVisible() && m_wndLegendPanel->Active() ? 1 : 0;
+        m_wndLegendPanel->hide();
+        m_bLegendPanelOn = 0;
+    } else if (m_bLegendBeforePreview) {
+        m_wndLegendPanel->show();
+        m_bLegendPanelOn = 1;
+    }
+}
+
 void CMainFrame::OnViewInfo() {
     ToggleModelInfo();
     OnMenuPostprocess();

@@ -80,6 +80,10 @@ public:
 
     int m_bMaterialsPanelOn = 1;
     int m_bLegendPanelOn = 1;
+    // Print preview hides the legend panel (the page has its own legend) and shows it again after,
+    // when it was up before.
+    void OnSetPreviewMode(bool entering);
+    int m_bLegendBeforePreview = 0;
 
     // Asks the document whether the program may end (a mesh open: question 61450).
     bool CanCloseFrame();

@@ -26,6 +26,7 @@
 #include "postprocessor/ui/ScreenBox.h"
 #include "postprocessor/ui/ViewerPanels.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #include "postprocessor/ui/ViewerAboutDlg.h"
 #include "postprocessor/ui/ViewerSplashWnd.h"
@@ -269,6 +270,9 @@ void CPostVarnApp::InstallPlotLayerHooks() {
     hooks.showLegendPanel = ShowLegendPanel;
     hooks.markLegendActive = MarkLegendActive;
     SetPlotLayerHooks(std::move(hooks));
+    VectorPlotHooks vectors;
+    vectors.chooseColouring = ChooseVectorColouring;
+    SetVectorPlotHooks(std::move(vectors));
     theModelHooks.modelInfoShown = [] {
         ShowModelInfo();
         SetMenuItem(12, 3, platform::LoadString(20093), ToggleModelInfo);

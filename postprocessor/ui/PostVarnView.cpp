@@ -13,10 +13,12 @@
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/AddResults.h"
 #include "postprocessor/ui/GeometryDlg.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
+#include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PreferencesDlg.h"
 #include "postprocessor/ui/PrintDialogs.h"
 #include "postprocessor/ui/PrintedPage.h"
@@ -83,6 +85,7 @@ void CPostVarnView::RegisterCommands() {
         {32793, &CPostVarnView::OnPostPostscript, ModelLoaded},
         {32781, &CPostVarnView::OnPostIsoareas, ResultsLoaded},
         {32780, &CPostVarnView::OnPostIsolines, ResultsLoaded},
+        {32779, &CPostVarnView::OnViewVectors, ResultsLoaded},
         {32782, &CPostVarnView::OnOptionsSelectLoadCase, ModelLoaded},
         {32776, &CPostVarnView::OnOptionsAddResults, ModelLoaded},
         {32796, &CPostVarnView::OnFilePageSetup, nullptr},
@@ -163,6 +166,16 @@ void RunContourCommand(QWidget* parent, int (*plot)(int set, int component)) {
 void CPostVarnView::OnPostIsoareas() { RunContourCommand(window(), IsoareaPlot); }
 void CPostVarnView::OnPostIsolines() { RunContourCommand(window(), IsolinePlot); }
 
+void CPostVarnView::OnViewVectors() {
+    // Ctrl+V reaches the command even while it is disabled: without results there is nothing to offer.
+    if (!ResultsLoaded())
+        return;
+    CResultSelectDlg dialog(window());
+    dialog.m_bVectors = 1;
+    if (dialog.DoModal() == platform::IDOK && dialog.m_nResult >= 0)
+        ShowVectorsForSet(dialog.m_nResult, dialog.m_nComponent, dialog.m_bColourModulus ? 1 : 0);
+}
+
 void CPostVarnView::OnOptionsSelectLoadCase() {
     CLoadCaseDlg dialog(window());
     dialog.DoModal();
@@ -200,7 +213,12 @@ void CPostVarnView::OnFilePrintPreview() {
     m_bPrintPreview = 1;
     m_cxFramePreview = window()->width();
     m_cyFramePreview = window()->height();
+    CMainFrame* frame = PostApp() ? PostApp()->MainFrame() : nullptr;
+    if (frame)
+        frame->OnSetPreviewMode(true);
     platform::Printing().Preview(window(), PagePainter());
+    if (frame)
+        frame->OnSetPreviewMode(false);
     m_bPrintPreview = 0;
 }
 
@@ -268,8 +286,16 @@ void CPostVarnView::OnDraw(CDrawContext& dc, bool printing) {
 }
 
 bool CPostVarnView::PlotLegend(LegendScale& legend) const {
-    (void)legend;
-    return false;
+    if (!theModel || (theModel->plotKind != 2 && theModel->plotKind != 3))
+        return false;
+    const ResultComponent* component = ChosenComponent(*theModel);
+    if (!component)
+        return false;
+    // The plot's own levels and band count: with fixed intervals the count setting is 0, and with a
+    // count the isolines have two levels more than lines were asked for.
+    legend = MakeLegendScale(theModel->plotKind == 3, contourLevels, contourCount, component->min, component->max,
+                             MswinGetColorTable());
+    return legend.Count() > 0;
 }
 
 void CPostVarnView::OnViewDeformed() {

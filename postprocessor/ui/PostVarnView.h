@@ -44,6 +44,7 @@ public:
     void OnOptionsPreferences();
     void OnPostIsoareas();
     void OnPostIsolines();
+    void OnViewVectors();
     void OnOptionsSelectLoadCase();
     void OnOptionsAddResults();
     void OnViewDeformed();

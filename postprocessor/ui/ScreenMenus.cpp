@@ -12,6 +12,7 @@
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/ScreenBox.h"
 #include "postprocessor/ui/ViewerPanels.h"
@@ -68,7 +69,7 @@ const std::vector<MenuRow> kMenuRows[kScreenMenuCount] = {
      {20065, OriginalScale},
      {20066, PreviousScale},
      {20067, OnMenuLabels},
-     {20068, MenuStay},
+     {20068, ShowVectors},
      {20069, IsolineMenuPlot},
      {20070, IsoareaMenuPlot},
      {20071, OnMenuLoadCase},

@@ -49,6 +49,7 @@ std::unique_ptr<CElementBib> COndriselDoc::DefaultMaterial() {
 }
 
 void COndriselDoc::DeleteContents() {
+    m_pHost->ContentsDeleting();
     m_AuxShapes.clear();
     m_Problem.Reset();
     // Sides and elements borrow nodes, elements and materials: they go first.

@@ -45,6 +45,8 @@ public:
     virtual void AddToRecentFileList(const std::string& /*path*/) {}
     // A new or opened document is in place: the views fit it (the framework's first update).
     virtual void InitialUpdate() {}
+    // Everything is about to be deleted: the views let go of what they borrow.
+    virtual void ContentsDeleting() {}
 };
 
 class COndriselDoc : public platform::DocumentInterface {

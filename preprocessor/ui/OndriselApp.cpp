@@ -232,6 +232,11 @@ void COndriselApp::AddToRecentFileList(const std::string& path) {
         m_pLayer->AddToRecentFileList(path);
 }
 
+void COndriselApp::ContentsDeleting() {
+    if (m_pMainFrame)
+        m_pMainFrame->View()->OnDocumentClearing();
+}
+
 void COndriselApp::InitialUpdate() {
     if (m_pMainFrame)
         m_pMainFrame->View()->OnInitialUpdate();

@@ -56,6 +56,7 @@ public:
     void UpdateAllViews() override;
     void AddToRecentFileList(const std::string& path) override;
     void InitialUpdate() override;
+    void ContentsDeleting() override;
 
     // Commands of the application: file (through the single-document layer), mail, help.
     void OnFileSendMail();

@@ -47,6 +47,7 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     OnCommand(ID_LIBRARY_ELEMENT, &COndriselView::OnLibraryElement);
     OnCommand(ID_EDIT_PROBLEM, &COndriselView::OnEditProblem);
     OnCommand(ID_LIBRARY_MATERIAL, &COndriselView::OnLibraryMaterial);
+    OnCommand(ID_TOOL_RENUMBER, &COndriselView::OnToolsRenumber);
     OnCommand(ID_OPTIONS_DRAWING, &COndriselView::OnOptionsDrawing);
     OnCommand(ID_OPTIONS_COLORS, &COndriselView::OnOptionsColors);
     OnCommand(ID_OPTIONS_FONT, &COndriselView::OnOptionsFont);
@@ -72,10 +73,6 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
 
 int COndriselView::Mode() const {
     return m_pModes->nMode;
-}
-
-void COndriselView::CancelPending() {
-    // The prototype's band and its unused nodes come with element entry; nothing is pending before.
 }
 
 COndriselView::~COndriselView() = default;
@@ -382,6 +379,7 @@ void COndriselView::OnViewAxes() {
 }
 
 void COndriselView::OnViewRestoreZoom() {
+    CancelPending();
     PixelRect R = m_pSurface->GetClientRect();
     constexpr int kLeast = 150;
     if (R.Height() < kLeast)

@@ -19,6 +19,7 @@
 // finite, or smaller than a pixel.
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "core/Point4.h"
 #include "core/draw/Viewport.h"
@@ -27,6 +28,7 @@
 #include "platform/qt/PrintService.h"
 
 class CMeshElement;
+class CNode;
 class COndriselDoc;
 class CPreQuorlSettings;
 class CWindowSurface;
@@ -125,6 +127,40 @@ public:
     const CPreQuorlSettings& Settings() const { return *m_pSettings; }
     const DrawPen& GridPen() const { return m_GridPen; }
 
+    // --- Mesh editing: element entry (107), moving nodes (106), renumbering -------------------------
+    // (OndriselViewEditing.cpp.) Nodes are picked within 10 pixels, the first in list order.
+    CNode* PickNode(const QPoint& pixel) const;
+    CNode* PickNodeAtWorld(const CPoint4& world) const;
+    // The world point of a click: the crossing of the first two construction shapes hit, the
+    // projection onto the one hit, the nearest grid point while the grid is shown, or the point.
+    CPoint4 SnapPoint(const QPoint& pixel) const;
+    // A new node numbered count + 1, or none when one already lies there (no beep).
+    CNode* CreateNode(const CPoint4& world);
+    // One node for the prototype; TRUE when it completed an element that was accepted.
+    bool FeedPrototype(CNode* node, const QPoint& pixel);
+    // The complete prototype is refused when it lies on an existing triangle or its region meets an
+    // element's; accepted, the area it will cover is repainted.
+    bool AcceptPrototype();
+    // Moves the picked node to world; TRUE when it moved.
+    bool MoveNode(const CPoint4& world);
+    void OnElementButtonDown(const QPoint& pixel);
+    void OnElementMouseMove(const QPoint& pixel);
+    // Right button in 107: the corner typed in the coordinate dialog.
+    void OnElementTyped(const QPoint& pixel);
+    void OnNodeButtonDown(const QPoint& pixel);
+    void OnNodeMouseMove(const QPoint& pixel);
+    // Right button in 106: the node's coordinates edited as numbers.
+    void OnNodeEdit(const QPoint& pixel);
+    // 32812: renumbering with its closing message, then the whole view repainted.
+    void OnToolsRenumber();
+    // The document is about to delete everything: the prototype lets go of its nodes (without
+    // deleting them), the picked node and its ghost are dropped, the pending area discarded.
+    void OnDocumentClearing();
+    // A node is about to be deleted: it stops being the picked node.
+    void ForgetNode(const CNode* node);
+    CNode* PickedNode() const { return pPickedNode; }
+    std::optional<QPoint> GhostPoint() const { return pGhostPoint; }
+
     CPoint4 ptBoxMax;
     CPoint4 ptBoxMin;
     int bRuler = 0;
@@ -147,12 +183,24 @@ private:
     // World box, margin and viewport attached to the client area (first update, redraw, options).
     void AttachWorldBox();
     void Repaint();
+    // A context over the client area for bands and ghosts, clipped inside the rulers when shown.
+    std::unique_ptr<CDrawContext> EditingDC();
+    // Repaints rect when it meets the client area inside the ruler width.
+    void RepaintIfVisible(const PixelRect& rect);
+    // The prototype gives back its last node (a quadratic one all its completion) after a refusal.
+    void TakeBackLastNode();
+    // The picked node is still one of the document's (else the pick and the ghost are dropped).
+    bool PickedNodeAlive();
+    // The area of the node, its elements and their loaded and convection sides, into the pending region.
+    void CollectNodeArea(CNode& node, const std::vector<CMeshElement*>& elements);
 
     CPreQuorlSettings* m_pSettings;
     COndriselDoc* m_pDocument = nullptr;
     std::unique_ptr<CWindowSurface> m_pSurface;
     CViewport m_Viewport;
     std::unique_ptr<CMeshElement> pPrototype;
+    CNode* pPickedNode = nullptr;
+    std::optional<QPoint> pGhostPoint;
     bool m_bAttached = false;
     bool m_bPrinting = false;
     int m_nVisitedTicks = 0;

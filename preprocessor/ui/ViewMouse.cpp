@@ -76,6 +76,11 @@ void CViewMouse::OnLButtonDown(const QPoint& p) {
     if (!InDrawingArea(p)) {
         return;
     }
+    if (mode == kModeElement) {
+        m_view.OnElementButtonDown(p);
+    } else if (mode == kModeMoveNode) {
+        m_view.OnNodeButtonDown(p);
+    }
     if (mode >= kModeAuxCircle && mode <= kModeAuxVertical) {
         ShapeClick(p, m_view.ViewportForEditing().ClientToWorld(p));
     }
@@ -100,6 +105,14 @@ void CViewMouse::LoadToolClick(const QPoint& p, int mode) {
 
 void CViewMouse::OnRButtonDown(const QPoint& p) {
     const int mode = m_view.Mode();
+    if (InDrawingArea(p) && mode == kModeElement) {
+        m_view.OnElementTyped(p);
+        return;
+    }
+    if (InDrawingArea(p) && mode == kModeMoveNode) {
+        m_view.OnNodeEdit(p);
+        return;
+    }
     if (mode < kModeAuxCircle || mode > kModeAuxVertical || !InDrawingArea(p)) {
         return;
     }
@@ -167,6 +180,11 @@ void CViewMouse::OnMouseMove(const QPoint& p) {
         return;
     }
     const int mode = m_view.Mode();
+    if (mode == kModeElement) {
+        m_view.OnElementMouseMove(p);
+    } else if (mode == kModeMoveNode) {
+        m_view.OnNodeMouseMove(p);
+    }
     if ((mode == kModeAuxCircle || mode == kModeAuxLine) && m_pAuxShape) {
         if (auto dc = m_view.Surface().GetDC()) {
             m_pAuxShape->DrawRubberBand(*dc, p.x(), p.y(), vp);

@@ -89,7 +89,16 @@ void TeachingDialog::OnActivate(bool active) {
     }
 }
 
-void TeachingDialog::OnShowWindow(bool) { CenterOnOwner(); }
+void TeachingDialog::OnShowWindow(bool show) {
+    // The modeless companions (the node-information windows) are child windows of their dialog, and
+    // Qt hides no window with its parent: when the dialog ends they go with it, before whatever the
+    // document shows next (a question, the next phase's flow dialog).
+    if (!show)
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isVisible())
+                child->hide();
+    CenterOnOwner();
+}
 
 void TeachingDialog::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;

@@ -14,7 +14,8 @@
 //   its OK, Cancel, "Ayuda" and "Auto" are disabled; on reactivation Cancel and "Ayuda" come back,
 //   and OK and "Auto" follow the completeness rule (IsComplete): complete, OK comes back (in example
 //   mode it always does); not complete, "Auto" comes back and in exercise mode OK stays disabled.
-// - Showing and hiding: the default handling, then the dialog is centred on its owner.
+// - Showing and hiding: the default handling, then the dialog is centred on its owner; on hiding, its
+//   modeless companion windows (children that are windows) are hidden too.
 //
 // A family derives from it, passes its TeachingCommands, and overrides OnOkButton (the step or the
 // close), OnAuto and IsComplete. Refused clicks and moves call Refuse (the default beep).

@@ -201,19 +201,25 @@ std::vector<int> CBoundaryCondDlg::NodeEquations() const {
     return equations;
 }
 
-bool CBoundaryCondDlg::CanEliminate(int i) const {
+// An eliminated equation is known by its diagonal's code, whichever value the diagonal holds: a zero
+// diagonal (a matrix without the imposed 1.0) must not leave the equation eliminable for ever, or
+// "Auto" and example mode's OK would eliminate it again and again.
+bool CBoundaryCondDlg::IsEliminated(int i) const {
     const int diagonal = (*m_pStates)(i, i);
-    if (diagonal == kAcceptedNonZero || diagonal == kNonZero)
+    return diagonal == kNonZero || diagonal == kAcceptedNonZero || diagonal == kZero ||
+           diagonal == kAcceptedZero;
+}
+
+bool CBoundaryCondDlg::CanEliminate(int i) const {
+    if (IsEliminated(i))
         return false;
     return std::find(m_nodeEquations.begin(), m_nodeEquations.end(), i) != m_nodeEquations.end();
 }
 
 bool CBoundaryCondDlg::AllEliminated() const {
-    for (int e : m_nodeEquations) {
-        const int diagonal = (*m_pStates)(e, e);
-        if (diagonal != kNonZero && diagonal != kAcceptedNonZero)
+    for (int e : m_nodeEquations)
+        if (!IsEliminated(e))
             return false;
-    }
     return true;
 }
 

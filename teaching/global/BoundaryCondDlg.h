@@ -80,6 +80,8 @@ public:
     bool AllEliminated() const;
     // Whether equation i is one of the node's prescribed equations and not eliminated yet.
     bool CanEliminate(int i) const;
+    // Whether equation i was eliminated (its diagonal holds 10, 20, 1 or 2).
+    bool IsEliminated(int i) const;
 
     // The mouse as the dialog gets it (client pixels).
     void OnLButtonDown(const QPoint& point) override;

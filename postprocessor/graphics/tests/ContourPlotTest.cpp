@@ -26,6 +26,9 @@
 #include <unistd.h>
 
 #include "MswinTestSupport.h"
+#include "core/Assembly.h"
+#include "core/Element.h"
+#include "core/FemThermal.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
@@ -426,6 +429,42 @@ TEST_F(ContourPlotTest, WithoutLoadCaseNothingIsDrawn) {
     EXPECT_EQ(IsolinePlot(5, 0), 254);
     EXPECT_EQ(IsolinePlot(0, 3), 254);
     EXPECT_NE(theModel->plotKind, 3);
+}
+
+// qu4_flujos (examples/) as the core exports it: the 2 x 1 bar with T = 10 + 20x exactly. Three
+// lines over 10 .. 50 lie at T = 20, 30, 40: x = 0.5, 1 and 1.5, each one unit long; x = 1 runs along
+// the side that two elements share and is drawn once (the element on its low side only touches it).
+TEST_F(ContourPlotTest, ExportedBarDrawsItsLinesExactlyOnce) {
+    Open();
+    auto problem = std::make_unique<FEM_Thermal>(
+        CTaggedString((fs::path(QUORL_EXAMPLES) / "qu4_flujos.tkq").string()), FORMAT_MEF, kElemTri3);
+    ASSERT_EQ(problem->nError, 0);
+    CSteadySystem system;
+    ASSERT_TRUE(SolveSteady(*problem, system));
+    const fs::path mesh = folder / "flujos.dat";
+    ASSERT_TRUE(problem->Export(CTaggedString(mesh.string()), 0));
+    OpenMesh(mesh);
+    isoLineCount = 3;
+    isoIntervalWidth = 0;
+    ASSERT_EQ(IsolinePlot(0, 0), 254);
+    ASSERT_EQ(contourCount, 5);
+    std::map<int, double> length;
+    for (const auto& line : Pieces(VoglObjectItem::Line)) {
+        const double dx = line.points[2] - line.points[0], dy = line.points[3] - line.points[1];
+        const double l = std::hypot(dx, dy);
+        if (l < 1e-6)
+            continue;  // a level touching a triangle at one corner
+        const float x = (contourLevels[line.colour - 28] - 10) / 20;
+        EXPECT_NEAR(line.points[0], x, 1e-5);
+        EXPECT_NEAR(line.points[2], x, 1e-5);
+        length[line.colour - 28] += l;
+    }
+    ASSERT_EQ(length.size(), 3u);
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(length[k], 1, 1e-5) << "level " << k;
+    guitest::SavePng(MswinBackBufferImage(), QStringLiteral("postquorl_qu4_flujos_isolines"));
+    isoColourCount = 228;
+    ASSERT_EQ(IsoareaPlot(0, 0), 254);
+    guitest::SavePng(MswinBackBufferImage(), QStringLiteral("postquorl_qu4_flujos_isoareas"));
 }
 
 TEST_F(ContourPlotTest, TenLabelsForManyBands) {

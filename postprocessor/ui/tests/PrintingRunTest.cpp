@@ -8,6 +8,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "postprocessor/graphics/ContourPlot.h"
+#include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/tests/PostQuorlRunFixture.h"
 
 namespace {
@@ -182,11 +185,60 @@ TEST_F(PostQuorlRun, PrintPreviewAndPrintSetUpGoThroughTheProgramsPrinter) {
         EXPECT_EQ(printing.setups, 1);
         CPostVarnView& view = *Frame().View();
         bool previewFlag = false;
-        printing.duringPreview = [&] { previewFlag = view.m_bPrintPreview == 1; };
+        QSize afterViewResize, afterFrameResize, viewAfterFrameResize;
+        printing.duringPreview = [&] {
+            previewFlag = view.m_bPrintPreview == 1;
+            // The view's own size changes while the main window keeps its size are the preview's
+            // layout: the device keeps its picture. A change of the main window reaches the device.
+            view.resize(view.width() - 50, view.height() - 40);
+            afterViewResize = MswinBackBufferImage().size();
+            Frame().resize(Frame().width() + 60, Frame().height() + 40);
+            guitest::Settle();
+            afterFrameResize = MswinBackBufferImage().size();
+            viewAfterFrameResize = view.size();
+        };
+        const QSize before = MswinBackBufferImage().size();
         Frame().Commands().Execute(kPreviewCommand);
         EXPECT_TRUE(previewFlag);
+        EXPECT_EQ(afterViewResize, before);
+        EXPECT_NE(afterFrameResize, before);
+        EXPECT_EQ(afterFrameResize, viewAfterFrameResize);
         EXPECT_EQ(view.m_bPrintPreview, 0);
         EXPECT_EQ(printing.previews, 1);
+        EXPECT_EQ(PdfPages(pdf), 1);
+    });
+    boxes.Answer(platform::IDYES);
+    Then([this] { Frame().close(); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PostQuorlRun, PrintPreviewHidesTheLegendPanelAndShowsItAgain) {
+    QTemporaryDir dir;
+    const fs::path pdf = fs::path(dir.path().toStdString()) / "isoareas.pdf";
+    PdfPrinting printing(pdf);
+    Start({Placa()});
+    AwaitTopMenu();
+    Then([&] {
+        theModel->currentAnalysis = theModel->currentStep = 0;
+        IsoareaPlot(0, 0);
+        CLegendPanel& panel = Frame().LegendPanel();
+        ASSERT_TRUE(panel.isVisible());
+        bool shownDuringPreview = true;
+        printing.duringPreview = [&] { shownDuringPreview = panel.isVisible(); };
+        Frame().Commands().Execute(kPreviewCommand);
+        EXPECT_FALSE(shownDuringPreview);
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(Frame().m_bLegendPanelOn, 1);
+        // Switched off by the user before: it stays off after the preview.
+        Frame().OnViewLegendPanel();
+        ASSERT_FALSE(panel.isVisible());
+        Frame().Commands().Execute(kPreviewCommand);
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(Frame().m_bLegendPanelOn, 0);
+        EXPECT_EQ(printing.previews, 2);
+        // The iso-areas printed to a PDF file: one page.
+        fs::remove(pdf);
+        Frame().Commands().Execute(kPrintCommand);
         EXPECT_EQ(PdfPages(pdf), 1);
     });
     boxes.Answer(platform::IDYES);

@@ -108,6 +108,7 @@ TEST_F(ResultDialogs, VectorChoiceListsTheNonScalarSetsWithTheColourSwitch) {
         EXPECT_EQ(dialog.GetCount(CResultSelectDlg::IDC_COMPONENT), 3);
         EXPECT_TRUE(dialog.GetDlgItem(CResultSelectDlg::IDC_COLOUR_MODULUS)->isVisible());
         dialog.CheckDlgButton(CResultSelectDlg::IDC_COLOUR_MODULUS, 1);
+        guitest::SavePng(guitest::Render(dialog), QStringLiteral("postquorl_result_select_vectors"));
         dialog.SendCommand(platform::IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), platform::IDOK);

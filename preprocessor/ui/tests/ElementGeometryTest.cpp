@@ -66,8 +66,11 @@ protected:
     }
 };
 
-const TypeCase kTypes[] = {{kElemTri3, "TRI3", 3}, {kElemTri6, "TRI6", 3}, {kElemQu4, "QU4", 4},
-                           {kElemQu8, "QU8", 4}, {kElemQu9, "QU9", 4}};
+const TypeCase kTypes[] = {{kElemTri3, "TRI3", 3},
+                           {kElemTri6, "TRI6", 3},
+                           {kElemQu4, "QU4", 4},
+                           {kElemQu8, "QU8", 4},
+                           {kElemQu9, "QU9", 4}};
 
 TEST_P(ElementGeometry, RegionHoldsTheInsideAndLeavesTheOutside) {
     Fit(-1, -1, 2, 2);
@@ -185,12 +188,17 @@ const NeighbourCase kNeighbours[] = {
     {"Tri3Skew", kElemTri3, {{0, 0}, {1.3, 0.1}, {0.7, 1.9}}, {{0.7, 1.9}, {1.3, 0.1}, {2.1, 1.3}}, false},
     {"Tri6Diagonal", kElemTri6, {{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}, false},
     {"Qu8SideBySide", kElemQu8, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 0}, {2, 0}, {2, 1}, {1, 1}}, false},
-    {"Qu4HalfOver", kElemQu4, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0.5, 0}, {1.5, 0}, {1.5, 1}, {0.5, 1}}, true},
+    {"Qu4HalfOver",
+     kElemQu4,
+     {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+     {{0.5, 0}, {1.5, 0}, {1.5, 1}, {0.5, 1}},
+     true},
     {"Tri3OverPart", kElemTri3, {{0, 0}, {1, 0}, {1, 1}}, {{0.2, 0}, {2, 0}, {2, 2}}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SharedSideRegions,
-                         ::testing::Combine(::testing::ValuesIn(kNeighbours), ::testing::Values(1.0, 4.0, 16.0, 0.25)),
+                         ::testing::Combine(::testing::ValuesIn(kNeighbours),
+                                            ::testing::Values(1.0, 4.0, 16.0, 0.25)),
                          [](const auto& info) {
                              const double z = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param).name) + "_zoom" +
@@ -266,7 +274,8 @@ TEST_F(RubberBandLines, DrawnTwiceLeavesThePictureAndNeedsAStoredPointToErase) {
     }
     // Lines 1-2, 2-3, 3-pointer and pointer-1 are dark.
     const QImage drawn = window.image.copy();
-    for (QPoint p : {Mid(Px(1, 1), Px(8, 1)), Mid(Px(8, 1), Px(8, 8)), Mid(Px(8, 8), Px(2, 7)), Mid(Px(2, 7), Px(1, 1))})
+    for (QPoint p :
+         {Mid(Px(1, 1), Px(8, 1)), Mid(Px(8, 1), Px(8, 8)), Mid(Px(8, 8), Px(2, 7)), Mid(Px(2, 7), Px(1, 1))})
         EXPECT_TRUE(DarkNear(drawn, p)) << p.x() << "," << p.y();
     guitest::SavePng(drawn, "prequorl-rubber-band-qu4");
     {
@@ -281,7 +290,8 @@ TEST_F(RubberBandLines, DrawnTwiceLeavesThePictureAndNeedsAStoredPointToErase) {
 
 // --- Nodes ---------------------------------------------------------------------------------------
 
-class NodeHitTest : public GeometryFixture, public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
+class NodeHitTest : public GeometryFixture,
+                    public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
 
 TEST_P(NodeHitTest, WithinTenPixelsRightAndBottomEdgesOut) {
     Fit(0, 0, 10, 10);
@@ -292,9 +302,10 @@ TEST_P(NodeHitTest, WithinTenPixelsRightAndBottomEdgesOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, NodeHitTest,
-                         ::testing::Values(std::tuple{0, 0, true}, std::tuple{-10, -10, true}, std::tuple{9, 9, true},
-                                           std::tuple{10, 0, false}, std::tuple{0, 10, false},
-                                           std::tuple{-11, 0, false}, std::tuple{0, -11, false}));
+                         ::testing::Values(std::tuple{0, 0, true}, std::tuple{-10, -10, true},
+                                           std::tuple{9, 9, true}, std::tuple{10, 0, false},
+                                           std::tuple{0, 10, false}, std::tuple{-11, 0, false},
+                                           std::tuple{0, -11, false}));
 
 class NodeArea : public GeometryFixture {};
 

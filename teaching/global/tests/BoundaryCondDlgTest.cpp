@@ -289,6 +289,9 @@ TEST_F(CBoundaryCondDlgTest, ExampleOkFindsTheEquationBehindTheCursor) {
     EXPECT_EQ(Doc().mBoundaryState(1, 1), 2);
 }
 
+class CBoundaryCondDlgZeroDiagonalTest : public CBoundaryCondDlgTest,
+                                         public ::testing::WithParamInterface<int> {};
+
 TEST_F(CBoundaryCondDlgTest, ExerciseAutoFindsTheEquationBehindTheCursorAndEnablesOk) {
     Open(1);
     const auto dlg = Dialog(1);
@@ -306,6 +309,30 @@ TEST_F(CBoundaryCondDlgTest, ExerciseAutoFindsTheEquationBehindTheCursorAndEnabl
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(boxes.texts().empty());
 }
+
+// A prescribed equation whose diagonal is zero (no imposed 1.0, as in a matrix never assembled)
+// is eliminated once: its code 10 marks it done, so Auto and example mode's OK end.
+TEST_P(CBoundaryCondDlgZeroDiagonalTest, AnEquationWithAZeroDiagonalIsEliminatedOnce) {
+    Open(GetParam());
+    Doc().GetProblem()->K(1, 1) = 0.0;
+    const auto dlg = Dialog(1);
+    const int result = Run(*dlg, [&](CBoundaryCondDlg& d) {
+        if (GetParam() == 1) {
+            Click(d, CBoundaryCondDlg::kIdAuto);
+        } else {
+            EXPECT_TRUE(Ok(d));
+        }
+        EXPECT_EQ(Doc().mBoundaryState(1, 1), 10);
+        EXPECT_TRUE(d.AllEliminated());
+        EXPECT_FALSE(d.CanEliminate(1));
+        EXPECT_TRUE(Ok(d));
+        if (GetParam() == 0)
+            EXPECT_TRUE(Ok(d));  // the check mark's press accepts
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Doc().mBoundaryState(1, 1), 1);
+}
+INSTANTIATE_TEST_SUITE_P(BothModes, CBoundaryCondDlgZeroDiagonalTest, ::testing::Values(0, 1));
 
 TEST_F(CBoundaryCondDlgTest, SecondRunAfterAcceptanceHasNothingLeftToEliminate) {
     Open(1);

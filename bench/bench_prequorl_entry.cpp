@@ -1,0 +1,76 @@
+// PreQuorl accepting one clicked element beside a 100 x 100 grid of four-node quadrilaterals
+// (10,201 nodes, 10,000 elements): the fourth corner's click, whose acceptance test compares the new
+// element with every element of the mesh.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "core/draw/Viewport.h"
+#include "preprocessor/model/MeshElement.h"
+#include "preprocessor/model/Node.h"
+#include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/ui/OndriselView.h"
+#include "resources/strings/PreQuorlStrings.h"
+
+namespace {
+
+void BuildGrid(COndriselDoc& doc) {
+    std::vector<CNode*> grid;
+    for (int j = 0; j <= 100; ++j)
+        for (int i = 0; i <= 100; ++i) {
+            doc.m_Nodes.push_back(std::make_unique<CNode>(i * 0.01, j * 0.01));
+            doc.m_Nodes.back()->m_nNumber = static_cast<int>(doc.m_Nodes.size());
+            grid.push_back(doc.m_Nodes.back().get());
+        }
+    for (int j = 0; j < 100; ++j)
+        for (int i = 0; i < 100; ++i) {
+            auto element = CreateMeshElement(kElemQu4);
+            const size_t a = static_cast<size_t>(101 * j + i);
+            for (size_t corner : {a, a + 1, a + 102, a + 101}) element->AddNode(grid[corner], doc.m_Nodes);
+            doc.AddElement(*element);
+        }
+}
+
+void AcceptedClickBesideGrid(benchmark::State& state) {
+    CPreQuorlSettings settings;
+    settings.m_ElementType = "QU4";
+    COndriselDoc doc;
+    BuildGrid(doc);
+    COndriselView view(&settings);
+    view.resize(1000, 800);
+    view.SetDocument(&doc);
+    view.RebuildPrototype();
+    view.OnInitialUpdate();
+    // A square of side 0.05 (about 36 pixels) a tenth of the grid's width to its right.
+    auto pixel = [&](double x, double y) { return view.Viewport().WorldToClient(CPoint4(x, y, 0.0)); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.OnElementButtonDown(pixel(1.10, 0.40));
+        view.OnElementButtonDown(pixel(1.15, 0.40));
+        view.OnElementButtonDown(pixel(1.15, 0.45));
+        state.ResumeTiming();
+        view.OnElementButtonDown(pixel(1.10, 0.45));
+        state.PauseTiming();
+        if (doc.m_Elements.size() != 10001) {
+            state.SkipWithError("the element was not accepted");
+            break;
+        }
+        doc.m_Elements.pop_back();
+        for (int k = 0; k < 4; ++k) doc.m_Nodes.pop_back();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AcceptedClickBesideGrid)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    resources::InstallPreQuorlStrings();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

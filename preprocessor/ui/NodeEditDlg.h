@@ -1,0 +1,32 @@
+#pragma once
+// CNodeEditDlg (IDD 105, "Editar nodo" + " - Nodo " + the node's number): a node's coordinates as
+// free texts. Edits 146 (x) and 145 (y) show the coordinates written with "%f"; they are never
+// refused: the caller converts them with the standard text-to-double conversion. When shown, the
+// window's centre lies on the given screen point.
+#include <QPoint>
+#include <string>
+
+#include "platform/qt/TemplateDialog.h"
+
+class CNode;
+
+class CNodeEditDlg : public platform::TemplateDialog {
+public:
+    static constexpr int IDD = 105;
+    static constexpr int IDC_X = 146;
+    static constexpr int IDC_Y = 145;
+
+    CNodeEditDlg(QWidget* parent, const CNode& node, const QPoint& screenPoint);
+
+    std::string m_X;
+    std::string m_Y;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(platform::DataExchange& dx) override;
+    void OnShowWindow(bool show) override;
+
+private:
+    int m_nNumber;
+    QPoint m_ScreenPoint;
+};

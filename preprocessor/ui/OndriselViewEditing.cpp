@@ -1,0 +1,382 @@
+// COndriselView, mesh editing: element entry click by click into the prototype (mode 107), moving
+// a node (mode 106) and editing its coordinates by numbers, renumbering. Bands and ghosts are drawn
+// with inverted pixels straight into the picture; what an edit changes is collected as one pending
+// area and repainted once.
+//
+// Node lifetime: the document owns the nodes; the prototype and the picked node borrow them. So the
+// view lets go of a node before anything deletes it (ForgetNode, before the prototype gives nodes
+// back) and of all of them before the document is cleared (OnDocumentClearing).
+#include <QRegion>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/draw/AuxShape.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/qt/WindowSurface.h"
+#include "preprocessor/model/MeshElement.h"
+#include "preprocessor/model/Node.h"
+#include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/model/Side.h"
+#include "preprocessor/ui/CoordDlg.h"
+#include "preprocessor/ui/NodeEditDlg.h"
+#include "preprocessor/ui/OndriselView.h"
+#include "preprocessor/ui/ViewMouse.h"
+
+namespace {
+
+bool SamePlace(const CNode& node, const CPoint4& p) {
+    return NearlyEqual(node.m_dX, p.x) && NearlyEqual(node.m_dY, p.y);
+}
+
+bool AnyNodeAt(const NodeList& nodes, const CPoint4& p) {
+    for (const auto& node : nodes)
+        if (SamePlace(*node, p))
+            return true;
+    return false;
+}
+
+// The box of an element's boundary pixels: its region lies inside it, so elements whose boxes do
+// not meet cannot overlap and their regions need not be made.
+QRect PixelBox(const CMeshElement& element, const CViewport& viewport) {
+    QPolygon polygon;
+    for (int k = 1; k <= element.BoundaryCount(); ++k)
+        if (const CNode* node = element.GetNode(k))
+            polygon << viewport.WorldToClient(CPoint4(node->m_dX, node->m_dY, 0.0));
+    return polygon.boundingRect();
+}
+
+// What a loaded or convection side's drawing covers: the bands of its segments.
+QRegion SideArea(const CSide& side, const CViewport& viewport, const COndriselDoc& document) {
+    QRegion area;
+    for (int s = 0; s + 1 < side.NodeCount(); ++s) {
+        const CNode* a = side.m_pNodes[static_cast<size_t>(s)];
+        const CNode* b = side.m_pNodes[static_cast<size_t>(s + 1)];
+        QRegion band;
+        if (a && b &&
+            CSide::BandRegion(CPoint4(a->m_dX, a->m_dY, 0.0), CPoint4(b->m_dX, b->m_dY, 0.0), viewport,
+                              document, band))
+            area += band;
+    }
+    // The band's outline is drawn with a pen two pixels wide.
+    return area.isEmpty() ? area : QRegion(area.boundingRect().adjusted(-2, -2, 2, 2));
+}
+
+}  // namespace
+
+// --- Picking, snapping, creating ------------------------------------------------------------------
+
+CNode* COndriselView::PickNode(const QPoint& pixel) const {
+    if (!m_pDocument)
+        return nullptr;
+    for (const auto& node : m_pDocument->m_Nodes)
+        if (node->HitTest(pixel, m_Viewport))
+            return node.get();
+    return nullptr;
+}
+
+CNode* COndriselView::PickNodeAtWorld(const CPoint4& world) const {
+    return PickNode(m_Viewport.WorldToClient(world));
+}
+
+CPoint4 COndriselView::SnapPoint(const QPoint& pixel) const {
+    CPoint4 w = m_Viewport.ClientToWorld(pixel);
+    std::vector<const CAuxShape*> hit;
+    if (m_pDocument) {
+        for (const auto& shape : m_pDocument->m_AuxShapes) {
+            if (shape->HitTest(m_Viewport, pixel))
+                hit.push_back(shape.get());
+            if (hit.size() == 2)
+                break;
+        }
+    }
+    if (hit.size() == 2)
+        return hit[0]->Intersect(*hit[1], w);
+    if (hit.size() == 1)
+        return hit[0]->ProjectPoint(w);
+    if (bGrid && dGridStepX > 0.0 && dGridStepY > 0.0) {
+        w.x = std::floor(w.x / dGridStepX + 0.5) * dGridStepX;
+        w.y = std::floor(w.y / dGridStepY + 0.5) * dGridStepY;
+    }
+    return w;
+}
+
+CNode* COndriselView::CreateNode(const CPoint4& world) {
+    if (!m_pDocument)
+        return nullptr;
+    NodeList& nodes = m_pDocument->m_Nodes;
+    if (AnyNodeAt(nodes, world))
+        return nullptr;
+    auto node = std::make_unique<CNode>(world.x, world.y);
+    node->m_nNumber = static_cast<int>(nodes.size()) + 1;
+    nodes.push_back(std::move(node));
+    CNode* created = nodes.back().get();
+    m_pDocument->SetModifiedFlag();
+    RepaintIfVisible(created->Draw(nullptr, m_Viewport, *m_pDocument, *m_pSettings));
+    return created;
+}
+
+void COndriselView::RepaintIfVisible(const PixelRect& rect) {
+    const PixelRect inside = m_pSurface->GetClientRect().Inflated(-nRulerWidth, -nRulerWidth);
+    if (!rect.IsEmpty() && rect.Intersects(inside)) {
+        m_pSurface->Invalidate(rect);
+        update();
+    }
+}
+
+std::unique_ptr<CDrawContext> COndriselView::EditingDC() {
+    auto dc = m_pSurface->GetDC();
+    if (dc) {
+        if (bRuler)
+            dc->SelectClipRect(m_pSurface->GetClientRect().Inflated(-nRulerWidth, -nRulerWidth));
+        dc->SelectPen(DrawPen{PS_SOLID, 0, RGB(0, 0, 0)});
+        update();
+    }
+    return dc;
+}
+
+// --- Element entry -------------------------------------------------------------------------------
+
+bool COndriselView::AcceptPrototype() {
+    if (!m_pDocument)
+        return false;
+    QRegion prototypeRegion;
+    pPrototype->Region(m_Viewport, prototypeRegion);
+    const QRect prototypeBox = prototypeRegion.boundingRect();
+    for (const auto& element : m_pDocument->m_Elements) {
+        if (element->SameAsTri3(*pPrototype))
+            return false;
+        if (prototypeRegion.isEmpty() || !PixelBox(*element, m_Viewport).intersects(prototypeBox))
+            continue;
+        QRegion region;
+        if (element->Region(m_Viewport, region).intersects(prototypeRegion))
+            return false;
+    }
+    RepaintIfVisible(pPrototype->BoundingRect(m_Viewport, *m_pDocument, *m_pSettings));
+    return true;
+}
+
+void COndriselView::TakeBackLastNode() {
+    // Whatever the prototype gives back may be deleted: it is no longer picked for moving.
+    if (pPickedNode && pPrototype->UsesNode(pPickedNode))
+        ForgetNode(pPickedNode);
+    // A quadratic prototype goes back to its corners, so the next click enters a new last corner.
+    if (!pPrototype->TakeBackCompletion(m_pDocument->m_Elements, m_pDocument->m_Nodes))
+        pPrototype->RemoveLastNode(m_pDocument->m_Elements, m_pDocument->m_Nodes);
+}
+
+bool COndriselView::FeedPrototype(CNode* node, const QPoint& pixel) {
+    if (!m_pDocument)
+        return false;
+    pPrototype->AddNode(node, m_pDocument->m_Nodes);
+    if (auto dc = EditingDC())
+        pPrototype->RubberBand(*dc, m_Viewport, pixel.x(), pixel.y(), 0);
+    if (!pPrototype->IsComplete())
+        return false;
+    if (AcceptPrototype()) {
+        m_pDocument->AddElement(*pPrototype);
+        return true;
+    }
+    platform::MessageBeep(platform::MB_ICONEXCLAMATION);
+    TakeBackLastNode();
+    if (auto dc = EditingDC())
+        pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
+    return false;
+}
+
+void COndriselView::OnElementButtonDown(const QPoint& pixel) {
+    if (!m_pDocument)
+        return;
+    if (auto dc = EditingDC())
+        pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
+    CNode* node = PickNode(pixel);
+    if (!node)
+        node = CreateNode(SnapPoint(pixel));
+    if (FeedPrototype(node, pixel))
+        m_pDocument->SetModifiedFlag();
+}
+
+void COndriselView::OnElementMouseMove(const QPoint& pixel) {
+    if (auto dc = EditingDC()) {
+        pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
+        pPrototype->RubberBand(*dc, m_Viewport, pixel.x(), pixel.y(), 0);
+    }
+}
+
+void COndriselView::OnElementTyped(const QPoint& pixel) {
+    if (!m_pDocument)
+        return;
+    const CPoint4 clicked = m_Viewport.ClientToWorld(pixel);
+    CCoordDlg dlg(this, mapToGlobal(pixel));
+    dlg.m_x = static_cast<float>(clicked.x);
+    dlg.m_y = static_cast<float>(clicked.y);
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    const CPoint4 typed(static_cast<double>(dlg.m_x), static_cast<double>(dlg.m_y), 0.0);
+    if (auto dc = EditingDC())
+        pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
+    CNode* node = PickNodeAtWorld(typed);
+    if (!node)
+        node = CreateNode(typed);
+    if (FeedPrototype(node, m_Viewport.WorldToClient(typed)))
+        m_pDocument->SetModifiedFlag();
+}
+
+void COndriselView::CancelPending() {
+    if (auto dc = EditingDC())
+        pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
+    if (!pPrototype->IsEmpty() && m_pDocument) {
+        if (pPickedNode && pPrototype->UsesNode(pPickedNode))
+            ForgetNode(pPickedNode);
+        pPrototype->RemoveOrphanNodes(m_pDocument->m_Elements, m_pDocument->m_Nodes);
+        Repaint();
+    }
+    pPrototype->Reset();
+    m_pMouse->DiscardPendingRegion();
+}
+
+// --- Node lifetime -------------------------------------------------------------------------------
+
+void COndriselView::OnDocumentClearing() {
+    pPrototype->Reset();
+    pPickedNode = nullptr;
+    pGhostPoint.reset();
+    m_pMouse->DiscardPendingRegion();
+}
+
+bool COndriselView::PickedNodeAlive() {
+    // A second guard beside ForgetNode: a node deleted by a path that did not say so is never used.
+    if (pPickedNode && m_pDocument)
+        for (const auto& node : m_pDocument->m_Nodes)
+            if (node.get() == pPickedNode)
+                return true;
+    pPickedNode = nullptr;
+    pGhostPoint.reset();
+    return false;
+}
+
+void COndriselView::ForgetNode(const CNode* node) {
+    if (node && node == pPickedNode) {
+        pPickedNode = nullptr;
+        pGhostPoint.reset();
+    }
+}
+
+// --- Moving a node -------------------------------------------------------------------------------
+
+void COndriselView::CollectNodeArea(CNode& node, const std::vector<CMeshElement*>& elements) {
+    for (const CMeshElement* element : elements) {
+        QRegion full;
+        m_pMouse->AddPendingRegion(element->FullRegion(m_Viewport, full));
+        for (const SideList* sides : {&m_pDocument->m_LoadedSides, &m_pDocument->m_ConvectionSides})
+            for (const auto& side : *sides)
+                if (side->m_pElement == element)
+                    m_pMouse->AddPendingRegion(SideArea(*side, m_Viewport, *m_pDocument));
+    }
+    QRegion area;
+    if (node.AreaRegion(m_Viewport, *m_pDocument, *m_pSettings, area))
+        m_pMouse->AddPendingRegion(area);
+}
+
+bool COndriselView::MoveNode(const CPoint4& world) {
+    if (!PickedNodeAlive())
+        return false;
+    CNode& node = *pPickedNode;
+    if (SamePlace(node, world) || AnyNodeAt(m_pDocument->m_Nodes, world)) {
+        platform::MessageBeep(platform::MB_OK);
+        pPickedNode = nullptr;
+        pGhostPoint.reset();
+        return false;
+    }
+    std::vector<CMeshElement*> elements;
+    node.CollectElements(elements, *m_pDocument);
+    CollectNodeArea(node, elements);
+    const double oldX = node.m_dX, oldY = node.m_dY;
+    node.m_dX = world.x;
+    node.m_dY = world.y;
+    bool overlap = elements.empty();
+    for (size_t i = 0; i < elements.size() && !overlap; ++i) {
+        QRegion a;
+        elements[i]->Region(m_Viewport, a);
+        for (size_t j = i + 1; j < elements.size() && !overlap; ++j) {
+            QRegion b;
+            overlap = elements[j]->Region(m_Viewport, b).intersects(a);
+        }
+    }
+    if (overlap) {
+        platform::MessageBeep(platform::MB_OK);
+        node.m_dX = oldX;
+        node.m_dY = oldY;
+        return false;
+    }
+    pGhostPoint.reset();
+    m_pDocument->SetModifiedFlag();
+    m_pMouse->FlushPendingRegion();
+    CollectNodeArea(node, elements);
+    m_pMouse->FlushPendingRegion();
+    pPickedNode = nullptr;
+    return true;
+}
+
+void COndriselView::OnNodeButtonDown(const QPoint& pixel) {
+    if (!PickedNodeAlive()) {
+        pPickedNode = PickNode(pixel);
+        return;
+    }
+    // The ghost comes off the picture first: the repainted areas need not cover all its lines.
+    if (pGhostPoint && m_pDocument) {
+        if (auto dc = EditingDC())
+            pPickedNode->DrawMoveGhost(*dc, m_Viewport, *m_pDocument, pGhostPoint->x(), pGhostPoint->y());
+        pGhostPoint.reset();
+    }
+    MoveNode(SnapPoint(pixel));
+}
+
+void COndriselView::OnNodeMouseMove(const QPoint& pixel) {
+    if (!PickedNodeAlive())
+        return;
+    if (auto dc = EditingDC()) {
+        if (pGhostPoint)
+            pPickedNode->DrawMoveGhost(*dc, m_Viewport, *m_pDocument, pGhostPoint->x(), pGhostPoint->y());
+        pPickedNode->DrawMoveGhost(*dc, m_Viewport, *m_pDocument, pixel.x(), pixel.y());
+        pGhostPoint = pixel;
+    }
+}
+
+void COndriselView::OnNodeEdit(const QPoint& pixel) {
+    CNode* node = PickNode(pixel);
+    if (!node || !m_pDocument)
+        return;
+    CNodeEditDlg dlg(this, *node, mapToGlobal(pixel));
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    m_pDocument->SetModifiedFlag();
+    // The standard conversion: text that is not a number gives 0, "1,5" gives 1.
+    const CPoint4 typed(std::strtod(dlg.m_X.c_str(), nullptr), std::strtod(dlg.m_Y.c_str(), nullptr), 0.0);
+    if (AnyNodeAt(m_pDocument->m_Nodes, typed))
+        return;
+    std::vector<CMeshElement*> elements;
+    node->CollectElements(elements, *m_pDocument);
+    auto collect = [&] {
+        for (const CMeshElement* element : elements)
+            m_pMouse->AddPendingRegion(
+                QRegion(ToQRect(element->BoundingRect(m_Viewport, *m_pDocument, *m_pSettings))));
+        m_pMouse->AddPendingRegion(
+            QRegion(ToQRect(node->Draw(nullptr, m_Viewport, *m_pDocument, *m_pSettings))));
+    };
+    collect();
+    node->m_dX = typed.x;
+    node->m_dY = typed.y;
+    collect();
+    m_pMouse->FlushPendingRegion();
+}
+
+// --- Renumbering ---------------------------------------------------------------------------------
+
+void COndriselView::OnToolsRenumber() {
+    if (!m_pDocument)
+        return;
+    m_pDocument->Renumber(true);
+    Repaint();
+}

@@ -1,0 +1,565 @@
+// Every phase of the calculation walked end to end through the whole program with the real teaching
+// dialogs of every family: the student picks in the mesh view (or gives the solve command), and a
+// per-family answerer (PhaseAnswerer.h) presses "Auto" where a dialog has one and then OK until it
+// ends, answers the load-kind chooser with its "Ok" and the questions with their default button.
+//
+// Expected figures (by hand, as in the families' own tests):
+// - placa: element 1 (nodes 1, 2, 3) has K = 0.75 [1 -1 0; -1 2 -1; 0 -1 1], element 2 (nodes 1, 3,
+//   4) K = 0.75 [1 0 -1; 0 1 -1; -1 -1 2]. After both assemblies the matrix states are 2 wherever K*
+//   is non-zero; (1,3) and (3,1) were placed as zero entries by both elements (the hypotenuse 1-3 of
+//   two right isosceles triangles couples by k cot 90° / 2 = 0), so they stay 1; nodes 2 and 4 share
+//   no element, so (2,4) and (4,2) were never placed (0). The only load is node 3's point flux of 5
+//   on element 1: its vector (0, 0, 5) places (3, 3, 4) on equations 1, 2, 3, settled to (1, 1, 2)
+//   after OK, and equation 4 is untouched (0).
+// - Which element carries which dialogs follows from the examples' files: qu9_conveccion's element 2
+//   holds the convection side 15-10-5 and the loaded side with it, element 1 nothing; tri3_cargas
+//   (teaching/common/tests/data) has a point flux on node 3, heat generation 6 and the loaded sides
+//   1-2 and 2-3, one of them with convection.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <functional>
+#include <map>
+
+#include "PhaseAnswerer.h"
+#include "core/Element.h"
+#include "core/FemBase.h"
+#include "platform/StringTable.h"
+#include "shell/CalcFlow.h"
+#include "shell/ColorView.h"
+#include "teaching/common/tests/DocumentFixture.h"
+#include "teaching/element/ElementDialogs.h"
+#include "teaching/global/GlobalDialogs.h"
+
+namespace {
+
+using platform::IDOK;
+using Strings = std::vector<std::string>;
+
+std::string Text(unsigned id) { return platform::LoadString(id); }
+
+// What one pick (or the solve command) opened and asked.
+struct ItemWalk {
+    Strings dialogs;  // the teaching dialogs, in order
+    Strings boxes;    // the message boxes' texts
+    int phaseAfter;
+};
+
+class TeachingPhasesTest : public teachingtest::DocumentTest {
+protected:
+    TeachingPhasesTest() {
+        teaching::RegisterElementDialogs();
+        teaching::RegisterGlobalDialogs();
+    }
+    ~TeachingPhasesTest() override {
+        answerer.reset();
+        Quit();
+    }
+
+    CTamberlexDoc* Open(const std::string& name, int resolucio,
+                        teachingtest::Source source = teachingtest::Source::Example) {
+        answerer.reset();
+        CTamberlexDoc* doc = OpenInDocument(name, resolucio, source);
+        answerer = std::make_unique<phasetest::PhaseAnswerer>();
+        return doc;
+    }
+
+    FEM_Base& Problem() { return *Doc().GetProblem(); }
+    CCalcFlow& Flow() { return *Doc().GetFlow(); }
+    int Phase() { return Flow().nPhase; }
+
+    void ClickWorld(double x, double y) {
+        const QPoint at = Mesh().m_viewport.WorldToClient(CPoint4(x, y, 0.0));
+        Mesh().OnLButtonDown(at);
+        Mesh().OnLButtonUp(at);
+        guitest::Settle();
+    }
+    // The mean of the element's nodes lies inside it for every element type.
+    void ClickElement(int e) {
+        const FEM_Element& element = *Problem().Element(e);
+        const CMatrixHandle xy = Problem().GetCoordinates();
+        double x = 0, y = 0;
+        for (int k = 1; k <= element.nNodes; ++k) {
+            x += xy(element.Node(k), 1) / element.nNodes;
+            y += xy(element.Node(k), 2) / element.nNodes;
+        }
+        ClickWorld(x, y);
+    }
+    void ClickNode(int node) {
+        const CMatrixHandle xy = Problem().GetCoordinates();
+        ClickWorld(xy(node, 1), xy(node, 2));
+    }
+
+    // One item of a phase: what it opened and asked.
+    ItemWalk Walk(const std::function<void()>& pick) {
+        answerer->Clear();
+        boxes.Clear();
+        pick();
+        for (int i = 0; i < 3; ++i) guitest::Settle();
+        return {answerer->teaching, boxes.texts(), Phase()};
+    }
+
+    // Elements with a load vector to compute come last in phase 2, so that the last of them meets
+    // the question that ends the phase; the others answer string 61.
+    std::vector<int> LoadOrder() {
+        std::vector<int> order, loaded;
+        for (int e = 1; e <= Problem().nElements; ++e)
+            (Flow().IsElementLoadDone(e) ? order : loaded).push_back(e);
+        order.insert(order.end(), loaded.begin(), loaded.end());
+        return order;
+    }
+
+    // Walks phases 1 to 6, every element or prescribed node in turn; items[phase] lists what each
+    // pick did. Example mode arms each phase's pick by itself; exercise mode gives the phase's
+    // command first ("&Cálculo": 32770, 32771, 32780, 32772, 32778, 32775).
+    void WalkAllPhases() {
+        items.assign(8, {});
+        const bool exercise = Doc().GetFlow()->nPhase == 0;
+        const auto command = [&](unsigned id) {
+            if (exercise) {
+                Frame().Commands().Execute(id);
+                guitest::Settle();
+            }
+        };
+        const int elements = Problem().nElements;
+        const int prescribed = Problem().nPrescribed;
+        command(32770);
+        for (int e = 1; e <= elements; ++e) items[1].push_back(Walk([&] { ClickElement(e); }));
+        command(32771);
+        for (int e : LoadOrder()) items[2].push_back(Walk([&] { ClickElement(e); }));
+        command(32780);
+        for (int p = 1; p <= prescribed; ++p)
+            items[3].push_back(Walk([&] { ClickNode(Problem().vPrescribedNodes(p)); }));
+        items[4].push_back(Walk([&] { Frame().Commands().Execute(32772); }));
+        command(32778);
+        for (int e = 1; e <= elements; ++e) items[5].push_back(Walk([&] { ClickElement(e); }));
+        command(32775);
+        for (int p = 1; p <= prescribed; ++p)
+            items[6].push_back(Walk([&] { ClickNode(Problem().vPrescribedNodes(p)); }));
+    }
+
+    // Every flag of the seven phases (the gradient step has no phase: its flags are not part of it).
+    void ExpectEveryFlagSet() {
+        for (int e = 1; e <= Problem().nElements; ++e) {
+            EXPECT_TRUE(Flow().IsElementStiffnessDone(e)) << e;
+            EXPECT_TRUE(Flow().IsElementLoadDone(e)) << e;
+            EXPECT_TRUE(Flow().IsElementFluxDone(e)) << e;
+        }
+        for (int p = 1; p <= Problem().nPrescribed; ++p) {
+            EXPECT_TRUE(Flow().IsNodeConditionDone(p)) << p;
+            EXPECT_TRUE(Flow().IsNodeReactionDone(p)) << p;
+        }
+        EXPECT_EQ(Flow().nSolved, 1);
+    }
+    void ExpectNothingStuck() {
+        EXPECT_EQ(answerer->stuck, Strings{});
+        EXPECT_EQ(answerer->strays, Strings{});
+    }
+
+    std::unique_ptr<phasetest::PhaseAnswerer> answerer;
+    std::vector<std::vector<ItemWalk>> items;
+};
+
+TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
+    ASSERT_NE(Open("placa", 0), nullptr);
+    ASSERT_EQ(Phase(), 1);
+
+    // Phase 1: conductivity dialog and assembly for each element, then question 62.
+    const Strings phaseOne = {"CElemStiffnessDlg", "CAssemblyMatrixDlg"};
+    ItemWalk item = Walk([&] { ClickElement(1); });
+    EXPECT_EQ(item.dialogs, phaseOne);
+    EXPECT_TRUE(item.boxes.empty());
+    EXPECT_EQ(item.phaseAfter, 1);
+    item = Walk([&] { ClickElement(2); });
+    EXPECT_EQ(item.dialogs, phaseOne);
+    EXPECT_EQ(item.boxes, Strings{Text(62)});
+    ASSERT_EQ(item.phaseAfter, 2);
+    const CStateTable& matrixStates = Doc().mAssemblyState;
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) {
+            const bool hypotenuse = (i == 1 && j == 3) || (i == 3 && j == 1);
+            const bool apart = (i == 2 && j == 4) || (i == 4 && j == 2);
+            EXPECT_EQ(matrixStates.Get(i, j), hypotenuse ? 1 : apart ? 0 : 2) << i << "," << j;
+        }
+
+    // Phase 2: element 2 carries no load; element 1 goes through the chooser, the point-flux dialog
+    // and the vector assembly, and question 62 moves on.
+    item = Walk([&] { ClickElement(2); });
+    EXPECT_TRUE(item.dialogs.empty());
+    EXPECT_EQ(item.boxes, Strings{Text(61)});
+    EXPECT_EQ(item.phaseAfter, 2);
+    item = Walk([&] { ClickElement(1); });
+    EXPECT_EQ(item.dialogs, (Strings{"CLoadTypeDlg", "CPointFluxDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"}));
+    EXPECT_EQ(item.boxes, Strings{Text(62)});
+    ASSERT_EQ(item.phaseAfter, 3);
+    EXPECT_EQ((std::vector<int>{Doc().vAssemblyState(1), Doc().vAssemblyState(2), Doc().vAssemblyState(3),
+                                Doc().vAssemblyState(4)}),
+              (std::vector<int>{1, 1, 2, 0}));
+
+    // Phase 3: the prescribed nodes 1 and 4, then question 72.
+    item = Walk([&] { ClickNode(1); });
+    EXPECT_EQ(item.dialogs, Strings{"CBoundaryCondDlg"});
+    EXPECT_TRUE(item.boxes.empty());
+    item = Walk([&] { ClickNode(4); });
+    EXPECT_EQ(item.dialogs, Strings{"CBoundaryCondDlg"});
+    EXPECT_EQ(item.boxes, Strings{Text(72)});
+    ASSERT_EQ(item.phaseAfter, 4);
+
+    // Phase 4: the viewer, and on without a question.
+    item = Walk([&] { Frame().Commands().Execute(32772); });
+    EXPECT_EQ(item.dialogs, Strings{"CGlobalSystemDlg"});
+    EXPECT_TRUE(item.boxes.empty());
+    ASSERT_EQ(item.phaseAfter, 5);
+
+    // Phase 5: both elements' flux dialogs, then question 86.
+    item = Walk([&] { ClickElement(1); });
+    EXPECT_EQ(item.dialogs, Strings{"CFluxVectorDlg"});
+    item = Walk([&] { ClickElement(2); });
+    EXPECT_EQ(item.dialogs, Strings{"CFluxVectorDlg"});
+    EXPECT_EQ(item.boxes, Strings{Text(86)});
+    ASSERT_EQ(item.phaseAfter, 6);
+
+    // Phase 6: the reactions of nodes 1 and 4, then question 133 and the end, string 82.
+    item = Walk([&] { ClickNode(1); });
+    EXPECT_EQ(item.dialogs, Strings{"CReactionsDlg"});
+    item = Walk([&] { ClickNode(4); });
+    EXPECT_EQ(item.dialogs, Strings{"CReactionsDlg"});
+    EXPECT_EQ(item.boxes, (Strings{Text(133), Text(82)}));
+    EXPECT_EQ(item.phaseAfter, 7);
+
+    ExpectEveryFlagSet();
+    ExpectNothingStuck();
+}
+
+// The assembly, boundary-condition and reactions dialogs with their node-information window shown
+// ("Num.") when they end: the window goes with its dialog, before the question and the next phase's
+// flow dialog that follow the last item of a phase.
+TEST_F(TeachingPhasesTest, ANodeInformationWindowShownWhenItsDialogEndsLeavesNothingBehind) {
+    ASSERT_NE(Open("placa", 0), nullptr);
+    constexpr int kIdNumbers = 6;
+    Strings shown;
+    answerer->onFirstSight = [&](QWidget& dialog, const std::string& className) {
+        if (className.rfind("CAssembly", 0) != 0 && className != "CBoundaryCondDlg" &&
+            className != "CReactionsDlg")
+            return;
+        guitest::ClickControl(static_cast<platform::TemplateDialog&>(dialog), kIdNumbers);
+        for (const std::string& window : phasetest::ShownNodeInfoWindows())
+            shown.push_back(className + ": " + window);
+    };
+    WalkAllPhases();
+    EXPECT_EQ(Phase(), 7);
+    EXPECT_EQ(shown, (Strings{"CAssemblyMatrixDlg: CElemNodeInfoDlg", "CAssemblyMatrixDlg: CElemNodeInfoDlg",
+                              "CAssemblyVectorDlg: CElemNodeInfoDlg", "CBoundaryCondDlg: CNodeInfoDlg",
+                              "CBoundaryCondDlg: CNodeInfoDlg", "CReactionsDlg: CNodeInfoDlg",
+                              "CReactionsDlg: CNodeInfoDlg"}));
+    ExpectNothingStuck();
+    EXPECT_EQ(phasetest::NodeInfoWindowCount(), 0);
+}
+
+// The same dialogs cancelled with the window shown (example mode: the cancel question's default Yes).
+TEST_F(TeachingPhasesTest, ANodeInformationWindowShownWhenItsDialogIsCancelledLeavesNothingBehind) {
+    ASSERT_NE(Open("placa", 0), nullptr);
+    constexpr int kIdNumbers = 6;
+    answerer->onFirstSight = [&](QWidget& dialog, const std::string& className) {
+        if (className == "CAssemblyMatrixDlg")
+            guitest::ClickControl(static_cast<platform::TemplateDialog&>(dialog), kIdNumbers);
+    };
+    answerer->CancelFamily("CAssemblyMatrixDlg");
+    ItemWalk item = Walk([&] { ClickElement(1); });
+    EXPECT_EQ(item.dialogs, (Strings{"CElemStiffnessDlg", "CAssemblyMatrixDlg"}));
+    EXPECT_FALSE(Flow().IsElementStiffnessDone(1));
+    EXPECT_EQ(phasetest::NodeInfoWindowCount(), 0);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) EXPECT_EQ(Doc().mAssemblyState.Get(i, j), 0) << i << "," << j;
+    ExpectNothingStuck();
+}
+
+// A cancelled teaching dialog records nothing: no flag, and the state tables it was lent are as
+// they were. Placa in exercise mode (and phase 1 in example mode, where Cancel asks first and the
+// question's default Yes leaves); every pick follows its phase's command.
+struct CancelCase {
+    const char* label;
+    int resolucio;
+    unsigned command;  // 0: the phase's pick is armed already (example mode, phase 1)
+    bool node;         // picks node 1, else element 1
+    const char* cancelled;
+    Strings dialogs;
+};
+
+void PrintTo(const CancelCase& row, std::ostream* out) { *out << row.label; }
+
+const CancelCase kCancels[] = {
+    {"ExampleStiffness", 0, 0, false, "CElemStiffnessDlg", {"CElemStiffnessDlg"}},
+    {"ExampleMatrixAssembly", 0, 0, false, "CAssemblyMatrixDlg", {"CElemStiffnessDlg", "CAssemblyMatrixDlg"}},
+    {"Stiffness", 1, 32770, false, "CElemStiffnessDlg", {"CElemStiffnessDlg"}},
+    {"MatrixAssembly", 1, 32770, false, "CAssemblyMatrixDlg", {"CElemStiffnessDlg", "CAssemblyMatrixDlg"}},
+    {"LoadKindChooser", 1, 32771, false, "CLoadTypeDlg", {"CLoadTypeDlg"}},
+    {"VectorAssembly",
+     1,
+     32771,
+     false,
+     "CAssemblyVectorDlg",
+     {"CLoadTypeDlg", "CPointFluxDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"}},
+    {"BoundaryCondition", 1, 32780, true, "CBoundaryCondDlg", {"CBoundaryCondDlg"}},
+    {"Flux", 1, 32778, false, "CFluxVectorDlg", {"CFluxVectorDlg"}},
+    {"Reactions", 1, 32775, true, "CReactionsDlg", {"CReactionsDlg"}},
+};
+
+class TeachingPhasesCancelTest : public TeachingPhasesTest, public ::testing::WithParamInterface<CancelCase> {
+protected:
+    // Every flag of the flow and every cell of the four state tables.
+    std::vector<int> Recorded() {
+        std::vector<int> all;
+        for (int e = 1; e <= Problem().nElements; ++e)
+            for (bool flag :
+                 {Flow().IsElementStiffnessDone(e), Flow().IsElementLoadDone(e), Flow().IsElementFluxDone(e)})
+                all.push_back(flag);
+        for (int p = 1; p <= Problem().nPrescribed; ++p)
+            for (bool flag : {Flow().IsNodeConditionDone(p), Flow().IsNodeReactionDone(p)})
+                all.push_back(flag);
+        const int n = Problem().nEquations;
+        for (int i = 1; i <= n; ++i) {
+            all.push_back(Doc().vAssemblyState(i));
+            all.push_back(Doc().vBoundaryState(i));
+            for (int j = 1; j <= n; ++j) {
+                all.push_back(Doc().mAssemblyState.Get(i, j));
+                all.push_back(Doc().mBoundaryState.Get(i, j));
+            }
+        }
+        return all;
+    }
+};
+
+TEST_P(TeachingPhasesCancelTest, ACancelledDialogRecordsNothingAndThePhaseStays) {
+    const CancelCase& row = GetParam();
+    ASSERT_NE(Open("placa", row.resolucio), nullptr);
+    const int phase = Phase();
+    if (row.command != 0) {
+        Frame().Commands().Execute(row.command);  // may complete the earlier phases first (138 / 143, Yes)
+        guitest::Settle();
+    }
+    const std::vector<int> before = Recorded();
+    answerer->CancelFamily(row.cancelled);
+    const ItemWalk item = Walk([&] {
+        if (row.node)
+            ClickNode(1);
+        else
+            ClickElement(1);
+    });
+    EXPECT_EQ(item.dialogs, row.dialogs);
+    EXPECT_EQ(Recorded(), before);
+    EXPECT_EQ(item.phaseAfter, phase);
+    EXPECT_EQ(phasetest::NodeInfoWindowCount(), 0);
+    ExpectNothingStuck();
+}
+
+INSTANTIATE_TEST_SUITE_P(Placa, TeachingPhasesCancelTest, ::testing::ValuesIn(kCancels),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+// A transient problem is run by the batch solver at once: its phase commands are disabled, and even
+// the document's phase operations open no teaching dialog.
+TEST_F(TeachingPhasesTest, ATransientExampleOpensNoTeachingDialog) {
+    ASSERT_NE(Open("qu4_transitorio", 1), nullptr);
+    for (unsigned id : {32770u, 32771u, 32780u, 32772u, 32778u, 32775u}) EXPECT_FALSE(Enabled(id)) << id;
+    answerer->Clear();
+    for (int e = 1; e <= Problem().nElements; ++e) {
+        Doc().DoElementStiffness(e);
+        Doc().DoElementLoad(e);
+        Doc().DoElementFlux(e);
+    }
+    for (int p = 1; p <= Problem().nPrescribed; ++p) {
+        Doc().DoBoundaryConditions(Problem().vPrescribedNodes(p));
+        Doc().DoReactions(Problem().vPrescribedNodes(p));
+    }
+    Doc().ShowSolvedSystem();
+    guitest::Settle();
+    EXPECT_EQ(answerer->teaching, Strings{});
+    ExpectNothingStuck();
+}
+
+// Walking one problem, then opening another and walking it: nothing of the first (dialogs, node
+// windows, tables) is left for the second to meet (the sanitizers watch the memory).
+TEST_F(TeachingPhasesTest, AnotherProblemOpenedAfterAWalkIsWalkedFromTheStart) {
+    ASSERT_NE(Open("placa", 0), nullptr);
+    constexpr int kIdNumbers = 6;
+    answerer->onFirstSight = [&](QWidget& dialog, const std::string& className) {
+        if (className.rfind("CAssembly", 0) == 0 || className == "CBoundaryCondDlg")
+            guitest::ClickControl(static_cast<platform::TemplateDialog&>(dialog), kIdNumbers);
+    };
+    WalkAllPhases();
+    ASSERT_EQ(Phase(), 7);
+
+    boxes.Answer(platform::IDYES);  // string 135: close the example
+    ASSERT_NE(app->OpenDocumentFile(Example("qu9_conveccion.tkq")), nullptr);
+    for (int i = 0; i < 10; ++i) guitest::Settle();
+    ASSERT_EQ(Problem().nElements, 2);
+    ASSERT_EQ(Phase(), 1);
+    for (int i = 1; i <= Problem().nEquations; ++i) {
+        EXPECT_EQ(Doc().vAssemblyState(i), 0) << i;
+        for (int j = 1; j <= Problem().nEquations; ++j)
+            EXPECT_EQ(Doc().mAssemblyState.Get(i, j), 0) << i << "," << j;
+    }
+    WalkAllPhases();
+    EXPECT_EQ(items[1][1].dialogs,
+              (Strings{"CElemStiffnessDlgQu9", "CConvStiffnessDlgQu9", "CAssemblyMatrixDlgQu9"}));
+    EXPECT_EQ(Phase(), 7);
+    ExpectEveryFlagSet();
+    ExpectNothingStuck();
+    EXPECT_EQ(phasetest::NodeInfoWindowCount(), 0);
+}
+
+// The other examples, each walked from phase 1 to phase 7. A row says, from the example's file,
+// which elements carry a convection side (three dialogs in phase 1) and what phase 2 runs for the
+// elements that carry loads (the others answer string 61).
+struct WalkCase {
+    const char* name;
+    teachingtest::Source source;
+    const char* suffix;  // the classes' element variant
+    std::vector<int> convection;
+    std::map<int, Strings> loads;
+};
+
+void PrintTo(const WalkCase& row, std::ostream* out) { *out << row.name; }
+
+Strings Dialogs(const char* suffix, std::initializer_list<const char*> families) {
+    Strings names;
+    for (const char* family : families) {
+        const std::string name = family;
+        const bool perElement = name != "CLoadTypeDlg" && name != "CLoadedSideDlg";
+        names.push_back(perElement ? name + suffix : name);
+    }
+    return names;
+}
+
+const WalkCase kWalks[] = {
+    {"placa",
+     teachingtest::Source::Example,
+     "",
+     {},
+     {{1, Dialogs("", {"CLoadTypeDlg", "CPointFluxDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})}}},
+    {"tri6_generacion",
+     teachingtest::Source::Example,
+     "Tri6",
+     {},
+     {{1, Dialogs("Tri6", {"CLoadTypeDlg", "CSourceLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})},
+      {2, Dialogs("Tri6", {"CLoadTypeDlg", "CSourceLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})},
+      {3, Dialogs("Tri6", {"CLoadTypeDlg", "CSourceLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})},
+      {4, Dialogs("Tri6", {"CLoadTypeDlg", "CSourceLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})}}},
+    // The point fluxes act on nodes 3 and 6, which only element 2 holds.
+    {"qu4_flujos",
+     teachingtest::Source::Example,
+     "Qu4",
+     {},
+     {{2, Dialogs("Qu4", {"CLoadTypeDlg", "CPointFluxDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})}}},
+    {"qu8_flujo_lateral",
+     teachingtest::Source::Example,
+     "Qu8",
+     {},
+     {{2, Dialogs("Qu8", {"CLoadTypeDlg", "CSideLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})}}},
+    {"qu9_conveccion",
+     teachingtest::Source::Example,
+     "Qu9",
+     {2},
+     {{2, Dialogs("Qu9", {"CLoadTypeDlg", "CSideLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})}}},
+    // Three kinds: the point flux, the heat generation, and two sides through the side chooser.
+    {"tri3_cargas",
+     teachingtest::Source::Fixture,
+     "",
+     {1},
+     {{1, Dialogs("", {"CLoadTypeDlg", "CPointFluxDlg", "CLoadTypeDlg", "CSourceLoadDlg", "CLoadTypeDlg",
+                       "CLoadedSideDlg", "CSideLoadDlg", "CLoadTypeDlg", "CLoadedSideDlg", "CSideLoadDlg",
+                       "CLoadTypeDlg", "CAssemblyVectorDlg"})}}},
+};
+
+class TeachingPhasesWalkTest : public TeachingPhasesTest, public ::testing::WithParamInterface<WalkCase> {
+protected:
+    // What every pick opened, as the row says; the same in both modes.
+    void ExpectTheRowsDialogs(const WalkCase& row) {
+        const int elements = Problem().nElements;
+        ASSERT_EQ(items[1].size(), static_cast<size_t>(elements));
+        for (int e = 1; e <= elements; ++e) {
+            const bool convection =
+                std::find(row.convection.begin(), row.convection.end(), e) != row.convection.end();
+            const Strings expected =
+                convection
+                    ? Dialogs(row.suffix, {"CElemStiffnessDlg", "CConvStiffnessDlg", "CAssemblyMatrixDlg"})
+                    : Dialogs(row.suffix, {"CElemStiffnessDlg", "CAssemblyMatrixDlg"});
+            EXPECT_EQ(items[1][e - 1].dialogs, expected) << "phase 1, element " << e;
+        }
+        // Phase 2 runs the elements without loads first (string 61), then the loaded ones.
+        ASSERT_EQ(items[2].size(), static_cast<size_t>(elements));
+        const size_t unloaded = elements - row.loads.size();
+        for (size_t k = 0; k < unloaded; ++k) {
+            EXPECT_TRUE(items[2][k].dialogs.empty()) << k;
+            EXPECT_EQ(items[2][k].boxes, Strings{Text(61)}) << k;
+        }
+        size_t k = unloaded;
+        for (const auto& [e, dialogs] : row.loads)
+            EXPECT_EQ(items[2][k++].dialogs, dialogs) << "phase 2, element " << e;
+        for (const ItemWalk& item : items[3]) EXPECT_EQ(item.dialogs, Strings{"CBoundaryCondDlg"});
+        EXPECT_EQ(items[4].front().dialogs, Strings{"CGlobalSystemDlg"});
+        for (const ItemWalk& item : items[5])
+            EXPECT_EQ(item.dialogs, Dialogs(row.suffix, {"CFluxVectorDlg"}));
+        for (const ItemWalk& item : items[6]) EXPECT_EQ(item.dialogs, Strings{"CReactionsDlg"});
+    }
+};
+
+TEST_P(TeachingPhasesWalkTest, ExampleModeReachesPhaseSevenWithEveryFlagSet) {
+    const WalkCase& row = GetParam();
+    ASSERT_NE(Open(row.name, 0, row.source), nullptr);
+    ASSERT_EQ(Phase(), 1);
+    WalkAllPhases();
+    ExpectTheRowsDialogs(row);
+
+    // Each phase ends with its question at its last item, which moves the flow on.
+    const std::pair<int, Strings> endings[] = {{1, {Text(62)}}, {2, {Text(62)}}, {3, {Text(72)}},
+                                               {4, {}},         {5, {Text(86)}}, {6, {Text(133), Text(82)}}};
+    for (const auto& [phase, boxesAtEnd] : endings) {
+        ASSERT_FALSE(items[phase].empty()) << phase;
+        EXPECT_EQ(items[phase].back().boxes, boxesAtEnd) << "phase " << phase;
+        EXPECT_EQ(items[phase].back().phaseAfter, phase + 1) << "phase " << phase;
+        for (size_t i = 0; i + 1 < items[phase].size(); ++i)
+            EXPECT_EQ(items[phase][i].phaseAfter, phase) << "phase " << phase << ", item " << i;
+    }
+    EXPECT_EQ(Phase(), 7);
+    ExpectEveryFlagSet();
+    ExpectNothingStuck();
+}
+
+// Exercise mode: every phase command runs its real dialog for each picked element or node, nothing
+// is asked but string 61, and the phase never leaves 0. The document records the element matrices,
+// vectors and conditions in either mode; fluxes and reactions only in example mode. The reactions
+// dialog keeps OK for the student's own work, so the answerer leaves it.
+TEST_P(TeachingPhasesWalkTest, ExerciseModeRunsEveryPhaseCommandsDialogsAndNeverAdvances) {
+    const WalkCase& row = GetParam();
+    ASSERT_NE(Open(row.name, 1, row.source), nullptr);
+    ASSERT_EQ(Phase(), 0);
+    WalkAllPhases();
+    ExpectTheRowsDialogs(row);
+    for (size_t phase = 1; phase <= 6; ++phase)
+        for (const ItemWalk& item : items[phase]) {
+            EXPECT_EQ(item.phaseAfter, 0) << phase;
+            if (phase != 2 || !item.dialogs.empty())
+                EXPECT_EQ(item.boxes, Strings{}) << phase;
+        }
+    for (int e = 1; e <= Problem().nElements; ++e) {
+        EXPECT_TRUE(Flow().IsElementStiffnessDone(e)) << e;
+        EXPECT_TRUE(Flow().IsElementLoadDone(e)) << e;
+        EXPECT_FALSE(Flow().IsElementFluxDone(e)) << e;
+    }
+    for (int p = 1; p <= Problem().nPrescribed; ++p) {
+        EXPECT_TRUE(Flow().IsNodeConditionDone(p)) << p;
+        EXPECT_FALSE(Flow().IsNodeReactionDone(p)) << p;
+    }
+    EXPECT_EQ(Phase(), 0);
+    ExpectNothingStuck();
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, TeachingPhasesWalkTest, ::testing::ValuesIn(kWalks),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
