@@ -47,22 +47,6 @@ QRect PixelBox(const CMeshElement& element, const CViewport& viewport) {
     return polygon.boundingRect();
 }
 
-// What a loaded or convection side's drawing covers: the bands of its segments.
-QRegion SideArea(const CSide& side, const CViewport& viewport, const COndriselDoc& document) {
-    QRegion area;
-    for (int s = 0; s + 1 < side.NodeCount(); ++s) {
-        const CNode* a = side.m_pNodes[static_cast<size_t>(s)];
-        const CNode* b = side.m_pNodes[static_cast<size_t>(s + 1)];
-        QRegion band;
-        if (a && b &&
-            CSide::BandRegion(CPoint4(a->m_dX, a->m_dY, 0.0), CPoint4(b->m_dX, b->m_dY, 0.0), viewport,
-                              document, band))
-            area += band;
-    }
-    // The band's outline is drawn with a pen two pixels wide.
-    return area.isEmpty() ? area : QRegion(area.boundingRect().adjusted(-2, -2, 2, 2));
-}
-
 }  // namespace
 
 // --- Picking, snapping, creating ------------------------------------------------------------------
@@ -269,10 +253,13 @@ void COndriselView::CollectNodeArea(CNode& node, const std::vector<CMeshElement*
     for (const CMeshElement* element : elements) {
         QRegion full;
         m_pMouse->AddPendingRegion(element->FullRegion(m_Viewport, full));
-        for (const SideList* sides : {&m_pDocument->m_LoadedSides, &m_pDocument->m_ConvectionSides})
-            for (const auto& side : *sides)
-                if (side->m_pElement == element)
-                    m_pMouse->AddPendingRegion(SideArea(*side, m_Viewport, *m_pDocument));
+        for (const SideList* sides : {&m_pDocument->m_LoadedSides, &m_pDocument->m_ConvectionSides}) {
+            for (const auto& side : *sides) {
+                QRegion area;
+                if (side->m_pElement == element && side->AreaRegion(area, m_Viewport, *m_pDocument))
+                    m_pMouse->AddPendingRegion(area);
+            }
+        }
     }
     QRegion area;
     if (node.AreaRegion(m_Viewport, *m_pDocument, *m_pSettings, area))

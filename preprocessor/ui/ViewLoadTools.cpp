@@ -2,14 +2,13 @@
 
 #include <QRegion>
 #include <algorithm>
+#include <memory>
 
 #include "core/draw/AuxShape.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "preprocessor/model/OndriselDoc.h"
-#include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/ui/FreeText.h"
-#include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/PointFluxEditDlg.h"
 #include "preprocessor/ui/PrescribedTempDlg.h"
@@ -28,14 +27,7 @@ COndriselDoc* CViewLoadTools::Document() const { return m_view.GetDocument(); }
 
 QPoint CViewLoadTools::ScreenPoint(const QPoint& p) const { return m_view.mapToGlobal(p); }
 
-CNode* CViewLoadTools::PickNode(const QPoint& p) const {
-    if (!Document())
-        return nullptr;
-    for (const auto& node : Document()->m_Nodes)
-        if (node->HitTest(p, m_view.Viewport()))
-            return node.get();
-    return nullptr;
-}
+CNode* CViewLoadTools::PickNode(const QPoint& p) const { return Document() ? m_view.PickNode(p) : nullptr; }
 
 void CViewLoadTools::AddNodeArea(const CNode& node) {
     QRegion area;
@@ -204,7 +196,7 @@ CViewLoadTools::NodeErased CViewLoadTools::EraseNodeAt(const QPoint& p) {
         return NodeErased::Nothing;
     doc.SetModifiedFlag(true);
     AddNodeArea(*node);
-    /*FORGET*/ (void)node;
+    m_view.ForgetNode(node);
     CMeshElement::RemoveNodeFromList(node, doc.m_Nodes);
     m_view.Mouse().FlushPendingRegion();
     return NodeErased::Node;
@@ -280,7 +272,7 @@ void CViewLoadTools::EraseElement(ElementList::iterator it) {
                                 return other.get() != element && other->UsesNode(node);
                             });
         if (node && !shared)
-            /*FORGET*/ (void)node;
+            m_view.ForgetNode(node);
     }
     element->RemoveOrphanNodes(doc.m_Elements, doc.m_Nodes);
     doc.m_Elements.erase(it);
