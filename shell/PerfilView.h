@@ -55,6 +55,8 @@ public:
     int Dimension() const { return m_n; }
     int BandDiagonals() const { return m_m; }
     bool IsTransient() const { return m_bTransient != 0; }
+    // The copy of the document's marks that the view draws (taken at its last update).
+    int MatrixMark(int i, int j) const { return m_MatrixMarks.Get(i, j); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

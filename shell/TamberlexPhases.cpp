@@ -202,7 +202,10 @@ bool CTamberlexDoc::OfferNextPhase(unsigned question) {
     return true;
 }
 
-void CTamberlexDoc::UpdateAfterItem() { UpdateAllViewsButProfile(); }
+// The band-profile view too: it shows copies of the state tables that the item's dialogs have just
+// marked, taken at its update; left out, it would show none of a phase's assemblies or eliminations
+// until the phase changed (and then the next phase's tables).
+void CTamberlexDoc::UpdateAfterItem() { UpdateAllViewsBut(nullptr); }
 
 bool CTamberlexDoc::CanTeach() const {
     // A transient problem has no steady solution for the dialogs to replay (its matrices were never

@@ -289,7 +289,7 @@ void ElementPane::SetCross(const QPoint& pixel) {
         cross.reset();
 }
 
-void ElementPane::Draw(CDrawContext& dc) const {
+void ElementPane::Draw(CDrawContext& dc, const std::function<void(CDrawContext&)>& underNodes) const {
     if (!viewport.m_bAttached)
         return;
     const QFont oldFont = dc.SelectFont(teaching::PaneNumberFont());
@@ -304,6 +304,11 @@ void ElementPane::Draw(CDrawContext& dc) const {
     if (!outlinePixels.empty()) {
         outlinePixels.push_back(outlinePixels.front());
         dc.Polyline(outlinePixels.data(), static_cast<int>(outlinePixels.size()));
+    }
+    if (underNodes) {
+        underNodes(dc);
+        dc.SelectPen({PS_SOLID, 0, RGB(0, 255, 255)});
+        dc.SelectBrush(DrawBrush::Solid(RGB(0, 0, 0)));
     }
 
     const COLORREF oldText = dc.SetTextColor(labelColour);

@@ -28,6 +28,7 @@
 // Numbering is 1-based throughout (nodes, Gauss points), as in the core.
 #include <QPoint>
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -114,7 +115,9 @@ public:
 
     // Binds the viewport to the pane control and fits the world box.
     bool Attach(CDrawWindow* window, int controlId, const CPoint4& corner1, const CPoint4& corner2);
-    void Draw(CDrawContext& dc) const;
+    // underNodes, when given, draws over the outline and under the Gauss marks and node circles
+    // (symbols at the nodes that must leave the node numbers readable).
+    void Draw(CDrawContext& dc, const std::function<void(CDrawContext&)>& underNodes = {}) const;
     bool Contains(const QPoint& pixel) const;
     QPoint Pixel(const CPoint4& world) const { return viewport.WorldToClient(world); }
     // The world point at the middle of the pixel: the viewport truncates toward its centre, so a

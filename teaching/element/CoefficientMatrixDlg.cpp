@@ -111,8 +111,9 @@ constexpr platform::ControlTemplate kConvectionControls[] = {
     {CCoefficientMatrixDlg::kIdShapeLabel, ControlKind::Text, "", 215, 107, 100, 9,
      platform::kCenter | platform::kNoWrap},
     {CCoefficientMatrixDlg::kIdGrid, ControlKind::BlackFrame, "", 4, 123, 96, 92, platform::kHidden},
-    {kIdStatic, ControlKind::Text, "Cálculo del coeficiente Kij", 109, 128, 150, 9},
-    {CCoefficientMatrixDlg::kIdGaussList, ControlKind::ComboBox, "", 265, 125, 99, 48},
+    // The side-point list names its side ("Lado 15-10-5: Punto de Gauss 1"): wider than the other list.
+    {kIdStatic, ControlKind::Text, "Cálculo del coeficiente Kij", 109, 128, 90, 9},
+    {CCoefficientMatrixDlg::kIdGaussList, ControlKind::ComboBox, "", 200, 125, 164, 48},
     {CCoefficientMatrixDlg::kIdFormulaPicture, ControlKind::OwnerDrawButton, "", 109, 140, 130, 24,
      platform::kDisabled},
     {CCoefficientMatrixDlg::kIdTermPicture, ControlKind::OwnerDrawButton, "", 239, 140, 130, 24,

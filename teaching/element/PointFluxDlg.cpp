@@ -154,15 +154,18 @@ void CPointFluxDlg::DrawFluxSymbol(CDrawContext& dc, const QPoint& c) const {
 
 void CPointFluxDlg::OnDraw(CDrawContext& dc) {
     if (m_bSketch) {
-        m_sketch.globalPane.Draw(dc);
-        const DrawPen oldPen = dc.SelectPen({PS_SOLID, 5, RGB(255, 0, 0)});
-        for (int k = 1; k <= n; ++k) {
-            bool loaded = false;
-            for (int d = 1; d <= nDofs; ++d) loaded = loaded || Flux(k, d) != 0.0;
-            if (loaded)
-                DrawFluxSymbol(dc, m_sketch.globalPane.Pixel(m_sketch.globalPane.nodes[static_cast<size_t>(k - 1)]));
-        }
-        dc.SelectPen(oldPen);
+        // The flux symbols under the node circles, so the loaded node's number stays readable.
+        m_sketch.globalPane.Draw(dc, [this](CDrawContext& under) {
+            const DrawPen oldPen = under.SelectPen({PS_SOLID, 5, RGB(255, 0, 0)});
+            for (int k = 1; k <= n; ++k) {
+                bool loaded = false;
+                for (int d = 1; d <= nDofs; ++d) loaded = loaded || Flux(k, d) != 0.0;
+                if (loaded)
+                    DrawFluxSymbol(under,
+                                   m_sketch.globalPane.Pixel(m_sketch.globalPane.nodes[static_cast<size_t>(k - 1)]));
+            }
+            under.SelectPen(oldPen);
+        });
         m_sketch.localPane.Draw(dc);
     }
     vpFormulaPicture.DrawBitmap(dc, teaching::kBmpPointFluxFormula, 0, 0);

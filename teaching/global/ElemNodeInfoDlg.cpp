@@ -31,7 +31,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {CElemNodeInfoDlg::kIdGlobalNumber, ControlKind::Text, "", 70, 115, 24, 10},
     {kIdStatic, ControlKind::Text, "Numeración local:", 100, 115, 65, 8},
     {CElemNodeInfoDlg::kIdLocalNumber, ControlKind::Text, "", 166, 114, 40, 11, kCenter},
-    {kIdStatic, ControlKind::Text, "Grados de libertat:", 192, 76, 61, 9},
+    // Two lines: in the substitute dialog font the label is wider than its 61 units.
+    {kIdStatic, ControlKind::Text, "Grados de libertat:", 192, 67, 61, 18},
     {CElemNodeInfoDlg::kIdDof, ControlKind::Text, "", 210, 87, 24, 10},
 };
 constexpr platform::DialogTemplate kTemplate{CElemNodeInfoDlg::kTemplateId, "Información nodal", 253, 125,

@@ -11,7 +11,8 @@ using platform::ControlKind;
 constexpr platform::ControlTemplate kControls[] = {
     {platform::IDCANCEL, ControlKind::OwnerDrawButton, "Cancel", 132, 4, 50, 14},
     {platform::kIdHelp, ControlKind::OwnerDrawButton, "Ayuda", 132, 21, 50, 14},
-    {platform::kIdStatic, ControlKind::Text, "Grado de libertad afectado:", 5, 15, 90, 9},
+    // Two lines: in the substitute dialog font the label is wider than its 90 units.
+    {platform::kIdStatic, ControlKind::Text, "Grado de libertad afectado:", 5, 11, 90, 18},
     {CNodeInfoDlg::kIdNodeNumber, ControlKind::Text, "", 100, 15, 25, 11, platform::kCenter},
 };
 constexpr platform::DialogTemplate kTemplate{CNodeInfoDlg::kTemplateId, "Información nodal", 185, 41,

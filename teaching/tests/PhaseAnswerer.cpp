@@ -115,8 +115,9 @@ void PhaseAnswerer::Answer(QWidget& modal) {
 
         for (const std::string& window : EndedNodeInfoWindows())
             strays.push_back(window + " under " + className);
-        if (teachingDialog && onFirstSight) {
-            onFirstSight(modal, className);
+        const auto& hook = teachingDialog ? onFirstSight : onFirstSightOther;
+        if (hook) {
+            hook(modal, className);
             return;  // answered from the next tick on
         }
     }
@@ -154,7 +155,7 @@ void PhaseAnswerer::Answer(QWidget& modal) {
             return;
         }
     } else if (const FamilyAnswer* answer = teachingDialog ? AnswerOf(className) : nullptr) {
-        if (answer->autoId != 0 && !modal.property(kAutoDone).toBool()) {
+        if (useAuto && answer->autoId != 0 && !modal.property(kAutoDone).toBool()) {
             modal.setProperty(kAutoDone, true);
             if (press(answer->autoId)) {
                 autoPressed.push_back(className);
@@ -193,6 +194,8 @@ void PhaseAnswerer::Answer(QWidget& modal) {
 void PhaseAnswerer::Press(QWidget& modal, QAbstractButton* button) {
     modal.setProperty(kBusy, true);
     modal.setProperty(kIdle, 0);
+    modal.setProperty(kActivations,
+                      0);  // a press may open a detail dialog, after which it is activated again
     QPointer<QWidget> window(&modal);
     QTimer::singleShot(0, button, [window, button] {
         button->click();

@@ -42,6 +42,11 @@ public:
     // Teaching dialogs whose class name starts with one of these are cancelled instead.
     void CancelFamily(const std::string& classPrefix) { cancelled_.insert(classPrefix); }
     void AnswerAll() { cancelled_.clear(); }
+    // Off: no "Auto", every dialog is walked with OK alone (the whole demonstration, with the detail
+    // dialogs and viewers that its steps open).
+    bool useAuto = true;
+    // Called once for every other modal window when first seen, before it is answered.
+    std::function<void(QWidget& window, const std::string& className)> onFirstSightOther;
     // Called once when a teaching dialog is first seen, before it is answered (a test shows the
     // node-information window, renders the dialog ...).
     std::function<void(QWidget& dialog, const std::string& className)> onFirstSight;

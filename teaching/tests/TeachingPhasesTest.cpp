@@ -18,15 +18,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 
 #include "PhaseAnswerer.h"
 #include "core/Element.h"
+#include "core/ElementLookup.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "shell/CalcFlow.h"
 #include "shell/ColorView.h"
+#include "shell/PerfilView.h"
 #include "teaching/common/tests/DocumentFixture.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/global/GlobalDialogs.h"
@@ -170,6 +176,13 @@ TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
     EXPECT_EQ(item.dialogs, phaseOne);
     EXPECT_TRUE(item.boxes.empty());
     EXPECT_EQ(item.phaseAfter, 1);
+    // The band-profile view shows element 1's assembly at once: its non-zero cells (mark 2), its
+    // zero (1,3) (mark 1), and node 4's cells still unplaced (0).
+    const CPerfilView& profile = *Frame().PerfilView();
+    EXPECT_EQ(profile.MatrixMark(1, 1), 2);
+    EXPECT_EQ(profile.MatrixMark(2, 3), 2);
+    EXPECT_EQ(profile.MatrixMark(1, 3), 1);
+    EXPECT_EQ(profile.MatrixMark(4, 4), 0);
     item = Walk([&] { ClickElement(2); });
     EXPECT_EQ(item.dialogs, phaseOne);
     EXPECT_EQ(item.boxes, Strings{Text(62)});
@@ -204,6 +217,19 @@ TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
     EXPECT_EQ(item.dialogs, Strings{"CBoundaryCondDlg"});
     EXPECT_EQ(item.boxes, Strings{Text(72)});
     ASSERT_EQ(item.phaseAfter, 4);
+    // The condition tables carried from node 1 to node 4: both accepted eliminations hold their
+    // lines. After imposition K has 1.0 on the diagonals of equations 1 and 4 and zero elsewhere in
+    // their rows and columns, so those lines are 1 (zero) but for the diagonal 2 (non-zero); the
+    // 2-3 block keeps 3 (non-zero in K*). vF = (20, 15, 20, 20): entries 1 and 4 are 2, entries 2
+    // and 3 keep f*'s codes (0, 3) from f* = (0, 0, 5, 0).
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) {
+            const bool line = i == 1 || i == 4 || j == 1 || j == 4;
+            EXPECT_EQ(Doc().mBoundaryState.Get(i, j), !line ? 3 : i == j ? 2 : 1) << i << "," << j;
+        }
+    EXPECT_EQ((std::vector<int>{Doc().vBoundaryState(1), Doc().vBoundaryState(2), Doc().vBoundaryState(3),
+                                Doc().vBoundaryState(4)}),
+              (std::vector<int>{2, 0, 3, 2}));
 
     // Phase 4: the viewer, and on without a question.
     item = Walk([&] { Frame().Commands().Execute(32772); });
@@ -563,3 +589,274 @@ INSTANTIATE_TEST_SUITE_P(Examples, TeachingPhasesWalkTest, ::testing::ValuesIn(k
                          });
 
 }  // namespace
+
+// --- All the dialogs side by side ------------------------------------------------------------------------
+//
+// Every teaching dialog class, each on an example of its element type (the element that carries what
+// the dialog teaches), rendered into one folder, with the assembly, boundary-condition and reactions
+// dialogs' node-information windows, the choosers, the global dialogs and, from two walks without
+// "Auto", every detail dialog and viewer that a step opens. Sheets of each family put the element
+// types beside each other; they are what is looked at. Each picture's text is checked to be darker
+// than its face (fonts differ from machine to machine: never an exact colour).
+
+namespace {
+
+const QString kShots = QStringLiteral("/tmp/shots/30/");
+
+struct GalleryDoc {
+    const char* name;
+    const char* folder;  // under the repository
+};
+
+// Per element type, the documents in order of preference: the first that has what a family shows.
+const GalleryDoc kGalleryDocs[] = {
+    {"tri3_cargas", "teaching/common/tests/data"},
+    {"tri6_conveccion", "teaching/element/tests/data"},
+    {"tri6_lado", "teaching/element/tests/data"},
+    {"qu4_conveccion", "teaching/element/tests/data"},
+    {"qu4_cuatro_lados", "teaching/element/tests/data"},
+    {"qu8_conveccion", "teaching/element/tests/data"},
+    {"qu9_conveccion", "examples"},
+    {"qu4_unidad", "teaching/element/tests/data"},
+    {"qu8_unidad", "teaching/element/tests/data"},
+    {"qu9_unidad", "teaching/element/tests/data"},
+};
+
+constexpr TeachingFamily kElementFamilies[] = {
+    TeachingFamily::ElemStiffness,  TeachingFamily::ConvStiffness, TeachingFamily::AssemblyMatrix,
+    TeachingFamily::AssemblyVector, TeachingFamily::PointFlux,     TeachingFamily::SourceLoad,
+    TeachingFamily::SideLoad,       TeachingFamily::FluxVector,    TeachingFamily::StrainVector,
+};
+
+}  // namespace
+
+class TeachingGalleryTest : public TeachingPhasesTest {
+protected:
+    void Save(QWidget& window, const std::string& name) {
+        for (int i = 0; i < 3; ++i) guitest::Settle();
+        const QImage image = window.grab().toImage();
+        QDir().mkpath(kShots);
+        image.save(kShots + QString::fromStdString(name) + ".png");
+        shots.push_back({name, image});
+    }
+
+    CTamberlexDoc* OpenDoc(const GalleryDoc& doc) {
+        const std::filesystem::path from =
+            std::filesystem::path(QUORL_EXAMPLES) / ".." / doc.folder / (std::string(doc.name) + ".tkq");
+        const std::filesystem::path to = root / "examples" / (std::string(doc.name) + ".tkq");
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        answerer.reset();
+        boxes.Answer(platform::IDYES);  // string 135 when an example is open: close it
+        CTamberlexDoc* opened = OpenFileInDocument(to.string(), 0);
+        answerer = std::make_unique<phasetest::PhaseAnswerer>();
+        return opened;
+    }
+
+    // The element of the document that carries what the family shows; 0 when none does.
+    int ElementFor(TeachingFamily family) {
+        if (lenient)
+            return 1;
+        for (int e = 1; e <= Problem().nElements; ++e) {
+            CIntVectorHandle kinds;
+            switch (family) {
+                case TeachingFamily::ConvStiffness:
+                    if (HasConvectionSides(Problem(), e))
+                        return e;
+                    break;
+                case TeachingFamily::SideLoad:
+                    if (Doc().ElementHasLoadedSides(e))
+                        return e;
+                    break;
+                case TeachingFamily::PointFlux:
+                case TeachingFamily::SourceLoad:
+                case TeachingFamily::AssemblyVector:
+                    if (Doc().ElementLoadKinds(e, kinds) &&
+                        (family == TeachingFamily::AssemblyVector ||
+                         kinds(family == TeachingFamily::PointFlux ? 1 : 2) != 0))
+                        return e;
+                    break;
+                default:
+                    return e;
+            }
+        }
+        return 0;
+    }
+
+    // Shows a dialog modeless, renders it (and its node-information window), and closes it.
+    void Shoot(CTeachingDialog& dialog, const std::string& name) {
+        auto& window = dynamic_cast<platform::TemplateDialog&>(dialog);
+        window.show();
+        Save(window, name);
+        constexpr int kIdNumbers = 6;
+        if (guitest::ClickControl(window, kIdNumbers))
+            for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->isWindow() && child->isVisible())
+                    Save(*child, std::string(child->metaObject()->className()) + "_" + name);
+        window.hide();
+        guitest::Settle();
+    }
+
+    void ShootElementFamilies(const std::string& docName) {
+        for (TeachingFamily family : kElementFamilies) {
+            const int e = ElementFor(family);
+            if (e == 0)
+                continue;
+            const int side = family == TeachingFamily::SideLoad ? Doc().NextLoadedSide(e, 1) : 1;
+            const teachingtest::Handed handed = HandedFor(family, e, side);
+            const std::string name = TeachingClassName(family, handed.variant);
+            if (std::find(classes.begin(), classes.end(), name) != classes.end())
+                continue;
+            classes.push_back(name);
+            const std::unique_ptr<CTeachingDialog> dialog =
+                CreateTeachingDialog(family, handed.variant, handed.args);
+            Shoot(*dialog, name + "_" + docName);
+        }
+    }
+
+    // One sheet per family: its pictures side by side, three to a row.
+    void WriteSheets() {
+        std::map<std::string, std::vector<const std::pair<std::string, QImage>*>> families;
+        for (const auto& shot : shots) {
+            std::string family = shot.first.substr(0, shot.first.find('_'));
+            for (const char* suffix : {"Tri6", "Qu4", "Qu8", "Qu9"})
+                if (family.size() > strlen(suffix) &&
+                    family.compare(family.size() - strlen(suffix), std::string::npos, suffix) == 0)
+                    family.erase(family.size() - strlen(suffix));
+            families[family].push_back(&shot);
+        }
+        for (const auto& [family, members] : families) {
+            int width = 0, height = 0, rowHeight = 0, x = 0;
+            for (size_t k = 0; k < members.size(); ++k) {
+                if (k % 3 == 0) {
+                    height += rowHeight;
+                    rowHeight = 0;
+                    x = 0;
+                }
+                x += members[k]->second.width() + 8;
+                width = std::max(width, x);
+                rowHeight = std::max(rowHeight, members[k]->second.height() + 8);
+            }
+            height += rowHeight;
+            QImage sheet(width, height, QImage::Format_RGB32);
+            sheet.fill(Qt::darkGray);
+            QPainter painter(&sheet);
+            int y = 0;
+            x = 0;
+            rowHeight = 0;
+            for (size_t k = 0; k < members.size(); ++k) {
+                if (k % 3 == 0 && k > 0) {
+                    y += rowHeight;
+                    rowHeight = 0;
+                    x = 0;
+                }
+                painter.drawImage(x, y, members[k]->second);
+                x += members[k]->second.width() + 8;
+                rowHeight = std::max(rowHeight, members[k]->second.height() + 8);
+            }
+            painter.end();
+            sheet.save(kShots + "sheet_" + QString::fromStdString(family) + ".png");
+        }
+    }
+
+    std::vector<std::pair<std::string, QImage>> shots;
+    Strings classes;
+    bool lenient = false;  // element 1 for every family, whether it carries the dialog's subject or not
+};
+
+TEST_F(TeachingGalleryTest, EveryDialogRenderedSideBySide) {
+    QDir(kShots).removeRecursively();
+    // The element families, five types each.
+    for (const GalleryDoc& doc : kGalleryDocs) {
+        ASSERT_NE(OpenDoc(doc), nullptr) << doc.name;
+        ShootElementFamilies(doc.name);
+    }
+    // A type whose examples carry no such load (point fluxes on 6-, 8- and 9-node elements): the
+    // dialog on element 1, showing that nothing acts.
+    lenient = true;
+    for (const GalleryDoc& doc : kGalleryDocs) {
+        ASSERT_NE(OpenDoc(doc), nullptr) << doc.name;
+        ShootElementFamilies(doc.name);
+    }
+    for (TeachingFamily family : kElementFamilies)
+        for (ElementVariant variant : {ElementVariant::Tri3, ElementVariant::Tri6, ElementVariant::Qu4,
+                                       ElementVariant::Qu8, ElementVariant::Qu9}) {
+            const std::string name = TeachingClassName(family, variant);
+            EXPECT_NE(std::find(classes.begin(), classes.end(), name), classes.end()) << name;
+        }
+
+    // The choosers on tri3_cargas, every kind pending and both sides listed.
+    ASSERT_NE(OpenDoc(kGalleryDocs[0]), nullptr);
+    CLoadWorkList work(4, 2);
+    for (int k : {1, 2, 4}) work.SetKind(k, 1);
+    for (int k : {1, 2}) work.SetSubItem(k, 1);
+    int sides[4] = {1, 2, 0, 0};
+    int chosen = 0;
+    TeachingDialogArgs args;
+    args.document = &Doc();
+    args.problem = &Problem();
+    args.element = 1;
+    args.workList = &work;
+    args.loadedSides = sides;
+    args.chosenSide = &chosen;
+    Shoot(*CreateTeachingDialog(TeachingFamily::LoadType, ElementVariant::Tri3, args),
+          "CLoadTypeDlg_tri3_cargas");
+    Shoot(*CreateTeachingDialog(TeachingFamily::LoadedSide, ElementVariant::Tri3, args),
+          "CLoadedSideDlg_tri3_cargas");
+
+    // The global dialogs on placa; the solved-system information from the viewer's "Info.".
+    boxes.Answer(platform::IDYES);
+    ASSERT_NE(Open("placa", 0), nullptr);
+    for (TeachingFamily family : {TeachingFamily::BoundaryCond, TeachingFamily::Reactions}) {
+        const teachingtest::Handed handed = HandedFor(family, 1);
+        Shoot(*CreateTeachingDialog(family, ElementVariant::Tri3, handed.args),
+              TeachingClassName(family, ElementVariant::Tri3) + "_placa");
+    }
+    answerer->onFirstSightOther = [&](QWidget& window, const std::string& className) {
+        Save(window, className + "_placa");
+    };
+    const std::unique_ptr<CTeachingDialog> viewer = CreateTeachingDialog(
+        TeachingFamily::GlobalSystem, ElementVariant::Tri3, TeachingDialogArgs{&Doc(), &Problem()});
+    Shoot(*viewer, "CGlobalSystemDlg_placa");
+    dynamic_cast<QWidget&>(*viewer).show();
+    guitest::Settle();
+    constexpr int kIdInfo = 6;
+    guitest::ClickControl(dynamic_cast<platform::TemplateDialog&>(*viewer), kIdInfo);
+    dynamic_cast<QWidget&>(*viewer).hide();
+
+    // The detail dialogs and viewers, as the demonstration's steps open them (no "Auto"), on placa
+    // and on tri3_cargas (heat generation, side values, convection).
+    answerer->useAuto = false;
+    Strings seen;
+    answerer->onFirstSightOther = [&](QWidget& window, const std::string& className) {
+        if (std::find(seen.begin(), seen.end(), className) == seen.end()) {
+            seen.push_back(className);
+            Save(window, className + "_walk");
+        }
+    };
+    WalkAllPhases();
+    EXPECT_EQ(Phase(), 7);
+    boxes.Answer(platform::IDYES);
+    answerer->useAuto = false;
+    ASSERT_NE(OpenDoc(kGalleryDocs[0]), nullptr);
+    answerer->useAuto = false;
+    answerer->onFirstSightOther = [&](QWidget& window, const std::string& className) {
+        if (std::find(seen.begin(), seen.end(), className) == seen.end()) {
+            seen.push_back(className);
+            Save(window, className + "_walk");
+        }
+    };
+    for (int phase = 1; phase <= 2; ++phase) ClickElement(1);
+    ExpectNothingStuck();
+
+    // Legible everywhere: every picture holds pixels darker than its own face.
+    for (const auto& [name, image] : shots) {
+        const QColor face = QColor(image.pixel(2, image.height() - 3));
+        bool darker = false;
+        for (int y = 0; y < image.height() && !darker; y += 2)
+            for (int x = 0; x < image.width() && !darker; x += 2)
+                darker = QColor(image.pixel(x, y)).lightness() + 60 < face.lightness();
+        EXPECT_TRUE(darker) << name;
+    }
+    WriteSheets();
+    std::cout << shots.size() << " pictures in " << kShots.toStdString() << "\n";
+}

@@ -134,7 +134,7 @@ protected:
         return doc;
     }
 
-    // What the document hands a family's creator for an element (the eight element factories) or a
+    // What the document hands a family's creator for an element (the nine element factories) or a
     // node (BoundaryCond, Reactions, through the node operations of the current mode); no dialog is
     // shown and nothing is marked. Other families: calls 0.
     Handed HandedFor(TeachingFamily family, int item, int loadedSide = 1) {
@@ -164,6 +164,9 @@ protected:
                 break;
             case TeachingFamily::FluxVector:
                 doc.CreateFluxVectorDlg(item);
+                break;
+            case TeachingFamily::StrainVector:
+                doc.CreateStrainVectorDlg(item);
                 break;
             case TeachingFamily::BoundaryCond:
                 doc.DoBoundaryConditions(item);
