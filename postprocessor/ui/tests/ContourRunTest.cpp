@@ -46,10 +46,6 @@ protected:
             out << "Temperatura        1    1    1    1    0\n1 1\n2 2\n3 3\n4 4\n";
         return (tempFolder / "pasos.dat").string();
     }
-    void Quit() {
-        boxes.Answer(platform::IDYES);
-        Then([this] { Frame().close(); });
-    }
     plottest::SavedIsoSettings savedIso;
 };
 
