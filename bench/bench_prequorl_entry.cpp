@@ -10,33 +10,20 @@
 #include "preprocessor/model/Node.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/model/tests/ModelTestSupport.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "resources/strings/PreQuorlStrings.h"
 
 namespace {
 
-void BuildGrid(COndriselDoc& doc) {
-    std::vector<CNode*> grid;
-    for (int j = 0; j <= 100; ++j)
-        for (int i = 0; i <= 100; ++i) {
-            doc.m_Nodes.push_back(std::make_unique<CNode>(i * 0.01, j * 0.01));
-            doc.m_Nodes.back()->m_nNumber = static_cast<int>(doc.m_Nodes.size());
-            grid.push_back(doc.m_Nodes.back().get());
-        }
-    for (int j = 0; j < 100; ++j)
-        for (int i = 0; i < 100; ++i) {
-            auto element = CreateMeshElement(kElemQu4);
-            const size_t a = static_cast<size_t>(101 * j + i);
-            for (size_t corner : {a, a + 1, a + 102, a + 101}) element->AddNode(grid[corner], doc.m_Nodes);
-            doc.AddElement(*element);
-        }
-}
-
 void AcceptedClickBesideGrid(benchmark::State& state) {
     CPreQuorlSettings settings;
     settings.m_ElementType = "QU4";
     COndriselDoc doc;
-    BuildGrid(doc);
+    if (!modeltest::BuildHundredGrid(doc, false)) {
+        state.SkipWithError("the grid did not build");
+        return;
+    }
     COndriselView view(&settings);
     view.resize(1000, 800);
     view.SetDocument(&doc);

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/model/tests/ModelTestSupport.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "resources/strings/PreQuorlStrings.h"
 
@@ -23,22 +24,8 @@ struct GridFile {
         path = (std::filesystem::temp_directory_path() / ("prequorl-grid-" + std::to_string(::getpid()) + ".tkq"))
                    .string();
         COndriselDoc doc;
-        std::vector<CNode*> grid;
-        for (int j = 0; j <= 100; ++j)
-            for (int i = 0; i <= 100; ++i) {
-                doc.m_Nodes.push_back(std::make_unique<CNode>(i * 0.01, j * 0.01));
-                doc.m_Nodes.back()->m_nNumber = static_cast<int>(doc.m_Nodes.size());
-                grid.push_back(doc.m_Nodes.back().get());
-            }
-        for (int i = 0; i <= 100; ++i) grid[static_cast<size_t>(i)]->m_bPrescribed = 1;
-        for (int j = 0; j < 100; ++j)
-            for (int i = 0; i < 100; ++i) {
-                auto element = CreateMeshElement(kElemQu4);
-                const size_t a = static_cast<size_t>(101 * j + i);
-                for (size_t corner : {a, a + 1, a + 102, a + 101}) element->AddNode(grid[corner], doc.m_Nodes);
-                doc.AddElement(*element);
-            }
-        doc.WriteText(path);
+        if (modeltest::BuildHundredGrid(doc, true))
+            doc.WriteText(path);
     }
     ~GridFile() { std::remove(path.c_str()); }
 };

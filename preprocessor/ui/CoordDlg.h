@@ -3,15 +3,11 @@
 // Edits 146 (x) and 145 (y) hold single-precision values (6 significant digits) checked by the data
 // exchange ("Introduzca un número."). A field whose editable flag is 0 is greyed; the focus goes to
 // the first editable field. When shown, the window's centre lies on the given screen point.
-#include <QPoint>
+#include "preprocessor/ui/CoordPairDlg.h"
 
-#include "platform/qt/TemplateDialog.h"
-
-class CCoordDlg : public platform::TemplateDialog {
+class CCoordDlg : public CCoordPairDlg {
 public:
     static constexpr int IDD = 2004;
-    static constexpr int IDC_X = 146;
-    static constexpr int IDC_Y = 145;
 
     CCoordDlg(QWidget* parent, const QPoint& screenPoint);
 
@@ -23,8 +19,4 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(platform::DataExchange& dx) override;
-    void OnShowWindow(bool show) override;
-
-private:
-    QPoint m_ScreenPoint;
 };

@@ -3,18 +3,15 @@
 // free texts. Edits 146 (x) and 145 (y) show the coordinates written with "%f"; they are never
 // refused: the caller converts them with the standard text-to-double conversion. When shown, the
 // window's centre lies on the given screen point.
-#include <QPoint>
 #include <string>
 
-#include "platform/qt/TemplateDialog.h"
+#include "preprocessor/ui/CoordPairDlg.h"
 
 class CNode;
 
-class CNodeEditDlg : public platform::TemplateDialog {
+class CNodeEditDlg : public CCoordPairDlg {
 public:
     static constexpr int IDD = 105;
-    static constexpr int IDC_X = 146;
-    static constexpr int IDC_Y = 145;
 
     CNodeEditDlg(QWidget* parent, const CNode& node, const QPoint& screenPoint);
 
@@ -24,9 +21,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(platform::DataExchange& dx) override;
-    void OnShowWindow(bool show) override;
 
 private:
     int m_nNumber;
-    QPoint m_ScreenPoint;
 };

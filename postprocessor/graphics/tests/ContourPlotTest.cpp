@@ -25,7 +25,7 @@
 #include <map>
 #include <unistd.h>
 
-#include "MswinTestSupport.h"
+#include "PlotTestSupport.h"
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
@@ -41,6 +41,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace plottest;
+
 struct LegendLabelCall {
     float y;
     std::string text;
@@ -51,14 +53,8 @@ protected:
     ContourPlotTest() {
         folder = fs::temp_directory_path() / ("postquorl-contour-" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        savedColours = isoColourCount;
-        savedLines = isoLineCount;
-        savedWidth = isoIntervalWidth;
     }
     ~ContourPlotTest() override {
-        isoColourCount = savedColours;
-        isoLineCount = savedLines;
-        isoIntervalWidth = savedWidth;
         SetPlotLayerHooks({});
         FreeModelRecord();
         ResetDeformation();
@@ -69,20 +65,7 @@ protected:
         fs::remove_all(folder, error);
     }
     void Open(int width = 600, int height = 600) {
-        VoglResetForTests();
-        MswinResetForTests();
-        ResetGraphicsForTests();
-        resources::InstallPostQuorlStrings();
-        window = std::make_unique<FakeWindow>(width, height);
-        MswinHooks hooks;
-        hooks.pumpStep = [] { return 0; };
-        hooks.pumpPending = [] { return 0; };
-        hooks.clockMs = [this] { return now += kPumpSpacingMs; };
-        MswinSetHooks(hooks);
-        MswinSetBackground(RGB(230, 240, 250));
-        MswinAttachWindow(window.get());
-        MswinRegister();
-        InitGraphics();
+        window = OpenPlotScreen(width, height, RGB(230, 240, 250), now);
         PlotLayerHooks plot;
         plot.legendLabel = [this](float y, float, float, const std::string& text) { labels.push_back({y, text}); };
         plot.legendClearLabels = [this] { labels.clear(); };
@@ -96,22 +79,11 @@ protected:
         plot.showLegendPanel = [this](int show) { legendShown = show; };
         SetPlotLayerHooks(plot);
     }
-    void OpenMesh(const fs::path& mesh) {
-        DocumentResults results;
-        ASSERT_TRUE(OpenDocumentFiles(mesh.string(), results));
-        RedrawModel();
-    }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(folder / name, std::ios::binary) << text;
         return folder / name;
     }
-    static std::vector<VoglObjectItem> Pieces(VoglObjectItem::Kind kind) {
-        std::vector<VoglObjectItem> found;
-        for (const VoglObjectItem& item : VoglObjectItems(theModel->displayObjects[3]))
-            if (item.kind == kind)
-                found.push_back(item);
-        return found;
-    }
+    static std::vector<VoglObjectItem> Pieces(VoglObjectItem::Kind kind) { return Items(3, kind); }
     static double Area(const std::vector<float>& p) {
         double twice = 0;
         const std::size_t n = p.size() / 2;
@@ -127,17 +99,6 @@ protected:
         for (const VoglObjectItem& item : Pieces(VoglObjectItem::Polygon)) areas[item.colour - 28] += Area(item.points);
         return areas;
     }
-    static QColor TableColour(int index) {
-        const COLORREF c = MswinGetColorTable()[static_cast<std::size_t>(index)];
-        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-    }
-    static QColor PlacaPixel(float x, float y) {
-        const QImage& image = MswinBackBufferImage();
-        const double px = (x + 0.05) / 1.1 * (image.width() - 1);
-        const double row = (image.height() - 1) - (y + 0.05) / 1.1 * (image.height() - 1);
-        return image.pixelColor(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(row)));
-    }
-    static std::string Placa() { return std::string(QUORL_CORE_TEST_DATA) + "/placa.dat"; }
     // placa's mesh with a results file of its own.
     fs::path PlacaWith(const std::string& results) {
         std::ifstream in(Placa(), std::ios::binary);
@@ -158,8 +119,7 @@ protected:
     int titleSet = -1;
     double legendMin = 0, legendMax = 0;
     int legendShown = -1;
-    int savedColours = 0, savedLines = 0;
-    float savedWidth = 0;
+    SavedIsoSettings savedIso;
 };
 
 constexpr const char* kLinearResults =

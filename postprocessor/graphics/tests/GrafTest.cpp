@@ -19,7 +19,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "MswinTestSupport.h"
+#include "PlotTestSupport.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -27,37 +27,21 @@
 
 namespace {
 
+using namespace plottest;
+
 constexpr COLORREF kBackground = RGB(230, 240, 250);
 
 class GrafFixture : public ::testing::Test {
 protected:
     void SetUp() override { Open(600, 600); }
     void Open(int width, int height) {
-        VoglResetForTests();
-        MswinResetForTests();
-        ResetGraphicsForTests();
-        resources::InstallPostQuorlStrings();
-        window = std::make_unique<FakeWindow>(width, height);
-        MswinHooks hooks;
-        hooks.pumpStep = [] { return 0; };
-        hooks.pumpPending = [] { return 0; };
-        hooks.clockMs = [this] { return now += kPumpSpacingMs; };
-        MswinSetHooks(hooks);
-        MswinSetBackground(kBackground);
-        MswinAttachWindow(window.get());
-        MswinRegister();
-        VoglSetErrorHook([](const char*) { return 1; });
-        InitGraphics();
+        window = OpenPlotScreen(width, height, kBackground, now, {}, [](const char*) { return 1; });
     }
     void TearDown() override {
         FreeModelRecord();
         ResetGraphicsForTests();
         VoglResetForTests();
         MswinResetForTests();
-    }
-    static QColor TableColour(int index) {
-        const COLORREF c = MswinGetColorTable()[static_cast<std::size_t>(index)];
-        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
     }
     // The darkest pixel within one pixel of the world point is black.
     static bool InkNear(float x, float y) {
@@ -73,13 +57,6 @@ protected:
             }
         return darkest == 0;
     }
-    static QColor PixelAt(float x, float y) {
-        const QImage& image = MswinBackBufferImage();
-        const double px = (x + 0.05) / 1.1 * (image.width() - 1);
-        const double row = (image.height() - 1) - (y + 0.05) / 1.1 * (image.height() - 1);
-        return image.pixelColor(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(row)));
-    }
-    static std::string Placa() { return std::string(QUORL_CORE_TEST_DATA) + "/placa.dat"; }
 
     std::unique_ptr<FakeWindow> window;
     std::int64_t now = 0;
@@ -160,13 +137,13 @@ TEST_F(GrafFixture, PlacaOutlineThenMesh) {
     const float sides[4][2] = {{0.5f, 0.0f}, {1.0f, 0.5f}, {0.5f, 1.0f}, {0.0f, 0.5f}};
     for (const auto& s : sides)
         EXPECT_TRUE(InkNear(s[0], s[1])) << s[0] << ", " << s[1];
-    EXPECT_EQ(PixelAt(0.5f, 0.5f), QColor(230, 240, 250));
+    EXPECT_EQ(PlacaPixel(0.5f, 0.5f), QColor(230, 240, 250));
     EXPECT_EQ(ShowMesh(), MENU_BACK);
     EXPECT_TRUE(InkNear(0.5f, 0.5f));
     for (const auto& s : sides)
         EXPECT_TRUE(InkNear(s[0], s[1]));
     EXPECT_EQ(ShowBoundary(), MENU_BACK);
-    EXPECT_EQ(PixelAt(0.5f, 0.5f), QColor(230, 240, 250));
+    EXPECT_EQ(PlacaPixel(0.5f, 0.5f), QColor(230, 240, 250));
 }
 
 TEST_F(GrafFixture, ResizeRedrawsAtNewSize) {
@@ -180,7 +157,7 @@ TEST_F(GrafFixture, ResizeRedrawsAtNewSize) {
     EXPECT_EQ(MswinBackBufferImage().width(), 400);
     for (const float x : {0.5f})
         EXPECT_TRUE(InkNear(x, 0.0f));
-    EXPECT_EQ(PixelAt(0.5f, 0.5f), QColor(230, 240, 250));
+    EXPECT_EQ(PlacaPixel(0.5f, 0.5f), QColor(230, 240, 250));
 }
 
 }  // namespace

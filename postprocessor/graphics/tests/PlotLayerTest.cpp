@@ -27,7 +27,7 @@
 #include <functional>
 #include <unistd.h>
 
-#include "MswinTestSupport.h"
+#include "PlotTestSupport.h"
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
@@ -42,6 +42,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace plottest;
 
 constexpr COLORREF kBackground = RGB(230, 240, 250);
 
@@ -90,27 +92,10 @@ protected:
         fs::remove_all(folder, error);
     }
     void Open(int width, int height) {
-        VoglResetForTests();
-        MswinResetForTests();
-        ResetGraphicsForTests();
-        resources::InstallPostQuorlStrings();
-        window = std::make_unique<FakeWindow>(width, height);
-        MswinHooks hooks;
-        hooks.pumpStep = [] { return 0; };
-        hooks.pumpPending = [this] {
-            NextStep();
-            return 0;
-        };
-        hooks.clockMs = [this] { return now += kPumpSpacingMs; };
-        MswinSetHooks(hooks);
-        MswinSetBackground(kBackground);
-        MswinAttachWindow(window.get());
-        MswinRegister();
-        VoglSetErrorHook([this](const char* text) {
+        window = OpenPlotScreen(width, height, kBackground, now, [this] { NextStep(); }, [this](const char* text) {
             kitErrors.push_back(text);
             return 1;
         });
-        InitGraphics();
         PlotLayerHooks plot;
         plot.statusText = [this](const std::string& text) { status = text; };
         plot.deformationItems = [this](bool deformed, bool overlay) { items = {deformed, overlay}; };
@@ -128,11 +113,6 @@ protected:
             answers.pop_front();
             return answer;
         });
-    }
-    void OpenMesh(const fs::path& mesh) {
-        DocumentResults results;
-        ASSERT_TRUE(OpenDocumentFiles(mesh.string(), results));
-        RedrawModel();
     }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(folder / name, std::ios::binary) << text;
@@ -168,17 +148,6 @@ protected:
         script.push_back([] { MswinKeyUp(27); });
         script.push_back([] {});
     }
-    static QColor TableColour(int index) {
-        const COLORREF c = MswinGetColorTable()[static_cast<std::size_t>(index)];
-        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-    }
-    // The pixel of world point (x, y) in placa's fitted window on a square view.
-    static QColor PlacaPixel(float x, float y) {
-        const QImage& image = MswinBackBufferImage();
-        const double px = (x + 0.05) / 1.1 * (image.width() - 1);
-        const double row = (image.height() - 1) - (y + 0.05) / 1.1 * (image.height() - 1);
-        return image.pixelColor(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(row)));
-    }
     // Some pixel within one pixel of the world point has the colour (a line one pixel wide).
     static bool PlacaColourNear(float x, float y, const QColor& colour) {
         const QImage& image = MswinBackBufferImage();
@@ -190,20 +159,12 @@ protected:
                     return true;
         return false;
     }
-    static std::vector<VoglObjectItem> Items(int slot, VoglObjectItem::Kind kind) {
-        std::vector<VoglObjectItem> found;
-        for (const VoglObjectItem& item : VoglObjectItems(theModel->displayObjects[slot]))
-            if (item.kind == kind)
-                found.push_back(item);
-        return found;
-    }
     static std::vector<std::string> Texts(int slot) {
         std::vector<std::string> texts;
         for (const VoglObjectItem& item : Items(slot, VoglObjectItem::Text)) texts.push_back(item.text);
         return texts;
     }
     static const float* Point(int p) { return &theModel->points[static_cast<std::size_t>(2 * p)]; }
-    static std::string Placa() { return std::string(QUORL_CORE_TEST_DATA) + "/placa.dat"; }
 
     fs::path folder;
     std::unique_ptr<FakeWindow> window;

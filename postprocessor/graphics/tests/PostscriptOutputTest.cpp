@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "MswinTestSupport.h"
+#include "PlotTestSupport.h"
 #include "platform/MessageBox.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
@@ -27,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace plottest;
 
 struct PrinterCase {
     int kind;
@@ -42,21 +43,7 @@ const PrinterCase kPrinters[] = {
 class PostscriptOutputTest : public ::testing::TestWithParam<PrinterCase> {
 protected:
     void SetUp() override {
-        VoglResetForTests();
-        MswinResetForTests();
-        ResetGraphicsForTests();
-        resources::InstallPostQuorlStrings();
-        window = std::make_unique<FakeWindow>(600, 600);
-        MswinHooks hooks;
-        hooks.pumpStep = [] { return 0; };
-        hooks.pumpPending = [] { return 0; };
-        hooks.clockMs = [this] { return now += kPumpSpacingMs; };
-        MswinSetHooks(hooks);
-        MswinSetBackground(RGB(230, 240, 250));
-        MswinAttachWindow(window.get());
-        MswinRegister();
-        VoglSetErrorHook([](const char*) { return 1; });
-        InitGraphics();
+        window = OpenPlotScreen(600, 600, RGB(230, 240, 250), now, {}, [](const char*) { return 1; });
         folder = fs::temp_directory_path() / ("postscript_output_" + std::to_string(::getpid()));
         fs::create_directories(folder);
     }
@@ -67,14 +54,9 @@ protected:
         VoglResetForTests();
         MswinResetForTests();
     }
-    static std::string Placa() { return std::string(QUORL_CORE_TEST_DATA) + "/placa.dat"; }
-    static QColor ScreenColour(int index) {
-        const COLORREF c = MswinGetColorTable()[static_cast<std::size_t>(index)];
-        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-    }
 
     std::unique_ptr<FakeWindow> window;
-    long now = 0;
+    std::int64_t now = 0;
     fs::path folder;
     platform::ScriptedMessageBox boxes;
 };
@@ -90,8 +72,8 @@ TEST_P(PostscriptOutputTest, WritesTheSceneAndRestoresTheScreen) {
     ASSERT_TRUE(fs::exists(file));
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0], "Archivo '" + file + "' creado.");
-    EXPECT_EQ(ScreenColour(28), QColor(0, 0, 133)) << "the screen has the colour scale again";
-    EXPECT_EQ(ScreenColour(16), QColor(230, 240, 250)) << "16 is the application background again";
+    EXPECT_EQ(TableColour(28), QColor(0, 0, 133)) << "the screen has the colour scale again";
+    EXPECT_EQ(TableColour(16), QColor(230, 240, 250)) << "16 is the application background again";
 
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
     if (gs.isEmpty())
@@ -125,7 +107,7 @@ TEST_P(PostscriptOutputTest, UnwritableFileIsNamedAndNotAnnouncedAsCreated) {
     EXPECT_FALSE(fs::exists(file));
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0], "No se pudo escribir el archivo '" + file + "'.");
-    EXPECT_EQ(ScreenColour(28), QColor(0, 0, 133));
+    EXPECT_EQ(TableColour(28), QColor(0, 0, 133));
 }
 
 TEST_P(PostscriptOutputTest, EmptyNameWritesNothing) {

@@ -36,7 +36,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "MswinTestSupport.h"
+#include "PlotTestSupport.h"
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
@@ -53,6 +53,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace plottest;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kTolerance = 1e-6f;
 
@@ -63,24 +65,10 @@ protected:
     VectorPlotTest() {
         folder = fs::temp_directory_path() / ("postquorl-vectors-" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        VoglResetForTests();
-        MswinResetForTests();
-        ResetGraphicsForTests();
-        resources::InstallPostQuorlStrings();
-        window = std::make_unique<FakeWindow>(600, 600);
-        MswinHooks device;
-        device.pumpStep = [] { return 0; };
-        device.pumpPending = [] { return 0; };
-        device.clockMs = [this] { return now += kPumpSpacingMs; };
-        MswinSetHooks(device);
-        MswinSetBackground(RGB(255, 255, 255));
-        MswinAttachWindow(window.get());
-        MswinRegister();
-        VoglSetErrorHook([this](const char* text) {
+        window = OpenPlotScreen(600, 600, RGB(255, 255, 255), now, {}, [this](const char* text) {
             kitErrors.push_back(text);
             return 1;
         });
-        InitGraphics();
         PlotLayerHooks plot;
         // Choose on a result-model menu: the item's answer, or its position when it answers 0.
         plot.chooseFromMenu = [this](ScreenMenu& menu) {
@@ -127,26 +115,18 @@ protected:
         fs::remove_all(folder, error);
     }
     void OpenMesh(const fs::path& mesh) {
-        DocumentResults results;
-        ASSERT_TRUE(OpenDocumentFiles(mesh.string(), results));
-        RedrawModel();
+        plottest::OpenMesh(mesh);
         ShowMesh();
     }
     // placa's mesh with a results file of our own (a header's name takes its first 15 columns).
     void OpenPlacaWith(const std::string& res) {
-        std::ifstream mesh(std::string(QUORL_CORE_TEST_DATA) + "/placa.dat", std::ios::binary);
+        std::ifstream mesh(Placa(), std::ios::binary);
         std::ofstream(folder / "placa.dat", std::ios::binary) << mesh.rdbuf();
         std::ofstream(folder / "placa.res", std::ios::binary) << res;
         OpenMesh(folder / "placa.dat");
         ASSERT_EQ(theModel->resultsLoaded, 1) << ::testing::PrintToString(boxes.texts());
     }
-    static Lines SlotLines() {
-        Lines lines;
-        for (const VoglObjectItem& item : VoglObjectItems(theModel->displayObjects[3]))
-            if (item.kind == VoglObjectItem::Line)
-                lines.push_back(item);
-        return lines;
-    }
+    static Lines SlotLines() { return Items(3, VoglObjectItem::Line); }
     static void ExpectPoint(const VoglObjectItem& line, std::size_t vertex, float x, float y) {
         ASSERT_GT(line.points.size(), 2 * vertex + 1);
         EXPECT_NEAR(line.points[2 * vertex], x, kTolerance) << "vertex " << vertex;

@@ -180,8 +180,7 @@ TEST_F(PostQuorlRun, FiveBandIsoareasOnPostscriptShowTheScreensBands) {
         }
         SaveSideBySide(sideBySide, QStringLiteral("side_by_side_screen_cps_ps"));
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -273,8 +272,7 @@ TEST_F(PostQuorlRun, PrintedIsoareasShowThePlotsLegendInColourOrGrey) {
         IsoareaPlot(1, 2);
         EXPECT_EQ(TextsOf(PrintOnImage(view, page))[1], "Flujo |Flujo");
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/qt/TemplateDialog.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/tests/PlotTestSupport.h"
 #include "platform/qt/CommonDialogs.h"
 #include "postprocessor/ui/AddResults.h"
 #include "postprocessor/ui/LegendPanel.h"
@@ -26,32 +27,11 @@ const std::vector<std::string> kMenu1 = {"Geometría", "Zoom", "Escala original"
                                          "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
                                          "Estado de carga", "Postscript", "Opciones", "Atrás"};
 
-QColor PlacaPixel(float x, float y) {
-    const QImage& image = MswinBackBufferImage();
-    const int side = std::min(image.width(), image.height());
-    // The window is widened about its centre in the longer direction of the view.
-    const double px = (image.width() - side) / 2.0 + (x + 0.05) / 1.1 * (side - 1);
-    const double row = (image.height() - 1) - (y + 0.05) / 1.1 * (side - 1);
-    return image.pixelColor(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(row)));
-}
-
-QColor TableColour(int index) {
-    const COLORREF c = MswinGetColorTable()[static_cast<std::size_t>(index)];
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
+using plottest::PlacaPixel;
+using plottest::TableColour;
 
 class ContourRun : public PostQuorlRun {
 protected:
-    ContourRun() {
-        savedColours = isoColourCount;
-        savedLines = isoLineCount;
-        savedWidth = isoIntervalWidth;
-    }
-    ~ContourRun() override {
-        isoColourCount = savedColours;
-        isoLineCount = savedLines;
-        isoIntervalWidth = savedWidth;
-    }
     // placa's mesh with a results file of steps 1 .. steps (T = step + point number), and optionally
     // a second analysis of one step.
     std::string PlacaWithSteps(int steps, bool secondAnalysis) {
@@ -66,12 +46,7 @@ protected:
             out << "Temperatura        1    1    1    1    0\n1 1\n2 2\n3 3\n4 4\n";
         return (tempFolder / "pasos.dat").string();
     }
-    void Quit() {
-        boxes.Answer(platform::IDYES);
-        Then([this] { Frame().close(); });
-    }
-    int savedColours = 0, savedLines = 0;
-    float savedWidth = 0;
+    plottest::SavedIsoSettings savedIso;
 };
 
 TEST_F(ContourRun, IsoareaCommandDrawsTheBandsAndFillsTheLegendPanel) {

@@ -111,8 +111,7 @@ TEST_F(PostQuorlRun, MaterialFromTheMenuPaintsRedAndShowsItsPanel) {
         EXPECT_EQ(panel.frameGeometry().right(), view->mapToGlobal(QPoint(view->width() - 1, 0)).x());
         EXPECT_EQ(panel.frameGeometry().top(), view->mapToGlobal(QPoint(0, 0)).y());
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -155,8 +154,7 @@ TEST_F(PostQuorlRun, GeometryDialogRefusesBadMaterialsAndDrawsAll) {
         EXPECT_EQ(before.material, 255);
         EXPECT_EQ(before.showMaterials, 1);
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -185,8 +183,7 @@ TEST_F(PostQuorlRun, LabelsDialogShowsAndHidesLabels) {
         Frame().Commands().Execute(32775);
         EXPECT_EQ(theModel->labelMode, kNone);
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -232,8 +229,7 @@ TEST_F(PostQuorlRun, InformationPanelReadsTheModelAndItsCloseBoxGoesToPostproces
         });
         Frame().InfoPanel().reject();
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -259,8 +255,7 @@ TEST_F(PostQuorlRun, ColourCommandChangesTheBackgroundAndItIsSaved) {
         MswinGetSmallFont(now);
         EXPECT_EQ(std::abs(now.height), 20);
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(settings.GetInt("ColorWindow\\Red", 0), 10);
     EXPECT_EQ(settings.GetInt("ColorWindow\\Green", 0), 200);

@@ -88,6 +88,11 @@ protected:
         Then([] { MswinKeyChar(27); });
         Then([] { MswinKeyUp(27); });
     }
+    // Ends the program as the user does: the frame closes and the leaving question is answered Yes.
+    void Quit() {
+        boxes.Answer(platform::IDYES);
+        Then([this] { Frame().close(); });
+    }
     void AwaitLabels(const std::vector<std::string>& labels) {
         Await([this, labels] { return Labels() == labels; });
         Then([this, labels] { EXPECT_EQ(Labels(), labels); });

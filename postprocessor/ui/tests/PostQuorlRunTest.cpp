@@ -170,8 +170,7 @@ TEST_F(PostQuorlRun, ResizeWhileMenuWaitsRedrawsAtNewSizeAndKeepsTheMenu) {
         EXPECT_GT(black, side / 2);
         EXPECT_EQ(Labels().size(), 12u);  // still menu 1
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -319,8 +318,7 @@ TEST_F(PostQuorlRun, MenuBarCommandWhileMenuWaitsReturnsToTheSameMenu) {
     });
     Wait(2);
     AwaitLabels(menu1);
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 

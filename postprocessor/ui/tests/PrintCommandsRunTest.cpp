@@ -64,8 +64,7 @@ TEST_F(PostQuorlRun, PostscriptCommandWritesOnlyAfterOkWithAName) {
             }
         }
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 

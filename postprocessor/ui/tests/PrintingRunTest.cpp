@@ -163,8 +163,7 @@ TEST_F(PostQuorlRun, PrintedPageHasThePictureOnWhiteTheBarAndTheLegendBand) {
         EXPECT_EQ(rectangleCount, 0);
         EXPECT_EQ(FindText(printed.records, ""), nullptr);
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -207,8 +206,7 @@ TEST_F(PostQuorlRun, PrintPreviewAndPrintSetUpGoThroughTheProgramsPrinter) {
         EXPECT_EQ(printing.previews, 1);
         EXPECT_EQ(PdfPages(pdf), 1);
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -241,8 +239,7 @@ TEST_F(PostQuorlRun, PrintPreviewHidesTheLegendPanelAndShowsItAgain) {
         Frame().Commands().Execute(kPrintCommand);
         EXPECT_EQ(PdfPages(pdf), 1);
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 

@@ -70,8 +70,7 @@ TEST_F(PostQuorlRun, ShowVectorsThroughTheOnScreenMenus) {
         guitest::SavePng(MswinBackBufferImage(), QStringLiteral("postquorl_vectors_menu_placa"));
         guitest::SavePng(guitest::Render(Frame()), QStringLiteral("postquorl_vectors_menu_frame"));
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -90,8 +89,7 @@ TEST_F(PostQuorlRun, ShowVectorsWithoutAStepSaysSo) {
         EXPECT_EQ(theModel->displayObjects[3], 0);
         EXPECT_EQ(Labels(), kMenu1);
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 
@@ -146,8 +144,7 @@ TEST_F(PostQuorlRun, CtrlVListsTheVectorSetsAndPlotsTheChosenComponent) {
         EXPECT_EQ(lines[2].colour, 29);
         guitest::SavePng(guitest::Render(Frame()), QStringLiteral("postquorl_vectors_ctrl_v_frame"));
     });
-    boxes.Answer(platform::IDYES);
-    Then([this] { Frame().close(); });
+    Quit();
     EXPECT_EQ(Run(), 0);
 }
 

@@ -110,23 +110,7 @@ TEST(FieldWidths, WideValuesReadByTheCoreAndTheSolver) {
 TEST(FieldWidths, HundredByHundredGridOpensInTheCore) {
     TempFolder folder;
     COndriselDoc doc;
-    // Built directly (clicking would look every click up among 10,000 nodes).
-    std::vector<CNode*> grid;
-    for (int j = 0; j <= 100; ++j)
-        for (int i = 0; i <= 100; ++i) {
-            doc.m_Nodes.push_back(std::make_unique<CNode>(i * 0.01, j * 0.01));
-            doc.m_Nodes.back()->m_nNumber = static_cast<int>(doc.m_Nodes.size());
-            grid.push_back(doc.m_Nodes.back().get());
-        }
-    for (int i = 0; i <= 100; ++i) grid[static_cast<size_t>(i)]->m_bPrescribed = 1;
-    for (int j = 0; j < 100; ++j)
-        for (int i = 0; i < 100; ++i) {
-            auto element = CreateMeshElement(kElemQu4);
-            const size_t a = static_cast<size_t>(101 * j + i);
-            for (size_t corner : {a, a + 1, a + 102, a + 101}) element->AddNode(grid[corner], doc.m_Nodes);
-            ASSERT_TRUE(element->IsComplete());
-            doc.AddElement(*element);
-        }
+    ASSERT_TRUE(BuildHundredGrid(doc, true));
     ASSERT_TRUE(doc.WriteText(folder / "grid.tkq"));
     const std::vector<std::string> lines = Lines(ReadBytes(folder / "grid.tkq"));
     EXPECT_EQ(lines[2], "10201 10000  101    0    4    1    2    2    1");

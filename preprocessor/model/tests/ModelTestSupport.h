@@ -154,4 +154,31 @@ inline void BuildPlaca(COndriselDoc& doc) {
     NodeNumbered(doc, 3)->m_dPointFlux = 5.0;
 }
 
+// A 100 x 100 grid of QU4 elements over the unit square (10,201 nodes, 10,000 elements), built
+// straight into the lists: entering it by clicks would look every click up among 10,000 nodes. Node
+// (i, j) at (0.01 i, 0.01 j) is number 101 j + i + 1; the elements go row by row. With fixedEdge the
+// nodes of the edge y = 0 are marked prescribed. False, with the grid left unfinished, when an element
+// does not take its four corners.
+inline bool BuildHundredGrid(COndriselDoc& doc, bool fixedEdge) {
+    std::vector<CNode*> grid;
+    for (int j = 0; j <= 100; ++j)
+        for (int i = 0; i <= 100; ++i) {
+            doc.m_Nodes.push_back(std::make_unique<CNode>(i * 0.01, j * 0.01));
+            doc.m_Nodes.back()->m_nNumber = static_cast<int>(doc.m_Nodes.size());
+            grid.push_back(doc.m_Nodes.back().get());
+        }
+    if (fixedEdge)
+        for (int i = 0; i <= 100; ++i) grid[static_cast<size_t>(i)]->m_bPrescribed = 1;
+    for (int j = 0; j < 100; ++j)
+        for (int i = 0; i < 100; ++i) {
+            auto element = CreateMeshElement(kElemQu4);
+            const size_t a = static_cast<size_t>(101 * j + i);
+            for (size_t corner : {a, a + 1, a + 102, a + 101}) element->AddNode(grid[corner], doc.m_Nodes);
+            if (!element->IsComplete())
+                return false;
+            doc.AddElement(*element);
+        }
+    return true;
+}
+
 }  // namespace modeltest

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "AppFixture.h"
+#include "ViewFixture.h"
 #include "core/draw/AuxShape.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
@@ -25,13 +25,10 @@
 
 namespace {
 
-class LoadToolsFixture : public AppFixture {
+class LoadToolsFixture : public ViewFixture {
 protected:
     void Begin(int type = kElemTri3) {
-        ASSERT_TRUE(Start());
-        frame = app->MainFrame();
-        view = frame->View();
-        doc = &app->Document();
+        ASSERT_TRUE(StartView());
         if (type == kElemTri3) {
             Enter(kElemTri3, {{0, 0}, {1, 0}, {1, 1}});
             Enter(kElemTri3, {{0, 0}, {1, 1}, {0, 1}});
@@ -72,16 +69,7 @@ protected:
         list.push_back(std::move(side));
         return list.back().get();
     }
-    QPoint Px(double x, double y) const { return view->Viewport().WorldToClient(CPoint4(x, y, 0)); }
     void SetMode(int mode) { view->Modes().nMode = mode; }
-    void Click(QPoint p) {
-        view->Mouse().OnLButtonDown(p);
-        view->Mouse().OnLButtonUp(p);
-    }
-
-    CMainFrame* frame = nullptr;
-    COndriselView* view = nullptr;
-    COndriselDoc* doc = nullptr;
 };
 
 class LoadTools : public LoadToolsFixture {};

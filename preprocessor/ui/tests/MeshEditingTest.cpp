@@ -12,7 +12,7 @@
 #include <QRegion>
 #include <cstdlib>
 
-#include "AppFixture.h"
+#include "ViewFixture.h"
 #include "core/draw/AuxShape.h"
 #include "core/draw/tests/DrawTestSupport.h"
 #include "platform/qt/WindowSurface.h"
@@ -32,13 +32,10 @@ namespace {
 
 using World = std::pair<double, double>;
 
-class MeshEditingFixture : public AppFixture {
+class MeshEditingFixture : public ViewFixture {
 protected:
     void Begin(const char* type = "TRI3") {
-        ASSERT_TRUE(Start());
-        frame = app->MainFrame();
-        view = frame->View();
-        doc = &app->Document();
+        ASSERT_TRUE(StartView());
         view->resize(500, 400);
         view->OnInitialUpdate();
         Show(-1, -1, 4, 4);
@@ -57,13 +54,6 @@ protected:
     void Type(const char* type) {
         app->Settings().m_ElementType = type;
         view->RebuildPrototype();
-    }
-    void Mode(unsigned command) { ASSERT_TRUE(frame->Router().Execute(command)); }
-    QPoint Px(double x, double y) const { return view->Viewport().WorldToClient(CPoint4(x, y, 0)); }
-    void Click(double x, double y) { Click(Px(x, y)); }
-    void Click(QPoint p) {
-        view->Mouse().OnLButtonDown(p);
-        view->Mouse().OnLButtonUp(p);
     }
     void Move(double x, double y) { view->Mouse().OnMouseMove(Px(x, y)); }
     void Clicks(std::initializer_list<World> points) {
@@ -105,15 +95,22 @@ protected:
         std::filesystem::create_directories(saved);
         EXPECT_TRUE(doc->WriteText((std::filesystem::path(saved) / name).string()));
     }
-
-    CMainFrame* frame = nullptr;
-    COndriselView* view = nullptr;
-    COndriselDoc* doc = nullptr;
 };
 
 class ElementEntry : public MeshEditingFixture {};
 class NodeSnapping : public MeshEditingFixture {};
-class MoveNode : public MeshEditingFixture {};
+class MoveNode : public MeshEditingFixture {
+protected:
+    // Two triangles over the unit square, (0,0)-(1,0)-(1,1) and (0,0)-(1,1)-(0,1), taken as the saved
+    // state, with the node tool on.
+    void TwoTrianglesWithNodeTool() {
+        Begin("TRI3");
+        Command(32787);
+        Clicks({{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}});
+        doc->SetModifiedFlag(false);
+        Command(32785);
+    }
+};
 class NodeEdit : public MeshEditingFixture {};
 class PrototypeLifetime : public MeshEditingFixture {};
 class RenumberCommand : public MeshEditingFixture {};
@@ -134,7 +131,7 @@ class SquareEntry : public MeshEditingFixture, public ::testing::WithParamInterf
 TEST_P(SquareEntry, ClicksOnTheCornersGiveTheElementLines) {
     const SquareCase& c = GetParam();
     Begin(c.type);
-    Mode(32787);
+    Command(32787);
     for (const auto& [x, y] : c.clicks) Click(x, y);
     ASSERT_EQ(doc->m_Elements.size(), c.lines.size());
     EXPECT_EQ(doc->m_Nodes.size(), c.nodes);
@@ -198,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(ElementEntry, SquareEntry, ::testing::ValuesIn(kSquares
 
 TEST_F(ElementEntry, TriangleOverAnElementIsRefusedWithOneBeepAndLosesItsLastNode) {
     Begin("QU4");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
     ASSERT_EQ(doc->m_Elements.size(), 1u);
     Type("TRI3");
@@ -215,7 +212,7 @@ TEST_F(ElementEntry, TriangleOverAnElementIsRefusedWithOneBeepAndLosesItsLastNod
 
 TEST_F(ElementEntry, ThreeNodesOfATriangleBeepAndAFourthClickBeyondTheEdgeCompletesANewOne) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}});
     drawtest::BeepCounter beeps;
     Clicks({{0, 0}, {1, 0}, {1, 1}});
@@ -229,7 +226,7 @@ TEST_F(ElementEntry, ThreeNodesOfATriangleBeepAndAFourthClickBeyondTheEdgeComple
 
 TEST_F(ElementEntry, ClickingOneNodeTwiceAddsNothing) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     drawtest::BeepCounter beeps;
     Clicks({{0, 0}, {0, 0}});
     EXPECT_EQ(view->Prototype()->GetEnteredCount(), 1);
@@ -249,7 +246,7 @@ TEST_P(NeighbourEntry, ElementsSharingASideAreAcceptedAtEveryZoom) {
     const double half = 5.0 / zoom;
     Show(1 - half, s / 2 - half, 1 + half, s / 2 + half);
     Grid(s);
-    Mode(32787);
+    Command(32787);
     drawtest::BeepCounter beeps;
     const double a = 1 - s, b = 1 + s;
     if (std::string(type) == "QU4")
@@ -271,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(ElementEntry, NeighbourEntry,
 
 TEST_F(ElementEntry, RefusedQu8GoesBackToThreeCornersAndTheNextClickCompletesIt) {
     Begin("QU4");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     Type("QU8");
     drawtest::BeepCounter beeps;
@@ -291,20 +288,20 @@ TEST_F(ElementEntry, RefusedQu8GoesBackToThreeCornersAndTheNextClickCompletesIt)
 
 TEST_F(ElementEntry, LeavingTheModeAfterTwoClicksRemovesNewNodesOnlyWhenElementsExist) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}});
-    Mode(32787);  // leave: no element yet, the two nodes stay as free nodes
+    Command(32787);  // leave: no element yet, the two nodes stay as free nodes
     EXPECT_EQ(doc->m_Nodes.size(), 2u);
     EXPECT_TRUE(view->Prototype()->IsEmpty());
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}, {2, 2}, {3, 2}});
     ASSERT_EQ(doc->m_Elements.size(), 1u);
     ASSERT_EQ(doc->m_Nodes.size(), 5u);
-    Mode(32787);
+    Command(32787);
     EXPECT_EQ(doc->m_Nodes.size(), 3u);
     EXPECT_EQ(NodeAt(2, 2), nullptr);
     // Changing the type keeps the nodes of a half-entered element.
-    Mode(32787);
+    Command(32787);
     Clicks({{2, 2}, {3, 2}});
     Type("QU4");
     EXPECT_EQ(doc->m_Nodes.size(), 5u);
@@ -312,7 +309,7 @@ TEST_F(ElementEntry, LeavingTheModeAfterTwoClicksRemovesNewNodesOnlyWhenElements
 
 TEST_F(ElementEntry, RestoreZoomAbandonsTheHalfEnteredElement) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}, {2, 2}, {3, 2}});
     ASSERT_EQ(doc->m_Nodes.size(), 5u);
     ASSERT_TRUE(frame->Router().Execute(32770));
@@ -323,7 +320,7 @@ TEST_F(ElementEntry, RestoreZoomAbandonsTheHalfEnteredElement) {
 TEST_F(ElementEntry, EachTypeWithItsBandAndANodeGhostRendered) {
     Begin("TRI6");
     app->Settings().m_Switches[CPreQuorlSettings::DrawCurves] = 1;
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}});
     Type("QU8");
     Clicks({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
@@ -338,7 +335,7 @@ TEST_F(ElementEntry, EachTypeWithItsBandAndANodeGhostRendered) {
     Clicks({{2, 0}, {3, 0}});
     Move(3, 1.5);
     guitest::SavePng(Screen(), "prequorl-entry-all-types-band");
-    Mode(32785);  // the half-entered triangle goes; the ghost of node (1, 1)
+    Command(32785);  // the half-entered triangle goes; the ghost of node (1, 1)
     Screen();
     Click(1, 1);
     Move(1.4, 1.3);
@@ -351,7 +348,7 @@ TEST_F(NodeSnapping, GridStepsThreeRoundToTheNearestCross) {
     Begin("TRI3");
     Show(-5, -5, 10, 10);
     Grid(3.0);
-    Mode(32787);
+    Command(32787);
     Click(4.4, -1.4);
     ASSERT_NE(NodeAt(3, 0), nullptr);
     Click(4.4, -1.6);
@@ -374,7 +371,7 @@ TEST_F(NodeSnapping, NearTwoLinesTheCrossingNearOneTheLine) {
     };
     line({0, 0}, {10, 10});
     line({0, 10}, {10, 0});
-    Mode(32787);
+    Command(32787);
     // A few pixels from the crossing (5, 5) of y = x and y = 10 - x.
     Click(Px(5, 5) + QPoint(3, -2));
     ASSERT_EQ(doc->m_Nodes.size(), 1u);
@@ -390,7 +387,7 @@ TEST_F(NodeSnapping, NearTwoLinesTheCrossingNearOneTheLine) {
 
 TEST_F(NodeSnapping, TypedCornerGoesThroughSinglePrecision) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     guitest::WhenModal([&](QWidget& modal) {
         auto& dlg = static_cast<CCoordDlg&>(modal);
         dlg.SetDlgItemText(CCoordDlg::IDC_X, "0.1");
@@ -417,11 +414,7 @@ TEST_F(NodeSnapping, TypedCornerGoesThroughSinglePrecision) {
 // --- Moving nodes ------------------------------------------------------------------------------------
 
 TEST_F(MoveNode, OntoAnotherNodeBeepsOnceAndDropsThePick) {
-    Begin("TRI3");
-    Mode(32787);
-    Clicks({{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}});
-    doc->SetModifiedFlag(false);
-    Mode(32785);
+    TwoTrianglesWithNodeTool();
     CNode* node = NodeAt(0, 1);
     Click(0, 1);
     ASSERT_EQ(view->PickedNode(), node);
@@ -437,11 +430,7 @@ TEST_F(MoveNode, OntoAnotherNodeBeepsOnceAndDropsThePick) {
 }
 
 TEST_F(MoveNode, OverlapOfItsElementsIsRefusedAndTheNodeStaysPicked) {
-    Begin("TRI3");
-    Mode(32787);
-    Clicks({{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}});
-    doc->SetModifiedFlag(false);
-    Mode(32785);
+    TwoTrianglesWithNodeTool();
     CNode* shared = NodeAt(1, 1);
     Click(1, 1);
     // (1, 1) to (-1, 0.5): both triangles lie on the same side of their common side (0,0)-(-1,0.5).
@@ -456,11 +445,7 @@ TEST_F(MoveNode, OverlapOfItsElementsIsRefusedAndTheNodeStaysPicked) {
 }
 
 TEST_F(MoveNode, GoodMoveMovesMarksAndLeavesNoGhost) {
-    Begin("TRI3");
-    Mode(32787);
-    Clicks({{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}});
-    doc->SetModifiedFlag(false);
-    Mode(32785);
+    TwoTrianglesWithNodeTool();
     CNode* node = NodeAt(0, 1);
     const QImage before = Screen();
     Click(0, 1);
@@ -484,10 +469,10 @@ TEST_F(MoveNode, GoodMoveMovesMarksAndLeavesNoGhost) {
 
 TEST_F(NodeEdit, TypedCoordinatesMoveTheNodeUnlessAnotherIsThere) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}});
     doc->SetModifiedFlag(false);
-    Mode(32785);
+    Command(32785);
     CNode* node = NodeAt(1, 1);
     struct Case {
         const char* x;
@@ -538,12 +523,12 @@ class PrototypeClearing : public MeshEditingFixture, public ::testing::WithParam
 TEST_P(PrototypeClearing, NewOpenAndRereadLeaveNothingBorrowed) {
     const ClearCase& c = GetParam();
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}});
     const std::string path = (folder / "one.tkq").string();
     ASSERT_TRUE(doc->WriteText(path));
     if (c.picked) {
-        Mode(32785);
+        Command(32785);
         Click(1, 1);
         Move(2, 2);
         ASSERT_NE(view->PickedNode(), nullptr);
@@ -570,11 +555,11 @@ TEST_P(PrototypeClearing, NewOpenAndRereadLeaveNothingBorrowed) {
     Click(2, 2);
     Move(2.5, 2.5);
     Click(3, 2);
-    Mode(32787);
+    Command(32787);
     Move(0.5, 0.5);
     Click(0, 0);
     Click(1, 0);
-    Mode(32787);
+    Command(32787);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -586,24 +571,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrototypeLifetime, PickedNodeTakenBackByARefusedElementIsDropped) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {2, 0}, {2, 2}});
     // A free node (3, 1), picked for moving.
     doc->m_Nodes.push_back(std::make_unique<CNode>(3, 1));
     doc->m_Nodes.back()->m_nNumber = 4;
-    Mode(32785);
+    Command(32785);
     Click(3, 1);
     ASSERT_NE(view->PickedNode(), nullptr);
     // In element mode the pick stays; the free node is the last corner of a triangle over the
     // existing one, and the refusal deletes it.
-    Mode(32787);
+    Command(32787);
     ASSERT_NE(view->PickedNode(), nullptr);
     drawtest::BeepCounter beeps;
     Clicks({{1, 0}, {3, -1}, {3, 1}});
     EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(NodeAt(3, 1), nullptr);
     EXPECT_EQ(view->PickedNode(), nullptr);
-    Mode(32785);
+    Command(32785);
     Move(2.5, 2.5);
     Click(2, 2);
     Move(1.5, 2.5);
@@ -611,9 +596,9 @@ TEST_F(PrototypeLifetime, PickedNodeTakenBackByARefusedElementIsDropped) {
 
 TEST_F(PrototypeLifetime, PickedNodeDeletedWithoutNoticeIsNeverUsed) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}});
-    Mode(32785);
+    Command(32785);
     Click(1, 1);
     Move(2, 2);
     ASSERT_NE(view->PickedNode(), nullptr);
@@ -628,9 +613,9 @@ TEST_F(PrototypeLifetime, PickedNodeDeletedWithoutNoticeIsNeverUsed) {
 
 TEST_F(PrototypeLifetime, ForgetNodeDropsOnlyThePickedNode) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}});
-    Mode(32785);
+    Command(32785);
     Click(1, 1);
     Move(2, 2);
     view->ForgetNode(NodeAt(0, 0));
@@ -642,7 +627,7 @@ TEST_F(PrototypeLifetime, ForgetNodeDropsOnlyThePickedNode) {
 
 TEST_F(PrototypeLifetime, AHalfEnteredShapeHoldsNoNodeAndStays) {
     Begin("TRI3");
-    Mode(32815);
+    Command(32815);
     Click(1, 1);
     ASSERT_NE(view->Mouse().PendingShape(), nullptr);
     doc->OnNewDocument();
@@ -653,9 +638,9 @@ TEST_F(PrototypeLifetime, AHalfEnteredShapeHoldsNoNodeAndStays) {
 
 TEST_F(RenumberCommand, ShowsItsMessageAndNumbersInListOrder) {
     Begin("TRI3");
-    Mode(32787);
+    Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}});
-    Mode(32787);
+    Command(32787);
     int n = 40;
     for (const auto& node : doc->m_Nodes) node->m_nNumber = n--;
     Element(0)->SetNumber(7);

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "AppFixture.h"
+#include "ViewFixture.h"
 #include "core/Assembly.h"
 #include "core/FemThermal.h"
 #include "platform/StringTable.h"
@@ -42,13 +42,10 @@ std::string Number(double value) {
     return text.str();
 }
 
-class Road : public AppFixture {
+class Road : public ViewFixture {
 protected:
     void Begin() {
-        ASSERT_TRUE(Start());
-        frame = app->MainFrame();
-        view = frame->View();
-        doc = &app->Document();
+        ASSERT_TRUE(StartView());
         // Shown and laid out first, so that the view keeps its size through the dialogs' modal runs.
         frame->resize(800, 600);
         frame->show();
@@ -58,17 +55,10 @@ protected:
         Command(prequorl::ID_VIEW_GRID);
         view->dGridStepX = view->dGridStepY = 1.0;
     }
-    void Command(unsigned id) { ASSERT_TRUE(frame->Router().Execute(id)); }
     // The picture of the drawing, fitted to the view ("Redibujar") as the user would look at it.
     void Picture(const QString& name) {
         Command(prequorl::ID_VIEW_REDRAW);
         guitest::SavePng(view->RenderImage(), name);
-    }
-    QPoint Px(double x, double y) const { return view->Viewport().WorldToClient(CPoint4(x, y, 0)); }
-    void Click(double x, double y) {
-        const QPoint p = Px(x, y);
-        view->Mouse().OnLButtonDown(p);
-        view->Mouse().OnLButtonUp(p);
     }
     // The element type chosen in the edit bar's list, as the user picks it.
     void ChooseType(unsigned nameId) {
@@ -109,10 +99,6 @@ protected:
         ASSERT_FALSE(doc->IsModified());
         KeepCopy(folder / name, name);
     }
-
-    CMainFrame* frame = nullptr;
-    COndriselView* view = nullptr;
-    COndriselDoc* doc = nullptr;
 };
 
 std::unique_ptr<FEM_Thermal> OpenInCore(const std::filesystem::path& path, int type) {

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "AppFixture.h"
+#include "ViewFixture.h"
 #include "core/draw/tests/DrawTestSupport.h"
 #include "core/draw/AuxShape.h"
 #include "preprocessor/model/OndriselDoc.h"
@@ -19,25 +19,13 @@
 
 namespace {
 
-class ViewMouseFixture : public AppFixture {
+class ViewMouseFixture : public ViewFixture {
 protected:
     void Begin() {
-        ASSERT_TRUE(Start());
-        frame = app->MainFrame();
-        view = frame->View();
+        ASSERT_TRUE(StartView());
         view->resize(500, 400);
         view->OnInitialUpdate();
-        doc = &app->Document();
     }
-    void Mode(unsigned command) { ASSERT_TRUE(frame->Router().Execute(command)); }
-    QPoint Px(double x, double y) { return view->Viewport().WorldToClient(CPoint4(x, y, 0)); }
-    void Click(QPoint p) {
-        view->Mouse().OnLButtonDown(p);
-        view->Mouse().OnLButtonUp(p);
-    }
-    CMainFrame* frame = nullptr;
-    COndriselView* view = nullptr;
-    COndriselDoc* doc = nullptr;
 };
 
 class ConstructionShapes : public ViewMouseFixture {};
@@ -48,18 +36,18 @@ class StatusCoordinates : public ViewMouseFixture {};
 
 TEST_F(ConstructionShapes, ClicksCompleteShapesIntoTheDocumentWithoutModifyingIt) {
     Begin();
-    Mode(32815);  // line
+    Command(32815);  // line
     Click(Px(1, 1));
     EXPECT_TRUE(doc->m_AuxShapes.empty());
     Click(Px(8, 6));
     ASSERT_EQ(doc->m_AuxShapes.size(), 1u);
     EXPECT_EQ(doc->m_AuxShapes[0]->GetType(), kAuxLine);
     EXPECT_FALSE(doc->IsModified());
-    Mode(32813);  // horizontal: one click
+    Command(32813);  // horizontal: one click
     Click(Px(3, 2));
     ASSERT_EQ(doc->m_AuxShapes.size(), 2u);
     EXPECT_EQ(doc->m_AuxShapes[1]->GetType(), kAuxLineHorz);
-    Mode(32816);  // circle: centre and a point give the radius
+    Command(32816);  // circle: centre and a point give the radius
     Click(Px(5, 5));
     Click(Px(8, 5));
     ASSERT_EQ(doc->m_AuxShapes.size(), 3u);
@@ -72,17 +60,17 @@ TEST_F(ConstructionShapes, ClicksCompleteShapesIntoTheDocumentWithoutModifyingIt
 
 TEST_F(ConstructionShapes, HalfEnteredLineSurvivesAnotherToolAndAnotherShapeDropsIt) {
     Begin();
-    Mode(32815);
+    Command(32815);
     Click(Px(1, 1));
-    Mode(32784);  // eraser and back
-    Mode(32784);
-    Mode(32815);
+    Command(32784);  // eraser and back
+    Command(32784);
+    Command(32815);
     Click(Px(6, 6));
     ASSERT_EQ(doc->m_AuxShapes.size(), 1u);
     // A half-entered circle is dropped by a click in horizontal mode.
-    Mode(32816);
+    Command(32816);
     Click(Px(2, 2));
-    Mode(32813);
+    Command(32813);
     Click(Px(3, 3));
     ASSERT_EQ(doc->m_AuxShapes.size(), 2u);
     EXPECT_EQ(doc->m_AuxShapes[1]->GetType(), kAuxLineHorz);
@@ -91,7 +79,7 @@ TEST_F(ConstructionShapes, HalfEnteredLineSurvivesAnotherToolAndAnotherShapeDrop
 
 TEST_F(ConstructionShapes, RubberBandFollowsAndLeavesThePictureAsItWas) {
     Begin();
-    Mode(32815);
+    Command(32815);
     Click(Px(1, 1));
     const QImage before = view->Surface().Image().copy();
     ASSERT_FALSE(before.isNull());
@@ -106,10 +94,10 @@ TEST_F(ConstructionShapes, RubberBandFollowsAndLeavesThePictureAsItWas) {
     EXPECT_EQ(view->Surface().Image(), before);
     if (const char* dir = std::getenv("QUORL_SHOTS_DIR")) {
         Click(Px(6, 3));
-        Mode(32816);
+        Command(32816);
         Click(Px(5, 5));
         Click(Px(7, 5));
-        Mode(32814);
+        Command(32814);
         Click(Px(2, 2));
         // The default grid colour is white, as the default window: a visible one for the picture.
         app->Settings().m_Colours[CPreQuorlSettings::Grid] = RGB(0, 128, 0);
@@ -126,7 +114,7 @@ TEST_F(ConstructionShapes, RubberBandFollowsAndLeavesThePictureAsItWas) {
 TEST_F(ConstructionShapes, ClickOnTheRulerStripDoesNothing) {
     Begin();
     view->bRuler = 1;
-    Mode(32813);
+    Command(32813);
     Click(QPoint(view->nRulerWidth - 1, 200));
     EXPECT_TRUE(doc->m_AuxShapes.empty());
     Click(QPoint(view->nRulerWidth, 200));
@@ -135,7 +123,7 @@ TEST_F(ConstructionShapes, ClickOnTheRulerStripDoesNothing) {
 
 TEST_F(ZoomDrag, DragMakesTheBoxTheCornersWorldPointsAndStaysInZoomMode) {
     Begin();
-    Mode(32769);
+    Command(32769);
     const CViewport& vp = view->Viewport();
     const QPoint a(150, 100), b(250, 200);
     const CPoint4 wa = vp.ClientToWorld(a), wb = vp.ClientToWorld(b);
@@ -176,7 +164,7 @@ TEST_F(ZoomDrag, DragMakesTheBoxTheCornersWorldPointsAndStaysInZoomMode) {
 TEST_F(StatusCoordinates, PointerShowsItsWorldPointInEveryMode) {
     Begin();
     for (const unsigned command : {0u, 32769u, 32787u, 32813u}) {
-        if (command) Mode(command);
+        if (command) Command(command);
         const QPoint p = Px(1.5, 2);
         view->Mouse().OnMouseMove(p);
         const CPoint4 w = view->Viewport().ClientToWorld(p);
@@ -211,7 +199,7 @@ TEST_F(ConstructionShapes, RightButtonOpensTheCoordinateDialogWithTheNeededField
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.command);
-        Mode(c.command);
+        Command(c.command);
         // Read after every dialog: the frame's layout may have resized the view meanwhile.
         const QPoint click = Px(3, 2);
         const CPoint4 world = view->Viewport().ClientToWorld(click);
@@ -232,7 +220,7 @@ TEST_F(ConstructionShapes, RightButtonOpensTheCoordinateDialogWithTheNeededField
         });
         view->Mouse().OnRButtonDown(click);
         EXPECT_TRUE(seen);
-        Mode(c.command);  // back to mode 0
+        Command(c.command);  // back to mode 0
     }
     EXPECT_TRUE(doc->m_AuxShapes.empty());
 }
@@ -256,7 +244,7 @@ TEST_F(ConstructionShapes, TypedCoordinateInHorizontalMode) {
         SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.button));
         doc->m_AuxShapes.clear();
         boxes.Clear();
-        Mode(32813);
+        Command(32813);
         bool stayedOpen = false;
         guitest::WhenModal([&](QWidget& modal) {
             auto& dlg = static_cast<CCoordDlg&>(modal);
@@ -277,7 +265,7 @@ TEST_F(ConstructionShapes, TypedCoordinateInHorizontalMode) {
             EXPECT_DOUBLE_EQ(doc->m_AuxShapes[0]->GetWorldPoint(0).y, 2.5);  // 2.5 is exact in float
             EXPECT_FALSE(doc->IsModified());
         }
-        Mode(32813);
+        Command(32813);
     }
 }
 
