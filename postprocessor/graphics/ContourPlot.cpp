@@ -28,7 +28,7 @@ constexpr float kLegendBottom = 0.055f, kLegendTop = 0.3f;
 
 const StepEntry* ChosenStep() {
     const ViewerModel* m = theModel;
-    if (!m || m->currentAnalysis == kNone || m->currentStep == kNone || m->currentAnalysis < 0 ||
+    if (!m || m->currentAnalysis == kNone || m->currentStep == kNoStep || m->currentAnalysis < 0 ||
         m->currentAnalysis >= static_cast<int>(m->analyses.size()))
         return nullptr;
     const AnalysisEntry& analysis = m->analyses[static_cast<std::size_t>(m->currentAnalysis)];

@@ -700,7 +700,7 @@ int PreviousScale() {
 namespace {
 
 const StepEntry* CurrentStep(const ViewerModel& m) {
-    if (m.currentAnalysis == kNone || m.currentStep == kNone || m.currentAnalysis < 0 ||
+    if (m.currentAnalysis == kNone || m.currentStep == kNoStep || m.currentAnalysis < 0 ||
         m.currentAnalysis >= static_cast<int>(m.analyses.size()))
         return nullptr;
     const AnalysisEntry& analysis = m.analyses[static_cast<std::size_t>(m.currentAnalysis)];

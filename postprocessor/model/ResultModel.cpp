@@ -175,7 +175,8 @@ void ReleaseAnalyses() {
     model->analysisMenu.reset();
     model->analyses.clear();
     model->analysisCount = 0;
-    model->currentAnalysis = model->currentStep = kNone;
+    model->currentAnalysis = kNone;
+    model->currentStep = kNoStep;
     model->currentComponent = model->currentComponent2 = kNone;
 }
 

@@ -26,6 +26,8 @@
 class TextFile;
 
 constexpr int kNone = 255;  // the "none" of the record's selections and modes
+// Long transient runs have more than 255 steps, so the step has a "none" of its own.
+constexpr int kNoStep = -1;
 
 struct ViewerModel {
     std::string fileName;  // the open mesh file; empty: no model loaded
@@ -55,7 +57,7 @@ struct ViewerModel {
     std::vector<AnalysisEntry> analyses;
     int analysisCount = 0;
     std::unique_ptr<ScreenMenu> analysisMenu;
-    int currentAnalysis = kNone, currentStep = kNone;
+    int currentAnalysis = kNone, currentStep = kNoStep;
     int currentComponent = kNone, currentComponent2 = kNone;
     std::vector<float> gaussXY;
     int gaussPointTotal = 0;

@@ -41,11 +41,11 @@ bool EnsureLoadCase() {
     ViewerModel* m = theModel;
     if (!m || m->analyses.empty() || m->analyses.front().steps.empty())
         return false;
-    if (m->currentAnalysis == kNone || m->currentStep == kNone) {
+    if (m->currentAnalysis == kNone || m->currentStep == kNoStep) {
         platform::ShowMessageBox(platform::LoadString(kNoLoadCase), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         if (m->currentAnalysis == kNone)
             m->currentAnalysis = 0;
-        if (m->currentStep == kNone)
+        if (m->currentStep == kNoStep)
             m->currentStep = 0;
     }
     const AnalysisEntry* analysis = Analysis(m->currentAnalysis);

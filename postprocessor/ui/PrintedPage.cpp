@@ -67,7 +67,7 @@ std::string InfoBarDateTime(std::time_t t) {
 namespace {
 // The chosen set of the current step; null when analysis, step or set is not chosen.
 const ResultSet* ChosenSet(const ViewerModel& model) {
-    if (model.currentAnalysis == kNone || model.currentStep == kNone || model.currentComponent == kNone)
+    if (model.currentAnalysis == kNone || model.currentStep == kNoStep || model.currentComponent == kNone)
         return nullptr;
     if (model.currentAnalysis >= static_cast<int>(model.analyses.size()))
         return nullptr;

@@ -352,7 +352,7 @@ int OnMenuLoadCase() {
         return MENU_REFRESH;
     // A step index of another analysis may not exist in this one: none until a step is chosen.
     if (a != m->currentAnalysis)
-        m->currentStep = kNone;
+        m->currentStep = kNoStep;
     m->currentAnalysis = a;
     const AnalysisEntry& analysis = m->analyses[static_cast<std::size_t>(a)];
     for (std::size_t page = 0; page < analysis.stepMenus.size(); ++page) {

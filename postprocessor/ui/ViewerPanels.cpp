@@ -169,7 +169,7 @@ void ShowModelInfo() {
         lines.push_back(WithName(20128, m->analyses[static_cast<std::size_t>(m->currentAnalysis)].name));
     }
     const AnalysisEntry* entry = analysis ? &m->analyses[static_cast<std::size_t>(m->currentAnalysis)] : nullptr;
-    if (!entry || m->currentStep == kNone || m->currentStep >= static_cast<int>(entry->steps.size())) {
+    if (!entry || m->currentStep == kNoStep || m->currentStep >= static_cast<int>(entry->steps.size())) {
         lines.push_back(platform::LoadString(20131));
     } else {
         CTaggedString text;

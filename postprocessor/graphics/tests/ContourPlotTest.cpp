@@ -379,7 +379,7 @@ TEST_F(ContourPlotTest, FixedIntervalsAndZeroSettingsNeverDivideByZero) {
 TEST_F(ContourPlotTest, WithoutLoadCaseNothingIsDrawn) {
     Open();
     OpenMesh(Placa());
-    theModel->currentStep = kNone;
+    theModel->currentStep = kNoStep;
     EXPECT_EQ(IsoareaPlot(0, 0), 0);
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0], "Escoja un estado de carga y un paso primero.");

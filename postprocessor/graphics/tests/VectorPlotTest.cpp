@@ -284,7 +284,7 @@ TEST_F(PlacaFlux, LeavingAMenuDrawsNothing) {
 }
 
 TEST_F(PlacaFlux, WithoutAStepNothingIsDrawn) {
-    theModel->currentStep = kNone;
+    theModel->currentStep = kNoStep;
     EXPECT_EQ(ShowVectors(), 0);
     EXPECT_EQ(ShowVectorsForSet(1, 2, 0), 0);
     ASSERT_EQ(boxes.asked().size(), 2u);

@@ -211,7 +211,7 @@ TEST_F(ExamplesReadTest, TransientExampleStepByStep) {
     EXPECT_EQ(Labels(a.stepMenus[0].get()), StepPage(1, 14, true));
     EXPECT_EQ(Labels(a.stepMenus[1].get()), StepPage(15, 6, false));
     EXPECT_EQ(m.currentAnalysis, 255);
-    EXPECT_EQ(m.currentStep, 255);
+    EXPECT_EQ(m.currentStep, kNoStep);
 }
 
 // 1000 steps (2000 blocks) and 300 steps (600 blocks: the first 300 steps of the same run, which a

@@ -272,7 +272,7 @@ TEST_F(ResultsTest, StepPagesOfFourteen) {
         ASSERT_EQ(a.stepMenuPages, 2);
         EXPECT_EQ(Labels(a.stepMenus[0].get()), StepPage(1, 14, true));
         EXPECT_EQ(Labels(a.stepMenus[1].get()), StepPage(15, n - 14, false));
-        EXPECT_EQ(theModel->currentStep, 255);
+        EXPECT_EQ(theModel->currentStep, kNoStep);
     }
 }
 

@@ -197,7 +197,7 @@ TEST_F(ContourRun, LoadCaseMenuTurnsPagesAndDropsAStepOfAnotherAnalysis) {
     AwaitLabels(kMenu1);
     Then([] {
         EXPECT_EQ(theModel->currentAnalysis, 0);
-        EXPECT_EQ(theModel->currentStep, kNone);
+        EXPECT_EQ(theModel->currentStep, kNoStep);
     });
     Quit();
     EXPECT_EQ(Run(), 0);
@@ -221,6 +221,34 @@ TEST_F(ContourRun, LastOfThreeHundredStepsCanBeChosen) {
     Click(5);
     AwaitLabels(kMenu1);
     Then([] { EXPECT_EQ(theModel->currentStep, 299); });
+    Quit();
+    EXPECT_EQ(Run(), 0);
+}
+
+// Step 256 has the index 255, which must not read as "no step".
+TEST_F(ContourRun, StepTwoHundredFiftySixIsAStepLikeAnyOther) {
+    Start({PlacaWithSteps(300, false)});
+    AwaitTopMenu();
+    Click(1);
+    AwaitLabels(kMenu1);
+    Click(8);
+    Await([this] { return Labels().size() == 2; });
+    Click(0);
+    for (int page = 0; page < 18; ++page) {
+        const std::string first = std::to_string(14 * page + 1);
+        Await([this, first] { return !Labels().empty() && Labels()[0] == first; });
+        Click(14);
+    }
+    Await([this] { return !Labels().empty() && Labels()[0] == "253"; });
+    Then([this] { EXPECT_EQ(Labels()[3], "256"); });
+    Click(3);
+    AwaitLabels(kMenu1);
+    Then([] {
+        EXPECT_EQ(theModel->currentStep, 255);
+        const StepEntry* step = CurrentStepEntry();
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step, &theModel->analyses[static_cast<std::size_t>(theModel->currentAnalysis)].steps[255]);
+    });
     Quit();
     EXPECT_EQ(Run(), 0);
 }

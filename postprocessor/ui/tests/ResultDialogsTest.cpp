@@ -121,7 +121,7 @@ TEST_F(ResultDialogs, WithoutALoadCaseTheFirstIsTakenAndWithoutResultsNothing) {
     const std::string results = PlacaResults();
     OpenPlaca(results.c_str());
     theModel->currentAnalysis = kNone;
-    theModel->currentStep = kNone;
+    theModel->currentStep = kNoStep;
     {
         CResultSelectDlg dialog;
         guitest::WhenModal([&](QWidget&) { dialog.SendCommand(platform::IDOK); });
@@ -155,7 +155,7 @@ TEST_F(ResultDialogs, WithoutALoadCaseTheFirstIsTakenAndWithoutResultsNothing) {
     });
     EXPECT_EQ(loadCase.DoModal(), platform::IDOK);
     EXPECT_EQ(theModel->currentAnalysis, kNone);
-    EXPECT_EQ(theModel->currentStep, kNone);
+    EXPECT_EQ(theModel->currentStep, kNoStep);
 }
 
 TEST_F(ResultDialogs, LoadCaseListsEveryStepAndStoresTheChoice) {

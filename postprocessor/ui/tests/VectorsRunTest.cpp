@@ -77,7 +77,7 @@ TEST_F(PostQuorlRun, ShowVectorsThroughTheOnScreenMenus) {
 TEST_F(PostQuorlRun, ShowVectorsWithoutAStepSaysSo) {
     Start({Placa()});
     AwaitTopMenu();
-    Then([] { theModel->currentStep = kNone; });
+    Then([] { theModel->currentStep = kNoStep; });
     boxes.Answer(platform::IDOK);  // the message
     Click(1);
     AwaitLabels(kMenu1);
