@@ -98,6 +98,8 @@ struct ChannelTable::Channel : RecordSource {
     bool mirrorDropped = false;
     // False after reads from the mirror, which leave the stream where it was.
     bool streamAtPosition = true;
+    // The record that ReadRecordView read from the file.
+    std::vector<std::byte> viewBuffer;
 
     void DropMirror() {
         mirror.reset();
@@ -539,6 +541,59 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
     channel->position = start + static_cast<long>(2 * sizeof length) + static_cast<long>(length);
     ++channel->records;
     return status;
+}
+
+Status ChannelTable::ReadRecordView(int unit, std::span<const std::byte>& record) {
+    record = {};
+    Channel* channel = Get(unit, Form::Unformatted);
+    if (!channel) {
+        return Status::NotOpen;
+    }
+    if (channel->lastWasWrite) {
+        if (std::fseek(channel->file, 0, SEEK_CUR) != 0) {
+            return Status::IoError;
+        }
+        channel->lastWasWrite = false;
+    }
+    const long start = channel->position;
+    if (start >= channel->end) {
+        return Status::EndOfFile;
+    }
+    channel->StartMirror();
+    channel->readSinceRewind = true;
+    std::uint32_t length = 0;
+    if (channel->mirror) {
+        const std::byte* at = channel->mirror->data() + start;
+        std::memcpy(&length, at, sizeof length);
+        if (start + static_cast<long>(2 * sizeof length) + static_cast<long>(length) > channel->end) {
+            return Status::IoError;
+        }
+        record = std::span<const std::byte>(at + sizeof length, length);
+        channel->position = start + static_cast<long>(2 * sizeof length) + static_cast<long>(length);
+        channel->streamAtPosition = false;
+        ++channel->records;
+        return Status::Ok;
+    }
+    if (!channel->streamAtPosition) {
+        if (std::fseek(channel->file, start, SEEK_SET) != 0) {
+            return Status::IoError;
+        }
+        channel->streamAtPosition = true;
+    }
+    if (std::fread(&length, sizeof length, 1, channel->file) != 1 ||
+        start + static_cast<long>(2 * sizeof length) + static_cast<long>(length) > channel->end) {
+        return Status::IoError;
+    }
+    channel->viewBuffer.resize(length);
+    std::uint32_t trailer = 0;
+    if ((length > 0 && std::fread(channel->viewBuffer.data(), 1, length, channel->file) != length) ||
+        std::fread(&trailer, sizeof trailer, 1, channel->file) != 1) {
+        return Status::IoError;
+    }
+    record = std::span<const std::byte>(channel->viewBuffer.data(), length);
+    channel->position = start + static_cast<long>(2 * sizeof length) + static_cast<long>(length);
+    ++channel->records;
+    return Status::Ok;
 }
 
 void ChannelTable::RecordFailure(const std::filesystem::path& path) {

@@ -89,6 +89,10 @@ public:
     // Unformatted channels: one record made of the given pieces, in order.
     Status WriteRecord(int unit, std::initializer_list<std::span<const std::byte>> pieces);
     Status ReadRecord(int unit, std::initializer_list<std::span<std::byte>> pieces);
+    // The next unformatted record's bytes, without copying them where the channel holds them in
+    // memory: record is valid until the channel's next operation. The same statuses as ReadRecord
+    // (a reader that needs more bytes than the record holds judges that itself).
+    Status ReadRecordView(int unit, std::span<const std::byte>& record);
 
     bool WriteFailed() const { return writeFailed_; }
     // The files whose writing failed, each once, in the order the failures happened.

@@ -1,5 +1,9 @@
 // ESCTEM and FLUGAU: the temperatures and reactions of a solution, and the heat flux at every
 // integration point, q = D B T_e (the conductivity times the temperature gradient, no sign change).
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "solver/Assembly.h"
@@ -76,6 +80,26 @@ bool ESCTEM() {
     return true;
 }
 
+namespace {
+
+// The parts of an element's record (S.DBGAU then S.GPCOD, as the element loop writes them) that the
+// flux listing uses: the columns of S.DBGAU up to NEVAB at the element's Gauss points, and S.GPCOD.
+// The rest of S.DBGAU is the same in every record of the problem (what the element loop left there),
+// so copying it, 36 KB per element and time step, would only write S.DBGAU's own values again.
+void TakeFluxArrays(std::span<const std::byte> record, int points) {
+    const std::byte* base = record.data();
+    for (int g = 1; g <= points; ++g) {
+        float* first = &S.DBGAU(1, 1, g);
+        const auto offset = static_cast<std::size_t>(reinterpret_cast<std::byte*>(first) -
+                                                      reinterpret_cast<std::byte*>(S.DBGAU.v));
+        const int columns = std::clamp(static_cast<int>(S.NEVAB), 0, 60);
+        std::memcpy(first, base + offset, sizeof(float) * 6 * static_cast<std::size_t>(columns));
+    }
+    std::memcpy(&S.GPCOD, base + sizeof S.DBGAU, sizeof S.GPCOD);
+}
+
+}  // namespace
+
 bool FLUGAU() {
     Channels().Rewind(kFluxMatrixUnit);
     Channels().Rewind(kGaussFluxUnit);
@@ -84,11 +108,15 @@ bool FLUGAU() {
     const char* layout = S.NDIME == 3 ? "(I5,3F10.4,6E12.5)" : "(I5,2F10.4,6E12.5,F10.4)";
     std::vector<Item> items;
     for (int e = 1; e <= S.NELEM; ++e) {
-        const Status status =
-            Channels().ReadRecord(kFluxMatrixUnit, {recio::BytesOf(S.DBGAU), recio::BytesOf(S.GPCOD)});
+        std::span<const std::byte> record;
+        Status status = Channels().ReadRecordView(kFluxMatrixUnit, record);
+        if (status == Status::Ok && record.size() < sizeof S.DBGAU + sizeof S.GPCOD) {
+            status = Status::ShortRecord;
+        }
         if (status != Status::Ok) {
             return RuntimeErrorStop(kFluxMatrixUnit, status);
         }
+        TakeFluxArrays(record, points);
         Listing("(/,5X,'ELEMENTO NO.=',I5)", {e});
         for (int a = 1; a <= S.NNODE; ++a) {
             for (int d = 1; d <= S.NGDLN; ++d) {

@@ -2,7 +2,9 @@
 // the conventions stated in RecordIO.h (column counts, rounding half away from zero on the exact value).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -337,6 +339,35 @@ TEST(ChannelTable, UnformattedRecordsAreSequentialWithRewind) {
     EXPECT_EQ(channels.ReadRecord(1, {recio::BytesOf(n)}), Status::EndOfFile);
 }
 
+// Views of small records come from the file: each view holds its record's bytes, the end of the data
+// is EndOfFile, and a view after a write sees what was written.
+TEST(ChannelTable, RecordViewsReadTheRecordsInSequence) {
+    solvertest::TempFolder folder;
+    ChannelTable channels;
+    ASSERT_EQ(channels.Open(1, folder / "TEMP1.TMP", Form::Unformatted, Access::Scratch), Status::Ok);
+    const std::int16_t values[3] = {5, -6, 7};
+    ASSERT_EQ(channels.WriteRecord(1, {recio::Bytes(values)}), Status::Ok);
+    ASSERT_EQ(channels.WriteRecord(1, {}), Status::Ok);  // an empty record
+    ASSERT_EQ(channels.Rewind(1), Status::Ok);
+    std::span<const std::byte> bytes;
+    ASSERT_EQ(channels.ReadRecordView(1, bytes), Status::Ok);
+    ASSERT_EQ(bytes.size(), sizeof values);
+    std::int16_t back[3] = {};
+    std::memcpy(back, bytes.data(), sizeof back);
+    EXPECT_EQ(back[1], -6);
+    ASSERT_EQ(channels.ReadRecordView(1, bytes), Status::Ok);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(channels.ReadRecordView(1, bytes), Status::EndOfFile);
+    ASSERT_EQ(channels.WriteRecord(1, {recio::Bytes(values[2])}), Status::Ok);
+    ASSERT_EQ(channels.Rewind(1), Status::Ok);
+    ASSERT_EQ(channels.ReadRecord(1, {recio::BytesOf(back)}), Status::Ok);
+    ASSERT_EQ(channels.ReadRecordView(1, bytes), Status::Ok);
+    ASSERT_EQ(channels.ReadRecordView(1, bytes), Status::Ok);
+    ASSERT_EQ(bytes.size(), sizeof values[2]);
+    EXPECT_EQ(channels.RecordNumber(1), 3);
+    EXPECT_EQ(channels.ReadRecordView(7, bytes), Status::NotOpen);
+}
+
 // A scratch channel of more than a mebibyte read through a second time: the element arrays of a
 // transient run, read back at every step. Every pass must give what was written, a write in the
 // middle of the data must end them there, and the file must hold exactly the records as documented
@@ -369,8 +400,24 @@ TEST(ChannelTable, LargeScratchReadManyTimesKeepsItsRecordsAndItsFile) {
         }
         EXPECT_EQ(channels.ReadRecord(3, {std::as_writable_bytes(std::span(back))}), Status::EndOfFile) << pass;
     };
+    // The same records as views of their bytes, without a copy where the channel holds them.
+    auto viewAll = [&](const char* pass) {
+        ASSERT_EQ(channels.Rewind(3), Status::Ok) << pass;
+        for (int tag : tags) {
+            std::span<const std::byte> bytes;
+            ASSERT_EQ(channels.ReadRecordView(3, bytes), Status::Ok) << pass;
+            const std::vector<std::int32_t> words = record(tag);
+            ASSERT_EQ(bytes.size(), words.size() * sizeof(std::int32_t)) << pass;
+            ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), std::as_bytes(std::span(words)).begin()))
+                << pass << ", record " << tag;
+        }
+        std::span<const std::byte> bytes;
+        EXPECT_EQ(channels.ReadRecordView(3, bytes), Status::EndOfFile) << pass;
+    };
     readAll("first pass");
+    viewAll("first views");
     readAll("second pass");
+    viewAll("second views");
     readAll("third pass");
 
     // Part of a record, a read of more than a record holds, then a write after the third record.
@@ -391,6 +438,7 @@ TEST(ChannelTable, LargeScratchReadManyTimesKeepsItsRecordsAndItsFile) {
     ASSERT_EQ(write(79), Status::Ok);
     tags.push_back(79);
     readAll("after the append");
+    viewAll("views after the append");
 
     ASSERT_EQ(channels.Close(3, Disposition::Keep), Status::Ok);
     EXPECT_FALSE(channels.WriteFailed());
