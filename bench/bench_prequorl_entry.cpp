@@ -3,8 +3,7 @@
 // element with every element of the mesh.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
+#include "BenchWidgets.h"
 #include "core/draw/Viewport.h"
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/Node.h"
@@ -52,12 +51,4 @@ BENCHMARK(AcceptedClickBesideGrid)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    resources::InstallPreQuorlStrings();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithWidgets(argc, argv, resources::InstallPreQuorlStrings); }

@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "BenchWidgets.h"
 #include "platform/MessageBox.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
@@ -51,12 +51,4 @@ BENCHMARK(OpenAndPaintGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    resources::InstallPreQuorlStrings();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithWidgets(argc, argv, resources::InstallPreQuorlStrings); }

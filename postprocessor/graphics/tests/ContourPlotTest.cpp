@@ -56,11 +56,7 @@ protected:
     }
     ~ContourPlotTest() override {
         SetPlotLayerHooks({});
-        FreeModelRecord();
-        ResetDeformation();
-        ResetGraphicsForTests();
-        VoglResetForTests();
-        MswinResetForTests();
+        ClosePlotScreen();
         std::error_code error;
         fs::remove_all(folder, error);
     }

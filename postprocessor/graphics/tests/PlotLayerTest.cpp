@@ -83,11 +83,7 @@ protected:
         SetPlotLayerHooks({});
         SetValueInputFunction({});
         ForgetButtonBarPick();
-        FreeModelRecord();
-        ResetDeformation();
-        ResetGraphicsForTests();
-        VoglResetForTests();
-        MswinResetForTests();
+        ClosePlotScreen();
         std::error_code error;
         fs::remove_all(folder, error);
     }
@@ -107,11 +103,7 @@ protected:
         SetPlotLayerHooks(plot);
         SetValueInputFunction([this](const std::string& prompt) {
             prompts.push_back(prompt);
-            if (answers.empty())
-                return std::string();
-            std::string answer = answers.front();
-            answers.pop_front();
-            return answer;
+            return TakeAnswer(answers);
         });
     }
     fs::path Write(const std::string& name, const std::string& text) {

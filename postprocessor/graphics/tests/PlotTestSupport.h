@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -53,6 +54,25 @@ inline std::unique_ptr<FakeWindow> OpenPlotScreen(int width, int height, COLORRE
         VoglSetErrorHook(std::move(errors));
     InitGraphics();
     return window;
+}
+
+// Frees the model and leaves the deformation, the graphics, the kit and the device as a fresh start
+// finds them.
+inline void ClosePlotScreen() {
+    FreeModelRecord();
+    ResetDeformation();
+    ResetGraphicsForTests();
+    VoglResetForTests();
+    MswinResetForTests();
+}
+
+// The next scripted answer to a question; empty (the question left blank) once the script has run out.
+inline std::string TakeAnswer(std::deque<std::string>& answers) {
+    if (answers.empty())
+        return std::string();
+    std::string answer = answers.front();
+    answers.pop_front();
+    return answer;
 }
 
 // Opens a mesh (and the results beside it) and draws it.

@@ -95,22 +95,14 @@ protected:
         SetValueInputFunction([this](const std::string& prompt) {
             prompts.push_back(prompt);
             drawings.push_back(SlotLines());
-            if (answers.empty())
-                return std::string();
-            std::string answer = answers.front();
-            answers.pop_front();
-            return answer;
+            return TakeAnswer(answers);
         });
     }
     ~VectorPlotTest() override {
         SetPlotLayerHooks({});
         SetVectorPlotHooks({});
         SetValueInputFunction({});
-        FreeModelRecord();
-        ResetDeformation();
-        ResetGraphicsForTests();
-        VoglResetForTests();
-        MswinResetForTests();
+        ClosePlotScreen();
         std::error_code error;
         fs::remove_all(folder, error);
     }
