@@ -3,6 +3,7 @@
 // folder), message boxes answered by the scripted double, the current folder restored afterwards
 // (start-up enters the examples folder), and file dialogs answered by the test.
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,9 +18,11 @@ protected:
     void SetUp() override {
         PreQuorlUiTest::SetUp();
         m_Previous = std::filesystem::current_path();
+        // A parameterised test's name holds a '/': one folder per case, not a folder left behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         folder = std::filesystem::temp_directory_path() /
-                 ("prequorl-ui-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("prequorl-ui-" + std::to_string(QCoreApplication::applicationPid()) + "-" + name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         platform::SetSettingsStore(&store);
