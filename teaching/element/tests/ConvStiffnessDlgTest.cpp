@@ -35,10 +35,20 @@
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/element/ConvStiffnessDlg.h"
 #include "teaching/element/ElementDialogs.h"
+#include "teaching/element/tests/CoefficientMatrixTestSupport.h"
 
 namespace {
 
 using Dlg = CCoefficientMatrixDlg;
+using coefftest::Joined;
+using coefftest::PaintedTexts;
+
+std::string Describe(QWidget& modal);
+
+// Logs the detail dialogs over the dialog by what each showed.
+struct DetailLog : coefftest::DetailLog {
+    explicit DetailLog(QWidget& dialog) : coefftest::DetailLog(dialog, Describe) {}
+};
 
 std::unique_ptr<FEM_Thermal> Open(const std::string& path) {
     auto problem = std::make_unique<FEM_Thermal>(CTaggedString(path), FORMAT_MEF, kElemTri3);
@@ -58,26 +68,6 @@ std::unique_ptr<FEM_Thermal> Tri3Cargas() {
     return Open(std::string(QUORL_EXAMPLES) + "/../teaching/common/tests/data/tri3_cargas.tkq");
 }
 
-std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
-    std::vector<DrawRecord> log;
-    dialog.SetDrawRecorder(&log);
-    dialog.Invalidate();
-    dialog.repaint();
-    guitest::Settle();
-    dialog.SetDrawRecorder(nullptr);
-    std::vector<std::string> texts;
-    for (const DrawRecord& record : log)
-        if (record.kind == DrawRecord::Text)
-            texts.push_back(record.text);
-    return texts;
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const std::string& t : texts) all += (all.empty() ? "" : "|") + t;
-    return all;
-}
-
 std::string Describe(QWidget& modal) {
     if (auto* d = qobject_cast<CShapeFunctionDlg*>(&modal))
         return "N[" + d->GetDlgItemText(CShapeFunctionDlg::kIdFirst) + "|" +
@@ -94,50 +84,13 @@ std::string Describe(QWidget& modal) {
     return "?";
 }
 
-class DetailLog {
-public:
-    explicit DetailLog(QWidget& dialog)
-        : answerer_([this, &dialog](QWidget& modal) {
-              if (&modal == &dialog)
-                  return;
-              entries.push_back(Describe(modal));
-              if (auto* d = qobject_cast<platform::ModalDialog*>(&modal))
-                  d->EndDialog(platform::IDOK);
-          }) {}
-    std::vector<std::string> entries;
-
-private:
-    guitest::ModalAnswerer answerer_;
-};
-
-class CConvStiffnessDlgTest : public guitest::GuiTest {
+class CConvStiffnessDlgTest : public coefftest::CoefficientMatrixTest {
 protected:
-    void SetUp() override { teaching::RegisterElementDialogs(); }
-    void SetMode(int resolucio) {
-        settings.SetInt("Resolucio", resolucio);
-        host.config.Resolucio = resolucio;
-        host.config.Messages = 2;
-    }
-    static void Click(QWidget& dlg, const QPoint& pixel) {
-        QMouseEvent press(QEvent::MouseButtonPress, pixel, dlg.mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, pixel, dlg.mapToGlobal(pixel), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &release);
-    }
-    static void Reactivate(QWidget& dlg) {
-        guitest::Settle();
-        if (!dlg.isActiveWindow()) {
-            dlg.activateWindow();
-            guitest::Settle();
-        }
-    }
+    void SetMode(int resolucio) { CoefficientMatrixTest::SetMode(resolucio, 2); }
     static void ChooseEntry(Dlg& dlg, int index) {
         dlg.SetCurSel(Dlg::kIdGaussList, index);
         dlg.SendCommand(Dlg::kIdGaussList, platform::Notify::SelChange);
     }
-    starttest::FakeHost host{false};
 };
 
 TEST_F(CConvStiffnessDlgTest, Tri3CargasMatrixCellsAndList) {

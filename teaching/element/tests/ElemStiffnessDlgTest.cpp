@@ -40,10 +40,20 @@
 #include "teaching/common/StrainMatrixDlg.h"
 #include "teaching/element/ElemStiffnessDlg.h"
 #include "teaching/element/ElementDialogs.h"
+#include "teaching/element/tests/CoefficientMatrixTestSupport.h"
 
 namespace {
 
 using Dlg = CCoefficientMatrixDlg;
+using coefftest::Joined;
+using coefftest::PaintedTexts;
+
+std::string Describe(QWidget& modal);
+
+// Logs the detail dialogs over the dialog by what each showed.
+struct DetailLog : coefftest::DetailLog {
+    explicit DetailLog(QWidget& dialog) : coefftest::DetailLog(dialog, Describe) {}
+};
 
 std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name) {
     auto problem = std::make_unique<FEM_Thermal>(CTaggedString(std::string(QUORL_EXAMPLES) + "/" + name + ".tkq"),
@@ -53,27 +63,6 @@ std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name) {
         return nullptr;
     }
     return problem;
-}
-
-// The texts a painted dialog draws at its next paint.
-std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
-    std::vector<DrawRecord> log;
-    dialog.SetDrawRecorder(&log);
-    dialog.Invalidate();
-    dialog.repaint();
-    guitest::Settle();
-    dialog.SetDrawRecorder(nullptr);
-    std::vector<std::string> texts;
-    for (const DrawRecord& record : log)
-        if (record.kind == DrawRecord::Text)
-            texts.push_back(record.text);
-    return texts;
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const std::string& t : texts) all += (all.empty() ? "" : "|") + t;
-    return all;
 }
 
 // What a detail dialog showed: its kind and arguments, and for the Kij display the partial item
@@ -103,53 +92,13 @@ std::string Describe(QWidget& modal) {
     return "?";
 }
 
-// Answers every detail dialog, viewer and tip over the dialog with OK, logging what opened.
-class DetailLog {
-public:
-    explicit DetailLog(QWidget& dialog)
-        : answerer_([this, &dialog](QWidget& modal) {
-              if (&modal == &dialog)
-                  return;
-              entries.push_back(Describe(modal));
-              if (auto* d = qobject_cast<platform::ModalDialog*>(&modal))
-                  d->EndDialog(platform::IDOK);
-          }) {}
-    std::vector<std::string> entries;
-
-private:
-    guitest::ModalAnswerer answerer_;
-};
-
-class CElemStiffnessDlgTest : public guitest::GuiTest {
+class CElemStiffnessDlgTest : public coefftest::CoefficientMatrixTest {
 protected:
-    void SetUp() override { teaching::RegisterElementDialogs(); }
-    // Mode and tips as the program holds them: the settings and the application's copy.
-    void SetMode(int resolucio, int messages = 0) {
-        settings.SetInt("Resolucio", resolucio);
-        host.config.Resolucio = resolucio;
-        host.config.Messages = messages;
-    }
-    static void Click(QWidget& dlg, const QPoint& pixel) {
-        QMouseEvent press(QEvent::MouseButtonPress, pixel, dlg.mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, pixel, dlg.mapToGlobal(pixel), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &release);
-    }
+    void SetMode(int resolucio, int messages = 0) { CoefficientMatrixTest::SetMode(resolucio, messages); }
     static void Move(QWidget& dlg, const QPoint& pixel) {
         QMouseEvent move(QEvent::MouseMove, pixel, dlg.mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(&dlg, &move);
-    }
-    // The window system gives the activation back when a modal over the dialog closes; the
-    // offscreen platform needs asking.
-    static void Reactivate(QWidget& dlg) {
-        guitest::Settle();
-        if (!dlg.isActiveWindow()) {
-            dlg.activateWindow();
-            guitest::Settle();
-        }
     }
     static std::string Lower(Dlg& dlg, int id) {
         return static_cast<CImageButton*>(dlg.GetDlgItem(id))->LowerCaption.Text();
@@ -168,7 +117,6 @@ protected:
         return platform::LoadBitmap(picture).pixel(p - QPoint(dlg.Grid().left, dlg.Grid().top));
     }
 
-    starttest::FakeHost host{false};
 };
 
 // --- Example mode -------------------------------------------------------------------------------
