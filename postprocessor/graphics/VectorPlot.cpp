@@ -71,16 +71,19 @@ void Line(std::initializer_list<std::array<float, 2>> vertices) {
 
 // The colour of an arrow by its modulus: band = trunc((modulus - min) / q) of the scale's five
 // colours. The band is measured against the picked component's range, so with the x or y component
-// it can fall outside 0..4: it is held to the scale's ends.
-int ModulusColour(float modulus, float min, float inv) {
-    const float band = (modulus - min) * inv;
+// it can fall outside 0..4: it is held to the scale's ends. In double: the modulus of two finite
+// floats, or a range end, may lie beyond the float range, and a band that is then no number (an
+// infinite modulus over an infinite range) is held to the end the modulus stands at.
+int ModulusColour(double modulus, double min, double q) {
+    double band = q != 0 ? (modulus - min) / q : 0.0;
+    if (std::isnan(band))
+        band = modulus > min ? kScaleColours - 1 : 0;
     const int b = band < 0 ? 0 : band >= kScaleColours - 1 ? kScaleColours - 1 : static_cast<int>(band);
     return levelColours[static_cast<std::size_t>(b)];
 }
 
 // Step 4 of the arrow plot: slot 3 holds one arrow per position for scale s.
-void DrawArrows(const ResultSet& set, int component, bool byModulus, float s, float min, float q) {
-    const float inv = q != 0 ? 1 / q : 0;
+void DrawArrows(const ResultSet& set, int component, bool byModulus, float s, double min, double q) {
     const float h = 0.2f * s;
     const bool atGauss = set.location == kAtGaussPoints;
     makeobj(TakeDisplaySlot(kResultSlot));
@@ -93,10 +96,10 @@ void DrawArrows(const ResultSet& set, int component, bool byModulus, float s, fl
         float tx = px, ty = py, u = a, v = b;
         if (component == kX) {
             tx = px + s * a;
-            v = atGauss ? 0.1f * q : 0.0f;
+            v = atGauss ? static_cast<float>(0.1 * q) : 0.0f;
         } else if (component == kY) {
             ty = py + s * b;
-            u = atGauss ? 0.1f * q : 0.0f;
+            u = atGauss ? static_cast<float>(0.1 * q) : 0.0f;
         } else {
             tx = px + s * a;
             ty = py + s * b;
@@ -104,8 +107,13 @@ void DrawArrows(const ResultSet& set, int component, bool byModulus, float s, fl
         const std::array<float, 2> tip{tx, ty};
         const std::array<float, 2> barb1{tx + h * (-u + v / 2), ty + h * (-v - u / 2)};
         const std::array<float, 2> barb2{tx + h * (-u - v / 2), ty + h * (-v + u / 2)};
-        if (byModulus)
-            color(ModulusColour(Value(set, kModulus, i), min, inv));
+        if (byModulus) {
+            // The stored modulus is a float: one beyond its range is taken again from x and y.
+            double modulus = Value(set, kModulus, i);
+            if (!std::isfinite(modulus))
+                modulus = std::hypot(static_cast<double>(a), static_cast<double>(b));
+            color(ModulusColour(modulus, min, q));
+        }
         Line({{px, py}, tip, barb1});
         Line({tip, barb2});
     }
@@ -145,9 +153,22 @@ int PlotArrows(const ResultSet& set, int component, bool byModulus) {
     if (component < kX || component > kVectorComponent || set.components.size() < 3)
         return MENU_REFRESH;
     const ResultComponent& picked = set.components[static_cast<std::size_t>(component)];
-    const float min = picked.min, max = picked.max;
+    double min = picked.min, max = picked.max;
+    // A modulus beyond the float range is stored as infinite: the range is then taken again in
+    // double from x and y, so the bands keep their meaning.
+    if (component == kVectorComponent && (!std::isfinite(min) || !std::isfinite(max))) {
+        const Positions at = PositionsOf(set);
+        min = HUGE_VAL;
+        max = -HUGE_VAL;
+        for (int i = 0; i < at.count; ++i) {
+            const double modulus =
+                std::hypot(static_cast<double>(Value(set, kX, i)), static_cast<double>(Value(set, kY, i)));
+            min = std::min(min, modulus);
+            max = std::max(max, modulus);
+        }
+    }
     const float s = AutoVectorScale(set);
-    const float q = (max - min) / 4;
+    const double q = (max - min) / 4;
     AnnounceSet(set);
     BuildColourScale(kScaleColours);
     theModel->plotKind = kVectorPlotKind;

@@ -314,6 +314,23 @@ TEST_F(VectorPlotTest, GaussPointArrowsShiftTheirBarbsByATenthOfTheQuarterRange)
     ExpectPoint(lines[1], 1, tx - 0.020125f, ty + 0.00975f);
 }
 
+// Fluxes finite in single precision whose modulus is not (2.5e38 on both axes: 3.5e38): the arrows
+// coloured by modulus take the bands of the range worked out in double, the three large ones the
+// top colour and the unit one the bottom colour, instead of a band that is no number.
+TEST_F(VectorPlotTest, AModulusBeyondTheFloatRangeKeepsItsBand) {
+    OpenPlacaWith("Flujo suavizado    1    1    2    1    0\n"
+                  "    1  2.5E+38  2.5E+38\n    2  2.5E+38  2.5E+38\n    3  2.5E+38  2.5E+38\n    4  1  0\n");
+    const int set = SetIndex("Flujo suavizado");
+    ASSERT_GE(set, 0);
+    ShowVectorsForSet(set, 2, 0);
+    const Lines lines = SlotLines();
+    ASSERT_EQ(lines.size(), 8u);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(lines[k].colour, 32) << "line " << k;
+    EXPECT_EQ(lines[6].colour, 28);
+    EXPECT_EQ(lines[7].colour, 28);
+    EXPECT_TRUE(kitErrors.empty());
+}
+
 class PrincipalTest : public VectorPlotTest {
 protected:
     void SetUp() override {
