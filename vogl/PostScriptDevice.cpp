@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/AtomicFile.h"
 #include "platform/qt/DrawTypes.h"
 
 namespace {
@@ -179,14 +180,12 @@ int Exit() {
     if (!path || !*path) {
         return 0;
     }
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        return 0;
-    }
-    const bool written = std::fwrite(doc.data(), 1, doc.size(), file) == doc.size();
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    return written && flushed && closed ? 1 : 0;
+    // Through a temporary renamed over the file once all of it reached the disk: a full disk keeps
+    // the previous drawing rather than leaving it cut short.
+    const bool written = platform::ReplaceFile(path, [&doc](std::FILE* file) {
+        return std::fwrite(doc.data(), 1, doc.size(), file) == doc.size();
+    });
+    return written ? 1 : 0;
 }
 
 int Clear() {

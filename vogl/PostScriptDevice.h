@@ -12,8 +12,9 @@
 //   cell's top-left corner at the current position, in a small (cell 52 units) and a large (cell 68
 //   units) size, the two fonts of the screen scaled to the area.
 // - Numbers are written with std::to_chars, so a decimal point whatever the user's locale.
-// - The file named by the last voutput is written when the device ends (popdev, gexit); the exit
-//   entry returns 1 only when the whole file was written (a missing folder or a full disk give 0).
+// - The file named by the last voutput is written when the device ends (popdev, gexit), as a whole:
+//   the exit entry returns 1 only when the whole file was written (a missing folder or a full disk
+//   give 0, and a file of that name keeps its previous contents).
 #include "vogl/VoglDevice.h"
 
 const VoglDevice& PostScriptDevice();

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "RecordingDevice.h"
+#include "platform/testing/WriteFaults.h"
 
 namespace {
 
@@ -144,6 +145,30 @@ TEST_F(PostScriptTest, PopdevReportsAFileThatCouldNotBeWritten) {
     pushdev("cps");
     EXPECT_EQ(popdev(), 0) << "no file named";
     EXPECT_TRUE(errors.empty());
+}
+
+// A disk that fills while the drawing is written (writes beyond a size limit fail, as on a full disk)
+// keeps the previous drawing whole and leaves no temporary beside it.
+TEST_F(PostScriptTest, AFullDiskKeepsThePreviousFile) {
+    const std::filesystem::path folder = "/tmp/shots/postscript-full-disk";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "mesh.cps").string();
+    const std::string previous = "%!PS-Adobe-3.0 EPSF-3.0\n% the drawing saved before\n";
+    std::ofstream(path, std::ios::binary) << previous;
+    const int result = writefaults::RunWithFault(
+        writefaults::Fault::DiskFull,
+        [&] {
+            voutput(path.c_str());
+            pushdev("cps");
+            DrawScene("Malla");
+            return popdev() == 0 ? 0 : 1;
+        },
+        512);
+    EXPECT_EQ(result, 0) << "the device reports the file it could not write";
+    EXPECT_EQ(ReadFile(path), previous);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PostScriptTest, GexitFinishesAnOpenFile) {
