@@ -48,9 +48,12 @@ public:
         return true;
     }
 
-    // " %f": fixed or exponent notation, "inf" and "nan" included (callers decide about those); a
-    // value beyond the float range does not convert.
+    // " %f": fixed or exponent notation, "inf" and "nan" included (callers decide about those). A
+    // value too small for a float reads as the nearest float (0 at the least), as the writers'
+    // double-precision values below the float range are meant; a value beyond the float range does
+    // not convert, and OutOfRange then tells it from a field that is no number.
     bool Float(float& value) {
+        m_outOfRange = false;
         SkipBlanks();
         std::size_t at = m_at;
         if (at < m_text.size() && m_text[at] == '+') {
@@ -62,12 +65,25 @@ public:
         const char* last = m_text.data() + m_text.size();
         float parsed = 0.0f;
         const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
-        if (result.ec != std::errc())
+        if (result.ec == std::errc::result_out_of_range) {
+            if (!Underflows(first, result.ptr)) {
+                m_outOfRange = true;
+                return false;
+            }
+            parsed = *first == '-' ? -0.0f : 0.0f;
+            double wide = 0.0;
+            if (std::from_chars(first, result.ptr, wide, std::chars_format::general).ec == std::errc())
+                parsed = static_cast<float>(wide);
+        } else if (result.ec != std::errc()) {
             return false;
+        }
         value = parsed;
         m_at = static_cast<std::size_t>(result.ptr - m_text.data());
         return true;
     }
+
+    // The last Float failed on a number beyond the float range (not on a field that is no number).
+    bool OutOfRange() const { return m_outOfRange; }
 
     // "%Nc": exactly n characters, blanks included, from where the scan stands.
     bool Chars(std::size_t n, std::string_view& chars) {
@@ -93,6 +109,25 @@ public:
     std::string_view Rest() const { return m_text.substr(m_at); }
 
 private:
+    // Whether the number in [first, last), which a float cannot hold, is too small rather than too
+    // large: by its value as a double, or when even a double cannot hold it, by its exponent's sign.
+    static bool Underflows(const char* first, const char* last) {
+        double wide = 0.0;
+        if (std::from_chars(first, last, wide, std::chars_format::general).ec == std::errc())
+            return wide > -1.0 && wide < 1.0;
+        for (const char* c = first; c + 1 < last; ++c)
+            if (*c == 'e' || *c == 'E')
+                return c[1] == '-';
+        // Digits alone beyond a double: many leading zeros after the point make it small.
+        for (const char* c = first; c < last; ++c) {
+            if (*c >= '1' && *c <= '9')
+                return false;
+            if (*c == '.')
+                return true;
+        }
+        return true;
+    }
+
     static bool IsBlank(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     }
@@ -102,4 +137,5 @@ private:
 
     std::string_view m_text;
     std::size_t m_at = 0;
+    bool m_outOfRange = false;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +26,7 @@ constexpr unsigned kCalcGauss = 20016, kUnknownGaussType = 20017, kMissingPoints
 constexpr unsigned kForResults = 20021, kProcessing = 20022, kResults = 20023;
 constexpr unsigned kCannotAdd = 20025, kOpenFirst = 20026, kMarkerResults = 20027, kErrorReading = 20028;
 constexpr unsigned kAnalysisNames[3] = {20141, 20142, 20143};
+constexpr unsigned kGaussPerElement = 20127, kOutOfRange = 20160;
 
 // Gauss-point tables in natural coordinates: triangles in the area coordinates of nodes 2 and 3,
 // quadrilaterals on -1..1.
@@ -64,11 +68,19 @@ int Fail(unsigned textId, unsigned detailId, long value, int result) {
 
 bool IsFinite(float v) { return std::isfinite(v); }
 
-// A line read inside a block: -2 after the end-of-file or read-error message.
+// The refusal of a line whose values did not read: a value beyond the float range says so, any
+// other fault is a format error.
+int BadLine(const FieldScanner& fields, long lineCounter) {
+    return Fail(fields.OutOfRange() ? kOutOfRange : kBadFormat, kLineNo, lineCounter, -5);
+}
+
+// A line read inside a block: -2 after the end-of-file or read-error message. A last line without
+// its line break is where a writer was stopped: its last number may be cut ("0.20000E+0" of
+// "0.20000E+02"), so it ends the file as the end of the file does.
 int ReadBlockLine(TextFile& file, long& lineCounter, std::string_view& line) {
     ++lineCounter;
     const int read = ReadTextLine(file, line);
-    if (read == -1)
+    if (read == -1 || (read >= 0 && !file.LineEnded()))
         return Fail(kEndOfFile, kLineNo, lineCounter, -2);
     if (read < 0)
         return Fail(kErrorIn, kLineNo, lineCounter, -2);
@@ -76,8 +88,11 @@ int ReadBlockLine(TextFile& file, long& lineCounter, std::string_view& line) {
 }
 
 // Step 1 of both header readers: the first line that does not begin with a number other than 0.
-// The lines passed over are the rest of a block that was abandoned.
-int FindHeaderLine(TextFile& file, long& lineCounter, std::string_view& line) {
+// The lines passed over are the rest of a block that was abandoned; the first of them, when any,
+// goes to skippedRecord. A header cut by the end of the file gives -3 after its message.
+int FindHeaderLine(TextFile& file, long& lineCounter, std::string_view& line, long* skippedRecord) {
+    if (skippedRecord)
+        *skippedRecord = 0;
     for (;;) {
         ++lineCounter;
         const int read = ReadTextLine(file, line);
@@ -85,8 +100,13 @@ int FindHeaderLine(TextFile& file, long& lineCounter, std::string_view& line) {
             return read;
         FieldScanner fields(line);
         long number = 0;
-        if (!fields.Long(number) || number == 0)
+        if (!fields.Long(number) || number == 0) {
+            if (!file.LineEnded())
+                return Fail(kEndOfFile, kLineNo, lineCounter, -3);
             return 1;
+        }
+        if (skippedRecord && *skippedRecord == 0)
+            *skippedRecord = lineCounter;
     }
 }
 
@@ -198,6 +218,20 @@ bool Allocate(std::vector<float>& array, std::size_t n) {
     }
 }
 
+// A results file that is not there is no fault (a mesh may have none); one that is there but
+// cannot be read says so, with the system's reason where it gave one.
+int CannotOpen(const std::string& path) {
+    const int error = errno;
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored))
+        return 0;
+    std::string detail = path;
+    if (error != 0 && error != EINVAL)
+        detail += "\n" + std::string(std::strerror(error));
+    ShowError(LoadResString(kErrorReading), detail, false, 0);
+    return 0;
+}
+
 }  // namespace
 
 std::span<const NaturalPoint> GaussPointTable(ElementFamily family, int count) {
@@ -258,16 +292,17 @@ bool ShapeFunctions(int nodes, double xi, double eta, double N[9]) {
 
 int ReadResultHeader(TextFile& file, long& lineCounter, bool& bareNames, ResultHeader& header) {
     std::string_view line;
-    const int found = FindHeaderLine(file, lineCounter, line);
+    const int found = FindHeaderLine(file, lineCounter, line, nullptr);
     if (found < 0)
         return found;
     bareNames = false;
     return ParseHeader(line, lineCounter, true, bareNames, header);
 }
 
-int ReadNextResultHeader(TextFile& file, long& lineCounter, bool bareNames, ResultHeader& header) {
+int ReadNextResultHeader(TextFile& file, long& lineCounter, bool bareNames, ResultHeader& header,
+                         long* skippedRecord) {
     std::string_view line;
-    const int found = FindHeaderLine(file, lineCounter, line);
+    const int found = FindHeaderLine(file, lineCounter, line, skippedRecord);
     if (found < 0)
         return found;
     return ParseHeader(line, lineCounter, false, bareNames, header);
@@ -316,7 +351,7 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
             if (!fields.Long(number) || !fields.Float(x) || !fields.Float(y) || number < 1 || number > total ||
                 seen[static_cast<std::size_t>(number - 1)] || !IsFinite(x) || !IsFinite(y)) {
                 xy.swap(spareGaussStorage);
-                return Fail(kBadFormat, kLineNo, lineCounter, -5);
+                return BadLine(fields, lineCounter);
             }
             seen[static_cast<std::size_t>(number - 1)] = 1;
             xy[2 * static_cast<std::size_t>(number - 1)] = x;
@@ -345,6 +380,9 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
         }
     }
     const int capacity = set.components.empty() ? 0 : set.components[0].count;
+    // Records are numbered 1..count, each given once: the generated centres that follow the file's
+    // points are this reader's own, never the file's.
+    const long numbers = std::min<long>(capacity, count);
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(capacity), 0);
     for (long i = 0; i < count; ++i) {
         if (ReadBlockLine(file, lineCounter, line) < 0)
@@ -352,10 +390,10 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
         FieldScanner fields(line);
         long number = 0;
         float v[4];
-        bool ok = fields.Long(number) && number >= 1 && number <= capacity && !seen[static_cast<std::size_t>(number - 1)];
+        bool ok = fields.Long(number) && number >= 1 && number <= numbers && !seen[static_cast<std::size_t>(number - 1)];
         for (int k = 0; ok && k < perLine; ++k) ok = fields.Float(v[k]) && IsFinite(v[k]);
         if (!ok)
-            return Fail(kBadFormat, kLineNo, lineCounter, -5);
+            return BadLine(fields, lineCounter);
         seen[static_cast<std::size_t>(number - 1)] = 1;
         set.StoreValues(static_cast<int>(number - 1), v);
     }
@@ -401,12 +439,23 @@ int ReadResultBlocks(TextFile& file) {
     while (read == -5);
     if (read == -2)
         return Fail(kErrorIn, kLineNo, lineCounter, 0);
+    if (read == -3)
+        return 0;
     while (read == 1) {
+        bool kept = false;
         if (header.analysisType == 0) {
             const int positions = ReadGaussPoints(file, lineCounter, header.step, header.dataType, gauss, gaussSetsRead);
             if (positions == -2)
                 return 0;
             gaussRead = gaussRead || positions == 1;
+        } else if (header.location != 1 && gauss.total == 0) {
+            // Values at Gauss points of a model that has none would make an empty set, whose range
+            // is the float range reversed.
+            std::string detail = LoadResString(kLineNo) + "\n" + LoadResString(kGaussPerElement);
+            const std::size_t at = detail.find("%d");
+            if (at != std::string::npos)
+                detail.replace(at, 2, "0");
+            ShowError(LoadResString(kBadFormat), detail, true, lineCounter);
         } else {
             const bool atPoints = header.location == 1;
             const int capacity = atPoints ? m.totalPointCount : gauss.total;
@@ -427,12 +476,21 @@ int ReadResultBlocks(TextFile& file) {
             if (values != -5) {
                 gaussSetsRead = gaussSetsRead || !atPoints;
                 blocks.push_back(std::move(block));
+                kept = true;
             }
         }
-        do read = ReadNextResultHeader(file, lineCounter, bareNames, header);
-        while (read == -5);
+        long extraRecord = 0;
+        read = ReadNextResultHeader(file, lineCounter, bareNames, header, &extraRecord);
+        // More records than the block's points or Gauss points: the results of another mesh.
+        if (kept && extraRecord != 0) {
+            blocks.pop_back();
+            Fail(kBadFormat, kLineNo, extraRecord, 0);
+        }
+        while (read == -5) read = ReadNextResultHeader(file, lineCounter, bareNames, header);
         if (read == -2)
             return Fail(kErrorIn, kLineNo, lineCounter, 0);
+        if (read == -3)
+            return 0;
     }
     SetStatusText2(LoadResString(kProcessing), LoadResString(kResults));
     if (!blocks.empty()) {
@@ -460,7 +518,7 @@ int LoadResults(const std::string& path) {
     if (m->resultsInMeshFile) {
         shownName = m->fileName;
         if (!file.Open(m->fileName))
-            return 0;
+            return CannotOpen(shownName);
         const std::string marker = LoadResString(kMarkerResults);
         std::string_view line;
         bool found = false;
@@ -474,9 +532,14 @@ int LoadResults(const std::string& path) {
             return 0;
         }
     } else if (!file.Open(path)) {
-        return 0;
+        return CannotOpen(path);
     }
-    if (!ReadResultBlocks(file)) {
+    bool read = false;
+    {
+        const MessageFileScope naming(shownName);
+        read = ReadResultBlocks(file) != 0;
+    }
+    if (!read) {
         file.Close();
         ResetStatusText();
         ShowError(LoadResString(kErrorReading), shownName, false, 0);

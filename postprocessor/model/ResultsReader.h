@@ -42,10 +42,12 @@ struct GaussState {
 int LoadResults(const std::string& path);
 // 1: the file was read to its end (and closed); 0: the read failed (and the file is closed).
 int ReadResultBlocks(TextFile& file);
-// 1 header read, -1 end of file, -2 read error, -5 bad header (message shown). The first header
-// decides bare-name mode; later headers take it as given.
+// 1 header read, -1 end of file, -2 read error, -3 header cut by the end of the file (message
+// shown), -5 bad header (message shown). The first header decides bare-name mode; later headers take
+// it as given. skippedRecord: the first record line passed over before the header, or 0.
 int ReadResultHeader(TextFile& file, long& lineCounter, bool& bareNames, ResultHeader& header);
-int ReadNextResultHeader(TextFile& file, long& lineCounter, bool bareNames, ResultHeader& header);
+int ReadNextResultHeader(TextFile& file, long& lineCounter, bool bareNames, ResultHeader& header,
+                         long* skippedRecord = nullptr);
 // 1, -2 (fatal) or -5 (block skipped). gaussSetsRead: sets at Gauss points were kept in this read,
 // so the Gauss point total must not change under them.
 int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gaussDataType, GaussState& gauss,

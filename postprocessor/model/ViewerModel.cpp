@@ -23,6 +23,11 @@ constexpr unsigned kMaterialsMemory = 20111, kPointNo = 20116, kAtPoint = 20117;
 constexpr unsigned kErrorInLine = 20118, kAfterPoints = 20119;
 constexpr unsigned kEdgeMemory[4] = {20112, 20113, 20114, 20115};
 constexpr unsigned kMarkerGeometry = 20094;
+constexpr unsigned kOutOfRange = 20160;
+
+// Coordinates up to this magnitude keep the world window (up to 2.1 times the largest), the
+// generated centres and the Gauss positions within the float range.
+constexpr float kLargestCoordinate = 1e37f;
 
 // Triangles per element, sides per element (consecutive node pairs around it) and generated
 // centres, by nodes per element.
@@ -214,15 +219,22 @@ int MeshReader::ReadPoints() {
     if (!::Allocate(seen, static_cast<std::size_t>(m.pointCount)))
         return Fail(kMemory, kPointsMemory, m.totalPointCount);
     for (long j = 1; j <= m.pointCount; ++j) {
-        if (ReadTextLine(m_file, m_line) < 0)
+        // A last line without its line break was cut while it was written: its last number may be
+        // short of digits.
+        if (ReadTextLine(m_file, m_line) < 0 || !m_file.LineEnded())
             return Fail(kErrorIn, kPointNo, j);
         FieldScanner fields(m_line);
         long k = 0;
         float x = 0, y = 0;
         // A point outside 1..P, met twice, or at a coordinate beyond the float range is refused.
-        if (!fields.Long(k) || !fields.Float(x) || !fields.Float(y) || k < 1 || k > m.pointCount ||
-            seen[static_cast<std::size_t>(k - 1)] || !std::isfinite(x) || !std::isfinite(y))
+        const bool read = fields.Long(k) && fields.Float(x) && fields.Float(y);
+        if (!read && fields.OutOfRange())
+            return Fail(kOutOfRange, kAtPoint, j);
+        if (!read || k < 1 || k > m.pointCount || seen[static_cast<std::size_t>(k - 1)] || !std::isfinite(x) ||
+            !std::isfinite(y))
             return Fail(kBadFormat, kAtPoint, j);
+        if (std::fabs(x) > kLargestCoordinate || std::fabs(y) > kLargestCoordinate)
+            return Fail(kOutOfRange, kAtPoint, j);
         seen[static_cast<std::size_t>(k - 1)] = 1;
         m.xMax = std::max(m.xMax, x);
         m.xMin = std::min(m.xMin, x);
@@ -242,7 +254,7 @@ int MeshReader::ReadElements() {
         return Fail(kMemory, kMaterialsMemory, m_model.triangleCount);
     int sides = 0;
     for (long l = 1; l <= m_model.elementCount; ++l) {
-        if (ReadTextLine(m_file, m_line) < 0)
+        if (ReadTextLine(m_file, m_line) < 0 || !m_file.LineEnded())
             return Fail(kErrorIn, kElementNo, l);
         if (!ReadElement(l, m_line, seen, sides))
             return Fail(kBadFormat, kElementNo, l);
@@ -448,6 +460,7 @@ int ParseModelFile(TextFile& file) {
         theModel = new ViewerModel();
         ResetModel();
     }
+    const MessageFileScope naming(file.Path());
     const int result = MeshReader(file, *theModel).Read();
     file.Close();
     return result;

@@ -1,6 +1,10 @@
 #include "postprocessor/model/ViewerUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <climits>
@@ -60,6 +64,8 @@ std::string FormatDetail(const std::string& format, long value) {
 
 StatusLine* g_statusLine = nullptr;
 
+constexpr unsigned kFileLine = 20124;  // "Archivo: '%s'."
+
 void PutStatus(const std::string& text) {
     if (g_statusLine)
         g_statusLine->SetStatusPaneText(text);
@@ -67,9 +73,27 @@ void PutStatus(const std::string& text) {
 
 }  // namespace
 
+namespace {
+const std::string* g_messageFile = nullptr;
+}  // namespace
+
+MessageFileScope::MessageFileScope(const std::string& path) : m_previous(g_messageFile), m_path(path) {
+    g_messageFile = &m_path;
+}
+
+MessageFileScope::~MessageFileScope() { g_messageFile = m_previous; }
+
 int ShowError(const std::string& text, const std::string& detail, bool useFormat, long value) {
-    const std::string shown = useFormat ? FormatDetail(detail, value) : detail;
-    return MessageBoxText(text + " " + shown, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    std::string shown = text + " " + (useFormat ? FormatDetail(detail, value) : detail);
+    if (g_messageFile) {
+        // The path is put in as it stands: it is never read as a format.
+        std::string file = LoadResString(kFileLine);
+        const std::size_t at = file.find("%s");
+        if (at != std::string::npos)
+            file.replace(at, 2, *g_messageFile);
+        shown += "\n" + file;
+    }
+    return MessageBoxText(shown, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 int ShowErrorIds(unsigned textId, unsigned detailId, long value) {
@@ -109,12 +133,31 @@ TextFile::~TextFile() {
 
 bool TextFile::Open(const std::string& path) {
     Close();
-    // Binary: the reader strips LF and CR LF itself, the same on every system.
-    m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file)
+    m_path = path;
+    m_lineEnded = true;
+    // Opened without waiting (opening a named pipe waits for a writer otherwise), then kept only
+    // when it is a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
     struct stat info {};
-    m_size = (fstat(fileno(m_file), &info) == 0 && S_ISREG(info.st_mode)) ? info.st_size : -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        ::close(fd);
+        return false;
+    }
+    // Binary: the reader strips LF and CR LF itself, the same on every system.
+    m_file = fdopen(fd, "rb");
+    if (!m_file) {
+        ::close(fd);
+        return false;
+    }
+    m_size = info.st_size;
     return true;
 }
 
@@ -141,7 +184,8 @@ int ReadTextLine(TextFile& file, std::string_view& line) {
     if (read < 0)
         return std::ferror(file.m_file) ? -2 : -1;
     std::size_t length = static_cast<std::size_t>(read);
-    if (length > 0 && file.m_buffer[length - 1] == '\n')
+    file.m_lineEnded = length > 0 && file.m_buffer[length - 1] == '\n';
+    if (file.m_lineEnded)
         --length;
     if (length > 0 && file.m_buffer[length - 1] == '\r')
         --length;

@@ -23,6 +23,20 @@ int ShowError(const std::string& text, const std::string& detail, bool useFormat
 int ShowErrorIds(unsigned textId, unsigned detailId, long value);
 int ShowErrorIds(unsigned textId, unsigned detailId);
 
+// While one exists, every error box names the file being read: its text gains a line
+// "Archivo: '<path>'.". The innermost scope wins.
+class MessageFileScope {
+public:
+    explicit MessageFileScope(const std::string& path);
+    ~MessageFileScope();
+    MessageFileScope(const MessageFileScope&) = delete;
+    MessageFileScope& operator=(const MessageFileScope&) = delete;
+
+private:
+    const std::string* m_previous;
+    std::string m_path;
+};
+
 // The first pane of the main frame's status bar; the empty text shows the frame's idle prompt.
 class StatusLine {
 public:
@@ -46,8 +60,15 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
+    // Regular files only: a named pipe or a device would block the program waiting for a writer, or
+    // never end. errno tells why an open failed (EINVAL for a file that is not regular).
     bool Open(const std::string& path);
     bool IsOpen() const { return m_file != nullptr; }
+    // The path given to the last Open, for messages.
+    const std::string& Path() const { return m_path; }
+    // Whether the line read last ended with a line break: a last line without one is where a file
+    // was cut while it was written (every writer ends each line).
+    bool LineEnded() const { return m_lineEnded; }
     void Close();
     std::FILE* Stream() const { return m_file; }
     // Bytes from the read position to the end of the file (INT64_MAX when it cannot be told): a
@@ -60,6 +81,8 @@ private:
     char* m_buffer = nullptr;
     std::size_t m_capacity = 0;
     std::int64_t m_size = -1;
+    std::string m_path;
+    bool m_lineEnded = true;
 };
 
 // One whole line, whatever its length, without its line end (LF or CR LF); a last line without a

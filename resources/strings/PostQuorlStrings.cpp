@@ -144,6 +144,8 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {20151, "Error en la librería gráfica!"},
     // Our own: a file named to the program that cannot be opened.
     {20152, "No se puede abrir el archivo '%s'."},
+    // Our own: a number in a mesh or results file beyond the range of the values shown.
+    {20160, "Valor fuera de rango"},
     // Our own: a PostScript file the output device could not write.
     {20170, "No se pudo escribir el archivo '%s'."},
     // Our own prompts of the view and frame commands.

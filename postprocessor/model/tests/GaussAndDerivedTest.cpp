@@ -54,7 +54,7 @@ TEST_F(GaussTest, SixNodeTriangleThreePoints) {
     EXPECT_TRUE(Messages().empty());
     ExpectGauss({{2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}, {1.0 / 6, 1.0 / 6}});
     LoadText("m.res", "Puntos de Gauss    0    2    1    0\n");
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Imposible calc 2 GaussP."});
+    EXPECT_EQ(Messages(), NamingFile({"Imposible calc 2 GaussP."}, folder / "m.res"));
 }
 
 // Undistorted 8- and 9-node rectangles 2 x 4 at (0, 0): x = 1 + xi, y = 2 + 2 eta.

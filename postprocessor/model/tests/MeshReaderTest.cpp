@@ -153,10 +153,36 @@ const MeshCase kMeshCases[] = {
      }(),
      {},
      [](const ViewerModel& m) { EXPECT_EQ(m.elemMaterial, (std::vector<std::uint8_t>{1})); }},
-    {"LastLineWithoutLineBreak",
-     Mesh(" 1 3 3", {"1 0 0", "2 1 0", "3 0 1"}, {}) + "1 1 2 3 2",
+    // Mended: a last line without its line break is where the writer was stopped; its last number
+    // may be short of digits (node 1 for 11, the default material for none), so it is refused.
+    {"LastLineWithoutLineBreak", Mesh(" 1 3 3", {"1 0 0", "2 1 0", "3 0 1"}, {}) + "1 1 2 3 2", {"Error en elemento[ 1]."}, nullptr},
+    {"CutInsideTheLastElementLine",
+     Mesh(" 1 11 3", {"1 0 0", "2 1 0", "3 2 0", "4 3 0", "5 4 0", "6 5 0", "7 6 0", "8 7 0", "9 8 0", "10 9 0", "11 9 1"}, {}) +
+         "1 1 2 1",
+     {"Error en elemento[ 1]."},
+     nullptr},
+    {"CutInsideAPointLine", Mesh(" 1 3 3", {"1 0 0", "2 1 0"}, {}).substr(0, Mesh(" 1 3 3", {"1 0 0", "2 1 0"}, {}).find("elementos")) + "3 0",
+     {"Error en punto nº 3."},
+     nullptr},
+    // Mended: a coordinate beyond the float range says so; one whose window would leave the float
+    // range (the window reaches 2.1 times the largest coordinate) is refused as beyond the range.
+    {"PointBeyondTheFloatRange", Mesh(" 1 3 3", {"1 0 0", "2 1e39 0", "3 0 1"}, {"1 1 2 3"}), {"Valor fuera de rango en punto # 2."}, nullptr},
+    {"PointAtTheFloatLimit", Mesh(" 1 3 3", {"1 0 0", "2 -3.4e38 0", "3 0 1"}, {"1 1 2 3"}), {"Valor fuera de rango en punto # 2."}, nullptr},
+    {"LargestCoordinatesKeepAFiniteWindow",
+     Mesh(" 1 3 3", {"1 -1e37 0", "2 1e37 0", "3 0 1e37"}, {"1 1 2 3 1"}),
      {},
-     [](const ViewerModel& m) { EXPECT_EQ(m.elemMaterial, (std::vector<std::uint8_t>{2})); }},
+     [](const ViewerModel& m) {
+         // dx = 2e37 >= dy = 1e37: margins 0.05 dx across and (dx - dy) / 2 + 0.05 dx upwards.
+         EXPECT_FLOAT_EQ(Window(m, 0), -1.1e37f);
+         EXPECT_FLOAT_EQ(Window(m, 1), -0.6e37f);
+         EXPECT_FLOAT_EQ(Window(m, 2), 1.1e37f);
+         EXPECT_FLOAT_EQ(Window(m, 3), 1.6e37f);
+     }},
+    // Mended: a value below the float range reads as 0, as a double-precision writer meant it.
+    {"CoordinateBelowTheFloatRangeReadsAsZero",
+     Mesh(" 1 3 3", {"1 0 0", "2 1 1.00000E-50", "3 0 1"}, {"1 1 2 3 1"}),
+     {},
+     [](const ViewerModel& m) { EXPECT_EQ(m.points[3], 0.0f); }},
     // Mended: counts below 1 and counts the file cannot hold are refused before any allocation.
     {"NoElements", Mesh(" 0 3 3", {"1 0 0", "2 1 0", "3 0 1"}, {}), {"Formato no soportado."}, nullptr},
     {"NegativePoints", Mesh(" 1 -5 3", {}, {"1 1 2 3 1"}), {"Formato no soportado."}, nullptr},
@@ -216,7 +242,7 @@ class MeshCaseTest : public ModelTest, public ::testing::WithParamInterface<Mesh
 TEST_P(MeshCaseTest, ReadsOrRefusesWithItsMessages) {
     const MeshCase& c = GetParam();
     const int result = OpenText("m.dat", c.text);
-    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(Messages(), NamingFile(c.messages, folder / "m.dat"));
     if (c.messages.empty()) {
         ASSERT_EQ(result, 254);
         EXPECT_FALSE(theModel->fileName.empty());
@@ -259,7 +285,7 @@ TEST_F(MeshReaderTest, AllocationFailuresAreReported) {
         FailModelAllocationForTest(static_cast<int>(k) + 1);
         EXPECT_EQ(OpenText("m.dat", text), 0);
         FailModelAllocationForTest(0);
-        EXPECT_EQ(Messages(), std::vector<std::string>{expected[k]});
+        EXPECT_EQ(Messages(), NamingFile({expected[k]}, folder / "m.dat"));
         EXPECT_TRUE(theModel->fileName.empty());
     }
 }

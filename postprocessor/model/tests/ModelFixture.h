@@ -49,6 +49,12 @@ inline std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+// The messages shown while a file is read name it on a last line of their own.
+inline std::vector<std::string> NamingFile(std::vector<std::string> messages, const fs::path& file) {
+    for (std::string& message : messages) message += "\nArchivo: '" + file.string() + "'.";
+    return messages;
+}
+
 // Every test starts without a model record and leaves none behind.
 class ModelTest : public ::testing::Test {
 protected:

@@ -88,7 +88,9 @@ const std::string kTemperature = "Temperatura        1    1    1    1    0";
 struct ResultsCase {
     const char* name;
     std::string text;
-    std::vector<std::string> messages;  // "@" stands for the results file's path
+    // "@" stands for the results file's path; every message without it names the file on a line of
+    // its own.
+    std::vector<std::string> messages;
     std::function<void(const ViewerModel&)> check;
 };
 
@@ -171,7 +173,7 @@ const ResultsCase kResultsCases[] = {
     {"NamesFollow",
      Block("Flujo              1    1    2    1    1\nQx\nQy", 2),
      {},
-     [](const ViewerModel& m) {
+     [](const ViewerModel&) {
          EXPECT_EQ(Labels(Set(0, 0, 0).componentMenu.get()), (std::vector<std::string>{"Qx", "Qy", "|Flujo          |", "Atrás"}));
      }},
     {"NameLineStartingWithADigit",
@@ -193,7 +195,36 @@ const ResultsCase kResultsCases[] = {
     {"ValueNumberZero", kTemperature + "\n0 1\n2 2\n3 3\n4 4\n", {"Formato incorrecto línea nº. 2."}, NoAnalysis},
     {"ValueNumberTwice", kTemperature + "\n1 1\n1 2\n3 3\n4 4\n", {"Formato incorrecto línea nº. 3."}, NoAnalysis},
     {"ValueNotFinite", kTemperature + "\n1 1\n2 nan\n3 3\n4 4\n", {"Formato incorrecto línea nº. 3."}, NoAnalysis},
-    {"ValueBeyondTheFloatRange", kTemperature + "\n1 1\n2 2\n3 1e60\n4 4\n", {"Formato incorrecto línea nº. 4."}, NoAnalysis},
+    // Mended: a value beyond the float range says so; one below it reads as 0 (the core writes
+    // double-precision values such as 1.00000E-50).
+    {"ValueBeyondTheFloatRange", kTemperature + "\n1 1\n2 2\n3 1e60\n4 4\n", {"Valor fuera de rango línea nº. 4."}, NoAnalysis},
+    {"ValueBelowTheFloatRangeReadsAsZero",
+     kTemperature + "\n1 1\n2 1.00000E-50\n3 -1e-400\n4 4\n",
+     {},
+     [](const ViewerModel&) {
+         EXPECT_EQ(Value(Set(0, 0, 0), 0, 1), 0.0f);
+         EXPECT_EQ(Value(Set(0, 0, 0), 0, 2), 0.0f);
+         EXPECT_EQ(Value(Set(0, 0, 0), 0, 3), 4.0f);
+     }},
+    // Mended: a last line without its line break was cut while written ("0.20000E+0" of
+    // "0.20000E+02"): the end of the file, and no results from the read.
+    {"LastNumberCut", kTemperature + "\n1 1\n2 2\n3 3\n4  0.20000E+0", {"Final de archivo  línea nº. 5.", "Error leyendo resultados: @"}, NoAnalysis},
+    {"HeaderCutAtTheEnd",
+     Block(kTemperature) + "Flujo suavizado    1",
+     {"Final de archivo  línea nº. 6.", "Error leyendo resultados: @"},
+     NoAnalysis},
+    // Mended: more records than the mesh has points are the results of another mesh: the block is
+    // refused at the first record too many, and the next block is read.
+    {"MoreRecordsThanPoints",
+     kTemperature + "\n1 1\n2 2\n3 3\n4 4\n5 5\n" + Block("Flujo suavizado    1    1    2    1    0", 2),
+     {"Formato incorrecto línea nº. 6."},
+     [](const ViewerModel& m) { EXPECT_EQ(SetNames(m), std::vector<std::string>{"Flujo suavizado"}); }},
+    // Mended: values at Gauss points of a model without Gauss points are refused (an empty set would
+    // show the float range reversed as its minimum and maximum).
+    {"GaussValuesWithoutGaussPoints",
+     "Tension            1    1    1    2    0\n1 5\n2 6\n" + Block(kTemperature),
+     {"Formato incorrecto línea nº. 1.\n0 Puntos de Gauss por elemento"},
+     [](const ViewerModel& m) { EXPECT_EQ(SetNames(m), std::vector<std::string>{"Temperatura    "}); }},
     // Mended: Gauss counts below 1, positions numbered twice, and a count that would change under
     // sets at Gauss points already read.
     {"GaussCountZero",
@@ -231,7 +262,7 @@ const ResultsCase kResultsCases[] = {
          return text;
      }(),
      {"S16             Demasiados resultados, paso 1"},
-     [](const ViewerModel& m) { EXPECT_EQ(Step(0, 0).setCount, 16); }},
+     [](const ViewerModel&) { EXPECT_EQ(Step(0, 0).setCount, 16); }},
 };
 
 class ResultsCaseTest : public ModelTest, public ::testing::WithParamInterface<ResultsCase> {};
@@ -246,6 +277,8 @@ TEST_P(ResultsCaseTest, ReadsOrReportsWithItsMessages) {
         const std::size_t at = message.find('@');
         if (at != std::string::npos)
             message.replace(at, 1, path);
+        else
+            message = NamingFile({message}, path)[0];
         expected.push_back(message);
     }
     EXPECT_EQ(Messages(), expected);
