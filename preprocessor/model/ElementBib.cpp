@@ -1,5 +1,10 @@
 #include "preprocessor/model/ElementBib.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "preprocessor/model/Node.h"
 #include "preprocessor/model/ProjectFields.h"
 
@@ -28,29 +33,41 @@ bool CElementBib::WriteLine(std::string* out, int number) {
 }
 
 bool CElementBib::ReadLine(const CTaggedString& line, int number) {
+    // The line is split once: a name of many words must not cost a split of the line per word.
+    const std::string& text = line.Text();
+    std::vector<std::string_view> tokens;
+    for (size_t pos = text.find_first_not_of(kDelimiters); pos != std::string::npos;
+         pos = text.find_first_not_of(kDelimiters, pos)) {
+        const size_t end = std::min(text.find_first_of(kDelimiters, pos), text.size());
+        tokens.emplace_back(text.data() + pos, end - pos);
+        pos = end;
+    }
+    // Token n (from 1) alone, converted by the same rules as a token of the whole line.
+    auto token = [&tokens](size_t n) {
+        return CTaggedString(n <= tokens.size() ? std::string(tokens[n - 1]) : std::string());
+    };
     m_nWriteNumber = 0;
-    m_nReadNumber = line.GetTokenInt(1, kDelimiters);
+    m_nReadNumber = token(1).GetTokenInt(1, kDelimiters);
     if (m_nReadNumber == 0)
         return false;
     m_nNumber = number;
-    m_dConductivityX = line.GetTokenDouble(2, kDelimiters);
-    m_dConductivityY = line.GetTokenDouble(3, kDelimiters);
-    m_dConvection = line.GetTokenDouble(4, kDelimiters);
-    m_dHeatGeneration = line.GetTokenDouble(5, kDelimiters);
-    m_dDensity = line.GetTokenDouble(6, kDelimiters);
+    double* const values[] = {&m_dConductivityX, &m_dConductivityY, &m_dConvection, &m_dHeatGeneration, &m_dDensity};
+    bool readable = true;
+    for (size_t k = 0; k < std::size(values); ++k) {
+        *values[k] = token(2 + k).GetTokenDouble(1, kDelimiters);
+        readable = readable && projectfields::Readable(*values[k]);
+    }
     // The name is every word after the values, of any number, joined by single blanks.
     std::string name;
-    for (int n = 7;; ++n) {
-        const CTaggedString word = line.GetToken(n, kDelimiters);
-        if (word.IsEmpty())
-            break;
+    for (size_t n = 7; n <= tokens.size(); ++n) {
         if (!name.empty())
             name += ' ';
-        name += word.Text();
+        name += tokens[n - 1];
     }
     if (!name.empty())
         m_Name = name;
-    return true;
+    // A value Quorl's core refuses (not finite, or beyond its limit) refuses the line.
+    return readable;
 }
 
 COLORREF CElementBib::GetColor() const { return GetColor(m_nNumber); }

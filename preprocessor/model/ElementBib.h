@@ -18,8 +18,9 @@ public:
 
     // Without out, only stores number as the write number; with it, also appends the line.
     bool WriteLine(std::string* out, int number);
-    // Clears the write number and reads a line; FALSE when its material number reads 0. The
-    // material takes number as its number. An empty name on the line keeps the name it has.
+    // Clears the write number and reads a line; FALSE when its material number reads 0 or a value
+    // is one Quorl's core refuses (not finite, or beyond its limit). The material takes number as
+    // its number. An empty name on the line keeps the name it has.
     bool ReadLine(const CTaggedString& line, int number);
 
     // Fill colour of the elements of this material when they are drawn in material colours: a table

@@ -51,7 +51,7 @@ bool CNode::ReadCoordinates(const CTaggedString& line) {
         return false;
     m_dX = line.GetTokenDouble(2, kDelimiters);
     m_dY = line.GetTokenDouble(3, kDelimiters);
-    return true;
+    return projectfields::Readable(m_dX) && projectfields::Readable(m_dY);
 }
 
 bool CNode::ReadPrescribed(const CTaggedString& line) {
@@ -59,7 +59,7 @@ bool CNode::ReadPrescribed(const CTaggedString& line) {
         return false;
     m_bPrescribed = line.GetTokenInt(2, kDelimiters) == 1 ? 1 : 0;
     m_dPrescribedTemperature = line.GetTokenDouble(3, kDelimiters);
-    return true;
+    return projectfields::Readable(m_dPrescribedTemperature);
 }
 
 bool CNode::ReadPointFlux(const CTaggedString& line) {
@@ -67,14 +67,14 @@ bool CNode::ReadPointFlux(const CTaggedString& line) {
         return false;
     m_dPointFlux = line.GetTokenDouble(2, kDelimiters);
     m_bPointFlux = 1;
-    return true;
+    return projectfields::Readable(m_dPointFlux);
 }
 
 bool CNode::ReadInitialTemperature(const CTaggedString& line) {
     if (line.GetTokenInt(1, kDelimiters) != m_nNumber)
         return false;
     m_dInitialTemperature = line.GetTokenDouble(2, kDelimiters);
-    return true;
+    return projectfields::Readable(m_dInitialTemperature);
 }
 
 bool CNode::CollectElements(std::vector<CMeshElement*>& elements, const COndriselDoc& document) const {

@@ -126,7 +126,11 @@ bool COndriselDoc::OnSaveDocument(const std::string& path) {
         m_bModified = false;
         return true;
     }
-    platform::ShowMessageBox(platform::LoadString(kCannotSave), platform::MB_OK);
+    // The file's name and, where the system gave one, why it could not be written.
+    std::string text = path + ":\n\n" + platform::LoadString(kCannotSave);
+    if (!m_SaveFailure.empty())
+        text += "\n" + m_SaveFailure;
+    platform::ShowMessageBox(text, platform::MB_OK);
     return false;
 }
 

@@ -165,8 +165,11 @@ private:
     // Fails a section that would run past the end of the file: the counter names the first line
     // that is not there.
     bool Fits(CProjectLines& file, long long lines);
-    // Shows the section message id formatted with the line counter (exclamation icon).
+    // Shows the section message id formatted with the line counter (exclamation icon), after the
+    // name of the file.
     void SectionMessage(unsigned id) const;
+    // Whether every real the file would hold reads back (finite, within the core's limit).
+    bool ValuesReadBack() const;
     // Element, loaded-side and convection-side references by number; FALSE with the message of the
     // first that names what is not there.
     bool ResolveReferences();
@@ -185,9 +188,16 @@ private:
         bool operator==(const FileStatus&) const = default;
     };
     FileStatus m_FileStatus;
+    // The file being read, for the messages; the line of a failure that had no message of its own
+    // (0: none), which the closing "unexpected format" message names.
+    std::string m_ReadingPath;
+    int m_nUnreportedLine = 0;
+    // Why the last save failed, shown after "Imposible guardar documento." (empty: said already).
+    std::string m_SaveFailure;
     // Lines of the elements and sides read last, for the messages of the reference check.
     std::vector<std::pair<CMeshElement*, int>> m_ElementLines;
     std::vector<std::pair<CSide*, int>> m_LoadedSideLines;
+    std::vector<std::pair<CSide*, int>> m_ConvectionSideLines;
     // Nodes of the file being read by number (1..read node count).
     std::vector<CNode*> m_NodesByNumber;
     CNode* NodeByNumber(int number) const;

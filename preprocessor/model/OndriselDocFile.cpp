@@ -1,6 +1,8 @@
 // COndriselDoc: the project file, written and read section by section.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 
@@ -31,6 +33,8 @@ constexpr unsigned kPointFluxMessage = 67;
 constexpr unsigned kLoadedSideMessage = 68;
 constexpr unsigned kMixedTransient = 72;
 constexpr unsigned kUnexpectedFormat = 61728;
+constexpr unsigned kLineNumber = 75;
+constexpr unsigned kValuesNotReadable = 76;
 
 // A string-table text with its "%d" replaced by a number; the text is never used as a format.
 std::string TextWithNumber(unsigned id, int number) {
@@ -76,12 +80,20 @@ std::string ClosingLine(const std::string& path) {
     return head + "fv\n";
 }
 
-// Writes the whole text to path, or leaves path as it was (a full disk, a folder that takes no file).
-bool SaveText(const std::string& path, const std::string& text) {
-    return platform::ReplaceFile(path, [&](std::FILE* file) {
-        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    });
+// Writes the whole text to path, or leaves path as it was (a full disk, a folder that takes no file);
+// failure tells the system's reason.
+bool SaveText(const std::string& path, const std::string& text, std::string& failure) {
+    errno = 0;
+    if (platform::ReplaceFile(path, [&](std::FILE* file) {
+            return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        }))
+        return true;
+    failure = errno != 0 ? std::strerror(errno) : std::string();
+    return false;
 }
+
+// A message about the file at path: its name, then the text.
+std::string AboutFile(const std::string& path, const std::string& text) { return path + ":\n\n" + text; }
 
 bool LooksReal(const CTaggedString& token) { return token.Text().find_first_of(".eE") != std::string::npos; }
 
@@ -105,10 +117,43 @@ bool ForEachByNumber(const std::list<std::unique_ptr<Item>>& items, int count, V
 }
 
 bool COndriselDoc::WriteText(const std::string& path) {
+    m_SaveFailure.clear();
+    // A real the readers refuse would make a file that does not open again.
+    if (!ValuesReadBack()) {
+        m_SaveFailure = platform::LoadString(kValuesNotReadable);
+        return false;
+    }
     std::string out;
-    if (!ComposeText(path, out) || !SaveText(path, out))
+    if (!ComposeText(path, out) || !SaveText(path, out, m_SaveFailure))
         return false;
     m_bModified = false;
+    return true;
+}
+
+bool COndriselDoc::ValuesReadBack() const {
+    using projectfields::Readable;
+    for (const auto& node : m_Nodes) {
+        if (!Readable(node->m_dX) || !Readable(node->m_dY) ||
+            (node->m_bPrescribed && !Readable(node->m_dPrescribedTemperature)) ||
+            (node->m_bPointFlux && !Readable(node->m_dPointFlux)) ||
+            (m_Problem.GetType() != 0 && !Readable(node->m_dInitialTemperature)))
+            return false;
+    }
+    for (const auto& material : m_Materials) {
+        for (double value : {material->m_dConductivityX, material->m_dConductivityY, material->m_dConvection,
+                             material->m_dHeatGeneration, material->m_dDensity})
+            if (!Readable(value))
+                return false;
+    }
+    for (const auto& side : m_LoadedSides) {
+        for (double value : side->m_dValues)
+            if (!Readable(value))
+                return false;
+    }
+    if (m_Problem.GetType() != 0 &&
+        (!Readable(m_Problem.m_dTimeIncrement) || !Readable(m_Problem.m_dAlpha) ||
+         !Readable(m_Problem.m_dInitialTemperature)))
+        return false;
     return true;
 }
 
@@ -295,7 +340,7 @@ bool COndriselDoc::IsProjectFile(const std::string& path) const {
 
 bool COndriselDoc::ReadFile(const std::string& path) {
     if (!IsProjectFile(path)) {
-        platform::ShowMessageBox(platform::LoadString(kUnexpectedFormat), platform::MB_OK);
+        platform::ShowMessageBox(AboutFile(path, platform::LoadString(kUnexpectedFormat)), platform::MB_OK);
         return false;
     }
     m_pHost->BeginWaitCursor();
@@ -304,7 +349,11 @@ bool COndriselDoc::ReadFile(const std::string& path) {
     const bool read = ReadText(path);
     m_pHost->EndWaitCursor();
     if (!read) {
-        platform::ShowMessageBox(platform::LoadString(kUnexpectedFormat), platform::MB_OK);
+        // A section without a message of its own names its line here.
+        std::string text = platform::LoadString(kUnexpectedFormat);
+        if (m_nUnreportedLine > 0)
+            text += "\n" + TextWithNumber(kLineNumber, m_nUnreportedLine);
+        platform::ShowMessageBox(AboutFile(path, text), platform::MB_OK);
         // Half a problem under the name of a file would overwrite that file at the next save: the
         // document starts afresh, without a path.
         DeleteContents();
@@ -333,7 +382,8 @@ bool COndriselDoc::Fits(CProjectLines& file, long long lines) {
 }
 
 void COndriselDoc::SectionMessage(unsigned id) const {
-    platform::ShowMessageBox(TextWithNumber(id, m_nLineCounter), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::ShowMessageBox(AboutFile(m_ReadingPath, TextWithNumber(id, m_nLineCounter)),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 CNode* COndriselDoc::NodeByNumber(int number) const {
@@ -343,25 +393,34 @@ CNode* COndriselDoc::NodeByNumber(int number) const {
 }
 
 bool COndriselDoc::ReadText(const std::string& path) {
+    m_ReadingPath = path;
+    m_nUnreportedLine = 0;
     CProjectLines file;
     if (!file.Open(path))
         return false;
     m_nLineCounter = 0;
     m_ElementLines.clear();
     m_LoadedSideLines.clear();
+    m_ConvectionSideLines.clear();
     m_NodesByNumber.clear();
 
     CTaggedString line;
-    if (!NextLine(file, line))
+    if (!NextLine(file, line)) {
+        m_nUnreportedLine = m_nLineCounter;
         return false;
+    }
     if (line.GetTokenInt(1, kDelimiters) > 1)
         Warn(kManyProblems);
-    if (!NextLine(file, line))
+    if (!NextLine(file, line)) {
+        m_nUnreportedLine = m_nLineCounter;
         return false;
+    }
     m_Problem.m_Title = line.Text();
 
-    if (!ReadControlLine(file))
+    if (!ReadControlLine(file)) {
+        m_nUnreportedLine = m_nLineCounter;
         return false;
+    }
     struct Section {
         bool (COndriselDoc::*read)(CProjectLines&);
         unsigned message;  // 0: none of its own
@@ -377,6 +436,8 @@ bool COndriselDoc::ReadText(const std::string& path) {
         if (!(this->*section.read)(file)) {
             if (section.message != 0)
                 SectionMessage(section.message);
+            else
+                m_nUnreportedLine = m_nLineCounter;
             return false;
         }
     }
@@ -476,9 +537,8 @@ bool COndriselDoc::ReadPrescribed(CProjectLines& file) {
     for (int i = 0; i < m_nReadPrescribed; ++i) {
         NextLine(file, line);
         CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
-        if (!node)
+        if (!node || !node->ReadPrescribed(line))
             return false;
-        node->ReadPrescribed(line);
     }
     return true;
 }
@@ -516,11 +576,15 @@ bool COndriselDoc::ReadTransient(CProjectLines& file) {
     m_Problem.m_nTimeSteps = line.GetTokenInt(1, kDelimiters);
     m_Problem.m_dTimeIncrement = line.GetTokenDouble(2, kDelimiters);
     m_Problem.m_dAlpha = line.GetTokenDouble(3, kDelimiters);
+    if (!projectfields::Readable(m_Problem.m_dTimeIncrement) || !projectfields::Readable(m_Problem.m_dAlpha))
+        return false;
     if (!NextLine(file, line))
         return false;
     const int count = line.GetTokenInt(1, kDelimiters);
     m_Problem.m_nInitialCount = count;
     m_Problem.m_dInitialTemperature = line.GetTokenDouble(2, kDelimiters);
+    if (!projectfields::Readable(m_Problem.m_dInitialTemperature))
+        return false;
     // K = N is a uniform start unless every node has its own value: the node lines then follow,
     // told from the convection head by a real in their second field.
     bool lines = count >= 1 && count != m_nReadNodes;
@@ -533,9 +597,8 @@ bool COndriselDoc::ReadTransient(CProjectLines& file) {
     for (int i = 0; i < count; ++i) {
         NextLine(file, line);
         CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
-        if (!node)
+        if (!node || !node->ReadInitialTemperature(line))
             return false;
-        node->ReadInitialTemperature(line);
     }
     return true;
 }
@@ -551,6 +614,7 @@ bool COndriselDoc::ReadConvectionSides(CProjectLines& file) {
         auto side = std::make_unique<CSide>();
         if (!side->ReadConvection(file, i, m_nLineCounter))
             return false;
+        m_ConvectionSideLines.emplace_back(side.get(), m_nLineCounter);
         m_ConvectionSides.push_back(std::move(side));
     }
     return true;
@@ -580,7 +644,8 @@ bool COndriselDoc::ReadPointFluxes(CProjectLines& file) {
         // A zero on node N's line only closes the section.
         if (last && line.GetTokenDouble(2, kDelimiters) == 0.0)
             return true;
-        node->ReadPointFlux(line);
+        if (!node->ReadPointFlux(line))
+            return false;
         if (last)
             return true;
         if (!NextLine(file, line))
@@ -614,7 +679,10 @@ bool COndriselDoc::ReadLoadedSides(CProjectLines& file) {
 bool COndriselDoc::ResolveReferences() {
     const CNumberIndex<CNode> nodes(m_Nodes, CNumberIndex<CNode>::Repeat::LastWins);
     for (const auto& [element, line] : m_ElementLines) {
-        if (!element->ResolveNumbers(nodes, m_Materials)) {
+        // A material the file does not hold is refused as a node it does not hold is.
+        const int material = element->PendingMaterialNumber();
+        if (material < 1 || material > static_cast<int>(m_Materials.size()) ||
+            !element->ResolveNumbers(nodes, m_Materials)) {
             m_nLineCounter = line;
             SectionMessage(kElementsMessage);
             return false;
@@ -628,9 +696,11 @@ bool COndriselDoc::ResolveReferences() {
             return false;
         }
     }
-    for (const auto& side : m_ConvectionSides) {
-        if (!side->ResolveLinks(nodes, elements))
+    for (const auto& [side, line] : m_ConvectionSideLines) {
+        if (!side->ResolveLinks(nodes, elements)) {
+            m_nUnreportedLine = line;
             return false;
+        }
     }
     return true;
 }

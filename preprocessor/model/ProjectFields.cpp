@@ -1,5 +1,6 @@
 #include "preprocessor/model/ProjectFields.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/CLocale.h"
@@ -39,6 +40,8 @@ std::string ExponentThatFits(double value, int room, int start) {
 }
 
 }  // namespace
+
+bool Readable(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestValue; }
 
 std::string Int(int value, int width, After after) {
     const std::string digits = std::to_string(value);

@@ -20,6 +20,12 @@
 
 namespace projectfields {
 
+// The largest magnitude of a real that Quorl's core reads from a project file: beyond it products of
+// a few values could leave the range of a double in the computation.
+inline constexpr double kLargestValue = 1e100;
+// Whether a real may stand in a project file: finite and of at most kLargestValue in magnitude.
+bool Readable(double value);
+
 // Where a field stands on its line.
 enum class After {
     LineStartOrBlank,  // first field of the line, or after a literal blank

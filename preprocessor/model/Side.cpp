@@ -86,6 +86,9 @@ bool CSide::ReadLoaded(CProjectLines& file, int index, int& counter) {
         const CTaggedString values{std::string(file.NextLine())};
         m_dValues[static_cast<size_t>(2 * (k - 1))] = values.GetTokenDouble(1, kDelimiters);
         m_dValues[static_cast<size_t>(2 * (k - 1) + 1)] = values.GetTokenDouble(2, kDelimiters);
+        if (!projectfields::Readable(m_dValues[static_cast<size_t>(2 * (k - 1))]) ||
+            !projectfields::Readable(m_dValues[static_cast<size_t>(2 * (k - 1) + 1)]))
+            return false;
     }
     m_bLinksPending = 1;
     return true;

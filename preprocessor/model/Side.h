@@ -38,7 +38,8 @@ public:
     // --- Project file --------------------------------------------------------------------------
     virtual bool WriteLoaded(std::string& out) const;
     // Reads the header line and one value line per node (counter raised per line); FALSE when the
-    // element or node 1 or 2 reads 0 or the file ends. Links are then pending.
+    // element or node 1 or 2 reads 0, a value is one Quorl's core refuses (not finite, or beyond
+    // its limit), or the file ends. Links are then pending.
     virtual bool ReadLoaded(CProjectLines& file, int index, int& counter);
     virtual bool WriteConvection(std::string& out) const;
     virtual bool ReadConvection(CProjectLines& file, int index, int& counter);

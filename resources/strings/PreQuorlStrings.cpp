@@ -54,6 +54,9 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {71, "Transitorio con diagonalización por masa equivalente"},
     {72, "Está mezclando diferentes tipos de elementos\nEn un problema transitorio se debe utilizar un único tipo de elemento para toda la malla"},
     {74, "Editar temperatura inicial"},
+    // Our own: the line a project-file refusal names, and why a problem cannot be saved as it is.
+    {75, "Línea nº %d"},
+    {76, "Hay valores que no son números finitos o cuyo valor absoluto es mayor que 1e100: el archivo no se podría volver a abrir."},
     {101, "Selecciona el tipo de elemento\nTipo elemento"},
     {102, "Selecciona el material por defecto\nMaterial"},
     {166, "Alguna otra aplicación ha modificado este archivo. Desea volver a leer los datos ?"},

@@ -1,7 +1,7 @@
 // Files the reader refuses: each small file gives its section's message naming the line whose
-// reading failed (or no message of its own where the section has none), then "Formato de archivo no
-// esperado.", and leaves an empty document without a path. Line numbers are counted by hand in the
-// example each case starts from.
+// reading failed, then "Formato de archivo no esperado." (which names the line itself where the
+// section has no message of its own), both after the file's name, and leaves an empty document
+// without a path. Line numbers are counted by hand in the example each case starts from.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,11 +22,17 @@ std::string Message(unsigned id, int line) {
     return text.replace(text.find("%d"), 2, std::to_string(line));
 }
 
+// A message about the file at path: its name, a blank line, the text.
+std::string About(const std::string& path, const std::string& text) { return path + ":\n\n" + text; }
+std::string FormatAt(const std::string& path, int line) {
+    return About(path, std::string(kFormat) + "\n" + Message(75, line));
+}
+
 struct RefusalCase {
     const char* name;
     const char* example;
     Edit edit;
-    unsigned id;  // 0: no message of its own
+    unsigned id;  // 0: no message of its own (the format message names the line)
     int line;
 };
 
@@ -59,16 +65,40 @@ const RefusalCase kRefusals[] = {
     {"LoadedSideOfElementZero", "qu8_flujo_lateral.tkq", Set(27, "    0   13    8    5"), 68, 27},
     {"LoadedSideOfNoElement", "qu8_flujo_lateral.tkq", Set(27, "    7   13    8    5"), 68, 27},
     {"LoadedSideValuesPastTheEnd", "qu8_flujo_lateral.tkq", KeepFirst(28), 68, 29},
-    {"ConvectionSideNotASide", "qu9_conveccion.tkq", Set(26, "    2  15  10   4"), 0, 0},
-    {"ConvectionSidesPastTheEnd", "qu9_conveccion.tkq", KeepFirst(25), 0, 0},
+    {"ConvectionSideNotASide", "qu9_conveccion.tkq", Set(26, "    2  15  10   4"), 0, 26},
+    {"ConvectionSidesPastTheEnd", "qu9_conveccion.tkq", KeepFirst(25), 0, 26},
     {"InitialTemperatureNamingNoNode", "qu4_transitorio.tkq",
      [](std::vector<std::string>& lines) {
          lines[24] = "    2        0.00000";
          lines.insert(lines.begin() + 25, {"    3    1.00000E+00", "   99    1.00000E+00"});
      },
-     0, 0},
-    {"LoadFlagsMissing", "placa.tkq", KeepFirst(14), 0, 0},
-    {"NegativeNodeCount", "placa.tkq", Set(3, "   -4    2    2    0    3    1    1    2    1"), 0, 0},
+     0, 27},
+    {"LoadFlagsMissing", "placa.tkq", KeepFirst(14), 0, 15},
+    {"NegativeNodeCount", "placa.tkq", Set(3, "   -4    2    2    0    3    1    1    2    1"), 0, 3},
+    // Mended: a material the file does not hold, as a node it does not hold.
+    {"ElementOfNoMaterial", "placa.tkq", Set(4, "    1    2    1    2    3"), 63, 4},
+    {"ElementOfMaterialMinusOne", "placa.tkq", Set(5, "    2   -1    1    3    4"), 63, 5},
+    // Mended: reals Quorl's core refuses (not finite, or beyond 1e100 in magnitude) in every section.
+    {"NodeCoordinateNotANumber", "placa.tkq", Set(7, "    2       nan   0.00000"), 64, 7},
+    {"NodeCoordinateBeyondTheCoreLimit", "placa.tkq", Set(7, "    2 1.7977e+308   0.00000"), 64, 7},
+    {"PrescribedTemperatureInfinite", "placa.tkq", Set(10, "    1   1         inf"), 65, 10},
+    {"MaterialValueNotANumber", "placa.tkq",
+     Set(12, "    1            nan            1.5              0              0              0                Acero"), 66, 12},
+    {"MaterialConductivityAtTheLargestDouble", "placa.tkq",
+     Set(12, "    1 1.7976931348623157e308 1.5 0 0 0 Acero"), 66, 12},
+    {"PointFluxInfinite", "placa.tkq", Set(16, "    3      -inf"), 67, 16},
+    {"LoadedSideValueNotANumber", "qu8_flujo_lateral.tkq", Set(28, "       nan     0.000"), 68, 28},
+    {"TimeIncrementNotANumber", "qu4_transitorio.tkq", Set(24, "   20            nan        1.00000"), 0, 24},
+    {"UniformInitialTemperatureInfinite", "qu4_transitorio.tkq", Set(25, "   12            inf"), 0, 25},
+    // Every node with its own initial temperature, node 1's not a number.
+    {"InitialTemperatureNotANumber", "qu4_transitorio.tkq",
+     [](std::vector<std::string>& lines) {
+         std::vector<std::string> own;
+         for (int n = 2; n <= 12; ++n) own.push_back((n < 10 ? "    " : "   ") + std::to_string(n) + "    1.00000E+00");
+         own.push_back("    1            nan");
+         lines.insert(lines.begin() + 25, own.begin(), own.end());
+     },
+     0, 37},
 };
 
 class ReaderRefusal : public ::testing::TestWithParam<RefusalCase> {};
@@ -85,10 +115,11 @@ TEST_P(ReaderRefusal, GivesItsMessageThenTheFormatMessage) {
     platform::ScriptedMessageBox boxes;
     COndriselDoc doc;
     EXPECT_FALSE(doc.ReadFile(folder / "bad.tkq"));
+    const std::string path = folder / "bad.tkq";
     std::vector<std::string> expected;
     if (c.id != 0)
-        expected.push_back(Message(c.id, c.line));
-    expected.push_back(kFormat);
+        expected.push_back(About(path, Message(c.id, c.line)));
+    expected.push_back(c.id != 0 ? About(path, kFormat) : FormatAt(path, c.line));
     EXPECT_EQ(boxes.texts(), expected);
     if (c.id != 0) {
         EXPECT_EQ(boxes.asked()[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
@@ -117,7 +148,7 @@ TEST(ReaderRefusals, UnknownProblemTypeAndDimensions) {
         boxes.Answer(platform::IDNO);
         COndriselDoc doc;
         EXPECT_FALSE(doc.ReadFile(folder / "t.tkq"));
-        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{platform::LoadString(58), kFormat}));
+        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{platform::LoadString(58), FormatAt(folder / "t.tkq", 3)}));
         EXPECT_EQ(boxes.asked()[0].style, platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
     }
     {
@@ -138,7 +169,7 @@ TEST(ReaderRefusals, UnknownProblemTypeAndDimensions) {
         boxes.Answer(platform::IDNO);
         COndriselDoc doc;
         EXPECT_FALSE(doc.ReadFile(folder / "t.tkq"));
-        EXPECT_EQ(boxes.texts().back(), kFormat);
+        EXPECT_EQ(boxes.texts().back(), FormatAt(folder / "t.tkq", 3));
     }
 }
 

@@ -80,8 +80,9 @@ TEST_F(DocumentLifecycle, MalformedFileLeavesAnEmptyUntitledDocument) {
     Write(folder / "mala.tkq", bad);
     ASSERT_TRUE(Start({QString::fromStdString((folder / "placa.tkq").string())}));
     EXPECT_FALSE(app->DocumentLayer().OpenDocumentFile((folder / "mala.tkq").string()));
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Error en la lectura de las conectividades nodales en línea nº 4",
-                                                       "Formato de archivo no esperado."}));
+    const std::string named = (folder / "mala.tkq").string() + ":\n\n";
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{named + "Error en la lectura de las conectividades nodales en línea nº 4",
+                                                       named + "Formato de archivo no esperado."}));
     const COndriselDoc& doc = app->Document();
     EXPECT_TRUE(doc.m_Nodes.empty());
     EXPECT_TRUE(doc.GetPathName().empty());
@@ -125,7 +126,7 @@ TEST_F(DocumentLifecycle, OutsideChangeIsOfferedOnceOnActivation) {
     boxes.Clear();
     boxes.Answer(platform::IDYES);
     app->CheckDocumentsChanged();
-    EXPECT_EQ(boxes.texts().back(), "Formato de archivo no esperado.");
+    EXPECT_EQ(boxes.texts().back(), (folder / "placa.tkq").string() + ":\n\nFormato de archivo no esperado.");
     EXPECT_TRUE(app->Document().m_Nodes.empty());
     EXPECT_TRUE(app->Document().GetPathName().empty());
     EXPECT_TRUE(app->MainFrame()->isVisible());

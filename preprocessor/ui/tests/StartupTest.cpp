@@ -95,7 +95,7 @@ TEST_F(Startup, EmptyExamplesFolderTakesTheInstallersExistingFolder) {
 
 TEST_F(Startup, FileThatCannotBeOpenedEndsTheStart) {
     EXPECT_FALSE(Start({QString::fromStdString((folder / "none.tkq").string())}));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Formato de archivo no esperado."});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{(folder / "none.tkq").string() + ":\n\nFormato de archivo no esperado."});
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_TRUE(store.Contains("Colors\\BackGround"));
 }
