@@ -322,7 +322,7 @@ TEST_F(VectorPlotTest, AModulusBeyondTheFloatRangeKeepsItsBand) {
                   "    1  2.5E+38  2.5E+38\n    2  2.5E+38  2.5E+38\n    3  2.5E+38  2.5E+38\n    4  1  0\n");
     const int set = SetIndex("Flujo suavizado");
     ASSERT_GE(set, 0);
-    ShowVectorsForSet(set, 2, 0);
+    ShowVectorsForSet(set, 2, 1);  // the modulus, coloured by modulus
     const Lines lines = SlotLines();
     ASSERT_EQ(lines.size(), 8u);
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(lines[k].colour, 32) << "line " << k;
