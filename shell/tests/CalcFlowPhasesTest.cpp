@@ -506,6 +506,26 @@ TEST_F(CalcFlowPhasesTest, FlowDialogShowsItsPicturesAndTheBoldStep) {
     }
 }
 
+// Each step, set in bold as its phase's introduction sets it, still fits its control.
+TEST_F(CalcFlowPhasesTest, EveryStepFitsItsControlInBold) {
+    for (int step : kFlowStepTexts) {
+        SCOPED_TRACE(step);
+        bool fits = false;
+        guitest::WhenModal([&](QWidget& modal) {
+            auto& flow = static_cast<CFlowDlg&>(modal);
+            const auto* label = qobject_cast<const QLabel*>(flow.GetDlgItem(step));
+            ASSERT_NE(label, nullptr);
+            ASSERT_TRUE(label->font().bold());
+            fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                     : label->sizeHint().width() <= label->width();
+            guitest::ClickControl(flow, IDOK);
+        });
+        CFlowDlg flow(platform::LoadString(63).c_str(), step);
+        flow.DoModal();
+        EXPECT_TRUE(fits);
+    }
+}
+
 TEST_F(CalcFlowPhasesTest, FlowDialogOverTheSplashClosesItAndTheWorkStillRunsOnce) {
     int welcomes = 0;
     guitest::ModalAnswerer answer([&](QWidget& modal) {

@@ -80,6 +80,8 @@ TEST_F(QuorlProgramTest, FreshStartRunsTheFirstRunAndTheWelcomeDialogOnceAfterTh
     WriteFile(root / "etc" / "mxp.ini", "[MXP]\nMXPDEFAULT " + (root / "mxp").string() + "\n");
     boxes.Answer(IDNO);
     ASSERT_TRUE(Start());
+    EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "TK-Quorl")
+        << "the program's title, which the teaching dialogs give their tips as the caption";
     EXPECT_NE(Frame().ColorView(), nullptr);
     EXPECT_NE(qobject_cast<CPerfilView*>(Frame().RightSplitter()->widget(0)), nullptr);
     EXPECT_NE(qobject_cast<CInfoView*>(Frame().RightSplitter()->widget(1)), nullptr);
@@ -213,16 +215,19 @@ TEST_F(QuorlProgramTest, EveryCommandHasItsTextsAndAccelerator) {
     for (const CommandCase& c : kCommandCases) {
         SCOPED_TRACE(c.id);
         QAction* action = Frame().Commands().Action(c.id);
-        if (c.menuText)
+        if (c.menuText) {
             EXPECT_EQ(action->text().toStdString(), c.menuText);
+        }
         EXPECT_EQ(action->shortcut().toString().toStdString(), c.shortcut);
         const std::string prompt = action->statusTip().toStdString();
-        if (c.prompt)
+        if (c.prompt) {
             EXPECT_EQ(prompt, c.prompt);
-        else
+        } else {
             EXPECT_FALSE(prompt.empty());
-        if (c.tooltip)
+        }
+        if (c.tooltip) {
             EXPECT_EQ(action->toolTip().toStdString(), c.tooltip);
+        }
     }
 }
 
