@@ -11,16 +11,19 @@ build-release: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUORL_TESTS=OFF
 	cmake --build build/release
 
+# The example runs from a working copy under build/run, which takes whatever the run writes.
 run: build-release
-	scripts/write-install-ini build/release/bin
-	build/release/bin/quorl $(EXAMPLE)
+	scripts/run-example build/release/bin $(EXAMPLE)
 
 build-test: deps
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON
 	cmake --build build/test
 
+# The tests that need a real X server (label xvfb) run afterwards on a virtual one of their own.
 test: build-test
-	cd build/test && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $$(nproc)
+	cd build/test && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $$(nproc) -LE xvfb
+	cd build/test && QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+		xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L xvfb
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUORL_TESTS=OFF -DQUORL_BENCH=ON

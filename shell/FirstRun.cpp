@@ -1,8 +1,10 @@
 #include "shell/FirstRun.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QStyle>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +93,9 @@ void ShowExclamation(const std::string& text) {
 }
 
 unsigned TickCount() { return platform::TickCount(); }
+
+// The longest stretch of the configuration update's waits without a look at the event queue.
+constexpr unsigned kPaintSliceMs = 10;
 
 // The overwrite question's answers that apply to the rest of one installation.
 enum class Remembered { None, YesToAll, NoToAll };
@@ -316,8 +321,16 @@ void CConfigProgressDlg::SetLabelFont(int id, const QFont& font) {
 }
 
 void CConfigProgressDlg::WaitSinceLastMark(unsigned minimumMs) {
-    // Unsigned differences stay right across a wrap of the tick counter.
-    platform::WaitSince(m_nLastTick, minimumMs);
+    // The window, and whatever the splash or a dialog uncovered, must be painted during the wait:
+    // events are processed in slices of the wait, but for the user's input, which waits for the
+    // end of the update. Unsigned differences stay right across a wrap of the tick counter.
+    for (;;) {
+        const unsigned passed = TickCount() - m_nLastTick;
+        if (passed >= minimumMs)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        platform::Sleep(std::min(kPaintSliceMs, minimumMs - passed));
+    }
 }
 
 void CConfigProgressDlg::MarkReadDone() {

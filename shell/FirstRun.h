@@ -75,8 +75,9 @@ public:
 
     // Makes and shows the window (no parent) and records the start tick; false when it cannot.
     bool Create();
-    // Stage marks: each waits until its minimum time has passed since the previous mark, without
-    // taking any input meanwhile, then moves the bold label on and records the tick.
+    // Stage marks: each waits until its minimum time has passed since the previous mark (on the
+    // installed clock), painting windows but taking no input meanwhile, then moves the bold label on
+    // and records the tick.
     void MarkReadDone();      // 628 normal, 629 bold
     void MarkDefaultsDone();  // 629 normal, 630 bold
     void MarkWriteDone();     // 630 normal

@@ -35,7 +35,12 @@ CInfoView::~CInfoView() = default;
 
 void CInfoView::DoDataExchange(platform::DataExchange& dx) { dx.Text(kStepTextId, m_strStepText); }
 
-void CInfoView::OnUpdate() { update(); }
+void CInfoView::OnUpdate() {
+    // The text follows at once: a repaint is not certain to come (a dialog closing over the pane
+    // need not repaint it).
+    UpdateStepText();
+    update();
+}
 
 void CInfoView::OnPaint(QPainter&) { UpdateStepText(); }
 

@@ -4,8 +4,9 @@
 // flow toolbar's "Anterior" and "Siguiente" buttons and opens the theory behind "Teoría"; the document
 // forwards those commands (552, 560, 556) to it in the guided mode.
 //
-// The text follows the flow at every repaint: any document update that repaints the view refreshes
-// it. In phase 0 (a problem opened but its flow not begun) the text of before stays.
+// The text follows the flow at every update and repaint; the document also refreshes it at every
+// phase change and entry. In phase 0 (a problem opened but its flow not begun) the text of before
+// stays.
 #include <string>
 
 #include "platform/qt/TemplateDialog.h"
@@ -26,7 +27,7 @@ public:
     void SetDocument(CViewDocument* document) { m_pDocument = document; }
     CViewDocument* GetDocument() const { return m_pDocument; }
 
-    // The document changed: the view is repainted, which refreshes the text.
+    // The document changed: the text is refreshed and the view repainted.
     void OnUpdate();
 
     // Sets the text of the flow's current phase and shows it (see the header note for phase 0).

@@ -56,7 +56,8 @@ constexpr CommandDef kCommands[] = {
     {ID_VIEW_STATUS_BAR, "&Linea de estado", nullptr},
     {CMainFrame::ID_VIEW_FLOWBAR, "Barra de &flujo", nullptr},
     {CColorView::ID_VIEW_ZOOM, "&Zoom", "Ctrl+Z"},
-    {CColorView::ID_VIEW_RESTORE_ZOOM, "&Restaurar zoom", "Ctrl+Inicio"},
+    // The menus name the keys as the Spanish keyboard does ("Fin", "Inicio"), not as Qt would.
+    {CColorView::ID_VIEW_RESTORE_ZOOM, "&Restaurar zoom\tCtrl+Inicio", "Ctrl+Inicio"},
     // &Cálculo
     {32770, "Matriz &rigidez elemental", "Ctrl+K"},
     {32771, "&Vector temperaturas elemental", "Ctrl+F"},
@@ -64,7 +65,7 @@ constexpr CommandDef kCommands[] = {
     {32772, "Resolución &sistema", "Ctrl+S"},
     {32778, "&Flujos", "Ctrl+T"},
     {32775, "Re&acciones", "Ctrl+R"},
-    {32789, "&PostProceso", "Ctrl+Fin"},
+    {32789, "&PostProceso\tCtrl+Fin", "Ctrl+Fin"},
     // &Opciones
     {32781, "&Usuario", nullptr},
     {32784, "&Nueva sesión", nullptr},
@@ -159,6 +160,12 @@ bool CFlowToolBar::Create(CommandManager& commands) {
             m_wndStepCombo->setFont(QApplication::font());
             m_pComboAction = addWidget(m_wndStepCombo);
             m_pComboAction->setProperty("commandId", kStepComboId);
+            // The list follows its update rule through the command's own action, which the idle
+            // update and the menus set like every other command's; the toolbar's widget action is
+            // not one of the command manager's and would never be reached.
+            QAction* rule = commands.Action(kStepComboId);
+            connect(rule, &QAction::enabledChanged, m_wndStepCombo, &QWidget::setEnabled);
+            m_wndStepCombo->setEnabled(rule->isEnabled());
         } else {
             commands.AddButtons(this, std::span<const unsigned>(&id, 1));
         }
@@ -229,6 +236,8 @@ bool CMainFrame::Create() {
     resize(800, 600);
     RestorePosition();
     CSplashWnd::ShowSplash(this);
+    // The controls open in the state their rules give, not enabled until the first idle update.
+    m_pCommands->UpdateAll();
     m_pCommands->StartIdleUpdates(200);
     return true;
 }
@@ -282,8 +291,15 @@ bool CMainFrame::CreateBars() {
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_wndFlowBar);
     connect(m_wndFlowBar->StepCombo(), qOverload<int>(&QComboBox::activated), this, [this](int) {
-        if (!m_bSettingStep)
-            m_pRouter->Execute(CFlowToolBar::kStepComboId);
+        if (m_bSettingStep)
+            return;
+        // A choice made before the idle update caught up with a change of mode or phase: the rule
+        // decides, and puts the list back where it disables it.
+        if (!m_pRouter->Update(CFlowToolBar::kStepComboId).m_bEnabled) {
+            m_pCommands->UpdateAll();
+            return;
+        }
+        m_pRouter->Execute(CFlowToolBar::kStepComboId);
     });
     return true;
 }
@@ -432,7 +448,11 @@ bool CMainFrame::event(QEvent* event) {
             return true;
         }
         case QEvent::WindowActivate:
+            SettleRestoredFrame();
             OnActivate();
+            break;
+        case QEvent::Show:
+            QTimer::singleShot(0, this, [this] { SettleRestoredFrame(); });
             break;
         default:
             break;
@@ -480,12 +500,38 @@ void CMainFrame::RestorePosition() {
     QRect rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(desktop);
     if (rect.isEmpty())
         rect = desktop;
-    resize(std::max(rect.width(), kMinimumSize), std::max(rect.height(), kMinimumSize));
-    move(rect.topLeft());
+    m_restoredFrame = rect;
+    PlaceFrame(rect);
+}
+
+QMargins CMainFrame::FrameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+void CMainFrame::PlaceFrame(const QRect& frame) {
+    // Qt sizes the client area but moves the frame: the frame's own parts come off the size.
+    const QMargins margins = FrameMargins();
+    resize(std::max(frame.width() - margins.left() - margins.right(), kMinimumSize),
+           std::max(frame.height() - margins.top() - margins.bottom(), kMinimumSize));
+    move(frame.topLeft());
+}
+
+void CMainFrame::SettleRestoredFrame() {
+    // The window manager's frame is known only once the window is up: the stored rectangle is then
+    // met again, so that the window does not grow by its frame at every start.
+    if (m_restoredFrame.isNull())
+        return;
+    if (!FrameMargins().isNull() && frameGeometry() != m_restoredFrame)
+        PlaceFrame(m_restoredFrame);
+    m_restoredFrame = QRect();
 }
 
 void CMainFrame::SavePosition() {
-    const QRect rect = isMinimized() || isMaximized() ? normalGeometry() : frameGeometry();
+    const QRect rect =
+        isMinimized() || isMaximized() ? normalGeometry().marginsAdded(FrameMargins()) : frameGeometry();
     SettingsStore& settings = Settings();
     settings.SetInt("Position\\Left", rect.left());
     settings.SetInt("Position\\Top", rect.top());

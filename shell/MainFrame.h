@@ -14,6 +14,7 @@
 // (id 325, strings 409-414) and "Diagrama". Docked at the left or right it lays out vertically and
 // the step list is left out; on top or at the bottom the list is shown again.
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QToolBar>
 #include <memory>
@@ -128,8 +129,12 @@ private:
     bool CreateBars();
     void CreateMenus();
     void CreateStatusBar();
+    // The stored rectangle is the frame's, title bar and borders included.
     void RestorePosition();
     void SavePosition();
+    QMargins FrameMargins() const;
+    void PlaceFrame(const QRect& frame);
+    void SettleRestoredFrame();
     void OnActivate();
     void SizeSplitters();
 
@@ -154,4 +159,6 @@ private:
     bool m_bCreated = false;
     bool m_bLaidOut = false;
     bool m_bSettingStep = false;
+    // The frame rectangle restored at creation, until the window manager's frame is known.
+    QRect m_restoredFrame;
 };

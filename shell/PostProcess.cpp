@@ -235,10 +235,7 @@ bool CPostProcess::RunSolver() {
             bar->setValue(1);
         }
         ResetTransientStepCount();
-        const vindor::ProgressHook previousHook = vindor::SolverProgressStep;
-        vindor::SolverProgressStep = &SolverProgressStep;
-        const bool finished = vindor::VindorMain();
-        vindor::SolverProgressStep = previousHook;
+        const bool finished = RunTransientSolver();
         const bool written = vindor::VindorResultsWritten();
         progress.DestroyWindow();
         // The files under the name file's names may be those of an earlier run: only a run that

@@ -7,8 +7,9 @@
 // problem, and starts the postprocessor on the mesh file: PostQuorl, or MXP when the settings say so
 // (UsesMXPPost). "Guardar como" writes the same files under a name the student chooses and offers to
 // start the postprocessor. The solver reads its four file names from "Vindor.tmp" in the current
-// folder; it runs synchronously, at most once per opened problem, and its results are shown only
-// when the run ended normally and wrote them.
+// folder; it runs on a thread of its own behind the modal progress window (the call returns when
+// it has ended), at most once per opened problem, and its results are shown only when the run ended
+// normally and wrote them.
 //
 // CPostProcess does this for the document, which holds one and forwards its command handlers to it;
 // LaunchProgram starts a program for the application ("&Archivo/&Nuevo" and the preprocessor).

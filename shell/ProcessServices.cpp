@@ -7,27 +7,11 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/qt/CommonDialogs.h"
+
 namespace {
 
 CProcessServices* g_services = nullptr;
-
-// A string-table filter "Text|patterns|...||" as Qt's name filters. Programs on this platform carry
-// no extension, so a filter for "*.exe" also lets files without one through (its text is kept).
-QString QtNameFilters(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].trimmed().isEmpty())
-            break;
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& pattern : patterns) pattern = pattern.trimmed();
-        if (patterns.contains(QStringLiteral("*.exe"), Qt::CaseInsensitive))
-            patterns << QStringLiteral("*");
-        filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                       QLatin1Char(')');
-    }
-    return filters.join(QStringLiteral(";;"));
-}
 
 // Why the program cannot be started, found before the start is tried: QProcess reports a failed
 // detached start without a reason, and the callers tell "not found" from other failures.
@@ -65,8 +49,9 @@ CStartResult CProcessServices::Start(const CProgramStart& request) {
 }
 
 bool CProcessServices::ChooseProgram(QWidget* parent, const std::string& filter, std::string& path) {
-    const QString chosen = QFileDialog::getOpenFileName(parent, QString(), QString(), QtNameFilters(filter),
-                                                        nullptr, QFileDialog::HideNameFilterDetails);
+    const QString chosen =
+        QFileDialog::getOpenFileName(parent, QString(), QString(), platform::QtNameFilters(filter), nullptr,
+                                     QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();
@@ -79,7 +64,7 @@ bool CProcessServices::ChooseSaveFile(QWidget* parent, const std::string& defaul
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QtNameFilters(filter));
+    dialog.setNameFilter(platform::QtNameFilters(filter));
     // The string table's default extension carries its pattern's star and point.
     QString suffix = QString::fromStdString(defaultExtension);
     while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);

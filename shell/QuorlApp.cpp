@@ -1,12 +1,10 @@
 #include "shell/QuorlApp.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "platform/qt/CommonDialogs.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/PrintService.h"
@@ -82,6 +81,9 @@ CQuorlApp* CQuorlApp::Instance() { return g_app; }
 
 bool CQuorlApp::InitInstance(const QStringList& arguments) {
     platform::SetApplicationTitle(platform::LoadString(57344));
+    // The program's name is its title, as the original's was: the teaching dialogs give it to
+    // their tips as the caption. (The settings name their key themselves.)
+    QCoreApplication::setApplicationName(QString::fromStdString(platform::ApplicationTitle()));
     platform::TemplateDialog::SetHelpHandler([](unsigned context) { platform::ShowHelpContext(context); });
     LoadRecentFiles();
     Config.Exchange(1);
@@ -334,17 +336,15 @@ bool CQuorlApp::ChooseProjectFile(std::string& path) {
 }
 
 bool CQuorlApp::ChooseFontAndColour(FontDescription& font, COLORREF& colour) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, MakeFont(font), m_pMainFrame.get());
-    if (!ok)
+    FontDescription chosenFont = font;
+    if (!platform::Dialogs().ChooseFont(m_pMainFrame.get(), chosenFont))
         return false;
     // Qt's font dialog has no colour: the colour is asked for right after it.
-    const QColor initial(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    const QColor picked = QColorDialog::getColor(initial, m_pMainFrame.get());
-    if (!picked.isValid())
+    COLORREF chosenColour = colour;
+    if (!platform::Dialogs().ChooseColour(m_pMainFrame.get(), colour, chosenColour))
         return false;
-    font = DescribeFont(chosen);
-    colour = RGB(picked.red(), picked.green(), picked.blue());
+    font = chosenFont;
+    colour = chosenColour;
     return true;
 }
 

@@ -93,6 +93,16 @@ std::string NodeNotPrescribedText(int node) {
     return text;
 }
 
+// A phase's change and its entry are shown at once in the band-profile view (title and marks of the
+// phase's pick) and the step-text view: nothing else would update them, and the repaint that used to
+// follow the closing of a modal dialog does not refresh what they show.
+void UpdatePhaseViews(CPerfilView* profile, CInfoView* stepText) {
+    if (profile)
+        profile->OnUpdate();
+    if (stepText)
+        stepText->UpdateStepText();
+}
+
 }  // namespace
 
 bool CTamberlexDoc::IsFlowDiagramShown() { return g_flowDiagramShown; }
@@ -198,7 +208,11 @@ bool CTamberlexDoc::OfferNextPhase(unsigned question) {
     if (answer != IDOK)
         return false;
     NextPhase();
-    UpdateAllViewsBut(m_pInfoView.data());
+    // The band-profile and step-text views took the new phase as it was entered, while its pick
+    // was armed; updated again now, after the introduction has ended every mode, the band view would
+    // fall back to the matrix of phase 1.
+    if (m_pColorView)
+        m_pColorView->OnUpdate();
     return true;
 }
 
@@ -468,6 +482,7 @@ void CTamberlexDoc::SelectPhase(int phase) {
     SetPickModeForPhase(phase);
     if (CMainFrame* frame = GetMainFrame())
         frame->SetFlowStep(phase >= 1 && phase <= 6 ? phase - 1 : -1);
+    UpdatePhaseViews(m_pPerfilView, m_pInfoView);
 }
 
 void CTamberlexDoc::SetPickMode(PickMode mode) {
@@ -490,16 +505,18 @@ void CTamberlexDoc::EnterCurrentStep() {
             QueueIntroduction();
         return;
     }
+    // Before the introduction and its message: the views behind them show the phase entered.
+    UpdatePhaseViews(m_pPerfilView, m_pInfoView);
     if (phase >= 1 && phase <= 6) {
         if (!IsGuidedMode())
             return;
         const PhaseIntroduction& intro = kIntroductions[phase - 1];
         CFlowDlg flow(platform::LoadString(intro.heading).c_str(), intro.boldStep, nullptr);
         flow.DoModal();
+        // Ends every mode with the prompt: the student arms the phase's pick by choosing the
+        // command the prompt names.
         if (m_pColorView)
             m_pColorView->CancelModes(intro.prompt);
-        // The view's mode change cleared the picks; the phase's own pick stays armed.
-        SetPickModeForPhase(phase);
         return;
     }
     platform::ShowMessageBox(platform::LoadString(kFlowFinished), platform::MB_OK | platform::MB_ICONINFORMATION);

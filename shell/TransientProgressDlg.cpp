@@ -1,10 +1,16 @@
 #include "shell/TransientProgressDlg.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStyle>
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+#include "solver/Vindor.h"
 
 using platform::ControlKind;
 
@@ -21,7 +27,21 @@ constexpr platform::DialogTemplate kTemplate{IDD_TRANSIENT_PROGRESS, "TK-Quorl C
 
 // The shown instance; a QPointer, so a window destroyed by its parent is never reached.
 QPointer<CTransientProgressDlg> g_shown;
-int g_stepCount = 0;
+// Written by the solver's thread, read by the interface's.
+std::atomic<int> g_stepCount = 0;
+// An update of the bar is waiting in the interface's event queue: the solver posts no other.
+std::atomic<bool> g_updatePosted = false;
+std::function<void(int)> g_stepObserver;
+
+void ShowStepCount() {
+    if (QProgressBar* bar = CTransientProgressDlg::GetActiveProgress())
+        bar->setValue(g_stepCount);
+}
+
+bool OnInterfaceThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
 
 }  // namespace
 
@@ -53,6 +73,7 @@ bool CTransientProgressDlg::Show(QWidget* parent) {
         CenterOnOwner(parent);
     else
         CenterOnScreen();
+    setWindowModality(Qt::ApplicationModal);
     show();
     repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -78,14 +99,40 @@ void CTransientProgressDlg::DestroyWindow() {
 }
 
 void SolverProgressStep(const std::int16_t* /*step*/) {
-    ++g_stepCount;
-    if (QProgressBar* bar = CTransientProgressDlg::GetActiveProgress()) {
-        bar->setValue(g_stepCount);
-        // The run holds the user-interface thread: only a direct repaint shows the step.
-        bar->repaint();
-    }
+    const int count = ++g_stepCount;
+    if (OnInterfaceThread())
+        ShowStepCount();
+    else if (!g_updatePosted.exchange(true))
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                g_updatePosted = false;
+                ShowStepCount();
+            },
+            Qt::QueuedConnection);
+    if (g_stepObserver)
+        g_stepObserver(count);
 }
 
 int TransientStepCount() { return g_stepCount; }
 
 void ResetTransientStepCount() { g_stepCount = 0; }
+
+bool RunTransientSolver() {
+    const vindor::ProgressHook previousHook = vindor::SolverProgressStep;
+    vindor::SolverProgressStep = &SolverProgressStep;
+    // The solver's state is its own (static) and nothing else runs it meanwhile; it reads and
+    // writes only the files of its name file.
+    bool finished = false;
+    QEventLoop loop;
+    const std::unique_ptr<QThread> worker(QThread::create([&finished] { finished = vindor::VindorMain(); }));
+    // Queued, so that a run that ends before the loop starts still ends the loop.
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    vindor::SolverProgressStep = previousHook;
+    return finished;
+}
+
+void SetTransientStepObserver(std::function<void(int)> observer) { g_stepObserver = std::move(observer); }

@@ -132,8 +132,9 @@ void CWelcomeDlg::OnDrawItem(int id, platform::DrawItemData& data) {
     p.setPen(QColor(127, 127, 127));
     p.setBackgroundMode(Qt::TransparentMode);
     const QString banner = QString::fromStdString(m_strBanner.Text());
-    const QFontMetrics metrics(m_fontBanner);
-    p.drawText(
-        QRect(r.topLeft() + QPoint(6, m_bmpTop.height() + 6), metrics.size(Qt::TextSingleLine, banner)),
-        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, banner);
+    // Placed by its top-left corner alone: a box measured apart from the painter may be narrower
+    // than what the painter draws (another resolution, another font), and would cut the word.
+    const QPoint corner = r.topLeft() + QPoint(6, m_bmpTop.height() + 6);
+    p.drawText(QRect(corner, r.bottomRight()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+               banner);
 }

@@ -3,6 +3,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace platform {
@@ -53,12 +56,51 @@ bool CommonDialogs::OpenFileTitled(QWidget* parent, const std::string& title, co
 }
 
 bool CommonDialogs::ChooseFont(QWidget* parent, FontDescription& font) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, MakeFont(font), parent);
-    if (!ok)
+    QFontDialog dialog(parent);
+    dialog.setCurrentFont(FontForDialog(font));
+    const QFont shown = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    font = DescribeFont(chosen);
+    font = ChosenFontDescription(font, shown, dialog.selectedFont());
     return true;
+}
+
+namespace {
+
+double ScreenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+}  // namespace
+
+QFont FontForDialog(const FontDescription& font) {
+    QFont shown = MakeFont(font);
+    // The family that draws it: the dialog does not know a face that is not installed, and would
+    // open on its own default instead of the substitute the text is drawn with.
+    shown.setFamilies({QFontInfo(shown).family()});
+    if (shown.pixelSize() > 0)
+        shown.setPointSizeF(shown.pixelSize() * 72.0 / ScreenDpi());
+    return shown;
+}
+
+FontDescription ChosenFontDescription(const FontDescription& stored, const QFont& shown, const QFont& chosen) {
+    FontDescription font = stored;
+    if (chosen.family() != shown.family())
+        font.faceName = chosen.family().toStdString();
+    if (chosen.pointSizeF() != shown.pointSizeF()) {
+        font.height = -qRound(chosen.pointSizeF() * ScreenDpi() / 72.0);
+        font.width = 0;
+    }
+    if (chosen.weight() != shown.weight())
+        font.weight = chosen.weight();
+    if (chosen.italic() != shown.italic())
+        font.italic = chosen.italic() ? 1 : 0;
+    if (chosen.underline() != shown.underline())
+        font.underline = chosen.underline() ? 1 : 0;
+    if (chosen.strikeOut() != shown.strikeOut())
+        font.strikeOut = chosen.strikeOut() ? 1 : 0;
+    return font;
 }
 
 CommonDialogs& Dialogs() {
@@ -72,12 +114,17 @@ QString QtNameFilters(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
+        if (parts[i].trimmed().isEmpty())
             break;
+        // The string tables pad patterns with blanks ("| *.dat |"), which Qt would take as part of
+        // the pattern.
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) pattern = pattern.trimmed();
+        patterns.removeAll(QString());
         if (patterns.contains(QStringLiteral("*.exe"), Qt::CaseInsensitive))
             patterns << QStringLiteral("*");
-        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }

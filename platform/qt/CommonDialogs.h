@@ -27,7 +27,8 @@ public:
     // files.
     virtual bool OpenFileTitled(QWidget* parent, const std::string& title, const std::string& filter,
                                 std::string& path);
-    // The font dialog, opened on font; font becomes the chosen one.
+    // The font dialog, opened on font; font becomes the chosen one, every part the user left alone
+    // kept exactly as it was (ChosenFontDescription).
     virtual bool ChooseFont(QWidget* parent, FontDescription& font);
 };
 
@@ -36,7 +37,17 @@ CommonDialogs& Dialogs();
 // Installs a double (not owned); nullptr restores the real dialogs.
 void SetCommonDialogs(CommonDialogs* dialogs);
 
-// A filter in the form "Text|patterns|...||" as Qt's name filters. Programs on this platform carry
+// The font dialog works in points and lists the installed families, while a stored description
+// may give a cell height in pixels and a face that is not installed. FontForDialog is the font the
+// dialog opens on: the font the description draws with, its size in points. ChosenFontDescription
+// is what the dialog's answer makes of the stored description: only what differs from the font the
+// dialog showed at first is taken from the answer, so an OK without changes gives the description
+// back unchanged.
+QFont FontForDialog(const FontDescription& font);
+FontDescription ChosenFontDescription(const FontDescription& stored, const QFont& shown, const QFont& chosen);
+
+// A filter in the form "Text|patterns|...||" as Qt's name filters (blanks around texts and
+// patterns left out). Programs on this platform carry
 // no extension, so a filter for "*.exe" alone also lets files without the extension through.
 QString QtNameFilters(const std::string& filter);
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -824,6 +825,17 @@ bool TemplateDialog::UpdateData(bool saveAndValidate) {
 // ---------------------------------------------------------------------------------------------
 // Placement
 
+namespace {
+
+QWidget* MainWindowOfProgram() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+}  // namespace
+
 void TemplateDialog::CenterOnScreen() {
     QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!where)
@@ -842,7 +854,12 @@ void TemplateDialog::CenterOnOwner(QWidget* other) {
         if (active && active != this)
             owner = active;
     }
-    if (!owner || !owner->isVisible()) {
+    // A dialog without a parent belongs to the program's main window, as the original framework
+    // gave it one: no window may be active at all (one closed a moment ago, the window manager has
+    // not yet activated another).
+    if (!owner || !owner->isVisible())
+        owner = MainWindowOfProgram();
+    if (!owner) {
         CenterOnScreen();
         return;
     }

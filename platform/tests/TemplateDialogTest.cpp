@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -368,6 +369,19 @@ TEST_F(TemplateDialogTest, CentresOnTheScreenAndOnItsOwner) {
     dlg.CenterOnScreen();
     const QRect screen = dlg.screen()->geometry();
     EXPECT_EQ(dlg.pos(), QPoint((screen.width() - 315) / 2, (screen.height() - 211) / 2));
+}
+
+// A dialog without a parent, shown while no window is active (one has just closed): over the
+// program's main window, not in the middle of the screen.
+TEST_F(TemplateDialogTest, WithoutOwnerOrActiveWindowCentresOnTheMainWindow) {
+    QMainWindow main;
+    main.setGeometry(60, 70, 600, 500);
+    main.show();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ProbeDialog dlg;
+    dlg.CenterOnOwner();
+    EXPECT_EQ(dlg.frameGeometry().center(), main.frameGeometry().center());
 }
 
 }  // namespace

@@ -35,10 +35,20 @@ void CatchWarnings(QtMsgType type, const QMessageLogContext&, const QString& tex
         g_warnings.push_back(text.toStdString());
 }
 
+// A flow dialog as it opened, with what the two views behind it showed at that moment.
 struct FlowShown {
     std::string heading;
     int bold;
+    std::string stepText;
+    std::string profileTitle;
 };
+
+// The step-text view's text of each phase 1..7, and the band view's title (vector in phase 2).
+std::string StepTextOf(int phase) {
+    static const unsigned ids[] = {69, 70, 71, 75, 80, 81, 82};
+    return platform::LoadString(ids[phase - 1]);
+}
+std::string ProfileTitleOf(int phase) { return platform::LoadString(phase == 2 ? 92 : 91); }
 
 class CalcFlowPhasesTest : public ProgramTest {
 protected:
@@ -53,7 +63,9 @@ protected:
     void Run(int resolucio, const std::string& example) {
         flowAnswerer = std::make_unique<guitest::ModalAnswerer>([this](QWidget& modal) {
             if (auto* flow = qobject_cast<CFlowDlg*>(&modal)) {
-                flows.push_back({flow->GetDlgItemText(IDC_FLOW_HEADING), flow->BoldStep()});
+                flows.push_back({flow->GetDlgItemText(IDC_FLOW_HEADING), flow->BoldStep(),
+                                 Frame().InfoView()->GetDlgItemText(CInfoView::kStepTextId),
+                                 Frame().PerfilView()->GetDlgItemText(CPerfilView::kTitleId)});
                 guitest::ClickControl(*flow, IDOK);
             } else {
                 modal.close();
@@ -104,6 +116,18 @@ protected:
         return enabled;
     }
     int Phase() { return Doc().GetFlow()->nPhase; }
+    // What the student sees of the phase just entered: the introduction's bold step, and behind
+    // it the step text and the band view's title.
+    void ExpectEntered(int phase, int boldStep) {
+        SCOPED_TRACE(phase);
+        ASSERT_EQ(Phase(), phase);
+        ASSERT_FALSE(flows.empty());
+        EXPECT_EQ(flows.back().bold, boldStep);
+        EXPECT_EQ(flows.back().stepText, StepTextOf(phase));
+        EXPECT_EQ(flows.back().profileTitle, ProfileTitleOf(phase));
+        EXPECT_EQ(Frame().InfoView()->GetDlgItemText(CInfoView::kStepTextId), StepTextOf(phase));
+        EXPECT_EQ(Doc().GetPickMode(), CViewDocument::PickMode::None) << "the student chooses the command";
+    }
 
     std::unique_ptr<guitest::ModalAnswerer> flowAnswerer;
     std::vector<FlowShown> flows;
@@ -124,15 +148,18 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
     EXPECT_EQ(flows[0].heading, kIntro);
     EXPECT_EQ(flows[0].bold, 0);
     EXPECT_EQ(flows[1].heading, platform::LoadString(56));
-    EXPECT_EQ(flows[1].bold, 450);
-    EXPECT_EQ(Phase(), 1);
+    ExpectEntered(1, 450);
     EXPECT_EQ(Frame().Progress().StatusText(), platform::LoadString(64));
     EXPECT_EQ(Frame().GetFlowStep(), 0);
     EXPECT_EQ(PhaseCommands(), (std::vector<bool>{true, false, false, false, false, false}));
     EXPECT_FALSE(Enabled(552));
     EXPECT_TRUE(Enabled(560));
 
-    // Phase 1: element 1 at its centroid, then element 2.
+    // Phase 1: a click before the command picks nothing; then element 1 at its centroid and
+    // element 2.
+    ClickWorld(2.0 / 3, 1.0 / 3);
+    EXPECT_TRUE(runs.empty());
+    Frame().Commands().Execute(32770);
     ClickWorld(2.0 / 3, 1.0 / 3);
     EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlg", "CAssemblyMatrixDlg"}));
     boxes.Answer(IDOK);
@@ -142,14 +169,14 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
     EXPECT_EQ(boxes.asked()[0].style & platform::MB_TYPEMASK, platform::MB_OKCANCEL);
 
     // Phase 2.
-    ASSERT_EQ(Phase(), 2);
+    ExpectEntered(2, 453);
     EXPECT_EQ(flows.back().heading, platform::LoadString(63));
-    EXPECT_EQ(flows.back().bold, 453);
     EXPECT_EQ(Frame().Progress().StatusText(), platform::LoadString(65))
         << "the click that finished phase 1 leaves phase 2's prompt standing";
     EXPECT_EQ(Frame().PerfilView()->GetDlgItemText(CPerfilView::kTitleId), platform::LoadString(92));
     runs.clear();
     boxes.Clear();
+    Frame().Commands().Execute(32771);
     ClickWorld(2.0 / 3, 1.0 / 3);
     EXPECT_EQ(runs, (std::vector<std::string>{"CLoadTypeDlg", "CPointFluxDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"}));
     EXPECT_EQ(Doc().vAssemblyState(3), 2) << "the dialog's states were settled";
@@ -159,10 +186,10 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
     EXPECT_EQ(boxes.texts()[0], platform::LoadString(62));
 
     // Phase 3: node 2 is not prescribed.
-    ASSERT_EQ(Phase(), 3);
-    EXPECT_EQ(flows.back().bold, 456);
+    ExpectEntered(3, 456);
     runs.clear();
     boxes.Clear();
+    Frame().Commands().Execute(32780);
     ClickNode(2);
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("El nodo 2"), std::string::npos);
@@ -174,7 +201,7 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
     EXPECT_EQ(boxes.texts().back(), platform::LoadString(72));
 
     // Phase 4: the solved system, then phase 5 without a question.
-    ASSERT_EQ(Phase(), 4);
+    ExpectEntered(4, 538);
     runs.clear();
     boxes.Clear();
     Frame().Commands().Execute(32772);
@@ -191,14 +218,17 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
     EXPECT_EQ(nonZero, 6);
 
     // Phase 5 and 6.
+    ExpectEntered(5, 539);
     runs.clear();
+    Frame().Commands().Execute(32778);
     ClickWorld(2.0 / 3, 1.0 / 3);
     boxes.Answer(IDOK);
     ClickWorld(1.0 / 3, 2.0 / 3);
     EXPECT_EQ(runs, (std::vector<std::string>{"CFluxVectorDlg", "CFluxVectorDlg"}));
     EXPECT_EQ(boxes.texts().back(), platform::LoadString(86));
-    ASSERT_EQ(Phase(), 6);
+    ExpectEntered(6, 541);
     runs.clear();
+    Frame().Commands().Execute(32775);
     ClickNode(1);
     boxes.Answer(IDOK);
     ClickNode(4);
@@ -208,6 +238,7 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
 
     // Phase 7: the end.
     ASSERT_EQ(Phase(), 7);
+    EXPECT_EQ(Frame().InfoView()->GetDlgItemText(CInfoView::kStepTextId), StepTextOf(7));
     int finished = 0;
     for (const std::string& text : boxes.texts()) finished += text == platform::LoadString(82);
     EXPECT_EQ(finished, 1);
@@ -229,6 +260,7 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
 
 TEST_F(CalcFlowPhasesTest, RepeatsCancelsAndStepButtons) {
     Run(0, "placa.tkq");
+    Frame().Commands().Execute(32770);
     ClickWorld(2.0 / 3, 1.0 / 3);
     runs.clear();
     boxes.Answer(IDNO);
@@ -258,16 +290,56 @@ TEST_F(CalcFlowPhasesTest, RepeatsCancelsAndStepButtons) {
     Frame().Commands().Execute(560);
     guitest::Settle();
     EXPECT_EQ(boxes.texts().at(0), platform::LoadString(59));
-    EXPECT_EQ(Phase(), 2);
     ASSERT_EQ(flows.size(), shown + 1);
-    EXPECT_EQ(flows.back().bold, 453);
+    ExpectEntered(2, 453);
+    EXPECT_EQ(Frame().PerfilView()->GetDlgItemText(CPerfilView::kTitleId), platform::LoadString(92));
     // "Anterior" asks 60; Yes goes back to phase 1.
     boxes.Clear();
     boxes.Answer(IDYES);
     Frame().Commands().Execute(552);
     guitest::Settle();
     EXPECT_EQ(boxes.texts().at(0), platform::LoadString(60));
-    EXPECT_EQ(Phase(), 1);
+    ExpectEntered(1, 450);
+    EXPECT_EQ(Frame().PerfilView()->GetDlgItemText(CPerfilView::kTitleId), platform::LoadString(91));
+}
+
+// The step list's rule read from the list itself, after the idle update: enabled in example mode
+// with a problem, but in phase 7, and showing the phase; otherwise disabled with nothing selected.
+TEST_F(CalcFlowPhasesTest, StepListFollowsItsRuleInEveryPhaseAndMode) {
+    Run(0, "placa.tkq");
+    const auto idle = [&] {
+        Frame().Commands().UpdateAll();
+        const QComboBox* steps = Frame().FlowBar()->StepCombo();
+        return std::make_pair(steps->isEnabled(), steps->currentIndex());
+    };
+    for (int phase = 1; phase <= 7; ++phase) {
+        SCOPED_TRACE(phase);
+        Doc().GetFlow()->nPhase = phase - 1;
+        Doc().GetFlow()->NextStep();
+        EXPECT_EQ(idle(), phase == 7 ? std::make_pair(false, -1) : std::make_pair(true, phase - 1));
+    }
+    Quit();
+
+    // Exercise mode: phase 0 throughout, the list disabled; a choice cannot reach the flow, not
+    // even one made before the idle update has caught up.
+    Run(1, "placa.tkq");
+    QComboBox* steps = Frame().FlowBar()->StepCombo();
+    EXPECT_EQ(idle(), std::make_pair(false, -1));
+    QTest::keyClick(steps, Qt::Key_Down);
+    app->Config.Resolucio = 0;
+    idle();
+    app->Config.Resolucio = 1;
+    steps->setCurrentIndex(2);
+    emit steps->activated(2);
+    guitest::Settle();
+    EXPECT_TRUE(boxes.texts().empty()) << "no 138";
+    EXPECT_EQ(Phase(), 0);
+    EXPECT_EQ(std::make_pair(steps->isEnabled(), steps->currentIndex()), std::make_pair(false, -1));
+
+    // Without a problem the list is disabled whatever the mode.
+    app->Config.Resolucio = 0;
+    Doc().CloseProblem();
+    EXPECT_EQ(idle(), std::make_pair(false, -1));
 }
 
 TEST_F(CalcFlowPhasesTest, ConvectionElementRunsThreeDialogs) {
@@ -281,6 +353,7 @@ TEST_F(CalcFlowPhasesTest, ConvectionElementRunsThreeDialogs) {
         }
         ClickWorld(x, y);
     };
+    Frame().Commands().Execute(32770);
     centre(2);
     EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CConvStiffnessDlgQu9", "CAssemblyMatrixDlgQu9"}));
     runs.clear();
@@ -430,6 +503,26 @@ TEST_F(CalcFlowPhasesTest, FlowDialogShowsItsPicturesAndTheBoldStep) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
         EXPECT_GT(dark, 20) << picture;
+    }
+}
+
+// Each step, set in bold as its phase's introduction sets it, still fits its control.
+TEST_F(CalcFlowPhasesTest, EveryStepFitsItsControlInBold) {
+    for (int step : kFlowStepTexts) {
+        SCOPED_TRACE(step);
+        bool fits = false;
+        guitest::WhenModal([&](QWidget& modal) {
+            auto& flow = static_cast<CFlowDlg&>(modal);
+            const auto* label = qobject_cast<const QLabel*>(flow.GetDlgItem(step));
+            ASSERT_NE(label, nullptr);
+            ASSERT_TRUE(label->font().bold());
+            fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                     : label->sizeHint().width() <= label->width();
+            guitest::ClickControl(flow, IDOK);
+        });
+        CFlowDlg flow(platform::LoadString(63).c_str(), step);
+        flow.DoModal();
+        EXPECT_TRUE(fits);
     }
 }
 

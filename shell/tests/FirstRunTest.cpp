@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -341,7 +342,11 @@ TEST_F(FirstRunTest, ProgressWindowMovesTheBoldLabelStageByStage) {
     EXPECT_EQ(QFontInfo(heading->font()).pixelSize(), QFontInfo(progress.font()).pixelSize() * 12 / 10);
     EXPECT_EQ(progress.BoldStage(), IDC_PROGRESS_READING);
     guitest::SavePng(guitest::Render(progress), "config-progress");
+    // The waits take events: the window's paints, and the desktop's where the splash was.
+    bool eventDuringWait = false;
+    QTimer::singleShot(0, [&] { eventDuringWait = progress.BoldStage() == IDC_PROGRESS_READING; });
     progress.MarkReadDone();
+    EXPECT_TRUE(eventDuringWait);
     EXPECT_EQ(progress.BoldStage(), IDC_PROGRESS_DEFAULTS);
     progress.MarkDefaultsDone();
     EXPECT_EQ(progress.BoldStage(), IDC_PROGRESS_WRITING);
@@ -382,8 +387,10 @@ TEST_F(FirstRunTest, FreshInstallationIsConfiguredAndOffersMxp) {
         {false, FileVersionInfo::Of(2, 1, 10, 3), "2.110.3"},
         {true, FileVersionInfo{}, "2.00.0"},
     };
+    platform::ManualClock clock;
     for (const FreshCase& c : cases) {
         platform::MemorySettings store;  // an empty settings key for each case
+        const unsigned slept = clock.Slept();
         platform::SetSettingsStore(&store);
         boxes.Clear();
         if (c.emptyVersion)
@@ -405,6 +412,7 @@ TEST_F(FirstRunTest, FreshInstallationIsConfiguredAndOffersMxp) {
             EXPECT_EQ(boxes.texts(), std::vector<std::string>{kMxpOffer});
             EXPECT_EQ(host.config.MXPInstalled, 0);
             EXPECT_EQ(store.GetInt("IgnoraInterfaceMXP", 0), 1);
+            EXPECT_EQ(clock.Slept() - slept, 400u + 800u + 400u) << "the progress window's stages";
         }
         platform::SetSettingsStore(&settings);
     }

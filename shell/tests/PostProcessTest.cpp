@@ -1,7 +1,10 @@
 // Post-processing, the solver run and the program launches, driven through a stand-in document in a
 // temporary working folder, with every program start recorded instead of made.
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QSemaphore>
+#include <QThread>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -24,6 +27,7 @@
 #include "shell/ProgramConfig.h"
 #include "shell/StartupHost.h"
 #include "shell/TransientProgressDlg.h"
+#include "solver/Vindor.h"
 
 namespace fs = std::filesystem;
 using platform::IDNO;
@@ -337,6 +341,69 @@ TEST_F(PostProcessTest, ProgressHookMovesTheShownBarAndIsHarmlessWithoutOne) {
     EXPECT_FALSE(second.isVisible());
     progress.DestroyWindow();
     EXPECT_EQ(CTransientProgressDlg::GetActiveProgress(), nullptr);
+}
+
+// The run goes on the solver's own thread behind the modal progress window. The files it writes are
+// compared byte for byte with those of the solver called directly on this thread, as the program ran
+// it before; halfway through, the solver waits until this thread, which must still be taking
+// events, has looked at the window.
+TEST_F(PostProcessTest, TransientRunOnItsOwnThreadWritesTheSameFilesWhileTheWindowStaysLive) {
+    const std::string project = OpenExample("qu4_transitorio.tkq");
+    const std::string base = folder + "/qu4_transitorio";
+    std::ofstream("Vindor.tmp", std::ios::binary)
+        << project << "\n" << base << ".out\n" << base << ".dat\n" << base << ".res\n";
+    ASSERT_TRUE(vindor::VindorMain()) << vindor::VindorStopText();
+    const std::vector<std::string> extensions = {".out", ".dat", ".res"};
+    std::vector<std::string> reference;
+    for (const std::string& extension : extensions) {
+        reference.push_back(ReadAll(base + extension));
+        ASSERT_FALSE(reference.back().empty()) << extension;
+        fs::remove(base + extension);
+    }
+
+    struct Seen {
+        bool onSolverThread = false;
+        bool answered = false;
+        int bar = -1;
+        bool modal = false;
+        bool closable = true;
+    } seen;
+    QSemaphore looked;
+    SetTransientStepObserver([&](int count) {
+        if (count != 10)
+            return;
+        seen.onSolverThread = QThread::currentThread() != QCoreApplication::instance()->thread();
+        if (!seen.onSolverThread)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                QProgressBar* bar = CTransientProgressDlg::GetActiveProgress();
+                seen.bar = bar ? bar->value() : -1;
+                if (QWidget* window = bar ? bar->window() : nullptr) {
+                    seen.modal = window->windowModality() == Qt::ApplicationModal && window->isVisible();
+                    window->close();
+                    seen.closable = !window->isVisible();
+                }
+                looked.release();
+            },
+            Qt::QueuedConnection);
+        // Only a guard against a hang: a live interface answers at once.
+        seen.answered = looked.tryAcquire(1, 60000);
+    });
+    const bool run = post.RunSolver();
+    SetTransientStepObserver({});
+
+    EXPECT_TRUE(run);
+    EXPECT_TRUE(seen.onSolverThread);
+    EXPECT_TRUE(seen.answered);
+    EXPECT_EQ(seen.bar, 10) << "the bar shows the steps counted so far";
+    EXPECT_TRUE(seen.modal) << "nothing else can be done during the run";
+    EXPECT_FALSE(seen.closable) << "the window cannot be closed during the run";
+    EXPECT_EQ(TransientStepCount(), 20);
+    EXPECT_EQ(CTransientProgressDlg::GetActiveProgress(), nullptr);
+    for (size_t k = 0; k < extensions.size(); ++k)
+        EXPECT_TRUE(ReadAll(base + extensions[k]) == reference[k]) << extensions[k] << " differs";
 }
 
 // --- Starting the postprocessor ------------------------------------------------------------------

@@ -65,6 +65,8 @@ public:
         return !projectFile.empty();
     }
     bool ChooseFontAndColour(FontDescription& font, COLORREF& colour) override {
+        if (realCommonDialogs)
+            return CQuorlApp::ChooseFontAndColour(font, colour);
         if (!fontChosen)
             return false;
         font = chosenFont;
@@ -78,6 +80,8 @@ public:
     }
 
     std::string projectFile;
+    // The program's own font and colour dialogs, for a test that answers them itself.
+    bool realCommonDialogs = false;
     bool fontChosen = false;
     FontDescription chosenFont;
     COLORREF chosenColour = RGB(0, 0, 0);

@@ -3,16 +3,20 @@
 // and the main frame.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <set>
 
 #include "platform/StringTable.h"
+#include "platform/qt/DrawContext.h"
 #include "platform/qt/PropertySheet.h"
 #include "shell/ConfigSheet.h"
 #include "shell/FlowDlg.h"
@@ -76,6 +80,8 @@ TEST_F(QuorlProgramTest, FreshStartRunsTheFirstRunAndTheWelcomeDialogOnceAfterTh
     WriteFile(root / "etc" / "mxp.ini", "[MXP]\nMXPDEFAULT " + (root / "mxp").string() + "\n");
     boxes.Answer(IDNO);
     ASSERT_TRUE(Start());
+    EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "TK-Quorl")
+        << "the program's title, which the teaching dialogs give their tips as the caption";
     EXPECT_NE(Frame().ColorView(), nullptr);
     EXPECT_NE(qobject_cast<CPerfilView*>(Frame().RightSplitter()->widget(0)), nullptr);
     EXPECT_NE(qobject_cast<CInfoView*>(Frame().RightSplitter()->widget(1)), nullptr);
@@ -189,7 +195,7 @@ const CommandCase kCommandCases[] = {
     {32772, "Resolución &sistema", "Ctrl+S", nullptr, "Resolución"},
     {32778, "&Flujos", "Ctrl+T", nullptr, "Flujos"},
     {32775, "Re&acciones", "Ctrl+R", nullptr, "Reacciones"},
-    {32789, "&PostProceso", "Ctrl+End", nullptr, "Postproceso"},
+    {32789, "&PostProceso\tCtrl+Fin", "Ctrl+End", nullptr, "Postproceso"},
     {552, nullptr, "", nullptr, "Anterior"},
     {556, nullptr, "", nullptr, "Teoría"},
     {560, nullptr, "", nullptr, "Siguiente"},
@@ -199,7 +205,7 @@ const CommandCase kCommandCases[] = {
     {57607, "Im&primir...", "", nullptr, "Imprimir"},
     {57609, "Presen&tación preliminar", "", nullptr, "Presentación preliminar"},
     {32776, "&Zoom", "Ctrl+Z", nullptr, "Zoom"},
-    {32779, "&Restaurar zoom", "Ctrl+Home", nullptr, "Restaurar zoom"},
+    {32779, "&Restaurar zoom\tCtrl+Inicio", "Ctrl+Home", nullptr, "Restaurar zoom"},
     {57666, "&Índice", "", nullptr, "Índice ayuda"},
     {57669, nullptr, "Shift+F1", nullptr, "Ayuda"},
 };
@@ -209,16 +215,19 @@ TEST_F(QuorlProgramTest, EveryCommandHasItsTextsAndAccelerator) {
     for (const CommandCase& c : kCommandCases) {
         SCOPED_TRACE(c.id);
         QAction* action = Frame().Commands().Action(c.id);
-        if (c.menuText)
+        if (c.menuText) {
             EXPECT_EQ(action->text().toStdString(), c.menuText);
+        }
         EXPECT_EQ(action->shortcut().toString().toStdString(), c.shortcut);
         const std::string prompt = action->statusTip().toStdString();
-        if (c.prompt)
+        if (c.prompt) {
             EXPECT_EQ(prompt, c.prompt);
-        else
+        } else {
             EXPECT_FALSE(prompt.empty());
-        if (c.tooltip)
+        }
+        if (c.tooltip) {
             EXPECT_EQ(action->toolTip().toStdString(), c.tooltip);
+        }
     }
 }
 
@@ -332,7 +341,81 @@ TEST_F(QuorlProgramTest, FontsApplyToNodeAndElementNumbersAndAreSaved) {
     EXPECT_EQ(settings.GetInt("Fonts\\Nodes\\Weight", 0), 700);
 }
 
+// "&Opciones/&Fuentes" with the real font and colour dialogs, accepted as they open: the dialog shows
+// the font the numbers are drawn with, and an OK without changes gives back exactly what was stored.
+TEST_F(QuorlProgramTest, FontDialogOpensOnTheStoredFontAndOkWithoutChangesKeepsIt) {
+    Configured(1);
+    const struct {
+        const char* face;
+        int height;
+        int width;
+        int weight;
+    } stored[] = {{"Arial", 14, 6, 400}, {"DejaVu Sans", -20, 0, 700}};
+    for (const auto& font : stored) {
+        SCOPED_TRACE(font.face);
+        for (const char* which : {"Elements", "Nodes"}) {
+            const std::string key = std::string("Fonts\\") + which + "\\";
+            settings.SetString(key + "FaceName", font.face);
+            settings.SetInt(key + "Height", font.height);
+            settings.SetInt(key + "Width", font.width);
+            settings.SetInt(key + "Weight", font.weight);
+        }
+        ASSERT_TRUE(Start());
+        ClickSplash();
+        app->realCommonDialogs = true;
+        const FontDescription before = app->Config.FontElements;
+        const COLORREF colour = app->Config.TextElem;
+        QFont shown;
+        guitest::ModalAnswerer accept([&](QWidget& modal) {
+            if (auto* dialog = qobject_cast<QFontDialog*>(&modal))
+                shown = dialog->currentFont();
+            static_cast<QDialog&>(modal).accept();
+        });
+        Frame().Commands().Execute(32788);
+        EXPECT_EQ(accept.count(), 2) << "the font dialog, then the colour dialog";
+        // The size the numbers are drawn with, in points, not the dialog's default.
+        const QFont drawn = MakeFont(before);
+        EXPECT_EQ(shown.pointSize(), qRound(QFontInfo(drawn).pixelSize() * 72.0 /
+                                            QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
+        EXPECT_EQ(shown.family(), QFontInfo(drawn).family());
+        const FontDescription after = app->Config.FontElements;
+        EXPECT_EQ(after.faceName, before.faceName);
+        EXPECT_EQ(after.height, font.height);
+        EXPECT_EQ(after.width, font.width);
+        EXPECT_EQ(after.weight, before.weight);
+        EXPECT_EQ(app->Config.FontNodes.height, font.height);
+        EXPECT_EQ(app->Config.TextElem, colour);
+        Quit();
+        EXPECT_EQ(settings.GetString("Fonts\\Elements\\FaceName", ""), font.face);
+        EXPECT_EQ(settings.GetInt("Fonts\\Nodes\\Height", 0), font.height);
+        EXPECT_EQ(settings.GetInt("Fonts\\Nodes\\Width", -1), font.width);
+    }
+}
+
 // --- The frame ------------------------------------------------------------------------------------------
+
+// The stored rectangle is the frame's: a start and a close give back the same four numbers, however
+// wide the frame the platform draws around the window.
+TEST_F(QuorlProgramTest, PositionComesBackExactlyAsStored) {
+    Configured(1);
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QRect stored(desktop.left() + 30, desktop.top() + 40, 620, 470);
+    settings.SetInt("Position\\Left", stored.left());
+    settings.SetInt("Position\\Top", stored.top());
+    settings.SetInt("Position\\Right", stored.left() + stored.width());
+    settings.SetInt("Position\\Bottom", stored.top() + stored.height());
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(Start());
+        ClickSplash();
+        EXPECT_EQ(Frame().frameGeometry(), stored);
+        Quit();
+        EXPECT_EQ(settings.GetInt("Position\\Left", -1), stored.left());
+        EXPECT_EQ(settings.GetInt("Position\\Top", -1), stored.top());
+        EXPECT_EQ(settings.GetInt("Position\\Right", -1), stored.left() + stored.width());
+        EXPECT_EQ(settings.GetInt("Position\\Bottom", -1), stored.top() + stored.height());
+    }
+}
 
 TEST_F(QuorlProgramTest, PositionIsStoredAndRestoredInsideTheDesktop) {
     ASSERT_TRUE(StartWorking({}));
@@ -347,7 +430,7 @@ TEST_F(QuorlProgramTest, PositionIsStoredAndRestoredInsideTheDesktop) {
     settings.SetInt("Position\\Right", desktop.right() + 600);
     settings.SetInt("Position\\Bottom", desktop.bottom() + 500);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Frame().size(), desktop.size()) << "wholly off the desktop: the whole desktop";
+    EXPECT_EQ(Frame().frameGeometry().size(), desktop.size()) << "wholly off the desktop: the whole desktop";
     Quit();
 
     settings.SetInt("Position\\Left", desktop.left() + desktop.width() - 400);
@@ -355,7 +438,7 @@ TEST_F(QuorlProgramTest, PositionIsStoredAndRestoredInsideTheDesktop) {
     settings.SetInt("Position\\Right", desktop.right() + 400);
     settings.SetInt("Position\\Bottom", 410);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Frame().width(), 400) << "partly off: clipped";
+    EXPECT_EQ(Frame().frameGeometry().width(), 400) << "partly off: clipped";
     Frame().resize(100, 100);
     EXPECT_GE(Frame().width(), 300);
     EXPECT_GE(Frame().height(), 300);
