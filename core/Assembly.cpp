@@ -193,6 +193,9 @@ bool FEM_Base::SolveSystem() {
     const int n = K.Dimension();
     if (n < 1 || vF.Count() != n)
         return false;
+    // A new solution is smoothed anew, even where its temperatures equal the last ones (a mesh held
+    // at its prescribed values everywhere keeps them whatever the materials).
+    m_bSmoothedFluxValid = false;
     if (vU.Count() != n)
         vU = CVector(n);
     // The direct solver shows the singular-matrix message itself.
@@ -244,7 +247,7 @@ bool FluxesFinite(FEM_Base& problem) {
     auto* thermal = dynamic_cast<FEM_Thermal*>(&problem);
     if (!thermal)
         return true;
-    const CMatrixHandle M = thermal->NodalFlux();
+    const CMatrixHandle& M = thermal->SmoothedNodalFlux();
     for (int c = 1; c <= M.Rows(); ++c)
         for (int n = 1; n <= M.Columns(); ++n)
             if (!std::isfinite(M(c, n)))

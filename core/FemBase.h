@@ -121,6 +121,9 @@ public:
     virtual CVector Reactions(const CBandMatrix& A, const CVector& f);
     // Point flux at each local node of element e (rows: local nodes, columns: degrees of freedom).
     virtual CMatrixHandle PointFluxTable(int e);
+    // Entry e (1..nElements) true when PointFluxTable(e) holds a value other than 0.0; from one pass
+    // over the elements and the point fluxes (the open asks it of every element).
+    std::vector<bool> ElementsWithPointFlux() const;
     // Heat-generation vector of element e at Gauss point g, or over all of them when g is 0.
     virtual CVector SourceVectorByGaussPoint(int e, int g);
     // Conductivity matrix of element e into mKe; a copy.
@@ -144,6 +147,10 @@ public:
     virtual CVector ElementFlux(int e, int g) = 0;
     // Smoothed nodal fluxes.
     virtual CMatrixHandle NodalFlux() = 0;
+    // NodalFlux of the current solution, smoothed once and kept: the solver's finiteness check and
+    // the results file read the same matrix. Smoothed again when vU differs from the temperatures
+    // it was taken from.
+    const CMatrixHandle& SmoothedNodalFlux();
 
     // --- Mesh file and results file (ResultsWriter.cpp) ---------------------------------------------
     // The three parts of the mesh file, in this order.
@@ -281,4 +288,9 @@ private:
     // or 0 when they are not a side of e.
     int FindElementSide(int e, const int* nodes, int count) const;
     bool IsNode(int node) const { return node >= 1 && node <= nNodes; }
+
+    // SmoothedNodalFlux's matrix and the temperatures it was smoothed from.
+    CMatrixHandle m_smoothedFlux;
+    std::vector<double> m_smoothedFluxU;
+    bool m_bSmoothedFluxValid = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // FEM_Thermal: the heat-conduction problem. It is a FEM_Base read and sized the same way, with no
-// members of its own; it supplies the physics of the element operations:
+// data of its own (only work storage); it supplies the physics of the element operations:
 //
 //     K_ij = sum_g B_i^T D B_j |J| W_g        D = diag(kx, ky) of the element's material
 //
@@ -29,4 +29,15 @@ public:
     CVector SideGaussValues(int s, int i, int g) override;
     CVector ElementFlux(int e, int g) override;
     CMatrixHandle NodalFlux() override;
+
+    // ElementFlux(e, g) into q[0], q[1] without making a vector or a matrix (the smoothing asks it
+    // at every Gauss point of the mesh); the same numbers to the last bit. Needs nFluxComp = 2.
+    void ElementFluxInto(int e, int g, double q[2]);
+
+private:
+    // The inverse Jacobian of the point being evaluated, reused from call to call.
+    CMatrixHandle m_Jinv{2, 2};
+    // B of element E at Gauss point g, from one Jacobian inverse; null where GradientMatrix gives a
+    // zero column.
+    const CMatrixHandle* GaussPointB(FEM_Element& E, int g);
 };

@@ -124,7 +124,7 @@ void FEM_Base::WriteTemperatureBlock(std::FILE* file) {
 
 void FEM_Base::WriteSmoothedFluxBlock(std::FILE* file) {
     WriteLine(file, "Flujo suavizado    1    1    2    1    0");
-    const CMatrixHandle M = NodalFlux();
+    const CMatrixHandle& M = SmoothedNodalFlux();
     CTaggedString line;
     for (int n = 1; n <= nNodes; ++n) {
         line.Empty();
@@ -143,7 +143,7 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     if (nError != 0 || path.IsEmpty())
         return false;
     // A non-number is never written as a result ("NAN" or "INF" in the file).
-    const CMatrixHandle M = NodalFlux();
+    const CMatrixHandle& M = SmoothedNodalFlux();
     for (int n = 1; n <= nNodes; ++n) {
         bool finite = true;
         for (const double value : {GetNodeValues(n)(1), M(1, n), M(2, n)}) finite = finite && std::isfinite(value);

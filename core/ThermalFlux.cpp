@@ -7,30 +7,49 @@
 // program shows and writes everywhere.
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstring>
+#include <iterator>
 
 #include "core/FemThermal.h"
 #include "core/ThermalElements.h"
 
 namespace {
 
-// Gauss-point fluxes of one element, computed once each: v[g - 1] holds nFluxComp components.
-std::vector<CVector> GaussFluxes(const FEM_Element& element, FEM_Base& problem) {
-    std::vector<CVector> v;
-    v.reserve(static_cast<size_t>(element.nGauss));
-    for (int g = 1; g <= element.nGauss; ++g) v.push_back(problem.ElementFlux(element.nNumber, g));
-    return v;
+constexpr int kMaxGauss = 9;
+constexpr int kMaxNodes = 9;
+// The flux components a Gauss-point value holds: the derivative columns have two rows, so any
+// further component is zero.
+constexpr int kGaussComponents = 2;
+using GaussFluxTable = double[kMaxGauss][kGaussComponents];
+
+// Gauss-point fluxes of one element, computed once each: v[g - 1][c - 1]. The thermal problem
+// fills them in place; the number of points held is returned.
+int GaussFluxes(const FEM_Element& element, FEM_Base& problem, GaussFluxTable& v) {
+    auto* thermal = problem.nFluxComp == 2 && problem.nDofNode == 1 ? dynamic_cast<FEM_Thermal*>(&problem)
+                                                                     : nullptr;
+    const int count = std::min(element.nGauss, kMaxGauss);
+    for (int g = 1; g <= count; ++g) {
+        double* value = v[g - 1];
+        if (thermal) {
+            thermal->ElementFluxInto(element.nNumber, g, value);
+            continue;
+        }
+        const CVector f = problem.ElementFlux(element.nNumber, g);
+        for (int c = 1; c <= kGaussComponents; ++c) value[c - 1] = c <= f.Count() ? f(c) : 0.0;
+    }
+    return count;
 }
+
+// Components of a Gauss-point flux, zeros where the flux has none.
+double Component(const double* v, int c) { return c <= kGaussComponents ? v[c - 1] : 0.0; }
 
 // One element's value for one node: its components go into column node of M and the node's count
 // (the last row) grows by one.
 void AddNodeValue(CMatrixHandle& M, int nFluxComp, int node, const double* value) {
-    for (int c = 1; c <= nFluxComp; ++c) M(c, node) += value[c - 1];
+    for (int c = 1; c <= nFluxComp; ++c) M(c, node) += Component(value, c);
     M(nFluxComp + 1, node) += 1.0;
 }
 
-// Components of a Gauss-point flux, zeros where the flux has none.
-double Component(const CVector& v, int c) { return c <= v.Count() ? v(c) : 0.0; }
 
 // Coordinates (s, t) of P in the frame P = Pa + s (Pb - Pa) + t (Pc - Pa).
 void PlaneCoordinates(const CPoint4& Pa, const CPoint4& Pb, const CPoint4& Pc, const CPoint4& P, double& s,
@@ -64,23 +83,24 @@ void Lagrange3(const double a[3], double x, double L[3]) {
 void AddExtrapolatedToNodes(FEM_Element& element, CMatrixHandle& M, FEM_Base& problem) {
     if (element.nGauss != 9)
         return;
-    const std::vector<CVector> v = GaussFluxes(element, problem);
+    GaussFluxTable v;
+    GaussFluxes(element, problem, v);
     const double xi[3] = {element.GaussPoint(1).x, element.GaussPoint(2).x, element.GaussPoint(3).x};
     const double eta[3] = {element.GaussPoint(1).y, element.GaussPoint(4).y, element.GaussPoint(7).y};
     const int nFluxComp = problem.nFluxComp;
-    std::vector<double> value(static_cast<size_t>(nFluxComp));
+    double value[kGaussComponents];
     for (int l = 1; l <= element.nNodes; ++l) {
         const CPoint4 node = element.LocalNode(l);
         double Lxi[3], Leta[3];
         Lagrange3(xi, node.x, Lxi);
         Lagrange3(eta, node.y, Leta);
-        std::fill(value.begin(), value.end(), 0.0);
+        std::fill(std::begin(value), std::end(value), 0.0);
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
-                const CVector& vg = v[static_cast<size_t>(3 * j + i)];
-                for (int c = 1; c <= nFluxComp; ++c) value[c - 1] += Lxi[i] * Leta[j] * Component(vg, c);
+                const double* vg = v[3 * j + i];
+                for (int c = 1; c <= kGaussComponents; ++c) value[c - 1] += Lxi[i] * Leta[j] * vg[c - 1];
             }
-        AddNodeValue(M, nFluxComp, element.Node(l), value.data());
+        AddNodeValue(M, nFluxComp, element.Node(l), value);
     }
 }
 
@@ -89,16 +109,32 @@ void AddExtrapolatedToNodes(FEM_Element& element, CMatrixHandle& M, FEM_Base& pr
 // ---------------------------------------------------------------------------------------------------
 // FEM_Thermal
 
+const CMatrixHandle* FEM_Thermal::GaussPointB(FEM_Element& E, int g) {
+    if (g < 1 || g > E.nGauss)
+        return nullptr;
+    const CMatrixHandle* J = E.Jacobian(g);
+    if (!J)
+        return nullptr;
+    // The adjugate times the reciprocal, as CMatrixHandle::Inverse forms it, into storage kept.
+    double det = 0.0;
+    if (J->Rows() == 2 && J->Columns() == 2 && (det = J->Determinant()) != 0.0) {
+        const double r = 1.0 / det;
+        m_Jinv(1, 1) = (*J)(2, 2) * r;
+        m_Jinv(1, 2) = -(*J)(1, 2) * r;
+        m_Jinv(2, 1) = -(*J)(2, 1) * r;
+        m_Jinv(2, 2) = (*J)(1, 1) * r;
+        return E.GaussDerivatives(&m_Jinv, g);
+    }
+    const CMatrixHandle Jinv = J->Inverse();
+    return E.GaussDerivatives(&Jinv, g);
+}
+
 CMatrixHandle FEM_Thermal::GradientMatrix(int e, int i, int g) {
     CMatrixHandle column(nFluxComp, nDofNode);
     FEM_Element* element = Element(e);
-    if (!element || i < 1 || i > element->nNodes || g < 1 || g > element->nGauss)
+    if (!element || i < 1 || i > element->nNodes)
         return column;
-    const CMatrixHandle* J = element->Jacobian(g);
-    if (!J)
-        return column;
-    const CMatrixHandle Jinv = J->Inverse();
-    const CMatrixHandle* B = element->GaussDerivatives(&Jinv, g);
+    const CMatrixHandle* B = GaussPointB(*element, g);
     if (!B)
         return column;
     column(1, 1) = (*B)(1, i);
@@ -108,13 +144,14 @@ CMatrixHandle FEM_Thermal::GradientMatrix(int e, int i, int g) {
 
 CVector FEM_Thermal::ElementFlux(int e, int g) {
     CVector f(nFluxComp);
-    FEM_Element* element = Element(e);
-    if (!element)
+    if (!Element(e))
         return f;
+    if (nFluxComp == 2 && nDofNode == 1) {
+        ElementFluxInto(e, g, f.Data());
+        return f;
+    }
+    FEM_Element* element = Element(e);
     const CMatrixHandle D = SetMaterial(vElemMaterial(e));
-    // The gradient first, of the temperatures less the element's first one (the derivatives of the
-    // shape functions sum to zero, so the gradient is the same): large equal temperatures would
-    // otherwise give terms D B_i T_i that overflow and cancel as inf - inf.
     const CVector T1 = GetNodeValues(element->Node(1));
     CVector gradient(nFluxComp);
     for (int i = 1; i <= element->nNodes; ++i) {
@@ -127,6 +164,37 @@ CVector FEM_Thermal::ElementFlux(int e, int g) {
     for (int c = 1; c <= nFluxComp; ++c)
         for (int k = 1; k <= nFluxComp; ++k) f(c) += D(c, k) * gradient(k);
     return f;
+}
+
+void FEM_Thermal::ElementFluxInto(int e, int g, double q[2]) {
+    q[0] = q[1] = 0.0;
+    FEM_Element* element = Element(e);
+    if (!element)
+        return;
+    // mD is made again only when it is not already the material's (it is read at every Gauss point
+    // of the mesh); a material changed since it was made is taken up all the same.
+    const int m = vElemMaterial(e);
+    if (m != nCurMaterial || mD.Rows() != 2 || mD.Columns() != 2 || mD(1, 1) != mMaterials(m, 1) ||
+        mD(2, 2) != mMaterials(m, 2) || mD(1, 2) != 0.0 || mD(2, 1) != 0.0)
+        SetMaterial(m);
+    // The gradient first, of the temperatures less the element's first one (the derivatives of the
+    // shape functions sum to zero, so the gradient is the same): large equal temperatures would
+    // otherwise give terms D B_i T_i that overflow and cancel as inf - inf.
+    auto temperature = [this](int node) {
+        const long long equation = static_cast<long long>(node - 1) * nDofNode + 1;
+        return equation >= 1 && equation <= vU.Count() ? vU(static_cast<int>(equation)) : 0.0;
+    };
+    const double T1 = temperature(element->Node(1));
+    const CMatrixHandle* B = GaussPointB(*element, g);
+    double gradient[2] = {0.0, 0.0};
+    for (int i = 1; i <= element->nNodes; ++i) {
+        const double dT = temperature(element->Node(i)) - T1;
+        // A point without derivatives adds zeros, as a zero column would (0 x inf stays NaN).
+        gradient[0] += (B ? (*B)(1, i) : 0.0) * dT;
+        gradient[1] += (B ? (*B)(2, i) : 0.0) * dT;
+    }
+    q[0] = 0.0 + mD(1, 1) * gradient[0] + mD(1, 2) * gradient[1];
+    q[1] = 0.0 + mD(2, 1) * gradient[0] + mD(2, 2) * gradient[1];
 }
 
 CMatrixHandle FEM_Thermal::NodalFlux() {
@@ -144,6 +212,23 @@ CMatrixHandle FEM_Thermal::NodalFlux() {
             for (int c = 1; c <= nFluxComp; ++c) M(c, node) /= count;
     }
     return M;
+}
+
+const CMatrixHandle& FEM_Base::SmoothedNodalFlux() {
+    // Smoothing visits every Gauss point of the mesh; comparing the temperatures costs one pass
+    // over vU.
+    const double* u = vU.Data();
+    const size_t count = static_cast<size_t>(vU.Count());
+    const bool same = m_bSmoothedFluxValid && m_smoothedFluxU.size() == count &&
+                      m_smoothedFlux.Columns() == nNodes &&
+                      (count == 0 || std::memcmp(m_smoothedFluxU.data(), u, count * sizeof(double)) == 0);
+    if (!same) {
+        m_bSmoothedFluxValid = false;
+        m_smoothedFlux = NodalFlux();
+        m_smoothedFluxU.assign(u, u + count);
+        m_bSmoothedFluxValid = true;
+    }
+    return m_smoothedFlux;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -180,18 +265,23 @@ std::unique_ptr<FEM_Element> CreateThermalCopy(const FEM_Element& element) {
 void FEM_ThermalTri3::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) {
     if (selector != 0)
         return;
-    const CVector v = problem.ElementFlux(nNumber, 1);
-    std::vector<double> value(static_cast<size_t>(problem.nFluxComp));
-    for (int c = 1; c <= problem.nFluxComp; ++c) value[c - 1] = Component(v, c);
-    for (int l = 1; l <= nNodes; ++l) AddNodeValue(M, problem.nFluxComp, Node(l), value.data());
+    double value[kGaussComponents] = {0.0, 0.0};
+    if (auto* thermal = problem.nFluxComp == 2 && problem.nDofNode == 1 ? dynamic_cast<FEM_Thermal*>(&problem)
+                                                                        : nullptr) {
+        thermal->ElementFluxInto(nNumber, 1, value);
+    } else {
+        const CVector v = problem.ElementFlux(nNumber, 1);
+        for (int c = 1; c <= kGaussComponents && c <= v.Count(); ++c) value[c - 1] = v(c);
+    }
+    for (int l = 1; l <= nNodes; ++l) AddNodeValue(M, problem.nFluxComp, Node(l), value);
 }
 
 void FEM_ThermalTri6::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) {
     if (selector != 0)
         return;
     // The three Gauss points sit at the mid-side nodes 2, 4 and 6, in that order.
-    const std::vector<CVector> v = GaussFluxes(*this, problem);
-    if (v.size() != 3)
+    GaussFluxTable v;
+    if (nGauss != 3 || GaussFluxes(*this, problem, v) != 3)
         return;
     const int nFluxComp = problem.nFluxComp;
 
@@ -203,43 +293,42 @@ void FEM_ThermalTri6::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int
     const bool planeInPositions = MidSidePlaneDefined(NodePoint(2), NodePoint(4), NodePoint(6));
     auto point = [this, planeInPositions](int l) { return planeInPositions ? NodePoint(l) : LocalNode(l); };
 
-    std::vector<double> value(static_cast<size_t>(nFluxComp));
+    double value[kGaussComponents];
     for (int l = 1; l <= nNodes; ++l) {
         if (l % 2 == 0) {
-            for (int c = 1; c <= nFluxComp; ++c)
-                value[c - 1] = Component(v[static_cast<size_t>(l / 2 - 1)], c);
+            for (int c = 1; c <= kGaussComponents; ++c) value[c - 1] = v[l / 2 - 1][c - 1];
         } else {
             double s = 0.0, t = 0.0;
             PlaneCoordinates(point(2), point(4), point(6), point(l), s, t);
-            for (int c = 1; c <= nFluxComp; ++c) {
-                const double va = Component(v[0], c), vb = Component(v[1], c), vc = Component(v[2], c);
+            for (int c = 1; c <= kGaussComponents; ++c) {
+                const double va = v[0][c - 1], vb = v[1][c - 1], vc = v[2][c - 1];
                 value[c - 1] = va + s * (vb - va) + t * (vc - va);
             }
         }
-        AddNodeValue(M, nFluxComp, Node(l), value.data());
+        AddNodeValue(M, nFluxComp, Node(l), value);
     }
 }
 
 void FEM_ThermalQu4::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) {
     if (selector != 0)
         return;
-    const std::vector<CVector> v = GaussFluxes(*this, problem);
+    GaussFluxTable v;
+    const int gauss = GaussFluxes(*this, problem, v);
+    if (nNodes > kMaxNodes)
+        return;
     const int nFluxComp = problem.nFluxComp;
-    std::vector<double> value(static_cast<size_t>(nFluxComp));
-    std::vector<std::vector<double>> N;  // N[g - 1][l - 1]
-    for (int g = 1; g <= nGauss; ++g) {
+    double value[kGaussComponents];
+    double N[kMaxGauss][kMaxNodes] = {};
+    for (int g = 1; g <= gauss; ++g) {
         const CPoint4 local = GaussPoint(g);
-        const CVector* values = ShapeFunctions(local.x, local.y);
-        N.emplace_back(values ? std::vector<double>(values->Data(), values->Data() + values->Count())
-                              : std::vector<double>(static_cast<size_t>(nNodes), 0.0));
+        if (const CVector* values = ShapeFunctions(local.x, local.y))
+            std::copy(values->Data(), values->Data() + std::min(values->Count(), nNodes), N[g - 1]);
     }
     for (int l = 1; l <= nNodes; ++l) {
-        std::fill(value.begin(), value.end(), 0.0);
-        for (int g = 1; g <= nGauss; ++g)
-            for (int c = 1; c <= nFluxComp; ++c)
-                value[c - 1] += N[static_cast<size_t>(g - 1)][static_cast<size_t>(l - 1)] *
-                                Component(v[static_cast<size_t>(g - 1)], c);
-        AddNodeValue(M, nFluxComp, Node(l), value.data());
+        std::fill(std::begin(value), std::end(value), 0.0);
+        for (int g = 1; g <= gauss; ++g)
+            for (int c = 1; c <= kGaussComponents; ++c) value[c - 1] += N[g - 1][l - 1] * v[g - 1][c - 1];
+        AddNodeValue(M, nFluxComp, Node(l), value);
     }
 }
 

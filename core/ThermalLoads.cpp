@@ -10,6 +10,7 @@
 // each node's own value meets its own shape function.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Element.h"
 #include "core/ElementLookup.h"
@@ -120,21 +121,64 @@ CMatrixHandle FEM_Base::PointFluxTable(int e) {
     CMatrixHandle table(n > 0 ? n : 1, nDofNode);
     if (n == 0)
         return table;
+    const FEM_Element& E = *Element(e);
     // A point flux belongs to the lowest-numbered element holding its node, at the node's first
     // local position there; a later flux on the same node replaces an earlier one in the table.
+    // Whether an element below e holds a node is asked once per local position.
+    std::vector<signed char> ownedHere(static_cast<size_t>(n), -1);
     for (int p = 1; p <= nPointFluxes; ++p) {
         const int node = vPointFluxNodes(p);
-        for (int i = 1; i <= nElements; ++i) {
-            const FEM_Element* E = Element(i);
-            const int l = E != nullptr ? LocalPosition(*E, node) : 0;
-            if (l == 0)
-                continue;
-            if (i == e)
-                for (int c = 1; c <= nDofNode; ++c) table(l, c) = mPointFluxValues(p, c);
-            break;
+        const int l = LocalPosition(E, node);
+        if (l == 0)
+            continue;
+        signed char& owned = ownedHere[static_cast<size_t>(l - 1)];
+        if (owned < 0) {
+            owned = 1;
+            for (int i = 1; i < e && owned; ++i) {
+                const FEM_Element* below = Element(i);
+                if (below != nullptr && LocalPosition(*below, node) != 0)
+                    owned = 0;
+            }
         }
+        if (owned)
+            for (int c = 1; c <= nDofNode; ++c) table(l, c) = mPointFluxValues(p, c);
     }
     return table;
+}
+
+std::vector<bool> FEM_Base::ElementsWithPointFlux() const {
+    std::vector<bool> loaded(static_cast<size_t>(std::max(nElements, 0)) + 1, false);
+    if (nPointFluxes < 1 || nNodes < 1)
+        return loaded;
+    // The last flux given on each node (a later one replaces an earlier one), and the element that
+    // owns it: the lowest-numbered one holding the node.
+    std::vector<int> lastFlux(static_cast<size_t>(nNodes) + 1, 0);
+    for (int p = 1; p <= nPointFluxes; ++p) {
+        const int node = vPointFluxNodes(p);
+        if (IsNode(node))
+            lastFlux[static_cast<size_t>(node)] = p;
+    }
+    std::vector<int> owner(static_cast<size_t>(nNodes) + 1, 0);
+    for (int e = 1; e <= nElements; ++e) {
+        const FEM_Element* E = Element(e);
+        if (E == nullptr)
+            continue;
+        for (int i = 1; i <= E->nNodes; ++i) {
+            const int node = E->Node(i);
+            if (IsNode(node) && owner[static_cast<size_t>(node)] == 0)
+                owner[static_cast<size_t>(node)] = e;
+        }
+    }
+    for (int node = 1; node <= nNodes; ++node) {
+        const int p = lastFlux[static_cast<size_t>(node)];
+        const int e = owner[static_cast<size_t>(node)];
+        if (p == 0 || e == 0)
+            continue;
+        for (int c = 1; c <= nDofNode; ++c)
+            if (mPointFluxValues(p, c) != 0.0)
+                loaded[static_cast<size_t>(e)] = true;
+    }
+    return loaded;
 }
 
 CVector FEM_Base::SourceVectorByGaussPoint(int e, int g) {

@@ -6,14 +6,18 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "core/Element.h"
 #include "core/FemBase.h"
+#include "core/draw/DetailLevel.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -343,32 +347,105 @@ void CColorView::OnDraw(CDrawContext& dc) {
     if (!problem || problem->nError != 0)
         return;
     const CMeshViewDocument& doc = *m_pDocument;
+    // Elements too small to carry numbers and markers are drawn as outlines alone (the supports
+    // stay: they show where the temperature is held).
+    const bool details = ShowsElementDetails();
     dc.SetBkMode(TRANSPARENT);
     const COLORREF previousText = dc.SetTextColor(m_config.TextElem);
     const QFont previousFont = dc.SelectFont(MakeFont(m_config.FontElements));
-    for (const FEM_Element* element : problem->aElements)
-        if (element)
-            element->Draw(dc, *this);
+    if (details) {
+        for (const FEM_Element* element : problem->aElements)
+            if (element)
+                element->Draw(dc, *this);
+    } else {
+        DrawElementOutlines(dc, *problem);
+    }
     dc.SetBkMode(TRANSPARENT);
-    if (m_config.DrawForcesPunt)
+    if (details && m_config.DrawForcesPunt)
         for (int i = 1; i <= problem->nPointFluxes; ++i) DrawPointFlux(dc, doc, i);
-    if (m_config.DrawForcesCostat) {
+    if (details && m_config.DrawForcesCostat) {
         for (int s = 1; s <= problem->nLoadedSides; ++s) DrawLoadedSide(dc, doc, s);
         for (int c = 1; c <= problem->nConvSides; ++c) DrawConvectionSide(dc, doc, c);
     }
     if (m_config.DrawRecolcaments)
         for (int i = 1; i <= problem->nPrescribed; ++i) DrawSupport(dc, doc, i);
-    if (m_config.DrawShowNodes)
+    if (details && m_config.DrawShowNodes)
         for (int n = 1; n <= problem->nNodes; ++n) DrawNode(dc, doc, n);
     dc.SetTextColor(m_config.TextNodes);
     dc.SelectFont(MakeFont(m_config.FontNodes));
-    if (m_config.DrawNosNodes)
+    if (details && m_config.DrawNosNodes)
         for (int n = 1; n <= problem->nNodes; ++n) DrawNodeNumber(dc, doc, n);
     // The first drawing of a freshly opened problem starts its calculation flow.
     if (const CCalcFlow* flow = m_pDocument->GetFlow(); flow && flow->nPhase == 0)
         m_pDocument->EnterCurrentStep();
     dc.SetTextColor(previousText);
     dc.SelectFont(previousFont);
+}
+
+double CColorView::PixelsPerElement() const {
+    const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
+    if (!problem || !m_bWorldSet)
+        return 0.0;
+    const QPoint a = m_viewport.WorldToClient(m_ptMeshMin);
+    const QPoint b = m_viewport.WorldToClient(m_ptMeshMax);
+    return meshdetail::PixelsPerElement(b.x() - a.x(), b.y() - a.y(), problem->nElements);
+}
+
+bool CColorView::ShowsElementDetails() const {
+    return m_nDetailOverride > 0 || (m_nDetailOverride == 0 && meshdetail::ShowsElementDetails(PixelsPerElement()));
+}
+
+void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) {
+    // Every element outline goes into one path, filled and outlined by one painter call into an
+    // image of the client area, which is then laid over the picture: at a few pixels per element the
+    // per-element pen and brush set-up cost more than the pixels themselves.
+    const PixelRect client = m_pSurface->GetClientRect();
+    if (client.Width() < 1 || client.Height() < 1)
+        return;
+    // On paper the image is made at the page's resolution (held to a size that stays affordable).
+    constexpr double kMaxImagePixels = 16.0e6;
+    double scale = std::max(1.0, m_dOutlineScale);
+    const double pixels = double(client.Width()) * client.Height();
+    if (pixels * scale * scale > kMaxImagePixels)
+        scale = std::max(1.0, std::sqrt(kMaxImagePixels / pixels));
+    const int width = static_cast<int>(std::ceil(client.Width() * scale));
+    const int height = static_cast<int>(std::ceil(client.Height() * scale));
+
+    std::vector<QPoint> nodePixels(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1);
+    for (int node = 1; node <= problem.nNodes && node <= m_mCoords.Rows(); ++node)
+        nodePixels[static_cast<size_t>(node)] = NodePixel(node);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    QPolygonF polygon;
+    for (const FEM_Element* element : problem.aElements) {
+        if (!element || element->IsSideElement())
+            continue;
+        polygon.clear();
+        for (const int local : element->OutlineNodes()) {
+            const int node = element->Node(local);
+            if (node >= 1 && node < static_cast<int>(nodePixels.size()))
+                polygon << QPointF(nodePixels[static_cast<size_t>(node)]);
+        }
+        if (polygon.size() >= 2) {
+            path.addPolygon(polygon);
+            path.closeSubpath();
+        }
+    }
+
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.scale(double(width) / client.Width(), double(height) / client.Height());
+        // One device pixel wide at any scale, as the element pen of width 0 draws.
+        QPen pen(ToQColor(m_penElem.color), 0);
+        pen.setCosmetic(true);
+        painter.setPen(m_penElem.style == PS_NULL ? QPen(Qt::NoPen) : pen);
+        painter.setBrush(m_brElem.kind == BS_NULL ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brElem.color)));
+        painter.drawPath(path);
+    }
+    dc.StretchBlt(client.left, client.top, client.Width(), client.Height(), image, 0, 0, width, height, SRCCOPY);
 }
 
 void CColorView::DrawNode(CDrawContext& dc, const CMeshViewDocument&, int node) {
@@ -468,7 +545,10 @@ void CColorView::DrawConvectionSide(CDrawContext& dc, const CMeshViewDocument& d
 void CColorView::OnPrint(CDrawContext& dc, const PixelRect& page) {
     const PixelRect client = m_pSurface->GetClientRect();
     dc.SetIsotropicMapping(client.Width(), client.Height(), page.Width(), page.Height());
+    if (client.Width() > 0 && client.Height() > 0)
+        m_dOutlineScale = std::min(double(page.Width()) / client.Width(), double(page.Height()) / client.Height());
     OnDraw(dc);
+    m_dOutlineScale = 1.0;
 }
 
 platform::PagePainter CColorView::PagePainter() {

@@ -32,6 +32,7 @@ class CMeshViewDocument;
 class CMeshViewFrame;
 class CProgramConfig;
 class CWindowSurface;
+class FEM_Base;
 class QPrinter;
 
 // A line from A to B (world points) with two equal teeth at a quarter and three quarters of the way,
@@ -158,6 +159,13 @@ public:
     bool DrawHeatGenerationMark() const override;
     bool DrawCurvedSides() const override;
 
+    // The level of detail: the mean size on screen of the mesh's elements, and whether the view
+    // draws their numbers, nodes and load markers (at 10 pixels or more) or the outlines alone.
+    double PixelsPerElement() const;
+    bool ShowsElementDetails() const;
+    // Tests compare the two ways of drawing: 1 always details, -1 never, 0 by the size (default).
+    void SetDetailOverride(int details) { m_nDetailOverride = details; }
+
     // The scroll position (always (0, 0), see the header note).
     QPoint ScrollPosition() const { return {0, 0}; }
     const CWindowSurface& Surface() const { return *m_pSurface; }
@@ -195,6 +203,8 @@ private:
     // imposed and the system solved), after at least a second of wait cursor.
     void CompletePhases(bool conditions);
     void DrawZoomOutline(CDrawContext& dc) const;
+    // Every element's outline, filled, in one call: the drawing below the level of detail.
+    void DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem);
     QPoint NodePixel(int node) const;
     void UpdateCursor();
     int CurrentPhase() const;
@@ -209,4 +219,7 @@ private:
     // The flow's phase when the left button went down (-1: no press seen): a click that moved the
     // flow on leaves the new phase's prompt standing at the release.
     int m_nPhaseAtPress = -1;
+    int m_nDetailOverride = 0;
+    // Device pixels per view pixel while printing (1 on screen), for the outlines' image.
+    double m_dOutlineScale = 1.0;
 };

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
@@ -117,12 +118,6 @@ void CPerfilView::OnDraw(CDrawContext& dc) {
     dc.SelectBrush(oldBrush);
 }
 
-bool CPerfilView::MatrixCellFilled(int i, int j, bool solved) const {
-    if (solved)
-        return std::abs(static_cast<const CBandMatrix&>(m_pProblem->K)(i, j)) > 0.0;
-    return MatrixMarkFilled(m_MatrixMarks(i, j));
-}
-
 void CPerfilView::DrawMatrixProfile(CDrawContext& dc, const Area& a) {
     DrawCells(dc, a);
     DrawGrid(dc, a);
@@ -132,22 +127,80 @@ void CPerfilView::DrawMatrixProfile(CDrawContext& dc, const Area& a) {
         DrawBandLimits(dc, a);
 }
 
+namespace {
+
+// The points of a path of horizontal and vertical segments, with the runs that go on in the same
+// direction joined into one segment and the empty ones left out. A one-pixel line leaves out its
+// last pixel, so the joined path covers exactly the pixels of the segments it replaces; a matrix
+// of more rows than the frame has pixels thus draws a few hundred segments, not 2n.
+class AxisPath {
+public:
+    explicit AxisPath(QPoint start) { m_points.push_back(start); }
+    void LineTo(int x, int y) {
+        const QPoint to(x, y);
+        const QPoint last = m_points.back();
+        if (to == last)
+            return;
+        if (m_points.size() >= 2) {
+            const QPoint before = m_points[m_points.size() - 2];
+            const bool sameLine = (before.x() == last.x() && last.x() == to.x()) ||
+                                  (before.y() == last.y() && last.y() == to.y());
+            const bool sameWay = (last.x() - before.x()) * (to.x() - last.x()) >= 0 &&
+                                 (last.y() - before.y()) * (to.y() - last.y()) >= 0;
+            if (sameLine && sameWay) {
+                m_points.back() = to;
+                return;
+            }
+        }
+        m_points.push_back(to);
+    }
+    void Draw(CDrawContext& dc) const {
+        dc.MoveTo(m_points.front().x(), m_points.front().y());
+        for (size_t k = 1; k < m_points.size(); ++k) dc.LineTo(m_points[k].x(), m_points[k].y());
+    }
+
+private:
+    std::vector<QPoint> m_points;
+};
+
+}  // namespace
+
 void CPerfilView::DrawCells(CDrawContext& dc, const Area& a) {
+    const int n = m_n;
+    // A cell shows only when it is at least two pixels each way (a thinner rectangle draws nothing);
+    // with as many rows or columns as the frame has pixels no cell is, and the grid covers the frame.
+    if (a.W <= n || a.H <= n)
+        return;
     const CCalcFlow* flow = m_pDocument ? m_pDocument->GetFlow() : nullptr;
     const bool solved = flow && flow->nSolved != 0;
-    const int n = m_n;
     dc.SelectPen(m_GreyPen);
     dc.SelectBrush(m_GreyBrush);
-    for (int i = 1; i <= n; ++i) {
-        // K holds nothing outside its stored band, so a solved system is walked along the band only.
-        const int first = solved ? std::max(1, i - m_m + 1) : 1;
-        const int last = solved ? std::min(n, i + m_m - 1) : n;
-        for (int j = first; j <= last; ++j) {
-            if (!MatrixCellFilled(i, j, solved))
-                continue;
-            dc.Rectangle(a.L + (j - 1) * a.W / n, a.T + (i - 1) * a.H / n, a.L + j * a.W / n,
-                         a.T + i * a.H / n);
-        }
+    auto fill = [&](int i, int j) {
+        dc.Rectangle(a.L + (j - 1) * a.W / n, a.T + (i - 1) * a.H / n, a.L + j * a.W / n, a.T + i * a.H / n);
+    };
+    if (!solved) {
+        // Only the cells the table stores can hold a mark.
+        m_MatrixMarks.ForEachNonZero([&](int i, int j, int mark) {
+            if (i <= n && j <= n && MatrixMarkFilled(mark))
+                fill(i, j);
+        });
+        return;
+    }
+    // K holds nothing outside its stored band: its diagonals are walked, the ones known to be zero
+    // skipped unread.
+    const CBandMatrix& K = m_pProblem->K;
+    const int size = std::min(n, K.Dimension());
+    const int diagonals = std::min(m_m, K.Diagonals());
+    for (int d = 0; d < diagonals; ++d) {
+        const double* diagonal = K.Diagonal(d);
+        if (!diagonal || K.DiagonalKnownZero(d))
+            continue;
+        for (int i = 1; i + d <= size; ++i)
+            if (std::abs(diagonal[i - 1]) > 0.0) {
+                fill(i, i + d);
+                if (d != 0)
+                    fill(i + d, i);
+            }
     }
 }
 
@@ -159,25 +212,34 @@ void CPerfilView::DrawGrid(CDrawContext& dc, const Area& a) {
     dc.LineTo(a.R, a.B);
     dc.LineTo(a.L, a.B);
     dc.LineTo(a.L, a.T);
+    // Lines closer than a pixel fall on the same pixels: each pixel row or column is drawn once.
+    int lastY = a.T, lastX = a.L;
     for (int k = 1; k < n; ++k) {
         const int y = a.T + k * a.H / n;
-        dc.MoveTo(a.L, y);
-        dc.LineTo(a.R, y);
+        if (y != lastY) {
+            dc.MoveTo(a.L, y);
+            dc.LineTo(a.R, y);
+            lastY = y;
+        }
         const int x = a.L + k * a.W / n;
-        dc.MoveTo(x, a.T);
-        dc.LineTo(x, a.B);
+        if (x != lastX) {
+            dc.MoveTo(x, a.T);
+            dc.LineTo(x, a.B);
+            lastX = x;
+        }
     }
 }
 
 void CPerfilView::DrawDiagonal(CDrawContext& dc, const Area& a) {
     const int n = m_n;
     dc.SelectPen(m_BlackPen);
-    dc.MoveTo(a.L, a.T + a.H / n);
+    AxisPath path(QPoint(a.L, a.T + a.H / n));
     for (int k = 1; k < n; ++k) {
         const int x = a.L + k * a.W / n;
-        dc.LineTo(x, a.T + k * a.H / n);
-        dc.LineTo(x, a.T + (k + 1) * a.H / n);
+        path.LineTo(x, a.T + k * a.H / n);
+        path.LineTo(x, a.T + (k + 1) * a.H / n);
     }
+    path.Draw(dc);
 }
 
 void CPerfilView::DrawBandLimits(CDrawContext& dc, const Area& a) {
@@ -188,23 +250,25 @@ void CPerfilView::DrawBandLimits(CDrawContext& dc, const Area& a) {
     dc.SelectPen(m_RedPen);
 
     // Above the band: the staircase that leaves out the cells with j - i >= m.
-    dc.MoveTo(X(m), a.T);
-    dc.LineTo(X(m), Y(1));
+    AxisPath upper(QPoint(X(m), a.T));
+    upper.LineTo(X(m), Y(1));
     for (int k = 1; k <= n - m - 1; ++k) {
-        dc.LineTo(X(m + k), Y(k));
-        dc.LineTo(X(m + k), Y(k + 1));
+        upper.LineTo(X(m + k), Y(k));
+        upper.LineTo(X(m + k), Y(k + 1));
     }
-    dc.LineTo(a.R, Y(n - m));
+    upper.LineTo(a.R, Y(n - m));
+    upper.Draw(dc);
 
     // Below it, the mirror image: the cells with i - j >= m.
-    dc.MoveTo(a.L, Y(m));
-    dc.LineTo(X(1), Y(m));
+    AxisPath lower(QPoint(a.L, Y(m)));
+    lower.LineTo(X(1), Y(m));
     for (int k = 1; k <= n - m - 1; ++k) {
-        dc.LineTo(X(k), Y(m + k - 1));
-        dc.LineTo(X(k), Y(m + k));
+        lower.LineTo(X(k), Y(m + k - 1));
+        lower.LineTo(X(k), Y(m + k));
     }
-    dc.LineTo(X(n - m), Y(n - 1));
-    dc.LineTo(X(n - m), a.B);
+    lower.LineTo(X(n - m), Y(n - 1));
+    lower.LineTo(X(n - m), a.B);
+    lower.Draw(dc);
 }
 
 void CPerfilView::DrawVectorProfile(CDrawContext& dc, const Area& a) {
@@ -214,18 +278,24 @@ void CPerfilView::DrawVectorProfile(CDrawContext& dc, const Area& a) {
     const int x1 = x0 + w;
     dc.SelectPen(m_GreyPen);
     dc.SelectBrush(m_GreyBrush);
-    for (int i = 1; i <= n; ++i) {
-        if (VectorMarkFilled(m_VectorMarks(i)))
-            dc.Rectangle(x0, a.T + (i - 1) * a.H / n, x1, a.T + i * a.H / n);
-    }
+    // As for the matrix: entries under two pixels each way draw nothing.
+    if (w > 1 && a.H > n)
+        for (int i = 1; i <= n; ++i) {
+            if (VectorMarkFilled(m_VectorMarks(i)))
+                dc.Rectangle(x0, a.T + (i - 1) * a.H / n, x1, a.T + i * a.H / n);
+        }
     dc.MoveTo(x0, a.T);
     dc.LineTo(x1, a.T);
     dc.LineTo(x1, a.B);
     dc.LineTo(x0, a.B);
     dc.LineTo(x0, a.T);
+    int lastY = a.T;
     for (int k = 1; k < n; ++k) {
         const int y = a.T + k * a.H / n;
+        if (y == lastY)
+            continue;
         dc.MoveTo(x0, y);
         dc.LineTo(x1, y);
+        lastY = y;
     }
 }

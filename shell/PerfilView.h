@@ -69,7 +69,6 @@ private:
         int L, T, R, B, W, H;
     };
     Area DrawArea() const;
-    bool MatrixCellFilled(int i, int j, bool solved) const;
     void DrawMatrixProfile(CDrawContext& dc, const Area& a);
     void DrawCells(CDrawContext& dc, const Area& a);
     void DrawGrid(CDrawContext& dc, const Area& a);

@@ -11,6 +11,7 @@
 // Storage is by diagonal (and by line) and made on the first write of a non-zero value, so an
 // untouched table costs almost nothing. Values are kept in one byte: -128..127 (the state codes
 // are 0..20).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     void Clear();
     // The number of cells whose state is not 0.
     long long CountNonZero() const;
+    // visit(i, j, state) for every cell whose state is not 0, each once, in no particular order;
+    // only the storage made so far is read.
+    template <class Visit>
+    void ForEachNonZero(Visit visit) const;
     // Bytes held by the cells (for the memory figures).
     long long StorageBytes() const;
 
@@ -70,3 +75,37 @@ private:
     std::vector<Line> m_rows;       // whole row of a kept equation
     std::vector<Line> m_columns;    // whole column of a kept equation
 };
+
+template <class Visit>
+void CStateTable::ForEachNonZero(Visit visit) const {
+    for (int d = 0; d < m_m; ++d) {
+        const Line& upper = m_upper[static_cast<size_t>(d)];
+        for (size_t k = 0; k < upper.size(); ++k)
+            if (upper[k] != 0)
+                visit(static_cast<int>(k) + 1, static_cast<int>(k) + 1 + d, int(upper[k]));
+        if (d == 0)
+            continue;
+        const Line& lower = m_lower[static_cast<size_t>(d)];
+        for (size_t k = 0; k < lower.size(); ++k)
+            if (lower[k] != 0)
+                visit(static_cast<int>(k) + 1 + d, static_cast<int>(k) + 1, int(lower[k]));
+    }
+    // Outside the band a cell of a kept row lives in the row, any other in its kept column.
+    for (int e = 1; e <= m_n; ++e) {
+        const int r = m_lineOf[static_cast<size_t>(e - 1)];
+        if (r < 0)
+            continue;
+        const Line& row = m_rows[static_cast<size_t>(r)];
+        for (size_t k = 0; k < row.size(); ++k) {
+            const int j = static_cast<int>(k) + 1;
+            if (row[k] != 0 && (j - e >= m_m || e - j >= m_m))
+                visit(e, j, int(row[k]));
+        }
+        const Line& column = m_columns[static_cast<size_t>(r)];
+        for (size_t k = 0; k < column.size(); ++k) {
+            const int i = static_cast<int>(k) + 1;
+            if (column[k] != 0 && (i - e >= m_m || e - i >= m_m) && m_lineOf[static_cast<size_t>(i - 1)] < 0)
+                visit(i, e, int(column[k]));
+        }
+    }
+}

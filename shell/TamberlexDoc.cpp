@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/Assembly.h"
 #include "core/Element.h"
@@ -249,9 +250,49 @@ bool CTamberlexDoc::OpenProblem(const std::string& path) {
 }
 
 void CTamberlexDoc::MarkLoadFreeElements() {
-    CIntVectorHandle kinds;
-    for (int e = 1; e <= m_pProblem->nElements; ++e)
-        if (!ElementLoadKinds(e, kinds))
+    // What ElementLoadKinds answers element by element, from one pass over the loads: asked per
+    // element (a point-flux dialog built for each, each scanning the mesh) the open grew with the
+    // square of the mesh.
+    const FEM_Base& problem = *m_pProblem;
+    const int elements = problem.nElements;
+    const CIntVectorHandle flags = problem.GetLoadFlags();
+    std::vector<bool> loaded(static_cast<size_t>(std::max(elements, 0)) + 1, false);
+    if (flags.Count() >= 4) {
+        if (flags(2) != 0 || flags(3) != 0)
+            return;
+        if (flags(4) != 0)
+            for (int s = 1; s <= problem.nLoadedSides; ++s) {
+                const int e = problem.vLoadedSideElem(s);
+                if (e >= 1 && e <= elements)
+                    loaded[static_cast<size_t>(e)] = true;
+            }
+        // The point-flux dialog shows the fluxes the problem gives the element (each flux to the
+        // lowest-numbered element holding its node); its stand-in, without the teaching library,
+        // any non-zero flux on one of the element's nodes.
+        if (flags(1) != 0 && RegisteredTeachingCreator(TeachingFamily::PointFlux) != nullptr) {
+            const std::vector<bool> pointFlux = problem.ElementsWithPointFlux();
+            for (int e = 1; e <= elements; ++e)
+                if (pointFlux[static_cast<size_t>(e)])
+                    loaded[static_cast<size_t>(e)] = true;
+        } else if (flags(1) != 0) {
+            std::vector<bool> nodeFlux(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1, false);
+            for (int f = 1; f <= problem.nPointFluxes; ++f) {
+                const int node = problem.vPointFluxNodes(f);
+                for (int d = 1; d <= problem.nDofNode; ++d)
+                    if (node >= 1 && node <= problem.nNodes && problem.mPointFluxValues(f, d) != 0.0)
+                        nodeFlux[static_cast<size_t>(node)] = true;
+            }
+            for (int e = 1; e <= elements; ++e)
+                if (const FEM_Element* E = problem.Element(e))
+                    for (int i = 1; i <= E->nNodes; ++i) {
+                        const int node = E->Node(i);
+                        if (node >= 1 && node <= problem.nNodes && nodeFlux[static_cast<size_t>(node)])
+                            loaded[static_cast<size_t>(e)] = true;
+                    }
+        }
+    }
+    for (int e = 1; e <= elements; ++e)
+        if (!loaded[static_cast<size_t>(e)])
             m_pFlow->SetElementLoadDone(e);
 }
 

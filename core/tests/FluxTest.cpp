@@ -262,6 +262,101 @@ TEST_F(FluxTest, NodalFluxCountsTheContributingElements) {
     EXPECT_EQ(M(2, 10), 0.0);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// The flux of a solution, computed once
+
+// The Gauss-point flux is D times the sum of the derivative columns times the temperature
+// differences, to the last bit, on a curved QU8 mesh whose Jacobian changes from point to point.
+TEST_F(FluxTest, GaussPointFluxIsDTimesTheDerivativeColumnsToTheLastBit) {
+    const Mesh mesh = GridMesh(kElemQu8, 2, 2, 2.0, 1.0, [](double x, double y) {
+        return Point{x + 0.1 * y * y, y + 0.05 * x * x};
+    });
+    Material material;
+    material.kx = 1.5;
+    material.ky = 0.25;
+    auto problem = OpenMesh(mesh, material, {{1, 0.0}});
+    ASSERT_EQ(problem->nError, 0);
+    SetTemperatures(*problem, [](double x, double y) { return 1e3 + x * x * y - 3.0 * y; });
+    for (int e = 1; e <= problem->nElements; ++e)
+        for (int g = 1; g <= problem->Element(e)->nGauss; ++g) {
+            const FEM_Element& E = *problem->Element(e);
+            const double T1 = problem->vU(E.Node(1));
+            double gx = 0.0, gy = 0.0;
+            for (int i = 1; i <= E.nNodes; ++i) {
+                const CMatrixHandle B = problem->GradientMatrix(e, i, g);
+                gx += B(1, 1) * (problem->vU(E.Node(i)) - T1);
+                gy += B(2, 1) * (problem->vU(E.Node(i)) - T1);
+            }
+            const CVector q = problem->ElementFlux(e, g);
+            EXPECT_EQ(q(1), 0.0 + 1.5 * gx + 0.0 * gy) << e << " " << g;
+            EXPECT_EQ(q(2), 0.0 + 0.0 * gx + 0.25 * gy) << e << " " << g;
+            double into[2] = {-1.0, -1.0};
+            problem->ElementFluxInto(e, g, into);
+            EXPECT_EQ(into[0], q(1));
+            EXPECT_EQ(into[1], q(2));
+        }
+}
+
+// The kept smoothing is the smoothing of the temperatures there are now: after vU changes it is
+// taken again, and a new solution is smoothed anew even when its temperatures are the old ones
+// (every node held: the flux follows the conductivity alone).
+TEST_F(FluxTest, SmoothedFluxIsTheFluxOfTheCurrentSolution) {
+    auto grid = OpenMesh(GridMesh(kElemQu4, 2, 2, 2.0, 2.0), {}, {{1, 0.0}});
+    SetTemperatures(*grid, [](double x, double) { return 3.0 * x; });
+    const CMatrixHandle& first = grid->SmoothedNodalFlux();
+    for (int n = 1; n <= grid->nNodes; ++n) {
+        EXPECT_NEAR(first(1, n), 3.0, 1e-14) << n;
+        EXPECT_NEAR(first(2, n), 0.0, 1e-14) << n;
+    }
+    SetTemperatures(*grid, [](double, double y) { return 5.0 * y; });
+    const CMatrixHandle& second = grid->SmoothedNodalFlux();
+    for (int n = 1; n <= grid->nNodes; ++n) {
+        EXPECT_NEAR(second(1, n), 0.0, 1e-14) << n;
+        EXPECT_NEAR(second(2, n), 5.0, 1e-14) << n;
+    }
+
+    // One QU4 square with its four nodes held at T = 10 x: the solution is the same whatever k.
+    const Mesh square = GridMesh(kElemQu4, 1, 1, 1.0, 1.0);
+    auto held = OpenMesh(square, {}, {{1, 0.0}, {2, 10.0}, {3, 0.0}, {4, 10.0}});
+    ASSERT_EQ(held->nError, 0);
+    CSteadySystem system;
+    ASSERT_TRUE(SolveSteady(*held, system));
+    EXPECT_NEAR(held->SmoothedNodalFlux()(1, 1), 10.0, 1e-12);
+    held->mMaterials(1, 1) = 4.0;
+    ASSERT_TRUE(SolveSteady(*held, system));
+    for (int n = 1; n <= 4; ++n) EXPECT_NEAR(held->SmoothedNodalFlux()(1, n), 40.0, 1e-12) << n;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Point fluxes by element
+
+// Three QU4 squares in a row (nodes 1-4 below, 5-8 above): a flux of 4 on node 2 (elements 1 and 2),
+// one of 0 on node 7 (elements 2 and 3) and one of 7 on node 8 (element 3 alone). A flux belongs to
+// the lowest-numbered element that holds its node, and a zero flux loads no element.
+TEST_F(FluxTest, PointFluxesBelongToTheLowestElementHoldingTheirNode) {
+    std::string text = ProjectText(GridMesh(kElemQu4, 3, 1, 3.0, 1.0), {}, {{1, 0.0}});
+    const std::string noLoads = "    0    0    0\nPRUEfv";
+    ASSERT_NE(text.find(noLoads), std::string::npos);
+    text.replace(text.find(noLoads), noLoads.size(), "    1    0    0\n    2 4.0\n    7 0.0\n    8 7.0\nPRUEfv");
+    auto problem = Open(folder.Write("puntuales.tkq", text));
+    ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+    ASSERT_EQ(problem->nPointFluxes, 3);
+
+    const std::vector<bool> loaded = problem->ElementsWithPointFlux();
+    ASSERT_EQ(loaded.size(), 4u);
+    EXPECT_TRUE(loaded[1]);
+    EXPECT_FALSE(loaded[2]);
+    EXPECT_TRUE(loaded[3]);
+
+    // Element 1 is (1 2 6 5): node 2 at local position 2. Element 3 is (3 4 8 7): node 8 at 3.
+    const double expected[3][4] = {{0.0, 4.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 7.0, 0.0}};
+    for (int e = 1; e <= 3; ++e) {
+        const CMatrixHandle table = problem->PointFluxTable(e);
+        ASSERT_EQ(table.Rows(), 4);
+        for (int l = 1; l <= 4; ++l) EXPECT_EQ(table(l, 1), expected[e - 1][l - 1]) << e << " " << l;
+    }
+}
+
 // The thermal copies are chosen by type code; side elements have none.
 TEST(ThermalCopyTest, EachAreaTypeHasItsThermalCopy) {
     CMatrixHandle coordinates(9, 2);

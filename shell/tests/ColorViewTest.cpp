@@ -10,7 +10,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -211,6 +214,111 @@ TEST_F(ColorViewTest, NodeNumbersWithoutMarkers) {
         }
     }
     EXPECT_TRUE(ink);
+}
+
+// --- Level of detail ----------------------------------------------------------------------------------
+
+// The examples' elements are tens of pixels wide in the view: it draws them with every detail, the
+// picture being the one the view draws when told to show details whatever the size.
+TEST_F(ColorViewTest, ExamplesKeepEveryDetail) {
+    config.DrawNosElem = 1;
+    config.DrawForcesPes = 1;
+    for (const char* name : {"placa.tkq", "qu4_flujos.tkq", "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq",
+                             "tri3_temperaturas.tkq", "tri6_generacion.tkq"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        view->OnUpdate();
+        EXPECT_GE(view->PixelsPerElement(), 10.0);
+        EXPECT_TRUE(view->ShowsElementDetails());
+        const QImage automatic = Picture((std::string("colorview_detail_") + name).c_str());
+        view->SetDetailOverride(1);
+        view->OnUpdate();
+        guitest::Render(*view);
+        const QImage detailed = view->Surface().Image();
+        view->SetDetailOverride(0);
+        EXPECT_TRUE(automatic == detailed);
+    }
+}
+
+// A 60 x 60 grid of unit squares is three pixels per element in the 400 x 300 view: the outlines are
+// drawn at once, without element or node numbers, node discs or point-flux marks; the supports stay.
+TEST_F(ColorViewTest, LargeGridDrawsOutlinesWithoutLabels) {
+    constexpr int k = 60;
+    const int rows = k + 1;
+    auto node = [rows](int i, int j) { return i * rows + j + 1; };
+    std::string text = "    1\nMalla\n " + std::to_string(rows * rows) + " " + std::to_string(k * k) + " " +
+                       std::to_string(rows) + " 0 4 1 2 2 1\n";
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j)
+            text += " " + std::to_string(i * k + j + 1) + " 1 " + std::to_string(node(i, j)) + " " +
+                    std::to_string(node(i, j + 1)) + " " + std::to_string(node(i + 1, j + 1)) + " " +
+                    std::to_string(node(i + 1, j)) + "\n";
+    for (int i = 0; i <= k; ++i)
+        for (int j = 0; j <= k; ++j)
+            text += " " + std::to_string(node(i, j)) + " " + std::to_string(j) + " " + std::to_string(i) + "\n";
+    for (int j = 0; j <= k; ++j) text += " " + std::to_string(node(0, j)) + " 1 0\n";
+    text += "    1 1 1 0 0.5 0                Prueba\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n"
+            "    1    1    0\n 1900 3.0\n " + std::to_string(rows * rows) + " 0.0\nMALLAfv\n";
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "malla60.tkq";
+    std::ofstream(file, std::ios::binary) << text;
+    config.DrawNosElem = 1;
+    config.DrawForcesPes = 1;
+    config.ElemPen = RGB(0, 0, 0);
+    ASSERT_TRUE(doc.Open(file)) << doc.problem->GetErrorText().Text();
+    view->show();
+    guitest::Settle();
+    view->OnInitialUpdate();
+    view->OnUpdate();
+    EXPECT_NEAR(view->PixelsPerElement(), 3.0, 0.1);
+    EXPECT_FALSE(view->ShowsElementDetails());
+
+    auto draw = [this](std::vector<DrawRecord>& log) {
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(255, 255, 255));
+        CDrawContext dc(image);
+        dc.SetRecorder(&log);
+        view->OnDraw(dc);
+        return image;
+    };
+    auto count = [](const std::vector<DrawRecord>& log, DrawRecord::Kind kind) {
+        return std::count_if(log.begin(), log.end(), [kind](const DrawRecord& r) { return r.kind == kind; });
+    };
+    std::vector<DrawRecord> outlines, details;
+    const QImage image = draw(outlines);
+    guitest::SavePng(image, "colorview_grid60_outlines");
+    EXPECT_EQ(count(outlines, DrawRecord::Text), 0);
+    EXPECT_EQ(count(outlines, DrawRecord::Ellipse), 0);
+    EXPECT_EQ(count(outlines, DrawRecord::Polygon), 0);
+    EXPECT_EQ(count(outlines, DrawRecord::Polyline), 0);
+    EXPECT_EQ(count(outlines, DrawRecord::Blit), 1);
+    EXPECT_EQ(count(outlines, DrawRecord::Rectangle), rows);  // the supports of the held edge
+    view->SetDetailOverride(1);
+    draw(details);
+    view->SetDetailOverride(0);
+    EXPECT_GT(count(details, DrawRecord::Text), k * k);
+    EXPECT_EQ(count(details, DrawRecord::Polygon), k * k);
+
+    // Inside the mesh every pixel is an outline or the element fill; the rows of nodes are lines.
+    const QPoint low = Pixel(node(0, 0)), high = Pixel(node(k, k));
+    int outline = 0, fill = 0, other = 0;
+    for (int y = high.y() + 8; y < low.y() - 8; ++y)
+        for (int x = low.x() + 8; x < high.x() - 8; ++x) {
+            const COLORREF c = At(image, x, y);
+            if (c == config.ElemPen)
+                ++outline;
+            else if (c == config.ElemBrush)
+                ++fill;
+            else
+                ++other;
+        }
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(outline, 0);
+    EXPECT_GT(fill, 0);
+    const QPoint row = Pixel(node(30, 30));
+    for (int x = row.x() - 20; x <= row.x() + 20; ++x) EXPECT_EQ(At(image, x, row.y()), config.ElemPen) << x;
+    // Outside it, the background.
+    EXPECT_EQ(At(image, low.x() - 20, low.y() + 20), kWhite);
 }
 
 TEST_F(ColorViewTest, PicksElementsAndNodesByPixel) {

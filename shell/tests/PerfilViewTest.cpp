@@ -4,12 +4,16 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "core/Assembly.h"
+#include "platform/qt/DrawContext.h"
 #include "platform/testing/GuiTest.h"
 #include "shell/PerfilView.h"
 #include "shell/tests/FakeViewDocument.h"
@@ -195,6 +199,164 @@ TEST_F(PerfilViewTest, MarksOfThePhaseTablesFillTheCells) {
     for (Mode mode : {Mode::Flux, Mode::Reaction, Mode::SolutionShown}) {
         document.mode = mode;
         EXPECT_TRUE(FilledCells(Draw()).count({1, 1}));
+    }
+}
+
+// --- The picture of every cell, drawn the plain way -------------------------------------------------
+
+// A k x k grid of unit QU4 elements numbered row by row, held at 0 on the edge i = 0: n = (k + 1)^2
+// equations and a band of k + 3 diagonals.
+std::string GridProject(int k) {
+    const int rows = k + 1;
+    auto node = [rows](int i, int j) { return i * rows + j + 1; };
+    std::string text = "    1\nMalla\n " + std::to_string(rows * rows) + " " + std::to_string(k * k) + " " +
+                       std::to_string(rows) + " 0 4 1 2 2 1\n";
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j)
+            text += " " + std::to_string(i * k + j + 1) + " 1 " + std::to_string(node(i, j)) + " " +
+                    std::to_string(node(i + 1, j)) + " " + std::to_string(node(i + 1, j + 1)) + " " +
+                    std::to_string(node(i, j + 1)) + "\n";
+    for (int i = 0; i <= k; ++i)
+        for (int j = 0; j <= k; ++j)
+            text += " " + std::to_string(node(i, j)) + " " + std::to_string(i) + " " + std::to_string(j) + "\n";
+    for (int j = 0; j <= k; ++j) text += " " + std::to_string(node(0, j)) + " 1 0\n";
+    text += "    1 1 1 0 0.5 0                Prueba\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLAfv\n";
+    return text;
+}
+
+// What the pane shows, drawn cell by cell and line by line over the whole n x n matrix: every
+// cell's fill decided on its own, every grid line and every step of the staircases drawn, however
+// many fall on one pixel.
+void DrawEveryCell(QImage& image, const QRect& frame, const viewtest::FakeViewDocument& document, Mode mode) {
+    const FEM_Base& problem = *document.problem;
+    const int n = problem.nEquations;
+    const int m = problem.BandWidth();
+    const int L = frame.left(), T = frame.top(), W = frame.width(), H = frame.height(), R = L + W, B = T + H;
+    auto X = [&](int k) { return L + k * W / n; };
+    auto Y = [&](int k) { return T + k * H / n; };
+    const DrawPen grey{PS_SOLID, 0, RGB(127, 127, 127)};
+    CDrawContext dc(image);
+    dc.SelectPen(grey);
+    dc.SelectBrush(DrawBrush::Solid(RGB(127, 127, 127)));
+    if (mode == Mode::ElementLoad) {
+        const int w = W / n, x0 = (L + R) / 2 - w / 2, x1 = x0 + w;
+        for (int i = 1; i <= n; ++i)
+            if (document.vectorAssembly(i) == 2)
+                dc.Rectangle(x0, Y(i - 1), x1, Y(i));
+        const QPoint outline[] = {{x0, T}, {x1, T}, {x1, B}, {x0, B}, {x0, T}};
+        dc.Polyline(outline, 5);
+        for (int k = 1; k < n; ++k) {
+            dc.MoveTo(x0, Y(k));
+            dc.LineTo(x1, Y(k));
+        }
+        return;
+    }
+    const bool solved = document.flow->nSolved != 0;
+    const CStateTable& marks =
+        mode == Mode::ElementStiffness ? document.matrixAssembly : document.matrixCondition;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const int mark = marks(i, j);
+            const bool filled = solved ? std::abs(problem.K(i, j)) > 0.0 : mark == 2 || mark == 3;
+            if (filled)
+                dc.Rectangle(X(j - 1), Y(i - 1), X(j), Y(i));
+        }
+    const QPoint outline[] = {{L, T}, {R, T}, {R, B}, {L, B}, {L, T}};
+    dc.Polyline(outline, 5);
+    for (int k = 1; k < n; ++k) {
+        dc.MoveTo(L, Y(k));
+        dc.LineTo(R, Y(k));
+        dc.MoveTo(X(k), T);
+        dc.LineTo(X(k), B);
+    }
+    dc.SelectPen({PS_SOLID, 0, RGB(0, 0, 0)});
+    dc.MoveTo(L, Y(1));
+    for (int k = 1; k < n; ++k) {
+        dc.LineTo(X(k), Y(k));
+        dc.LineTo(X(k), Y(k + 1));
+    }
+    if (m >= n)
+        return;
+    dc.SelectPen({PS_SOLID, 0, RGB(255, 0, 0)});
+    dc.MoveTo(X(m), T);
+    dc.LineTo(X(m), Y(1));
+    for (int k = 1; k <= n - m - 1; ++k) {
+        dc.LineTo(X(m + k), Y(k));
+        dc.LineTo(X(m + k), Y(k + 1));
+    }
+    dc.LineTo(R, Y(n - m));
+    dc.MoveTo(L, Y(m));
+    dc.LineTo(X(1), Y(m));
+    for (int k = 1; k <= n - m - 1; ++k) {
+        dc.LineTo(X(k), Y(m + k - 1));
+        dc.LineTo(X(k), Y(m + k));
+    }
+    dc.LineTo(X(n - m), Y(n - 1));
+    dc.LineTo(X(n - m), B);
+}
+
+// Grids whose cells are several pixels (k = 3: 16 equations), one or two pixels (k = 10: 121) and
+// under a pixel (k = 15: 256) in the default pane: the pane draws only the cells and lines that can
+// show, and its picture is the one of every cell drawn, in every phase.
+TEST_F(PerfilViewTest, EverySizeDrawsThePictureOfEveryCell) {
+    for (const int k : {3, 10, 15}) {
+        SCOPED_TRACE("grid " + std::to_string(k));
+        const fs::path file = fs::temp_directory_path() /
+                              ("quorl-perfil-grid-" + std::to_string(::getpid()) + "-" + std::to_string(k) + ".tkq");
+        std::ofstream(file, std::ios::binary) << GridProject(k);
+        ASSERT_TRUE(document.Open(file));
+        fs::remove(file);
+        const int size = document.problem->nEquations;
+        ASSERT_EQ(size, (k + 1) * (k + 1));
+        // Assembly marks over the band, some 1 (not filled) among them; condition marks on the held
+        // rows and columns from end to end, as the elimination leaves them.
+        document.matrixAssembly = CStateTable(size, document.problem->BandWidth());
+        for (int i = 1; i <= size; ++i)
+            for (int d = 0; d <= k + 1 && i + d <= size; d += 1 + i % 3) {
+                document.matrixAssembly(i, i + d) = (i + d) % 3 == 2 ? 1 : 2 + (i + d) % 2;
+                document.matrixAssembly(i + d, i) = 3;
+            }
+        std::vector<int> held;
+        for (int j = 1; j <= k + 1; ++j) held.push_back(j);
+        document.matrixCondition = CStateTable(size, document.problem->BandWidth(), held);
+        for (int e : held)
+            for (int j = 1; j <= size; ++j) {
+                document.matrixCondition(e, j) = e == j ? 3 : 2;
+                document.matrixCondition(j, e) = e == j ? 3 : 2;
+            }
+        for (int i = 1; i <= size; i += 2) document.vectorAssembly(i) = 2;
+        view.OnInitialUpdate();
+
+        const char* names[] = {"assembly", "conditions", "vector", "solved"};
+        int shot = 0;
+        for (Mode mode : {Mode::ElementStiffness, Mode::BoundaryCondition, Mode::ElementLoad, Mode::SolutionShown}) {
+            SCOPED_TRACE(names[shot]);
+            if (mode == Mode::SolutionShown) {
+                CSteadySystem system;
+                ASSERT_TRUE(SolveSteady(*document.problem, system));
+                document.flow->nSolved = 1;
+            }
+            document.mode = mode;
+            const std::string png = "perfil-grid" + std::to_string(k) + "-" + names[shot++];
+            const QImage drawn = Draw(png.c_str());
+            const QRect frame(L, T, W, H);
+            QImage expected = drawn;
+            {
+                QPainter clear(&expected);
+                clear.fillRect(frame.adjusted(0, 0, 1, 1), view.palette().color(QPalette::Window));
+            }
+            DrawEveryCell(expected, frame, document, mode);
+            int differing = 0;
+            for (int y = T; y <= T + H; ++y)
+                for (int x = L; x <= L + W; ++x)
+                    if (drawn.pixel(x, y) != expected.pixel(x, y))
+                        ++differing;
+            EXPECT_EQ(differing, 0);
+            if (k == 15) {
+                EXPECT_TRUE(AnyPixelOf(drawn, kRed) || mode == Mode::ElementLoad);
+            }
+        }
+        document.flow->nSolved = 0;
     }
 }
 
