@@ -1,5 +1,11 @@
 // PreQuorl opening a 100 x 100 grid of four-node quadrilaterals (10,201 nodes, 10,000 elements) and
 // painting it, as the editing view paints, into a 1000 x 800 image.
+//
+// PreQuorlOpenAndPaint/<n> against CoreOpenAndSolve/<n>: the square grids of BenchGrid.h (held at 0
+// and 100 on two opposite edges, heat generation inside, so the view draws its support and heat
+// marks where the elements are large enough) at 100 x 100 and 316 x 316. PreQuorl reads the project
+// file and paints it once into a 1000 x 800 view; the core reads the same file and solves it. Run
+// them with --benchmark_repetitions and --benchmark_enable_random_interleaving for the ratio.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,6 +14,10 @@
 #include <string>
 
 #include "BenchWidgets.h"
+#include "bench/BenchGrid.h"
+#include "core/Assembly.h"
+#include "core/ElementTypes.h"
+#include "core/FemThermal.h"
 #include "platform/MessageBox.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
@@ -48,6 +58,55 @@ void OpenAndPaintGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenAndPaintGrid)->Unit(benchmark::kMillisecond);
+
+// The grid file of one size, written once per run and removed when the run ends.
+const std::string& GridOfSize(int n) {
+    struct Files {
+        std::string small, large;
+        ~Files() {
+            std::remove(small.c_str());
+            std::remove(large.c_str());
+        }
+    };
+    static Files files;
+    std::string& path = n == 100 ? files.small : files.large;
+    if (path.empty())
+        path = benchgrid::WriteGrid("prequorl-bench-paint", n);
+    return path;
+}
+
+void PreQuorlOpenAndPaint(benchmark::State& state) {
+    const std::string& path = GridOfSize(static_cast<int>(state.range(0)));
+    CPreQuorlSettings settings;
+    for (auto _ : state) {
+        COndriselDoc doc;
+        if (!doc.ReadFile(path) || doc.m_Elements.empty()) {
+            state.SkipWithError("the grid did not read");
+            break;
+        }
+        COndriselView view(&settings);
+        view.resize(1000, 800);
+        view.SetDocument(&doc);
+        view.OnInitialUpdate();
+        const QImage image = view.RenderImage();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(PreQuorlOpenAndPaint)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+
+void CoreOpenAndSolve(benchmark::State& state) {
+    const std::string& path = GridOfSize(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+        CSteadySystem system;
+        if (problem.nError != 0 || !SolveSteady(problem, system)) {
+            state.SkipWithError("the grid did not solve");
+            break;
+        }
+        benchmark::DoNotOptimize(system);
+    }
+}
+BENCHMARK(CoreOpenAndSolve)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

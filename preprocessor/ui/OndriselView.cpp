@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "core/draw/ArcPoints3.h"
 #include "platform/qt/WindowSurface.h"
+#include "preprocessor/model/ElementBib.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/PrintService.h"
@@ -177,10 +181,21 @@ void COndriselView::OnDraw(CDrawContext& dc) {
     const DrawPen previousPen = dc.SelectPen(m_ElementPen);
     const DrawBrush previousBrush = dc.SelectBrush(m_ElementBrush);
     const COLORREF previousText = dc.SetTextColor(m_pSettings->Colour(CPreQuorlSettings::Text));
+    // Elements a read left pending (a node number that names no node) try again at every paint: the
+    // node index is built once for all of them.
+    std::optional<CNumberIndex<CNode>> nodeIndex;
     for (const auto& element : doc.m_Elements) {
-        if (element->IsPending())
-            element->ResolveNumbers(doc.m_Nodes, doc.m_Materials);
-        element->Draw(dc, m_Viewport, doc, *m_pSettings);
+        if (!element->IsPending())
+            continue;
+        if (!nodeIndex)
+            nodeIndex.emplace(doc.m_Nodes, CNumberIndex<CNode>::Repeat::LastWins);
+        element->ResolveNumbers(*nodeIndex, doc.m_Materials);
+    }
+    m_bDetails = ElementsShowDetails(doc);
+    if (m_bDetails) {
+        for (const auto& element : doc.m_Elements) element->Draw(dc, m_Viewport, doc, *m_pSettings);
+    } else {
+        DrawElementOutlines(dc, doc);
     }
 
     dc.SelectPen(m_SidePen);
@@ -194,7 +209,8 @@ void COndriselView::OnDraw(CDrawContext& dc) {
 
     dc.SelectPen(m_NodePen);
     dc.SelectBrush(m_NodeBrush);
-    for (const auto& node : doc.m_Nodes) node->Draw(&dc, m_Viewport, doc, *m_pSettings);
+    if (m_bDetails)
+        for (const auto& node : doc.m_Nodes) node->Draw(&dc, m_Viewport, doc, *m_pSettings);
     // Construction shapes over the mesh, in the grid pen.
     const CPenShapeOwner shapeOwner(m_GridPen, m_pSurface->GetClientRect());
     for (const auto& shape : doc.m_AuxShapes) shape->Draw(dc, shapeOwner, m_Viewport);
@@ -210,6 +226,113 @@ void COndriselView::OnDraw(CDrawContext& dc) {
     dc.SetBkMode(previousMode);
     dc.SelectFont(previousFont);
     dc.SetClip(previousClip);
+}
+
+namespace {
+
+// Below this size on screen (the side of a square of the elements' mean area, in pixels) an
+// element's number, its heat mark and the discs, supports and symbols of its nodes would cover it
+// and its neighbours: the elements are then drawn as fills and outlines only.
+constexpr double kDetailPixels = 10.0;
+
+// The area of the polygon through the element's boundary nodes (world units).
+double OutlineArea(const CMeshElement& element) {
+    const int n = element.BoundaryCount();
+    double twice = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        const CNode* a = element.GetNode(k);
+        const CNode* b = element.GetNode(k % n + 1);
+        if (!a || !b)
+            return 0.0;
+        twice += a->m_dX * b->m_dY - b->m_dX * a->m_dY;
+    }
+    return 0.5 * std::fabs(twice);
+}
+
+}  // namespace
+
+bool COndriselView::ElementsShowDetails(const COndriselDoc& doc) const {
+    double area = 0.0;
+    std::size_t count = 0;
+    for (const auto& element : doc.m_Elements) {
+        if (!element->IsComplete())
+            continue;
+        area += OutlineArea(*element);
+        ++count;
+    }
+    const double worldPerPixel = m_Viewport.PixelsToWorld(1000) / 1000.0;
+    if (count == 0 || !(worldPerPixel > 0.0) || !std::isfinite(area))
+        return true;
+    return !(std::sqrt(area / static_cast<double>(count)) / worldPerPixel < kDetailPixels);
+}
+
+void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc) {
+    if (!dc.IsValid())
+        return;
+    // One run of fills per colour (the element brush, or each material's colour), then every outline
+    // in one call: the painter is set up once per run instead of once per element.
+    struct Run {
+        COLORREF colour;
+        std::vector<QPoint> points;
+        std::vector<int> counts;
+    };
+    std::vector<Run> runs;
+    std::vector<QLine> edges;
+    const bool byMaterial = m_pSettings->On(CPreQuorlSettings::ColorMaterial);
+    const bool curves = m_pSettings->On(CPreQuorlSettings::DrawCurves);
+    const PixelRect client = m_Viewport.m_rcClient;
+    std::vector<QPoint> boundary;
+    for (const auto& element : doc.m_Elements) {
+        if (!element->IsComplete())
+            continue;
+        boundary.clear();
+        int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
+        for (int k = 1; k <= element->BoundaryCount(); ++k) {
+            const CNode* node = element->GetNode(k);
+            if (!node)
+                break;
+            const QPoint p = m_Viewport.WorldToClient(CPoint4(node->m_dX, node->m_dY, 0.0));
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+            boundary.push_back(p);
+        }
+        if (static_cast<int>(boundary.size()) != element->BoundaryCount())
+            continue;
+        if (right < client.left || left >= client.right || bottom < client.top || top >= client.bottom)
+            continue;
+        const bool curved = curves && !element->Type().madeNodes.empty();
+        const std::vector<QPoint> outline = curved ? CurvedOutline(boundary) : boundary;
+        const COLORREF colour =
+            byMaterial && element->GetMaterial() ? element->GetMaterial()->GetColor() : m_ElementBrush.color;
+        auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.colour == colour; });
+        if (run == runs.end())
+            run = runs.insert(runs.end(), Run{colour, {}, {}});
+        run->points.insert(run->points.end(), outline.begin(), outline.end());
+        run->counts.push_back(static_cast<int>(outline.size()));
+        for (std::size_t i = 0; i < outline.size(); ++i) edges.emplace_back(outline[i], outline[(i + 1) % outline.size()]);
+    }
+    QPainter& painter = dc.Painter();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setPen(Qt::NoPen);
+    for (const Run& run : runs) {
+        painter.setBrush(ToQColor(run.colour));
+        const QPoint* p = run.points.data();
+        for (const int n : run.counts) {
+            painter.drawPolygon(p, n, Qt::OddEvenFill);
+            p += n;
+        }
+    }
+    if (m_ElementPen.style != PS_NULL) {
+        QPen pen(ToQColor(m_ElementPen.color));
+        pen.setCosmetic(true);
+        pen.setWidth(m_ElementPen.width <= 1 ? 0 : m_ElementPen.width);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLines(edges.data(), static_cast<int>(edges.size()));
+    }
 }
 
 namespace {

@@ -74,6 +74,12 @@ public:
     void DrawRulers(CDrawContext& dc);
     void DrawGrid(CDrawContext& dc);
     void DrawAxes(CDrawContext& dc);
+    // Whether the elements are large enough on screen for their numbers and marks and those of their
+    // nodes; false when their mean area is under a square of 10 pixels.
+    bool ElementsShowDetails(const COndriselDoc& doc) const;
+    // The complete elements as fills and outlines only, batched: one painter set-up per fill colour
+    // and all outlines in one call.
+    void DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc);
 
     // --- Commands -------------------------------------------------------------------------------
     void OnViewRuler();
@@ -105,6 +111,9 @@ public:
     // Ticks and crosses visited by the last paint (what the window shows, not the walk from 0).
     int VisitedTicks() const { return m_nVisitedTicks; }
     int VisitedCrosses() const { return m_nVisitedCrosses; }
+    // Whether the last paint drew numbers and marks (false: the elements were too small on screen
+    // for them, and only their fills and outlines were drawn).
+    bool DrawsDetails() const { return m_bDetails; }
 
     const CViewport& Viewport() const { return m_Viewport; }
     CMeshElement* Prototype() const { return pPrototype.get(); }
@@ -205,6 +214,7 @@ private:
     bool m_bPrinting = false;
     int m_nVisitedTicks = 0;
     int m_nVisitedCrosses = 0;
+    bool m_bDetails = true;
     std::unique_ptr<prequorl::CViewToolHost> m_pToolHost;
     std::unique_ptr<prequorl::CToolModes> m_pModes;
     std::unique_ptr<prequorl::CViewMouse> m_pMouse;
