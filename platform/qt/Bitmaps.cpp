@@ -125,7 +125,22 @@ QImage MapToButtonColors(const QImage& image, const ButtonColors& colors) {
 
 QImage DisabledCopy(const QImage& image, const QColor& shadow, const QColor& face) {
     const std::pair<QRgb, QRgb> map[] = {{kPictureBlack, shadow.rgb()}, {kPictureLightGrey, face.rgb()}};
-    return MapColors(image, map);
+    QImage out = MapColors(image, map);
+    // A coloured pixel (the blue arrows, a green check mark) would keep the button looking usable:
+    // it becomes a grey between the shadow and the face by its own lightness, as disabled icons do.
+    const auto mix = [](int from, int to, int weight) { return from + (to - from) * weight / 255; };
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb pixel = line[x];
+            if (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel))
+                continue;
+            const int grey = qGray(pixel);
+            line[x] = qRgba(mix(shadow.red(), face.red(), grey), mix(shadow.green(), face.green(), grey),
+                            mix(shadow.blue(), face.blue(), grey), qAlpha(pixel));
+        }
+    }
+    return out;
 }
 
 }  // namespace platform

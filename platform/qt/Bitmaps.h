@@ -61,7 +61,8 @@ ButtonColors SystemButtonColors();
 
 // The picture's black, dark grey, light grey and white pixels replaced by the given button colours.
 QImage MapToButtonColors(const QImage& image, const ButtonColors& colors);
-// The disabled copy: black becomes the shadow colour and light grey the face colour, nothing else.
+// The disabled copy: black becomes the shadow colour and light grey the face colour; every other
+// colour becomes a grey between the two by its lightness; the other greys stay.
 QImage DisabledCopy(const QImage& image, const QColor& shadow, const QColor& face);
 
 // The four colours of the convention, for code that draws pictures.

@@ -40,7 +40,7 @@ TEST(Bitmaps, PicturesByIdAndByNameAtTheirOwnSize) {
     EXPECT_EQ(LoadBitmap(7001).size(), QSize(6, 6)) << "a later table replaces the picture";
 }
 
-TEST(Bitmaps, GreysMapToTheButtonColoursAndNothingElseChanges) {
+TEST(Bitmaps, GreysMapToTheButtonColoursAndTheDisabledCopyHoldsNoColour) {
     QImage picture(6, 1, QImage::Format_RGB32);
     const QRgb source[] = {kPictureBlack, kPictureDarkGrey, kPictureLightGrey,
                            kPictureWhite, qRgb(0, 160, 0),  qRgb(127, 127, 127)};
@@ -56,13 +56,25 @@ TEST(Bitmaps, GreysMapToTheButtonColoursAndNothingElseChanges) {
     EXPECT_EQ(mapped.pixelColor(4, 0), QColor(0, 160, 0));
     EXPECT_EQ(mapped.pixelColor(5, 0), QColor(127, 127, 127));
 
-    // The disabled copy maps black and light grey only.
+    // The disabled copy maps black and light grey to the shadow and the face, keeps the other greys
+    // and turns a colour into a grey between shadow and face.
     const QImage grey = DisabledCopy(picture, colors.shadow, colors.face);
     EXPECT_EQ(grey.pixelColor(0, 0), colors.shadow);
     EXPECT_EQ(grey.pixelColor(1, 0), QColor(128, 128, 128));
     EXPECT_EQ(grey.pixelColor(2, 0), colors.face);
     EXPECT_EQ(grey.pixelColor(3, 0), QColor(255, 255, 255));
-    EXPECT_EQ(grey.pixelColor(4, 0), QColor(0, 160, 0));
+    EXPECT_EQ(grey.pixelColor(5, 0), QColor(127, 127, 127));
+    // Blue arrows, a green check, a red cross, yellow: no colour left, darker colours darker grey.
+    int previous = 0;
+    for (QRgb colour : {qRgb(0, 0, 255), qRgb(0, 160, 0), qRgb(255, 0, 0), qRgb(255, 255, 0)}) {
+        picture.setPixel(4, 0, colour);
+        const QColor disabled =
+            DisabledCopy(picture, QColor(128, 128, 128), QColor(192, 192, 192)).pixelColor(4, 0);
+        EXPECT_EQ(disabled.hsvSaturation(), 0) << std::hex << colour;
+        EXPECT_GE(disabled.red(), previous) << std::hex << colour;
+        EXPECT_LE(disabled.red(), 192) << std::hex << colour;
+        previous = disabled.red();
+    }
     EXPECT_TRUE(MapToButtonColors(QImage(), colors).isNull());
 }
 

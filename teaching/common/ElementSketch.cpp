@@ -289,11 +289,88 @@ void ElementPane::SetCross(const QPoint& pixel) {
         cross.reset();
 }
 
+namespace {
+
+// A text of the reference background with its box's corner at (x, y) by the alignment (DT_LEFT,
+// DT_RIGHT or DT_CENTER; DT_TOP, DT_BOTTOM or DT_VCENTER), moved inside the pane where it would
+// leave it.
+void PaneText(CDrawContext& dc, const PixelRect& pane, const std::string& text, int x, int y, unsigned align) {
+    const QSize size = dc.GetTextExtent(text);
+    int left = (align & DT_RIGHT) ? x - size.width() : (align & DT_CENTER) ? x - size.width() / 2 : x;
+    int top = (align & DT_BOTTOM) ? y - size.height() : (align & DT_VCENTER) ? y - size.height() / 2 : y;
+    left = std::max(pane.left + 1, std::min(left, pane.right - 1 - size.width()));
+    top = std::max(pane.top + 1, std::min(top, pane.bottom - 1 - size.height()));
+    PixelRect box{left, top, left + size.width(), top + size.height()};
+    dc.DrawText(text, box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+}
+
+QFont ReferenceLabelFont(int pixels, bool italic) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    font.setItalic(italic);
+    return font;
+}
+
+// The reference element's axes and their labels, drawn for the pane they are shown in: the axes run
+// through the reference nodes at whatever size and proportions the pane has.
+void DrawReferenceBackground(CDrawContext& dc, const CViewport& viewport, bool triangle) {
+    const PixelRect pane = viewport.m_rcClient;
+    dc.FillSolidRect(pane, RGB(0, 0, 0));
+    auto pixel = [&](double x, double y) { return viewport.WorldToClient(CPoint4(x, y, 0.0)); };
+    // Room at the axes' far ends for their names.
+    constexpr int kNameRoom = 12;
+    const DrawPen oldPen = dc.SelectPen({PS_SOLID, 0, RGB(150, 150, 150)});
+    const COLORREF oldText = dc.SetTextColor(RGB(230, 230, 230));
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const QFont oldFont = dc.SelectFont(ReferenceLabelFont(12, true));
+    if (triangle) {
+        const QPoint o = pixel(0, 0), a = pixel(1, 0), b = pixel(0, 1);
+        const int alphaEnd = std::max(a.x() + 1, std::min(pixel(1.18, 0).x(), pane.right - kNameRoom));
+        const int betaEnd = pane.top + 3;
+        dc.MoveTo(o.x(), o.y());
+        dc.LineTo(alphaEnd, o.y());
+        dc.MoveTo(o.x(), o.y());
+        dc.LineTo(o.x(), betaEnd);
+        PaneText(dc, pane, "α", alphaEnd + 2, o.y(), DT_LEFT | DT_VCENTER);
+        PaneText(dc, pane, "β", o.x() - ElementPane::kNodeRadius - 2, betaEnd, DT_RIGHT | DT_TOP);
+        dc.SelectFont(ReferenceLabelFont(9, false));
+        const int below = o.y() + ElementPane::kNodeRadius + 1;
+        PaneText(dc, pane, "(0,0)", o.x(), below, DT_CENTER | DT_TOP);
+        PaneText(dc, pane, "(1,0)", a.x(), below, DT_CENTER | DT_TOP);
+        PaneText(dc, pane, "(0,1)", b.x() + ElementPane::kNodeRadius + 2, b.y(), DT_LEFT | DT_VCENTER);
+        dc.SelectFont(ReferenceLabelFont(10, true));
+        const QPoint middle = pixel(0.5, 0.5);
+        // Beside the hypotenuse's middle, clear of the six-node triangle's node there.
+        PaneText(dc, pane, "1-α-β=0", middle.x() + 4, middle.y() - ElementPane::kNodeRadius - 1, DT_LEFT | DT_BOTTOM);
+    } else {
+        const QPoint c = pixel(0, 0);
+        const int left = std::max(pixel(-1.45, 0).x(), pane.left + 3);
+        const int right = std::min(pixel(1.45, 0).x(), pane.right - kNameRoom);
+        const int bottom = std::min(pixel(0, -1.25).y(), pane.bottom - 3);
+        const int top = std::max(pixel(0, 1.25).y(), pane.top + 3);
+        dc.MoveTo(left, c.y());
+        dc.LineTo(right, c.y());
+        dc.MoveTo(c.x(), bottom);
+        dc.LineTo(c.x(), top);
+        PaneText(dc, pane, "ξ", right + 2, c.y(), DT_LEFT | DT_VCENTER);
+        PaneText(dc, pane, "η", c.x() + ElementPane::kNodeRadius + 2, top, DT_LEFT | DT_TOP);
+    }
+    dc.SelectFont(oldFont);
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldText);
+    dc.SelectPen(oldPen);
+}
+
+}  // namespace
+
 void ElementPane::Draw(CDrawContext& dc, const std::function<void(CDrawContext&)>& underNodes) const {
     if (!viewport.m_bAttached)
         return;
     const QFont oldFont = dc.SelectFont(teaching::PaneNumberFont());
-    viewport.DrawBitmap(dc, background, 0, 0);
+    if (background == teaching::kBmpTriangleBackground || background == teaching::kBmpQuadBackground)
+        DrawReferenceBackground(dc, viewport, background == teaching::kBmpTriangleBackground);
+    else
+        viewport.DrawBitmap(dc, background, 0, 0);
     const DrawBrush oldBrush = dc.SelectBrush(DrawBrush::Solid(RGB(0, 0, 0)));
     const DrawPen oldPen = dc.SelectPen({PS_SOLID, 0, RGB(0, 255, 255)});
 

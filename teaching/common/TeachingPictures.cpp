@@ -272,10 +272,12 @@ const BitmapEntry kPictures[] = {
     {516, nullptr, 24, 24, kFace, PaintLetter<'B'>},
     {430, nullptr, 24, 24, kFace, PaintLetter<'D'>},
     {519, nullptr, 34, 24, kFace, PaintJe},
-    {521, nullptr, 24, 24, kFace, PaintLetter<'W'>},
-    {527, nullptr, 24, 24, kFace, PaintLetter<'N'>},
+    // W, N and f no wider than their letters: their buttons in the load dialogs are narrow, and the
+    // indices written right of the picture must stay inside them.
+    {521, nullptr, 18, 24, kFace, PaintLetter<'W'>},
+    {527, nullptr, 16, 24, kFace, PaintLetter<'N'>},
     {531, nullptr, 30, 24, kFace, PaintRhoR},
-    {523, nullptr, 24, 24, kFace, PaintLetter<'f'>},
+    {523, nullptr, 14, 24, kFace, PaintLetter<'f'>},
     {529, nullptr, 84, 24, kFace, PaintSideCombination},
     {533, nullptr, 30, 24, kFace, PaintFluxVector},
     {534, nullptr, 24, 24, kFace, PaintLetter<'a'>},

@@ -271,6 +271,8 @@ bool CCoefficientMatrixDlg::OnInitDialog() {
     for (const std::string& text : m_setup.gaussTexts) AddString(kIdGaussList, text);
     if (!m_setup.probe && m_walk->GaussPoint() >= 1)
         SetCurSel(kIdGaussList, m_walk->GaussPoint() - 1);
+    else if (m_setup.probe)
+        SetCurSel(kIdGaussList, -1);  // adding the entries selected the first: blank until a point is chosen
     if (ExampleMode())
         EnableDlgItem(kIdGaussList, false);
     Refresh();

@@ -118,18 +118,26 @@ bool CSourceLoadDlg::OnInitDialog() {
         picture->bStretch = 1;
         Attach(id, *picture);
     }
+    // A triangle has one weight per point: its second W is a blank area, as in the coefficient dialogs.
+    if (!m_source.twoWeights)
+        ShowDlgItem(kIdW2, false);
     if (Row() && Row()->nType == kElemTri3) {
         vpShape.m_bCentreBitmap = false;
         vpShape.SetViewDirection(1.7, -1.0, 1.0);
         vpShape.m_vLight = CPoint4(1.0, 0.3, 0.7);
-        // The box of the rotated base and top points of the reference nodes.
+        vpShape.m_nMargin = 5;
+        // The box of the rotated base and top points of the reference nodes and of the axes' ends, so
+        // that the axes stay inside the pane and the apex clears its top.
         CPoint4 low(1e30, 1e30, 0), high(-1e30, -1e30, 0);
+        auto hold = [&](const CPoint4& p) {
+            const CPoint4 r = vpShape.RotatePoint(p);
+            low = CPoint4(std::min(low.x, r.x), std::min(low.y, r.y), 0);
+            high = CPoint4(std::max(high.x, r.x), std::max(high.y, r.y), 0);
+        };
         for (const auto& node : Row()->localNodes)
-            for (double z : {0.0, kHeightScale}) {
-                const CPoint4 r = vpShape.RotatePoint(CPoint4(node[0], node[1], z));
-                low = CPoint4(std::min(low.x, r.x), std::min(low.y, r.y), 0);
-                high = CPoint4(std::max(high.x, r.x), std::max(high.y, r.y), 0);
-            }
+            for (double z : {0.0, kHeightScale}) hold(CPoint4(node[0], node[1], z));
+        for (const CPoint4& end : {CPoint4(1.05, 0, 0), CPoint4(0, 1.15, 0), CPoint4(0, 0, 1.5 * kHeightScale)})
+            hold(end);
         vpShape.SetWorldBox(low, high);
     } else {
         vpShape.SetWorldBox(CPoint4(0, 0, 0), CPoint4(1, 1, 0));

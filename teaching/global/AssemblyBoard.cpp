@@ -40,6 +40,10 @@ constexpr PadButton kPad[9] = {
     {CAssemblyBoardDlg::kIdDownRight, 573, 1, 1},
 };
 
+// Pixels kept free between the vector column and its row labels, and between the local picture and
+// the dialog's right edge.
+constexpr int kColumnGap = 4;
+
 QRect FromPixels(const PixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 PixelRect ToPixelRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
@@ -122,8 +126,12 @@ void CAssemblyBoardDlg::ComputeBoard() {
     T = m;
     if (m_shape.column) {
         // The column is h / N pixels wide: 0 for N above h. It is drawn one pixel wide at least, and
-        // no position is ever divided by that width.
-        const int c = S / N;
+        // no position is ever divided by that width. It stands further right the wider it is, so for
+        // a few equations the width is limited to keep it clear of its row labels (and so of the pad
+        // and the local picture beyond them).
+        const int labels = GetDlgItem(kIdRowLabels) ? DlgItemRect(kIdRowLabels).left() : width();
+        const int widest = std::max(1, (labels - kColumnGap - 4 * m) / 2);
+        const int c = std::min(S / N, widest);
         L = 4 * m + std::max(c, 30);
         W = std::max(c, 1);
     } else {
@@ -149,12 +157,19 @@ QRect CAssemblyBoardDlg::CellRect(int row, int column) const {
     return FromPixels(PixelRect{CellX(column), CellY(row), CellX(column + 1), CellY(row + 1)});
 }
 
-QRect CAssemblyBoardDlg::TileRect(int row, int column) const {
+QRect CAssemblyBoardDlg::PictureRect() const {
     const QRect frame = DlgItemRect(kIdPicture);
     const QSize size = platform::LoadBitmap(m_pictures.blank).size();
-    const int cw = size.width() / nCols;
-    const int ch = size.height() / n;
-    return QRect(frame.left() + (column - 1) * cw, frame.top() + (row - 1) * ch, cw, ch);
+    // At the frame's corner, moved left where a picture wider than its frame would leave the dialog.
+    const int left = std::min(frame.left(), width() - kColumnGap - size.width());
+    return QRect(QPoint(left, frame.top()), size);
+}
+
+QRect CAssemblyBoardDlg::TileRect(int row, int column) const {
+    const QRect picture = PictureRect();
+    const int cw = picture.width() / nCols;
+    const int ch = picture.height() / n;
+    return QRect(picture.left() + (column - 1) * cw, picture.top() + (row - 1) * ch, cw, ch);
 }
 
 QRect CAssemblyBoardDlg::BlockRect() const {
@@ -191,14 +206,14 @@ bool CAssemblyBoardDlg::CellAt(const QPoint& point, int& row, int& column) const
 }
 
 bool CAssemblyBoardDlg::TileAt(const QPoint& point, int& tileRow, int& tileColumn) const {
-    const QRect frame = DlgItemRect(kIdPicture);
-    if (!frame.contains(point))
+    const QRect picture = PictureRect();
+    if (!DlgItemRect(kIdPicture).contains(point) && !picture.contains(point))
         return false;
-    const QSize size = platform::LoadBitmap(m_pictures.blank).size();
+    const QSize size = picture.size();
     if (size.isEmpty())
         return false;
-    tileColumn = nCols * (point.x() - frame.left()) / size.width() + 1;
-    tileRow = n * (point.y() - frame.top()) / size.height() + 1;
+    tileColumn = nCols * (point.x() - picture.left()) / size.width() + 1;
+    tileRow = n * (point.y() - picture.top()) / size.height() + 1;
     return tileRow >= 1 && tileRow <= n && tileColumn >= 1 && tileColumn <= nCols;
 }
 
@@ -312,7 +327,7 @@ void CAssemblyBoardDlg::keyPressEvent(QKeyEvent* event) {
 // --- Dragging ----------------------------------------------------------------------------------------
 
 void CAssemblyBoardDlg::OnLButtonDown(const QPoint& point) {
-    if (DlgItemRect(kIdPicture).contains(point)) {
+    if (DlgItemRect(kIdPicture).contains(point) || PictureRect().contains(point)) {
         int row = 0, column = 0;
         if (ExampleMode() || !TileAt(point, row, column) || Taken(row, column))
             return;
@@ -577,7 +592,7 @@ void CAssemblyBoardDlg::DrawBlock(CDrawContext& dc) {
 }
 
 void CAssemblyBoardDlg::DrawPicture(CDrawContext& dc) {
-    const QRect frame = DlgItemRect(kIdPicture);
+    const QRect frame = PictureRect();
     const QImage blank = platform::LoadBitmap(m_pictures.blank);
     const QImage taken = platform::LoadBitmap(m_pictures.taken);
     dc.BitBlt(frame.left(), frame.top(), blank.width(), blank.height(), blank, 0, 0, SRCCOPY);

@@ -136,6 +136,8 @@ private:
     void ComputeMagnifier();
     // The global cell under a pixel (row, column), or false.
     bool CellAt(const QPoint& point, int& row, int& column) const;
+    // Where the local picture is drawn (client pixels).
+    QRect PictureRect() const;
     // The tile under a pixel of the local picture (row q, column p), or false.
     bool TileAt(const QPoint& point, int& q, int& p) const;
     int CellX(int j) const;  // left edge of column j (j = N + 1: right edge of the board)

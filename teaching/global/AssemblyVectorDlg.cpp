@@ -24,8 +24,10 @@ constexpr platform::ControlTemplate kControls[] = {
     {Board::kIdBoard, ControlKind::GroupBox, "", 13, 12, 137, 185, kHidden},
     {Board::kIdRowLabels, ControlKind::Text, "", 165, 15, 16, 188},
     {Board::kIdPicture, ControlKind::BlackFrame, "", 194, 116, 86, 92, kHidden},
-    {kIdStatic, ControlKind::Text, "Vector de temperaturas equivalentes global", 6, 206, 144, 8, platform::kRight},
-    {kIdStatic, ControlKind::Text, "Vector de temperaturas nodales equivalentes local", 195, 95, 84, 20, kCenter},
+    // The captions take the room beside them: under the column up to the local picture, and above
+    // the picture from the buttons down, so that neither is cut nor runs onto the picture.
+    {kIdStatic, ControlKind::Text, "Vector de temperaturas equivalentes global", 6, 206, 176, 8, platform::kRight},
+    {kIdStatic, ControlKind::Text, "Vector de temperaturas nodales equivalentes local", 195, 89, 84, 26, kCenter},
 };
 constexpr platform::DialogTemplate kTemplate{CAssemblyVectorDlg::kTemplateId, "Ensamblaje", 287, 218, kControls};
 

@@ -28,7 +28,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {Dlg::kIdNodeList, ControlKind::ComboBox, "", 209, 148, 56, 42},
     {Dlg::kIdGaussList, ControlKind::ComboBox, "", 180, 130, 86, 51},
     {322, ControlKind::OwnerDrawButton, "S", 39, 180, 39, 40, kDisabled},
-    {kIdStatic, ControlKind::Text, "<=", 85, 195, 8, 8},
+    {kIdStatic, ControlKind::Text, "<=", 84, 195, 14, 8},
     {Dlg::kIdD, ControlKind::OwnerDrawButton, "D", 100, 180, 40, 40, kDisabled},
     {Dlg::kIdBi, ControlKind::OwnerDrawButton, "Bi2", 155, 180, 33, 40, kDisabled},
     {Dlg::kIdA, ControlKind::OwnerDrawButton, "A", 200, 185, 25, 26, kDisabled},

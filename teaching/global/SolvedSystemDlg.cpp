@@ -11,12 +11,13 @@ using D = CSolvedSystemDlg;
 
 // The texts below the buttons run to the dialog's right margin (209 units instead of 142 and 149): at
 // 142 units the line of n wraps in the dialog font and its number falls below the control's bottom.
+// The first line runs up to the buttons (153 units), so that "banda." stays on it.
 constexpr int kWide = 209;
 
 constexpr platform::ControlTemplate kControls[] = {
     {platform::IDOK, ControlKind::PushButton, "Aceptar", 160, 5, 50, 14, platform::kDefault},
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 160, 22, 50, 14},
-    {platform::kIdStatic, ControlKind::Text, "Matriz simétrica definida positiva en banda.", 5, 5, 142, 10},
+    {platform::kIdStatic, ControlKind::Text, "Matriz simétrica definida positiva en banda.", 5, 5, 153, 10},
     {platform::kIdStatic, ControlKind::Text, "Método de resolución: \nDescomposición de Cholesky", 5, 15, 142,
      20},
     {D::kIdEquations, ControlKind::Text, "Número de ecuaciones y de incógnitas [n]: %d", 5, 45, kWide, 10},

@@ -27,10 +27,12 @@ constexpr platform::ControlTemplate kControls[] = {
     {Dlg::kIdTermPane, ControlKind::GreyFrame, "", 93, 126, 76, 22, kHidden},
     {Dlg::kIdNodeList, ControlKind::ComboBox, "", 209, 148, 66, 40},
     {Dlg::kIdGaussList, ControlKind::ComboBox, "", 179, 131, 96, 41},
-    {497, ControlKind::OwnerDrawButton, "E", 75, 180, 27, 40, kDisabled},
-    {kIdStatic, ControlKind::Text, "<=", 110, 195, 8, 8},
+    // "E" and "A" as wide as the flux dialog's "S" and "A", so that their node and Gauss-point
+    // indices fit beside the pictures.
+    {497, ControlKind::OwnerDrawButton, "E", 63, 180, 39, 40, kDisabled},
+    {kIdStatic, ControlKind::Text, "<=", 108, 195, 14, 8},
     {Dlg::kIdBi, ControlKind::OwnerDrawButton, "Bi2", 125, 180, 32, 40, kDisabled},
-    {Dlg::kIdA, ControlKind::OwnerDrawButton, "A", 170, 185, 19, 26, kDisabled},
+    {Dlg::kIdA, ControlKind::OwnerDrawButton, "A", 170, 185, 25, 26, kDisabled},
 };
 constexpr platform::DialogTemplate kTemplate{CStrainVectorDlg::kTemplateId, "Cálculo del vector de deformaciones", 282,
                                              247, kControls};

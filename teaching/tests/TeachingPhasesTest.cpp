@@ -33,8 +33,12 @@
 #include "shell/CalcFlow.h"
 #include "shell/ColorView.h"
 #include "shell/PerfilView.h"
+#include "shell/StateTable.h"
+#include "teaching/common/TeachingIds.h"
 #include "teaching/common/tests/DocumentFixture.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/element/ElementDialogs.h"
+#include "teaching/global/AssemblyBoard.h"
 #include "teaching/global/GlobalDialogs.h"
 
 namespace {
@@ -567,8 +571,9 @@ TEST_P(TeachingPhasesWalkTest, ExerciseModeRunsEveryPhaseCommandsDialogsAndNever
     for (size_t phase = 1; phase <= 6; ++phase)
         for (const ItemWalk& item : items[phase]) {
             EXPECT_EQ(item.phaseAfter, 0) << phase;
-            if (phase != 2 || !item.dialogs.empty())
+            if (phase != 2 || !item.dialogs.empty()) {
                 EXPECT_EQ(item.boxes, Strings{}) << phase;
+            }
         }
     for (int e = 1; e <= Problem().nElements; ++e) {
         EXPECT_TRUE(Flow().IsElementStiffnessDone(e)) << e;
@@ -601,7 +606,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, TeachingPhasesWalkTest, ::testing::ValuesIn(k
 
 namespace {
 
-const QString kShots = QStringLiteral("/tmp/shots/30/");
+// QUORL_SHOTS names another folder (a trailing '/'), so that two checkouts never write into one.
+const QString kShots = qEnvironmentVariableIsSet("QUORL_SHOTS") ? qEnvironmentVariable("QUORL_SHOTS")
+                                                                 : QStringLiteral("/tmp/shots/30/");
 
 struct GalleryDoc {
     const char* name;
@@ -638,6 +645,43 @@ protected:
         QDir().mkpath(kShots);
         image.save(kShots + QString::fromStdString(name) + ".png");
         shots.push_back({name, image});
+        CheckLayout(window, name);
+    }
+
+    // What the student reads, on the window as it was just rendered (see LayoutChecks.h).
+    void CheckLayout(QWidget& window, const std::string& name, const std::vector<teachingtest::PaintedArea>& painted = {}) {
+        auto add = [](Strings& to, const Strings& found) { to.insert(to.end(), found.begin(), found.end()); };
+        add(cutTexts, teachingtest::TextsThatDoNotFit(window, name));
+        add(overlaps, teachingtest::OverlapsAndOverruns(window, name, painted));
+        add(colouredButtons, teachingtest::ColouredDisabledButtons(window, name));
+        // The reference pane of every dialog that draws the element (a side-load dialog's local pane
+        // shows its side instead).
+        auto* dialog = dynamic_cast<PaintedDialog*>(&window);
+        if (!dialog || !dialog->GetDlgItem(teaching::kIdLocalPane) || !dialog->GetDlgItem(teaching::kIdLocalReadout) ||
+            name.rfind("CSideLoadDlg", 0) == 0)
+            return;
+        std::vector<DrawRecord> log;
+        dialog->SetDrawRecorder(&log);
+        dialog->Invalidate();
+        dialog->repaint();
+        guitest::Settle();
+        dialog->SetDrawRecorder(nullptr);
+        ++referencePanes;
+        add(misplacedAxes,
+            teachingtest::MisplacedReferenceAxes(log, dialog->DlgItemRect(teaching::kIdLocalPane), name));
+    }
+
+    // Every fault found, listed one a line.
+    static void ExpectNone(const Strings& faults, const char* what) {
+        std::string listing;
+        for (const std::string& fault : faults) listing += "  " + fault + "\n";
+        EXPECT_TRUE(faults.empty()) << faults.size() << " " << what << ":\n" << listing;
+    }
+    void ExpectSoundLayouts() {
+        ExpectNone(cutTexts, "texts that do not fit");
+        ExpectNone(overlaps, "overlaps or overruns");
+        ExpectNone(colouredButtons, "disabled buttons in colour");
+        ExpectNone(misplacedAxes, "misplaced reference axes");
     }
 
     CTamberlexDoc* OpenDoc(const GalleryDoc& doc) {
@@ -710,7 +754,29 @@ protected:
             const std::unique_ptr<CTeachingDialog> dialog =
                 CreateTeachingDialog(family, handed.variant, handed.args);
             Shoot(*dialog, name + "_" + docName);
+            if (family != TeachingFamily::AssemblyMatrix && family != TeachingFamily::AssemblyVector)
+                ShootFirstStep(*CreateTeachingDialog(family, handed.variant, handed.args),
+                               name + "_" + docName + "_paso1");
         }
+    }
+
+    // The dialog after its first step (OK in example mode): a node and a Gauss point chosen, so that
+    // the term buttons carry their indices.
+    void ShootFirstStep(CTeachingDialog& dialog, const std::string& name) {
+        auto& window = dynamic_cast<platform::TemplateDialog&>(dialog);
+        window.show();
+        // The buttons follow activation, and offscreen activates nothing by itself.
+        for (int i = 0; i < 5 && QApplication::activeWindow() != &window; ++i) {
+            window.activateWindow();
+            guitest::Settle();
+        }
+        const bool stiffness = name.rfind("CElemStiffnessDlg", 0) == 0 || name.rfind("CConvStiffnessDlg", 0) == 0;
+        const bool clicked = guitest::ClickControl(window, stiffness ? teaching::kIdOkStep : platform::IDOK);
+        guitest::Settle();
+        if (clicked && window.isVisible())
+            Save(window, name);
+        window.hide();
+        guitest::Settle();
     }
 
     // One sheet per family: its pictures side by side, three to a row.
@@ -759,6 +825,8 @@ protected:
     }
 
     std::vector<std::pair<std::string, QImage>> shots;
+    Strings cutTexts, overlaps, colouredButtons, misplacedAxes;
+    int referencePanes = 0;
     Strings classes;
     bool lenient = false;  // element 1 for every family, whether it carries the dialog's subject or not
 };
@@ -859,4 +927,47 @@ TEST_F(TeachingGalleryTest, EveryDialogRenderedSideBySide) {
     }
     WriteSheets();
     std::cout << shots.size() << " pictures in " << kShots.toStdString() << "\n";
+    ExpectSoundLayouts();
+    // Every element family and node-information window draws a reference pane.
+    EXPECT_GE(referencePanes, 40);
+}
+
+// The assembly boards of every element type at N = 1, 2, 3, 4, 10 and 1000 equations: the column (or
+// the board), its row labels, the arrow pad and the local picture stay apart and inside the dialog,
+// and the texts fit. The problem is the type's gallery document with its equation count set to N
+// (the states tables the dialogs get are of that size).
+TEST_F(TeachingGalleryTest, AssemblyBoardsFitEveryProblemSize) {
+    QDir(kShots).mkpath(QStringLiteral("."));
+    for (size_t d : {0u, 1u, 3u, 5u, 6u}) {
+        const GalleryDoc& doc = kGalleryDocs[d];
+        ASSERT_NE(OpenDoc(doc), nullptr) << doc.name;
+        const int realEquations = Problem().nEquations;
+        for (int equations : {1, 2, 3, 4, 10, 1000}) {
+            Problem().nEquations = equations;
+            CStateTable matrixStates(equations, std::min(equations, Problem().BandWidth()));
+            CIntVectorHandle vectorStates(equations);
+            for (TeachingFamily family : {TeachingFamily::AssemblyVector, TeachingFamily::AssemblyMatrix}) {
+                const teachingtest::Handed handed = HandedFor(family, 1);
+                TeachingDialogArgs args = handed.args;
+                args.matrixStates = &matrixStates;
+                args.vectorStates = &vectorStates;
+                const std::unique_ptr<CTeachingDialog> made = CreateTeachingDialog(family, handed.variant, args);
+                auto& board = dynamic_cast<CAssemblyBoardDlg&>(*made);
+                ASSERT_EQ(board.Equations(), equations);
+                board.show();
+                const std::string name = board.ClassName() + "_" + doc.name + "_N" + std::to_string(equations);
+                for (int i = 0; i < 3; ++i) guitest::Settle();
+                board.grab().toImage().save(kShots + QString::fromStdString(name) + ".png");
+                const bool column = family == TeachingFamily::AssemblyVector;
+                const int n = board.Tiles();
+                CheckLayout(board, name,
+                            {{"board", board.CellRect(1, 1).united(board.CellRect(equations, column ? 1 : equations))},
+                             {"local picture", board.TileRect(1, 1).united(board.TileRect(n, column ? 1 : n))}});
+                board.hide();
+                guitest::Settle();
+            }
+        }
+        Problem().nEquations = realEquations;
+    }
+    ExpectSoundLayouts();
 }
