@@ -79,15 +79,13 @@ bool CTamberlexDoc::OnOpenDocument(const std::string& path) {
     // a file is refused.
     DeleteContents();
     m_bLoading = true;
-    const long long previousTime = m_fileTime, previousSize = m_fileSize;
     RememberFileTime(path);
     const bool opened = OpenProblem(path);
     m_bLoading = false;
-    // A refused file keeps the path of before, and with it the status taken of that file.
-    if (!opened) {
-        m_fileTime = previousTime;
-        m_fileSize = previousSize;
-    }
+    // The problem of before went with DeleteContents; a refused file leaves an empty session, so
+    // that the title, the step list, the commands and the closing question name no problem.
+    if (!opened)
+        CloseProblem();
     return opened;
 }
 

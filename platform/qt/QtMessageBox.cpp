@@ -6,6 +6,23 @@
 
 namespace platform {
 
+namespace {
+// The captions of the boxes' buttons, in Spanish whether Qt's translation is installed or not.
+struct ButtonCaption {
+    QMessageBox::StandardButton button;
+    const char* text;
+};
+constexpr ButtonCaption kButtonCaptions[] = {
+    {QMessageBox::Ok, "Aceptar"}, {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Yes, "Sí"}, {QMessageBox::No, "No"}};
+
+QString CaptionOf(QMessageBox::StandardButton button) {
+    for (const ButtonCaption& c : kButtonCaptions)
+        if (c.button == button)
+            return QString::fromUtf8(c.text);
+    return {};
+}
+}  // namespace
+
 int QtMessageBox::Show(const std::string& text, const std::string& caption, unsigned style) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(caption));
@@ -37,7 +54,11 @@ int QtMessageBox::Show(const std::string& text, const std::string& caption, unsi
         int code;
     };
     std::vector<Slot> choices;
-    auto add = [&](QMessageBox::StandardButton b, int code) { choices.push_back({box.addButton(b), code}); };
+    auto add = [&](QMessageBox::StandardButton b, int code) {
+        QPushButton* button = box.addButton(b);
+        button->setText(CaptionOf(b));
+        choices.push_back({button, code});
+    };
     switch (style & MB_TYPEMASK) {
         case MB_OKCANCEL:
             add(QMessageBox::Ok, IDOK);

@@ -7,11 +7,34 @@
 #include <QPolygon>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <memory>
 
 #include "vogl/Vogl.h"
 
 namespace {
+
+// The kit polls the buttons; a press and its release that both arrive between two polls would
+// leave no trace in the state polled. Each change is kept here in order and handed to the polls one
+// at a time, so a quick click is seen once as a press and once as a release.
+struct ButtonLatch {
+    static constexpr std::size_t kMaxPending = 16;  // eight quick clicks; more are dropped
+    std::deque<int> pending;
+    int reported = 0;
+
+    void Change(int down) {
+        const int last = pending.empty() ? reported : pending.back();
+        if (down != last && pending.size() < kMaxPending)
+            pending.push_back(down);
+    }
+    int Poll(int current) {
+        if (pending.empty())
+            return reported = current;
+        reported = pending.front();
+        pending.pop_front();
+        return reported;
+    }
+};
 
 struct MswinState {
     MswinWindow* deviceWindow = nullptr;
@@ -36,6 +59,10 @@ struct MswinState {
     int pointerX = 0;
     int pointerY = 0;
     int left = 0, middle = 0, right = 0;
+    ButtonLatch leftLatch, middleLatch, rightLatch;
+    // Set by the key check: the kit polls the buttons right after it, through the locator. Other
+    // locator reads (the pointer's valuators) take no latched change and see the buttons as they are.
+    bool buttonPollDue = false;
     int pendingEvent = 0;
     int pendingKey = 0;
     std::unique_ptr<QPainter> painter;
@@ -271,6 +298,7 @@ int MswinCheckKey() {
     if (s.hooks.pumpPending) {
         s.hooks.pumpPending();
     }
+    s.buttonPollDue = true;
     if (s.pendingEvent != 0) {
         return std::exchange(s.pendingEvent, 0);
     }
@@ -398,7 +426,12 @@ int MswinLocator(int* x, int* y) {
     DrawingPumpStep();
     *x = s.pointerX;
     *y = (s.height - 1) - s.pointerY;
-    return s.left + 2 * s.right + 4 * s.middle;
+    if (!std::exchange(s.buttonPollDue, false))
+        return s.left + 2 * s.right + 4 * s.middle;
+    const int left = s.leftLatch.Poll(s.left);
+    const int right = s.rightLatch.Poll(s.right);
+    const int middle = s.middleLatch.Poll(s.middle);
+    return left + 2 * right + 4 * middle;
 }
 
 int MswinMapColor(int index, int red, int green, int blue) {
@@ -583,12 +616,12 @@ void MswinMouseMove(int x, int y) {
     state().pointerX = x;
     state().pointerY = y;
 }
-void MswinLeftDown() { state().left = 1; }
-void MswinLeftUp() { state().left = 0; }
-void MswinMiddleDown() { state().middle = 1; }
-void MswinMiddleUp() { state().middle = 0; }
-void MswinRightDown() { state().right = 1; }
-void MswinRightUp() { state().right = 0; }
+void MswinLeftDown() { state().leftLatch.Change(state().left = 1); }
+void MswinLeftUp() { state().leftLatch.Change(state().left = 0); }
+void MswinMiddleDown() { state().middleLatch.Change(state().middle = 1); }
+void MswinMiddleUp() { state().middleLatch.Change(state().middle = 0); }
+void MswinRightDown() { state().rightLatch.Change(state().right = 1); }
+void MswinRightUp() { state().rightLatch.Change(state().right = 0); }
 void MswinKeyChar(int code) { state().pendingKey = code & 0xFF; }
 
 void MswinKeyUp(int virtualKey) {

@@ -29,7 +29,8 @@
 //
 // Input: the view's handlers feed the pointer, the buttons, the last character and a pending redraw
 // (261) into the device's input state; the kit's queue reads them back through the key check and the
-// locator.
+// locator. Button changes are latched: the button poll that follows a key check takes them one at a
+// time, so a press and release that both fall between two polls still reach the queue.
 //
 // Before MswinAttachWindow (not ready) clear, draw, fill, character and string return 1 and draw
 // nothing; colour maps are kept all the same.

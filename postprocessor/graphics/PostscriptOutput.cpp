@@ -1,5 +1,8 @@
 #include "postprocessor/graphics/PostscriptOutput.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "platform/MessageBox.h"
 #include "postprocessor/graphics/BusyCursor.h"
 #include "postprocessor/graphics/Graf.h"
@@ -20,6 +23,16 @@ std::string WithName(unsigned id, const std::string& fileName) {
     if (const auto at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, fileName);
     return text;
+}
+
+bool EndsWithNoCase(const std::string& name, std::string_view ending) {
+    if (name.size() <= ending.size())
+        return false;
+    const std::string_view tail = std::string_view(name).substr(name.size() - ending.size());
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != ending[i])
+            return false;
+    return true;
 }
 
 void RedirectToFile(const std::string& fileName, bool colour) {
@@ -43,6 +56,11 @@ void RedirectToFile(const std::string& fileName, bool colour) {
 }  // namespace
 
 std::string PostscriptFileName(int kind, const std::string& name) {
+    // A name typed with either printer's extension is the file the user asked for; appending the
+    // other one would write "placa.ps.cps".
+    for (const char* extension : {".ps", ".cps"})
+        if (EndsWithNoCase(name, extension))
+            return name;
     if (kind == kPrinterLaserWriter)
         return name + ".ps";
     if (kind == kPrinterPhaser)

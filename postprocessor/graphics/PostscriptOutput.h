@@ -11,7 +11,8 @@
 inline constexpr int kPrinterLaserWriter = 0;
 inline constexpr int kPrinterPhaser = 1;
 
-// The name with the kind's extension; the name itself for any other kind.
+// The name with the kind's extension; the name itself for any other kind, or when it already ends in
+// ".ps" or ".cps" (in any case).
 std::string PostscriptFileName(int kind, const std::string& name);
 
 // Redraws the scene into PostscriptFileName(kind, name) and then the screen again (colour scale,

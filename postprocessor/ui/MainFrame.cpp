@@ -3,6 +3,7 @@
 #include "postprocessor/model/ViewerModel.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -381,13 +382,28 @@ void CMainFrame::CreateButtonBar() {
         auto* button = new QToolButton(m_buttonBar);
         button->setObjectName(QString::number(kFirstBarButtonId + i));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setMinimumWidth(120);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, [this, i] { m_view->SelectButtonBarItem(i); });
         m_buttons[static_cast<std::size_t>(i)] = button;
         m_buttonActions[static_cast<std::size_t>(i)] = m_buttonBar->addWidget(button);
         m_buttonActions[static_cast<std::size_t>(i)]->setVisible(false);
     }
+    FixButtonBarWidth(ScreenMenuLabels());
+}
+
+void CMainFrame::FixButtonBarWidth(const std::vector<std::string>& labels) {
+    // One width for every menu: a bar that followed its labels would move the drawing area's edge,
+    // and the model with it, from one menu to the next.
+    QToolButton& probe = *m_buttons[0];
+    const QString shown = probe.text();
+    int width = kButtonBarMinWidth;
+    for (const std::string& label : labels) {
+        probe.setText(QString::fromStdString(label));
+        width = std::max(width, probe.sizeHint().width());
+    }
+    probe.setText(shown);
+    for (QToolButton* button : m_buttons)
+        button->setFixedWidth(width);
 }
 
 void CMainFrame::CreateStatusBar() {

@@ -46,6 +46,9 @@ public:
     std::string GetButtonBarItemText(int index) const;
     bool IsButtonBarItemShown(int index) const;
     QToolButton* ButtonBarButton(int index) const;
+    // Gives every button of the bar the width of the widest of labels (at least kButtonBarMinWidth).
+    void FixButtonBarWidth(const std::vector<std::string>& labels);
+    static constexpr int kButtonBarMinWidth = 120;
     QToolBar* ToolBar() const { return m_wndToolBar; }
     QToolBar* ButtonBar() const { return m_buttonBar; }
     // The tool bar's button of a command (nullptr when it has none).

@@ -1,6 +1,9 @@
 #include "postprocessor/ui/PostscriptMenuOutput.h"
 
+#include <cmath>
+
 #include "postprocessor/graphics/BusyCursor.h"
+#include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PostscriptOutput.h"
 #include "postprocessor/model/ViewerUtils.h"
 #include "postprocessor/ui/ScreenBox.h"
@@ -26,7 +29,18 @@ std::string WithName(unsigned id, const std::string& fileName) {
     return text;
 }
 
+// Relative luminance of a screen colour (sRGB), 0 black to 1 white.
+double Luminance(COLORREF c) {
+    auto linear = [](int part) {
+        const double v = part / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
+}
+
 void ShowPanel(ScreenLabel2& panel, const std::string& first, const std::string& second) {
+    // The background may have changed since the last message (the colour command).
+    panel.textColour = static_cast<std::int16_t>(PanelTextColour(MswinGetColorTable()[16]));
     panel.SetTexts(first, second);
     panel.Draw(0);
     if (panelObserver)
@@ -34,6 +48,15 @@ void ShowPanel(ScreenLabel2& panel, const std::string& first, const std::string&
 }
 
 }  // namespace
+
+int PanelTextColour(COLORREF background) {
+    constexpr int kBlack = 0, kWhite = 7;
+    // Contrast ratios (L1 + 0.05) / (L2 + 0.05) against black and against white.
+    const double l = Luminance(background);
+    const double onBlack = (l + 0.05) / 0.05;
+    const double onWhite = 1.05 / (l + 0.05);
+    return onBlack >= onWhite ? kBlack : kWhite;
+}
 
 void SetOutputNameQuestion(OutputNameQuestion question) { nameQuestion = std::move(question); }
 void SetOutputPanelObserver(OutputPanelObserver observer) { panelObserver = std::move(observer); }

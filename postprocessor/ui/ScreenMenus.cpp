@@ -224,6 +224,18 @@ ScreenMenu* BuildScreenMenus() {
     return theScreenMenus[0];
 }
 
+std::vector<std::string> ScreenMenuLabels() {
+    // The texts that items take later, as the deformed shape and the information panel come and go.
+    static constexpr unsigned kLaterTexts[] = {20039, 20040, 20042, 20043, 20093, 20095};
+    std::vector<std::string> labels;
+    for (const auto& rows : kMenuRows)
+        for (const MenuRow& row : rows)
+            labels.push_back(platform::LoadString(row.stringId));
+    for (unsigned id : kLaterTexts)
+        labels.push_back(platform::LoadString(id));
+    return labels;
+}
+
 void SetMenuItem(int n, int k, const std::string& label, MenuAction action) {
     if (n < 0 || n >= kScreenMenuCount || !theScreenMenus[static_cast<std::size_t>(n)])
         return;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "postprocessor/graphics/PlotLayer.h"  // the pending bar pick, DrainDevice
 #include "postprocessor/ui/ScreenWidget.h"
@@ -26,6 +27,8 @@ struct ButtonBarHooks {
 void SetButtonBarHooks(ButtonBarHooks hooks);
 
 ScreenMenu* BuildScreenMenus();
+// Every label the thirteen menus are built with, and the texts their items change to later.
+std::vector<std::string> ScreenMenuLabels();
 void SetMenuItem(int n, int k, const std::string& label, MenuAction action);
 
 

@@ -7,12 +7,14 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "platform/qt/QtTranslation.h"
 #include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/PreQuorlAbout.h"
 #include "resources/strings/PreQuorlStrings.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    platform::InstallQtTranslation(application);
     std::setlocale(LC_NUMERIC, "C");
     resources::InstallPreQuorlStrings();
     platform::QtMessageBox boxes;

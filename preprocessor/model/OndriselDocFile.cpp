@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "core/ProjectLines.h"
@@ -35,6 +36,7 @@ constexpr unsigned kMixedTransient = 72;
 constexpr unsigned kUnexpectedFormat = 61728;
 constexpr unsigned kLineNumber = 75;
 constexpr unsigned kValuesNotReadable = 76;
+constexpr unsigned kFileMissing = 61729;
 
 // A string-table text with its "%d" replaced by a number; the text is never used as a format.
 std::string TextWithNumber(unsigned id, int number) {
@@ -339,6 +341,15 @@ bool COndriselDoc::IsProjectFile(const std::string& path) const {
 }
 
 bool COndriselDoc::ReadFile(const std::string& path) {
+    // A file that is not there is no question of format: the student is told which name was sought.
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) {
+        std::string text = platform::LoadString(kFileMissing);
+        if (const auto at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, path);
+        platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!IsProjectFile(path)) {
         platform::ShowMessageBox(AboutFile(path, platform::LoadString(kUnexpectedFormat)), platform::MB_OK);
         return false;

@@ -179,7 +179,7 @@ void CMainFrame::UpdateRecentFiles() {
             action->setVisible(true);
         } else {
             // An empty list shows its first entry, greyed, under the entry's own text.
-            action->setText(QStringLiteral("Recent File"));
+            action->setText(QStringLiteral("Archivo reciente"));
             action->setVisible(k == 0);
         }
     }

@@ -113,6 +113,7 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {61712, "Introduzca un número entero."},
     {61713, "Introduzca un número."},
     {61728, "Formato de archivo no esperado."},
+    {61729, "El archivo '%s' no existe."},
     {61951, "No hay ningún archivo de ayuda instalado."},
 };
 }  // namespace

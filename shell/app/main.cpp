@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "platform/qt/QtTranslation.h"
 #include "resources/strings/QuorlStrings.h"
 #include "shell/QuorlApp.h"
 #include "teaching/element/ElementDialogs.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    platform::InstallQtTranslation(application);
     resources::InstallQuorlStrings();
     platform::QtMessageBox boxes;
     platform::SetMessageBoxService(&boxes);
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
             quorl.ExitInstance();
         }
     }
+    settings.Sync();
     platform::SetSettingsStore(nullptr);
     platform::SetMessageBoxService(nullptr);
     return code;

@@ -168,11 +168,11 @@ std::string Kind(const std::string& example, const char* token) {
     return text;
 }
 
-TEST_F(TamberlexDocTest, RefusedFilesLeaveNoProblemAndKeepTheTitle) {
+// The problem of before is gone once a refused file has been read, so the session is left empty:
+// no problem, the untitled title, no step in the list, every phase command off, and the next open
+// asks nothing about a problem that no longer is.
+TEST_F(TamberlexDocTest, RefusedFilesLeaveAnEmptySession) {
     Run(0);
-    ASSERT_NE(Open(Example("placa.tkq")), nullptr);
-    const std::string path = Doc().GetPathName();
-    const std::string title = Doc().GetTitle();
     struct Case {
         std::string name;
         std::string content;
@@ -196,8 +196,14 @@ TEST_F(TamberlexDocTest, RefusedFilesLeaveNoProblemAndKeepTheTitle) {
         {"roto.tkq", broken, "", 1},
         {"suelto.tkq", singular, "", 0},
     };
+    const std::string placa = Example("placa.tkq");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        {
+            RepaintingBoxes closing;  // the example's question about the problem open before: Yes
+            ASSERT_NE(Open(placa), nullptr);
+        }
+        ASSERT_GE(Frame().GetFlowStep(), 0) << "placa's phase shows in the step list";
         const std::string file = (root / "examples" / c.name).string();
         WriteFile(file, c.content);
         int beeps = 0;
@@ -206,15 +212,26 @@ TEST_F(TamberlexDocTest, RefusedFilesLeaveNoProblemAndKeepTheTitle) {
         EXPECT_EQ(Open(file), nullptr);
         platform::SetBeepHook(previous);
         ASSERT_EQ(shown.texts.size(), 1u);
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(shown.texts[0], c.expected);
+        }
         EXPECT_EQ(beeps, c.beeps);
         EXPECT_EQ(Doc().GetProblem(), nullptr);
         EXPECT_EQ(Doc().GetFlow(), nullptr);
-        EXPECT_EQ(Doc().GetPathName(), path);
-        EXPECT_EQ(Doc().GetTitle(), title);
+        EXPECT_EQ(Doc().GetPathName(), "");
+        EXPECT_EQ(Doc().GetTitle(), platform::LoadString(61443));
+        EXPECT_EQ(Frame().windowTitle().toStdString().rfind(platform::LoadString(61443), 0), 0u)
+            << Frame().windowTitle().toStdString();
+        EXPECT_EQ(Frame().GetFlowStep(), -1);
+        for (unsigned phaseCommand : {32770u, 32771u, 32780u, 32772u, 32778u, 32775u, 32789u}) {
+            EXPECT_FALSE(Enabled(phaseCommand)) << phaseCommand;
+        }
         EXPECT_EQ(Frame().PerfilView()->Dimension(), 0);
         EXPECT_NE(Mesh().m_mCoords.Rows(), 4) << "placa's coordinates are not kept";
+        // The next open: no question about the problem that went.
+        boxes.Clear();
+        EXPECT_TRUE(Doc().SaveModified());
+        EXPECT_TRUE(boxes.asked().empty());
     }
 }
 

@@ -2,17 +2,17 @@
 
 #include <QKeyEvent>
 
-#include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "shell/SessionMode.h"
 
-bool TeachingExampleMode() { return platform::Settings().GetInt("Resolucio", 0) == 0; }
+bool TeachingExampleMode() { return SessionExampleMode(); }
 
 TeachingDialog::TeachingDialog(const platform::DialogTemplate& dialogTemplate,
                                const TeachingCommands& commands, QWidget* parent)
     : PaintedDialog(dialogTemplate, parent),
       m_commands(commands),
-      m_nMode(platform::Settings().GetInt("Resolucio", 0)) {
+      m_nMode(SessionResolucio()) {
     // A button with id platform::IDOK reaches OnOK by itself; another OK id needs its own entry.
     if (m_commands.okId != platform::IDOK)
         OnCommand(m_commands.okId, &TeachingDialog::OnOkButton);

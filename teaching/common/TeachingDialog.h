@@ -1,8 +1,9 @@
 #pragma once
 // TeachingDialog: what every teaching dialog of Quorl shares, on top of the template dialog.
 //
-// - The mode, read once from the setting Resolucio when the dialog is built: 0 example (the guided
-//   demonstration: each OK is the next step), anything else exercise (the student works alone).
+// - The mode, read once from the session's Resolucio when the dialog is built (shell/SessionMode.h:
+//   the mode the student chose for the running session, saved or not): 0 example (the guided
+//   demonstration: each OK is the next step), 1 exercise (the student works alone).
 // - The command image buttons: image at the left, window text beside it (SetupCommandButton), and
 //   the OK button's change of look (SetButtonLook: picture and caption swapped, then repainted).
 // - The Enter key acts on the button that has the focus: OK, Cancel and Auto as if clicked, "Ayuda"
@@ -25,8 +26,8 @@
 #include "teaching/common/PaintedDialog.h"
 #include "teaching/common/TeachingIds.h"
 
-// The mode as the setting Resolucio says now: true in example mode (0). The detail dialogs read it
-// when their OK is pressed.
+// The session's mode now: true in example mode (0). The detail dialogs read it when their OK is
+// pressed.
 bool TeachingExampleMode();
 
 struct TeachingCommands {
@@ -42,7 +43,7 @@ public:
                    QWidget* parent = nullptr);
     ~TeachingDialog() override;
 
-    // The mode read at construction: 0 example, 1 (or any other value) exercise.
+    // The mode read at construction: 0 example, 1 exercise.
     int Mode() const { return m_nMode; }
     bool ExampleMode() const { return m_nMode == 0; }
     const TeachingCommands& Commands() const { return m_commands; }

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 
-#include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "shell/CalcFlow.h"
+#include "shell/SessionMode.h"
 #include "teaching/common/TeachingIds.h"
 
 namespace {
@@ -57,7 +57,7 @@ void SetupButton(platform::TemplateDialog& dialog, CImageButton& button, int id,
 CLoadTypeDlg::CLoadTypeDlg(CLoadWorkList* workList, QWidget* parent)
     : TemplateDialog(kTemplate, parent),
       pWorkList(workList),
-      bExample(platform::Settings().GetInt("Resolucio", 0) == 0 ? 1 : 0) {
+      bExample(SessionExampleMode() ? 1 : 0) {
     for (const auto& [kind, id] : kKindButtons) OnCommand(id, [this, id = id] { EndDialog(id); });
     OnCommand(kIdAssemble, &CLoadTypeDlg::OnAssemble);
     OnCommand(teaching::kIdAuto, &CLoadTypeDlg::OnAuto);

@@ -3,10 +3,10 @@
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "platform/MessageBox.h"
-#include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "shell/CalcFlow.h"
+#include "shell/SessionMode.h"
 #include "teaching/common/TeachingTexts.h"
 
 namespace {
@@ -38,7 +38,7 @@ CLoadedSideDlg::CLoadedSideDlg(CLoadWorkList* workList, const int* sides, int* c
       pSides(sides),
       pChosenSide(chosenSide),
       pProblem(problem),
-      bExample(platform::Settings().GetInt("Resolucio", 0) == 0 ? 1 : 0) {
+      bExample(SessionExampleMode() ? 1 : 0) {
     OnCommand(kIdList, [this] { OnOK(); }, platform::Notify::DoubleClicked);
 }
 

@@ -234,6 +234,44 @@ TEST_F(MswinDeviceTest, LeftPressAndReleaseAreTwoQueuedEvents) {
     MswinRightUp();
 }
 
+// A click quicker than the kit's polling: press and release both arrive between two polls, and
+// the pointer's position is read in between, as the zoom's corner pick does.
+TEST_F(MswinDeviceTest, QuickClicksBetweenTwoPollsAreEachSeenOnce) {
+    OpenScreen(100, 100);
+    qdevice(LEFTMOUSE);
+    EXPECT_EQ(qtest(), 0);
+    for (int clicks : {1, 3}) {
+        SCOPED_TRACE(clicks);
+        for (int i = 0; i < clicks; ++i) {
+            MswinLeftDown();
+            MswinLeftUp();
+        }
+        getvaluator(CURSORX);
+        getvaluator(CURSORY);
+        for (int i = 0; i < clicks; ++i) {
+            short value = -1;
+            ASSERT_EQ(qtest(), LEFTMOUSE);
+            EXPECT_EQ(qread(&value), LEFTMOUSE);
+            EXPECT_EQ(value, 1) << "press " << i;
+            ASSERT_EQ(qtest(), LEFTMOUSE);
+            EXPECT_EQ(qread(&value), LEFTMOUSE);
+            EXPECT_EQ(value, 0) << "release " << i;
+        }
+        EXPECT_EQ(qtest(), 0) << "each click once";
+        EXPECT_EQ(qtest(), 0);
+    }
+    // A held press is seen once too, and its release when it comes.
+    MswinLeftDown();
+    short value = -1;
+    EXPECT_EQ(qread(&value), LEFTMOUSE);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(qtest(), 0);
+    MswinLeftUp();
+    EXPECT_EQ(qread(&value), LEFTMOUSE);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(qtest(), 0);
+}
+
 TEST_F(MswinDeviceTest, HeldKeyIsReportedAtEveryPollAndShiftReleaseKeepsIt) {
     OpenScreen(100, 100);
     qdevice('A');

@@ -360,8 +360,9 @@ TEST_F(CBoundaryCondDlgTest, SecondRunAfterAcceptanceHasNothingLeftToEliminate) 
     });
     EXPECT_EQ(Tables(), accepted);
 
-    // In example mode the first OK already shows the check mark.
-    settings.SetInt("Resolucio", 0);
+    // In example mode the first OK already shows the check mark (the session's mode, as the welcome
+    // dialog sets it).
+    document->app.Config.Resolucio = 0;
     const auto example = Dialog(1);
     int presses = 0;
     EXPECT_EQ(Run(*example,

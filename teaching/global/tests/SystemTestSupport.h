@@ -16,7 +16,7 @@
 namespace systemtest {
 
 // An application object and its document with one problem open; mode is the setting Resolucio of the
-// application (the dialogs read the settings store, which the test sets too).
+// application, the session's mode that the dialogs read (the settings store is set too).
 struct OpenDocument {
     OpenDocument(const std::string& name, int mode, bool fixture = false);
     bool ok = false;

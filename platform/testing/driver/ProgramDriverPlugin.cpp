@@ -1,0 +1,261 @@
+// A test-only Qt plugin that walks a real program as a user would, from inside its own process: the
+// tests start the built executable with QT_QPA_GENERIC_PLUGINS=quorldriver and the plugin's folder in
+// QT_PLUGIN_PATH, and give the walk in QUORL_DRIVE as steps separated by ';'. Nothing of the programs
+// knows it; it reaches them only through their widgets, as the user's mouse and keyboard do.
+//
+// Steps (each waits until it can act, polled every 20 ms):
+//   splash          a key press on the splash window as soon as it is up
+//   main            the main window is shown
+//   action:TEXT     the menu command of that text (without '&' and the accelerator) is triggered
+//   click:TEXT      the button of that text in the modal window on top is clicked
+//   check:TEXT      writes "checked TEXT=0|1" for the check box or radio button of that text there
+//   color:R,G,B     the colour dialog on top takes that colour and is accepted
+//   file:PATH       the file dialog on top takes PATH and is accepted
+//   box:TEXT        the message box on top is answered with its button of that text; its text and
+//                   its buttons are written as "box TEXT|BUTTON,BUTTON"
+//   close           the main window is closed (the window manager's close)
+//   actions         writes "action TEXT" for every menu command, each menu opened first
+//   pixel           writes "pixel R,G,B" for a pixel near the corner of the main window's drawing area
+//   wait:MS         lets MS milliseconds pass (for walks watched on a real screen only)
+//   shot:FILE       saves the whole screen as FILE (a PNG), for walks on a real X server
+// Everything written goes to the file QUORL_DRIVE_REPORT, one line each; a step that cannot act
+// within its patience writes "stuck STEP" and the walk stops there.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QGenericPlugin>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTextStream>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+QString Plain(QString text) {
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+QMainWindow* MainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible())
+            return main;
+    return nullptr;
+}
+
+QAbstractButton* ButtonIn(QWidget* window, const QString& text) {
+    if (!window)
+        return nullptr;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (Plain(b->text()) == text && b->isVisible() && b->isEnabled())
+            return b;
+    return nullptr;
+}
+
+class Driver : public QObject {
+public:
+    Driver(const QString& script, const QString& report) : report_(report) {
+        steps_ = script.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+        timer_.start(20);
+        patience_.start();
+    }
+
+private:
+    void Write(const QString& line) {
+        QFile file(report_);
+        if (file.open(QIODevice::Append | QIODevice::Text))
+            QTextStream(&file) << line << '\n';
+    }
+
+    void Tick() {
+        if (busy_ || steps_.isEmpty())
+            return;
+        busy_ = true;
+        const QString step = steps_.front();
+        if (Act(step)) {
+            steps_.pop_front();
+            patience_.restart();
+        } else if (patience_.elapsed() > 60000) {
+            Write(QStringLiteral("stuck ") + step);
+            steps_.clear();
+        }
+        busy_ = false;
+    }
+
+    // Acts later, from a fresh pass of the event loop: a modal window that the act opens runs its own
+    // loop there, while this timer goes on polling.
+    static void Later(std::function<void()> act) { QTimer::singleShot(0, qApp, std::move(act)); }
+
+    bool Act(const QString& step) {
+        const QString verb = step.section(QLatin1Char(':'), 0, 0);
+        const QString arg = step.section(QLatin1Char(':'), 1);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (verb == QLatin1String("splash")) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && QString::fromLatin1(w->metaObject()->className()).contains(QLatin1String("Splash"))) {
+                    QPointer<QWidget> target(w);
+                    Later([target] {
+                        QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, {});
+                        if (target)
+                            QCoreApplication::sendEvent(target, &press);
+                    });
+                    return true;
+                }
+            return false;
+        }
+        if (verb == QLatin1String("main"))
+            return MainWindow() != nullptr;
+        if (verb == QLatin1String("action")) {
+            QMainWindow* main = MainWindow();
+            if (!main || modal)
+                return false;
+            for (QAction* a : main->findChildren<QAction*>())
+                if (Plain(a->text()) == arg && a->isEnabled()) {
+                    QPointer<QAction> action(a);
+                    Later([action] {
+                        if (action)
+                            action->trigger();
+                    });
+                    return true;
+                }
+            return false;
+        }
+        if (verb == QLatin1String("click") || verb == QLatin1String("check")) {
+            QAbstractButton* b = ButtonIn(modal, arg);
+            if (!b)
+                return false;
+            if (verb == QLatin1String("check")) {
+                Write(QStringLiteral("checked %1=%2").arg(arg).arg(b->isChecked() ? 1 : 0));
+                return true;
+            }
+            QPointer<QAbstractButton> button(b);
+            Later([button] {
+                if (button)
+                    button->click();
+            });
+            return true;
+        }
+        if (verb == QLatin1String("color")) {
+            auto* dialog = qobject_cast<QColorDialog*>(modal);
+            if (!dialog)
+                return false;
+            const QStringList parts = arg.split(QLatin1Char(','));
+            dialog->setCurrentColor(QColor(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt()));
+            QPointer<QColorDialog> target(dialog);
+            Later([target] {
+                if (target)
+                    target->accept();
+            });
+            return true;
+        }
+        if (verb == QLatin1String("file")) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return false;
+            Write(QStringLiteral("filedialog ") + dialog->windowTitle());
+            dialog->selectFile(arg);
+            // The dialog's own accept (a protected slot), as its "Open" button calls it.
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            return true;
+        }
+        if (verb == QLatin1String("box")) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QAbstractButton* b = ButtonIn(box, arg);
+            if (!b)
+                return false;
+            QStringList captions;
+            for (QAbstractButton* each : box->buttons())
+                captions << Plain(each->text());
+            Write(QStringLiteral("box ") + box->text() + QLatin1Char('|') + captions.join(QLatin1Char(',')));
+            QPointer<QAbstractButton> button(b);
+            Later([button] {
+                if (button)
+                    button->click();
+            });
+            return true;
+        }
+        if (verb == QLatin1String("close")) {
+            QMainWindow* main = MainWindow();
+            if (!main || modal)
+                return false;
+            QPointer<QMainWindow> target(main);
+            Later([target] {
+                if (target)
+                    target->close();
+            });
+            return true;
+        }
+        if (verb == QLatin1String("actions")) {
+            QMainWindow* main = MainWindow();
+            if (!main)
+                return false;
+            // As the user sees them: each menu is told that it opens (the recent files fill in then).
+            for (QMenu* menu : main->findChildren<QMenu*>())
+                emit menu->aboutToShow();
+            for (QAction* a : main->findChildren<QAction*>())
+                if (!a->text().isEmpty())
+                    Write(QStringLiteral("action ") + Plain(a->text()));
+            return true;
+        }
+        if (verb == QLatin1String("wait")) {
+            if (!waiting_.isValid())
+                waiting_.start();
+            if (waiting_.elapsed() < arg.toInt())
+                return false;
+            waiting_.invalidate();
+            return true;
+        }
+        if (verb == QLatin1String("shot")) {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            if (!screen)
+                return false;
+            screen->grabWindow(0).save(arg);
+            Write(QStringLiteral("shot ") + arg);
+            return true;
+        }
+        if (verb == QLatin1String("pixel")) {
+            QMainWindow* main = MainWindow();
+            if (!main || !main->centralWidget())
+                return false;
+            const QImage image = main->centralWidget()->grab().toImage();
+            const QColor c = image.pixelColor(4, 4);
+            Write(QStringLiteral("pixel %1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue()));
+            return true;
+        }
+        Write(QStringLiteral("unknown ") + step);
+        steps_.clear();
+        return false;
+    }
+
+    QStringList steps_;
+    QString report_;
+    QTimer timer_;
+    QElapsedTimer patience_;
+    QElapsedTimer waiting_;
+    bool busy_ = false;
+};
+
+}  // namespace
+
+class ProgramDriverPlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "driver.json")
+public:
+    QObject* create(const QString& key, const QString&) override {
+        if (key.compare(QLatin1String("quorldriver"), Qt::CaseInsensitive) != 0)
+            return nullptr;
+        return new Driver(qEnvironmentVariable("QUORL_DRIVE"), qEnvironmentVariable("QUORL_DRIVE_REPORT"));
+    }
+};
+
+#include "ProgramDriverPlugin.moc"
