@@ -329,6 +329,7 @@ TEST_F(VectorPlotTest, AModulusBeyondTheFloatRangeKeepsItsBand) {
     EXPECT_EQ(lines[6].colour, 28);
     EXPECT_EQ(lines[7].colour, 28);
     EXPECT_TRUE(kitErrors.empty());
+    guitest::SavePng(MswinBackBufferImage(), QStringLiteral("postquorl_vectors_modulus_beyond_float"));
 }
 
 class PrincipalTest : public VectorPlotTest {
