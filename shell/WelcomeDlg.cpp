@@ -135,6 +135,6 @@ void CWelcomeDlg::OnDrawItem(int id, platform::DrawItemData& data) {
     // Placed by its top-left corner alone: a box measured apart from the painter may be narrower
     // than what the painter draws (another resolution, another font), and would cut the word.
     const QPoint corner = r.topLeft() + QPoint(6, m_bmpTop.height() + 6);
-    p.drawText(QRect(corner, r.bottomRight()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-               banner);
+    p.drawText(QRect(corner, r.bottomRight()),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, banner);
 }

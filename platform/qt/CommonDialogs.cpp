@@ -84,7 +84,8 @@ QFont FontForDialog(const FontDescription& font) {
     return shown;
 }
 
-FontDescription ChosenFontDescription(const FontDescription& stored, const QFont& shown, const QFont& chosen) {
+FontDescription ChosenFontDescription(const FontDescription& stored, const QFont& shown,
+                                      const QFont& chosen) {
     FontDescription font = stored;
     if (chosen.family() != shown.family())
         font.faceName = chosen.family().toStdString();

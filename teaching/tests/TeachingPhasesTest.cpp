@@ -119,18 +119,18 @@ protected:
         return order;
     }
 
-    // Walks phases 1 to 6, every element or prescribed node in turn; items[phase] lists what each
-    // pick did. Example mode arms each phase's pick by itself; exercise mode gives the phase's
-    // command first ("&Cálculo": 32770, 32771, 32780, 32772, 32778, 32775).
+    // Arms a phase's pick as the student does, by its command ("&Cálculo": 32770, 32771, 32780,
+    // 32778, 32775): in either mode, since a phase's introduction ends every pick.
+    void Choose(unsigned id) {
+        Frame().Commands().Execute(id);
+        guitest::Settle();
+    }
+
+    // Walks phases 1 to 6, every element or prescribed node in turn, each phase after its command;
+    // items[phase] lists what each pick did.
     void WalkAllPhases() {
         items.assign(8, {});
-        const bool exercise = Doc().GetFlow()->nPhase == 0;
-        const auto command = [&](unsigned id) {
-            if (exercise) {
-                Frame().Commands().Execute(id);
-                guitest::Settle();
-            }
-        };
+        const auto command = [&](unsigned id) { Choose(id); };
         const int elements = Problem().nElements;
         const int prescribed = Problem().nPrescribed;
         command(32770);
@@ -176,6 +176,7 @@ TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
 
     // Phase 1: conductivity dialog and assembly for each element, then question 62.
     const Strings phaseOne = {"CElemStiffnessDlg", "CAssemblyMatrixDlg"};
+    Choose(32770);
     ItemWalk item = Walk([&] { ClickElement(1); });
     EXPECT_EQ(item.dialogs, phaseOne);
     EXPECT_TRUE(item.boxes.empty());
@@ -201,6 +202,7 @@ TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
 
     // Phase 2: element 2 carries no load; element 1 goes through the chooser, the point-flux dialog
     // and the vector assembly, and question 62 moves on.
+    Choose(32771);
     item = Walk([&] { ClickElement(2); });
     EXPECT_TRUE(item.dialogs.empty());
     EXPECT_EQ(item.boxes, Strings{Text(61)});
@@ -214,6 +216,7 @@ TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
               (std::vector<int>{1, 1, 2, 0}));
 
     // Phase 3: the prescribed nodes 1 and 4, then question 72.
+    Choose(32780);
     item = Walk([&] { ClickNode(1); });
     EXPECT_EQ(item.dialogs, Strings{"CBoundaryCondDlg"});
     EXPECT_TRUE(item.boxes.empty());
@@ -242,6 +245,7 @@ TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
     ASSERT_EQ(item.phaseAfter, 5);
 
     // Phase 5: both elements' flux dialogs, then question 86.
+    Choose(32778);
     item = Walk([&] { ClickElement(1); });
     EXPECT_EQ(item.dialogs, Strings{"CFluxVectorDlg"});
     item = Walk([&] { ClickElement(2); });
@@ -250,6 +254,7 @@ TEST_F(TeachingPhasesTest, PlacaWalksFromPhaseOneToSevenWithTheRealDialogs) {
     ASSERT_EQ(item.phaseAfter, 6);
 
     // Phase 6: the reactions of nodes 1 and 4, then question 133 and the end, string 82.
+    Choose(32775);
     item = Walk([&] { ClickNode(1); });
     EXPECT_EQ(item.dialogs, Strings{"CReactionsDlg"});
     item = Walk([&] { ClickNode(4); });
@@ -295,6 +300,7 @@ TEST_F(TeachingPhasesTest, ANodeInformationWindowShownWhenItsDialogIsCancelledLe
             guitest::ClickControl(static_cast<platform::TemplateDialog&>(dialog), kIdNumbers);
     };
     answerer->CancelFamily("CAssemblyMatrixDlg");
+    Choose(32770);
     ItemWalk item = Walk([&] { ClickElement(1); });
     EXPECT_EQ(item.dialogs, (Strings{"CElemStiffnessDlg", "CAssemblyMatrixDlg"}));
     EXPECT_FALSE(Flow().IsElementStiffnessDone(1));
@@ -310,7 +316,7 @@ TEST_F(TeachingPhasesTest, ANodeInformationWindowShownWhenItsDialogIsCancelledLe
 struct CancelCase {
     const char* label;
     int resolucio;
-    unsigned command;  // 0: the phase's pick is armed already (example mode, phase 1)
+    unsigned command;  // the phase's command, which arms its pick
     bool node;         // picks node 1, else element 1
     const char* cancelled;
     Strings dialogs;
@@ -319,8 +325,8 @@ struct CancelCase {
 void PrintTo(const CancelCase& row, std::ostream* out) { *out << row.label; }
 
 const CancelCase kCancels[] = {
-    {"ExampleStiffness", 0, 0, false, "CElemStiffnessDlg", {"CElemStiffnessDlg"}},
-    {"ExampleMatrixAssembly", 0, 0, false, "CAssemblyMatrixDlg", {"CElemStiffnessDlg", "CAssemblyMatrixDlg"}},
+    {"ExampleStiffness", 0, 32770, false, "CElemStiffnessDlg", {"CElemStiffnessDlg"}},
+    {"ExampleMatrixAssembly", 0, 32770, false, "CAssemblyMatrixDlg", {"CElemStiffnessDlg", "CAssemblyMatrixDlg"}},
     {"Stiffness", 1, 32770, false, "CElemStiffnessDlg", {"CElemStiffnessDlg"}},
     {"MatrixAssembly", 1, 32770, false, "CAssemblyMatrixDlg", {"CElemStiffnessDlg", "CAssemblyMatrixDlg"}},
     {"LoadKindChooser", 1, 32771, false, "CLoadTypeDlg", {"CLoadTypeDlg"}},
@@ -913,7 +919,10 @@ TEST_F(TeachingGalleryTest, EveryDialogRenderedSideBySide) {
             Save(window, className + "_walk");
         }
     };
-    for (int phase = 1; phase <= 2; ++phase) ClickElement(1);
+    for (unsigned command : {32770u, 32771u}) {
+        Choose(command);
+        ClickElement(1);
+    }
     ExpectNothingStuck();
 
     // Legible everywhere: every picture holds pixels darker than its own face.

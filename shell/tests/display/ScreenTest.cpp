@@ -103,7 +103,8 @@ TEST_F(ScreenTest, TransientProgressWindowShowsItsBarMovingDuringTheRun) {
                     for (QLabel* label : window->findChildren<QLabel*>())
                         if (label->text().startsWith(QStringLiteral("Proceso")))
                             text = label;
-                    const int ink = text ? TextPixels(ScreenOf(*text), window->palette().color(QPalette::Window)) : 0;
+                    const int ink =
+                        text ? TextPixels(ScreenOf(*text), window->palette().color(QPalette::Window)) : 0;
                     shots.push_back({step, FilledShare(ScreenOf(*bar)), ink});
                 }
                 looked.release();
