@@ -40,7 +40,7 @@ TEST(PostscriptPanel, TextColourStandsOutOnEveryBackground) {
         EXPECT_EQ(PanelTextColour(c.background), c.text) << std::hex << c.background;
 }
 
-// The Part's extension is appended to a bare name, never to one typed with either printer's.
+// The printer's extension is appended to a bare name, never to one typed with either printer's.
 TEST(PostscriptPanel, TypedExtensionsAreKept) {
     struct Case {
         int kind;
