@@ -1,6 +1,8 @@
 #include "postprocessor/ui/PostscriptMenuOutput.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "postprocessor/graphics/BusyCursor.h"
 #include "postprocessor/graphics/MswinDevice.h"
@@ -9,6 +11,7 @@
 #include "postprocessor/ui/ScreenBox.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #include "vogl/Vogl.h"
+#include "vogl/VoglDevice.h"
 
 namespace {
 
@@ -38,10 +41,38 @@ double Luminance(COLORREF c) {
     return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
 }
 
+// Each line starts at the middle of the panel (the kit's justification calls do nothing), so a file's
+// name ran out of the window and the student could not read where the file went: a line too long for
+// that is moved left until it ends at the panel's right edge (never past the drawing's left edge),
+// and both lines stand inside the drawing.
+void KeepLinesInside(ScreenLabel2& panel) {
+    const int deviceWidth = VoglCurrentDevice().sizeX;
+    if (deviceWidth <= 0)
+        return;
+    auto fit = [&](float& x, const std::optional<std::string>& text) {
+        if (!text)
+            return;
+        const float width = static_cast<float>(strwidth(text->c_str())) / static_cast<float>(deviceWidth);
+        x = std::max(0.0f, std::min(x, panel.xmax - width));
+    };
+    fit(panel.x1, panel.text1);
+    fit(panel.x2, panel.text2);
+    // A text hangs below its point by a line's height: the second line is lifted to stand whole on
+    // the drawing's bottom edge, and the first one above it.
+    const int deviceHeight = VoglCurrentDevice().sizeY;
+    if (deviceHeight > 0) {
+        const float line = static_cast<float>(getheight()) / static_cast<float>(deviceHeight);
+        panel.y2 = std::max(panel.y2, line);
+        panel.y1 = std::max(panel.y1, panel.y2 + line);
+    }
+    panel.Rebuild();
+}
+
 void ShowPanel(ScreenLabel2& panel, const std::string& first, const std::string& second) {
     // The background may have changed since the last message (the colour command).
     panel.textColour = static_cast<std::int16_t>(PanelTextColour(MswinGetColorTable()[16]));
     panel.SetTexts(first, second);
+    KeepLinesInside(panel);
     panel.Draw(0);
     if (panelObserver)
         panelObserver(first, second);

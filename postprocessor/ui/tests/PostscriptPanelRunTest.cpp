@@ -40,7 +40,7 @@ TEST(PostscriptPanel, TextColourStandsOutOnEveryBackground) {
         EXPECT_EQ(PanelTextColour(c.background), c.text) << std::hex << c.background;
 }
 
-// The Part's extension is appended to a bare name, never to one typed with either printer's.
+// The printer's extension is appended to a bare name, never to one typed with either printer's.
 TEST(PostscriptPanel, TypedExtensionsAreKept) {
     struct Case {
         int kind;
@@ -60,14 +60,15 @@ TEST(PostscriptPanel, TypedExtensionsAreKept) {
 
 class PostscriptPanelRun : public PostQuorlRun {
 protected:
-    // Pixels of the panel's area (x 0.803-0.995, y 0.005-0.046 of the drawing, y up) whose grey
-    // differs from the background's by more than half the scale.
-    static int StandingOutPixels(const QImage& image, COLORREF background) {
+    // Pixels of the panel's band (y 0.005-0.046 of the drawing, y up; x 0.803-0.995 unless given)
+    // whose grey differs from the background's by more than half the scale.
+    static int StandingOutPixels(const QImage& image, COLORREF background, double left = 0.803,
+                                 double right = 0.995) {
         const int bg = qGray(GetRValue(background), GetGValue(background), GetBValue(background));
         const int w = image.width(), h = image.height();
         int count = 0;
         for (int y = static_cast<int>((1 - 0.046) * h); y < static_cast<int>((1 - 0.005) * h); ++y)
-            for (int x = static_cast<int>(0.803 * w); x < static_cast<int>(0.995 * w); ++x)
+            for (int x = static_cast<int>(left * w); x < static_cast<int>(right * w); ++x)
                 if (std::abs(qGray(image.pixel(x, y)) - bg) > 128)
                     ++count;
         return count;
@@ -114,6 +115,9 @@ TEST_P(PostscriptPanelOnBackground, ConfirmationReadsAndTheTypedNameIsWritten) {
         const QImage image = MswinBackBufferImage();
         guitest::SavePng(image, QStringLiteral("postscript_panel_%1").arg(QString::fromLatin1(c.name)));
         EXPECT_GT(StandingOutPixels(image, c.background), 20) << "the confirmation stands out";
+        // The file's whole name is inside the window: the line ends at the panel's right edge, so
+        // its last character (the quote) stands left of it and the first one far to its left.
+        EXPECT_GT(StandingOutPixels(image, c.background, 0.3, 0.803), 20) << "the name moved into view";
     });
     Escape();
     AwaitTopMenu();

@@ -39,7 +39,7 @@ const MenuRow kMenuRows[] = {
     {"&Archivo/-", 0, nullptr},
     {"&Archivo/En&viar", 57612, "Envía el problema activo por correo electrónico\nEnviar correo"},
     {"&Archivo/-", 0, nullptr},
-    {"&Archivo/Recent File", 57616, "Abre este problema"},
+    {"&Archivo/Archivo reciente", 57616, "Abre este problema"},
     {"&Archivo/-", 0, nullptr},
     {"&Archivo/&Salir\tAlt+F4", 57665, "Sale de la aplicación. Pregunta si quiere salvar los problemas"},
     {"&Edición/&Problema", 32799, "Edición del problerma, tipo de análisis, generación interna..."},

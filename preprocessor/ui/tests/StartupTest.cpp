@@ -94,8 +94,10 @@ TEST_F(Startup, EmptyExamplesFolderTakesTheInstallersExistingFolder) {
 }
 
 TEST_F(Startup, FileThatCannotBeOpenedEndsTheStart) {
-    EXPECT_FALSE(Start({QString::fromStdString((folder / "none.tkq").string())}));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{(folder / "none.tkq").string() + ":\n\nFormato de archivo no esperado."});
+    const std::string missing = (folder / "none.tkq").string();
+    EXPECT_FALSE(Start({QString::fromStdString(missing)}));
+    // A missing file is named as missing, not called a file of an unexpected format.
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"El archivo '" + missing + "' no existe."});
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_TRUE(store.Contains("Colors\\BackGround"));
 }
