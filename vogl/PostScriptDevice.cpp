@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 namespace {
 

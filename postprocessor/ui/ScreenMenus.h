@@ -10,7 +10,7 @@
 #include <string>
 
 #include "postprocessor/graphics/PlotLayer.h"  // the pending bar pick, DrainDevice
-#include "postprocessor/ui/ScreenWidget.h"
+#include "postprocessor/menus/ScreenWidget.h"
 
 constexpr int kScreenMenuCount = 13;
 constexpr int kButtonBarButtons = 16;
