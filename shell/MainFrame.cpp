@@ -135,7 +135,6 @@ public:
 
 }  // namespace
 
-std::span<const CommandDef> QuorlCommandTable() { return kCommands; }
 std::span<const unsigned> MainToolBarIds() { return kMainToolBar; }
 std::span<const unsigned> FlowToolBarIds() { return kFlowToolBar; }
 
