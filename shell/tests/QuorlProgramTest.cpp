@@ -209,16 +209,19 @@ TEST_F(QuorlProgramTest, EveryCommandHasItsTextsAndAccelerator) {
     for (const CommandCase& c : kCommandCases) {
         SCOPED_TRACE(c.id);
         QAction* action = Frame().Commands().Action(c.id);
-        if (c.menuText)
+        if (c.menuText) {
             EXPECT_EQ(action->text().toStdString(), c.menuText);
+        }
         EXPECT_EQ(action->shortcut().toString().toStdString(), c.shortcut);
         const std::string prompt = action->statusTip().toStdString();
-        if (c.prompt)
+        if (c.prompt) {
             EXPECT_EQ(prompt, c.prompt);
-        else
+        } else {
             EXPECT_FALSE(prompt.empty());
-        if (c.tooltip)
+        }
+        if (c.tooltip) {
             EXPECT_EQ(action->toolTip().toStdString(), c.tooltip);
+        }
     }
 }
 

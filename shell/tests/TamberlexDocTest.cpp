@@ -204,8 +204,9 @@ TEST_F(TamberlexDocTest, RefusedFilesLeaveNoProblemAndKeepTheTitle) {
         EXPECT_EQ(Open(file), nullptr);
         platform::SetBeepHook(previous);
         ASSERT_EQ(shown.texts.size(), 1u);
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(shown.texts[0], c.expected);
+        }
         EXPECT_EQ(beeps, c.beeps);
         EXPECT_EQ(Doc().GetProblem(), nullptr);
         EXPECT_EQ(Doc().GetFlow(), nullptr);

@@ -566,8 +566,9 @@ TEST_P(TeachingPhasesWalkTest, ExerciseModeRunsEveryPhaseCommandsDialogsAndNever
     for (size_t phase = 1; phase <= 6; ++phase)
         for (const ItemWalk& item : items[phase]) {
             EXPECT_EQ(item.phaseAfter, 0) << phase;
-            if (phase != 2 || !item.dialogs.empty())
+            if (phase != 2 || !item.dialogs.empty()) {
                 EXPECT_EQ(item.boxes, Strings{}) << phase;
+            }
         }
     for (int e = 1; e <= Problem().nElements; ++e) {
         EXPECT_TRUE(Flow().IsElementStiffnessDone(e)) << e;

@@ -198,8 +198,9 @@ TEST_P(RoadLinear, BoundaryValuesOfALinearFieldGiveItInside) {
     std::map<int, std::pair<double, double>> at;
     for (const auto& node : doc->m_Nodes) {
         at[node->m_nNumber] = {node->m_dX, node->m_dY};
-        if (node->m_bPrescribed)
+        if (node->m_bPrescribed) {
             EXPECT_EQ(node->m_dPrescribedTemperature, node->m_dX + 2 * node->m_dY);
+        }
     }
     auto problem = ReadProblem(folder / c.file, c.type);
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();

@@ -331,8 +331,9 @@ TEST_P(CSourceLoadDlgRenderTest, IsDrawnWithANodeSelected) {
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(dlg->size(), QSize(555, 362));
         dlg->SelectNode(2);
-        if (dlg->Row() && dlg->Row()->nType == kElemQu9)
+        if (dlg->Row() && dlg->Row()->nType == kElemQu9) {
             EXPECT_EQ(dlg->Sketch().localPane.background, teaching::kBmpQuadBackground);
+        }
         guitest::SavePng(guitest::Render(*dlg), QString::fromStdString(dlg->ClassName()));
         dlg->EndDialog(IDCANCEL);
     });
