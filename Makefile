@@ -2,7 +2,7 @@
 CMAKE_GEN := -G Ninja
 EXAMPLE ?= examples/placa.tkq
 
-.PHONY: deps run test bench build-release build-test clean
+.PHONY: deps run test lint bench build-release build-test clean
 
 deps:
 	@scripts/install-deps
@@ -19,8 +19,14 @@ build-test: deps
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON
 	cmake --build build/test
 
+# The checks that need no build: includes run only downward through the folders, and every C++ file
+# is in the house format.
+lint:
+	scripts/check-layers
+	scripts/check-format
+
 # The tests that need a real X server (label xvfb) run afterwards on a virtual one of their own.
-test: build-test
+test: lint build-test
 	cd build/test && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $$(nproc) -LE xvfb
 	cd build/test && QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
 		xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L xvfb

@@ -879,11 +879,6 @@ void CBandMatrix::MultiplyRaw(const double* x, double* r) const {
     BandProductOne(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x, r);
 }
 
-void CBandMatrix::MultiplyTwoRaw(const double* x1, double* r1, const double* x2, double* r2) const {
-    BandProduct<2>(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x1,
-                   r1, x2, r2);
-}
-
 bool CBandMatrix::MultiplyInto(const CVector& x, CVector& r) const {
     if (x.Count() != m_nDimension || r.Count() != m_nDimension)
         return false;

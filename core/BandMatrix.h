@@ -129,10 +129,8 @@ private:
     void MarkAllZero();
     // The diagonals 1..m-1 that hold a non-zero entry, ascending; the main diagonal is always used.
     const std::vector<int>& NonZeroOffDiagonals() const;
-    // r := A x on raw arrays of n entries, no size checks; the second form does two products in one
-    // pass over the diagonals.
+    // r := A x on raw arrays of n entries, no size checks.
     void MultiplyRaw(const double* x, double* r) const;
-    void MultiplyTwoRaw(const double* x1, double* r1, const double* x2, double* r2) const;
     void PreconditionRaw(const double* b, double* z) const;
     // Shows the singular-matrix message and returns true when pivot counts as zero.
     bool ZeroPivotAt(int row, double pivot, double original) const;

@@ -10,6 +10,13 @@ int LocalPosition(const FEM_Element& E, int node) {
     return 0;
 }
 
+int PrescribedEntry(const FEM_Base& problem, int node) {
+    for (int p = 1; p <= problem.nPrescribed; ++p)
+        if (problem.vPrescribedNodes(p) == node)
+            return p;
+    return 0;
+}
+
 bool HasConvectionSides(const FEM_Base& problem, int e) {
     for (int r = 1; r <= problem.nConvSides; ++r)
         if (problem.mConvSides(r, 1) == e)

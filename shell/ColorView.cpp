@@ -126,53 +126,6 @@ QCursor SupportCursor() {
 
 }  // namespace
 
-// --- Free drawing routines ---------------------------------------------------------------------------
-
-void DrawArrow(CDrawContext& dc, const CViewport& viewport, const CPoint4& A, const CPoint4& B) {
-    if (viewport.WorldToClient(A) == viewport.WorldToClient(B))
-        return;
-    const CPoint4 d = A - B;
-    const double L = d.Length();
-    if (!(L > 0.0) || !std::isfinite(L))
-        return;
-    CPoint4 n = d.Cross(CPoint4(0.0, 0.0, 1.0));
-    n.Normalize();
-    const CPoint4 tooth = n * (L / 4.0);
-    const CPoint4 points[] = {A, A - d / 4.0 + tooth, A - d / 2.0, A - d * 0.75 + tooth, B};
-    QPoint pixels[5];
-    for (int i = 0; i < 5; ++i) pixels[i] = viewport.WorldToClient(points[i]);
-    dc.Polyline(pixels, 5);
-}
-
-namespace {
-constexpr double kMaxSideArrows = 1000.0;
-}  // namespace
-
-int DrawSideBand(CDrawContext& dc, const CViewport& viewport, const CMeshViewDocument& doc, const CPoint4& A,
-                 const CPoint4& B) {
-    const CPoint4 d = B - A;
-    const double h = 0.1 * doc.GetModelSize();
-    const double length = d.Length();
-    // A side whose two ends coincide has no direction to put the band on.
-    if (h == 0.0 || !std::isfinite(h) || !(length > 0.0) || !std::isfinite(length))
-        return 0;
-    CPoint4 n = d.Cross(CPoint4(0.0, 0.0, 1.0));
-    n.Normalize();
-    const CPoint4 offset = n * h;
-    const QPoint band[] = {viewport.WorldToClient(A), viewport.WorldToClient(A + offset),
-                           viewport.WorldToClient(B + offset), viewport.WorldToClient(B)};
-    dc.Polyline(band, 4);
-    // A side within the mesh gets at most about 43 arrows; a side reaching far outside it (a node
-    // number the coordinates do not hold) must not make the count overflow or the drawing hang.
-    const int k = std::max(1, static_cast<int>(std::min(3.0 * length / std::fabs(h), kMaxSideArrows)));
-    const CPoint4 step = d / k;
-    for (int j = 0; j <= k; ++j) {
-        const CPoint4 P = A + step * j;
-        DrawArrow(dc, viewport, P + offset, P);
-    }
-    return 1;
-}
-
 // --- CPickTipDlg -----------------------------------------------------------------------------------------
 
 namespace {
@@ -516,8 +469,8 @@ void CColorView::DrawLoadedSide(CDrawContext& dc, const CMeshViewDocument& doc, 
     auto world = [this](int node) { return CPoint4(m_mCoords(node, 1), m_mCoords(node, 2), 0.0); };
     const DrawBrush previousBrush = dc.SelectBrush(m_brDistrLoad);
     const DrawPen previousPen = dc.SelectPen(m_penDistrLoad);
-    if (DrawSideBand(dc, m_viewport, doc, world(a), world(b)) == 1 && c != 0)
-        DrawSideBand(dc, m_viewport, doc, world(b), world(c));
+    if (DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(a), world(b)) == 1 && c != 0)
+        DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(b), world(c));
     dc.SelectPen(previousPen);
     dc.SelectBrush(previousBrush);
 }
@@ -535,9 +488,9 @@ void CColorView::DrawConvectionSide(CDrawContext& dc, const CMeshViewDocument& d
     const DrawBrush previousBrush = dc.SelectBrush(DrawBrush::Solid(m_config.DistrLoad));
     const DrawPen previousPen = dc.SelectPen({PS_SOLID, 1, m_config.DistrLoadTan});
     if (!threeNodes)
-        DrawSideBand(dc, m_viewport, doc, world(p3), world(p2));
-    else if (DrawSideBand(dc, m_viewport, doc, world(p4), world(p3)) == 1)
-        DrawSideBand(dc, m_viewport, doc, world(p3), world(p2));
+        DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(p3), world(p2));
+    else if (DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(p4), world(p3)) == 1)
+        DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(p3), world(p2));
     dc.SelectPen(previousPen);
     dc.SelectBrush(previousBrush);
 }

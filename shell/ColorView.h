@@ -14,13 +14,12 @@
 //
 // CPickTipDlg: the caption-less popup that shows, while the right button is held, the world point
 // under the mouse and the node (or, failing a node, the element) there.
-//
-// DrawArrow and DrawSideBand are free routines: the teaching dialogs draw arrows with them too.
 #include <QWidget>
 #include <memory>
 
 #include "core/Matrix.h"
 #include "core/Point4.h"
+#include "core/draw/Arrows.h"
 #include "core/draw/MeshViewDrawing.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
@@ -34,15 +33,6 @@ class CProgramConfig;
 class CWindowSurface;
 class FEM_Base;
 class QPrinter;
-
-// A line from A to B (world points) with two equal teeth at a quarter and three quarters of the way,
-// a quarter of its length high, on the left of the direction B -> A (y up). Nothing when A and B
-// fall on the same pixel.
-void DrawArrow(CDrawContext& dc, const CViewport& viewport, const CPoint4& A, const CPoint4& B);
-// The band of a loaded side from A to B: an offset line h = 0.1 x model size to the right of A -> B
-// (y up) and arrows from it onto the side every ~h/3. 0 (nothing drawn) when the model size is 0.
-int DrawSideBand(CDrawContext& dc, const CViewport& viewport, const CMeshViewDocument& doc, const CPoint4& A,
-                 const CPoint4& B);
 
 class CPickTipDlg : public platform::TemplateDialog {
     Q_OBJECT

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "core/TaggedString.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 #include "platform/qt/PropertySheet.h"
 
 class CProgramConfig;

@@ -136,7 +136,6 @@ public:
 
 }  // namespace
 
-std::span<const CommandDef> QuorlCommandTable() { return kCommands; }
 std::span<const unsigned> MainToolBarIds() { return kMainToolBar; }
 std::span<const unsigned> FlowToolBarIds() { return kFlowToolBar; }
 

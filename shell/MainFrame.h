@@ -35,8 +35,6 @@ class CPerfilView;
 class CQuorlApp;
 class CTamberlexDoc;
 
-// The commands of Quorl's menus and toolbars, with their menu texts and accelerators.
-std::span<const platform::CommandDef> QuorlCommandTable();
 // The main toolbar's ids in order, 0 a separator.
 std::span<const unsigned> MainToolBarIds();
 // The flow toolbar's ids in order (325 is the step list's place), 0 a separator.
@@ -103,7 +101,7 @@ public:
     void OnViewFlowBar();
     void OnUpdateViewFlowBar(platform::CmdUI& ui);
 
-    // --- Parts, for the tests -------------------------------------------------------------------------
+    // --- The panes, for the tests --------------------------------------------------------------------------
     CColorView* ColorView() const;
     CPerfilView* PerfilView() const;
     CInfoView* InfoView() const;

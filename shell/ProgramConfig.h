@@ -19,7 +19,7 @@
 
 #include "core/TaggedString.h"
 #include "platform/qt/DrawContext.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 class CProgramConfig {
 public:

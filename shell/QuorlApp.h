@@ -14,7 +14,7 @@
 
 #include "core/TaggedString.h"
 #include "platform/qt/Commands.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 #include "shell/ConfigSheet.h"
 #include "shell/ProgramConfig.h"
 #include "shell/StartupHost.h"

@@ -421,8 +421,6 @@ void CTamberlexDoc::AttachViews(CColorView* color, CPerfilView* perfil, CInfoVie
 }
 
 CColorView* CTamberlexDoc::GetColorView() const { return m_pColorView; }
-CPerfilView* CTamberlexDoc::GetPerfilView() const { return m_pPerfilView; }
-CInfoView* CTamberlexDoc::GetInfoView() const { return m_pInfoView; }
 
 CMainFrame* CTamberlexDoc::GetMainFrame() const {
     if (!m_pColorView)

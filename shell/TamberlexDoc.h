@@ -25,7 +25,7 @@
 #include "core/Matrix.h"
 #include "core/TaggedString.h"
 #include "platform/qt/Commands.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 #include "shell/CalcFlow.h"
 #include "shell/MeshViewDocument.h"
 #include "shell/PostProcessHost.h"
@@ -114,8 +114,6 @@ public:
     // --- Views -----------------------------------------------------------------------------------------
     void AttachViews(CColorView* color, CPerfilView* perfil, CInfoView* info);
     CColorView* GetColorView() const;
-    CPerfilView* GetPerfilView() const;
-    CInfoView* GetInfoView() const;
     CMainFrame* GetMainFrame() const;
     // Every view (initial update true: OnInitialUpdate, else OnUpdate), but the one named.
     void UpdateAllViews(bool initial = false);
@@ -168,8 +166,6 @@ public:
     void OnSelchangePhaseCombo();
     // The flow dialog of the flow-diagram command: its own heading, no step in bold.
     void OnFlowDiagram();
-    // True while the flow diagram is up (phase 0 is not entered meanwhile).
-    static bool IsFlowDiagramShown();
 
     // The factories: the dialog of the family for the element's type.
     std::unique_ptr<CTeachingDialog> CreateStiffnessDlg(int element);
@@ -181,6 +177,11 @@ public:
     std::unique_ptr<CTeachingDialog> CreateSideLoadDlg(int element, int loadedSide);
     std::unique_ptr<CTeachingDialog> CreateFluxVectorDlg(int element);
     std::unique_ptr<CTeachingDialog> CreateStrainVectorDlg(int element);
+    // One element's vector step (flux or gradient): the dialog, and in the guided mode the element's
+    // done mark, the question before a repeat and the offer of the next phase once all are done.
+    void DoElementVector(int e, std::unique_ptr<CTeachingDialog> (CTamberlexDoc::*create)(int),
+                         bool (CCalcFlow::*isDone)(int) const, void (CCalcFlow::*setDone)(int),
+                         bool (CCalcFlow::*allDone)() const, unsigned allDoneQuestion);
 
     // --- CPostProcessHost ------------------------------------------------------------------------------
     FEM_Base* GetProblem() override { return m_pProblem.get(); }

@@ -105,8 +105,6 @@ void UpdatePhaseViews(CPerfilView* profile, CInfoView* stepText) {
 
 }  // namespace
 
-bool CTamberlexDoc::IsFlowDiagramShown() { return g_flowDiagramShown; }
-
 // --- Factories ------------------------------------------------------------------------------------------
 
 TeachingDialogArgs CTamberlexDoc::Args() {
@@ -373,40 +371,34 @@ void CTamberlexDoc::ShowSolvedSystem() {
         NextPhase();
 }
 
-void CTamberlexDoc::DoElementFlux(int e) {
+void CTamberlexDoc::DoElementVector(int e, std::unique_ptr<CTeachingDialog> (CTamberlexDoc::*create)(int),
+                                    bool (CCalcFlow::*isDone)(int) const, void (CCalcFlow::*setDone)(int),
+                                    bool (CCalcFlow::*allDone)() const, unsigned allDoneQuestion) {
     if (e < 1 || !CanTeach()) {
         Beep();
         return;
     }
     if (!IsGuidedMode()) {
-        CreateFluxVectorDlg(e)->DoModal();
+        (this->*create)(e)->DoModal();
         return;
     }
-    if (m_pFlow->IsElementFluxDone(e) && !AskRepeat(kRepeatElement))
+    if ((*m_pFlow.*isDone)(e) && !AskRepeat(kRepeatElement))
         return;
-    if (CreateFluxVectorDlg(e)->DoModal() != IDOK)
+    if ((this->*create)(e)->DoModal() != IDOK)
         return;
-    m_pFlow->SetElementFluxDone(e);
-    if (m_pFlow->AllElementFluxDone())
-        OfferNextPhase(kFluxesDone);
+    (*m_pFlow.*setDone)(e);
+    if ((*m_pFlow.*allDone)())
+        OfferNextPhase(allDoneQuestion);
+}
+
+void CTamberlexDoc::DoElementFlux(int e) {
+    DoElementVector(e, &CTamberlexDoc::CreateFluxVectorDlg, &CCalcFlow::IsElementFluxDone,
+                    &CCalcFlow::SetElementFluxDone, &CCalcFlow::AllElementFluxDone, kFluxesDone);
 }
 
 void CTamberlexDoc::DoElementGradient(int e) {
-    if (e < 1 || !CanTeach()) {
-        Beep();
-        return;
-    }
-    if (!IsGuidedMode()) {
-        CreateStrainVectorDlg(e)->DoModal();
-        return;
-    }
-    if (m_pFlow->IsElementGradientDone(e) && !AskRepeat(kRepeatElement))
-        return;
-    if (CreateStrainVectorDlg(e)->DoModal() != IDOK)
-        return;
-    m_pFlow->SetElementGradientDone(e);
-    if (m_pFlow->AllElementGradientDone())
-        OfferNextPhase(kGradientsDone);
+    DoElementVector(e, &CTamberlexDoc::CreateStrainVectorDlg, &CCalcFlow::IsElementGradientDone,
+                    &CCalcFlow::SetElementGradientDone, &CCalcFlow::AllElementGradientDone, kGradientsDone);
 }
 
 void CTamberlexDoc::DoReactions(int node) {

@@ -51,16 +51,6 @@ StandInScript g_script;
 
 constexpr unsigned kStandInText = 830;  // "Diálogo docente aún no disponible: "
 
-// The entry of a node among the problem's prescribed nodes, 0 when it is not prescribed.
-int PrescribedEntry(const FEM_Base* problem, int node) {
-    if (!problem)
-        return 0;
-    for (int p = 1; p <= problem->nPrescribed; ++p)
-        if (problem->vPrescribedNodes(p) == node)
-            return p;
-    return 0;
-}
-
 // Whether a point flux acts on one of the element's nodes.
 bool HasPointFlux(const FEM_Base* problem, int element) {
     const FEM_Element* E = problem ? problem->Element(element) : nullptr;
@@ -108,7 +98,9 @@ public:
             if ((*states)(i) > 2)
                 (*states)(i) -= 2;
     }
-    int FindNodeEntry() override { return PrescribedEntry(m_run.args.problem, m_run.args.node); }
+    int FindNodeEntry() override {
+        return m_run.args.problem ? PrescribedEntry(*m_run.args.problem, m_run.args.node) : 0;
+    }
 
 private:
     StandInRun m_run;

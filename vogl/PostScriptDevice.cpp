@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/AtomicFile.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 namespace {
 

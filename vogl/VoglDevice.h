@@ -16,7 +16,7 @@
 // Device coordinates have their origin at the bottom-left corner of the drawing, y up; pixel (0, 0)
 // is the bottom-left pixel and the drawing spans 0 to size - 1 in each direction. They reach the
 // device as doubles, unclipped (the kit does no clipping): a device turns them into its own integers
-// with ClampToPixel (platform/qt/DrawTypes.h, a header without Qt), never by a plain conversion.
+// with ClampToPixel (platform/DrawTypes.h, a header without Qt), never by a plain conversion.
 struct VoglDevice {
     const char* name = "";
     const char* largeFontName = "large";

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 namespace {
 

@@ -73,7 +73,7 @@ protected:
 
 TEST_P(ExamplesTest, SteadyTemperaturesMatchTheClosedForm) {
     const ExampleCase& c = GetParam();
-    auto problem = Open(fs::path(QUORL_EXAMPLES) / c.file);
+    auto problem = ReadProblem(fs::path(QUORL_EXAMPLES) / c.file);
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     EXPECT_EQ(problem->nProblemType, 0);
     for (int e = 1; e <= problem->nElements; ++e) EXPECT_EQ(problem->Element(e)->nType, c.type);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Steady, ExamplesTest, ::testing::ValuesIn(kSteady), [](
 // temperature of the loaded side, on the same three nodes.
 TEST(ExampleFilesTest, ConvectionExampleHasMatchingSides) {
     resources::InstallQuorlStrings();
-    auto problem = Open(fs::path(QUORL_EXAMPLES) / "qu9_conveccion.tkq");
+    auto problem = ReadProblem(fs::path(QUORL_EXAMPLES) / "qu9_conveccion.tkq");
     ASSERT_EQ(problem->nError, 0);
     ASSERT_EQ(problem->nConvSides, 1);
     ASSERT_EQ(problem->nLoadedSides, 1);
@@ -117,7 +117,7 @@ TEST(ExampleFilesTest, TransientExampleReads) {
     resources::InstallQuorlStrings();
     const fs::path file = fs::path(QUORL_EXAMPLES) / "qu4_transitorio.tkq";
     EXPECT_EQ(FEM_Base::GetModel(CTaggedString(file.string()), FORMAT_MEF), 1);
-    auto problem = Open(file);
+    auto problem = ReadProblem(file);
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     EXPECT_EQ(problem->nProblemType, 1);
     EXPECT_EQ(problem->nTimeSteps, 20);

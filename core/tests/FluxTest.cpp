@@ -25,7 +25,7 @@ protected:
     // A steady problem on the mesh with the given prescribed nodes, opened (not solved).
     std::unique_ptr<FEM_Thermal> OpenMesh(const Mesh& mesh, const Material& material,
                                           const std::vector<std::pair<int, double>>& prescribed) {
-        auto problem = Open(folder.Write("malla.tkq", ProjectText(mesh, material, prescribed)));
+        auto problem = ReadProblem(folder.Write("malla.tkq", ProjectText(mesh, material, prescribed)));
         EXPECT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
         return problem;
     }
@@ -46,7 +46,7 @@ protected:
 // dT/dx = T2 - T1 = 20/9 and dT/dy = T3 - T2 = 20/9; element 2 (nodes 1 3 4) has dT/dx = T3 - T4 =
 // 40/9 and dT/dy = T4 - T1 = 0. Nodes 1 and 3 belong to both elements and take the mean.
 TEST_F(FluxTest, PlacaElementAndNodalFluxesMatchTheHandCalculation) {
-    auto problem = Open(fs::path(QUORL_EXAMPLES) / "placa.tkq");
+    auto problem = ReadProblem(fs::path(QUORL_EXAMPLES) / "placa.tkq");
     ASSERT_EQ(problem->nError, 0);
     CSteadySystem system;
     ASSERT_TRUE(SolveSteady(*problem, system));

@@ -21,19 +21,16 @@
 #include "core/Assembly.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -73,7 +70,7 @@ public:
     }
 
     std::unique_ptr<FEM_Thermal> Open(const std::string& text) {
-        return std::make_unique<FEM_Thermal>(CTaggedString(Write(text)), FORMAT_MEF, kElemTri3);
+        return testprojects::ReadProblem(Write(text));
     }
 
 private:
@@ -881,9 +878,10 @@ TEST_F(StructuralDamage, EachLineDamagedOnceIsRefusedOrReadsTheSame) {
                 }
                 const bool lostFluxLine = damage == Damage::Lose && !fluxLines.empty() && at != fluxLines.back() &&
                                           std::find(fluxLines.begin(), fluxLines.end(), at) != fluxLines.end();
-                if (!lostFluxLine)
+                if (!lostFluxLine) {
                     EXPECT_EQ(*got, *expected) << seed << ": damage " << static_cast<int>(damage) << " at line "
                                                << at + 1;
+                }
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "core/ResultsWriter.h"
 #include "core/tests/TestProjects.h"
 #include "platform/MessageBox.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/WriteFaults.h"
 #include "resources/strings/QuorlStrings.h"
 
@@ -19,12 +20,7 @@ namespace {
 
 using namespace testprojects;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -67,7 +63,7 @@ protected:
     void SetUp() override { resources::InstallQuorlStrings(); }
 
     std::unique_ptr<FEM_Thermal> OpenSolved(const fs::path& file) {
-        auto problem = Open(file);
+        auto problem = ReadProblem(file);
         EXPECT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
         CSteadySystem system;
         EXPECT_TRUE(SolveSteady(*problem, system));

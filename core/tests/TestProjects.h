@@ -18,37 +18,14 @@
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
+#include "platform/testing/TempFolder.h"
 
 namespace testprojects {
 
 namespace fs = std::filesystem;
 
-// A private folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> folders{0};
-        m_Path = fs::temp_directory_path() /
-                 ("quorl-fluxes-" + std::to_string(::getpid()) + "-" + std::to_string(folders++));
-        fs::create_directories(m_Path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_Path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& Path() const { return m_Path; }
-    fs::path Write(const std::string& name, const std::string& text) const {
-        const fs::path file = m_Path / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-private:
-    fs::path m_Path;
-};
+using testsupport::TempFolder;
 
 using Point = std::array<double, 2>;
 using Mapping = std::function<Point(double x, double y)>;
@@ -159,9 +136,5 @@ inline std::string ProjectText(const Mesh& mesh, const Material& material,
     return text;
 }
 
-// Opens a project file as the document does (format 1, element code 10000).
-inline std::unique_ptr<FEM_Thermal> Open(const fs::path& file) {
-    return std::make_unique<FEM_Thermal>(CTaggedString(file.string()), FORMAT_MEF, kElemTri3);
-}
 
 }  // namespace testprojects

@@ -19,6 +19,7 @@
 #include "core/Element.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -142,7 +143,7 @@ public:
         return OpenPath(path.string());
     }
     static std::unique_ptr<FEM_Thermal> OpenPath(const std::string& path) {
-        return std::make_unique<FEM_Thermal>(CTaggedString(path), FORMAT_MEF, kElemTri3);
+        return testprojects::ReadProblem(path);
     }
 
 private:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/qt/DrawContext.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 class QWidget;
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 struct DrawPen {
     int style = PS_SOLID;
@@ -192,7 +192,6 @@ private:
     QPen MakePen() const;
     QBrush MakeBrush(const DrawBrush& brush) const;
     void PrepareText();
-    QRectF TextBox(const QString& text, int x, int y) const;
 
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter* m_painter;

@@ -2,6 +2,7 @@
 // and permissions. (A write that fails on a full disk is shown on the results writers, through a
 // file-size limit in a child process.)
 #include "platform/AtomicFile.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 void Put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -40,9 +36,9 @@ TEST_F(AtomicFileTest, TargetChangesOnlyAtCommit) {
     ASSERT_TRUE(file.Open());
     std::fputs("new", file.Stream());
     ASSERT_TRUE(file.Finish());
-    EXPECT_EQ(Contents(Path("a.txt")), "old");
+    EXPECT_EQ(ReadFile(Path("a.txt")), "old");
     ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(Contents(Path("a.txt")), "new");
+    EXPECT_EQ(ReadFile(Path("a.txt")), "new");
     EXPECT_EQ(Entries(Path("")), 1);
 }
 
@@ -53,10 +49,10 @@ TEST_F(AtomicFileTest, DiscardOrDestructionLeavesTheTargetAndNoTemporary) {
         ASSERT_TRUE(file.Open());
         std::fputs("half", file.Stream());
     }
-    EXPECT_EQ(Contents(Path("a.txt")), "old");
+    EXPECT_EQ(ReadFile(Path("a.txt")), "old");
     EXPECT_EQ(Entries(Path("")), 1);
     EXPECT_FALSE(platform::ReplaceFile(Path("a.txt"), [](std::FILE* f) { return std::fputs("x", f) >= 0 && false; }));
-    EXPECT_EQ(Contents(Path("a.txt")), "old");
+    EXPECT_EQ(ReadFile(Path("a.txt")), "old");
     EXPECT_EQ(Entries(Path("")), 1);
 }
 
@@ -74,7 +70,7 @@ TEST_F(AtomicFileTest, GroupIsReplacedWholeOrNotAtAll) {
     fs::remove(Path("m.res"));
     fs::create_directories(Path("m.res") / "inside");
     EXPECT_FALSE(platform::CommitTogether({&mesh, &results}));
-    EXPECT_EQ(Contents(Path("m.dat")), "old mesh");
+    EXPECT_EQ(ReadFile(Path("m.dat")), "old mesh");
     EXPECT_EQ(Entries(Path("")), 2);  // m.dat and the folder m.res: no temporary, no backup
 
     // An unfinished member keeps the whole group out.
@@ -84,7 +80,7 @@ TEST_F(AtomicFileTest, GroupIsReplacedWholeOrNotAtAll) {
     ASSERT_TRUE(again.Open() && unfinished.Open());
     ASSERT_TRUE(again.Finish());
     EXPECT_FALSE(platform::CommitTogether({&again, &unfinished}));
-    EXPECT_EQ(Contents(Path("m.dat")), "old mesh");
+    EXPECT_EQ(ReadFile(Path("m.dat")), "old mesh");
     EXPECT_FALSE(fs::exists(Path("m.res")));
     EXPECT_EQ(Entries(Path("")), 1);
 }
@@ -95,7 +91,7 @@ TEST_F(AtomicFileTest, FollowsSymbolicLinksKeepsPermissionsAndRefusesFoldersAndD
     fs::create_symlink(Path("real.txt"), Path("link.txt"));
     ASSERT_TRUE(platform::ReplaceFile(Path("link.txt"), [](std::FILE* f) { return std::fputs("new", f) >= 0; }));
     EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
-    EXPECT_EQ(Contents(Path("real.txt")), "new");
+    EXPECT_EQ(ReadFile(Path("real.txt")), "new");
     struct stat info {};
     ASSERT_EQ(::stat(Path("real.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -114,8 +110,8 @@ TEST_F(AtomicFileTest, HardLinkedTargetIsReplacedUnderItsOwnNameOnly) {
     Put(Path("deck.tkq"), "deck");
     fs::create_hard_link(Path("deck.tkq"), Path("out.res"));
     ASSERT_TRUE(platform::ReplaceFile(Path("out.res"), [](std::FILE* f) { return std::fputs("results", f) >= 0; }));
-    EXPECT_EQ(Contents(Path("deck.tkq")), "deck");
-    EXPECT_EQ(Contents(Path("out.res")), "results");
+    EXPECT_EQ(ReadFile(Path("deck.tkq")), "deck");
+    EXPECT_EQ(ReadFile(Path("out.res")), "results");
 }
 
 }  // namespace

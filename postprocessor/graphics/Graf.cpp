@@ -6,7 +6,7 @@
 
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
-#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "vogl/Vogl.h"
 
 Graf* theGraf = nullptr;
@@ -102,11 +102,6 @@ void Graf::ScreenToWorld(float& x, float& y) const {
     const float py = static_cast<float>(getvaluator(CURSORY));
     x = m_window[0] + (m_window[3] - m_window[0]) * (px - m_viewport[0]) * m_xScale;
     y = m_window[1] + (m_window[4] - m_window[1]) * (py - m_viewport[2]) * m_yScale;
-}
-
-void Graf::ScaleToWorld(float& dx, float& dy) const {
-    dx = dx * m_xScale * (m_window[3] - m_window[0]);
-    dy = dy * m_yScale * (m_window[4] - m_window[1]);
 }
 
 void Graf::SaveWindow() { m_savedWindow = m_window; }

@@ -13,7 +13,7 @@
 // grey scale of at most 228 colours (levelColours[k] = 28 + k).
 #include <array>
 
-#include "postprocessor/ui/ScreenWidget.h"
+#include "postprocessor/menus/ScreenWidget.h"
 
 class Graf {
 public:
@@ -23,8 +23,6 @@ public:
 
     // Pointer position (the kit's valuators 1 and 2) in world coordinates.
     void ScreenToWorld(float& x, float& y) const;
-    // A distance in pixels as a distance in world units.
-    void ScaleToWorld(float& dx, float& dy) const;
     void SaveWindow();
     void RestoreWindow();
     void SaveViewport();

@@ -40,7 +40,7 @@
 #include <string>
 
 #include "platform/qt/DrawContext.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 #include "vogl/VoglDevice.h"
 
 class QImage;

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "postprocessor/ui/ScreenWidget.h"
+#include "postprocessor/menus/ScreenWidget.h"
 
 enum ResultDataType : std::uint8_t { kScalar = 0, kVector = 1, kMatrix3 = 2, kMatrix4 = 3 };
 enum ResultLocation : std::uint8_t { kAtPoints = 0, kAtGaussPoints = 1 };

@@ -21,10 +21,6 @@
 
 std::string LoadResString(unsigned id) { return platform::LoadString(id); }
 
-std::string LoadMenuLabel(int k) {
-    return k == -1 ? std::string() : LoadResString(static_cast<unsigned>(20000 + k));
-}
-
 int MessageBoxText(const std::string& text, unsigned type, unsigned /*helpId*/) {
     return platform::ShowMessageBox(text, type);
 }

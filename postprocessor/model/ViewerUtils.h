@@ -11,8 +11,6 @@
 
 // The text of a string-table id, by value (so a caller may hold two texts at once).
 std::string LoadResString(unsigned id);
-// The on-screen menu label k: string 20000 + k, or the empty text for k = -1.
-std::string LoadMenuLabel(int k);
 // The program's message box; the answer (IDOK ...). The help id is not used.
 int MessageBoxText(const std::string& text, unsigned type, unsigned helpId = 0);
 // The viewer's error box (exclamation icon, OK): text, one blank, then the detail. With useFormat the

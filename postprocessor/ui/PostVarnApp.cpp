@@ -23,7 +23,7 @@
 #include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnView.h"
-#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/ui/ViewerPanels.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/graphics/VectorPlot.h"
@@ -385,9 +385,4 @@ bool FolderExists(const std::string& path) {
 bool FileExists(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return file.good();
-}
-
-const std::string& GetStartFileName() {
-    static const std::string empty;
-    return PostApp() ? PostApp()->m_szStartFile : empty;
 }

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "platform/qt/Commands.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 #include "postprocessor/ui/PostVarnDoc.h"
 
 class CMainFrame;
@@ -117,4 +117,3 @@ int MswinPumpStepOfApp();
 std::string DefaultExamplesPath();
 bool FolderExists(const std::string& path);
 bool FileExists(const std::string& path);
-const std::string& GetStartFileName();

@@ -8,7 +8,7 @@
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PostscriptOutput.h"
 #include "postprocessor/model/ViewerUtils.h"
-#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #include "vogl/Vogl.h"
 #include "vogl/VoglDevice.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 // Asks "Nombre del archivo de salida ?" and gives the answer (empty: cancelled or nothing typed).
 // The question is the on-screen prompt over the value-input dialog; a question installed here takes

@@ -14,7 +14,7 @@
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/model/ViewerModel.h"
-#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/ui/ViewerPanels.h"
 #include "postprocessor/ui/PostscriptMenuOutput.h"
 #include "vogl/Vogl.h"

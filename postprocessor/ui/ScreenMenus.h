@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "postprocessor/graphics/PlotLayer.h"  // the pending bar pick, DrainDevice
-#include "postprocessor/ui/ScreenWidget.h"
+#include "postprocessor/menus/ScreenWidget.h"
 
 constexpr int kScreenMenuCount = 13;
 constexpr int kButtonBarButtons = 16;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/TaggedString.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 class CTaggedString;
 

@@ -392,21 +392,11 @@ int CMeshElement::Draw(CDrawContext& dc, const CViewport& viewport, const COndri
     return 1;
 }
 
-int CMeshElement::DrawHeatMark(CDrawContext& dc, const QPoint& centre) const {
-    DrawHeatMarkBox(dc, centre, DrawPen{PS_SOLID, 0, RGB(255, 0, 0)});
-    return 1;
-}
-
 CElemTri3::CElemTri3() : CMeshElement(kTri3Row) {}
-const MeshElementType& CElemTri3::TypeRow() { return kTri3Row; }
 CElemTri6::CElemTri6() : CMeshElement(kTri6Row) {}
-const MeshElementType& CElemTri6::TypeRow() { return kTri6Row; }
 CElemQu4::CElemQu4() : CMeshElement(kQu4Row) {}
-const MeshElementType& CElemQu4::TypeRow() { return kQu4Row; }
 CElemQu8::CElemQu8() : CMeshElement(kQu8Row) {}
-const MeshElementType& CElemQu8::TypeRow() { return kQu8Row; }
 CElemQu9::CElemQu9() : CMeshElement(kQu9Row) {}
-const MeshElementType& CElemQu9::TypeRow() { return kQu9Row; }
 
 std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode) {
     switch (typeCode) {

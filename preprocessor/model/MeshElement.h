@@ -148,8 +148,6 @@ public:
     // "WeightLoad" is on. 0 for an incomplete element, else 1.
     int Draw(CDrawContext& dc, const CViewport& viewport, const COndriselDoc& document,
              const CPreQuorlSettings& settings) const;
-    // The red box centre +- (12, 10).
-    int DrawHeatMark(CDrawContext& dc, const QPoint& centre) const;
 
     // --- Screen geometry (client pixels; MeshElementGeometry.cpp) -------------------------------
     // The construction lines of an incomplete element, drawn with inverted pixels so that drawing
@@ -227,27 +225,22 @@ private:
 class CElemTri3 : public CMeshElement {
 public:
     CElemTri3();
-    static const MeshElementType& TypeRow();
 };
 class CElemTri6 : public CMeshElement {
 public:
     CElemTri6();
-    static const MeshElementType& TypeRow();
 };
 class CElemQu4 : public CMeshElement {
 public:
     CElemQu4();
-    static const MeshElementType& TypeRow();
 };
 class CElemQu8 : public CMeshElement {
 public:
     CElemQu8();
-    static const MeshElementType& TypeRow();
 };
 class CElemQu9 : public CMeshElement {
 public:
     CElemQu9();
-    static const MeshElementType& TypeRow();
 };
 
 // A new empty element of a type code (10000 .. 10004); null for any other code.

@@ -175,7 +175,6 @@ private:
     bool ResolveReferences();
     // Side-node code: 2 all linear, 3 all quadratic, 0 mixed or no element.
     int SideNodeCode() const;
-    bool WriteSides(std::string& out, const SideList& sides, bool loaded);
 
     COndriselDocHost m_NoHost;
     COndriselDocHost* m_pHost = &m_NoHost;

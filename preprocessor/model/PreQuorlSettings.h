@@ -13,7 +13,7 @@
 #include "core/TaggedString.h"
 #include "platform/Settings.h"
 #include "platform/qt/DrawContext.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 class CPreQuorlSettings {
 public:

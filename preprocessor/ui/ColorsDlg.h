@@ -5,7 +5,7 @@
 // only OK writes the twelve colours into the settings.
 #include <array>
 
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 #include "platform/qt/TemplateDialog.h"
 
 class CPreQuorlSettings;

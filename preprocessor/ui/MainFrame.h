@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/qt/Commands.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 class CEditBar;
 class COndriselApp;

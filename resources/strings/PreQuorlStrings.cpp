@@ -118,7 +118,5 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
 };
 }  // namespace
 
-std::span<const platform::StringEntry> PreQuorlStringTable() { return kPreQuorlStrings; }
-
 void InstallPreQuorlStrings() { platform::SetStringTable(kPreQuorlStrings); }
 }  // namespace resources

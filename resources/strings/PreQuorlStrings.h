@@ -5,7 +5,6 @@
 #include "platform/StringTable.h"
 
 namespace resources {
-std::span<const platform::StringEntry> PreQuorlStringTable();
 // Installs PreQuorl's table as the program's string table.
 void InstallPreQuorlStrings();
 }  // namespace resources

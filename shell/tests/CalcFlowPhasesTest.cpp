@@ -8,6 +8,7 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Help.h"
+#include "platform/testing/TempFolder.h"
 #include "shell/CalcFlow.h"
 #include "shell/FlowDlg.h"
 #include "shell/InfoView.h"
@@ -23,10 +24,7 @@ using platform::IDNO;
 using platform::IDOK;
 using platform::IDYES;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
 
 // Qt's warnings while the test runs (a modal dialog inside a paint would report a recursive repaint).
 std::vector<std::string> g_warnings;
@@ -363,7 +361,7 @@ TEST_F(CalcFlowPhasesTest, ConvectionElementRunsThreeDialogs) {
 
 TEST_F(CalcFlowPhasesTest, TwoLoadedSidesAreChosenThenAssembled) {
     // qu8_flujo_lateral with a second loaded side on element 2 (its side 13-12-11).
-    std::string text = ReadAll(std::string(QUORL_EXAMPLES) + "/qu8_flujo_lateral.tkq");
+    std::string text = ReadFile(std::string(QUORL_EXAMPLES) + "/qu8_flujo_lateral.tkq");
     const std::string side = "    2   13    8    5\n    10.000     0.000\n    10.000     0.000\n    10.000     0.000\n";
     const size_t at = text.find("    1    3\n" + side);
     ASSERT_NE(at, std::string::npos);
@@ -441,7 +439,7 @@ TEST_F(CalcFlowPhasesTest, StepListJumpsAskForWhatIsMissing) {
 
 // --- Factories ------------------------------------------------------------------------------------------
 
-TEST(TeachingFactories, TypeCodesGiveThePartsClassesWithTheirFallbacks) {
+TEST(TeachingFactories, TypeCodesGiveEachFamilysClassesWithTheirFallbacks) {
     struct Row {
         TeachingFamily family;
         const char* base;

@@ -19,6 +19,7 @@
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/qt/WindowSurface.h"
 #include "platform/testing/GuiTest.h"
 #include "shell/CalcFlow.h"
@@ -34,7 +35,7 @@ using Mode = CViewDocument::PickMode;
 class FakeMeshDocument : public CMeshViewDocument {
 public:
     bool Open(const fs::path& file) {
-        problem = std::make_unique<FEM_Thermal>(CTaggedString(file.string()), FORMAT_MEF, kElemTri3);
+        problem = testprojects::ReadProblem(file);
         if (problem->nError != 0)
             return false;
         flow = std::make_unique<CCalcFlow>(problem->nElements, problem->nPrescribed, nullptr);
@@ -541,12 +542,12 @@ TEST_F(ColorViewTest, SideBandFarOutsideTheModelStaysBounded) {
     std::vector<DrawRecord> log;
     dc.SetRecorder(&log);
     doc.modelSize = 1.0;
-    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc, CPoint4(0, 0, 0), CPoint4(1e5, 0, 0)), 1);
+    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc.GetModelSize(), CPoint4(0, 0, 0), CPoint4(1e5, 0, 0)), 1);
     EXPECT_GT(log.size(), 1u);
     EXPECT_LE(log.size(), 1u + 1001u);
     log.clear();
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc, CPoint4(0, 0, 0), CPoint4(inf, 0, 0)), 0);
+    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc.GetModelSize(), CPoint4(0, 0, 0), CPoint4(inf, 0, 0)), 0);
     EXPECT_TRUE(log.empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "shell/CalcFlow.h"
 #include "shell/ViewDocument.h"
 
@@ -15,7 +16,7 @@ class FakeViewDocument : public CViewDocument {
 public:
     // Opens a project file as the document does; the flow starts in phase 0.
     bool Open(const std::filesystem::path& file) {
-        problem = std::make_unique<FEM_Thermal>(CTaggedString(file.string()), FORMAT_MEF, kElemTri3);
+        problem = testprojects::ReadProblem(file);
         if (problem->nError != 0)
             return false;
         flow = std::make_unique<CCalcFlow>(problem->nElements, problem->nPrescribed, nullptr);

@@ -18,6 +18,7 @@
 #include "platform/ProgramVersion.h"
 #include "platform/qt/ClassesRoot.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TempFolder.h"
 #include "shell/FirstRun.h"
 #include "shell/SplashWnd.h"
 #include "shell/tests/StartTestHost.h"
@@ -40,10 +41,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
 
 // A machine of our own: classes.ini in root, the "Windows folder" root/windows, MXP installed in
 // root/mxp (mxp.exe), the installer's interface files in root/interface.

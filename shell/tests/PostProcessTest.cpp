@@ -18,6 +18,7 @@
 #include "core/FemThermal.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TempFolder.h"
 #include "shell/CalcFlow.h"
 #include "shell/FirstRun.h"
 #include "shell/FrameProgress.h"
@@ -116,12 +117,7 @@ public:
     CProgramConfig config;
 };
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 class PostProcessTest : public guitest::GuiTest {
 protected:
@@ -155,8 +151,8 @@ TEST_F(PostProcessTest, SteadyPostprocessExportsBesideTheProjectAndStartsPostQuo
     post.OnCalcPostprocess();
 
     EXPECT_TRUE(boxes.asked().empty());
-    EXPECT_EQ(ReadAll(folder + "/placa.dat").substr(0, 2), "#\n");
-    EXPECT_FALSE(ReadAll(folder + "/placa.res").empty());
+    EXPECT_EQ(ReadFile(folder + "/placa.dat").substr(0, 2), "#\n");
+    EXPECT_FALSE(ReadFile(folder + "/placa.res").empty());
     ASSERT_EQ(services.starts.size(), 1u);
     EXPECT_EQ(services.starts[0].program, "/opt/quorl/postquorl");
     EXPECT_EQ(services.starts[0].arguments, std::vector<std::string>{"placa.dat"});
@@ -261,7 +257,7 @@ TEST_F(PostProcessTest, TransientRunWritesTheNameFileReportsEveryStepAndRunsOnce
     post.OnCalcPostprocess();
 
     EXPECT_TRUE(boxes.asked().empty()) << (boxes.asked().empty() ? "" : boxes.asked()[0].text);
-    EXPECT_EQ(ReadAll("Vindor.tmp"), project + "\n" + base + ".out\n" + base + ".dat\n" + base + ".res\n");
+    EXPECT_EQ(ReadFile("Vindor.tmp"), project + "\n" + base + ".out\n" + base + ".dat\n" + base + ".res\n");
     // The example's deck asks for 20 time steps (its transient line).
     EXPECT_EQ(document.problem->nTimeSteps, 20);
     EXPECT_EQ(TransientStepCount(), 20);
@@ -297,7 +293,7 @@ TEST_F(PostProcessTest, StoppedSolverRunShowsWhyAndStartsNothing) {
 
 TEST_F(PostProcessTest, RunWithoutTimeStepsHasNothingToShow) {
     const std::string project = folder + "/cero.tkq";
-    std::string deck = ReadAll(std::string(QUORL_EXAMPLES) + "/qu4_transitorio.tkq");
+    std::string deck = ReadFile(std::string(QUORL_EXAMPLES) + "/qu4_transitorio.tkq");
     const size_t at = deck.find("   20        0.25000");
     ASSERT_NE(at, std::string::npos);
     deck.replace(at, 5, "    0");

@@ -176,7 +176,7 @@ struct CommandCase {
     unsigned id;
     const char* menuText;   // nullptr: a button only
     const char* shortcut;   // Qt's form; "" none
-    const char* prompt;     // nullptr: not fixed by the Parts, only present
+    const char* prompt;     // nullptr: any text, as long as there is one
     const char* tooltip;    // nullptr: not fixed
 };
 

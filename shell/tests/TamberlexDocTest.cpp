@@ -14,6 +14,7 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/testing/TempFolder.h"
 #include "shell/CalcFlow.h"
 #include "shell/FlowDlg.h"
 #include "shell/InfoView.h"
@@ -31,10 +32,7 @@ using platform::IDNO;
 using platform::IDOK;
 using platform::IDYES;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
 
 class TamberlexDocTest : public ProgramTest {
 protected:
@@ -154,7 +152,7 @@ struct Refusal {
 };
 
 std::string Kind(const std::string& example, const char* token) {
-    std::string text = ReadAll(std::string(QUORL_EXAMPLES) + "/" + example);
+    std::string text = ReadFile(std::string(QUORL_EXAMPLES) + "/" + example);
     // The fourth token of the third line is the problem kind.
     size_t line = text.find('\n', text.find('\n') + 1) + 1;
     size_t at = line;
@@ -187,12 +185,12 @@ TEST_F(TamberlexDocTest, RefusedFilesLeaveAnEmptySession) {
         "    1   1    20.00000\n    2   1    20.00000\n"
         "    1            1.5            1.5              0              0              0                Acero\n"
         "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nTRI3fv\n";
-    std::string broken = ReadAll(std::string(QUORL_EXAMPLES) + "/placa.tkq");
+    std::string broken = ReadFile(std::string(QUORL_EXAMPLES) + "/placa.tkq");
     broken.replace(broken.find("    1   0.00000   0.00000"), 25, "    1   0.00000   abc    ");
     const std::vector<Case> cases = {
         {"kind4.tkq", Kind("placa.tkq", "4"), platform::LoadString(145), 0},
         {"kindm1.tkq", Kind("placa.tkq", "-1"), platform::LoadString(145), 0},
-        {"transitorio.tkq", ReadAll(std::string(QUORL_EXAMPLES) + "/qu4_transitorio.tkq"), platform::LoadString(294), 0},
+        {"transitorio.tkq", ReadFile(std::string(QUORL_EXAMPLES) + "/qu4_transitorio.tkq"), platform::LoadString(294), 0},
         {"roto.tkq", broken, "", 1},
         {"suelto.tkq", singular, "", 0},
     };
@@ -246,7 +244,7 @@ TEST_F(TamberlexDocTest, TransientProblemInExerciseModeRunsTheSolverAfterTheOpen
     for (int i = 0; i < 5; ++i) guitest::Settle();
     ASSERT_GE(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0], platform::LoadString(285));
-    EXPECT_EQ(ReadAll((root / "examples" / "Vindor.tmp").string()),
+    EXPECT_EQ(ReadFile((root / "examples" / "Vindor.tmp").string()),
               project + "\n" + base + ".out\n" + base + ".dat\n" + base + ".res\n");
     EXPECT_EQ(TransientStepCount(), 20) << "the progress ran over 1..20";
     ASSERT_EQ(processes.starts.size(), 1u);
@@ -261,7 +259,7 @@ TEST_F(TamberlexDocTest, TransientProblemInExerciseModeRunsTheSolverAfterTheOpen
     EXPECT_EQ(processes.starts.size(), 2u);
 
     // The same file with a reader error is refused and never run.
-    std::string broken = ReadAll(project);
+    std::string broken = ReadFile(project);
     broken.replace(broken.find("\n    1 "), 7, "\n    x ");
     const std::string bad = (root / "examples" / "malo.tkq").string();
     WriteFile(bad, broken);
@@ -316,7 +314,7 @@ TEST_F(TamberlexDocTest, OutsideChangeAsksOnceAndReloads) {
     ASSERT_NE(Open(file), nullptr);
     const std::string question = file + ":\n\n" + platform::LoadString(244);
     const auto touch = [&](const std::string& extra) {
-        std::string text = ReadAll(file);
+        std::string text = ReadFile(file);
         WriteFile(file, text + extra);
         fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
     };
@@ -337,7 +335,7 @@ TEST_F(TamberlexDocTest, OutsideChangeAsksOnceAndReloads) {
     EXPECT_EQ(Frame().PerfilView()->Dimension(), 4);
 
     // A reload the reader refuses closes the document and says why.
-    std::string broken = ReadAll(file);
+    std::string broken = ReadFile(file);
     broken.replace(broken.find("    1   0.00000   0.00000"), 25, "    1   0.00000   abc    ");
     WriteFile(file, broken);
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(10));

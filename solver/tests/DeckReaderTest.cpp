@@ -67,7 +67,7 @@ protected:
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
 
     solvertest::TempFolder folder_;
-    solvertest::ScopedCurrentFolder inFolder_{folder_.path()};
+    solvertest::ScopedCurrentFolder inFolder_{folder_.Path()};
 };
 
 TEST_F(DeckReader, ControlCardAndComputedValues) {

@@ -80,7 +80,7 @@ protected:
     std::vector<std::string> Results() const { return ReadLines(folder_ / "caso.res"); }
 
     solvertest::TempFolder folder_;
-    solvertest::ScopedCurrentFolder inFolder_{folder_.path()};
+    solvertest::ScopedCurrentFolder inFolder_{folder_.Path()};
 };
 
 TEST_F(PostFiles, TransientRunWritesTheMeshOnceAndTwoBlocksPerStep) {

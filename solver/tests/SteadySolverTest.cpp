@@ -46,7 +46,7 @@ VindorRun RunVindor(const TempFolder& folder, const std::string& deck) {
     VindorRun run;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::chdir(folder.path().c_str()) == 0) {
+        if (::chdir(folder.Path().c_str()) == 0) {
             ::execl(QUORL_VINDOR, QUORL_VINDOR, static_cast<char*>(nullptr));
         }
         ::_exit(127);
@@ -859,7 +859,7 @@ TEST(SteadySolver, PrescribedTemperaturesAreReadToTheirLastColumn) {
 
     // The same run in this process, for the solver's temperatures at full single precision.
     {
-        solvertest::ScopedCurrentFolder inFolder(folder.path());
+        solvertest::ScopedCurrentFolder inFolder(folder.Path());
         ASSERT_TRUE(vindor::VindorMain()) << vindor::VindorStopText();
     }
     for (int n = 1; n <= 4; ++n) {

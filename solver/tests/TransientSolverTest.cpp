@@ -112,7 +112,7 @@ protected:
     }
 
     solvertest::TempFolder folder_;
-    solvertest::ScopedCurrentFolder inFolder_{folder_.path()};
+    solvertest::ScopedCurrentFolder inFolder_{folder_.Path()};
 };
 
 struct SquareCase {

@@ -110,7 +110,7 @@ TEST(VindorRun, PlacaListingEchoesTheDeck) {
     solvertest::TempFolder folder;
     WriteFile(folder / "placa.tkq", PlacaProjectFile());
     WriteFile(folder / "Vindor.tmp", solvertest::NameFile("placa.tkq"));
-    RunResult result = RunVindor(folder.path());
+    RunResult result = RunVindor(folder.Path());
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     ExpectNoSanitizerReport(result);
 
@@ -185,7 +185,7 @@ TEST(VindorRun, CrLfDeckGivesTheSameListing) {
     WriteFile(crlf / "placa.tkq", solvertest::ToCrLf(deck));
     for (const auto* folder : {&lf, &crlf}) {
         WriteFile(*folder / "Vindor.tmp", solvertest::NameFile("placa.tkq"));
-        EXPECT_EQ(RunVindor(folder->path()).exitCode, 0);
+        EXPECT_EQ(RunVindor(folder->Path()).exitCode, 0);
     }
     EXPECT_EQ(ReadFile(crlf / "placa.out"), ReadFile(lf / "placa.out"));
 }
@@ -194,7 +194,7 @@ TEST(VindorRun, DeckBeyondTheNodeLimitStops) {
     solvertest::TempFolder folder;
     WriteFile(folder / "tira.tkq", StripDeck(201));
     WriteFile(folder / "Vindor.tmp", solvertest::NameFile("tira.tkq"));
-    RunResult result = RunVindor(folder.path());
+    RunResult result = RunVindor(folder.Path());
     EXPECT_EQ(result.exitCode, 1);
     ExpectNoSanitizerReport(result);
     EXPECT_NE(result.errors.find("NPNOD"), std::string::npos) << result.errors;
@@ -214,14 +214,14 @@ TEST(VindorRun, DeckAtTheNodeLimitRuns) {
     solvertest::TempFolder folder;
     WriteFile(folder / "tira.tkq", StripDeck(200));
     WriteFile(folder / "Vindor.tmp", solvertest::NameFile("tira.tkq"));
-    RunResult result = RunVindor(folder.path());
+    RunResult result = RunVindor(folder.Path());
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     ExpectNoSanitizerReport(result);
 }
 
 TEST(VindorRun, MissingNameFileFails) {
     solvertest::TempFolder folder;
-    RunResult result = RunVindor(folder.path());
+    RunResult result = RunVindor(folder.Path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.errors.find("Vindor.tmp"), std::string::npos) << result.errors;
 }
@@ -253,13 +253,13 @@ TEST(VindorRun, FailedWritesLeaveThePreviousFilesAndNameTheFile) {
         WriteFile(folder / "Vindor.tmp", solvertest::NameFile("placa.tkq"));
         WriteFile(folder / "placa.dat", "previous mesh\n");
         WriteFile(folder / "placa.res", "previous results\n");
-        writefaults::OpenToEveryone(folder.path());
+        writefaults::OpenToEveryone(folder.Path());
         if (c.readOnly) {
             std::filesystem::permissions(folder / c.readOnly, std::filesystem::perms::owner_read |
                                                                   std::filesystem::perms::group_read |
                                                                   std::filesystem::perms::others_read);
         }
-        const RunResult result = RunVindor(folder.path(), c.fault, c.byteLimit);
+        const RunResult result = RunVindor(folder.Path(), c.fault, c.byteLimit);
         EXPECT_EQ(result.exitCode, 1) << c.name;
         ExpectNoSanitizerReport(result);
         EXPECT_EQ(ReadFile(folder / "placa.dat"), "previous mesh\n") << c.name;
@@ -278,7 +278,7 @@ TEST(VindorRun, FailedWritesLeaveThePreviousFilesAndNameTheFile) {
             EXPECT_EQ(result.errors.find("placa.dat"), std::string::npos) << c.name << ": " << result.errors;
         }
         // Nothing is left beside them.
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
             EXPECT_NE(entry.path().filename().string().front(), '.') << c.name << ": " << entry.path();
         }
     }

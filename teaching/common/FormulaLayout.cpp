@@ -367,8 +367,6 @@ double Formula::Descent() const {
     return d;
 }
 
-int Formula::ItemCount() const { return static_cast<int>(m_items.size()); }
-
 void Formula::Draw(QPainter& painter, QPointF baselineLeft, std::vector<QRectF>* slotBoxes) const {
     painter.save();
     std::vector<QRectF>* const outerSlots = t_slots;
@@ -390,17 +388,6 @@ void Formula::DrawCentred(QPainter& painter, const QRectF& rect, std::vector<QRe
     const double x = rect.left() + (rect.width() - Width()) / 2;
     const double y = rect.top() + (rect.height() - Height()) / 2 + Ascent();
     Draw(painter, QPointF(x, y), slotBoxes);
-}
-
-QRectF Formula::ItemBox(int index, QPointF baselineLeft) const {
-    double x = baselineLeft.x();
-    for (int k = 0; k < static_cast<int>(m_items.size()); ++k) {
-        const Extent e = m_items[static_cast<size_t>(k)]->Full();
-        if (k == index)
-            return QRectF(x, baselineLeft.y() - e.ascent, e.width, e.ascent + e.descent);
-        x += e.width;
-    }
-    return {};
 }
 
 double Formula::DelimiterWidth(QChar delimiter, double size) {

@@ -58,10 +58,6 @@ public:
     void Draw(QPainter& painter, QPointF baselineLeft, std::vector<QRectF>* slotBoxes = nullptr) const;
     // Draws the formula centred in rect.
     void DrawCentred(QPainter& painter, const QRectF& rect, std::vector<QRectF>* slotBoxes = nullptr) const;
-    // The box of item index (0-based, in the order added) when drawn at baselineLeft; scripts
-    // belong to their item. A picture uses it to leave room for labels written later.
-    QRectF ItemBox(int index, QPointF baselineLeft) const;
-    int ItemCount() const;
 
     // Delimiter drawn from top to bottom at x (the side it opens to follows the character).
     static void DrawDelimiter(QPainter& painter, QChar delimiter, double x, double top, double bottom,

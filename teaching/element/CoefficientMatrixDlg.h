@@ -17,7 +17,7 @@
 //
 // A family gives its Gauss points (the list's entries and their grid positions), its term list, its
 // matrix and pictures through CoefficientMatrixSetup, and opens its own explanations (OpenTerm).
-// The variants of a family are rows of its table: a Part-named class hands its row over.
+// The variants of a family are rows of its table: each variant class hands its row over.
 #include <QImage>
 #include <array>
 #include <memory>

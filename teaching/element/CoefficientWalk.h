@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "core/Matrix.h"
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 
 // The explanations a coefficient can open, one per term button of the formula.
 enum class CoefficientTerm {

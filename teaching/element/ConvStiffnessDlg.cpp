@@ -5,9 +5,9 @@
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/draw/Arrows.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/ColorView.h"
 #include "teaching/common/ShapeFunctionDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/TeachingTexts.h"

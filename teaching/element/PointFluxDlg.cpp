@@ -106,10 +106,6 @@ bool CPointFluxDlg::HasValues() {
     return false;
 }
 
-bool CPointFluxDlg::IsVisited(int node) const {
-    return node >= 1 && node <= n && aVisited[static_cast<size_t>(node - 1)] != 0;
-}
-
 bool CPointFluxDlg::AllVisited() const {
     return std::all_of(aVisited.begin(), aVisited.end(), [](int v) { return v != 0; });
 }

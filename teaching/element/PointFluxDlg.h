@@ -8,8 +8,8 @@
 // Example mode: each OK press is a step: the next node carrying a flux (formula first, then its
 // value), after the last the element vector viewer, then the check mark, then IDOK. Exercise mode:
 // OK stays disabled until every node was clicked once (a click on no node beeps and clears the
-// selection). The five element types are one class with a row each (PointFluxRow); the
-// Part-named variants hand their row to it.
+// selection). The five element types are one class with a row each (PointFluxRow); the variant
+// classes hand their row to it.
 #include <string>
 #include <vector>
 
@@ -55,7 +55,6 @@ public:
     int CurrentNode() const { return nCurrentNode; }
     bool IsFinished() const { return bFinished != 0; }
     bool IsClosing() const { return bClosing != 0; }
-    bool IsVisited(int node) const;
     bool AllVisited() const;
     // The texts the formula area shows now (one per degree of freedom; none without a node).
     std::vector<std::string> FormulaAreaTexts() const;

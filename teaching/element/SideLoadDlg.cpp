@@ -5,10 +5,10 @@
 
 #include "core/Element.h"
 #include "core/FemBase.h"
+#include "core/draw/Arrows.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
-#include "shell/ColorView.h"
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/SideValuesDlg.h"
 #include "teaching/common/TeachingPictures.h"

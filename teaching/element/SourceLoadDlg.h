@@ -6,7 +6,7 @@
 // (value 4), "J" the Jacobian, "W" (and for quadrilaterals the second "W") the Gauss weights, "Fi"
 // the point's term and the total f_i, all as the core computes them
 // (FEM_Base::SourceVectorByGaussPoint). The five types are one class with a row each
-// (SourceLoadRow); the Part-named variants hand their row to it. The 3-node triangle draws its shape
+// (SourceLoadRow); the variant classes hand their row to it. The 3-node triangle draws its shape
 // functions live as pyramids with a probe under the pointer; the other types show their pictures.
 #include <optional>
 

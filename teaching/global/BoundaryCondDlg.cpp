@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/BandMatrix.h"
+#include "core/ElementLookup.h"
 #include "core/FemBase.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -113,12 +114,7 @@ CBoundaryCondDlg::CBoundaryCondDlg(FEM_Base* problem, int node, CBandMatrix*, CV
 
 CBoundaryCondDlg::~CBoundaryCondDlg() = default;
 
-int CBoundaryCondDlg::FindNodeEntry() {
-    for (int p = 1; p <= m_pProblem->nPrescribed; ++p)
-        if (m_pProblem->vPrescribedNodes(p) == m_nNode)
-            return p;
-    return 0;
-}
+int CBoundaryCondDlg::FindNodeEntry() { return PrescribedEntry(*m_pProblem, m_nNode); }
 
 // --- Opening ------------------------------------------------------------------------------------------
 

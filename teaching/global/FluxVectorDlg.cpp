@@ -36,8 +36,20 @@ constexpr platform::ControlTemplate kControls[] = {
 constexpr platform::DialogTemplate kTemplate{CFluxVectorDlg::kTemplateId, "Cálculo del vector de flujos", 272, 247,
                                              kControls};
 
-constexpr NodalTermFamily kFlux{&kTemplate, TeachingFamily::FluxVector, true, 40, 44, 85, 131244, 322, 533, 265,
-                                {418, 262, 419}, {260, 447}};
+constexpr NodalTermFamily kFlux{
+    .dialogTemplate = &kTemplate,
+    .family = TeachingFamily::FluxVector,
+    .constitutive = true,
+    .caption = 40,
+    .sumTitle = 44,
+    .cancelQuestion = 85,
+    .helpContext = 131244,
+    .sumButton = 322,
+    .sumBitmap = 533,
+    .sumFormula = 265,
+    .termPictures = {418, 262, 419},
+    .formulaPictures = {260, 447},
+};
 
 }  // namespace
 

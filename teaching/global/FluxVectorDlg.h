@@ -1,5 +1,7 @@
 #pragma once
-// CFluxVectorDlg: the element flux vector dialog (template 258, caption string 40): the term D B_i φ_i, the "D" button (314) and its explanation, "S" (322) with the flux vector's sum, Cancel question 85, help context 131244.
+// CFluxVectorDlg: the element flux vector dialog (template 258, caption string 40): the term
+// D B_i φ_i, the "D" button (314) and its explanation, "S" (322) with the flux vector's sum; its row
+// of the nodal-term family is kFlux in FluxVectorDlg.cpp.
 // Everything else is the nodal-term implementation (NodalTermDlg.h); the five classes hand it their
 // element type, whose sketch-kit row gives the reference nodes, the Gauss list and its grid.
 #include "teaching/global/NodalTermDlg.h"

@@ -1,6 +1,7 @@
 #include "teaching/global/ReactionsDlg.h"
 
 #include "core/BandMatrix.h"
+#include "core/ElementLookup.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
@@ -61,12 +62,7 @@ CReactionsDlg::CReactionsDlg(FEM_Base* problem, int node, const CBandMatrix* KSt
 
 CReactionsDlg::~CReactionsDlg() = default;
 
-int CReactionsDlg::FindNodeEntry() {
-    for (int p = 1; p <= m_pProblem->nPrescribed; ++p)
-        if (m_pProblem->vPrescribedNodes(p) == m_nNode)
-            return p;
-    return 0;
-}
+int CReactionsDlg::FindNodeEntry() { return PrescribedEntry(*m_pProblem, m_nNode); }
 
 bool CReactionsDlg::OnInitDialog() {
     SystemViewDialog::OnInitDialog();

@@ -37,8 +37,20 @@ constexpr platform::ControlTemplate kControls[] = {
 constexpr platform::DialogTemplate kTemplate{CStrainVectorDlg::kTemplateId, "Cálculo del vector de deformaciones", 282,
                                              247, kControls};
 
-constexpr NodalTermFamily kGradient{&kTemplate, TeachingFamily::StrainVector, false, 45, 46, 83, 131250, 497, 536, 267,
-                                    {420, 273, 422}, {270, 446}};
+constexpr NodalTermFamily kGradient{
+    .dialogTemplate = &kTemplate,
+    .family = TeachingFamily::StrainVector,
+    .constitutive = false,
+    .caption = 45,
+    .sumTitle = 46,
+    .cancelQuestion = 83,
+    .helpContext = 131250,
+    .sumButton = 497,
+    .sumBitmap = 536,
+    .sumFormula = 267,
+    .termPictures = {420, 273, 422},
+    .formulaPictures = {270, 446},
+};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
-// CStrainVectorDlg: the element gradient vector dialog (template 272, caption string 45), which the program's texts call the deformation vector: the term B_i a_i, "E" (497) with the gradient's sum, Cancel question 83, help context 131250.
+// CStrainVectorDlg: the element gradient vector dialog (template 272, caption string 45), which the
+// program's texts call the deformation vector: the term B_i a_i, "E" (497) with the gradient's sum;
+// its row of the nodal-term family is kGradient in StrainVectorDlg.cpp.
 // Everything else is the nodal-term implementation (NodalTermDlg.h); the five classes hand it their
 // element type, whose sketch-kit row gives the reference nodes, the Gauss list and its grid.
 #include "teaching/global/NodalTermDlg.h"

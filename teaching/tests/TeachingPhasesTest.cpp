@@ -31,7 +31,6 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "shell/CalcFlow.h"
-#include "shell/ColorView.h"
 #include "shell/PerfilView.h"
 #include "shell/StateTable.h"
 #include "teaching/common/TeachingIds.h"

@@ -12,15 +12,11 @@
 
 #include "RecordingDevice.h"
 #include "platform/testing/WriteFaults.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 bool HaveGhostscript() { return std::system("command -v gs > /dev/null 2>&1") == 0; }
 

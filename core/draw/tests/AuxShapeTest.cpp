@@ -53,22 +53,22 @@ const CrossCase kCrossCases[] = {
     // x = 1 across the circle x^2 + y^2 = 4: (1, +-sqrt 3); a hint below takes the lower one.
     {"VerticalLineAcrossCircle", {kAuxLine, 1, 0, 1, 1}, {kAuxCircle, 0, 0, 2, 0}, 1, -5, 1, -kRoot3},
     {"CircleAcrossVerticalLine", {kAuxCircle, 0, 0, 2, 0}, {kAuxLine, 1, 0, 1, 1}, 1, -5, 1, -kRoot3},
-    {"AxisVerticalAcrossCircle", {kAuxLineVert, 1, 0}, {kAuxCircle, 0, 0, 2, 0}, 1, -5, 1, -kRoot3},
+    {"AxisVerticalAcrossCircle", {kAuxLineVert, 1, 0, 0, 0}, {kAuxCircle, 0, 0, 2, 0}, 1, -5, 1, -kRoot3},
     // Circle around (1, 1) of radius 2 and the vertical through its centre, hint near the top.
     {"CircleAndLineThroughCentre", {kAuxCircle, 1, 1, 3, 1}, {kAuxLine, 1, 0, 1, 5}, 1, 2.9, 1, 3},
     // Parallel horizontals 0.001 apart never meet: the hint.
-    {"HorizontalsApart", {kAuxLineHorz, 0, 1}, {kAuxLineHorz, 0, 1.001}, 5, 7, 5, 7},
+    {"HorizontalsApart", {kAuxLineHorz, 0, 1, 0, 0}, {kAuxLineHorz, 0, 1.001, 0, 0}, 5, 7, 5, 7},
     {"HorizontalLinesApart", {kAuxLine, 0, 1, 3, 1}, {kAuxLine, 0, 1.001, 3, 1.001}, 5, 7, 5, 7},
     // The same horizontal twice: the hint moved onto it.
-    {"SameHorizontal", {kAuxLineHorz, 0, 1}, {kAuxLineHorz, 4, 1}, 5, 7, 5, 1},
+    {"SameHorizontal", {kAuxLineHorz, 0, 1, 0, 0}, {kAuxLineHorz, 4, 1, 0, 0}, 5, 7, 5, 1},
     // y = 2 meets y = x at (2, 2); x = -1 meets y = 3 at (-1, 3).
-    {"HorizontalAndLine", {kAuxLineHorz, 0, 2}, {kAuxLine, 0, 0, 1, 1}, 9, 9, 2, 2},
-    {"LineAndHorizontal", {kAuxLine, 0, 0, 1, 1}, {kAuxLineHorz, 0, 2}, 9, 9, 2, 2},
-    {"VerticalAndHorizontal", {kAuxLineVert, -1, 0}, {kAuxLineHorz, 0, 3}, 9, 9, -1, 3},
-    {"HorizontalAndVertical", {kAuxLineHorz, 0, 3}, {kAuxLineVert, -1, 0}, 9, 9, -1, 3},
+    {"HorizontalAndLine", {kAuxLineHorz, 0, 2, 0, 0}, {kAuxLine, 0, 0, 1, 1}, 9, 9, 2, 2},
+    {"LineAndHorizontal", {kAuxLine, 0, 0, 1, 1}, {kAuxLineHorz, 0, 2, 0, 0}, 9, 9, 2, 2},
+    {"VerticalAndHorizontal", {kAuxLineVert, -1, 0, 0, 0}, {kAuxLineHorz, 0, 3, 0, 0}, 9, 9, -1, 3},
+    {"HorizontalAndVertical", {kAuxLineHorz, 0, 3, 0, 0}, {kAuxLineVert, -1, 0, 0, 0}, 9, 9, -1, 3},
     // y = 1 across x^2 + y^2 = 4 at (+-sqrt 3, 1).
-    {"HorizontalAndCircle", {kAuxLineHorz, 0, 1}, {kAuxCircle, 0, 0, 2, 0}, 5, 1, kRoot3, 1},
-    {"CircleAndHorizontal", {kAuxCircle, 0, 0, 2, 0}, {kAuxLineHorz, 0, 1}, -5, 1, -kRoot3, 1},
+    {"HorizontalAndCircle", {kAuxLineHorz, 0, 1, 0, 0}, {kAuxCircle, 0, 0, 2, 0}, 5, 1, kRoot3, 1},
+    {"CircleAndHorizontal", {kAuxCircle, 0, 0, 2, 0}, {kAuxLineHorz, 0, 1, 0, 0}, -5, 1, -kRoot3, 1},
     // y = x + 1 across x^2 + y^2 = 25: x^2 + x - 12 = 0, so (3, 4) and (-4, -3).
     {"CircleAndSlopingLineUpper", {kAuxCircle, 0, 0, 5, 0}, {kAuxLine, 0, 1, 1, 2}, 3, 3, 3, 4},
     {"SlopingLineAndCircleLower", {kAuxLine, 0, 1, 1, 2}, {kAuxCircle, 0, 0, 5, 0}, -4, 0, -4, -3},
@@ -120,8 +120,8 @@ const ProjectCase kProjectCases[] = {
     {"SlopingLine", {kAuxLine, 0, 0, 2, 1}, 0, 1, 1, 0.5},
     {"VerticalLine", {kAuxLine, 2, 0, 2, 1}, 5, 7, 2, 7},
     {"HorizontalLine", {kAuxLine, 0, 3, 1, 3}, 5, 7, 5, 3},
-    {"AxisHorizontal", {kAuxLineHorz, 0, 2}, 3, 7, 3, 2},
-    {"AxisVertical", {kAuxLineVert, -1, 0}, 3, 7, -1, 7},
+    {"AxisHorizontal", {kAuxLineHorz, 0, 2, 0, 0}, 3, 7, 3, 2},
+    {"AxisVertical", {kAuxLineVert, -1, 0, 0, 0}, 3, 7, -1, 7},
     // Radius 2 around (1, 1): straight above gives the top, below the bottom, the centre the top.
     {"CircleAbove", {kAuxCircle, 1, 1, 3, 1}, 1, 5, 1, 3},
     {"CircleBelow", {kAuxCircle, 1, 1, 3, 1}, 1, -4, 1, -1},

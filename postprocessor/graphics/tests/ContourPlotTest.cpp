@@ -29,6 +29,7 @@
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
@@ -392,8 +393,7 @@ TEST_F(ContourPlotTest, WithoutLoadCaseNothingIsDrawn) {
 // the side that two elements share and is drawn once (the element on its low side only touches it).
 TEST_F(ContourPlotTest, ExportedBarDrawsItsLinesExactlyOnce) {
     Open();
-    auto problem = std::make_unique<FEM_Thermal>(
-        CTaggedString((fs::path(QUORL_EXAMPLES) / "qu4_flujos.tkq").string()), FORMAT_MEF, kElemTri3);
+    auto problem = testprojects::ReadProblem(fs::path(QUORL_EXAMPLES) / "qu4_flujos.tkq");
     ASSERT_EQ(problem->nError, 0);
     CSteadySystem system;
     ASSERT_TRUE(SolveSteady(*problem, system));

@@ -31,12 +31,13 @@
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/PostDocument.h"
 #include "postprocessor/model/ViewerModel.h"
-#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "resources/strings/PostQuorlStrings.h"
 
 namespace fs = std::filesystem;
@@ -377,8 +378,7 @@ class ExamplePictures : public PlotLayerTest, public ::testing::WithParamInterfa
 TEST_P(ExamplePictures, MeshMaterialsGaussPointsAndLabels) {
     Open(600, 600);
     const std::string deck = GetParam();
-    auto problem = std::make_unique<FEM_Thermal>(CTaggedString((fs::path(QUORL_EXAMPLES) / deck).string()),
-                                                 FORMAT_MEF, kElemTri3);
+    auto problem = testprojects::ReadProblem(fs::path(QUORL_EXAMPLES) / deck);
     ASSERT_EQ(problem->nError, 0);
     CSteadySystem system;
     ASSERT_TRUE(SolveSteady(*problem, system));

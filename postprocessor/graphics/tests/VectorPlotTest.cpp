@@ -40,13 +40,14 @@
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/model/PostDocument.h"
 #include "postprocessor/model/ViewerModel.h"
-#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "resources/strings/PostQuorlStrings.h"
 
 namespace fs = std::filesystem;
@@ -415,8 +416,7 @@ TEST_F(PrincipalTest, WithoutARangeTheLargestPrincipalValueSetsTheScaleAndZeroIs
 }
 
 TEST_F(VectorPlotTest, UniformFluxOfQu4FlujosShowsArrowsOfATenth) {
-    auto problem = std::make_unique<FEM_Thermal>(CTaggedString((fs::path(QUORL_EXAMPLES) / "qu4_flujos.tkq").string()),
-                                                 FORMAT_MEF, kElemTri3);
+    auto problem = testprojects::ReadProblem(fs::path(QUORL_EXAMPLES) / "qu4_flujos.tkq");
     ASSERT_EQ(problem->nError, 0);
     CSteadySystem system;
     ASSERT_TRUE(SolveSteady(*problem, system));

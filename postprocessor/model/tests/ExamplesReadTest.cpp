@@ -11,6 +11,7 @@
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "postprocessor/model/PostDocument.h"
 #include "core/ResultsWriter.h"
 #include "postprocessor/model/tests/ModelFixture.h"
@@ -60,7 +61,7 @@ protected:
         const std::string base = deck.substr(0, deck.rfind('.'));
         WriteFile(folder / "Vindor.tmp", deck + "\n" + base + ".out\n" + base + ".dat\n" + base + ".res\n");
         const fs::path previous = fs::current_path();
-        fs::current_path(folder.path());
+        fs::current_path(folder.Path());
         const bool ran = vindor::VindorMain();
         fs::current_path(previous);
         EXPECT_TRUE(ran) << vindor::VindorStopText();
@@ -94,8 +95,7 @@ protected:
 
 TEST_P(ExamplesReadTest, CoreAndSolverFilesReadBack) {
     const std::string deck = GetParam();
-    auto problem = std::make_unique<FEM_Thermal>(CTaggedString((fs::path(QUORL_EXAMPLES) / deck).string()),
-                                                 FORMAT_MEF, kElemTri3);
+    auto problem = testprojects::ReadProblem(fs::path(QUORL_EXAMPLES) / deck);
     ASSERT_EQ(problem->nError, 0);
     if (problem->nProblemType == 0) {
         CSteadySystem system;
@@ -125,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExamplesReadTest, ::testing::ValuesIn(kExampl
 
 // The plate through both writers: the same points, triangles, sides and temperatures.
 TEST_F(ExamplesReadTest, PlacaSameThroughBothWriters) {
-    auto problem = std::make_unique<FEM_Thermal>(CTaggedString((fs::path(QUORL_EXAMPLES) / "placa.tkq").string()),
-                                                 FORMAT_MEF, kElemTri3);
+    auto problem = testprojects::ReadProblem(fs::path(QUORL_EXAMPLES) / "placa.tkq");
     CSteadySystem system;
     ASSERT_TRUE(SolveSteady(*problem, system));
     ASSERT_TRUE(problem->Export(CTaggedString((folder / "core.dat").string()), 0));

@@ -132,7 +132,7 @@ TEST_F(FuzzTest, SolverTransient) {
     WriteFile(folder / "tr.tkq", deck);
     WriteFile(folder / "Vindor.tmp", "tr.tkq\ntr.out\ntr.dat\ntr.res\n");
     const fs::path previous = fs::current_path();
-    fs::current_path(folder.path());
+    fs::current_path(folder.Path());
     const bool ran = vindor::VindorMain();
     fs::current_path(previous);
     ASSERT_TRUE(ran) << vindor::VindorStopText();

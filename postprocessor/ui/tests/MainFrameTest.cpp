@@ -15,6 +15,7 @@
 #include "platform/qt/ClassesRoot.h"
 #include "platform/qt/Commands.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TextFit.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnApp.h"
@@ -162,12 +163,19 @@ TEST_F(Frame, HelpWithoutAHelpFileSaysSo) {
     EXPECT_EQ(boxes.asked()[0].text, "No hay ningún archivo de ayuda instalado.");
 }
 
-TEST_F(Frame, RenderedMainFrame) {
+// The frame as the user first sees it: the menu bar's texts drawn, and every text of the tool bar and
+// the panes, the active result's name among them, whole in its control.
+TEST_F(Frame, RenderedMainFrameShowsItsTextsWhole) {
     frame.resize(900, 600);
     frame.SetActiveResultText("Temperatura");
     frame.show();
     guitest::Settle();
-    guitest::SavePng(guitest::Render(frame), QStringLiteral("postquorl_frame_commands"));
+    const QImage shot = guitest::Render(frame);
+    guitest::SavePng(shot, QStringLiteral("postquorl_frame_commands"));
+    EXPECT_EQ(frame.ActiveResultText(), "Temperatura");
+    const std::vector<std::string> cut = guitest::TextsThatDoNotFit(frame);
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    EXPECT_GT(guitest::DarkPixels(shot, frame.menuBar()->geometry()), 20);
 }
 
 TEST_F(Frame, EnsureLoadCaseTakesTheFirstOrSaysThereIsNothing) {

@@ -9,7 +9,7 @@
 
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/ui/PostscriptMenuOutput.h"
-#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #include "resources/strings/PostQuorlStrings.h"
 

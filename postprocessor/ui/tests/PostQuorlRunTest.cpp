@@ -15,6 +15,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/TemplateDialog.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TextFit.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -322,14 +323,24 @@ TEST_F(PostQuorlRun, MenuBarCommandWhileMenuWaitsReturnsToTheSameMenu) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(PostQuorlRun, RenderedMainWindow) {
+// The window with the plate open at the top menu: the picture holds the mesh and the menu (pixels of
+// other colours than the background's), and the frame's texts are whole.
+TEST_F(PostQuorlRun, RenderedMainWindowShowsTheMeshAndTheMenu) {
     Start({Placa()});
     AwaitTopMenu();
     Then([this] {
         guitest::SavePng(guitest::Render(Frame()), QStringLiteral("postquorl_main"));
         const QImage view = MswinBackBufferImage();
         guitest::SavePng(view, QStringLiteral("postquorl_backbuffer"));
-        EXPECT_FALSE(view.isNull());
+        ASSERT_FALSE(view.isNull());
+        const QRgb background = view.pixel(0, 0);
+        int drawn = 0;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x)
+                drawn += view.pixel(x, y) != background;
+        EXPECT_GT(drawn, view.width() * view.height() / 100);
+        const std::vector<std::string> cut = guitest::TextsThatDoNotFit(Frame());
+        EXPECT_TRUE(cut.empty()) << cut.front();
     });
     Click(3);
     boxes.Answer(platform::IDYES);

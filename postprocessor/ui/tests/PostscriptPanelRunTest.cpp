@@ -12,7 +12,7 @@
 #include <deque>
 #include <filesystem>
 
-#include "platform/qt/DrawTypes.h"
+#include "platform/DrawTypes.h"
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PostscriptOutput.h"
 #include "postprocessor/ui/PostscriptMenuOutput.h"

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TempFolder.h"
 #include "postprocessor/model/PostDocument.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
@@ -22,10 +23,7 @@ namespace {
 
 constexpr const char* kNoLoadCase = "No se ha elegido un estado de carga o un paso. Se selecciona el primero por defecto.";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadFile;
 
 class ResultDialogs : public guitest::GuiTest {
 protected:
@@ -43,7 +41,7 @@ protected:
     // placa's mesh with the given results (no results file when results is null).
     void OpenPlaca(const char* results) {
         const std::string placa = std::string(QUORL_CORE_TEST_DATA) + "/placa";
-        std::ofstream(folder / "placa.dat", std::ios::binary) << ReadAll(placa + ".dat");
+        std::ofstream(folder / "placa.dat", std::ios::binary) << ReadFile(placa + ".dat");
         std::error_code error;
         fs::remove(folder / "placa.res", error);
         if (results)
@@ -59,7 +57,7 @@ protected:
     fs::path folder;
 };
 
-std::string PlacaResults() { return ReadAll(std::string(QUORL_CORE_TEST_DATA) + "/placa.res"); }
+std::string PlacaResults() { return ReadFile(std::string(QUORL_CORE_TEST_DATA) + "/placa.res"); }
 
 std::string WithGaussSet() {
     return PlacaResults() + "Calor generado      1    1    1    2    0\n    1  1.0\n    2  2.0\n";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "postprocessor/ui/ScreenWidget.h"
+#include "postprocessor/menus/ScreenWidget.h"
 #include "vogl/Vogl.h"
 #include "vogl/VoglDevice.h"
 

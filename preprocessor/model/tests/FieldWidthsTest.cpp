@@ -7,6 +7,7 @@
 
 #include "core/Assembly.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/MessageBox.h"
 #include "preprocessor/model/ProjectFields.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
@@ -56,9 +57,7 @@ INSTANTIATE_TEST_SUITE_P(FieldWidths, FieldRule, ::testing::ValuesIn(kFields),
 
 // --- The other readers -------------------------------------------------------------------------------
 
-std::unique_ptr<FEM_Thermal> OpenInCore(const std::string& path) {
-    return std::make_unique<FEM_Thermal>(CTaggedString(path), FORMAT_MEF, kElemTri3);
-}
+using testprojects::ReadProblem;
 
 
 // placa scaled by 1234.56789, held at 123456.7 on nodes 1 and 4, a point flux of 123456.78 on node 3.
@@ -80,7 +79,7 @@ TEST(FieldWidths, WideValuesReadByTheCoreAndTheSolver) {
     NodeNumbered(doc, 3)->m_dPointFlux = 123456.78;
     ASSERT_TRUE(doc.WriteText(folder / "wide.tkq"));
     KeepCopy(folder / "wide.tkq", "wide.tkq");
-    const std::vector<std::string> lines = Lines(ReadBytes(folder / "wide.tkq"));
+    const std::vector<std::string> lines = Lines(ReadFile(folder / "wide.tkq"));
     EXPECT_EQ(lines[6], "    2 1234.5679   0.00000");
     EXPECT_EQ(lines[7], "    3 1234.5679 1234.5679");
     EXPECT_EQ(lines[9], "    1   1 123456.7000");
@@ -88,7 +87,7 @@ TEST(FieldWidths, WideValuesReadByTheCoreAndTheSolver) {
 
     const double T2 = 123456.7 + 123500.0 * 4.0 / 9.0;
     const double T3 = 123456.7 + 123500.0 * 8.0 / 9.0;
-    auto problem = OpenInCore(folder / "wide.tkq");
+    auto problem = ReadProblem(folder / "wide.tkq");
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     ASSERT_EQ(problem->nNodes, 4);
     CSteadySystem system;
@@ -97,7 +96,7 @@ TEST(FieldWidths, WideValuesReadByTheCoreAndTheSolver) {
     EXPECT_NEAR(problem->vU(3), T3, 1e-6 * T3);
 
 #ifdef QUORL_VINDOR
-    ASSERT_EQ(RunVindor(folder.Path(), "wide.tkq"), 0) << ReadBytes(folder.Path() / "vindor.stderr");
+    ASSERT_EQ(RunVindor(folder.Path(), "wide.tkq"), 0) << ReadFile(folder.Path() / "vindor.stderr");
     const std::vector<double> T = ListedValues(folder.Path() / "wide.out", "NODO  TEMPERATURA", 4);
     ASSERT_EQ(T.size(), 4u);
     // Single precision, listed with six digits.
@@ -112,7 +111,7 @@ TEST(FieldWidths, HundredByHundredGridOpensInTheCore) {
     COndriselDoc doc;
     ASSERT_TRUE(BuildHundredGrid(doc, true));
     ASSERT_TRUE(doc.WriteText(folder / "grid.tkq"));
-    const std::vector<std::string> lines = Lines(ReadBytes(folder / "grid.tkq"));
+    const std::vector<std::string> lines = Lines(ReadFile(folder / "grid.tkq"));
     EXPECT_EQ(lines[2], "10201 10000  101    0    4    1    2    2    1");
     // No two fields joined: every element line has six tokens and every node line three.
     for (int e = 1; e <= 10000; ++e)
@@ -123,7 +122,7 @@ TEST(FieldWidths, HundredByHundredGridOpensInTheCore) {
     EXPECT_EQ(lines[10001], " 9999    1 10098 10099 10200 10199");
     EXPECT_EQ(lines[10002], "10000    1 10099 10100 10201 10200");
 
-    auto problem = OpenInCore(folder / "grid.tkq");
+    auto problem = ReadProblem(folder / "grid.tkq");
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     EXPECT_EQ(problem->nNodes, 10201);
     EXPECT_EQ(problem->nElements, 10000);
@@ -149,13 +148,13 @@ TEST(FieldWidths, EveryNodeWithItsOwnInitialTemperatureReadsInTheCoreAndTheSolve
     ASSERT_TRUE(doc.WriteText(folder / "initial_all.tkq"));
     KeepCopy(folder / "initial_all.tkq", "initial_all.tkq");
 
-    auto problem = OpenInCore(folder / "initial_all.tkq");
+    auto problem = ReadProblem(folder / "initial_all.tkq");
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     EXPECT_EQ(problem->nNodes, 10);
     EXPECT_TRUE(boxes.asked().empty());
 
 #ifdef QUORL_VINDOR
-    ASSERT_EQ(RunVindor(folder.Path(), "initial_all.tkq"), 0) << ReadBytes(folder.Path() / "vindor.stderr");
+    ASSERT_EQ(RunVindor(folder.Path(), "initial_all.tkq"), 0) << ReadFile(folder.Path() / "vindor.stderr");
     const std::vector<double> T0 = ListedValues(folder.Path() / "initial_all.out", "NODO   TEMP.o", 10);
     ASSERT_EQ(T0.size(), 10u);
     for (int n = 1; n <= 10; ++n) EXPECT_NEAR(T0[static_cast<size_t>(n - 1)], 10.0 + 0.5 * n, 1e-4) << "node " << n;

@@ -13,47 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/TempFolder.h"
 #include "preprocessor/model/OndriselDoc.h"
 
 namespace modeltest {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> folders{0};
-        m_Path = fs::temp_directory_path() /
-                 ("prequorl-model-" + std::to_string(::getpid()) + "-" + std::to_string(folders++));
-        fs::create_directories(m_Path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_Path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Path() const { return m_Path; }
-    std::string operator/(const std::string& name) const { return (m_Path / name).string(); }
-    // Every entry of the folder by name.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_Path)) names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path m_Path;
-};
-
-inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteBytes(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using testsupport::ReadFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -59,7 +59,7 @@ TEST_P(Renumbering, IsAskedOnlyWhenTheNumbersAreNotOneToCount) {
 TEST_P(Renumbering, CancelWritesNothingAndNoKeepsThePreviousFile) {
     if (!GetParam().renumber)
         GTEST_SKIP() << "nothing is asked";
-    WriteBytes(folder / "r.tkq", "before\n");
+    WriteFile(folder / "r.tkq", "before\n");
     boxes.Answer(platform::IDCANCEL);
     EXPECT_FALSE(doc.OnSaveDocument(folder / "r.tkq"));
     EXPECT_EQ(boxes.asked().size(), 1u);
@@ -70,7 +70,7 @@ TEST_P(Renumbering, CancelWritesNothingAndNoKeepsThePreviousFile) {
     // number that leaves a gap stops the writer.
     if (!saved) {
         EXPECT_EQ(boxes.texts().back(), folder / "r.tkq" + ":\n\nImposible guardar documento.");
-        EXPECT_EQ(ReadBytes(folder / "r.tkq"), "before\n");
+        EXPECT_EQ(ReadFile(folder / "r.tkq"), "before\n");
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"r.tkq"});
     }
 }
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Numbering, Renumbering, ::testing::ValuesIn(kNumbers),
 
 TEST(Numbering, YesNumbersInListOrderWhichIsReverseFileOrderAfterARead) {
     TempFolder folder;
-    WriteBytes(folder / "placa.tkq", ReadBytes(fs::path(QUORL_EXAMPLES) / "placa.tkq"));
+    WriteFile(folder / "placa.tkq", ReadFile(fs::path(QUORL_EXAMPLES) / "placa.tkq"));
     COndriselDoc doc;
     ASSERT_TRUE(doc.ReadFile(folder / "placa.tkq"));
     platform::ScriptedMessageBox boxes;

@@ -18,13 +18,13 @@ const char* const kExamples[] = {"placa.tkq",           "qu4_flujos.tkq",     "q
                                  "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq", "tri3_temperaturas.tkq",
                                  "tri6_generacion.tkq"};
 
-std::string Example(const std::string& name) { return ReadBytes(fs::path(QUORL_EXAMPLES) / name); }
+std::string Example(const std::string& name) { return ReadFile(fs::path(QUORL_EXAMPLES) / name); }
 
 // Writes doc to name in folder and returns the bytes.
 std::string Save(COndriselDoc& doc, const TempFolder& folder, const std::string& name) {
     EXPECT_TRUE(doc.WriteText(folder / name)) << name;
     KeepCopy(folder / name, name);
-    return ReadBytes(folder / name);
+    return ReadFile(folder / name);
 }
 
 TEST(ProjectFile, PlacaBuiltInCodeIsTheExampleByteForByte) {
@@ -37,7 +37,7 @@ TEST(ProjectFile, PlacaBuiltInCodeIsTheExampleByteForByte) {
     EXPECT_TRUE(boxes.asked().empty());
     EXPECT_FALSE(doc.IsModified());
     KeepCopy(folder / "placa.tkq", "placa.tkq");
-    EXPECT_EQ(ReadBytes(folder / "placa.tkq"), Example("placa.tkq"));
+    EXPECT_EQ(ReadFile(folder / "placa.tkq"), Example("placa.tkq"));
 }
 
 class ExampleRoundTrip : public ::testing::TestWithParam<const char*> {};
@@ -46,7 +46,7 @@ TEST_P(ExampleRoundTrip, ReadAndSavedUnderItsNameKeepsItsBytes) {
     platform::ScriptedMessageBox boxes;
     TempFolder folder;
     const std::string original = Example(GetParam());
-    WriteBytes(folder / GetParam(), original);
+    WriteFile(folder / GetParam(), original);
     COndriselDoc doc;
     ASSERT_TRUE(doc.ReadFile(folder / GetParam())) << (boxes.texts().empty() ? "" : boxes.texts()[0]);
     EXPECT_EQ(doc.GetPathName(), folder / GetParam());
@@ -55,7 +55,7 @@ TEST_P(ExampleRoundTrip, ReadAndSavedUnderItsNameKeepsItsBytes) {
     EXPECT_TRUE(doc.OnSaveDocument(folder / GetParam()));
     EXPECT_TRUE(boxes.asked().empty());
     KeepCopy(folder / GetParam(), GetParam());
-    EXPECT_EQ(ReadBytes(folder / GetParam()), original);
+    EXPECT_EQ(ReadFile(folder / GetParam()), original);
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectFile, ExampleRoundTrip, ::testing::ValuesIn(kExamples), [](const auto& info) {
@@ -71,19 +71,19 @@ TEST(ProjectFile, CrLfPlacaReadsTheSameAndSavesAsTheLfOriginal) {
             crlf += '\r';
         crlf += c;
     }
-    WriteBytes(folder / "placa.tkq", crlf);
+    WriteFile(folder / "placa.tkq", crlf);
     COndriselDoc doc;
     EXPECT_TRUE(doc.IsProjectFile(folder / "placa.tkq"));
     ASSERT_TRUE(doc.ReadFile(folder / "placa.tkq"));
     EXPECT_EQ(doc.m_Problem.m_Title.Text(), "Placa");
     EXPECT_EQ(doc.m_Materials[0]->m_Name.Text(), "Acero");
     ASSERT_TRUE(doc.WriteText(folder / "placa.tkq"));
-    EXPECT_EQ(ReadBytes(folder / "placa.tkq"), Example("placa.tkq"));
+    EXPECT_EQ(ReadFile(folder / "placa.tkq"), Example("placa.tkq"));
 }
 
 TEST(ProjectFile, ReadGivesListsInReverseFileOrderAndResolvedReferences) {
     TempFolder folder;
-    WriteBytes(folder / "placa.tkq", Example("placa.tkq"));
+    WriteFile(folder / "placa.tkq", Example("placa.tkq"));
     COndriselDoc doc;
     ASSERT_TRUE(doc.ReadFile(folder / "placa.tkq"));
     ASSERT_EQ(doc.m_Nodes.size(), 4u);
@@ -224,7 +224,7 @@ TEST(ProjectFile, EmptySteadyDocument) {
 TEST(ProjectFile, EmptyTransientDocumentIsRefusedAndTheFileKept) {
     platform::ScriptedMessageBox boxes;
     TempFolder folder;
-    WriteBytes(folder / "old.tkq", "previous bytes\n");
+    WriteFile(folder / "old.tkq", "previous bytes\n");
     COndriselDoc doc;
     doc.m_Problem.SetType(1);
     doc.SetModifiedFlag(true);
@@ -234,7 +234,7 @@ TEST(ProjectFile, EmptyTransientDocumentIsRefusedAndTheFileKept) {
     EXPECT_EQ(boxes.asked()[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
     EXPECT_EQ(boxes.asked()[1].text, folder / "old.tkq" + ":\n\nImposible guardar documento.");
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(ReadBytes(folder / "old.tkq"), "previous bytes\n");
+    EXPECT_EQ(ReadFile(folder / "old.tkq"), "previous bytes\n");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.tkq"});  // no temporary file left
 }
 
@@ -274,7 +274,7 @@ TEST(ProjectFile, ClosingLineAfterAFolder) {
     fs::create_directories(folder.Path() / "x");
     COndriselDoc doc;
     ASSERT_TRUE(doc.WriteText(folder / "x/placa.tkq"));
-    EXPECT_EQ(Lines(ReadBytes(folder / "x/placa.tkq")).back(), "PLACfv");
+    EXPECT_EQ(Lines(ReadFile(folder / "x/placa.tkq")).back(), "PLACfv");
 }
 
 // A 5-node mesh (two QU4 share nodes 2 and 5 ... numbered as clicked).
@@ -323,7 +323,7 @@ TEST(ProjectFile, FirstLineOfTwoWarnsAndReadsOn) {
     TempFolder folder;
     std::string text = Example("placa.tkq");
     text[4] = '2';
-    WriteBytes(folder / "p.tkq", text);
+    WriteFile(folder / "p.tkq", text);
     COndriselDoc doc;
     EXPECT_TRUE(doc.ReadFile(folder / "p.tkq"));
     ASSERT_EQ(boxes.asked().size(), 1u);
@@ -335,9 +335,9 @@ TEST(ProjectFile, FirstLineOfTwoWarnsAndReadsOn) {
 TEST(ProjectFile, FirstLineOfZeroOrNoNumberIsNotAProjectFile) {
     TempFolder folder;
     COndriselDoc doc;
-    WriteBytes(folder / "zero.tkq", "    0\nx\n");
-    WriteBytes(folder / "text.tkq", "hola\n");
-    WriteBytes(folder / "crlf.tkq", "    1\r\n");
+    WriteFile(folder / "zero.tkq", "    0\nx\n");
+    WriteFile(folder / "text.tkq", "hola\n");
+    WriteFile(folder / "crlf.tkq", "    1\r\n");
     EXPECT_FALSE(doc.IsProjectFile(folder / "zero.tkq"));
     EXPECT_FALSE(doc.IsProjectFile(folder / "text.tkq"));
     EXPECT_FALSE(doc.IsProjectFile(folder / "none.tkq"));
@@ -351,7 +351,7 @@ TEST(ProjectFile, EmptyTitleReadsEmptyAndIsWrittenAsTheDefault) {
     TempFolder folder;
     std::string text = Example("placa.tkq");
     text.replace(text.find("Placa"), 5, "");
-    WriteBytes(folder / "p.tkq", text);
+    WriteFile(folder / "p.tkq", text);
     COndriselDoc doc;
     ASSERT_TRUE(doc.ReadFile(folder / "p.tkq"));
     EXPECT_TRUE(doc.m_Problem.m_Title.IsEmpty());
@@ -381,7 +381,7 @@ TEST(ProjectFile, HostHearsTheReadTypeTheMaterialsAndTheRecentFile) {
         void AddToRecentFileList(const std::string& p) override { recent = p; }
     } host;
     TempFolder folder;
-    WriteBytes(folder / "q.tkq", Example("qu8_flujo_lateral.tkq"));
+    WriteFile(folder / "q.tkq", Example("qu8_flujo_lateral.tkq"));
     COndriselDoc doc;
     doc.SetHost(&host);
     ASSERT_TRUE(doc.ReadFile(folder / "q.tkq"));

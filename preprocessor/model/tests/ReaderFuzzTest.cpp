@@ -54,13 +54,13 @@ TEST(ReaderFuzz, MutatedExamplesReadAndWriteBackWithoutHarm) {
     platform::ScriptedMessageBox boxes;  // every question answered with its default button
     TempFolder folder;
     std::vector<std::string> originals;
-    for (const char* name : kExamples) originals.push_back(ReadBytes(fs::path(QUORL_EXAMPLES) / name));
+    for (const char* name : kExamples) originals.push_back(ReadFile(fs::path(QUORL_EXAMPLES) / name));
     std::mt19937 random(20261217);
     int read = 0;
     const int runs = 3000;
     for (int run = 0; run < runs; ++run) {
         const std::string text = Mutate(originals[static_cast<size_t>(run) % originals.size()], random);
-        WriteBytes(folder / "fuzz.tkq", text);
+        WriteFile(folder / "fuzz.tkq", text);
         COndriselDoc doc;
         if (!doc.ReadFile(folder / "fuzz.tkq"))
             continue;

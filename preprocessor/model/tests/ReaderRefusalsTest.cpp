@@ -105,12 +105,12 @@ class ReaderRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ReaderRefusal, GivesItsMessageThenTheFormatMessage) {
     const RefusalCase& c = GetParam();
-    std::vector<std::string> lines = Lines(ReadBytes(fs::path(QUORL_EXAMPLES) / c.example));
+    std::vector<std::string> lines = Lines(ReadFile(fs::path(QUORL_EXAMPLES) / c.example));
     c.edit(lines);
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     TempFolder folder;
-    WriteBytes(folder / "bad.tkq", text);
+    WriteFile(folder / "bad.tkq", text);
 
     platform::ScriptedMessageBox boxes;
     COndriselDoc doc;
@@ -138,11 +138,11 @@ INSTANTIATE_TEST_SUITE_P(ReaderRefusals, ReaderRefusal, ::testing::ValuesIn(kRef
 // The questions of the control line: No ends the reading, Yes goes on.
 TEST(ReaderRefusals, UnknownProblemTypeAndDimensions) {
     TempFolder folder;
-    std::vector<std::string> lines = Lines(ReadBytes(fs::path(QUORL_EXAMPLES) / "placa.tkq"));
+    std::vector<std::string> lines = Lines(ReadFile(fs::path(QUORL_EXAMPLES) / "placa.tkq"));
     lines[2] = "    4    2    2    7    3    1    1    3    1";
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
-    WriteBytes(folder / "t.tkq", text);
+    WriteFile(folder / "t.tkq", text);
     {
         platform::ScriptedMessageBox boxes;
         boxes.Answer(platform::IDNO);

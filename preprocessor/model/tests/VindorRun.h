@@ -18,7 +18,7 @@ namespace modeltest {
 // Runs the solver in folder on deck; its exit status (0: every problem ran to its end).
 inline int RunVindor(const fs::path& folder, const std::string& deck) {
     const std::string base = deck.substr(0, deck.rfind('.'));
-    WriteBytes(folder / "Vindor.tmp", deck + "\n" + base + ".out\n" + base + ".dat\n" + base + ".res\n");
+    WriteFile(folder / "Vindor.tmp", deck + "\n" + base + ".out\n" + base + ".dat\n" + base + ".res\n");
     const fs::path errors = folder / "vindor.stderr";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -38,7 +38,7 @@ inline int RunVindor(const fs::path& folder, const std::string& deck) {
 
 // The values of a listing's table that follows the line holding header: "node value" lines.
 inline std::vector<double> ListedValues(const fs::path& listing, const std::string& header, int count) {
-    const std::vector<std::string> lines = Lines(ReadBytes(listing));
+    const std::vector<std::string> lines = Lines(ReadFile(listing));
     std::vector<double> values;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find(header) == std::string::npos)

@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include "PreQuorlUiTest.h"
+#include "ViewFixture.h"
 #include "core/draw/Viewport.h"
 #include "core/draw/tests/DrawTestSupport.h"
 #include "platform/testing/GuiTest.h"
@@ -26,12 +27,7 @@ protected:
         ASSERT_TRUE(viewport.AttachClient(&window));
     }
     // A document element of type over the corners, clicked in the order given.
-    CMeshElement* Enter(int type, std::initializer_list<std::pair<double, double>> corners) {
-        auto prototype = CreateMeshElement(type);
-        for (const auto& [x, y] : corners)
-            prototype->AddNode(CMeshElement::FindOrAddNode(CPoint4(x, y, 0), doc.m_Nodes), doc.m_Nodes);
-        return prototype->IsComplete() ? doc.AddElement(*prototype) : nullptr;
-    }
+    CMeshElement* Enter(int type, Corners corners) { return EnterElement(doc, type, corners); }
     QPoint Px(double x, double y) const { return viewport.WorldToClient(CPoint4(x, y, 0)); }
     static QPoint Mid(QPoint a, QPoint b) { return QPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2); }
     // A line through p is drawn when a pixel next to p is dark (rounding may move it by one).

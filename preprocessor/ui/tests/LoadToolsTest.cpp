@@ -30,8 +30,7 @@ protected:
     void Begin(int type = kElemTri3) {
         ASSERT_TRUE(StartView());
         if (type == kElemTri3) {
-            Enter(kElemTri3, {{0, 0}, {1, 0}, {1, 1}});
-            Enter(kElemTri3, {{0, 0}, {1, 1}, {0, 1}});
+            EnterPlaca(*doc);
         } else {
             Enter(type, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
         }
@@ -43,12 +42,7 @@ protected:
         view->OnInitialUpdate();
         doc->SetModifiedFlag(false);
     }
-    CMeshElement* Enter(int type, std::initializer_list<std::pair<double, double>> corners) {
-        auto prototype = CreateMeshElement(type);
-        for (const auto& [x, y] : corners)
-            prototype->AddNode(CMeshElement::FindOrAddNode(CPoint4(x, y, 0), doc->m_Nodes), doc->m_Nodes);
-        return prototype->IsComplete() ? doc->AddElement(*prototype) : nullptr;
-    }
+    CMeshElement* Enter(int type, Corners corners) { return EnterElement(*doc, type, corners); }
     CNode* Node(int number) {
         for (const auto& node : doc->m_Nodes)
             if (node->m_nNumber == number)

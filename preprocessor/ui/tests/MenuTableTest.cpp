@@ -119,10 +119,11 @@ TEST_F(Frame, MenuHasEveryEntryWithItsIdKeysAndPrompt) {
             continue;
         ASSERT_NE(rows[k].second, nullptr);
         EXPECT_EQ(platform::CommandIdOf(rows[k].second), row.id);
-        if (row.prompt)
+        if (row.prompt) {
             EXPECT_EQ(platform::LoadString(row.id), row.prompt);
-        else
+        } else {
             EXPECT_FALSE(platform::LoadString(row.id).empty());
+        }
         const std::string prompt = platform::LoadString(row.id);
         EXPECT_EQ(rows[k].second->statusTip().toStdString(), prompt.substr(0, prompt.find('\n')));
     }

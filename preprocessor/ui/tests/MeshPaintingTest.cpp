@@ -7,6 +7,7 @@
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/tests/PreQuorlUiTest.h"
+#include "preprocessor/ui/tests/ViewFixture.h"
 
 namespace {
 
@@ -20,16 +21,8 @@ protected:
         view->SetDocument(&doc);
     }
     // Clicks the corners of one element as the view enters them.
-    CMeshElement* Enter(int type, std::initializer_list<std::pair<double, double>> corners) {
-        auto prototype = CreateMeshElement(type);
-        for (const auto& [x, y] : corners)
-            prototype->AddNode(CMeshElement::FindOrAddNode(CPoint4(x, y, 0), doc.m_Nodes), doc.m_Nodes);
-        return prototype->IsComplete() ? doc.AddElement(*prototype) : nullptr;
-    }
-    void Placa() {
-        Enter(kElemTri3, {{0, 0}, {1, 0}, {1, 1}});
-        Enter(kElemTri3, {{0, 0}, {1, 1}, {0, 1}});
-    }
+    CMeshElement* Enter(int type, Corners corners) { return EnterElement(doc, type, corners); }
+    void Placa() { EnterPlaca(doc); }
     QImage Paint(const char* name) {
         view->OnInitialUpdate();
         QImage image = view->RenderImage();

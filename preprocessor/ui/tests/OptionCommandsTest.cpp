@@ -14,6 +14,7 @@
 #include "platform/qt/PrintService.h"
 #include <QPainter>
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TextFit.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/ui/ColorsDlg.h"
 #include "preprocessor/ui/DrawOptionsDlg.h"
@@ -162,16 +163,23 @@ TEST_F(DrawOptionsDlg, DefaultsThenCancelChangesNothingAndOkTakesEverything) {
     EXPECT_TRUE(boxes.texts().empty());
 }
 
-TEST_F(DrawOptionsDlg, RenderedAndLookedAt) {
+TEST_F(DrawOptionsDlg, RenderedWithEveryTextWhole) {
     CDrawOptionsDlg dialog;
     dialog.m_dMaxX = 10;
     dialog.m_dGridStepX = dialog.m_dGridStepY = 3;
     dialog.Nodes = 1;
+    std::vector<std::string> cut;
+    int dark = 0;
     guitest::WhenModal([&](QWidget& modal) {
-        guitest::SavePng(guitest::Render(modal), "prequorl-draw-options");
+        const QImage shot = guitest::Render(modal);
+        guitest::SavePng(shot, "prequorl-draw-options");
+        cut = guitest::TextsThatDoNotFit(modal);
+        dark = guitest::DarkPixels(shot, shot.rect());
         guitest::ClickControl(dialog, 2);
     });
     dialog.DoModal();
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    EXPECT_GT(dark, 100);  // the labels' and buttons' texts are drawn
 }
 
 // --- Colours ----------------------------------------------------------------------------------------------

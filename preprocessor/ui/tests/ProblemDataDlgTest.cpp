@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include "AppFixture.h"
+#include "ViewFixture.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
 #include "preprocessor/model/OndriselDoc.h"
@@ -144,10 +145,7 @@ TEST_F(ProblemDataDlg, CommandCopiesTheDataLeavesModeTwelveAndRepaintsForTheHeat
     COndriselView* view = app->MainFrame()->View();
     view->resize(400, 300);
     // One QU4 with a node carrying its own initial temperature: the uniform one is locked.
-    auto prototype = CreateMeshElement(kElemQu4);
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}})
-        prototype->AddNode(CMeshElement::FindOrAddNode(CPoint4(x, y, 0), doc.m_Nodes), doc.m_Nodes);
-    doc.AddElement(*prototype);
+    EnterElement(doc, kElemQu4, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     doc.m_Nodes.front()->m_dInitialTemperature = 5.0;
     doc.m_Problem.m_nType = 1;
     doc.m_Problem.m_dInitialTemperature = 8.0;

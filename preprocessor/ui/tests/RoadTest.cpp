@@ -14,6 +14,7 @@
 #include "ViewFixture.h"
 #include "core/Assembly.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
 #include "preprocessor/model/OndriselDoc.h"
@@ -101,9 +102,7 @@ protected:
     }
 };
 
-std::unique_ptr<FEM_Thermal> OpenInCore(const std::filesystem::path& path, int type) {
-    return std::make_unique<FEM_Thermal>(CTaggedString(path.string()), FORMAT_MEF, type);
-}
+using testprojects::ReadProblem;
 
 }  // namespace
 
@@ -154,7 +153,7 @@ TEST_F(Road, PlacaDrawnByClicksIsTheExampleByteForByte) {
     EXPECT_EQ(Bytes(folder / "placa.tkq"), Example("placa.tkq"));
     EXPECT_TRUE(boxes.asked().empty());
 
-    auto problem = OpenInCore(folder / "placa.tkq", kElemTri3);
+    auto problem = ReadProblem(folder / "placa.tkq", kElemTri3);
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     CSteadySystem system;
     ASSERT_TRUE(SolveSteady(*problem, system));
@@ -199,10 +198,11 @@ TEST_P(RoadLinear, BoundaryValuesOfALinearFieldGiveItInside) {
     std::map<int, std::pair<double, double>> at;
     for (const auto& node : doc->m_Nodes) {
         at[node->m_nNumber] = {node->m_dX, node->m_dY};
-        if (node->m_bPrescribed)
+        if (node->m_bPrescribed) {
             EXPECT_EQ(node->m_dPrescribedTemperature, node->m_dX + 2 * node->m_dY);
+        }
     }
-    auto problem = OpenInCore(folder / c.file, c.type);
+    auto problem = ReadProblem(folder / c.file, c.type);
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     ASSERT_EQ(problem->nNodes, static_cast<int>(c.nodes));
     CSteadySystem system;

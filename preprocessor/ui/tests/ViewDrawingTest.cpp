@@ -13,6 +13,7 @@
 #include "preprocessor/model/Side.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/tests/PreQuorlUiTest.h"
+#include "preprocessor/ui/tests/ViewFixture.h"
 
 namespace {
 
@@ -41,17 +42,8 @@ protected:
         view->resize(400, 300);
         view->SetDocument(&doc);
     }
-    CMeshElement* Enter(int type, std::initializer_list<std::pair<double, double>> corners) {
-        auto prototype = CreateMeshElement(type);
-        for (const auto& [x, y] : corners)
-            prototype->AddNode(CMeshElement::FindOrAddNode(CPoint4(x, y, 0), doc.m_Nodes), doc.m_Nodes);
-        return prototype->IsComplete() ? doc.AddElement(*prototype) : nullptr;
-    }
-    // Placa: two triangles over the unit square.
-    void Placa() {
-        Enter(kElemTri3, {{0, 0}, {1, 0}, {1, 1}});
-        Enter(kElemTri3, {{0, 0}, {1, 1}, {0, 1}});
-    }
+    CMeshElement* Enter(int type, Corners corners) { return EnterElement(doc, type, corners); }
+    void Placa() { EnterPlaca(doc); }
     CSide* AddSide(CMeshElement* element, int s, bool convection) {
         auto side = std::make_unique<CSide>(element, s);
         side->m_bConvection = convection ? 1 : 0;

@@ -5,13 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <initializer_list>
+#include <utility>
 
 #include "core/Point4.h"
+#include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/ui/MainFrame.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/ViewMouse.h"
 #include "preprocessor/ui/tests/AppFixture.h"
+
+using Corners = std::initializer_list<std::pair<double, double>>;
+
+// An element of type over the corners, clicked into doc in the order given as the view enters them;
+// the element added, or null when the corners do not complete it.
+inline CMeshElement* EnterElement(COndriselDoc& doc, int type, Corners corners) {
+    auto prototype = CreateMeshElement(type);
+    for (const auto& [x, y] : corners)
+        prototype->AddNode(CMeshElement::FindOrAddNode(CPoint4(x, y, 0), doc.m_Nodes), doc.m_Nodes);
+    return prototype->IsComplete() ? doc.AddElement(*prototype) : nullptr;
+}
+
+// Placa: two triangles over the unit square.
+inline void EnterPlaca(COndriselDoc& doc) {
+    EnterElement(doc, kElemTri3, {{0, 0}, {1, 0}, {1, 1}});
+    EnterElement(doc, kElemTri3, {{0, 0}, {1, 1}, {0, 1}});
+}
 
 class ViewFixture : public AppFixture {
 protected:

@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "TeachingTestSupport.h"
+#include "teaching/testing/TeachingTestSupport.h"
 #include "core/Element.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/testing/GuiTest.h"

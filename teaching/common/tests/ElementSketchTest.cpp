@@ -12,7 +12,7 @@
 
 #include <random>
 
-#include "TeachingTestSupport.h"
+#include "teaching/testing/TeachingTestSupport.h"
 #include "core/Element.h"
 #include "platform/testing/GuiTest.h"
 #include "teaching/common/ElementSketch.h"

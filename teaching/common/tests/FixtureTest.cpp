@@ -4,7 +4,7 @@
 // 20 degrees outside, (2,3) with q = 0 and 10 degrees outside; a point flux of 3 at node 3.
 #include <gtest/gtest.h>
 
-#include "TeachingTestSupport.h"
+#include "teaching/testing/TeachingTestSupport.h"
 #include "platform/testing/GuiTest.h"
 
 namespace {

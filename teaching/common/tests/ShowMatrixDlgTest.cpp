@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "TeachingTestSupport.h"
+#include "teaching/testing/TeachingTestSupport.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/testing/GuiTest.h"
 #include "teaching/common/ElemMatrixDlg.h"

@@ -12,24 +12,12 @@
 #include "platform/testing/GuiTest.h"
 #include "shell/tests/StartTestHost.h"
 #include "teaching/common/PaintedDialog.h"
+#include "teaching/testing/TeachingTestSupport.h"
 #include "teaching/element/ElementDialogs.h"
 
 namespace coefftest {
 
-// The texts a painted dialog draws at its next paint.
-inline std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
-    std::vector<DrawRecord> log;
-    dialog.SetDrawRecorder(&log);
-    dialog.Invalidate();
-    dialog.repaint();
-    guitest::Settle();
-    dialog.SetDrawRecorder(nullptr);
-    std::vector<std::string> texts;
-    for (const DrawRecord& record : log)
-        if (record.kind == DrawRecord::Text)
-            texts.push_back(record.text);
-    return texts;
-}
+using teachingtest::PaintedTexts;
 
 inline std::string Joined(const std::vector<std::string>& texts) {
     std::string all;

@@ -27,6 +27,7 @@
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
 #include "shell/tests/StartTestHost.h"
@@ -50,22 +51,15 @@ struct DetailLog : coefftest::DetailLog {
     explicit DetailLog(QWidget& dialog) : coefftest::DetailLog(dialog, Describe) {}
 };
 
-std::unique_ptr<FEM_Thermal> Open(const std::string& path) {
-    auto problem = std::make_unique<FEM_Thermal>(CTaggedString(path), FORMAT_MEF, kElemTri3);
-    if (problem->nError != 0) {
-        ADD_FAILURE() << path << ": " << problem->sErrorText.Text();
-        return nullptr;
-    }
-    return problem;
-}
+using testprojects::OpenProblem;
 std::unique_ptr<FEM_Thermal> Example(const std::string& name) {
-    return Open(std::string(QUORL_EXAMPLES) + "/" + name + ".tkq");
+    return OpenProblem(std::string(QUORL_EXAMPLES) + "/" + name + ".tkq");
 }
 std::unique_ptr<FEM_Thermal> Fixture(const std::string& name) {
-    return Open(std::string(QUORL_TEST_DATA) + "/" + name + ".tkq");
+    return OpenProblem(std::string(QUORL_TEST_DATA) + "/" + name + ".tkq");
 }
 std::unique_ptr<FEM_Thermal> Tri3Cargas() {
-    return Open(std::string(QUORL_EXAMPLES) + "/../teaching/common/tests/data/tri3_cargas.tkq");
+    return OpenProblem(std::string(QUORL_EXAMPLES) + "/../teaching/common/tests/data/tri3_cargas.tkq");
 }
 
 std::string Describe(QWidget& modal) {
@@ -288,25 +282,5 @@ INSTANTIATE_TEST_SUITE_P(
                       SideCase{true, "qu4_conveccion", 1, "CConvStiffnessDlgQu4", 2},
                       SideCase{true, "qu8_conveccion", 1, "CConvStiffnessDlgQu8", 3},
                       SideCase{false, "qu9_conveccion", 2, "CConvStiffnessDlgQu9", 3}));
-
-TEST_F(CConvStiffnessDlgTest, FactoryGivesEachClassAndQu8ForOtherCodes) {
-    SetMode(1);
-    auto problem = Example("qu9_conveccion");
-    ASSERT_TRUE(problem);
-    TeachingDialogArgs args;
-    args.problem = problem.get();
-    args.element = 2;
-    const std::pair<int, const char*> cases[] = {
-        {kElemTri3, "CConvStiffnessDlg"},   {kElemTri6, "CConvStiffnessDlgTri6"}, {kElemQu4, "CConvStiffnessDlgQu4"},
-        {kElemQu8, "CConvStiffnessDlgQu8"}, {kElemQu9, "CConvStiffnessDlgQu9"},   {4242, "CConvStiffnessDlgQu8"},
-    };
-    for (const auto& [code, name] : cases) {
-        auto dialog = CreateTeachingDialog(TeachingFamily::ConvStiffness,
-                                           VariantForType(TeachingFamily::ConvStiffness, code), args);
-        ASSERT_TRUE(dialog);
-        EXPECT_NE(dynamic_cast<CConvStiffnessDlg*>(dialog.get()), nullptr) << code;
-        EXPECT_EQ(dialog->ClassName(), name) << code;
-    }
-}
 
 }  // namespace

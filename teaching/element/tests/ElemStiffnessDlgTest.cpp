@@ -27,6 +27,7 @@
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/testing/GuiTest.h"
@@ -56,13 +57,7 @@ struct DetailLog : coefftest::DetailLog {
 };
 
 std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name) {
-    auto problem = std::make_unique<FEM_Thermal>(CTaggedString(std::string(QUORL_EXAMPLES) + "/" + name + ".tkq"),
-                                                 FORMAT_MEF, kElemTri3);
-    if (problem->nError != 0) {
-        ADD_FAILURE() << name << ": " << problem->sErrorText.Text();
-        return nullptr;
-    }
-    return problem;
+    return testprojects::OpenProblem(std::string(QUORL_EXAMPLES) + "/" + name + ".tkq");
 }
 
 // What a detail dialog showed: its kind and arguments, and for the Kij display the partial item
@@ -467,27 +462,7 @@ TEST_F(CElemStiffnessDlgTest, Tri6ShowsItsGaussMarksAtTheMidSides) {
     }
 }
 
-// --- The factory and the convection question -------------------------------------------------------
-
-TEST_F(CElemStiffnessDlgTest, FactoryGivesEachClassAndQu8ForOtherCodes) {
-    SetMode(1);
-    auto problem = OpenExample("placa");
-    ASSERT_TRUE(problem);
-    TeachingDialogArgs args;
-    args.problem = problem.get();
-    args.element = 1;
-    const std::pair<int, const char*> cases[] = {
-        {kElemTri3, "CElemStiffnessDlg"},    {kElemTri6, "CElemStiffnessDlgTri6"}, {kElemQu4, "CElemStiffnessDlgQu4"},
-        {kElemQu8, "CElemStiffnessDlgQu8"},  {kElemQu9, "CElemStiffnessDlgQu9"},   {12345, "CElemStiffnessDlgQu8"},
-    };
-    for (const auto& [code, name] : cases) {
-        auto dialog = CreateTeachingDialog(TeachingFamily::ElemStiffness,
-                                           VariantForType(TeachingFamily::ElemStiffness, code), args);
-        ASSERT_TRUE(dialog);
-        EXPECT_NE(dynamic_cast<CElemStiffnessDlg*>(dialog.get()), nullptr) << code;
-        EXPECT_EQ(dialog->ClassName(), name) << code;
-    }
-}
+// --- The convection question -----------------------------------------------------------------------
 
 TEST_F(CElemStiffnessDlgTest, CheckElementTableFindsConvectionSides) {
     SetMode(1);

@@ -24,18 +24,13 @@
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "teaching/element/ElemStiffnessTerms.h"
 
 namespace {
 
 std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name) {
-    auto problem = std::make_unique<FEM_Thermal>(CTaggedString(std::string(QUORL_EXAMPLES) + "/" + name + ".tkq"),
-                                                 FORMAT_MEF, kElemTri3);
-    if (problem->nError != 0) {
-        ADD_FAILURE() << name << ": " << problem->sErrorText.Text();
-        return nullptr;
-    }
-    return problem;
+    return testprojects::OpenProblem(std::string(QUORL_EXAMPLES) + "/" + name + ".tkq");
 }
 
 struct CoefficientCase {

@@ -11,8 +11,10 @@
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
 #include "platform/testing/GuiTest.h"
 #include "teaching/common/PaintedDialog.h"
+#include "teaching/testing/TeachingTestSupport.h"
 
 namespace loadtest {
 
@@ -23,13 +25,7 @@ inline std::unique_ptr<FEM_Thermal> Open(const std::string& name, Source source 
     const std::string folder = source == Source::Example   ? std::string(QUORL_EXAMPLES)
                                : source == Source::Fixture ? std::string(QUORL_TEST_DATA)
                                                            : std::string(QUORL_TEST_DATA) + "/../../../common/tests/data";
-    auto problem =
-        std::make_unique<FEM_Thermal>(CTaggedString(folder + "/" + name + ".tkq"), FORMAT_MEF, kElemTri3);
-    if (problem->nError != 0) {
-        ADD_FAILURE() << name << ": " << problem->sErrorText.Text();
-        return nullptr;
-    }
-    return problem;
+    return testprojects::OpenProblem(folder + "/" + name + ".tkq");
 }
 
 // Acts on the active modal window on every tick while it lives. Its own timer, so it still runs
@@ -50,18 +46,6 @@ private:
     QTimer timer_;
 };
 
-inline std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
-    std::vector<DrawRecord> log;
-    dialog.SetDrawRecorder(&log);
-    dialog.Invalidate();
-    dialog.repaint();
-    guitest::Settle();
-    dialog.SetDrawRecorder(nullptr);
-    std::vector<std::string> texts;
-    for (const DrawRecord& record : log)
-        if (record.kind == DrawRecord::Text)
-            texts.push_back(record.text);
-    return texts;
-}
+using teachingtest::PaintedTexts;
 
 }  // namespace loadtest

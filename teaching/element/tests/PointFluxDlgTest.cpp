@@ -280,24 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadoutCase{"qu4_flujos", 2, true, 3, "", "x: 1.00  y:1.00"},
                       ReadoutCase{"qu4_flujos", 2, false, 1, "x: 1.00  y:0.00", ""}));
 
-// --- Factory and pictures -------------------------------------------------------------------------------
-
-TEST_F(CPointFluxDlgTest, TheFactoryGivesTheClassOfEachCodeAndQu8ForAnUnknownOne) {
-    Load("placa");
-    const std::pair<int, const char*> cases[] = {
-        {kElemTri3, "CPointFluxDlg"},    {kElemTri6, "CPointFluxDlgTri6"}, {kElemQu4, "CPointFluxDlgQu4"},
-        {kElemQu8, "CPointFluxDlgQu8"},  {kElemQu9, "CPointFluxDlgQu9"},   {10077, "CPointFluxDlgQu8"},
-    };
-    for (const auto& [code, name] : cases) {
-        TeachingDialogArgs args;
-        args.problem = problem.get();
-        args.element = 1;
-        const std::unique_ptr<CTeachingDialog> dlg =
-            CreateTeachingDialog(TeachingFamily::PointFlux, VariantForType(TeachingFamily::PointFlux, code), args);
-        EXPECT_EQ(dlg->ClassName(), name) << code;
-        EXPECT_NE(dynamic_cast<CPointFluxDlg*>(dlg.get()), nullptr) << code;
-    }
-}
+// --- Pictures ---------------------------------------------------------------------------------------------
 
 struct RenderCase {
     const char* example;

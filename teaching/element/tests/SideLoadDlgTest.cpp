@@ -274,25 +274,7 @@ TEST_F(CSideLoadDlgTest, ThePointerOverTheFirstSideNodeReadsItsCoordinatesAndCro
     dlg->DoModal();
 }
 
-// --- Factory and pictures -------------------------------------------------------------------------------
-
-TEST_F(CSideLoadDlgTest, TheFactoryGivesTheClassOfEachCodeAndQu8ForAnUnknownOne) {
-    Load("tri3_cargas", Source::CommonFixture);
-    const std::pair<int, const char*> cases[] = {
-        {kElemTri3, "CSideLoadDlg"},   {kElemTri6, "CSideLoadDlgTri6"}, {kElemQu4, "CSideLoadDlgQu4"},
-        {kElemQu8, "CSideLoadDlgQu8"}, {kElemQu9, "CSideLoadDlgQu9"},   {10077, "CSideLoadDlgQu8"},
-    };
-    for (const auto& [code, name] : cases) {
-        TeachingDialogArgs args;
-        args.problem = problem.get();
-        args.element = 1;
-        args.loadedSide = 1;
-        const auto dlg = CreateTeachingDialog(TeachingFamily::SideLoad, VariantForType(TeachingFamily::SideLoad, code),
-                                              args);
-        EXPECT_EQ(dlg->ClassName(), name) << code;
-        EXPECT_NE(dynamic_cast<CSideLoadDlg*>(dlg.get()), nullptr) << code;
-    }
-}
+// --- Pictures ---------------------------------------------------------------------------------------------
 
 class CSideLoadDlgRenderTest : public CSideLoadDlgTest, public ::testing::WithParamInterface<SideCase> {};
 

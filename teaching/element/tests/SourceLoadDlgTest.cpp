@@ -314,24 +314,7 @@ TEST_F(CSourceLoadDlgTest, TheProbeStandsAsHighAsTheSelectedShapeFunction) {
     dlg->DoModal();
 }
 
-// --- Factory and pictures ---------------------------------------------------------------------------------------
-
-TEST_F(CSourceLoadDlgTest, TheFactoryGivesTheClassOfEachCodeAndQu8ForAnUnknownOne) {
-    Load("tri3_cargas", Source::CommonFixture);
-    const std::pair<int, const char*> cases[] = {
-        {kElemTri3, "CSourceLoadDlg"},   {kElemTri6, "CSourceLoadDlgTri6"}, {kElemQu4, "CSourceLoadDlgQu4"},
-        {kElemQu8, "CSourceLoadDlgQu8"}, {kElemQu9, "CSourceLoadDlgQu9"},   {10077, "CSourceLoadDlgQu8"},
-    };
-    for (const auto& [code, name] : cases) {
-        TeachingDialogArgs args;
-        args.problem = problem.get();
-        args.element = 1;
-        const auto dlg = CreateTeachingDialog(TeachingFamily::SourceLoad,
-                                              VariantForType(TeachingFamily::SourceLoad, code), args);
-        EXPECT_EQ(dlg->ClassName(), name) << code;
-        EXPECT_NE(dynamic_cast<CSourceLoadDlg*>(dlg.get()), nullptr) << code;
-    }
-}
+// --- Pictures ---------------------------------------------------------------------------------------------
 
 struct RenderCase {
     const char* name;
@@ -348,8 +331,9 @@ TEST_P(CSourceLoadDlgRenderTest, IsDrawnWithANodeSelected) {
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(dlg->size(), QSize(555, 362));
         dlg->SelectNode(2);
-        if (dlg->Row() && dlg->Row()->nType == kElemQu9)
+        if (dlg->Row() && dlg->Row()->nType == kElemQu9) {
             EXPECT_EQ(dlg->Sketch().localPane.background, teaching::kBmpQuadBackground);
+        }
         guitest::SavePng(guitest::Render(*dlg), QString::fromStdString(dlg->ClassName()));
         dlg->EndDialog(IDCANCEL);
     });

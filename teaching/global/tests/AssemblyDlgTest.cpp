@@ -384,35 +384,6 @@ TEST_F(CAssemblyVectorDlgTest, ColumnNarrowerThanAPixelIsDrawnAndHit) {
     EXPECT_LE(dlg.BlockRow(), 10201 - 4 + 1);
 }
 
-// --- Factories ----------------------------------------------------------------------------------------
-
-TEST_F(CAssemblyMatrixDlgTest, FactoriesGiveTheClassOfEachCode) {
-    auto placa = globaltest::Open("placa");
-    ASSERT_TRUE(placa);
-    CStateTable states = States(*placa);
-    CIntVectorHandle vector(4);
-    TeachingDialogArgs args;
-    args.problem = placa.get();
-    args.element = 1;
-    args.matrixStates = &states;
-    args.vectorStates = &vector;
-    const std::pair<int, const char*> kCodes[] = {
-        {kElemTri3, ""}, {kElemTri6, "Tri6"}, {kElemQu4, "Qu4"}, {kElemQu8, "Qu8"}, {kElemQu9, "Qu9"}};
-    for (const auto& [code, suffix] : kCodes) {
-        for (TeachingFamily family : {TeachingFamily::AssemblyMatrix, TeachingFamily::AssemblyVector}) {
-            auto dialog = CreateTeachingDialog(family, VariantForType(family, code), args);
-            EXPECT_EQ(dialog->ClassName(), TeachingClassName(family, ElementVariant::Tri3) + suffix);
-            EXPECT_NE(dynamic_cast<CAssemblyBoardDlg*>(dialog.get()), nullptr);
-        }
-    }
-    auto matrix = CreateTeachingDialog(TeachingFamily::AssemblyMatrix,
-                                       VariantForType(TeachingFamily::AssemblyMatrix, 12345), args);
-    auto vectorDlg = CreateTeachingDialog(TeachingFamily::AssemblyVector,
-                                          VariantForType(TeachingFamily::AssemblyVector, 12345), args);
-    EXPECT_EQ(matrix->ClassName(), "CAssemblyMatrixDlgQu8");
-    EXPECT_EQ(vectorDlg->ClassName(), "CAssemblyVectorDlgQu4");
-}
-
 // --- The node-information window ----------------------------------------------------------------------
 
 TEST_F(CElemNodeInfoDlgTest, ClickOnANodeWritesItsNumbersAndHidingKeepsThem) {

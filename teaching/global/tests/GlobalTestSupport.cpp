@@ -9,25 +9,16 @@
 
 #include "core/Assembly.h"
 #include "core/Element.h"
-#include "resources/strings/QuorlStrings.h"
+#include "core/tests/OpenProblem.h"
 
 namespace globaltest {
-namespace {
-const bool kStringsInstalled = [] {
-    resources::InstallQuorlStrings();
-    return true;
-}();
-}  // namespace
-
 std::unique_ptr<FEM_Thermal> Open(const std::string& name, bool solve, bool fixture) {
     const std::string folder =
         fixture ? std::string(QUORL_EXAMPLES) + "/../teaching/common/tests/data" : std::string(QUORL_EXAMPLES);
     const std::string path = name.find('/') != std::string::npos ? name : folder + "/" + name + ".tkq";
-    auto problem = std::make_unique<FEM_Thermal>(CTaggedString(path), FORMAT_MEF, kElemTri3);
-    if (problem->nError != 0) {
-        ADD_FAILURE() << name << ": " << problem->sErrorText.Text();
+    auto problem = testprojects::OpenProblem(path);
+    if (!problem)
         return nullptr;
-    }
     if (solve) {
         CSteadySystem system;
         EXPECT_TRUE(SolveSteady(*problem, system)) << name;

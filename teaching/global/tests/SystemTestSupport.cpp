@@ -34,18 +34,5 @@ QRgb PixelAt(PaintedDialog& dialog, const QPoint& point) {
 
 QPoint Centre(const PixelRect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
-std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
-    std::vector<DrawRecord> log;
-    dialog.SetDrawRecorder(&log);
-    dialog.Invalidate();
-    dialog.repaint();
-    guitest::Settle();
-    dialog.SetDrawRecorder(nullptr);
-    std::vector<std::string> texts;
-    for (const DrawRecord& record : log)
-        if (record.kind == DrawRecord::Text)
-            texts.push_back(record.text);
-    return texts;
-}
 
 }  // namespace systemtest

@@ -12,6 +12,7 @@
 #include "shell/QuorlApp.h"
 #include "shell/TamberlexDoc.h"
 #include "teaching/common/PaintedDialog.h"
+#include "teaching/testing/TeachingTestSupport.h"
 
 namespace systemtest {
 
@@ -39,7 +40,6 @@ private:
 // The dialog's surface after a full repaint, and the colour at a pixel of it.
 QRgb PixelAt(PaintedDialog& dialog, const QPoint& point);
 QPoint Centre(const PixelRect& rect);
-// The texts drawn by a full repaint, in order.
-std::vector<std::string> PaintedTexts(PaintedDialog& dialog);
+using teachingtest::PaintedTexts;
 
 }  // namespace systemtest

@@ -423,10 +423,4 @@ TEST_F(CFluxVectorDlgTest, ClockwiseTriangleKeepsItsGaussMarkInside) {
     EXPECT_NEAR(mark.y, 1.0, 1e-12);
 }
 
-TEST_F(CFluxVectorDlgTest, FactoriesGiveQu4ForAnUnknownCode) {
-    for (TeachingFamily family : {TeachingFamily::FluxVector, TeachingFamily::StrainVector})
-        EXPECT_EQ(TeachingClassName(family, VariantForType(family, 12345)),
-                  TeachingClassName(family, ElementVariant::Tri3) + "Qu4");
-}
-
 }  // namespace

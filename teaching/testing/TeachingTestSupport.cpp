@@ -1,8 +1,10 @@
-#include "TeachingTestSupport.h"
+#include "teaching/testing/TeachingTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include "core/Element.h"
+#include "core/tests/OpenProblem.h"
+#include "platform/testing/GuiTest.h"
 #include "teaching/common/TeachingIds.h"
 
 namespace teachingtest {
@@ -18,23 +20,12 @@ constexpr platform::DialogTemplate kPanesTemplate{9200, "Paneles", 316, 100, kPa
 }  // namespace
 
 std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name, bool fixture) {
-    const std::string folder = fixture ? QUORL_TEST_DATA : QUORL_EXAMPLES;
-    auto problem =
-        std::make_unique<FEM_Thermal>(CTaggedString(folder + "/" + name + ".tkq"), FORMAT_MEF, kElemTri3);
-    if (problem->nError != 0) {
-        ADD_FAILURE() << name << ": " << problem->sErrorText.Text();
-        return nullptr;
-    }
-    return problem;
+    const std::string folder = fixture ? QUORL_TEACHING_FIXTURES : QUORL_EXAMPLES;
+    return testprojects::OpenProblem(folder + "/" + name + ".tkq");
 }
 
 PanesDialog::PanesDialog() : PaintedDialog(kPanesTemplate) {}
 
-}  // namespace teachingtest
-
-#include "platform/testing/GuiTest.h"
-
-namespace teachingtest {
 
 std::vector<DrawRecord> PaintedRecords(PaintedDialog& dialog) {
     std::vector<DrawRecord> log;

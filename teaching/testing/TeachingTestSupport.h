@@ -1,6 +1,8 @@
 #pragma once
-// What the teaching tests share: opening a bundled example or a fixture of this folder as the
-// program does, and a small dialog with the two element panes of the teaching dialogs.
+// What the teaching tests share (the library teaching_test_support, linked by every teaching test
+// executable): opening a bundled example or a fixture of teaching/common/tests/data as the program
+// does, a small dialog with the two element panes of the teaching dialogs, and what a painted dialog
+// draws at its next paint.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,8 @@
 
 namespace teachingtest {
 
-// The problem of examples/<name>.tkq, or of tests/data/<name>.tkq with fixture set; null when the
-// file was refused (the test then fails with the reader's text).
+// The problem of examples/<name>.tkq, or of teaching/common/tests/data/<name>.tkq with fixture set;
+// null when the file was refused (the test then fails with the reader's text).
 std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name, bool fixture = false);
 
 // A dialog with the global pane (479) and the local pane (481) as hidden frames of the size the
@@ -21,10 +23,6 @@ class PanesDialog : public PaintedDialog {
 public:
     PanesDialog();
 };
-
-}  // namespace teachingtest
-
-namespace teachingtest {
 
 // The drawing calls of the dialog's surface at its next paint, and the texts among them, in order.
 std::vector<DrawRecord> PaintedRecords(PaintedDialog& dialog);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "postprocessor/ui/ScreenWidget.h"
+#include "postprocessor/menus/ScreenWidget.h"
 
 class ScreenBox : public ScreenWidget {
 public:

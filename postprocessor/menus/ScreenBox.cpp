@@ -1,4 +1,4 @@
-#include "postprocessor/ui/ScreenBox.h"
+#include "postprocessor/menus/ScreenBox.h"
 
 #include "vogl/Vogl.h"
 

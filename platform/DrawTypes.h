@@ -4,7 +4,7 @@
 //
 // COLORREF keeps the Windows layout that the settings store as a DWORD: red in the low byte, green in
 // the second, blue in the third; the high byte is 0 for an RGB colour.
-// PixelRect is a rectangle of client pixels as the original's RECT: right and bottom are exclusive,
+// PixelRect is a rectangle of client pixels as a Windows RECT: right and bottom are exclusive,
 // so Width() = right - left and a rectangle with left == right is empty.
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "postprocessor/ui/ScreenWidget.h"
+#include "postprocessor/menus/ScreenWidget.h"
 
 #include <algorithm>
 #include <limits>

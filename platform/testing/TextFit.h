@@ -1,0 +1,19 @@
+#pragma once
+// What a rendered window must show: every text of its labels, buttons and boxes inside the control
+// that holds it, and text pixels darker than the background where a text is drawn (fonts differ from
+// machine to machine, so no exact colour is asked).
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace guitest {
+
+// The visible texts of window's labels, push buttons, check boxes and radio buttons that are wider
+// or taller than their control, as "text (needs w x h in w x h)"; empty when every text fits.
+std::vector<std::string> TextsThatDoNotFit(QWidget& window);
+// The number of pixels inside area that are clearly darker than the lightest pixel there.
+int DarkPixels(const QImage& image, const QRect& area);
+
+}  // namespace guitest
