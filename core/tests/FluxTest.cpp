@@ -338,7 +338,7 @@ TEST_F(FluxTest, PointFluxesBelongToTheLowestElementHoldingTheirNode) {
     const std::string noLoads = "    0    0    0\nPRUEfv";
     ASSERT_NE(text.find(noLoads), std::string::npos);
     text.replace(text.find(noLoads), noLoads.size(), "    1    0    0\n    2 4.0\n    7 0.0\n    8 7.0\nPRUEfv");
-    auto problem = Open(folder.Write("puntuales.tkq", text));
+    auto problem = ReadProblem(folder.Write("puntuales.tkq", text));
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     ASSERT_EQ(problem->nPointFluxes, 3);
 

@@ -352,7 +352,7 @@ TEST_F(PostProcessTest, TransientRunOnItsOwnThreadWritesTheSameFilesWhileTheWind
     const std::vector<std::string> extensions = {".out", ".dat", ".res"};
     std::vector<std::string> reference;
     for (const std::string& extension : extensions) {
-        reference.push_back(ReadAll(base + extension));
+        reference.push_back(ReadFile(base + extension));
         ASSERT_FALSE(reference.back().empty()) << extension;
         fs::remove(base + extension);
     }
@@ -399,7 +399,7 @@ TEST_F(PostProcessTest, TransientRunOnItsOwnThreadWritesTheSameFilesWhileTheWind
     EXPECT_EQ(TransientStepCount(), 20);
     EXPECT_EQ(CTransientProgressDlg::GetActiveProgress(), nullptr);
     for (size_t k = 0; k < extensions.size(); ++k)
-        EXPECT_TRUE(ReadAll(base + extensions[k]) == reference[k]) << extensions[k] << " differs";
+        EXPECT_TRUE(ReadFile(base + extensions[k]) == reference[k]) << extensions[k] << " differs";
 }
 
 // --- Starting the postprocessor ------------------------------------------------------------------

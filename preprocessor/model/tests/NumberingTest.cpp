@@ -69,7 +69,7 @@ TEST_P(Renumbering, CancelWritesNothingAndNoKeepsThePreviousFile) {
     // A side numbered 0 is written all the same (sides are written in list order); a node or element
     // number that leaves a gap stops the writer.
     if (!saved) {
-        EXPECT_EQ(boxes.texts().back(), folder / "r.tkq" + ":\n\nImposible guardar documento.");
+        EXPECT_EQ(boxes.texts().back(), (folder / "r.tkq").string() + ":\n\nImposible guardar documento.");
         EXPECT_EQ(ReadFile(folder / "r.tkq"), "before\n");
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"r.tkq"});
     }

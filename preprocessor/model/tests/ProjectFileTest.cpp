@@ -232,7 +232,7 @@ TEST(ProjectFile, EmptyTransientDocumentIsRefusedAndTheFileKept) {
     ASSERT_EQ(boxes.asked().size(), 2u);
     EXPECT_EQ(boxes.asked()[0].text, platform::LoadString(72));
     EXPECT_EQ(boxes.asked()[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    EXPECT_EQ(boxes.asked()[1].text, folder / "old.tkq" + ":\n\nImposible guardar documento.");
+    EXPECT_EQ(boxes.asked()[1].text, (folder / "old.tkq").string() + ":\n\nImposible guardar documento.");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(ReadFile(folder / "old.tkq"), "previous bytes\n");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.tkq"});  // no temporary file left
@@ -244,7 +244,7 @@ TEST(ProjectFile, AFailedWriteLeavesNoFile) {
     COndriselDoc doc;
     EXPECT_FALSE(doc.OnSaveDocument(folder / "missing-folder/x.tkq"));
     // The file's name and the system's reason.
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{folder / "missing-folder/x.tkq" +
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{(folder / "missing-folder/x.tkq").string() +
                                                       ":\n\nImposible guardar documento.\n" + std::strerror(ENOENT)});
     EXPECT_TRUE(folder.Names().empty());
 }
@@ -344,7 +344,7 @@ TEST(ProjectFile, FirstLineOfZeroOrNoNumberIsNotAProjectFile) {
     EXPECT_TRUE(doc.IsProjectFile(folder / "crlf.tkq"));
     platform::ScriptedMessageBox boxes;
     EXPECT_FALSE(doc.ReadFile(folder / "zero.tkq"));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{folder / "zero.tkq" + ":\n\nFormato de archivo no esperado."});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{(folder / "zero.tkq").string() + ":\n\nFormato de archivo no esperado."});
 }
 
 TEST(ProjectFile, EmptyTitleReadsEmptyAndIsWrittenAsTheDefault) {

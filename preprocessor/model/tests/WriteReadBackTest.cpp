@@ -66,26 +66,26 @@ class WriteReadBack : public ::testing::TestWithParam<Place> {};
 TEST_P(WriteReadBack, EverySaveReadsBackOrIsRefusedKeepingTheFile) {
     const Place& place = GetParam();
     TempFolder folder;
-    const std::string path = folder / "extremo.tkq";
+    const std::string path = (folder / "extremo.tkq").string();
     for (const double value : kValues) {
         SCOPED_TRACE(value);
         platform::ScriptedMessageBox boxes;
         COndriselDoc doc;
         BuildDocument(doc, place.transient);
         ASSERT_TRUE(doc.WriteText(path));
-        const std::string before = ReadBytes(path);
+        const std::string before = ReadFile(path);
         place.set(doc, value);
         const bool readable = std::isfinite(value) && std::fabs(value) <= 1e100;
         if (!doc.OnSaveDocument(path)) {
             EXPECT_FALSE(readable) << "a value the readers take was refused";
-            EXPECT_EQ(ReadBytes(path), before);
+            EXPECT_EQ(ReadFile(path), before);
             EXPECT_EQ(boxes.texts(), std::vector<std::string>{path + ":\n\nImposible guardar documento.\n" +
                                                               platform::LoadString(76)});
             continue;
         }
-        EXPECT_TRUE(readable) << "written as:\n" << ReadBytes(path);
+        EXPECT_TRUE(readable) << "written as:\n" << ReadFile(path);
         COndriselDoc back;
-        ASSERT_TRUE(back.ReadFile(path)) << ReadBytes(path);
+        ASSERT_TRUE(back.ReadFile(path)) << ReadFile(path);
         EXPECT_TRUE(boxes.texts().empty());
         // Five significant digits, or five decimals for the fixed fields.
         EXPECT_NEAR(place.get(back), value, 1e-4 * std::fabs(value) + 1e-5);
@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(WriteReadBack, WriteReadBack, ::testing::ValuesIn(kPlac
 // previous file and says which file and why.
 TEST(SaveFailure, AFullDiskNamesTheFileAndTheSystemsReason) {
     TempFolder folder;
-    const std::string path = folder / "placa.tkq";
-    WriteBytes(path, "    1\nanterior\n");
+    const std::string path = (folder / "placa.tkq").string();
+    WriteFile(path, "    1\nanterior\n");
     const int result = writefaults::RunWithFault(
         writefaults::Fault::DiskFull,
         [&] {
@@ -115,7 +115,7 @@ TEST(SaveFailure, AFullDiskNamesTheFileAndTheSystemsReason) {
         },
         64);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadBytes(path), "    1\nanterior\n");
+    EXPECT_EQ(ReadFile(path), "    1\nanterior\n");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"placa.tkq"});
 }
 
