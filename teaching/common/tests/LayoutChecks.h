@@ -30,8 +30,11 @@
 
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/TemplateDialog.h"
+#include "platform/testing/GuiTest.h"
 #include "shell/ImageButton.h"
 #include "teaching/common/ElementSketch.h"
+#include "teaching/common/PaintedDialog.h"
+#include "teaching/common/TeachingIds.h"
 
 namespace teachingtest {
 
@@ -279,6 +282,37 @@ inline std::vector<std::string> ColouredDisabledButtons(QWidget& dialog, const s
             faults.push_back(layout::Describe(name, *button, button->text()) + ": disabled with " +
                              std::to_string(coloured) + " coloured pixels");
     }
+    return faults;
+}
+
+// The drawing calls of the dialog's next paint.
+inline std::vector<DrawRecord> RecordPaint(PaintedDialog& dialog) {
+    std::vector<DrawRecord> log;
+    dialog.SetDrawRecorder(&log);
+    dialog.Invalidate();
+    dialog.repaint();
+    guitest::Settle();
+    dialog.SetDrawRecorder(nullptr);
+    return log;
+}
+
+// A dialog that draws the element has the local pane with its read-out beneath.
+inline bool DrawsReferencePane(const PaintedDialog& dialog) {
+    return dialog.GetDlgItem(teaching::kIdLocalPane) && dialog.GetDlgItem(teaching::kIdLocalReadout);
+}
+
+inline std::vector<std::string> ReferencePaneFaults(PaintedDialog& dialog, const std::string& name) {
+    return MisplacedReferenceAxes(RecordPaint(dialog), dialog.DlgItemRect(teaching::kIdLocalPane), name);
+}
+
+// Texts, overlaps and disabled buttons of a window as it is shown now.
+inline std::vector<std::string> LayoutFaults(QWidget& window, const std::string& name,
+                                             const std::vector<PaintedArea>& painted = {}) {
+    std::vector<std::string> faults = TextsThatDoNotFit(window, name);
+    const std::vector<std::string> overlaps = OverlapsAndOverruns(window, name, painted);
+    const std::vector<std::string> coloured = ColouredDisabledButtons(window, name);
+    faults.insert(faults.end(), overlaps.begin(), overlaps.end());
+    faults.insert(faults.end(), coloured.begin(), coloured.end());
     return faults;
 }
 

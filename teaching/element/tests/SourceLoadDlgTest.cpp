@@ -30,6 +30,7 @@
 #include "teaching/common/TeachingIds.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/SourceLoadDlg.h"
+#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -348,9 +349,12 @@ TEST_P(CSourceLoadDlgRenderTest, IsDrawnWithANodeSelected) {
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(dlg->size(), QSize(555, 362));
         dlg->SelectNode(2);
-        if (dlg->Row() && dlg->Row()->nType == kElemQu9)
+        if (dlg->Row() && dlg->Row()->nType == kElemQu9) {
             EXPECT_EQ(dlg->Sketch().localPane.background, teaching::kBmpQuadBackground);
+        }
         guitest::SavePng(guitest::Render(*dlg), QString::fromStdString(dlg->ClassName()));
+        EXPECT_EQ(teachingtest::LayoutFaults(*dlg, dlg->ClassName()), std::vector<std::string>{});
+        EXPECT_EQ(teachingtest::ReferencePaneFaults(*dlg, dlg->ClassName()), std::vector<std::string>{});
         dlg->EndDialog(IDCANCEL);
     });
     dlg->DoModal();
