@@ -349,6 +349,9 @@ TEST_P(CSourceLoadDlgRenderTest, IsDrawnWithANodeSelected) {
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(dlg->size(), QSize(555, 362));
         dlg->SelectNode(2);
+        // The second W: a blank area for triangles, a button for quadrilaterals.
+        const bool triangle = dlg->Row() && dlg->Row()->mapTriangles.size() == 1;
+        EXPECT_EQ(dlg->GetDlgItem(CSourceLoadDlg::kIdW2)->isVisibleTo(dlg.get()), !triangle);
         if (dlg->Row() && dlg->Row()->nType == kElemQu9) {
             EXPECT_EQ(dlg->Sketch().localPane.background, teaching::kBmpQuadBackground);
         }
