@@ -22,9 +22,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
-#include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,7 +208,10 @@ inline std::vector<std::string> MisplacedReferenceAxes(const std::vector<DrawRec
         if (r.kind == DrawRecord::Ellipse && k + 1 < log.size() && log[k + 1].kind == DrawRecord::Text) {
             const QPoint centre((r.rect.left + r.rect.right) / 2, (r.rect.top + r.rect.bottom) / 2);
             const std::string& label = log[k + 1].text;
-            if (pane.contains(centre) && !label.empty() && std::all_of(label.begin(), label.end(), ::isdigit))
+            const bool number = !label.empty() && std::all_of(label.begin(), label.end(), [](unsigned char ch) {
+                return std::isdigit(ch) != 0;
+            });
+            if (pane.contains(centre) && number)
                 nodes[std::stoi(label)] = centre;
         }
         const COLORREF c = r.pen.color;

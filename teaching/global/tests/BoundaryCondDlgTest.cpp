@@ -327,8 +327,9 @@ TEST_P(CBoundaryCondDlgZeroDiagonalTest, AnEquationWithAZeroDiagonalIsEliminated
         EXPECT_TRUE(d.AllEliminated());
         EXPECT_FALSE(d.CanEliminate(1));
         EXPECT_TRUE(Ok(d));
-        if (GetParam() == 0)
+        if (GetParam() == 0) {
             EXPECT_TRUE(Ok(d));  // the check mark's press accepts
+        }
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(Doc().mBoundaryState(1, 1), 1);
