@@ -124,8 +124,10 @@ QImage MapToButtonColors(const QImage& image, const ButtonColors& colors) {
 }
 
 QImage DisabledCopy(const QImage& image, const QColor& shadow, const QColor& face) {
-    const std::pair<QRgb, QRgb> map[] = {{kPictureBlack, shadow.rgb()}, {kPictureLightGrey, face.rgb()}};
-    QImage out = MapColors(image, map);
+    if (image.isNull())
+        return image;
+    QImage out =
+        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     // A coloured pixel (the blue arrows, a green check mark) would keep the button looking usable:
     // it becomes a grey between the shadow and the face by its own lightness, as disabled icons do.
     const auto mix = [](int from, int to, int weight) { return from + (to - from) * weight / 255; };
@@ -133,11 +135,17 @@ QImage DisabledCopy(const QImage& image, const QColor& shadow, const QColor& fac
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QRgb pixel = line[x];
-            if (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel))
+            if (qAlpha(pixel) != 255)
                 continue;
-            const int grey = qGray(pixel);
-            line[x] = qRgba(mix(shadow.red(), face.red(), grey), mix(shadow.green(), face.green(), grey),
-                            mix(shadow.blue(), face.blue(), grey), qAlpha(pixel));
+            if (pixel == kPictureBlack) {
+                line[x] = shadow.rgb();
+            } else if (pixel == kPictureLightGrey) {
+                line[x] = face.rgb();
+            } else if (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel)) {
+                const int grey = qGray(pixel);
+                line[x] = qRgb(mix(shadow.red(), face.red(), grey), mix(shadow.green(), face.green(), grey),
+                               mix(shadow.blue(), face.blue(), grey));
+            }
         }
     }
     return out;

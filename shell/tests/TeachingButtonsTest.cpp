@@ -77,8 +77,8 @@ TEST_F(TeachingButtonsTest, AttachedButtonsDrawThroughTheDialogAndAnswerByTheirI
     EXPECT_GT(dlg.captionsSet, 0);
     guitest::SavePng(disabled, QStringLiteral("teaching-buttons-disabled"));
     guitest::SavePng(enabled, QStringLiteral("teaching-buttons"));
-    // The check mark of "Bi" is green while enabled; its disabled copy keeps the green (only black and
-    // light grey are mapped) but draws the outline in the shadow colour instead of the text colour.
+    // The check mark of "Bi" is green while enabled; its disabled copy is grey (no green left) and
+    // draws the outline in the shadow colour instead of the text colour.
     const QRect bi = dlg.DlgItemRect(307);
     auto count = [&](const QImage& image, const QColor& colour) {
         int n = 0;
@@ -88,7 +88,7 @@ TEST_F(TeachingButtonsTest, AttachedButtonsDrawThroughTheDialogAndAnswerByTheirI
     };
     const auto& colors = dlg.btnBi.Colors();
     EXPECT_GT(count(enabled, QColor(0, 160, 0)), 0);
-    EXPECT_GT(count(disabled, QColor(0, 160, 0)), 0);
+    EXPECT_EQ(count(disabled, QColor(0, 160, 0)), 0);
     EXPECT_GT(count(disabled, colors.shadow), count(enabled, colors.shadow));
 }
 

@@ -125,7 +125,6 @@ bool CSourceLoadDlg::OnInitDialog() {
         vpShape.m_bCentreBitmap = false;
         vpShape.SetViewDirection(1.7, -1.0, 1.0);
         vpShape.m_vLight = CPoint4(1.0, 0.3, 0.7);
-        vpShape.m_nMargin = 5;
         // The box of the rotated base and top points of the reference nodes and of the axes' ends, so
         // that the axes stay inside the pane and the apex clears its top.
         CPoint4 low(1e30, 1e30, 0), high(-1e30, -1e30, 0);

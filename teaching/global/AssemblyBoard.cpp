@@ -161,7 +161,8 @@ QRect CAssemblyBoardDlg::PictureRect() const {
     const QRect frame = DlgItemRect(kIdPicture);
     const QSize size = platform::LoadBitmap(m_pictures.blank).size();
     // At the frame's corner, moved left where a picture wider than its frame would leave the dialog.
-    const int left = std::min(frame.left(), width() - kColumnGap - size.width());
+    const int left =
+        frame.left() + size.width() <= width() ? frame.left() : width() - kColumnGap - size.width();
     return QRect(QPoint(left, frame.top()), size);
 }
 

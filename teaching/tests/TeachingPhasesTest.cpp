@@ -662,18 +662,10 @@ protected:
         // The reference pane of every dialog that draws the element (a side-load dialog's local pane
         // shows its side instead).
         auto* dialog = dynamic_cast<PaintedDialog*>(&window);
-        if (!dialog || !dialog->GetDlgItem(teaching::kIdLocalPane) || !dialog->GetDlgItem(teaching::kIdLocalReadout) ||
-            name.rfind("CSideLoadDlg", 0) == 0)
+        if (!dialog || !teachingtest::DrawsReferencePane(*dialog) || name.rfind("CSideLoadDlg", 0) == 0)
             return;
-        std::vector<DrawRecord> log;
-        dialog->SetDrawRecorder(&log);
-        dialog->Invalidate();
-        dialog->repaint();
-        guitest::Settle();
-        dialog->SetDrawRecorder(nullptr);
         ++referencePanes;
-        add(misplacedAxes,
-            teachingtest::MisplacedReferenceAxes(log, dialog->DlgItemRect(teaching::kIdLocalPane), name));
+        add(misplacedAxes, teachingtest::ReferencePaneFaults(*dialog, name));
     }
 
     // Every fault found, listed one a line.

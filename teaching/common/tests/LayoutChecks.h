@@ -22,16 +22,19 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
-#include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/TemplateDialog.h"
+#include "platform/testing/GuiTest.h"
 #include "shell/ImageButton.h"
 #include "teaching/common/ElementSketch.h"
+#include "teaching/common/PaintedDialog.h"
+#include "teaching/common/TeachingIds.h"
 
 namespace teachingtest {
 
@@ -205,7 +208,10 @@ inline std::vector<std::string> MisplacedReferenceAxes(const std::vector<DrawRec
         if (r.kind == DrawRecord::Ellipse && k + 1 < log.size() && log[k + 1].kind == DrawRecord::Text) {
             const QPoint centre((r.rect.left + r.rect.right) / 2, (r.rect.top + r.rect.bottom) / 2);
             const std::string& label = log[k + 1].text;
-            if (pane.contains(centre) && !label.empty() && std::all_of(label.begin(), label.end(), ::isdigit))
+            const bool number = !label.empty() && std::all_of(label.begin(), label.end(), [](unsigned char ch) {
+                return std::isdigit(ch) != 0;
+            });
+            if (pane.contains(centre) && number)
                 nodes[std::stoi(label)] = centre;
         }
         const COLORREF c = r.pen.color;
@@ -279,6 +285,37 @@ inline std::vector<std::string> ColouredDisabledButtons(QWidget& dialog, const s
             faults.push_back(layout::Describe(name, *button, button->text()) + ": disabled with " +
                              std::to_string(coloured) + " coloured pixels");
     }
+    return faults;
+}
+
+// The drawing calls of the dialog's next paint.
+inline std::vector<DrawRecord> RecordPaint(PaintedDialog& dialog) {
+    std::vector<DrawRecord> log;
+    dialog.SetDrawRecorder(&log);
+    dialog.Invalidate();
+    dialog.repaint();
+    guitest::Settle();
+    dialog.SetDrawRecorder(nullptr);
+    return log;
+}
+
+// A dialog that draws the element has the local pane with its read-out beneath.
+inline bool DrawsReferencePane(const PaintedDialog& dialog) {
+    return dialog.GetDlgItem(teaching::kIdLocalPane) && dialog.GetDlgItem(teaching::kIdLocalReadout);
+}
+
+inline std::vector<std::string> ReferencePaneFaults(PaintedDialog& dialog, const std::string& name) {
+    return MisplacedReferenceAxes(RecordPaint(dialog), dialog.DlgItemRect(teaching::kIdLocalPane), name);
+}
+
+// Texts, overlaps and disabled buttons of a window as it is shown now.
+inline std::vector<std::string> LayoutFaults(QWidget& window, const std::string& name,
+                                             const std::vector<PaintedArea>& painted = {}) {
+    std::vector<std::string> faults = TextsThatDoNotFit(window, name);
+    const std::vector<std::string> overlaps = OverlapsAndOverruns(window, name, painted);
+    const std::vector<std::string> coloured = ColouredDisabledButtons(window, name);
+    faults.insert(faults.end(), overlaps.begin(), overlaps.end());
+    faults.insert(faults.end(), coloured.begin(), coloured.end());
     return faults;
 }
 

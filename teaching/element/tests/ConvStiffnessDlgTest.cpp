@@ -263,6 +263,10 @@ TEST_P(CConvStiffnessDlgVariantTest, PartialsAddUpToTheCoreMatrixAndTheDialogIsR
     EXPECT_GT(largest, 0.0);
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(static_cast<size_t>(dlg->GetCount(Dlg::kIdGaussList)), c.listEntries);
+        // The three-node triangle's list opens blank.
+        if (std::string(c.className) == "CConvStiffnessDlg") {
+            EXPECT_EQ(dlg->GetCurSel(Dlg::kIdGaussList), -1);
+        }
         const int i = dlg->SidePoints()[0].localNodes[0];
         const int j = dlg->SidePoints()[0].localNodes[1];
         Click(*dlg, dlg->CellCentre(i, j));

@@ -411,6 +411,8 @@ TEST_P(CElemStiffnessDlgVariantTest, OpensWithItsRowAndEveryNodeCircledInBothPan
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(dlg->GetCount(Dlg::kIdGaussList), c.listEntries);
         EXPECT_EQ(dlg->GetItemText(Dlg::kIdGaussList, c.listEntries - 1), c.lastEntry);
+        // The three-node triangle's list opens blank; the others show their first point.
+        EXPECT_EQ(dlg->GetCurSel(Dlg::kIdGaussList), std::string(c.className) == "CElemStiffnessDlg" ? -1 : 0);
         EXPECT_EQ(dlg->GetDlgItemText(teaching::kIdOkStep), c.closing);
         EXPECT_EQ(dlg->GetWindowText(), "Matriz de rigidez - Elemento " + std::to_string(c.element));
         // Every node (QU9's centre node too) gets a circle in the global and in the local pane.

@@ -23,6 +23,7 @@
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/LoadPictures.h"
 #include "teaching/element/PointFluxDlg.h"
+#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -304,6 +305,8 @@ TEST_P(CPointFluxDlgRenderTest, IsDrawnWithItsPanesAndFluxSymbols) {
             guitest::ClickControl(dlg, IDOK);  // the first flux node with its equation
         const QImage image = guitest::Render(dlg);
         guitest::SavePng(image, QString::fromStdString(dlg.ClassName()));
+        EXPECT_EQ(teachingtest::LayoutFaults(dlg, dlg.ClassName()), std::vector<std::string>{});
+        EXPECT_EQ(teachingtest::ReferencePaneFaults(dlg, dlg.ClassName()), std::vector<std::string>{});
         // The flux symbols are red where the dialog has a flux.
         if (dlg.HasValues()) {
             bool red = false;

@@ -27,6 +27,7 @@
 #include "teaching/common/TeachingIds.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/SideLoadDlg.h"
+#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -291,6 +292,7 @@ TEST_P(CSideLoadDlgRenderTest, IsDrawnWithItsSideArrowsAndStrip) {
             }
         EXPECT_GE(dlg->SideArrows().size(), 2u);
         guitest::SavePng(guitest::Render(*dlg), QString::fromStdString(dlg->ClassName()));
+        EXPECT_EQ(teachingtest::LayoutFaults(*dlg, dlg->ClassName()), std::vector<std::string>{});
         dlg->EndDialog(IDCANCEL);
     });
     dlg->DoModal();

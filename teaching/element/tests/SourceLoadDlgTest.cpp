@@ -30,6 +30,7 @@
 #include "teaching/common/TeachingIds.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/SourceLoadDlg.h"
+#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -331,10 +332,15 @@ TEST_P(CSourceLoadDlgRenderTest, IsDrawnWithANodeSelected) {
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(dlg->size(), QSize(555, 362));
         dlg->SelectNode(2);
+        // The second W: a blank area for triangles, a button for quadrilaterals.
+        const bool triangle = dlg->Row() && dlg->Row()->mapTriangles.size() == 1;
+        EXPECT_EQ(dlg->GetDlgItem(CSourceLoadDlg::kIdW2)->isVisibleTo(dlg.get()), !triangle);
         if (dlg->Row() && dlg->Row()->nType == kElemQu9) {
             EXPECT_EQ(dlg->Sketch().localPane.background, teaching::kBmpQuadBackground);
         }
         guitest::SavePng(guitest::Render(*dlg), QString::fromStdString(dlg->ClassName()));
+        EXPECT_EQ(teachingtest::LayoutFaults(*dlg, dlg->ClassName()), std::vector<std::string>{});
+        EXPECT_EQ(teachingtest::ReferencePaneFaults(*dlg, dlg->ClassName()), std::vector<std::string>{});
         dlg->EndDialog(IDCANCEL);
     });
     dlg->DoModal();

@@ -28,6 +28,7 @@
 #include "teaching/global/ElemNodeInfoDlg.h"
 #include "teaching/global/GlobalDialogs.h"
 #include "GlobalTestSupport.h"
+#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -487,6 +488,13 @@ TEST_P(AssemblyVariantTest, RendersEachClass) {
         const QImage image = guitest::Render(*board);
         EXPECT_EQ(image.size(), size);
         guitest::SavePng(image, QString::fromStdString(board->ClassName()));
+        const int n = board->Tiles(), N = board->Equations();
+        const bool column = family == TeachingFamily::AssemblyVector;
+        EXPECT_EQ(teachingtest::LayoutFaults(
+                      *board, board->ClassName(),
+                      {{"board", board->CellRect(1, 1).united(board->CellRect(N, column ? 1 : N))},
+                       {"local picture", board->TileRect(1, 1).united(board->TileRect(n, column ? 1 : n))}}),
+                  std::vector<std::string>{});
         board->hide();
         if (family != TeachingFamily::AssemblyMatrix)
             continue;
@@ -495,6 +503,8 @@ TEST_P(AssemblyVariantTest, RendersEachClass) {
         guitest::Settle();
         const QImage infoImage = guitest::Render(*info);
         EXPECT_EQ(infoImage.size(), QSize(380, 203));
+        EXPECT_EQ(teachingtest::LayoutFaults(*info, "CElemNodeInfoDlg"), std::vector<std::string>{});
+        EXPECT_EQ(teachingtest::ReferencePaneFaults(*info, "CElemNodeInfoDlg"), std::vector<std::string>{});
         guitest::SavePng(infoImage, QString("CElemNodeInfoDlg") + c.suffix);
         info->hide();
     }

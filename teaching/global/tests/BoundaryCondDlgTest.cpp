@@ -22,6 +22,7 @@
 #include "teaching/global/BoundaryCondDlg.h"
 #include "teaching/global/GlobalDialogs.h"
 #include "teaching/global/NodeInfoDlg.h"
+#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -479,6 +480,8 @@ TEST_F(CBoundaryCondDlgTest, RenderedInBothModes) {
             const QImage image = guitest::Render(d);
             EXPECT_EQ(image.size(), QSize(509, 354));
             guitest::SavePng(image, mode == 0 ? "CBoundaryCondDlg" : "CBoundaryCondDlg-exercise");
+            // Example mode disables two arrows of the pad: they must not look usable.
+            EXPECT_EQ(teachingtest::LayoutFaults(d, "CBoundaryCondDlg"), std::vector<std::string>{}) << mode;
         });
     }
 }

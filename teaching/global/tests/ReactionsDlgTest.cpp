@@ -22,6 +22,7 @@
 #include "teaching/global/GlobalDialogs.h"
 #include "teaching/global/NodeInfoDlg.h"
 #include "teaching/global/ReactionsDlg.h"
+#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -301,6 +302,11 @@ TEST_F(CReactionsDlgTest, RenderedInExampleMode) {
         const QImage shot = guitest::Render(d);
         EXPECT_EQ(shot.size(), QSize(509, 354));
         guitest::SavePng(shot, "CReactionsDlg");
+        EXPECT_EQ(teachingtest::LayoutFaults(d, "CReactionsDlg"), std::vector<std::string>{});
+        // "Fórmula" ticked disables the arrows: they turn grey.
+        EXPECT_TRUE(guitest::ClickControl(d, D::kIdFormula));
+        guitest::Render(d);
+        EXPECT_EQ(teachingtest::LayoutFaults(d, "CReactionsDlg-formula"), std::vector<std::string>{});
         d.EndDialog(IDCANCEL);
     });
 }
