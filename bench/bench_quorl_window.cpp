@@ -107,13 +107,15 @@ bool CoreOpen(const std::string& path, const std::string& exportTo = {}) {
 }
 
 // Quorl as the program runs it, made once: the frame at its default size, no splash, the session
-// taken as started (no welcome dialog).
+// taken as started (no welcome dialog), in exercise mode (the guided mode asks before it closes an
+// example).
 CQuorlApp& Quorl() {
     static CQuorlApp* app = [] {
         auto* quorl = new CQuorlApp;
         quorl->Config.ConfigReady = 1;
         CSplashWnd::EnableSplash(false);
         quorl->InitInstance(QStringList());
+        quorl->Config.Resolucio = 1;
         return quorl;
     }();
     return *app;
