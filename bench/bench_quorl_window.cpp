@@ -168,6 +168,7 @@ void CoreOpenAndExport(benchmark::State& state) {
 
 // Args: grid size, loads (0 none, 1 point fluxes, side loads and generation).
 BENCHMARK(CoreOpenAndSolve)->Args({100, 0})->Args({316, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(CoreOpenAndSolve)->Args({316, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(CoreOpenAndSolve)->Args({800, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(QuorlOpenAndPaint)->Args({100, 0})->Args({316, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(QuorlOpenAndPaint)->Args({800, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
