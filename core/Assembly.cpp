@@ -273,7 +273,17 @@ bool SolveSteady(FEM_Base& problem, CSteadySystem& system, const SteadyProgress&
         problem.ElementLoadVector(e);
         problem.assemblyForces(e);
     }
-    for (int node = 1; node <= problem.nNodes; ++node) problem.AssemblePointFluxes(node);
+    // Only the nodes that carry a point flux have anything to add, in ascending order as before:
+    // asking every node would scan the fluxes once per node of the mesh.
+    std::vector<bool> fluxNode(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1, false);
+    for (int p = 1; p <= problem.nPointFluxes && p <= problem.vPointFluxNodes.Count(); ++p) {
+        const int node = problem.vPointFluxNodes(p);
+        if (node >= 1 && node <= problem.nNodes)
+            fluxNode[static_cast<size_t>(node)] = true;
+    }
+    for (int node = 1; node <= problem.nNodes; ++node)
+        if (fluxNode[static_cast<size_t>(node)])
+            problem.AssemblePointFluxes(node);
 
     Report(progress, 75);
     system.K = problem.GetStiffnessMatrix();

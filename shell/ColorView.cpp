@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QLineF>
 #include <QPolygonF>
 #include <QScreen>
 #include <algorithm>
@@ -349,9 +349,9 @@ bool CColorView::ShowsElementDetails() const {
 }
 
 void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) {
-    // Every element outline goes into one path, filled and outlined by one painter call into an
-    // image of the client area, which is then laid over the picture: at a few pixels per element the
-    // per-element pen and brush set-up cost more than the pixels themselves.
+    // The elements are drawn straight with a painter into an image of the client area, the sides all
+    // in one call, and the image is laid over the picture: at a few pixels per element the pen and
+    // brush set-up of a drawing call per element cost more than the pixels themselves.
     const PixelRect client = m_pSurface->GetClientRect();
     if (client.Width() < 1 || client.Height() < 1)
         return;
@@ -367,36 +367,48 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
     std::vector<QPoint> nodePixels(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1);
     for (int node = 1; node <= problem.nNodes && node <= m_mCoords.Rows(); ++node)
         nodePixels[static_cast<size_t>(node)] = NodePixel(node);
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    QPolygonF polygon;
-    for (const FEM_Element* element : problem.aElements) {
-        if (!element || element->IsSideElement())
-            continue;
-        polygon.clear();
-        for (const int local : element->OutlineNodes()) {
-            const int node = element->Node(local);
-            if (node >= 1 && node < static_cast<int>(nodePixels.size()))
-                polygon << QPointF(nodePixels[static_cast<size_t>(node)]);
-        }
-        if (polygon.size() >= 2) {
-            path.addPolygon(polygon);
-            path.closeSubpath();
-        }
-    }
-
+    // The fills element by element (a triangle or a quadrilateral through the fast convex fill), then
+    // every side as one batch of lines.
+    std::vector<QLineF> sides;
+    sides.reserve(static_cast<size_t>(std::max(problem.nElements, 0)) * 4);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.scale(double(width) / client.Width(), double(height) / client.Height());
-        // One device pixel wide at any scale, as the element pen of width 0 draws.
-        QPen pen(ToQColor(m_penElem.color), 0);
-        pen.setCosmetic(true);
-        painter.setPen(m_penElem.style == PS_NULL ? QPen(Qt::NoPen) : pen);
-        painter.setBrush(m_brElem.kind == BS_NULL ? QBrush(Qt::NoBrush) : QBrush(ToQColor(m_brElem.color)));
-        painter.drawPath(path);
+        painter.setPen(Qt::NoPen);
+        const bool fill = m_brElem.kind != BS_NULL;
+        if (fill)
+            painter.setBrush(QBrush(ToQColor(m_brElem.color)));
+        QPolygonF polygon;
+        for (const FEM_Element* element : problem.aElements) {
+            if (!element || element->IsSideElement())
+                continue;
+            polygon.clear();
+            for (const int local : element->OutlineNodes()) {
+                const int node = element->Node(local);
+                if (node >= 1 && node < static_cast<int>(nodePixels.size()))
+                    polygon << QPointF(nodePixels[static_cast<size_t>(node)]);
+            }
+            if (polygon.size() < 2)
+                continue;
+            if (fill && polygon.size() >= 3) {
+                if (polygon.size() <= 4)
+                    painter.drawConvexPolygon(polygon);
+                else
+                    painter.drawPolygon(polygon, Qt::WindingFill);
+            }
+            for (qsizetype k = 0; k < polygon.size(); ++k)
+                sides.emplace_back(polygon[k], polygon[(k + 1) % polygon.size()]);
+        }
+        if (m_penElem.style != PS_NULL) {
+            // One device pixel wide at any scale, as the element pen of width 0 draws.
+            QPen pen(ToQColor(m_penElem.color), 0);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.drawLines(sides.data(), static_cast<int>(sides.size()));
+        }
     }
     dc.StretchBlt(client.left, client.top, client.Width(), client.Height(), image, 0, 0, width, height, SRCCOPY);
 }

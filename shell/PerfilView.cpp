@@ -30,6 +30,16 @@ constexpr unsigned kTitleVector = 92;
 bool MatrixMarkFilled(int mark) { return mark == 2 || mark == 3; }
 bool VectorMarkFilled(int mark) { return mark == 2; }
 
+bool SameMarks(const CStateTable& a, const CStateTable& b) { return a == b; }
+bool SameMarks(const CIntVectorHandle& a, const CIntVectorHandle& b) {
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 1; i <= a.Count(); ++i)
+        if (a(i) != b(i))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 CPerfilView::CPerfilView(QWidget* parent) : platform::TemplateDialog(kTemplate, parent) {
@@ -37,7 +47,7 @@ CPerfilView::CPerfilView(QWidget* parent) : platform::TemplateDialog(kTemplate, 
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_surface = std::make_unique<CWindowSurface>(this, FromQColor(palette().color(QPalette::Window)));
-    m_surface->SetPaintHandler([this](CDrawContext& dc) { OnDraw(dc); });
+    m_surface->SetPaintHandler([this](CDrawContext& dc) { PaintProfile(dc); });
     Create();
 }
 
@@ -59,6 +69,8 @@ void CPerfilView::OnInitialUpdate() {
     }
     // Shown again for a steady problem that follows a transient one.
     ShowDlgItem(kTitleId, m_bTransient == 0);
+    // Another problem (perhaps at the same address) is drawn afresh.
+    m_bPictureCurrent = false;
     OnUpdate();
 }
 
@@ -71,25 +83,42 @@ void CPerfilView::OnUpdate() {
         SetDlgItemText(kTitleId,
                        platform::LoadString(mode == Mode::ElementLoad ? kTitleVector : kTitleMatrix));
 
+    // The picture is drawn again only when something it shows changed: the document updates every
+    // view at each step (three times as a problem opens), most often for another view's sake.
+    bool changed = !m_bPictureCurrent;
+    auto take = [&changed](auto& copy, const auto& table) {
+        if (!SameMarks(copy, table)) {
+            copy = table;
+            changed = true;
+        }
+    };
     if (m_pDocument) {
         switch (mode) {
             case Mode::ElementStiffness:
             case Mode::ElementLoad:
-                m_MatrixMarks = m_pDocument->MatrixAssemblyStates();
-                m_VectorMarks = m_pDocument->VectorAssemblyStates();
+                take(m_MatrixMarks, m_pDocument->MatrixAssemblyStates());
+                take(m_VectorMarks, m_pDocument->VectorAssemblyStates());
                 break;
             case Mode::BoundaryCondition:
             case Mode::SolutionShown:
             case Mode::Flux:
             case Mode::Reaction:
-                m_MatrixMarks = m_pDocument->ConditionMatrixStates();
-                m_VectorMarks = m_pDocument->ConditionVectorStates();
+                take(m_MatrixMarks, m_pDocument->ConditionMatrixStates());
+                take(m_VectorMarks, m_pDocument->ConditionVectorStates());
                 break;
             case Mode::None:
                 break;
         }
     }
-    m_surface->Invalidate();
+    const CCalcFlow* flow = m_pDocument ? m_pDocument->GetFlow() : nullptr;
+    const Shown shown{m_pProblem, m_bTransient, m_n, m_m, mode == Mode::ElementLoad, flow && flow->nSolved != 0};
+    changed = changed || !(shown == m_shown);
+    m_shown = shown;
+    m_bPictureCurrent = true;
+    if (changed) {
+        m_picture = QImage();
+        m_surface->Invalidate();
+    }
 }
 
 void CPerfilView::paintEvent(QPaintEvent* event) { m_surface->OnPaint(event); }
@@ -106,9 +135,12 @@ void CPerfilView::OnDraw(CDrawContext& dc) {
     // A system without equations has no cells to divide the frame into.
     if (!m_pProblem || m_bTransient || m_n < 1)
         return;
+    DrawProfile(dc, DrawArea());
+}
+
+void CPerfilView::DrawProfile(CDrawContext& dc, const Area& a) {
     const DrawPen oldPen = dc.GetPen();
     const DrawBrush oldBrush = dc.GetBrush();
-    const Area a = DrawArea();
     const bool vector = m_pDocument && m_pDocument->GetPickMode() == CViewDocument::PickMode::ElementLoad;
     if (vector)
         DrawVectorProfile(dc, a);
@@ -116,6 +148,26 @@ void CPerfilView::OnDraw(CDrawContext& dc) {
         DrawMatrixProfile(dc, a);
     dc.SelectPen(oldPen);
     dc.SelectBrush(oldBrush);
+}
+
+void CPerfilView::PaintProfile(CDrawContext& dc) {
+    if (!m_pProblem || m_bTransient || m_n < 1)
+        return;
+    // The profile is drawn once per change of what it shows and kept: the pane is resized while the
+    // frame settles at open, and the frame's picture does not depend on the pane's size.
+    const Area a = DrawArea();
+    const QRect area(a.L, a.T, a.W + 1, a.H + 1);
+    if (area.width() < 1 || area.height() < 1)
+        return;
+    if (m_picture.isNull() || m_pictureArea != area) {
+        m_picture = QImage(area.size(), QImage::Format_RGB32);
+        m_picture.fill(ToQColor(m_surface->Background()));
+        CDrawContext picture(m_picture);
+        DrawProfile(picture, Area{0, 0, a.W, a.H, a.W, a.H});
+        ++m_nProfileDrawings;
+        m_pictureArea = area;
+    }
+    dc.BitBlt(area.left(), area.top(), area.width(), area.height(), m_picture, 0, 0, SRCCOPY);
 }
 
 void CPerfilView::DrawMatrixProfile(CDrawContext& dc, const Area& a) {

@@ -14,6 +14,8 @@
 // Geometry: with the drawing frame's rectangle L, T, R, B (W = R - L, H = B - T), cell (i, j) spans
 // x from L + (j - 1) W / n to L + j W / n and y from T + (i - 1) H / n to T + i H / n, every division
 // an integer one, so the grid lines fall on the same pixels as the cells.
+#include <QImage>
+#include <QRect>
 #include <memory>
 
 #include "core/Matrix.h"
@@ -55,6 +57,8 @@ public:
     int Dimension() const { return m_n; }
     int BandDiagonals() const { return m_m; }
     bool IsTransient() const { return m_bTransient != 0; }
+    // How many times a paint has drawn the profile (a paint after no change shows the kept one).
+    int ProfileDrawings() const { return m_nProfileDrawings; }
     // The copy of the document's marks that the view draws (taken at its last update).
     int MatrixMark(int i, int j) const { return m_MatrixMarks.Get(i, j); }
 
@@ -69,6 +73,9 @@ private:
         int L, T, R, B, W, H;
     };
     Area DrawArea() const;
+    // What a paint draws: the kept picture of the profile, drawn again only after a change.
+    void PaintProfile(CDrawContext& dc);
+    void DrawProfile(CDrawContext& dc, const Area& a);
     void DrawMatrixProfile(CDrawContext& dc, const Area& a);
     void DrawCells(CDrawContext& dc, const Area& a);
     void DrawGrid(CDrawContext& dc, const Area& a);
@@ -88,5 +95,18 @@ private:
     int m_m = 0;
     CStateTable m_MatrixMarks;
     CIntVectorHandle m_VectorMarks{1};
+    // What the picture was last drawn from, besides the mark copies.
+    struct Shown {
+        FEM_Base* problem = nullptr;
+        int transient = 0, n = 0, m = 0;
+        bool vector = false, solved = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown m_shown;
+    bool m_bPictureCurrent = false;
+    // The drawing frame's picture (its rectangle with the right and bottom outline) and where it goes.
+    QImage m_picture;
+    QRect m_pictureArea;
+    int m_nProfileDrawings = 0;
     std::unique_ptr<CWindowSurface> m_surface;
 };

@@ -39,6 +39,8 @@ public:
     // equations whose whole row and column are kept (out-of-range entries ignored).
     CStateTable(int n, int band, const std::vector<int>& fullLines = {});
 
+    bool operator==(const CStateTable&) const = default;
+
     int Rows() const { return m_n; }
     int Columns() const { return m_n; }
     int Band() const { return m_m; }

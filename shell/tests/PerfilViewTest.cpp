@@ -360,6 +360,28 @@ TEST_F(PerfilViewTest, EverySizeDrawsThePictureOfEveryCell) {
     }
 }
 
+// The profile is drawn when what it shows changes, not at every update or resize of the pane: the
+// document updates every view at each step and the frame resizes the pane as it settles.
+TEST_F(PerfilViewTest, ProfileIsDrawnOncePerChange) {
+    OpenStrip();
+    document.mode = Mode::ElementStiffness;
+    const QImage first = Draw();
+    EXPECT_EQ(view.ProfileDrawings(), 1);
+    const QImage again = Draw();
+    EXPECT_EQ(view.ProfileDrawings(), 1);
+    EXPECT_TRUE(first == again);
+    view.resize(view.width(), view.height() + 4);
+    const QImage resized = Draw();
+    EXPECT_EQ(view.ProfileDrawings(), 1);
+    EXPECT_TRUE(resized.copy(L, T, W + 1, H + 1) == first.copy(L, T, W + 1, H + 1));
+    document.matrixAssembly(2, 2) = 2;
+    EXPECT_TRUE(FilledCells(Draw()).count({2, 2}));
+    EXPECT_EQ(view.ProfileDrawings(), 2);
+    document.mode = Mode::ElementLoad;
+    Draw();
+    EXPECT_EQ(view.ProfileDrawings(), 3);
+}
+
 TEST_F(PerfilViewTest, ElementLoadModeShowsOneCentredColumn) {
     OpenStrip();
     document.vectorAssembly(2) = 2;
