@@ -6,6 +6,7 @@
 // marks where the elements are large enough) at 100 x 100 and 316 x 316. PreQuorl reads the project
 // file and paints it once into a 1000 x 800 view; the core reads the same file and solves it. Run
 // them with --benchmark_repetitions and --benchmark_enable_random_interleaving for the ratio.
+// PreQuorlZoomedPaint: one repaint of the 316 x 316 grid zoomed in on a corner, at full detail.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
+#include "core/draw/Viewport.h"
+#include "platform/qt/WindowSurface.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "resources/strings/PreQuorlStrings.h"
 
@@ -93,6 +96,31 @@ void PreQuorlOpenAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(PreQuorlOpenAndPaint)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+
+// One paint of the 316 x 316 grid, opened once, zoomed in on a corner so that its elements show their
+// numbers and marks (about 20 pixels each): what a repaint costs at the full level of detail.
+void PreQuorlZoomedPaint(benchmark::State& state) {
+    const std::string& path = GridOfSize(316);
+    CPreQuorlSettings settings;
+    COndriselDoc doc;
+    if (!doc.ReadFile(path)) {
+        state.SkipWithError("the grid did not read");
+        return;
+    }
+    COndriselView view(&settings);
+    view.resize(1000, 800);
+    view.SetDocument(&doc);
+    view.OnInitialUpdate();
+    view.Viewport().SetWorldBox(CPoint4(0.0, 0.0, 0.0), CPoint4(45.0, 36.0, 0.0));
+    view.Viewport().AttachClient(&view.Surface());
+    for (auto _ : state) {
+        const QImage image = view.RenderImage();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    if (!view.DrawsDetails())
+        state.SkipWithError("the zoomed grid was drawn without its details");
+}
+BENCHMARK(PreQuorlZoomedPaint)->Unit(benchmark::kMillisecond);
 
 void CoreOpenAndSolve(benchmark::State& state) {
     const std::string& path = GridOfSize(static_cast<int>(state.range(0)));

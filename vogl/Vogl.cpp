@@ -333,6 +333,72 @@ void DoHCharStr(const char* text) {
     }
 }
 
+// At most this many polygons go to the device in one call: it pumps messages between its calls.
+constexpr std::size_t kPolygonBatch = 4096;
+
+// The filled polygons and colour changes recorded one after the other from w on, up to the next
+// operation of another kind, handed to the device's batch entry in calls of at most kPolygonBatch
+// polygons. Returns where the run ended.
+const std::uint32_t* ReplayPolygonRun(const std::uint32_t* w, const std::uint32_t* end) {
+    // One set of buffers per call depth, kept from run to run: the device pumps messages, and a
+    // replay nested in its call (one depth further) must not take over the buffers it is reading.
+    struct Buffers {
+        std::vector<int> sizes, colours;
+        std::vector<double> xs, ys;
+    };
+    static std::deque<Buffers> depths;
+    const auto depth = static_cast<std::size_t>(std::max(kit().callDepth, 0));
+    while (depths.size() <= depth) {
+        depths.emplace_back();
+    }
+    Buffers& b = depths[depth];
+    const auto isRunOp = [](std::uint32_t word) {
+        return (word & 0xF) == OpPolygon || (word & 0xF) == OpColor;
+    };
+    while (w < end && isRunOp(*w) && HaveDevice() && kit().Dev().fillPolygons) {
+        b.sizes.clear();
+        b.colours.clear();
+        b.xs.clear();
+        b.ys.clear();
+        Kit& k = kit();
+        const double ax = k.ax, bx = k.bx, ay = k.ay, by = k.by;
+        int colour = k.attr.colour;
+        while (w < end && isRunOp(*w) && b.sizes.size() < kPolygonBatch) {
+            const std::uint32_t count = *w >> 4;
+            if ((*w & 0xF) == OpColor) {
+                colour = static_cast<int>(w[1]);
+                w += 2;
+                continue;
+            }
+            const std::uint32_t* v = w + 1;
+            w = v + 2 * static_cast<std::size_t>(count);
+            if (count == 0) {
+                continue;
+            }
+            b.sizes.push_back(static_cast<int>(count));
+            b.colours.push_back(colour);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                b.xs.push_back(ax * std::bit_cast<float>(v[2 * i]) + bx);
+                b.ys.push_back(ay * std::bit_cast<float>(v[2 * i + 1]) + by);
+            }
+        }
+        k.attr.colour = colour;
+        if (!b.sizes.empty()) {
+            k.Dev().fillPolygons(static_cast<int>(b.sizes.size()), b.sizes.data(), b.colours.data(), b.xs.data(),
+                                 b.ys.data());
+            if (HaveDevice()) {
+                kit().Current().cpVx = b.xs.back();
+                kit().Current().cpVy = b.ys.back();
+            }
+        }
+        // A colour change after the last polygon still reaches the device.
+        if (b.sizes.empty() || b.colours.back() != colour) {
+            SendColour();
+        }
+    }
+    return w;
+}
+
 void Replay(const DisplayObject& o) {
     const std::uint32_t* w = o.words.data();
     const std::uint32_t* end = w + o.words.size();
@@ -340,6 +406,11 @@ void Replay(const DisplayObject& o) {
     while (w < end) {
         const std::uint32_t op = *w & 0xF;
         const std::uint32_t count = *w >> 4;
+        if ((op == OpPolygon || op == OpColor) && kit().attr.polyMode == PYM_FILL && HaveDevice() &&
+            kit().Dev().fillPolygons) {
+            w = ReplayPolygonRun(w, end);
+            continue;
+        }
         ++w;
         switch (op) {
         case OpColor: DoColor(static_cast<int>(*w++)); break;

@@ -4,7 +4,7 @@
 // device share while the device is current.
 //
 // A device is a table of 22 entries in a fixed order: three names, then the operations in the order
-// of VoglDevice's members. The kit calls them; it never draws by itself. Results the kit relies on:
+// of VoglDevice's members (and an optional batch entry after them, fillPolygons). The kit calls them; it never draws by itself. Results the kit relies on:
 // - init: non-zero when the device is ready (zero is the kit's fatal "error while setting up device");
 // - backBuffer and swapBuffers: zero or more (a negative result is the kit's fatal "no double
 //   buffering" error);
@@ -45,6 +45,13 @@ struct VoglDevice {
     int (*string)(const char* text) = nullptr;
     int (*swapBuffers)() = nullptr;
     int (*sync)() = nullptr;
+    // Optional, after the 22 entries: count filled polygons, as the calls color(colours[k]) and fill
+    // for each k in order would fill them, the current colour left at colours[count - 1]; polygon k
+    // has sizes[k] points, the points of all of them one after the other in xs and ys. The kit hands
+    // a display object's consecutive filled polygons and their colour changes over in one call; a
+    // device without it gets a color call per change and a fill per polygon.
+    int (*fillPolygons)(int count, const int* sizes, const int* colours, const double* xs,
+                        const double* ys) = nullptr;
 };
 
 // What the kit knows of the current device. The device writes its sizes (init, or when its window

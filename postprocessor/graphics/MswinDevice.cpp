@@ -9,6 +9,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "vogl/Vogl.h"
 
@@ -266,6 +267,7 @@ const VoglDevice& MswinDevice() {
         d.string = MswinString;
         d.swapBuffers = MswinSwapBuffers;
         d.sync = MswinSync;
+        d.fillPolygons = MswinFillPolygons;
         return d;
     }();
     return device;
@@ -370,6 +372,48 @@ int MswinFill(int n, const double* xs, const double* ys) {
         QPainter& painter = Painter();
         UseBrushColour(painter);
         painter.drawPolygon(polygon, Qt::WindingFill);
+        Show({left - 1, top - 1, right + 2, bottom + 2});
+    }
+    DrawingPumpStep();
+    return 0;
+}
+
+int MswinFillPolygons(int count, const int* sizes, const int* colours, const double* xs, const double* ys) {
+    MswinState& s = state();
+    if (count > 0) {
+        MswinColor(colours[count - 1]);
+    }
+    if (!s.ready) {
+        return 1;
+    }
+    if (count > 0 && !s.buffer.isNull()) {
+        // Reused: the polygons are drawn before the pump step, so a nested drawing may take it over.
+        static std::vector<QPoint> points;
+        int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
+        QPainter& painter = Painter();
+        int colour = -1;
+        for (int k = 0; k < count; ++k) {
+            if (colours[k] != colour) {
+                colour = colours[k];
+                MswinColor(colour);
+                UseBrushColour(painter);
+            }
+            const int n = sizes[k];
+            points.resize(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const int x = ToColumn(xs[i]), y = ToRow(ys[i]);
+                points[static_cast<std::size_t>(i)] = QPoint(x, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            if (n > 0) {
+                painter.drawPolygon(points.data(), n, Qt::WindingFill);
+            }
+            xs += n;
+            ys += n;
+        }
         Show({left - 1, top - 1, right + 2, bottom + 2});
     }
     DrawingPumpStep();

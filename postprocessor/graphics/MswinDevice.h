@@ -88,6 +88,10 @@ int MswinColor(int index);
 int MswinDraw(double x, double y);
 int MswinExit();
 int MswinFill(int n, const double* xs, const double* ys);
+// The kit's batch of filled polygons, each in its colour index: each drawn as MswinColor and MswinFill
+// would draw it, the brush set once per run of one colour, one rectangle shown for all of them and
+// one pump step at the end.
+int MswinFillPolygons(int count, const int* sizes, const int* colours, const double* xs, const double* ys);
 int MswinFont(const char* name);
 int MswinFrontBuffer();
 int MswinGetKey();

@@ -193,7 +193,9 @@ void COndriselView::OnDraw(CDrawContext& dc) {
     }
     m_bDetails = ElementsShowDetails(doc);
     if (m_bDetails) {
-        for (const auto& element : doc.m_Elements) element->Draw(dc, m_Viewport, doc, *m_pSettings);
+        for (const auto& element : doc.m_Elements)
+            if (MayShow(*element))
+                element->Draw(dc, m_Viewport, doc, *m_pSettings);
     } else {
         DrawElementOutlines(dc, doc);
     }
@@ -209,8 +211,14 @@ void COndriselView::OnDraw(CDrawContext& dc) {
 
     dc.SelectPen(m_NodePen);
     dc.SelectBrush(m_NodeBrush);
-    if (m_bDetails)
-        for (const auto& node : doc.m_Nodes) node->Draw(&dc, m_Viewport, doc, *m_pSettings);
+    if (m_bDetails) {
+        // A node whose symbols and number lie wholly off the window is not laid out at all. The
+        // margin covers the widest pen and a long number, which overflows its box centred.
+        const PixelRect client = m_Viewport.m_rcClient;
+        for (const auto& node : doc.m_Nodes)
+            if (node->Draw(nullptr, m_Viewport, doc, *m_pSettings).Inflated(40, 8).Intersects(client))
+                node->Draw(&dc, m_Viewport, doc, *m_pSettings);
+    }
     // Construction shapes over the mesh, in the grid pen.
     const CPenShapeOwner shapeOwner(m_GridPen, m_pSurface->GetClientRect());
     for (const auto& shape : doc.m_AuxShapes) shape->Draw(dc, shapeOwner, m_Viewport);
@@ -264,6 +272,26 @@ bool COndriselView::ElementsShowDetails(const COndriselDoc& doc) const {
     if (count == 0 || !(worldPerPixel > 0.0) || !std::isfinite(area))
         return true;
     return !(std::sqrt(area / static_cast<double>(count)) / worldPerPixel < kDetailPixels);
+}
+
+bool COndriselView::MayShow(const CMeshElement& element) const {
+    // Curved sides may bulge beyond their nodes: those elements are always drawn.
+    if (!element.IsComplete() || (m_pSettings->On(CPreQuorlSettings::DrawCurves) && !element.Type().madeNodes.empty()))
+        return true;
+    int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
+    for (int k = 1; k <= element.BoundaryCount(); ++k) {
+        const CNode* node = element.GetNode(k);
+        if (!node)
+            return true;
+        const QPoint p = m_Viewport.WorldToClient(CPoint4(node->m_dX, node->m_dY, 0.0));
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    // The outline, and the heat mark (centre +- 12, 10) and the number, which lie inside the box of
+    // the nodes or within 13 pixels of it.
+    return PixelRect{left, top, right + 1, bottom + 1}.Inflated(13, 11).Intersects(m_Viewport.m_rcClient);
 }
 
 void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc) {

@@ -80,6 +80,9 @@ public:
     // The complete elements as fills and outlines only, batched: one painter set-up per fill colour
     // and all outlines in one call.
     void DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc);
+    // False for a complete element with straight sides whose outline, number and heat mark all lie
+    // off the window.
+    bool MayShow(const CMeshElement& element) const;
 
     // --- Commands -------------------------------------------------------------------------------
     void OnViewRuler();

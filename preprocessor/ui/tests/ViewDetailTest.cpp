@@ -189,13 +189,29 @@ TEST_F(ViewDetailGrid, SmallElementsShowOutlinesWithoutNumbersOrMarks) {
     EXPECT_GT(Count(image, kFill), 0);
 }
 
-TEST_F(ViewDetailGrid, ZoomedInTheMarksComeBack) {
-    // A box of 0.1 x 0.075 round the middle: elements of about 28 pixels.
+TEST_F(ViewDetailGrid, ZoomedInTheMarksComeBackForWhatTheWindowShows) {
+    // A box of 0.1 x 0.08 round the middle: elements of about 28 pixels.
     view->Viewport().SetWorldBox(CPoint4(0.45, 0.46, 0.0), CPoint4(0.55, 0.54, 0.0));
     view->Viewport().AttachClient(&view->Surface());
-    const QImage image = view->RenderImage();
+    QImage image(400, 300, QImage::Format_RGB32);
+    std::vector<DrawRecord> log;
+    {
+        CDrawContext dc(image);
+        dc.SetRecorder(&log);
+        view->OnEraseBkgnd(dc);
+        view->OnDraw(dc);
+    }
     guitest::SavePng(image, "prequorl-detail-grid-zoomed");
     EXPECT_TRUE(view->DrawsDetails());
+    // Nodes and elements off the window are not drawn: the window shows about 15 x 11 elements and
+    // 16 x 12 nodes, not 10,000 and 10,201.
+    const auto count = [&](DrawRecord::Kind kind) {
+        return std::count_if(log.begin(), log.end(), [&](const DrawRecord& r) { return r.kind == kind; });
+    };
+    EXPECT_GE(count(DrawRecord::Ellipse), 16 * 12);
+    EXPECT_LE(count(DrawRecord::Ellipse), 25 * 20);
+    EXPECT_GE(count(DrawRecord::Polygon), 15 * 11);
+    EXPECT_LE(count(DrawRecord::Polygon), 25 * 20);
     EXPECT_GT(Count(image, RGB(255, 0, 0)), 0);  // the heat marks
     EXPECT_GT(Count(image, kPointFlux), 0);
     EXPECT_GT(Count(image, kNodes), 0);

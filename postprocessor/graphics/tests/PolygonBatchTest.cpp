@@ -1,0 +1,150 @@
+// The screen device takes a display object's filled polygons from the kit in batches. The pictures
+// must not change: an iso-area plot of a 24 x 24 grid (its field runs from 20 to 120, so its bands
+// change colour inside elements and keep it across them) is drawn with the batch entry and again with
+// one color and fill call per polygon, and the two screens are compared pixel by pixel; the batches
+// really are fewer than the polygons. The PostScript device has no batch entry: the colour
+// PostScript of a plot of 20 colours on a 6 x 6 grid is compared byte for byte with the file kept in tests/data, written
+// before the screen device took batches (QUORL_WRITE_BATCH_POSTSCRIPT=1 writes it anew).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "PlotTestSupport.h"
+#include "platform/MessageBox.h"
+#include "platform/testing/GuiTest.h"
+#include "postprocessor/graphics/ContourPlot.h"
+#include "postprocessor/graphics/PostscriptOutput.h"
+#include "vogl/VoglDevice.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace plottest;
+
+constexpr int kResultSlot = 3;  // the display slot of the result plot
+
+// The mesh file and results file of a cells x cells grid of 4-node elements in the core's layout;
+// the temperature of point p is 20 + 100 (p - 1) / (points - 1).
+void WriteGrid(int cells, const fs::path& mesh, const fs::path& results) {
+    const int kCells = cells, n = cells + 1, points = n * n;
+    std::FILE* m = std::fopen(mesh.c_str(), "w");
+    ASSERT_NE(m, nullptr);
+    std::fprintf(m, "#\n# TK-Quorl v.1.00. Fichero de resultados.\n#\n#    Input file: grid.tkq\n"
+                    "#    17-12-2026, 7:0\n elementos    puntos     nodos\n%10d%10d%10d\n",
+                 kCells * kCells, points, 4);
+    std::fprintf(m, "     node_i        coord_x        coord_y\n");
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) std::fprintf(m, "%11d%15.3f%15.3f\n", j * n + i + 1, i * 0.1, j * 0.1);
+    std::fprintf(m, "  elem_i   node1   node2   node3  material\n");
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            const int a = j * n + i + 1;
+            std::fprintf(m, "%8d%8d%8d%8d%8d%8d\n", j * kCells + i + 1, a, a + 1, a + n + 1, a + n, 1);
+        }
+    std::fclose(m);
+    std::FILE* r = std::fopen(results.c_str(), "w");
+    ASSERT_NE(r, nullptr);
+    std::fprintf(r, "Puntos de Gauss    0    4    1    0\nTemperatura        1    1    1    1    0\n");
+    for (int p = 1; p <= points; ++p) std::fprintf(r, "%5d%16.5E\n", p, 20.0 + 100.0 * (p - 1) / (points - 1));
+    std::fprintf(r, "Flujo suavizado    1    1    2    1    0\n");
+    for (int p = 1; p <= points; ++p) std::fprintf(r, "%5d%16.5E%16.5E\n", p, 1.5, -0.25 * p);
+    std::fclose(r);
+}
+
+int batchCalls = 0;
+int batchPolygons = 0;
+
+int CountingBatch(int count, const int* sizes, const int* colours, const double* xs, const double* ys) {
+    ++batchCalls;
+    batchPolygons += count;
+    return MswinFillPolygons(count, sizes, colours, xs, ys);
+}
+
+class PolygonBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = OpenPlotScreen(640, 480, RGB(230, 240, 250), now, {}, [](const char*) { return 1; });
+        folder = fs::temp_directory_path() / ("polygon_batch_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void OpenGrid(int cells) {
+        WriteGrid(cells, folder / "grid.dat", folder / "grid.res");
+        OpenMesh(folder / "grid.dat");
+        ASSERT_EQ(IsoareaPlot(0, 0), MENU_REFRESH);
+    }
+    void TearDown() override {
+        fs::remove_all(folder);
+        FreeModelRecord();
+        ResetGraphicsForTests();
+        VoglResetForTests();
+        MswinResetForTests();
+    }
+    QImage Redraw() {
+        RedrawScene(0, theModel->displayObjects[theModel->baseDrawing]);
+        return MswinBackBufferImage().copy();
+    }
+
+    std::unique_ptr<FakeWindow> window;
+    std::int64_t now = 0;
+    fs::path folder;
+    platform::ScriptedMessageBox boxes;
+};
+
+TEST_F(PolygonBatchTest, BatchedPolygonsPaintTheSamePixels) {
+    constexpr int kCells = 24;
+    OpenGrid(kCells);
+    const int polygons = static_cast<int>(Items(kResultSlot, VoglObjectItem::Polygon).size());
+    ASSERT_GT(polygons, 2 * kCells * kCells);
+    batchCalls = batchPolygons = 0;
+    VoglCurrentDevice().dev.fillPolygons = CountingBatch;
+    const QImage batched = Redraw();
+    EXPECT_EQ(batchPolygons, polygons);
+    // One call for each 4096 polygons of the object, however often the colour changes among them.
+    EXPECT_EQ(batchCalls, (polygons + 4095) / 4096) << polygons << " polygons";
+
+    VoglCurrentDevice().dev.fillPolygons = nullptr;
+    const QImage single = Redraw();
+    guitest::SavePng(batched, "postquorl-isoarea-batched");
+    guitest::SavePng(single, "postquorl-isoarea-one-by-one");
+    ASSERT_EQ(batched.size(), single.size());
+    int differing = 0;
+    for (int y = 0; y < batched.height(); ++y)
+        for (int x = 0; x < batched.width(); ++x) differing += batched.pixel(x, y) != single.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    // The plot really is there: the lowest and the highest band's colours both show.
+    int lowest = 0, highest = 0;
+    const QRgb first = TableColour(28).rgb(), last = TableColour(28 + isoColourCount - 1).rgb();
+    for (int y = 0; y < batched.height(); ++y)
+        for (int x = 0; x < batched.width(); ++x) {
+            lowest += batched.pixel(x, y) == first ? 1 : 0;
+            highest += batched.pixel(x, y) == last ? 1 : 0;
+        }
+    EXPECT_GT(lowest, 0);
+    EXPECT_GT(highest, 0);
+}
+
+TEST_F(PolygonBatchTest, ColourPostScriptOfThePlotStaysTheSame) {
+    const int colours = isoColourCount;
+    isoColourCount = 20;  // a file of a few hundred polygons
+    OpenGrid(6);
+    isoColourCount = colours;
+    const std::string name = (folder / "isoarea").string();
+    ASSERT_EQ(PostscriptOutput(kPrinterPhaser, name), MENU_BACK);
+    std::ifstream in(name + ".cps", std::ios::binary);
+    std::ostringstream written;
+    written << in.rdbuf();
+    ASSERT_FALSE(written.str().empty());
+    const std::string kept = std::string(QUORL_TEST_DATA) + "/isoarea-grid.cps";
+    if (const char* write = std::getenv("QUORL_WRITE_BATCH_POSTSCRIPT"); write && std::string(write) == "1") {
+        std::ofstream(kept, std::ios::binary) << written.str();
+        GTEST_SKIP() << "written " << kept;
+    }
+    std::ifstream keptIn(kept, std::ios::binary);
+    std::ostringstream expected;
+    expected << keptIn.rdbuf();
+    ASSERT_FALSE(expected.str().empty()) << kept;
+    EXPECT_TRUE(written.str() == expected.str()) << "the PostScript differs from " << kept;
+}
+
+}  // namespace
