@@ -171,7 +171,7 @@ const ResultsCase kResultsCases[] = {
     {"NamesFollow",
      Block("Flujo              1    1    2    1    1\nQx\nQy", 2),
      {},
-     [](const ViewerModel& m) {
+     [](const ViewerModel&) {
          EXPECT_EQ(Labels(Set(0, 0, 0).componentMenu.get()), (std::vector<std::string>{"Qx", "Qy", "|Flujo          |", "Atrás"}));
      }},
     {"NameLineStartingWithADigit",
@@ -231,7 +231,7 @@ const ResultsCase kResultsCases[] = {
          return text;
      }(),
      {"S16             Demasiados resultados, paso 1"},
-     [](const ViewerModel& m) { EXPECT_EQ(Step(0, 0).setCount, 16); }},
+     [](const ViewerModel&) { EXPECT_EQ(Step(0, 0).setCount, 16); }},
 };
 
 class ResultsCaseTest : public ModelTest, public ::testing::WithParamInterface<ResultsCase> {};
