@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 #include <algorithm>
 
 namespace guitest {
@@ -49,6 +50,9 @@ std::vector<std::string> TextsThatDoNotFit(QWidget& window) {
         QString text = button->text();
         text.remove(QLatin1Char('&'));
         if (!button->isVisible() || text.isEmpty())
+            continue;
+        // A tool button that shows its icon only keeps its text for the tooltip.
+        if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             continue;
         const QFontMetrics metrics(button->font());
         const int needW = metrics.horizontalAdvance(text);

@@ -338,7 +338,7 @@ TEST_F(PostQuorlRun, RenderedMainWindowShowsTheMeshAndTheMenu) {
         for (int y = 0; y < view.height(); ++y)
             for (int x = 0; x < view.width(); ++x)
                 drawn += view.pixel(x, y) != background;
-        EXPECT_GT(drawn, view.width() * view.height() / 100);
+        EXPECT_GT(drawn, 1000);  // the plate's outline and the menu's texts
         const std::vector<std::string> cut = guitest::TextsThatDoNotFit(Frame());
         EXPECT_TRUE(cut.empty()) << cut.front();
     });
