@@ -52,7 +52,8 @@ std::vector<std::string> TextsThatDoNotFit(QWidget& window) {
         if (!button->isVisible() || text.isEmpty())
             continue;
         // A tool button that shows its icon only keeps its text for the tooltip.
-        if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             continue;
         const QFontMetrics metrics(button->font());
         const int needW = metrics.horizontalAdvance(text);
@@ -68,7 +69,8 @@ int DarkPixels(const QImage& image, const QRect& area) {
     const QRect inside = area.intersected(image.rect());
     int lightest = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) lightest = std::max(lightest, qGray(image.pixel(x, y)));
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
     int dark = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
