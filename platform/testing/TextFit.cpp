@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 #include <algorithm>
 
 namespace guitest {
@@ -50,6 +51,10 @@ std::vector<std::string> TextsThatDoNotFit(QWidget& window) {
         text.remove(QLatin1Char('&'));
         if (!button->isVisible() || text.isEmpty())
             continue;
+        // A tool button that shows its icon only keeps its text for the tooltip.
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            continue;
         const QFontMetrics metrics(button->font());
         const int needW = metrics.horizontalAdvance(text);
         const int needH = metrics.height();
@@ -64,7 +69,8 @@ int DarkPixels(const QImage& image, const QRect& area) {
     const QRect inside = area.intersected(image.rect());
     int lightest = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) lightest = std::max(lightest, qGray(image.pixel(x, y)));
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
     int dark = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
