@@ -29,9 +29,12 @@ enum class Field { Strip = 0, Columns = 1, Corner = 2 };
 
 inline const char* FieldName(Field field) {
     switch (field) {
-        case Field::Strip: return "strip";
-        case Field::Columns: return "columns";
-        case Field::Corner: return "corner";
+        case Field::Strip:
+            return "strip";
+        case Field::Columns:
+            return "columns";
+        case Field::Corner:
+            return "corner";
     }
     return "?";
 }

@@ -83,7 +83,9 @@ struct BandCholesky {
     Solve dpbtrs = nullptr;
 };
 
-void* OpenLocal(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND); }
+void* OpenLocal(const std::string& path) {
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+}
 
 BandCholesky Find(void* library) {
     BandCholesky found;
@@ -282,7 +284,8 @@ void BM_BiCGIterationAgainstOnePass(benchmark::State& state) {
         fullRuns += iter == kIterations + 1 ? 1 : 0;
         triadSeconds += std::chrono::duration<double>(t1 - t0).count() / kTriads;
         iterationSeconds += (std::chrono::duration<double>(t3 - t2).count() -
-                             std::chrono::duration<double>(t2 - t1).count()) / kIterations;
+                             std::chrono::duration<double>(t2 - t1).count()) /
+                            kIterations;
     }
     if (fullRuns != state.iterations()) {
         state.SkipWithError("the iteration stopped early");

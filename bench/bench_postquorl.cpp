@@ -26,14 +26,13 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
-#include "postprocessor/model/ResultsReader.h"
-#include "postprocessor/model/ViewerModel.h"
-#include "resources/strings/PostQuorlStrings.h"
-
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/model/ResultsReader.h"
+#include "postprocessor/model/ViewerModel.h"
+#include "resources/strings/PostQuorlStrings.h"
 #include "vogl/Vogl.h"
 
 namespace {
@@ -56,7 +55,8 @@ std::vector<Triangle> GridTriangles() {
     const float h = 1.0f / kCells;
     for (int j = 0; j < kCells; ++j) {
         for (int i = 0; i < kCells; ++i) {
-            const float c[4][2] = {{i * h, j * h}, {(i + 1) * h, j * h}, {(i + 1) * h, (j + 1) * h}, {i * h, (j + 1) * h}};
+            const float c[4][2] = {
+                {i * h, j * h}, {(i + 1) * h, j * h}, {(i + 1) * h, (j + 1) * h}, {i * h, (j + 1) * h}};
             const float m[2] = {(i + 0.5f) * h, (j + 0.5f) * h};
             for (int k = 0; k < 4; ++k) {
                 Triangle t{{{c[k][0], c[k][1]}, {c[(k + 1) % 4][0], c[(k + 1) % 4][1]}, {m[0], m[1]}},
@@ -133,7 +133,8 @@ void BM_QPainterFillTriangles(benchmark::State& state) {
     for (const Triangle& t : GridTriangles()) {
         Pixels px;
         for (int k = 0; k < 3; ++k) {
-            px.p[k] = QPoint(int(t.v[k][0] * double(kWidth - 1)), int((kHeight - 1) - t.v[k][1] * double(kHeight - 1)));
+            px.p[k] = QPoint(int(t.v[k][0] * double(kWidth - 1)),
+                             int((kHeight - 1) - t.v[k][1] * double(kHeight - 1)));
         }
         px.colour = LevelColour(t.colour);
         pixels.push_back(px);
@@ -172,12 +173,14 @@ const ModelFiles& GridFiles() {
         f.points = n * n;
         f.elements = kCells * kCells;
         std::FILE* mesh = std::fopen(f.mesh.c_str(), "w");
-        std::fprintf(mesh, "#\n# TK-Quorl v.1.00. Fichero de resultados.\n#\n#    Input file: grid.tkq\n"
-                           "#    17-12-2026, 7:0\n elementos    puntos     nodos\n%10d%10d%10d\n",
+        std::fprintf(mesh,
+                     "#\n# TK-Quorl v.1.00. Fichero de resultados.\n#\n#    Input file: grid.tkq\n"
+                     "#    17-12-2026, 7:0\n elementos    puntos     nodos\n%10d%10d%10d\n",
                      f.elements, f.points, 4);
         std::fprintf(mesh, "     node_i        coord_x        coord_y\n");
         for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) std::fprintf(mesh, "%11d%15.3f%15.3f\n", j * n + i + 1, i * 0.01, j * 0.01);
+            for (int i = 0; i < n; ++i)
+                std::fprintf(mesh, "%11d%15.3f%15.3f\n", j * n + i + 1, i * 0.01, j * 0.01);
         std::fprintf(mesh, "  elem_i   node1   node2   node3  material\n");
         for (int j = 0; j < kCells; ++j)
             for (int i = 0; i < kCells; ++i) {
@@ -186,7 +189,8 @@ const ModelFiles& GridFiles() {
             }
         std::fclose(mesh);
         std::FILE* results = std::fopen(f.results.c_str(), "w");
-        std::fprintf(results, "Puntos de Gauss    0    4    1    0\nTemperatura        1    1    1    1    0\n");
+        std::fprintf(results,
+                     "Puntos de Gauss    0    4    1    0\nTemperatura        1    1    1    1    0\n");
         for (int p = 1; p <= f.points; ++p) std::fprintf(results, "%5d%16.5E\n", p, 20.0 + 0.001 * p);
         std::fprintf(results, "Flujo suavizado    1    1    2    1    0\n");
         for (int p = 1; p <= f.points; ++p) std::fprintf(results, "%5d%16.5E%16.5E\n", p, 1.5, -0.25 * p);

@@ -51,4 +51,6 @@ BENCHMARK(AcceptedClickBesideGrid)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithWidgets(argc, argv, resources::InstallPreQuorlStrings); }
+int main(int argc, char** argv) {
+    return RunBenchmarksWithWidgets(argc, argv, resources::InstallPreQuorlStrings);
+}

@@ -19,12 +19,12 @@
 #include "core/Assembly.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
+#include "core/draw/Viewport.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/WindowSurface.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
-#include "core/draw/Viewport.h"
-#include "platform/qt/WindowSurface.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "resources/strings/PreQuorlStrings.h"
 
@@ -34,7 +34,8 @@ namespace {
 struct GridFile {
     std::string path;
     GridFile() {
-        path = (std::filesystem::temp_directory_path() / ("prequorl-grid-" + std::to_string(::getpid()) + ".tkq"))
+        path = (std::filesystem::temp_directory_path() /
+                ("prequorl-grid-" + std::to_string(::getpid()) + ".tkq"))
                    .string();
         COndriselDoc doc;
         if (modeltest::BuildHundredGrid(doc, true))
@@ -138,4 +139,6 @@ BENCHMARK(CoreOpenAndSolve)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithWidgets(argc, argv, resources::InstallPreQuorlStrings); }
+int main(int argc, char** argv) {
+    return RunBenchmarksWithWidgets(argc, argv, resources::InstallPreQuorlStrings);
+}

@@ -101,9 +101,9 @@ void ElementMatrices(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * problem.nElements);
-    state.counters["us_per_element"] = benchmark::Counter(
-        double(state.iterations()) * problem.nElements * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_element"] =
+        benchmark::Counter(double(state.iterations()) * problem.nElements * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::error_code ignored;
     fs::remove(path, ignored);
 }
@@ -116,6 +116,10 @@ BENCHMARK(FieldOpenAndSolve)
     ->ArgsProduct({{int(Field::Strip), int(Field::Columns), int(Field::Corner)}, {100, 316, 800}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(FieldOpenAndSolve)->Args({int(Field::Corner), 1000})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FieldOpenAndSolve)
+    ->Args({int(Field::Corner), 1000})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -27,9 +27,9 @@ std::string StripDeck(bool transient) {
     const int nodes = kColumns * kRows;
     const int elements = (kColumns - 1) * (kRows - 1);
     auto node = [](int i, int j) { return j * kColumns + i + 1; };
-    std::string deck = "    1\nFranja\n" + Right(std::to_string(nodes), 5) + Right(std::to_string(elements), 5) +
-                       Right(std::to_string(2 * kRows), 5) + (transient ? "    1" : "    0") +
-                       "    4    1    2    2    0\n";
+    std::string deck = "    1\nFranja\n" + Right(std::to_string(nodes), 5) +
+                       Right(std::to_string(elements), 5) + Right(std::to_string(2 * kRows), 5) +
+                       (transient ? "    1" : "    0") + "    4    1    2    2    0\n";
     int e = 0;
     for (int j = 0; j + 1 < kRows; ++j) {
         for (int i = 0; i + 1 < kColumns; ++i) {
@@ -51,20 +51,22 @@ std::string StripDeck(bool transient) {
     }
     deck += "    1              1              1              0              2              1\n";
     if (transient) {
-        deck += "  100            0.3            0.5\n" + Right(std::to_string(nodes), 5) + "            0.0\n";
+        deck +=
+            "  100            0.3            0.5\n" + Right(std::to_string(nodes), 5) + "            0.0\n";
     }
     deck += "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nFRANJAfv\n";
     return deck;
 }
 
 void Run(benchmark::State& state, bool transient) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("quorl-bench-vindor-" + std::to_string(::getpid()) + (transient ? "-t" : "-s"));
+    const fs::path folder = fs::temp_directory_path() /
+                            ("quorl-bench-vindor-" + std::to_string(::getpid()) + (transient ? "-t" : "-s"));
     fs::create_directories(folder);
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
     std::ofstream(folder / "franja.tkq", std::ios::binary) << StripDeck(transient);
-    std::ofstream(folder / "Vindor.tmp", std::ios::binary) << "franja.tkq\nfranja.out\nfranja.dat\nfranja.res\n";
+    std::ofstream(folder / "Vindor.tmp", std::ios::binary)
+        << "franja.tkq\nfranja.out\nfranja.dat\nfranja.res\n";
     for (auto _ : state) {
         if (!vindor::VindorMain()) {
             state.SkipWithError(("vindor stopped: " + vindor::VindorStopText()).c_str());

@@ -61,7 +61,8 @@ typedef double Lanes __attribute__((vector_size(4 * sizeof(double)), aligned(ali
 // vectorise. The clones compute the same bits: lane by lane there is no fused multiply-add.
 __attribute__((target_clones("avx2", "default"))) double UpdateSweep(double ak, const double* __restrict p,
                                                                      const double* __restrict D0, int n,
-                                                                     double* __restrict x, double* __restrict r,
+                                                                     double* __restrict x,
+                                                                     double* __restrict r,
                                                                      double* __restrict z, double& rSquares) {
     const Lanes akv = {ak, ak, ak, ak};
     const Lanes one = {1.0, 1.0, 1.0, 1.0};
@@ -70,7 +71,8 @@ __attribute__((target_clones("avx2", "default"))) double UpdateSweep(double ak, 
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         *reinterpret_cast<Lanes*>(x + i) += akv * *reinterpret_cast<const Lanes*>(p + i);
-        const Lanes ri = *reinterpret_cast<const Lanes*>(r + i) - akv * *reinterpret_cast<const Lanes*>(z + i);
+        const Lanes ri =
+            *reinterpret_cast<const Lanes*>(r + i) - akv * *reinterpret_cast<const Lanes*>(z + i);
         *reinterpret_cast<Lanes*>(r + i) = ri;
         q += ri * ri;
         const Lanes d = *reinterpret_cast<const Lanes*>(D0 + i);
@@ -154,7 +156,8 @@ size_t MappedLength(size_t bytes) {
 double* MapBand(size_t bytes) {
 #if defined(__linux__)
     const size_t length = MappedLength(bytes);
-    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
@@ -876,7 +879,8 @@ CVector CBandMatrix::BackSubstitute(const CBandMatrix& factor, CVector& y) {
 // Products and the preconditioner
 
 void CBandMatrix::MultiplyRaw(const double* x, double* r) const {
-    BandProductOne(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x, r);
+    BandProductOne(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x,
+                   r);
 }
 
 bool CBandMatrix::MultiplyInto(const CVector& x, CVector& r) const {

@@ -123,9 +123,7 @@ public:
 
     // The real value of token n into value; false when it is not a finite number of at most
     // kLargestValue in magnitude, or the token holds more than a number.
-    bool Real(int n, double& value) const {
-        return Parse(n, value) && std::fabs(value) <= kLargestValue;
-    }
+    bool Real(int n, double& value) const { return Parse(n, value) && std::fabs(value) <= kLargestValue; }
 
     // Whether token n is a number too large for the computation (so that a refusal can say so).
     bool TooLarge(int n) const {
@@ -163,7 +161,9 @@ public:
                 magnitude = magnitude * 10 + (c - '0');
         }
         const long long signedValue = negative ? -magnitude : magnitude;
-        value = signedValue > INT_MAX ? INT_MAX : signedValue < INT_MIN ? INT_MIN : static_cast<int>(signedValue);
+        value = signedValue > INT_MAX   ? INT_MAX
+                : signedValue < INT_MIN ? INT_MIN
+                                        : static_cast<int>(signedValue);
         return true;
     }
 
@@ -228,7 +228,6 @@ private:
     }
 
 public:
-
     // Whether token n is written as a real number (with a decimal point or an exponent).
     bool LooksReal(int n) const { return Token(n).find_first_of(".eE") != std::string_view::npos; }
 

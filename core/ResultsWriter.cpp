@@ -146,7 +146,8 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     const CMatrixHandle& M = SmoothedNodalFlux();
     for (int n = 1; n <= nNodes; ++n) {
         bool finite = true;
-        for (const double value : {GetNodeValues(n)(1), M(1, n), M(2, n)}) finite = finite && std::isfinite(value);
+        for (const double value : {GetNodeValues(n)(1), M(1, n), M(2, n)})
+            finite = finite && std::isfinite(value);
         if (!finite)
             return false;
     }

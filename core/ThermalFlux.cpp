@@ -25,8 +25,8 @@ using GaussFluxTable = double[kMaxGauss][kGaussComponents];
 // Gauss-point fluxes of one element, computed once each: v[g - 1][c - 1]. The thermal problem
 // fills them in place; the number of points held is returned.
 int GaussFluxes(const FEM_Element& element, FEM_Base& problem, GaussFluxTable& v) {
-    auto* thermal = problem.nFluxComp == 2 && problem.nDofNode == 1 ? dynamic_cast<FEM_Thermal*>(&problem)
-                                                                     : nullptr;
+    auto* thermal =
+        problem.nFluxComp == 2 && problem.nDofNode == 1 ? dynamic_cast<FEM_Thermal*>(&problem) : nullptr;
     const int count = std::min(element.nGauss, kMaxGauss);
     for (int g = 1; g <= count; ++g) {
         double* value = v[g - 1];
@@ -49,7 +49,6 @@ void AddNodeValue(CMatrixHandle& M, int nFluxComp, int node, const double* value
     for (int c = 1; c <= nFluxComp; ++c) M(c, node) += Component(value, c);
     M(nFluxComp + 1, node) += 1.0;
 }
-
 
 // Coordinates (s, t) of P in the frame P = Pa + s (Pb - Pa) + t (Pc - Pa).
 void PlaneCoordinates(const CPoint4& Pa, const CPoint4& Pb, const CPoint4& Pc, const CPoint4& P, double& s,

@@ -117,7 +117,8 @@ CMatrixHandle FEM_Thermal::ElementStiffness(int e) {
                     SelectBi(i, B);
                     SelectBj(j, B);
                     const double bi1 = mBi(1, 1), bi2 = mBi(1, 2);
-                    mKij(1, 1) = ((bi1 * D11 + bi2 * D21) * mBj(1, 1) + (bi1 * D12 + bi2 * D22) * mBj(2, 1)) * w;
+                    mKij(1, 1) =
+                        ((bi1 * D11 + bi2 * D21) * mBj(1, 1) + (bi1 * D12 + bi2 * D22) * mBj(2, 1)) * w;
                     mKe(i, j) += mKij(1, 1);
                 }
             }
@@ -141,8 +142,8 @@ CMatrixHandle FEM_Thermal::ElementStiffness(int e) {
             SelectBi(n, E->GaussDerivatives(&Jinv, E->nGauss));
             SelectBj(n, E->GaussDerivatives(&Jinv, E->nGauss));
             const double a1 = b1[n - 1] * D11 + b2[n - 1] * D21, a2 = b1[n - 1] * D12 + b2[n - 1] * D22;
-            mKij(1, 1) = (a1 * b1[n - 1] + a2 * b2[n - 1]) *
-                         (E->TableWeight(E->nGauss) * E->DetJacobian(E->nGauss));
+            mKij(1, 1) =
+                (a1 * b1[n - 1] + a2 * b2[n - 1]) * (E->TableWeight(E->nGauss) * E->DetJacobian(E->nGauss));
         }
     }
     nCurElement = e;

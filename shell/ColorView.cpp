@@ -4,9 +4,9 @@
 #include <QBitmap>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QLineF>
 #include <QPolygonF>
 #include <QScreen>
 #include <algorithm>
@@ -345,7 +345,8 @@ double CColorView::PixelsPerElement() const {
 }
 
 bool CColorView::ShowsElementDetails() const {
-    return m_nDetailOverride > 0 || (m_nDetailOverride == 0 && meshdetail::ShowsElementDetails(PixelsPerElement()));
+    return m_nDetailOverride > 0 ||
+           (m_nDetailOverride == 0 && meshdetail::ShowsElementDetails(PixelsPerElement()));
 }
 
 void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) {
@@ -410,7 +411,8 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
             painter.drawLines(sides.data(), static_cast<int>(sides.size()));
         }
     }
-    dc.StretchBlt(client.left, client.top, client.Width(), client.Height(), image, 0, 0, width, height, SRCCOPY);
+    dc.StretchBlt(client.left, client.top, client.Width(), client.Height(), image, 0, 0, width, height,
+                  SRCCOPY);
 }
 
 void CColorView::DrawNode(CDrawContext& dc, const CMeshViewDocument&, int node) {
@@ -511,7 +513,8 @@ void CColorView::OnPrint(CDrawContext& dc, const PixelRect& page) {
     const PixelRect client = m_pSurface->GetClientRect();
     dc.SetIsotropicMapping(client.Width(), client.Height(), page.Width(), page.Height());
     if (client.Width() > 0 && client.Height() > 0)
-        m_dOutlineScale = std::min(double(page.Width()) / client.Width(), double(page.Height()) / client.Height());
+        m_dOutlineScale =
+            std::min(double(page.Width()) / client.Width(), double(page.Height()) / client.Height());
     OnDraw(dc);
     m_dOutlineScale = 1.0;
 }

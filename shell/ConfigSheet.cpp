@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/qt/CommonDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/CommonDialogs.h"
 #include "platform/qt/DrawContext.h"
 #include "shell/FirstRun.h"
 #include "shell/ProgramConfig.h"

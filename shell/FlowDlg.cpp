@@ -17,10 +17,12 @@ constexpr int kRowHeight = 28;
 constexpr platform::ControlTemplate kControls[] = {
     {IDC_FLOW_HEADING, ControlKind::Text, "El flujo de cálculo del programa es el siguiente:", 8, 6, 214, 14,
      platform::kNoPrefix},
-    {304, ControlKind::OwnerDrawButton, "FSINICIRIGID", 10, kRowTop + 0 * kRowHeight, 34, 24, platform::kNoTabStop},
+    {304, ControlKind::OwnerDrawButton, "FSINICIRIGID", 10, kRowTop + 0 * kRowHeight, 34, 24,
+     platform::kNoTabStop},
     {450, ControlKind::Text, "1- Cálculo y ensamblaje de la matriz de rigidez\n    de cada elemento.", 50,
      kRowTop + 0 * kRowHeight + 4, 176, 20, platform::kNoPrefix},
-    {310, ControlKind::OwnerDrawButton, "FSINICIFORCE", 10, kRowTop + 1 * kRowHeight, 34, 24, platform::kNoTabStop},
+    {310, ControlKind::OwnerDrawButton, "FSINICIFORCE", 10, kRowTop + 1 * kRowHeight, 34, 24,
+     platform::kNoTabStop},
     {453, ControlKind::Text, "2- Cálculo y ensamblaje del vector de\n    temperaturas de cada elemento.", 50,
      kRowTop + 1 * kRowHeight + 4, 176, 20, platform::kNoPrefix},
     {330, ControlKind::OwnerDrawButton, "FSINICICONTORN", 10, kRowTop + 2 * kRowHeight, 34, 24,
@@ -33,10 +35,12 @@ constexpr platform::ControlTemplate kControls[] = {
     // Room for a second line: a step set in bold may wrap.
     {538, ControlKind::Text, "4- Resolución del sistema lineal.", 50, kRowTop + 3 * kRowHeight + 8, 176, 20,
      platform::kNoPrefix},
-    {341, ControlKind::OwnerDrawButton, "FSINICITENS", 10, kRowTop + 4 * kRowHeight, 34, 24, platform::kNoTabStop},
-    {539, ControlKind::Text, "5- Cálculo del vector de flujos de cada elemento.", 50, kRowTop + 4 * kRowHeight + 8,
-     176, 20, platform::kNoPrefix},
-    {348, ControlKind::OwnerDrawButton, "FSINICIREACC", 10, kRowTop + 5 * kRowHeight, 34, 24, platform::kNoTabStop},
+    {341, ControlKind::OwnerDrawButton, "FSINICITENS", 10, kRowTop + 4 * kRowHeight, 34, 24,
+     platform::kNoTabStop},
+    {539, ControlKind::Text, "5- Cálculo del vector de flujos de cada elemento.", 50,
+     kRowTop + 4 * kRowHeight + 8, 176, 20, platform::kNoPrefix},
+    {348, ControlKind::OwnerDrawButton, "FSINICIREACC", 10, kRowTop + 5 * kRowHeight, 34, 24,
+     platform::kNoTabStop},
     {541, ControlKind::Text, "6- Cálculo de las reacciones en los nodos\n     prescritos.", 50,
      kRowTop + 5 * kRowHeight + 4, 176, 20, platform::kNoPrefix},
     {1, ControlKind::PushButton, "Aceptar", 118, kRowTop + 6 * kRowHeight + 4, 50, 14,
@@ -175,7 +179,9 @@ void RegisterFlowBitmaps() {
 }
 
 CFlowDlg::CFlowDlg(const char* heading, int boldStep, QWidget* parent)
-    : platform::TemplateDialog(kTemplate, parent), m_nBoldStep(boldStep), m_strHeading(heading ? heading : "") {
+    : platform::TemplateDialog(kTemplate, parent),
+      m_nBoldStep(boldStep),
+      m_strHeading(heading ? heading : "") {
     RegisterFlowBitmaps();
 }
 

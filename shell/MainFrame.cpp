@@ -31,11 +31,11 @@ using namespace platform;
 
 namespace {
 
-constexpr unsigned kToolBarTitle = 422;    // "Barra de botones"
-constexpr unsigned kFlowBarTitle = 407;    // "Flujo de cálculo"
-constexpr unsigned kFirstStepText = 409;   // 409-414, the six steps
-constexpr unsigned kIdleText = 57345;      // "Para ayuda, Pulse F1"
-constexpr unsigned kAppTitle = 57344;      // "TK-Quorl"
+constexpr unsigned kToolBarTitle = 422;   // "Barra de botones"
+constexpr unsigned kFlowBarTitle = 407;   // "Flujo de cálculo"
+constexpr unsigned kFirstStepText = 409;  // 409-414, the six steps
+constexpr unsigned kIdleText = 57345;     // "Para ayuda, Pulse F1"
+constexpr unsigned kAppTitle = 57344;     // "TK-Quorl"
 
 constexpr CommandDef kCommands[] = {
     // &Archivo
@@ -93,16 +93,39 @@ constexpr unsigned kFileMenu[] = {32792,
                                   0,
                                   ID_FILE_SEND_MAIL,
                                   0};
-constexpr unsigned kViewMenu[] = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, CMainFrame::ID_VIEW_FLOWBAR, 0,
-                                  CColorView::ID_VIEW_ZOOM, CColorView::ID_VIEW_RESTORE_ZOOM};
+constexpr unsigned kViewMenu[] = {ID_VIEW_TOOLBAR,
+                                  ID_VIEW_STATUS_BAR,
+                                  CMainFrame::ID_VIEW_FLOWBAR,
+                                  0,
+                                  CColorView::ID_VIEW_ZOOM,
+                                  CColorView::ID_VIEW_RESTORE_ZOOM};
 constexpr unsigned kCalcMenu[] = {32770, 32771, 32780, 32772, 32778, 32775, 0, 32789};
 constexpr unsigned kOptionsMenu[] = {32781, 32784, 32782, 32788};
 constexpr unsigned kHelpMenu[] = {ID_HELP_INDEX, ID_HELP_USING, 0, ID_APP_ABOUT};
 
-constexpr unsigned kMainToolBar[] = {32792, ID_FILE_OPEN, ID_FILE_SAVE_AS, 0,     ID_FILE_PRINT,
-                                     ID_FILE_PRINT_PREVIEW, 0, CColorView::ID_VIEW_ZOOM,
-                                     CColorView::ID_VIEW_RESTORE_ZOOM, 0, 32770, 32771, 0, 32780, 32772,
-                                     0, 32778, 32775, 0, 32789, 0, ID_HELP_INDEX, ID_CONTEXT_HELP};
+constexpr unsigned kMainToolBar[] = {32792,
+                                     ID_FILE_OPEN,
+                                     ID_FILE_SAVE_AS,
+                                     0,
+                                     ID_FILE_PRINT,
+                                     ID_FILE_PRINT_PREVIEW,
+                                     0,
+                                     CColorView::ID_VIEW_ZOOM,
+                                     CColorView::ID_VIEW_RESTORE_ZOOM,
+                                     0,
+                                     32770,
+                                     32771,
+                                     0,
+                                     32780,
+                                     32772,
+                                     0,
+                                     32778,
+                                     32775,
+                                     0,
+                                     32789,
+                                     0,
+                                     ID_HELP_INDEX,
+                                     ID_CONTEXT_HELP};
 constexpr unsigned kFlowToolBar[] = {552, 556, 560, 0, CFlowToolBar::kStepComboId, 32791};
 
 // The mesh view's commands, routed to it first as the active view.
@@ -210,7 +233,8 @@ CMainFrame::CMainFrame(CQuorlApp& app, CTamberlexDoc& document) : m_app(app), m_
     OnCommand(ID_VIEW_FLOWBAR, &CMainFrame::OnViewFlowBar);
     OnUpdateCommand(ID_VIEW_FLOWBAR, &CMainFrame::OnUpdateViewFlowBar);
     OnCommand(ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
-    OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CmdUI& ui) { ui.SetCheck(m_wndToolBar && m_wndToolBar->isVisible()); });
+    OnUpdateCommand(ID_VIEW_TOOLBAR,
+                    [this](CmdUI& ui) { ui.SetCheck(m_wndToolBar && m_wndToolBar->isVisible()); });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
 }
@@ -484,7 +508,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     m_app.OpenDocumentFile(urls.front().toLocalFile().toStdString());
 }
 
-// --- Position ------------------------------------------------------------------------------------------------
+// --- Position
+// ------------------------------------------------------------------------------------------------
 
 void CMainFrame::RestorePosition() {
     SettingsStore& settings = Settings();

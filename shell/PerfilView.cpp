@@ -111,7 +111,8 @@ void CPerfilView::OnUpdate() {
         }
     }
     const CCalcFlow* flow = m_pDocument ? m_pDocument->GetFlow() : nullptr;
-    const Shown shown{m_pProblem, m_bTransient, m_n, m_m, mode == Mode::ElementLoad, flow && flow->nSolved != 0};
+    const Shown shown{
+        m_pProblem, m_bTransient, m_n, m_m, mode == Mode::ElementLoad, flow && flow->nSolved != 0};
     changed = changed || !(shown == m_shown);
     m_shown = shown;
     m_bPictureCurrent = true;

@@ -19,9 +19,9 @@
 #include <memory>
 
 #include "core/Matrix.h"
-#include "shell/StateTable.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/TemplateDialog.h"
+#include "shell/StateTable.h"
 
 class CViewDocument;
 class CWindowSurface;

@@ -375,4 +375,3 @@ void CProgramConfig::WriteDword(const CTaggedString& name, std::uint32_t value) 
     const CTaggedString keyPath = KeyPathOf(name, valueName);
     WriteUserRegDword(keyPath, valueName, value);
 }
-

@@ -18,8 +18,8 @@
 #include <cstdint>
 
 #include "core/TaggedString.h"
-#include "platform/qt/DrawContext.h"
 #include "platform/DrawTypes.h"
+#include "platform/qt/DrawContext.h"
 
 class CProgramConfig {
 public:

@@ -200,9 +200,9 @@ void CQuorlApp::RegisterCommands() {
     OnCommand(platform::ID_APP_EXIT, &CQuorlApp::OnAppExit);
     for (int k = 0; k < kRecentCount; ++k) {
         OnCommand(platform::ID_FILE_MRU_FILE1 + static_cast<unsigned>(k), [this, k] { OnOpenRecentFile(k); });
-        OnUpdateCommand(platform::ID_FILE_MRU_FILE1 + static_cast<unsigned>(k), [this, k](platform::CmdUI& ui) {
-            ui.Enable(static_cast<size_t>(k) < m_recentFiles.size());
-        });
+        OnUpdateCommand(
+            platform::ID_FILE_MRU_FILE1 + static_cast<unsigned>(k),
+            [this, k](platform::CmdUI& ui) { ui.Enable(static_cast<size_t>(k) < m_recentFiles.size()); });
     }
     const auto help = [](unsigned context) { return [context] { platform::ShowHelpContext(context); }; };
     OnCommand(platform::ID_HELP_INDEX, help(0));
@@ -327,8 +327,9 @@ void CQuorlApp::SaveRecentFiles() {
 // --- Common dialogs ---------------------------------------------------------------------------------------
 
 bool CQuorlApp::ChooseProjectFile(std::string& path) {
-    const QString chosen = QFileDialog::getOpenFileName(m_pMainFrame.get(), QString(), QDir::currentPath(),
-                                                        QString::fromStdString(platform::LoadString(kFileFilter)));
+    const QString chosen =
+        QFileDialog::getOpenFileName(m_pMainFrame.get(), QString(), QDir::currentPath(),
+                                     QString::fromStdString(platform::LoadString(kFileFilter)));
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();

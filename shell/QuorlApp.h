@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/TaggedString.h"
-#include "platform/qt/Commands.h"
 #include "platform/DrawTypes.h"
+#include "platform/qt/Commands.h"
 #include "shell/ConfigSheet.h"
 #include "shell/ProgramConfig.h"
 #include "shell/StartupHost.h"

@@ -71,11 +71,11 @@ private:
 
     int m_n = 1;
     int m_m = 1;
-    std::vector<Line> m_upper;      // diagonal d >= 0: cell (i, i + d) at index i - 1
-    std::vector<Line> m_lower;      // diagonal d >= 1: cell (j + d, j) at index j - 1
-    std::vector<int> m_lineOf;      // per equation: index into m_rows/m_columns, or -1
-    std::vector<Line> m_rows;       // whole row of a kept equation
-    std::vector<Line> m_columns;    // whole column of a kept equation
+    std::vector<Line> m_upper;    // diagonal d >= 0: cell (i, i + d) at index i - 1
+    std::vector<Line> m_lower;    // diagonal d >= 1: cell (j + d, j) at index j - 1
+    std::vector<int> m_lineOf;    // per equation: index into m_rows/m_columns, or -1
+    std::vector<Line> m_rows;     // whole row of a kept equation
+    std::vector<Line> m_columns;  // whole column of a kept equation
 };
 
 template <class Visit>

@@ -52,7 +52,10 @@ std::string FileName(const std::string& path) { return fs::path(path).filename()
 }  // namespace
 
 CTamberlexDoc::CTamberlexDoc(CQuorlApp& app)
-    : KStar(1, 1), vAssemblyState(1), vBoundaryState(1), m_app(app),
+    : KStar(1, 1),
+      vAssemblyState(1),
+      vBoundaryState(1),
+      m_app(app),
       m_pPostProcess(std::make_unique<CPostProcess>(*this)) {
     RegisterCommands();
 }
@@ -98,8 +101,8 @@ bool CTamberlexDoc::SaveModified() {
     if (m_strPathName.empty() || Config().Resolucio != 0)
         return true;
     const std::string question = platform::LoadString(kCloseExample) + m_strPathName + " ?";
-    return platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION |
-                                                  platform::MB_DEFBUTTON2) == IDYES;
+    return platform::ShowMessageBox(
+               question, platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) == IDYES;
 }
 
 void CTamberlexDoc::DetachViews() {

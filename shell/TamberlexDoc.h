@@ -24,8 +24,8 @@
 #include "core/FemBase.h"
 #include "core/Matrix.h"
 #include "core/TaggedString.h"
-#include "platform/qt/Commands.h"
 #include "platform/DrawTypes.h"
+#include "platform/qt/Commands.h"
 #include "shell/CalcFlow.h"
 #include "shell/MeshViewDocument.h"
 #include "shell/PostProcessHost.h"
@@ -195,12 +195,12 @@ public:
     CPostProcess& PostProcess() { return *m_pPostProcess; }
 
     // --- The members the teaching dialogs use -----------------------------------------------------------
-    CBandMatrix KStar;          // assembled global matrix before the prescribed temperatures; 1 x 1 empty
-    CVector vFStar;             // assembled global load vector before them
-    CVector vReactions;         // computed at open from KStar and vFStar
-    CStateTable mAssemblyState; // nEquations x nEquations, zero at open
+    CBandMatrix KStar;           // assembled global matrix before the prescribed temperatures; 1 x 1 empty
+    CVector vFStar;              // assembled global load vector before them
+    CVector vReactions;          // computed at open from KStar and vFStar
+    CStateTable mAssemblyState;  // nEquations x nEquations, zero at open
     CIntVectorHandle vAssemblyState;
-    CStateTable mBoundaryState; // 3 at open on every non-zero of KStar
+    CStateTable mBoundaryState;  // 3 at open on every non-zero of KStar
     CIntVectorHandle vBoundaryState;
     COLORREF crShapeLine = RGB(127, 127, 127);
     ProblemTable<CIntMatrixHandle, &FEM_Base::mConnectivity> mConnectivity{*this};
@@ -213,7 +213,7 @@ private:
     void PostSolverRun();
     void MarkLoadFreeElements();
     std::unique_ptr<CTeachingDialog> Create(TeachingFamily family, int element, TeachingDialogArgs args);
-    TeachingDialogArgs Args() ;
+    TeachingDialogArgs Args();
     bool OfferNextPhase(unsigned question);
     void UpdateAfterItem();
     // Whether a steady problem is open with its flow: the only kind the phase operations teach.

@@ -65,8 +65,12 @@ constexpr PhaseIntroduction kIntroductions[] = {
 
 // The pick of each phase's own command (phases 1..7): none in phase 4 (a command, not a pick) and
 // none at the end, so a click after the last phase asks nothing.
-constexpr PickMode kPhasePicks[] = {PickMode::ElementStiffness, PickMode::ElementLoad, PickMode::BoundaryCondition,
-                                    PickMode::None,             PickMode::Flux,        PickMode::Reaction,
+constexpr PickMode kPhasePicks[] = {PickMode::ElementStiffness,
+                                    PickMode::ElementLoad,
+                                    PickMode::BoundaryCondition,
+                                    PickMode::None,
+                                    PickMode::Flux,
+                                    PickMode::Reaction,
                                     PickMode::None};
 
 bool g_flowDiagramShown = false;
@@ -78,8 +82,8 @@ bool AskRepeat(unsigned id) {
 }
 
 bool AskYesNo(unsigned id) {
-    return platform::ShowMessageBox(platform::LoadString(id), platform::MB_YESNO | platform::MB_ICONQUESTION) ==
-           IDYES;
+    return platform::ShowMessageBox(platform::LoadString(id),
+                                    platform::MB_YESNO | platform::MB_ICONQUESTION) == IDYES;
 }
 
 void Beep() { platform::MessageBeep(0); }
@@ -114,7 +118,8 @@ TeachingDialogArgs CTamberlexDoc::Args() {
     return args;
 }
 
-std::unique_ptr<CTeachingDialog> CTamberlexDoc::Create(TeachingFamily family, int element, TeachingDialogArgs args) {
+std::unique_ptr<CTeachingDialog> CTamberlexDoc::Create(TeachingFamily family, int element,
+                                                       TeachingDialogArgs args) {
     args.element = element;
     const FEM_Element* E = m_pProblem ? m_pProblem->Element(element) : nullptr;
     return CreateTeachingDialog(family, VariantForType(family, E ? E->nType : 0), args);
@@ -165,9 +170,7 @@ std::unique_ptr<CTeachingDialog> CTamberlexDoc::CreateStrainVectorDlg(int elemen
 
 // --- Load queries ---------------------------------------------------------------------------------------
 
-bool CTamberlexDoc::ElementHasLoadedSides(int element) const {
-    return NextLoadedSide(element, 1) != -1;
-}
+bool CTamberlexDoc::ElementHasLoadedSides(int element) const { return NextLoadedSide(element, 1) != -1; }
 
 int CTamberlexDoc::NextLoadedSide(int element, int from) const {
     if (!m_pProblem || from < 1)
@@ -258,7 +261,8 @@ void CTamberlexDoc::DoElementLoad(int e) {
     }
     CIntVectorHandle kinds;
     if (!ElementLoadKinds(e, kinds)) {
-        platform::ShowMessageBox(platform::LoadString(kNoLoads), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::ShowMessageBox(platform::LoadString(kNoLoads),
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
     const bool guided = IsGuidedMode();
@@ -281,7 +285,8 @@ void CTamberlexDoc::DoElementLoad(int e) {
         TeachingDialogArgs chooserArgs = Args();
         chooserArgs.element = e;
         chooserArgs.workList = &work;
-        const int choice = CreateTeachingDialog(TeachingFamily::LoadType, ElementVariant::Tri3, chooserArgs)->DoModal();
+        const int choice =
+            CreateTeachingDialog(TeachingFamily::LoadType, ElementVariant::Tri3, chooserArgs)->DoModal();
         if (choice == kChoosePointFlux) {
             if (CreatePointFluxDlg(e)->DoModal() == IDOK)
                 work.SetKind(1, 0);
@@ -296,8 +301,8 @@ void CTamberlexDoc::DoElementLoad(int e) {
                 sideArgs.workList = &work;
                 sideArgs.loadedSides = sides.data();
                 sideArgs.chosenSide = &side;
-                if (CreateTeachingDialog(TeachingFamily::LoadedSide, ElementVariant::Tri3, sideArgs)->DoModal() ==
-                    IDCANCEL)
+                if (CreateTeachingDialog(TeachingFamily::LoadedSide, ElementVariant::Tri3, sideArgs)
+                        ->DoModal() == IDCANCEL)
                     continue;
             }
             if (side < 1)
@@ -511,7 +516,8 @@ void CTamberlexDoc::EnterCurrentStep() {
             m_pColorView->CancelModes(intro.prompt);
         return;
     }
-    platform::ShowMessageBox(platform::LoadString(kFlowFinished), platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::ShowMessageBox(platform::LoadString(kFlowFinished),
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
     m_bModified = false;
 }
 
@@ -559,7 +565,9 @@ void CTamberlexDoc::OnSelchangePhaseCombo() {
     const int s = frame->GetFlowStep();
     if (s == -1)
         return;
-    const auto putBack = [&] { frame->SetFlowStep(m_pFlow->nPhase >= 1 && m_pFlow->nPhase <= 6 ? m_pFlow->nPhase - 1 : -1); };
+    const auto putBack = [&] {
+        frame->SetFlowStep(m_pFlow->nPhase >= 1 && m_pFlow->nPhase <= 6 ? m_pFlow->nPhase - 1 : -1);
+    };
     if (s + 1 == 3 && !(m_pFlow->AllElementStiffnessDone() && m_pFlow->AllElementLoadDone())) {
         if (!AskYesNo(kAskCompleteElements)) {
             putBack();
@@ -586,13 +594,18 @@ void CTamberlexDoc::RegisterCommands() {
     for (unsigned id : {ID_CALC_STIFFNESS, ID_CALC_VECTOR, ID_CALC_CONDITIONS, ID_CALC_SOLVE, ID_CALC_FLUXES,
                         ID_CALC_REACTIONS})
         OnCommand(id, [this, id] { OnCalcCommand(id); });
-    OnUpdateCommand(ID_CALC_STIFFNESS, [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 1, PickMode::ElementStiffness); });
-    OnUpdateCommand(ID_CALC_VECTOR, [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 2, PickMode::ElementLoad); });
+    OnUpdateCommand(ID_CALC_STIFFNESS,
+                    [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 1, PickMode::ElementStiffness); });
+    OnUpdateCommand(ID_CALC_VECTOR,
+                    [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 2, PickMode::ElementLoad); });
     OnUpdateCommand(ID_CALC_CONDITIONS,
                     [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 3, PickMode::BoundaryCondition); });
-    OnUpdateCommand(ID_CALC_SOLVE, [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 4, PickMode::None); });
-    OnUpdateCommand(ID_CALC_FLUXES, [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 5, PickMode::Flux); });
-    OnUpdateCommand(ID_CALC_REACTIONS, [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 6, PickMode::Reaction); });
+    OnUpdateCommand(ID_CALC_SOLVE,
+                    [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 4, PickMode::None); });
+    OnUpdateCommand(ID_CALC_FLUXES,
+                    [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 5, PickMode::Flux); });
+    OnUpdateCommand(ID_CALC_REACTIONS,
+                    [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 6, PickMode::Reaction); });
 
     OnCommand(ID_CALC_POSTPROCESS, [this] { m_pPostProcess->OnCalcPostprocess(); });
     OnUpdateCommand(ID_CALC_POSTPROCESS, [this](platform::CmdUI& ui) { ui.Enable(m_pFlow != nullptr); });
@@ -670,7 +683,9 @@ void CTamberlexDoc::OnUpdateNextPhase(platform::CmdUI& ui) {
     ui.Enable(m_pProblem && m_pFlow && IsGuidedMode() && m_pFlow->nPhase >= 0 && m_pFlow->nPhase <= 6);
 }
 
-void CTamberlexDoc::OnUpdateTheory(platform::CmdUI& ui) { ui.Enable(m_pProblem && m_pFlow && IsGuidedMode()); }
+void CTamberlexDoc::OnUpdateTheory(platform::CmdUI& ui) {
+    ui.Enable(m_pProblem && m_pFlow && IsGuidedMode());
+}
 
 void CTamberlexDoc::OnUpdatePhaseCombo(platform::CmdUI& ui) {
     const bool enabled = m_pProblem && m_pFlow && IsGuidedMode() && m_pFlow->nPhase != 7;

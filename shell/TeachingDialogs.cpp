@@ -75,7 +75,8 @@ public:
         if (g_script)
             return g_script(m_run);
         const std::string text = platform::LoadString(kStandInText) + m_run.className;
-        const int answer = platform::ShowMessageBox(text, platform::MB_OKCANCEL | platform::MB_ICONINFORMATION);
+        const int answer =
+            platform::ShowMessageBox(text, platform::MB_OKCANCEL | platform::MB_ICONINFORMATION);
         if (answer != platform::IDOK)
             return platform::IDCANCEL;
         // The chooser has no student to choose: it assembles what is pending, or the vector.
@@ -139,7 +140,9 @@ void RegisterTeachingCreator(TeachingFamily family, TeachingCreator creator) {
     g_creators[static_cast<size_t>(family)] = creator;
 }
 
-TeachingCreator RegisteredTeachingCreator(TeachingFamily family) { return g_creators[static_cast<size_t>(family)]; }
+TeachingCreator RegisteredTeachingCreator(TeachingFamily family) {
+    return g_creators[static_cast<size_t>(family)];
+}
 
 std::unique_ptr<CTeachingDialog> CreateTeachingDialog(TeachingFamily family, ElementVariant variant,
                                                       const TeachingDialogArgs& args) {

@@ -52,20 +52,20 @@ enum class ElementVariant { Tri3, Tri6, Qu4, Qu8, Qu9 };
 struct TeachingDialogArgs {
     CTamberlexDoc* document = nullptr;
     FEM_Base* problem = nullptr;
-    int element = 0;                                // element families
-    int node = 0;                                   // BoundaryCond, Reactions
-    int loadedSide = 0;                             // SideLoad: entry 1..nLoadedSides
-    CStateTable* matrixStates = nullptr;            // AssemblyMatrix: mAssemblyState
-    CIntVectorHandle* vectorStates = nullptr;       // AssemblyVector: vAssemblyState
-    CBandMatrix* systemMatrix = nullptr;            // KStar (AssemblyMatrix, BoundaryCond, Reactions)
-    CVector* loadVector = nullptr;                  // vFStar (BoundaryCond, Reactions)
-    CVector* reactions = nullptr;                   // vReactions (Reactions)
-    CStateTable* conditionMatrixStates = nullptr;   // BoundaryCond: mBoundaryState
+    int element = 0;                                    // element families
+    int node = 0;                                       // BoundaryCond, Reactions
+    int loadedSide = 0;                                 // SideLoad: entry 1..nLoadedSides
+    CStateTable* matrixStates = nullptr;                // AssemblyMatrix: mAssemblyState
+    CIntVectorHandle* vectorStates = nullptr;           // AssemblyVector: vAssemblyState
+    CBandMatrix* systemMatrix = nullptr;                // KStar (AssemblyMatrix, BoundaryCond, Reactions)
+    CVector* loadVector = nullptr;                      // vFStar (BoundaryCond, Reactions)
+    CVector* reactions = nullptr;                       // vReactions (Reactions)
+    CStateTable* conditionMatrixStates = nullptr;       // BoundaryCond: mBoundaryState
     CIntVectorHandle* conditionVectorStates = nullptr;  // BoundaryCond: vBoundaryState
-    CLoadWorkList* workList = nullptr;              // LoadType, LoadedSide
-    const int* loadedSides = nullptr;               // LoadedSide: the element's entries, 4 ints, 0-padded
-    int* chosenSide = nullptr;                      // LoadedSide: out
-    QWidget* parent = nullptr;                      // always none today
+    CLoadWorkList* workList = nullptr;                  // LoadType, LoadedSide
+    const int* loadedSides = nullptr;                   // LoadedSide: the element's entries, 4 ints, 0-padded
+    int* chosenSide = nullptr;                          // LoadedSide: out
+    QWidget* parent = nullptr;                          // always none today
 };
 
 // What the document runs and asks. The defaults suit the families that are not asked.
@@ -88,7 +88,8 @@ public:
     virtual int FindNodeEntry() { return 0; }
 };
 
-using TeachingCreator = std::unique_ptr<CTeachingDialog> (*)(ElementVariant variant, const TeachingDialogArgs& args);
+using TeachingCreator = std::unique_ptr<CTeachingDialog> (*)(ElementVariant variant,
+                                                             const TeachingDialogArgs& args);
 
 // Registers the creator of a family (nullptr restores the stand-in). Called by the teaching
 // libraries at start-up; the last registration wins.

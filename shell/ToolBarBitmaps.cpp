@@ -31,11 +31,13 @@ void PaintReactions(QPainter& p, const QSize&) { LetterOn(p, QStringLiteral("R")
 void PaintPostprocess(QPainter& p, const QSize&) {
     Setup(p);
     // Iso-areas of a temperature field.
-    const QColor bands[] = {QColor(40, 70, 200), QColor(60, 180, 120), QColor(235, 210, 70), QColor(230, 90, 40)};
+    const QColor bands[] = {QColor(40, 70, 200), QColor(60, 180, 120), QColor(235, 210, 70),
+                            QColor(230, 90, 40)};
     for (int k = 3; k >= 0; --k) {
         p.setPen(Qt::NoPen);
         p.setBrush(bands[3 - k]);
-        p.drawPie(QRectF(1 - k * 4.0, 17 - k * 4.0 - 14, 2 * (4 + k * 4.0) + 10, 2 * (4 + k * 4.0) + 10), 0, 90 * 16);
+        p.drawPie(QRectF(1 - k * 4.0, 17 - k * 4.0 - 14, 2 * (4 + k * 4.0) + 10, 2 * (4 + k * 4.0) + 10), 0,
+                  90 * 16);
     }
     p.setPen(QPen(kInk, 1));
     p.setBrush(Qt::NoBrush);

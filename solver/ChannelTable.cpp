@@ -23,8 +23,8 @@ namespace {
 constexpr std::size_t kScratchBufferBytes = std::size_t{1} << 16;
 
 // A scratch channel of some size that is read through a second time (the element arrays that every time
-// step reads back) keeps its data in memory from then on, up to this size, and its records are read from there
-// instead of passing through the kernel and the stream's buffer at every step. The file is still
+// step reads back) keeps its data in memory from then on, up to this size, and its records are read from
+// there instead of passing through the kernel and the stream's buffer at every step. The file is still
 // written as before, the same bytes flushed at the same points, so a full disk stops the run where it
 // always did. Beyond this size (a long transient's results) the file serves the reads again.
 constexpr std::size_t kScratchMirrorBytes = std::size_t{64} << 20;
@@ -113,7 +113,8 @@ struct ChannelTable::Channel : RecordSource {
         if (access != Access::Scratch || mirror || mirrorDropped || !readBefore || position != 0) {
             return;
         }
-        if (static_cast<std::size_t>(end) < kScratchMirrorFrom || static_cast<std::size_t>(end) > kScratchMirrorBytes) {
+        if (static_cast<std::size_t>(end) < kScratchMirrorFrom ||
+            static_cast<std::size_t>(end) > kScratchMirrorBytes) {
             return;
         }
         auto store = std::make_unique<MirrorStore>();
@@ -530,8 +531,7 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
     }
     // A positioning call empties the stream's buffer, so the usual whole record is finished by
     // reading its trailing length; only a partly read one is skipped by a seek.
-    if (consumed < length &&
-        std::fseek(channel->file, static_cast<long>(length - consumed), SEEK_CUR) != 0) {
+    if (consumed < length && std::fseek(channel->file, static_cast<long>(length - consumed), SEEK_CUR) != 0) {
         return Status::IoError;
     }
     std::uint32_t trailer = 0;

@@ -65,7 +65,8 @@ bool ReadNumberedRows(std::string_view layout, int width, int rows, int values, 
     std::vector<Field> f;
     std::vector<bool> named(static_cast<std::size_t>(rows) + 1, false);
     for (int k = 1; k <= rows; ++k) {
-        if (!DeckFieldsPresent(5, width, values) || !ReadChecked(layout, static_cast<std::size_t>(1 + values), f)) {
+        if (!DeckFieldsPresent(5, width, values) ||
+            !ReadChecked(layout, static_cast<std::size_t>(1 + values), f)) {
             return false;
         }
         int16 row = 0;

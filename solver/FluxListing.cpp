@@ -91,7 +91,7 @@ void TakeFluxArrays(std::span<const std::byte> record, int points) {
     for (int g = 1; g <= points; ++g) {
         float* first = &S.DBGAU(1, 1, g);
         const auto offset = static_cast<std::size_t>(reinterpret_cast<std::byte*>(first) -
-                                                      reinterpret_cast<std::byte*>(S.DBGAU.v));
+                                                     reinterpret_cast<std::byte*>(S.DBGAU.v));
         const int columns = std::clamp(static_cast<int>(S.NEVAB), 0, 60);
         std::memcpy(first, base + offset, sizeof(float) * 6 * static_cast<std::size_t>(columns));
     }

@@ -158,7 +158,8 @@ bool CARPUN() {
         const long lodpt = f[0].integer;
         // In ascending node order, as written: a repeated line is no second flux.
         if (lodpt <= previous) {
-            return DeckDataStop("NODO", lodpt, "LOS FLUJOS PUNTUALES DEBEN FIGURAR EN ORDEN CRECIENTE DE NODOS");
+            return DeckDataStop("NODO", lodpt,
+                                "LOS FLUJOS PUNTUALES DEBEN FIGURAR EN ORDEN CRECIENTE DE NODOS");
         }
         previous = lodpt;
         float point[kMaxDofs] = {};

@@ -498,7 +498,6 @@ std::string ExactGeneral(double v, int w, int d) {
     return ExactExpo(v, w, d);
 }
 
-
 // The direct path: one correctly rounded conversion at the field's own precision. It rounds ties to
 // even where the listing rounds them away from zero, so a value that may be an exact tie at the
 // rounding position goes the exact way; so do the rare shapes the direct path does not cover.
@@ -574,7 +573,8 @@ bool DirectDigits(double magnitude, int d, char* digits, int& exp10) {
         return false;
     }
     char buffer[96];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, d - 1);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, d - 1);
     if (result.ec != std::errc()) {
         return false;
     }

@@ -170,11 +170,13 @@ bool ResultsAreFinite() {
     if (finite) {
         return true;
     }
-    Listing("(/1X,'RESULTADOS NO NUMERICOS (INFINITOS O INDETERMINADOS):'/1X,"
-            "'LOS VALORES DEL PROBLEMA EXCEDEN EL RANGO DEL CALCULO')");
+    Listing(
+        "(/1X,'RESULTADOS NO NUMERICOS (INFINITOS O INDETERMINADOS):'/1X,"
+        "'LOS VALORES DEL PROBLEMA EXCEDEN EL RANGO DEL CALCULO')");
     CloseDeletingWorkFiles();
-    return StopRun("RESULTADOS NO NUMERICOS (INFINITOS O INDETERMINADOS): LOS VALORES DEL PROBLEMA EXCEDEN EL "
-                   "RANGO DEL CALCULO");
+    return StopRun(
+        "RESULTADOS NO NUMERICOS (INFINITOS O INDETERMINADOS): LOS VALORES DEL PROBLEMA EXCEDEN EL "
+        "RANGO DEL CALCULO");
 }
 
 // One steady solution, or one time step's solution after its right-hand side.
@@ -374,7 +376,8 @@ namespace {
 bool RecordStop(long record, const std::string& what) {
     Listing("(/1X,'ERROR EN LOS DATOS: REGISTRO',I6,' DEL FICHERO DE DATOS'/1X,A)", {record, what});
     CloseDeletingWorkFiles();
-    return StopRun("ERROR EN LOS DATOS: REGISTRO " + std::to_string(record) + " DEL FICHERO DE DATOS: " + what);
+    return StopRun("ERROR EN LOS DATOS: REGISTRO " + std::to_string(record) +
+                   " DEL FICHERO DE DATOS: " + what);
 }
 
 bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
@@ -441,13 +444,14 @@ bool DeckEndsClean() {
 
 bool DeckValueStop(double value) {
     const long record = Channels().RecordNumber(kDeckUnit);
-    Listing("(/1X,'ERROR EN LOS DATOS: VALOR ',E12.5,' MAYOR QUE EL LIMITE ',E12.5/1X,'REGISTRO',I6,"
-            "' DEL FICHERO DE DATOS')",
-            {value, kLargestDeckValue, record});
+    Listing(
+        "(/1X,'ERROR EN LOS DATOS: VALOR ',E12.5,' MAYOR QUE EL LIMITE ',E12.5/1X,'REGISTRO',I6,"
+        "' DEL FICHERO DE DATOS')",
+        {value, kLargestDeckValue, record});
     CloseDeletingWorkFiles();
     char text[160];
-    std::snprintf(text, sizeof text, "ERROR EN LOS DATOS: VALOR %.5E MAYOR QUE EL LIMITE %.1E, REGISTRO %ld", value,
-                  kLargestDeckValue, record);
+    std::snprintf(text, sizeof text, "ERROR EN LOS DATOS: VALOR %.5E MAYOR QUE EL LIMITE %.1E, REGISTRO %ld",
+                  value, kLargestDeckValue, record);
     return StopRun(text);
 }
 

@@ -39,7 +39,8 @@ PostScriptState ps;
 
 void Number(std::string& out, double value, int decimals) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     out.append(buffer, result.ptr);
 }
 
@@ -182,9 +183,8 @@ int Exit() {
     }
     // Through a temporary renamed over the file once all of it reached the disk: a full disk keeps
     // the previous drawing rather than leaving it cut short.
-    const bool written = platform::ReplaceFile(path, [&doc](std::FILE* file) {
-        return std::fwrite(doc.data(), 1, doc.size(), file) == doc.size();
-    });
+    const bool written = platform::ReplaceFile(
+        path, [&doc](std::FILE* file) { return std::fwrite(doc.data(), 1, doc.size(), file) == doc.size(); });
     return written ? 1 : 0;
 }
 

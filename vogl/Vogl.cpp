@@ -43,8 +43,20 @@ struct DeviceFrame {
 // An object is one stream of 32-bit words: a header (operation in the low 4 bits, a vertex count in
 // the others), then its arguments, floats stored by their bits. A triangle takes seven words, so the
 // half a million polygons of a large contour plot stay near 14 MB.
-enum Op : std::uint32_t { OpColor, OpPolyMode, OpLine, OpPolygon, OpRect, OpMove, OpCharMove, OpCharStr,
-                          OpHCharStr, OpFont, OpClear, OpCall };
+enum Op : std::uint32_t {
+    OpColor,
+    OpPolyMode,
+    OpLine,
+    OpPolygon,
+    OpRect,
+    OpMove,
+    OpCharMove,
+    OpCharStr,
+    OpHCharStr,
+    OpFont,
+    OpClear,
+    OpCall
+};
 constexpr std::uint32_t kMaxVertices = (1u << 28) - 1;
 // Objects that call objects (themselves, or in a ring) stop at this depth instead of overflowing.
 constexpr int kMaxCallDepth = 64;
@@ -384,8 +396,8 @@ const std::uint32_t* ReplayPolygonRun(const std::uint32_t* w, const std::uint32_
         }
         k.attr.colour = colour;
         if (!b.sizes.empty()) {
-            k.Dev().fillPolygons(static_cast<int>(b.sizes.size()), b.sizes.data(), b.colours.data(), b.xs.data(),
-                                 b.ys.data());
+            k.Dev().fillPolygons(static_cast<int>(b.sizes.size()), b.sizes.data(), b.colours.data(),
+                                 b.xs.data(), b.ys.data());
             if (HaveDevice()) {
                 kit().Current().cpVx = b.xs.back();
                 kit().Current().cpVy = b.ys.back();
@@ -413,34 +425,58 @@ void Replay(const DisplayObject& o) {
         }
         ++w;
         switch (op) {
-        case OpColor: DoColor(static_cast<int>(*w++)); break;
-        case OpPolyMode: kit().attr.polyMode = static_cast<int>(*w++); break;
-        case OpLine:
-        case OpPolygon: {
-            // The words hold float bits: copy them out rather than alias them. The copy is taken
-            // before any device call, so a nested replay may reuse the buffer.
-            static std::vector<float> points;
-            points.resize(2 * static_cast<std::size_t>(count));
-            for (std::uint32_t i = 0; i < 2 * count; ++i) {
-                points[i] = f(w[i]);
+            case OpColor:
+                DoColor(static_cast<int>(*w++));
+                break;
+            case OpPolyMode:
+                kit().attr.polyMode = static_cast<int>(*w++);
+                break;
+            case OpLine:
+            case OpPolygon: {
+                // The words hold float bits: copy them out rather than alias them. The copy is taken
+                // before any device call, so a nested replay may reuse the buffer.
+                static std::vector<float> points;
+                points.resize(2 * static_cast<std::size_t>(count));
+                for (std::uint32_t i = 0; i < 2 * count; ++i) {
+                    points[i] = f(w[i]);
+                }
+                w += 2 * count;
+                if (op == OpLine) {
+                    DoLine(count, points.data());
+                } else {
+                    DoPolygon(count, points.data());
+                }
+                break;
             }
-            w += 2 * count;
-            if (op == OpLine) {
-                DoLine(count, points.data());
-            } else {
-                DoPolygon(count, points.data());
-            }
-            break;
-        }
-        case OpRect: DoRect(f(w[0]), f(w[1]), f(w[2]), f(w[3])); w += 4; break;
-        case OpMove: DoMove(f(w[0]), f(w[1])); w += 2; break;
-        case OpCharMove: DoCharMove(f(w[0]), f(w[1])); w += 2; break;
-        case OpCharStr: DoCharStr(o.texts[*w++].c_str()); break;
-        case OpHCharStr: DoHCharStr(o.texts[*w++].c_str()); break;
-        case OpFont: DoFont(static_cast<int>(*w++)); break;
-        case OpClear: DoClear(); break;
-        case OpCall: callobj(static_cast<int>(*w++)); break;
-        default: return;
+            case OpRect:
+                DoRect(f(w[0]), f(w[1]), f(w[2]), f(w[3]));
+                w += 4;
+                break;
+            case OpMove:
+                DoMove(f(w[0]), f(w[1]));
+                w += 2;
+                break;
+            case OpCharMove:
+                DoCharMove(f(w[0]), f(w[1]));
+                w += 2;
+                break;
+            case OpCharStr:
+                DoCharStr(o.texts[*w++].c_str());
+                break;
+            case OpHCharStr:
+                DoHCharStr(o.texts[*w++].c_str());
+                break;
+            case OpFont:
+                DoFont(static_cast<int>(*w++));
+                break;
+            case OpClear:
+                DoClear();
+                break;
+            case OpCall:
+                callobj(static_cast<int>(*w++));
+                break;
+            default:
+                return;
         }
     }
 }
@@ -614,10 +650,14 @@ void viewport(Screencoord left, Screencoord right, Screencoord bottom, Screencoo
 
 void getviewport(Screencoord* left, Screencoord* right, Screencoord* bottom, Screencoord* top) {
     const Viewport& v = kit().view;
-    if (left) *left = static_cast<Screencoord>(v.left);
-    if (right) *right = static_cast<Screencoord>(v.right);
-    if (bottom) *bottom = static_cast<Screencoord>(v.bottom);
-    if (top) *top = static_cast<Screencoord>(v.top);
+    if (left)
+        *left = static_cast<Screencoord>(v.left);
+    if (right)
+        *right = static_cast<Screencoord>(v.right);
+    if (bottom)
+        *bottom = static_cast<Screencoord>(v.bottom);
+    if (top)
+        *top = static_cast<Screencoord>(v.top);
 }
 
 void reshapeviewport() { WholeDeviceViewport(); }
@@ -1020,35 +1060,46 @@ std::vector<VoglObjectItem> VoglObjectItems(int id) {
         const std::uint32_t count = *w >> 4;
         ++w;
         switch (op) {
-        case OpColor:
-            colour = static_cast<int>(*w++);
-            items.push_back({VoglObjectItem::Colour, colour, {}, {}});
-            break;
-        case OpPolyMode:
-        case OpFont: ++w; break;
-        case OpLine:
-        case OpPolygon: {
-            VoglObjectItem item{op == OpLine ? VoglObjectItem::Line : VoglObjectItem::Polygon, colour, {}, {}};
-            for (std::uint32_t i = 0; i < 2 * count; ++i) item.points.push_back(f(w[i]));
-            w += 2 * count;
-            items.push_back(std::move(item));
-            break;
-        }
-        case OpRect:
-            items.push_back({VoglObjectItem::Rect, colour, {f(w[0]), f(w[1]), f(w[2]), f(w[3])}, {}});
-            w += 4;
-            break;
-        case OpMove: w += 2; break;
-        case OpCharMove:
-            charX = f(w[0]);
-            charY = f(w[1]);
-            w += 2;
-            break;
-        case OpCharStr:
-        case OpHCharStr: items.push_back({VoglObjectItem::Text, colour, {charX, charY}, o.texts[*w++]}); break;
-        case OpClear: break;
-        case OpCall: items.push_back({VoglObjectItem::Call, static_cast<int>(*w++), {}, {}}); break;
-        default: return items;
+            case OpColor:
+                colour = static_cast<int>(*w++);
+                items.push_back({VoglObjectItem::Colour, colour, {}, {}});
+                break;
+            case OpPolyMode:
+            case OpFont:
+                ++w;
+                break;
+            case OpLine:
+            case OpPolygon: {
+                VoglObjectItem item{
+                    op == OpLine ? VoglObjectItem::Line : VoglObjectItem::Polygon, colour, {}, {}};
+                for (std::uint32_t i = 0; i < 2 * count; ++i) item.points.push_back(f(w[i]));
+                w += 2 * count;
+                items.push_back(std::move(item));
+                break;
+            }
+            case OpRect:
+                items.push_back({VoglObjectItem::Rect, colour, {f(w[0]), f(w[1]), f(w[2]), f(w[3])}, {}});
+                w += 4;
+                break;
+            case OpMove:
+                w += 2;
+                break;
+            case OpCharMove:
+                charX = f(w[0]);
+                charY = f(w[1]);
+                w += 2;
+                break;
+            case OpCharStr:
+            case OpHCharStr:
+                items.push_back({VoglObjectItem::Text, colour, {charX, charY}, o.texts[*w++]});
+                break;
+            case OpClear:
+                break;
+            case OpCall:
+                items.push_back({VoglObjectItem::Call, static_cast<int>(*w++), {}, {}});
+                break;
+            default:
+                return items;
         }
     }
     return items;

@@ -4,7 +4,8 @@
 // device share while the device is current.
 //
 // A device is a table of 22 entries in a fixed order: three names, then the operations in the order
-// of VoglDevice's members (and an optional batch entry after them, fillPolygons). The kit calls them; it never draws by itself. Results the kit relies on:
+// of VoglDevice's members (and an optional batch entry after them, fillPolygons). The kit calls them; it
+// never draws by itself. Results the kit relies on:
 // - init: non-zero when the device is ready (zero is the kit's fatal "error while setting up device");
 // - backBuffer and swapBuffers: zero or more (a negative result is the kit's fatal "no double
 //   buffering" error);
@@ -59,14 +60,14 @@ struct VoglDevice {
 // text operations and after a fill.
 struct VoglDeviceRecord {
     VoglDevice dev;
-    int sizeX = 0;        // drawing width in device units
-    int sizeY = 0;        // drawing height
-    int sizeSX = 0;       // screen width (the same for our devices)
+    int sizeX = 0;   // drawing width in device units
+    int sizeY = 0;   // drawing height
+    int sizeSX = 0;  // screen width (the same for our devices)
     int sizeSY = 0;
-    float hwWidth = 0;    // character width of the current font, device units
-    float hwHeight = 0;   // line height of the current font
-    int depth = 0;        // colour planes, informational
-    double cpVx = 0;      // current device position
+    float hwWidth = 0;   // character width of the current font, device units
+    float hwHeight = 0;  // line height of the current font
+    int depth = 0;       // colour planes, informational
+    double cpVx = 0;     // current device position
     double cpVy = 0;
     bool clipOff = true;  // the kit never clips; kept for devices that ask
     int prefX = 0;        // the last prefsize, a hint the device may use at init

@@ -17,18 +17,12 @@ constexpr int kRingPixels = 10;
 constexpr int kAxisBandPixels = 10;
 constexpr int kMarkerHalf = 4;
 
-double Distance(const CPoint4& a, const CPoint4& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
+double Distance(const CPoint4& a, const CPoint4& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-bool IsFinite(const CPoint4& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
+bool IsFinite(const CPoint4& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Rounding can leave a tangent's square root a step below zero; it stands for zero.
-double RootOrZero(double v) {
-    return v > 0.0 ? std::sqrt(v) : 0.0;
-}
+double RootOrZero(double v) { return v > 0.0 ? std::sqrt(v) : 0.0; }
 
 // The candidate nearest the hint; a later one wins a tie, and one that is not a finite number is
 // passed over (the hint when none is left).
@@ -96,8 +90,7 @@ CPoint4 VertLine(double v, const CPoint4& q1, const CPoint4& q2, const CPoint4& 
     return CPoint4(v, q1.y + (v - q1.x) * dy / dx, 0.0);
 }
 
-CPoint4 CircleLine(const CPoint4& c, double r, const CPoint4& q1, const CPoint4& q2,
-                   const CPoint4& hint) {
+CPoint4 CircleLine(const CPoint4& c, double r, const CPoint4& q1, const CPoint4& q2, const CPoint4& hint) {
     const double dx = q2.x - q1.x, dy = q2.y - q1.y;
     Nearest nearest(hint);
     if (dx == 0.0) {
@@ -197,17 +190,11 @@ private:
 
 CAuxShape::CAuxShape() = default;
 
-CPoint4 CAuxShape::GetWorldPoint(int index) const {
-    return m_ptWorld[index == 1 ? 1 : 0];
-}
+CPoint4 CAuxShape::GetWorldPoint(int index) const { return m_ptWorld[index == 1 ? 1 : 0]; }
 
-QPoint CAuxShape::GetPixelPoint(int index) const {
-    return m_ptPixel[index == 1 ? 1 : 0];
-}
+QPoint CAuxShape::GetPixelPoint(int index) const { return m_ptPixel[index == 1 ? 1 : 0]; }
 
-int CAuxShape::DrawMarkers(CDrawContext&, const CAuxShapeOwner&, CViewport&) {
-    return 1;
-}
+int CAuxShape::DrawMarkers(CDrawContext&, const CAuxShapeOwner&, CViewport&) { return 1; }
 
 int CAuxShape::HitTest(const CViewport& vp, const QPoint& pixel) {
     QRegion region;
@@ -341,14 +328,14 @@ CPoint4 CLine::ProjectPoint(const CPoint4& p) const {
 
 CPoint4 CLine::Intersect(const CAuxShape& other, const CPoint4& hint) const {
     switch (other.GetType()) {
-    case kAuxLine:
-        return LineLine(m_ptWorld[0], m_ptWorld[1], other.GetWorldPoint(0), other.GetWorldPoint(1), hint);
-    case kAuxLineHorz:
-    case kAuxLineVert:
-    case kAuxCircle:
-        return other.Intersect(*this, hint);
-    default:
-        return hint;
+        case kAuxLine:
+            return LineLine(m_ptWorld[0], m_ptWorld[1], other.GetWorldPoint(0), other.GetWorldPoint(1), hint);
+        case kAuxLineHorz:
+        case kAuxLineVert:
+        case kAuxCircle:
+            return other.Intersect(*this, hint);
+        default:
+            return hint;
     }
 }
 
@@ -364,9 +351,7 @@ void CAxisLine::AddPoint(const QPoint& pixel, const CPoint4& world) {
     m_bComplete = 1;
 }
 
-int CAxisLine::DrawRubberBand(CDrawContext&, int, int, CViewport&) {
-    return 1;
-}
+int CAxisLine::DrawRubberBand(CDrawContext&, int, int, CViewport&) { return 1; }
 
 int CLineHorz::Draw(CDrawContext& dc, const CAuxShapeOwner& owner, CViewport& vp) {
     if (!m_bComplete) {
@@ -385,40 +370,38 @@ int CLineHorz::Draw(CDrawContext& dc, const CAuxShapeOwner& owner, CViewport& vp
 int CLineHorz::GetRegion(QRegion& region, const CViewport& vp) {
     const PixelRect& client = vp.m_rcClient;
     const int y = vp.WorldToClient(m_ptWorld[0]).y();
-    region = QRegion(QRect(QPoint(client.left, y - kAxisBandPixels),
-                           QPoint(client.right - 1, y + kAxisBandPixels)));
+    region = QRegion(
+        QRect(QPoint(client.left, y - kAxisBandPixels), QPoint(client.right - 1, y + kAxisBandPixels)));
     return 1;
 }
 
-CPoint4 CLineHorz::ProjectPoint(const CPoint4& p) const {
-    return CPoint4(p.x, m_ptWorld[0].y, 0.0);
-}
+CPoint4 CLineHorz::ProjectPoint(const CPoint4& p) const { return CPoint4(p.x, m_ptWorld[0].y, 0.0); }
 
 CPoint4 CLineHorz::Intersect(const CAuxShape& other, const CPoint4& hint) const {
     const double h = m_ptWorld[0].y;
     switch (other.GetType()) {
-    case kAuxLine:
-        return HorzLine(h, other.GetWorldPoint(0), other.GetWorldPoint(1), hint);
-    case kAuxLineHorz:
-        return other.GetWorldPoint(0).y == h ? CPoint4(hint.x, h, 0.0) : hint;
-    case kAuxLineVert:
-        return other.Intersect(*this, hint);
-    case kAuxCircle: {
-        const auto& circle = static_cast<const CCircle&>(other);
-        const CPoint4 c = circle.GetWorldPoint(0);
-        const double r = circle.GetRadius();
-        const double d = h - c.y;
-        if (r * r - d * d < 0.0) {
-            return hint;
+        case kAuxLine:
+            return HorzLine(h, other.GetWorldPoint(0), other.GetWorldPoint(1), hint);
+        case kAuxLineHorz:
+            return other.GetWorldPoint(0).y == h ? CPoint4(hint.x, h, 0.0) : hint;
+        case kAuxLineVert:
+            return other.Intersect(*this, hint);
+        case kAuxCircle: {
+            const auto& circle = static_cast<const CCircle&>(other);
+            const CPoint4 c = circle.GetWorldPoint(0);
+            const double r = circle.GetRadius();
+            const double d = h - c.y;
+            if (r * r - d * d < 0.0) {
+                return hint;
+            }
+            const double s = RootOrZero(r * r - d * d);
+            Nearest nearest(hint);
+            nearest.Offer(c.x + s, h);
+            nearest.Offer(c.x - s, h);
+            return nearest.Result();
         }
-        const double s = RootOrZero(r * r - d * d);
-        Nearest nearest(hint);
-        nearest.Offer(c.x + s, h);
-        nearest.Offer(c.x - s, h);
-        return nearest.Result();
-    }
-    default:
-        return hint;
+        default:
+            return hint;
     }
 }
 
@@ -439,40 +422,38 @@ int CLineVert::Draw(CDrawContext& dc, const CAuxShapeOwner& owner, CViewport& vp
 int CLineVert::GetRegion(QRegion& region, const CViewport& vp) {
     const PixelRect& client = vp.m_rcClient;
     const int x = vp.WorldToClient(m_ptWorld[0]).x();
-    region = QRegion(QRect(QPoint(x - kAxisBandPixels, client.top),
-                           QPoint(x + kAxisBandPixels, client.bottom - 1)));
+    region = QRegion(
+        QRect(QPoint(x - kAxisBandPixels, client.top), QPoint(x + kAxisBandPixels, client.bottom - 1)));
     return 1;
 }
 
-CPoint4 CLineVert::ProjectPoint(const CPoint4& p) const {
-    return CPoint4(m_ptWorld[0].x, p.y, 0.0);
-}
+CPoint4 CLineVert::ProjectPoint(const CPoint4& p) const { return CPoint4(m_ptWorld[0].x, p.y, 0.0); }
 
 CPoint4 CLineVert::Intersect(const CAuxShape& other, const CPoint4& hint) const {
     const double v = m_ptWorld[0].x;
     switch (other.GetType()) {
-    case kAuxLine:
-        return VertLine(v, other.GetWorldPoint(0), other.GetWorldPoint(1), hint);
-    case kAuxLineHorz:
-        return CPoint4(v, other.GetWorldPoint(0).y, 0.0);
-    case kAuxLineVert:
-        return other.GetWorldPoint(0).x == v ? CPoint4(v, hint.y, 0.0) : hint;
-    case kAuxCircle: {
-        const auto& circle = static_cast<const CCircle&>(other);
-        const CPoint4 c = circle.GetWorldPoint(0);
-        const double r = circle.GetRadius();
-        const double d = v - c.x;
-        if (r * r - d * d < 0.0) {
-            return hint;
+        case kAuxLine:
+            return VertLine(v, other.GetWorldPoint(0), other.GetWorldPoint(1), hint);
+        case kAuxLineHorz:
+            return CPoint4(v, other.GetWorldPoint(0).y, 0.0);
+        case kAuxLineVert:
+            return other.GetWorldPoint(0).x == v ? CPoint4(v, hint.y, 0.0) : hint;
+        case kAuxCircle: {
+            const auto& circle = static_cast<const CCircle&>(other);
+            const CPoint4 c = circle.GetWorldPoint(0);
+            const double r = circle.GetRadius();
+            const double d = v - c.x;
+            if (r * r - d * d < 0.0) {
+                return hint;
+            }
+            const double s = RootOrZero(r * r - d * d);
+            Nearest nearest(hint);
+            nearest.Offer(v, c.y + s);
+            nearest.Offer(v, c.y - s);
+            return nearest.Result();
         }
-        const double s = RootOrZero(r * r - d * d);
-        Nearest nearest(hint);
-        nearest.Offer(v, c.y + s);
-        nearest.Offer(v, c.y - s);
-        return nearest.Result();
-    }
-    default:
-        return hint;
+        default:
+            return hint;
     }
 }
 
@@ -502,8 +483,7 @@ void CCircle::AddPoint(const QPoint& pixel, const CPoint4& world) {
     }
 }
 
-void CCircle::DrawOutline(CDrawContext& dc, const CViewport& vp, const QPoint& centre,
-                          double radius) const {
+void CCircle::DrawOutline(CDrawContext& dc, const CViewport& vp, const QPoint& centre, double radius) const {
     const CPoint4 c = vp.ClientToWorld(centre);
     const int r = std::abs(vp.WorldToClient(CPoint4(c.x + radius, c.y, 0.0)).x() - centre.x());
     dc.Ellipse(centre.x() - r, centre.y() - r, centre.x() + r, centre.y() + r);
@@ -517,8 +497,8 @@ int CCircle::Draw(CDrawContext& dc, const CAuxShapeOwner& owner, CViewport& vp) 
     m_ptPixel[1] = vp.WorldToClient(m_ptWorld[1]);
     PenScope pen(dc, owner.GetShapePen(), DrawBrush::Null());
     const QPoint c = m_ptPixel[0];
-    const int r = std::abs(vp.WorldToClient(CPoint4(m_ptWorld[0].x + m_dRadius, m_ptWorld[0].y, 0.0)).x() -
-                           c.x());
+    const int r =
+        std::abs(vp.WorldToClient(CPoint4(m_ptWorld[0].x + m_dRadius, m_ptWorld[0].y, 0.0)).x() - c.x());
     dc.Ellipse(c.x() - r, c.y() - r, c.x() + r, c.y() + r);
     return 1;
 }
@@ -577,15 +557,15 @@ CPoint4 CCircle::ProjectPoint(const CPoint4& p) const {
 
 CPoint4 CCircle::Intersect(const CAuxShape& other, const CPoint4& hint) const {
     switch (other.GetType()) {
-    case kAuxLine:
-        return CircleLine(m_ptWorld[0], m_dRadius, other.GetWorldPoint(0), other.GetWorldPoint(1), hint);
-    case kAuxLineHorz:
-    case kAuxLineVert:
-        return other.Intersect(*this, hint);
-    case kAuxCircle:
-        return CircleCircle(m_ptWorld[0], m_dRadius, other.GetWorldPoint(0),
-                            static_cast<const CCircle&>(other).GetRadius(), hint);
-    default:
-        return hint;
+        case kAuxLine:
+            return CircleLine(m_ptWorld[0], m_dRadius, other.GetWorldPoint(0), other.GetWorldPoint(1), hint);
+        case kAuxLineHorz:
+        case kAuxLineVert:
+            return other.Intersect(*this, hint);
+        case kAuxCircle:
+            return CircleCircle(m_ptWorld[0], m_dRadius, other.GetWorldPoint(0),
+                                static_cast<const CCircle&>(other).GetRadius(), hint);
+        default:
+            return hint;
     }
 }

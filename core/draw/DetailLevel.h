@@ -26,6 +26,8 @@ inline double PixelsPerElement(double boxWidth, double boxHeight, long long elem
 }
 
 // Whether elements of that mean size are drawn with their details.
-inline bool ShowsElementDetails(double pixelsPerElement) { return pixelsPerElement >= kDetailMinElementPixels; }
+inline bool ShowsElementDetails(double pixelsPerElement) {
+    return pixelsPerElement >= kDetailMinElementPixels;
+}
 
 }  // namespace meshdetail

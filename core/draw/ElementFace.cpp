@@ -34,11 +34,13 @@ void DrawElementFace(CDrawContext& dc, const CViewport& viewport, const ElementF
     } else {
         dc.Polygon(face.boundary.data(), static_cast<int>(face.boundary.size()));
     }
-    if (face.heatMark && BoxAround(face.centre, kMarkHalfWidth, kMarkHalfHeight).Intersects(viewport.m_rcClient))
+    if (face.heatMark &&
+        BoxAround(face.centre, kMarkHalfWidth, kMarkHalfHeight).Intersects(viewport.m_rcClient))
         DrawHeatMarkBox(dc, face.centre, *face.heatMark);
     if (face.drawNumber) {
         PixelRect label = BoxAround(face.centre, kLabelHalfWidth, kLabelHalfHeight);
         if (label.Intersects(viewport.m_rcClient))
-            dc.DrawText(std::to_string(face.number), label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+            dc.DrawText(std::to_string(face.number), label,
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     }
 }

@@ -337,7 +337,8 @@ TEST_F(FluxTest, PointFluxesBelongToTheLowestElementHoldingTheirNode) {
     std::string text = ProjectText(GridMesh(kElemQu4, 3, 1, 3.0, 1.0), {}, {{1, 0.0}});
     const std::string noLoads = "    0    0    0\nPRUEfv";
     ASSERT_NE(text.find(noLoads), std::string::npos);
-    text.replace(text.find(noLoads), noLoads.size(), "    1    0    0\n    2 4.0\n    7 0.0\n    8 7.0\nPRUEfv");
+    text.replace(text.find(noLoads), noLoads.size(),
+                 "    1    0    0\n    2 4.0\n    7 0.0\n    8 7.0\nPRUEfv");
     auto problem = ReadProblem(folder.Write("puntuales.tkq", text));
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     ASSERT_EQ(problem->nPointFluxes, 3);

@@ -498,11 +498,12 @@ TEST_F(ProjectReader, BandBeyondMemoryRefusedBeforeAllocating) {
     // than the 512 Mi cells (4 GiB) a problem may use.
     constexpr int kNodes = 40000;
     std::string text = "    1\nLejos\n";
-    text += std::to_string(kNodes) + " " + std::to_string(kNodes - 2) + "    1    0    3    1    1    2    1\n";
+    text +=
+        std::to_string(kNodes) + " " + std::to_string(kNodes - 2) + "    1    0    3    1    1    2    1\n";
     for (int k = 3; k <= kNodes; ++k) text += std::to_string(k - 2) + " 1 1 2 " + std::to_string(k) + "\n";
     for (int node = 1; node <= kNodes; ++node)
-        text += std::to_string(node) + " " + std::to_string(node == 2 ? 1 : 0) + " " + std::to_string(node > 2 ? node : 0) +
-                "\n";
+        text += std::to_string(node) + " " + std::to_string(node == 2 ? 1 : 0) + " " +
+                std::to_string(node > 2 ? node : 0) + "\n";
     text += "    1   1    20.00000\n    1  1.5  1.5  0  0  0  Acero\n    0   2\n";
     text += "PARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nLEJOfv\n";
     const auto problem = files.Open(text);
@@ -534,24 +535,46 @@ TEST_F(ProjectReader, WideBandWithFewCouplingsIsSized) {
 // sits at the edges of the double range (subnormals, underflow to zero, the smallest normal), signs,
 // and the forms strtod knows beyond plain decimals. The expectations are strtod's own answers.
 TEST_F(ProjectReader, RealTokensReadAsStrtodReadsThem) {
-    const std::vector<std::string> tokens = {
-        "0.1", "-2.5e-3", ".5", "5.", "-.75", "00012.5000", "1E+2", "1e2", "-0.0", "0.0e0", "+1.25",
-        "123456789012345678901234567890", "0.30000000000000004", "2.2250738585072014e-308",
-        "2.2250738585072011e-308", "1e-310", "4.9406564584124654e-324", "1e-400", "-1e-400",
-        "9.999999999999999e99", "0x1p3", "1e100", "-1.0000000000000000e100", "3.14159265358979323846264338327950288"};
+    const std::vector<std::string> tokens = {"0.1",
+                                             "-2.5e-3",
+                                             ".5",
+                                             "5.",
+                                             "-.75",
+                                             "00012.5000",
+                                             "1E+2",
+                                             "1e2",
+                                             "-0.0",
+                                             "0.0e0",
+                                             "+1.25",
+                                             "123456789012345678901234567890",
+                                             "0.30000000000000004",
+                                             "2.2250738585072014e-308",
+                                             "2.2250738585072011e-308",
+                                             "1e-310",
+                                             "4.9406564584124654e-324",
+                                             "1e-400",
+                                             "-1e-400",
+                                             "9.999999999999999e99",
+                                             "0x1p3",
+                                             "1e100",
+                                             "-1.0000000000000000e100",
+                                             "3.14159265358979323846264338327950288"};
     std::string text = "    1\nReales\n" + std::to_string(4 + tokens.size()) +
                        "    2    2    0    3    1    1    2    1\n    1    1    1    2    3\n"
                        "    2    1    1    3    4\n    1   0.00000   0.00000\n    2   1.00000   0.00000\n"
                        "    3   1.00000   1.00000\n    4   0.00000   1.00000\n";
     for (size_t k = 0; k < tokens.size(); ++k) text += std::to_string(5 + k) + " " + tokens[k] + " 1\n";
-    text += "    1   1    20.00000\n    4   1    20.00000\n"
-            "    1  1.5  1.5  0  0  0  Acero\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nREALfv\n";
+    text +=
+        "    1   1    20.00000\n    4   1    20.00000\n"
+        "    1  1.5  1.5  0  0  0  Acero\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    "
+        "0\nREALfv\n";
     const auto problem = files.Open(text);
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     for (size_t k = 0; k < tokens.size(); ++k) {
         const double expected = std::strtod(tokens[k].c_str(), nullptr);
         const double got = problem->mCoordinates(static_cast<int>(5 + k), 1);
-        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << tokens[k] << ": " << got << " against " << expected;
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+            << tokens[k] << ": " << got << " against " << expected;
     }
 }
 
@@ -854,9 +877,9 @@ protected:
     }
 
     static const std::vector<const char*>& Seeds() {
-        static const std::vector<const char*> seeds = {"placa.tkq",         "tri3_temperaturas.tkq",
-                                                       "qu4_flujos.tkq",    "tri6_generacion.tkq",
-                                                       "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq"};
+        static const std::vector<const char*> seeds = {
+            "placa.tkq",           "tri3_temperaturas.tkq", "qu4_flujos.tkq",
+            "tri6_generacion.tkq", "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq"};
         return seeds;
     }
 };
@@ -876,11 +899,12 @@ TEST_F(StructuralDamage, EachLineDamagedOnceIsRefusedOrReadsTheSame) {
                     ++refused;
                     continue;
                 }
-                const bool lostFluxLine = damage == Damage::Lose && !fluxLines.empty() && at != fluxLines.back() &&
-                                          std::find(fluxLines.begin(), fluxLines.end(), at) != fluxLines.end();
+                const bool lostFluxLine =
+                    damage == Damage::Lose && !fluxLines.empty() && at != fluxLines.back() &&
+                    std::find(fluxLines.begin(), fluxLines.end(), at) != fluxLines.end();
                 if (!lostFluxLine) {
-                    EXPECT_EQ(*got, *expected) << seed << ": damage " << static_cast<int>(damage) << " at line "
-                                               << at + 1;
+                    EXPECT_EQ(*got, *expected)
+                        << seed << ": damage " << static_cast<int>(damage) << " at line " << at + 1;
                 }
             }
         }
@@ -910,7 +934,8 @@ TEST_F(StructuralDamage, SeveralPiecesOfDamageAreRefusedOrReadTheSame) {
         for (int k = 0; k < edits && !lines.empty(); ++k) {
             const Damage damage = static_cast<Damage>(pick(4));
             const size_t at = pick(lines.size());
-            if (damage == Damage::Lose && std::find(fluxLines.begin(), fluxLines.end(), at) != fluxLines.end())
+            if (damage == Damage::Lose &&
+                std::find(fluxLines.begin(), fluxLines.end(), at) != fluxLines.end())
                 lostFluxLine = true;
             lines = SplitLines(Damaged(lines, damage, at));
         }
@@ -925,8 +950,8 @@ TEST_F(StructuralDamage, SeveralPiecesOfDamageAreRefusedOrReadTheSame) {
             ADD_FAILURE() << seed << ", file " << i << ": read with another answer:\n" << JoinLines(lines);
         }
     }
-    std::printf("structural damage: %ld files, %ld refused, %ld read the same, %ld lost a point flux\n", files,
-                refused, same, excused);
+    std::printf("structural damage: %ld files, %ld refused, %ld read the same, %ld lost a point flux\n",
+                files, refused, same, excused);
     EXPECT_GT(refused, files / 2);
 }
 

@@ -211,21 +211,22 @@ TEST_F(ResultsWriterTest, FailedExportLeavesThePreviousFilesAsTheyWere) {
         std::ofstream(res, std::ios::binary) << oldRes;
         writefaults::OpenToEveryone(folder.Path());
         if (c.readOnly)
-            fs::permissions(folder.Path() / c.readOnly, fs::perms::owner_read | fs::perms::group_read |
-                                                            fs::perms::others_read);
+            fs::permissions(folder.Path() / c.readOnly,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const int exported = writefaults::RunWithFault(
             c.fault, [&] { return problem->Export(CTaggedString(dat.string()), 0) ? 1 : 0; }, c.byteLimit);
         EXPECT_EQ(exported, 0) << c.name;
         EXPECT_EQ(ReadFile(dat), oldDat) << c.name;
         EXPECT_EQ(ReadFile(res), oldRes) << c.name;
         // No temporary is left behind.
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2)
+            << c.name;
         fs::permissions(dat, fs::perms::owner_all);
         fs::permissions(res, fs::perms::owner_all);
     }
     // Without a fault, in the same child process, both files are replaced.
-    EXPECT_EQ(writefaults::RunWithFault(Fault::None,
-                                        [&] { return problem->Export(CTaggedString(dat.string()), 0) ? 1 : 0; }),
+    EXPECT_EQ(writefaults::RunWithFault(
+                  Fault::None, [&] { return problem->Export(CTaggedString(dat.string()), 0) ? 1 : 0; }),
               1);
     EXPECT_EQ(Lines(ReadFile(dat)).at(1), "# TK-Quorl v.1.00. Fichero de resultados.");
     EXPECT_EQ(Lines(ReadFile(res)).at(1), "Temperatura        1    1    1    1    0");

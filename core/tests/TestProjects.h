@@ -136,5 +136,4 @@ inline std::string ProjectText(const Mesh& mesh, const Material& material,
     return text;
 }
 
-
 }  // namespace testprojects

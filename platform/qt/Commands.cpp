@@ -22,15 +22,17 @@ struct KeyName {
     const char* qt;
 };
 constexpr KeyName kKeyNames[] = {
-    {"Fin", "End"}, {"Inicio", "Home"}, {"Supr", "Del"}, {"RePág", "PgUp"}, {"AvPág", "PgDown"},
-    {"Mayús", "Shift"},
+    {"Fin", "End"},    {"Inicio", "Home"},  {"Supr", "Del"},
+    {"RePág", "PgUp"}, {"AvPág", "PgDown"}, {"Mayús", "Shift"},
 };
 
 }  // namespace
 
 // --- Targets and routing ----------------------------------------------------------------------------
 
-void CommandTarget::OnCommand(unsigned id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
+void CommandTarget::OnCommand(unsigned id, std::function<void()> handler) {
+    m_handlers[id] = std::move(handler);
+}
 
 void CommandTarget::OnUpdateCommand(unsigned id, std::function<void(CmdUI&)> handler) {
     m_updates[id] = std::move(handler);
@@ -106,13 +108,12 @@ std::string QtAccelerator(const char* accelerator) {
     return keys;
 }
 
-unsigned CommandIdOf(const QAction* action) {
-    return action ? action->property(kIdProperty).toUInt() : 0;
-}
+unsigned CommandIdOf(const QAction* action) { return action ? action->property(kIdProperty).toUInt() : 0; }
 
 // --- Actions, menus and toolbars ------------------------------------------------------------------
 
-CommandManager::CommandManager(std::span<const CommandDef> table, const CommandRouter& router, QObject* parent)
+CommandManager::CommandManager(std::span<const CommandDef> table, const CommandRouter& router,
+                               QObject* parent)
     : QObject(parent), m_table(table), m_router(router) {}
 
 CommandManager::~CommandManager() = default;

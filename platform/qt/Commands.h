@@ -49,8 +49,8 @@ inline constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 // One command of a program's table.
 struct CommandDef {
     unsigned id;
-    const char* menuText;     // the entry's text with "&" before the mnemonic; nullptr for none
-    const char* accelerator;  // as the menu shows it ("Ctrl+N", "Ctrl+Fin"); nullptr for none
+    const char* menuText;             // the entry's text with "&" before the mnemonic; nullptr for none
+    const char* accelerator;          // as the menu shows it ("Ctrl+N", "Ctrl+Fin"); nullptr for none
     const char* alternate = nullptr;  // a second key for the same command ("Ctrl+Insert"); nullptr for none
 };
 

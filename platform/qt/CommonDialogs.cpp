@@ -35,8 +35,8 @@ bool CommonDialogs::BrowseForFolder(QWidget* parent, const std::string& title, s
 bool CommonDialogs::OpenFileName(QWidget* parent, const std::string& initialFile, const std::string& filter,
                                  std::string& path) {
     const QString chosen =
-        QFileDialog::getOpenFileName(parent, QString(), QString::fromStdString(initialFile), QtNameFilters(filter),
-                                     nullptr, QFileDialog::HideNameFilterDetails);
+        QFileDialog::getOpenFileName(parent, QString(), QString::fromStdString(initialFile),
+                                     QtNameFilters(filter), nullptr, QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();
@@ -45,10 +45,9 @@ bool CommonDialogs::OpenFileName(QWidget* parent, const std::string& initialFile
 
 bool CommonDialogs::OpenFileTitled(QWidget* parent, const std::string& title, const std::string& filter,
                                    std::string& path) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(parent, QString::fromStdString(title), QString(),
-                                     filter.empty() ? QString() : QtNameFilters(filter), nullptr,
-                                     QFileDialog::HideNameFilterDetails);
+    const QString chosen = QFileDialog::getOpenFileName(parent, QString::fromStdString(title), QString(),
+                                                        filter.empty() ? QString() : QtNameFilters(filter),
+                                                        nullptr, QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();

@@ -4,8 +4,8 @@
 // changes nothing. Tests install a double (SetCommonDialogs) that answers without a window.
 #include <string>
 
-#include "platform/qt/DrawContext.h"
 #include "platform/DrawTypes.h"
+#include "platform/qt/DrawContext.h"
 
 class QWidget;
 

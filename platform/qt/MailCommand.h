@@ -16,7 +16,8 @@ bool SendFileByMail(const std::string& path);
 
 // How the mail command is started (tests install a recorder; an empty function restores the real
 // start): program, arguments; true when it started.
-using MailStarter = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
+using MailStarter =
+    std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
 void SetMailStarter(MailStarter starter);
 
 }  // namespace platform

@@ -12,8 +12,10 @@ struct ButtonCaption {
     QMessageBox::StandardButton button;
     const char* text;
 };
-constexpr ButtonCaption kButtonCaptions[] = {
-    {QMessageBox::Ok, "Aceptar"}, {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Yes, "Sí"}, {QMessageBox::No, "No"}};
+constexpr ButtonCaption kButtonCaptions[] = {{QMessageBox::Ok, "Aceptar"},
+                                             {QMessageBox::Cancel, "Cancelar"},
+                                             {QMessageBox::Yes, "Sí"},
+                                             {QMessageBox::No, "No"}};
 
 QString CaptionOf(QMessageBox::StandardButton button) {
     for (const ButtonCaption& c : kButtonCaptions)

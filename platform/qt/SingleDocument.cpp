@@ -46,8 +46,8 @@ std::string SingleDocument::Choose(bool save, const std::string& suggestion) con
     QString name;
     if (save) {
         // The replace question is ours, in the program's language.
-        name = QFileDialog::getSaveFileName(m_window, QString(), QString::fromStdString(suggestion), filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        name = QFileDialog::getSaveFileName(m_window, QString(), QString::fromStdString(suggestion), filter,
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
     } else {
         name = QFileDialog::getOpenFileName(m_window, QString(), QString(), filter);
     }

@@ -52,7 +52,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
-        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QDir(bin + QStringLiteral("/../testplugins")).absolutePath());
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"),
+                   QDir(bin + QStringLiteral("/../testplugins")).absolutePath());
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("quorldriver"));
         env.insert(QStringLiteral("QUORL_DRIVE"), steps);
         env.insert(QStringLiteral("QUORL_DRIVE_REPORT"), reportFile);

@@ -16,8 +16,8 @@ namespace writefaults {
 
 enum class Fault {
     None,
-    DiskFull,    // writes fail beyond the byte limit given
-    NotRoot,     // run as user "nobody" (65534) when the test runs as root
+    DiskFull,  // writes fail beyond the byte limit given
+    NotRoot,   // run as user "nobody" (65534) when the test runs as root
 };
 
 // Runs step in a child process under the fault; returns its result, or -1 when the child could not
@@ -49,8 +49,9 @@ inline void OpenToEveryone(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::permissions(folder, std::filesystem::perms::all, ec);
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_all |
-                                                      std::filesystem::perms::others_all,
+        std::filesystem::permissions(entry.path(),
+                                     std::filesystem::perms::owner_all | std::filesystem::perms::group_all |
+                                         std::filesystem::perms::others_all,
                                      ec);
 }
 

@@ -1,16 +1,15 @@
 // Replacing files as a whole: what a commit, a discard and a failed group leave on the disk, links
 // and permissions. (A write that fails on a full disk is shown on the results writers, through a
 // file-size limit in a child process.)
-#include "platform/AtomicFile.h"
-#include "platform/testing/TempFolder.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
 
-#include <QTemporaryDir>
+#include "platform/AtomicFile.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -51,7 +50,8 @@ TEST_F(AtomicFileTest, DiscardOrDestructionLeavesTheTargetAndNoTemporary) {
     }
     EXPECT_EQ(ReadFile(Path("a.txt")), "old");
     EXPECT_EQ(Entries(Path("")), 1);
-    EXPECT_FALSE(platform::ReplaceFile(Path("a.txt"), [](std::FILE* f) { return std::fputs("x", f) >= 0 && false; }));
+    EXPECT_FALSE(
+        platform::ReplaceFile(Path("a.txt"), [](std::FILE* f) { return std::fputs("x", f) >= 0 && false; }));
     EXPECT_EQ(ReadFile(Path("a.txt")), "old");
     EXPECT_EQ(Entries(Path("")), 1);
 }
@@ -89,7 +89,8 @@ TEST_F(AtomicFileTest, FollowsSymbolicLinksKeepsPermissionsAndRefusesFoldersAndD
     Put(Path("real.txt"), "old");
     ::chmod(Path("real.txt").c_str(), 0640);
     fs::create_symlink(Path("real.txt"), Path("link.txt"));
-    ASSERT_TRUE(platform::ReplaceFile(Path("link.txt"), [](std::FILE* f) { return std::fputs("new", f) >= 0; }));
+    ASSERT_TRUE(
+        platform::ReplaceFile(Path("link.txt"), [](std::FILE* f) { return std::fputs("new", f) >= 0; }));
     EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
     EXPECT_EQ(ReadFile(Path("real.txt")), "new");
     struct stat info {};
@@ -109,7 +110,8 @@ TEST_F(AtomicFileTest, FollowsSymbolicLinksKeepsPermissionsAndRefusesFoldersAndD
 TEST_F(AtomicFileTest, HardLinkedTargetIsReplacedUnderItsOwnNameOnly) {
     Put(Path("deck.tkq"), "deck");
     fs::create_hard_link(Path("deck.tkq"), Path("out.res"));
-    ASSERT_TRUE(platform::ReplaceFile(Path("out.res"), [](std::FILE* f) { return std::fputs("results", f) >= 0; }));
+    ASSERT_TRUE(
+        platform::ReplaceFile(Path("out.res"), [](std::FILE* f) { return std::fputs("results", f) >= 0; }));
     EXPECT_EQ(ReadFile(Path("deck.tkq")), "deck");
     EXPECT_EQ(ReadFile(Path("out.res")), "results");
 }

@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
         std::exit(code);
     };
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
     if (!app.InitInstance(arguments))
         return 1;
     QTimer::singleShot(0, [&app] { app.Run(); });

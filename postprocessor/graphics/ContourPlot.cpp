@@ -225,7 +225,8 @@ void DrawLegend(int n, bool isolines, int setIndex, const ResultSet& set, const 
 }
 
 // Steps 1 and 3 of a plot: the chosen step's set at the points and its component, or null.
-const ResultComponent* ChosenComponent(const StepEntry& step, int setIndex, int componentIndex, const ResultSet*& set) {
+const ResultComponent* ChosenComponent(const StepEntry& step, int setIndex, int componentIndex,
+                                       const ResultSet*& set) {
     const ViewerModel& m = *theModel;
     if (setIndex < 0 || setIndex >= static_cast<int>(step.sets.size()))
         return nullptr;
@@ -357,8 +358,8 @@ void BuildContourObject(const float* values, int valueCount, bool isolines) {
     const int last = isolines ? contourCount - 1 : contourCount;
     ContourRecorder out;
     const auto vertex = [m, values](int p) {
-        return Vertex{m->points[static_cast<std::size_t>(2 * p)], m->points[static_cast<std::size_t>(2 * p + 1)],
-                      values[p]};
+        return Vertex{m->points[static_cast<std::size_t>(2 * p)],
+                      m->points[static_cast<std::size_t>(2 * p + 1)], values[p]};
     };
     for (int t = 0; t < m->triangleCount; ++t) {
         const std::size_t k = static_cast<std::size_t>(t);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "postprocessor/graphics/PlotLayer.h"
-#include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/menus/ScreenBox.h"
+#include "postprocessor/model/ViewerModel.h"
 #include "vogl/Vogl.h"
 
 Graf* theGraf = nullptr;
@@ -22,14 +22,36 @@ struct FixedColour {
 
 // Mapped in this order (the constructor's values); 15 and 16 differ after a reset.
 constexpr FixedColour kFixedColours[] = {
-    {0, 0, 0, 0},       {1, 255, 0, 0},    {2, 0, 255, 0},     {3, 255, 255, 0},   {4, 0, 0, 255},
-    {5, 255, 0, 255},   {6, 0, 255, 255},  {7, 255, 255, 255}, {8, 63, 63, 63},    {9, 85, 0, 0},
-    {10, 0, 63, 0},     {12, 0, 0, 85},    {13, 127, 0, 127},  {15, 192, 192, 192}, {11, 255, 127, 127},
-    {14, 127, 127, 255}, {17, 0, 144, 0},  {16, 192, 192, 192},
+    {0, 0, 0, 0},
+    {1, 255, 0, 0},
+    {2, 0, 255, 0},
+    {3, 255, 255, 0},
+    {4, 0, 0, 255},
+    {5, 255, 0, 255},
+    {6, 0, 255, 255},
+    {7, 255, 255, 255},
+    {8, 63, 63, 63},
+    {9, 85, 0, 0},
+    {10, 0, 63, 0},
+    {12, 0, 0, 85},
+    {13, 127, 0, 127},
+    {15, 192, 192, 192},
+    {11, 255, 127, 127},
+    {14, 127, 127, 255},
+    {17, 0, 144, 0},
+    {16, 192, 192, 192},
     // Materials 18 to 27 are painted with these indices too: ten colours of our own, distinct from
     // the fixed ones and from each other, so that every material shows.
-    {18, 255, 128, 0},  {19, 128, 64, 0},  {20, 128, 128, 0},   {21, 0, 128, 128},  {22, 64, 128, 255},
-    {23, 255, 0, 128},  {24, 128, 255, 0}, {25, 128, 0, 255},   {26, 0, 160, 255},  {27, 200, 160, 0},
+    {18, 255, 128, 0},
+    {19, 128, 64, 0},
+    {20, 128, 128, 0},
+    {21, 0, 128, 128},
+    {22, 64, 128, 255},
+    {23, 255, 0, 128},
+    {24, 128, 255, 0},
+    {25, 128, 0, 255},
+    {26, 0, 160, 255},
+    {27, 200, 160, 0},
 };
 constexpr short kResetGrey15 = 170;
 constexpr short kResetGrey16 = 206;
@@ -108,7 +130,8 @@ void Graf::SaveWindow() { m_savedWindow = m_window; }
 void Graf::RestoreWindow() { m_window = m_savedWindow; }
 
 void Graf::SaveViewport() {
-    m_savedViewport = {m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3], m_viewportWidth, m_viewportHeight};
+    m_savedViewport = {m_viewport[0], m_viewport[1],   m_viewport[2],
+                       m_viewport[3], m_viewportWidth, m_viewportHeight};
     m_savedXScale = m_xScale;
     m_savedYScale = m_yScale;
 }
@@ -258,8 +281,15 @@ int BuildColourScale(int n) {
     const double a = 0.1 * n, c = 0.35 * n, d = 0.5 * n, g = 0.65 * n, f = 0.9 * n;
     for (int i = 1; i <= n && i <= 228; ++i) {
         const double h = i;
-        const double blue = h <= a ? h / (2 * a) + 0.5 : h <= c ? 1.0 : h <= d ? 1.0 - (h - c) / (d - c) : 0.0;
-        const double green = h <= a ? 0.0 : h <= c ? (h - a) / (c - a) : h <= g ? 1.0 : h <= f ? 1.0 - (h - g) / (c - a) : 0.0;
+        const double blue = h <= a   ? h / (2 * a) + 0.5
+                            : h <= c ? 1.0
+                            : h <= d ? 1.0 - (h - c) / (d - c)
+                                     : 0.0;
+        const double green = h <= a   ? 0.0
+                             : h <= c ? (h - a) / (c - a)
+                             : h <= g ? 1.0
+                             : h <= f ? 1.0 - (h - g) / (c - a)
+                                      : 0.0;
         const double red = h <= d ? 0.0 : h <= g ? (h - d) / (d - c) : h <= f ? 1.0 : 1.0 - (h - f) / (2 * a);
         levelColours[static_cast<std::size_t>(i - 1)] = 27 + i;
         mapcolor(27 + i, ColourPart(red), ColourPart(green), ColourPart(blue));

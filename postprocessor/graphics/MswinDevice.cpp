@@ -340,7 +340,8 @@ int MswinDraw(double x, double y) {
         if (ClipToBuffer(cx0, cy0, cx1, cy1)) {
             QPainter& painter = Painter();
             UsePenColour(painter);
-            painter.drawLine(QPointF(std::round(cx0), std::round(cy0)), QPointF(std::round(cx1), std::round(cy1)));
+            painter.drawLine(QPointF(std::round(cx0), std::round(cy0)),
+                             QPointF(std::round(cx1), std::round(cy1)));
         }
     }
     Show({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1});
@@ -449,8 +450,8 @@ int MswinGetKey() { return DrawingPumpStep(); }
 int MswinInit() {
     MswinState& s = state();
     s.table.fill(RGB(0, 0, 0));
-    static constexpr COLORREF kFirstColours[8] = {RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 255, 0),
-                                                  RGB(255, 255, 0), RGB(0, 0, 255),   RGB(255, 0, 255),
+    static constexpr COLORREF kFirstColours[8] = {RGB(0, 0, 0),     RGB(255, 0, 0),    RGB(0, 255, 0),
+                                                  RGB(255, 255, 0), RGB(0, 0, 255),    RGB(255, 0, 255),
                                                   RGB(0, 255, 255), RGB(255, 255, 255)};
     std::copy(std::begin(kFirstColours), std::end(kFirstColours), s.table.begin());
     s.table[16] = s.background;
@@ -670,14 +671,14 @@ void MswinKeyChar(int code) { state().pendingKey = code & 0xFF; }
 
 void MswinKeyUp(int virtualKey) {
     switch (virtualKey) {
-    case 16:   // Shift
-    case 17:   // Control
-    case 18:   // Alt
-    case 20:   // Caps Lock
-    case 144:  // Num Lock
-        return;
-    default:
-        state().pendingKey = 0;
+        case 16:   // Shift
+        case 17:   // Control
+        case 18:   // Alt
+        case 20:   // Caps Lock
+        case 144:  // Num Lock
+            return;
+        default:
+            state().pendingKey = 0;
     }
 }
 

@@ -39,8 +39,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/qt/DrawContext.h"
 #include "platform/DrawTypes.h"
+#include "platform/qt/DrawContext.h"
 #include "vogl/VoglDevice.h"
 
 class QImage;

@@ -12,8 +12,8 @@
 #include "postprocessor/graphics/BusyCursor.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
-#include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/menus/ScreenBox.h"
+#include "postprocessor/model/ViewerModel.h"
 #include "vogl/Vogl.h"
 
 bool doubleBuffering = true;
@@ -71,7 +71,8 @@ bool ReadFloat(const std::string& text, float& value) {
 std::string Text(unsigned id) { return platform::LoadString(id); }
 
 void ShowTwoTexts(unsigned first, unsigned second) {
-    platform::ShowMessageBox(Text(first) + " " + Text(second), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::ShowMessageBox(Text(first) + " " + Text(second),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 void StatusText(const std::string& text) {
@@ -98,7 +99,6 @@ void LabelAt(float x, float y, int number) {
 }
 
 const float* Point(const ViewerModel& m, int p) { return &m.points[static_cast<std::size_t>(2 * p)]; }
-
 
 // The slot's id, taken the first time; an existing object is emptied and keeps its id.
 int TakeSlot(int slot) {
@@ -210,7 +210,8 @@ void RedrawScene(int colour, int base) {
 
 void BuildEdgeObject(int baseDrawing, int count) {
     ViewerModel* m = theModel;
-    if (!m || m->points.empty() || count > m->edgeCount || count < 0 || (baseDrawing != 0 && baseDrawing != 1))
+    if (!m || m->points.empty() || count > m->edgeCount || count < 0 ||
+        (baseDrawing != 0 && baseDrawing != 1))
         return;
     m->baseDrawing = static_cast<std::uint8_t>(baseDrawing);
     makeobj(TakeSlot(baseDrawing));
@@ -238,7 +239,9 @@ void RedrawModel() {
 void SetPlotLayerHooks(PlotLayerHooks newHooks) { hooks = std::move(newHooks); }
 const PlotLayerHooks& CurrentPlotLayerHooks() { return hooks; }
 
-int ChooseFromResultMenu(ScreenMenu& menu) { return hooks.chooseFromMenu ? hooks.chooseFromMenu(menu) : MENU_BACK; }
+int ChooseFromResultMenu(ScreenMenu& menu) {
+    return hooks.chooseFromMenu ? hooks.chooseFromMenu(menu) : MENU_BACK;
+}
 int TakeDisplaySlot(int slot) { return TakeSlot(slot); }
 int BaseDrawingObject() { return BaseObject(); }
 
@@ -294,7 +297,8 @@ void FillMaterialsPanel(const std::vector<int>& materials) {
         CTaggedString label;
         label.AppendFormat(Text(20034).c_str(), materials[i]);
         if (hooks.drawMaterialText)
-            hooks.drawMaterialText(kLegendX0 + 7 * dx, kLegendY0 + 0.2f * dy + (row + 0.5f) * h, label.Text());
+            hooks.drawMaterialText(kLegendX0 + 7 * dx, kLegendY0 + 0.2f * dy + (row + 0.5f) * h,
+                                   label.Text());
     }
 }
 
@@ -359,7 +363,10 @@ bool MaterialInUse(int material) {
     const ViewerModel* m = theModel;
     if (!m)
         return false;
-    return std::any_of(m->elemMaterial.begin(), m->elemMaterial.begin() + std::min<std::size_t>(m->elemMaterial.size(), static_cast<std::size_t>(std::max(0, m->elementCount))),
+    return std::any_of(m->elemMaterial.begin(),
+                       m->elemMaterial.begin() +
+                           std::min<std::size_t>(m->elemMaterial.size(),
+                                                 static_cast<std::size_t>(std::max(0, m->elementCount))),
                        [material](std::uint8_t own) { return own == material; });
 }
 
@@ -488,8 +495,10 @@ struct LabelKind {
     int colour;
 };
 constexpr LabelKind kNodeLabels{kNodeLabelSlot, &ViewerModel::nodeLabelsBuilt, BuildNodeLabels, kRed};
-constexpr LabelKind kElementLabels{kElementLabelSlot, &ViewerModel::elementLabelsBuilt, BuildElementLabels, kBlue};
-constexpr LabelKind kGaussLabels{kGaussLabelSlot, &ViewerModel::gaussLabelsBuilt, BuildGaussLabels, kDarkGreen};
+constexpr LabelKind kElementLabels{kElementLabelSlot, &ViewerModel::elementLabelsBuilt, BuildElementLabels,
+                                   kBlue};
+constexpr LabelKind kGaussLabels{kGaussLabelSlot, &ViewerModel::gaussLabelsBuilt, BuildGaussLabels,
+                                 kDarkGreen};
 
 void DrawLabelSlot(const ViewerModel& m, const LabelKind& kind) {
     if (m.displayObjects[kind.slot] == 0)
@@ -553,21 +562,21 @@ void DrawLabels() {
     font(0);
     PushSceneState();
     switch (m->labelMode) {
-    case 0:
-        DrawLabelSlot(*m, kNodeLabels);
-        break;
-    case 1:
-        DrawLabelSlot(*m, kElementLabels);
-        break;
-    case 2:
-        DrawLabelSlot(*m, kGaussLabels);
-        break;
-    case 3:
-        DrawLabelSlot(*m, kNodeLabels);
-        DrawLabelSlot(*m, kElementLabels);
-        break;
-    default:
-        break;
+        case 0:
+            DrawLabelSlot(*m, kNodeLabels);
+            break;
+        case 1:
+            DrawLabelSlot(*m, kElementLabels);
+            break;
+        case 2:
+            DrawLabelSlot(*m, kGaussLabels);
+            break;
+        case 3:
+            DrawLabelSlot(*m, kNodeLabels);
+            DrawLabelSlot(*m, kElementLabels);
+            break;
+        default:
+            break;
     }
     PopSceneState();
 }
@@ -814,7 +823,8 @@ int ShowUndeformed() {
         return MENU_BACK;
     deformedShown = false;
     m->plotKind = kNone;
-    std::copy(savedCoordinates.begin(), savedCoordinates.begin() + std::min(savedCoordinates.size(), m->points.size()),
+    std::copy(savedCoordinates.begin(),
+              savedCoordinates.begin() + std::min(savedCoordinates.size(), m->points.size()),
               m->points.begin());
     RebuildBase(*m);
     RedrawBase();

@@ -12,8 +12,8 @@
 #include "platform/StringTable.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
-#include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/menus/ScreenBox.h"
+#include "postprocessor/model/ViewerModel.h"
 #include "vogl/Vogl.h"
 
 namespace {
@@ -55,7 +55,8 @@ Positions PositionsOf(const ResultSet& set) {
         at.xy = m.points.data();
         at.count = std::min<int>(m.pointCount, static_cast<int>(m.points.size() / 2));
     }
-    for (const ResultComponent& c : set.components) at.count = std::min<int>(at.count, static_cast<int>(c.values.size()));
+    for (const ResultComponent& c : set.components)
+        at.count = std::min<int>(at.count, static_cast<int>(c.values.size()));
     return at;
 }
 

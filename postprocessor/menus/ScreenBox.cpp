@@ -17,8 +17,11 @@ void ScreenBox::Draw(int) { callobj(object); }
 
 ScreenLabel2::ScreenLabel2(float x0, float x1, float y0, float y1, const std::string& first,
                            const std::string& second, int face, int light, int shade, int colour)
-    : ScreenWidget(x0, x1, y0, y1, face, light, shade), text1(first), text2(second),
-      textColour(static_cast<std::int16_t>(colour)), object(genobj()) {
+    : ScreenWidget(x0, x1, y0, y1, face, light, shade),
+      text1(first),
+      text2(second),
+      textColour(static_cast<std::int16_t>(colour)),
+      object(genobj()) {
     const float width = xmax - xmin;
     const float lineBand = (ymax - ymin) + 0.8f * charCellHeight;
     x1 = xmin + (width - static_cast<float>(first.size()) * charCellWidth) * 0.5f;
@@ -97,9 +100,11 @@ ValueInputFunction& ValueInput() {
 
 void SetValueInputFunction(ValueInputFunction ask) { ValueInput() = std::move(ask); }
 
-ScreenPrompt::ScreenPrompt(float x0, float x1, float y0, float y1, const std::string& text, int face, int light,
-                           int shade, int colour)
-    : ScreenWidget(x0, x1, y0, y1, face, light, shade), prompt(text), textColour(static_cast<std::int16_t>(colour)),
+ScreenPrompt::ScreenPrompt(float x0, float x1, float y0, float y1, const std::string& text, int face,
+                           int light, int shade, int colour)
+    : ScreenWidget(x0, x1, y0, y1, face, light, shade),
+      prompt(text),
+      textColour(static_cast<std::int16_t>(colour)),
       object(genobj()) {}
 
 ScreenPrompt::~ScreenPrompt() { delobj(object); }

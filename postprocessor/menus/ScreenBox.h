@@ -48,8 +48,8 @@ void SetValueInputFunction(ValueInputFunction ask);
 
 class ScreenPrompt : public ScreenWidget {
 public:
-    ScreenPrompt(float xmin, float xmax, float ymin, float ymax, const std::string& prompt, int face, int light,
-                 int shade, int textColour);
+    ScreenPrompt(float xmin, float xmax, float ymin, float ymax, const std::string& prompt, int face,
+                 int light, int shade, int textColour);
     ~ScreenPrompt() override;
 
     // Kept only: the question is asked in a dialog, nothing is drawn.

@@ -30,8 +30,8 @@ void ScreenWidget::SetArea(float x0, float x1, float y0, float y1, int face, int
 // ---------------------------------------------------------------------------------------------------
 // ScreenLabel
 
-ScreenLabel::ScreenLabel(float x0, float x1, float y0, float y1, const std::string& label, int face, int light,
-                         int shade, int colour) {
+ScreenLabel::ScreenLabel(float x0, float x1, float y0, float y1, const std::string& label, int face,
+                         int light, int shade, int colour) {
     Set(x0, x1, y0, y1, label, face, light, shade, colour);
 }
 
@@ -124,14 +124,15 @@ void ScreenLabel::Draw(int) {
 // ---------------------------------------------------------------------------------------------------
 // ScreenMenuItem and ScreenMenu
 
-void ScreenMenuItem::Set(float x0, float x1, float y0, float y1, const std::string& label, MenuAction newAction,
-                         int face, int light, int shade, int colour) {
+void ScreenMenuItem::Set(float x0, float x1, float y0, float y1, const std::string& label,
+                         MenuAction newAction, int face, int light, int shade, int colour) {
     action = newAction;
     ScreenLabel::Set(x0, x1, y0, y1, label, face, light, shade, colour);
 }
 
 ScreenMenu::ScreenMenu(int places, float x0, float x1, float y0, float y1, int face, int light, int shade)
-    : capacity(static_cast<std::int16_t>(std::clamp(places, 0, int{std::numeric_limits<std::int16_t>::max()}))) {
+    : capacity(
+          static_cast<std::int16_t>(std::clamp(places, 0, int{std::numeric_limits<std::int16_t>::max()}))) {
     if (x1 - x0 != 0.0f || y1 - y0 != 0.0f)
         SetArea(x0, x1, y0, y1, face, light, shade);
     items = std::make_unique<ScreenMenuItem[]>(static_cast<std::size_t>(capacity));

@@ -1,11 +1,11 @@
 #include "postprocessor/model/ResultModel.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <new>
 #include <utility>
-#include <array>
 
 #include "core/TaggedString.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -124,7 +124,9 @@ void PrincipalValues(double sxx, double syy, double sxy, double out[3]) {
 }
 
 void ResultSet::StoreDerived(int index) {
-    auto at = [this, index](int k) -> float& { return components[static_cast<std::size_t>(k)].values[static_cast<std::size_t>(index)]; };
+    auto at = [this, index](int k) -> float& {
+        return components[static_cast<std::size_t>(k)].values[static_cast<std::size_t>(index)];
+    };
     if (dataType == kVector) {
         at(2) = static_cast<float>(std::hypot(static_cast<double>(at(0)), static_cast<double>(at(1))));
     } else if (dataType == kMatrix3 || dataType == kMatrix4) {
@@ -138,7 +140,8 @@ void ResultSet::StoreValues(int index, const float* v) {
     if (!m_valid || index < 0 || index >= components[0].count)
         return;
     for (int k = 0; k < ValuesPerLine(); ++k)
-        components[static_cast<std::size_t>(kGivenComponents[dataType][k])].values[static_cast<std::size_t>(index)] = v[k];
+        components[static_cast<std::size_t>(kGivenComponents[dataType][k])]
+            .values[static_cast<std::size_t>(index)] = v[k];
     StoreDerived(index);
 }
 
@@ -257,8 +260,9 @@ void GroupResults(std::vector<ResultBlock>& blocks) {
     const ResultBlock* analysisFirst = nullptr;
     const ResultBlock* stepFirst = nullptr;
     for (ResultBlock& block : blocks) {
-        const bool newAnalysis = !analysisFirst || block.analysisType != analysisFirst->analysisType ||
-                                 (block.analysisType == 3 && block.analysisName != analysisFirst->analysisName);
+        const bool newAnalysis =
+            !analysisFirst || block.analysisType != analysisFirst->analysisType ||
+            (block.analysisType == 3 && block.analysisName != analysisFirst->analysisName);
         if (newAnalysis) {
             AnalysisEntry& analysis = analyses.emplace_back();
             analysis.name = block.analysisName;

@@ -87,7 +87,7 @@ struct AnalysisEntry {
     std::string name;
     std::uint8_t type = 255;
     int stepCount = 0;
-    std::vector<StepEntry> steps;  // ascending step value
+    std::vector<StepEntry> steps;                        // ascending step value
     std::vector<std::unique_ptr<ScreenMenu>> stepMenus;  // as many pages as the steps need
     int stepMenuPages = 0;
 };

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "core/TaggedString.h"
@@ -34,23 +34,28 @@ constexpr double kThird = 1.0 / 3.0;
 constexpr NaturalPoint kTri1[] = {{kThird, kThird}};
 constexpr NaturalPoint kTri3[] = {{2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}, {1.0 / 6, 1.0 / 6}};
 constexpr NaturalPoint kTri4[] = {{kThird, kThird}, {0.6, 0.2}, {0.2, 0.6}, {0.2, 0.2}};
-constexpr double a6 = 0.816847572980459, b6 = 0.091576213509771, c6 = 0.10810301816807, d6 = 0.445948490915965;
+constexpr double a6 = 0.816847572980459, b6 = 0.091576213509771, c6 = 0.10810301816807,
+                 d6 = 0.445948490915965;
 constexpr NaturalPoint kTri6[] = {{a6, b6}, {b6, a6}, {b6, b6}, {c6, d6}, {d6, c6}, {d6, d6}};
-constexpr double e7 = 0.05971587178977, f7 = 0.470142064105115, g7 = 0.797426985353087, h7 = 0.101286507323456;
-constexpr NaturalPoint kTri7[] = {{kThird, kThird}, {e7, f7}, {f7, e7}, {f7, f7}, {g7, h7}, {h7, g7}, {h7, h7}};
+constexpr double e7 = 0.05971587178977, f7 = 0.470142064105115, g7 = 0.797426985353087,
+                 h7 = 0.101286507323456;
+constexpr NaturalPoint kTri7[] = {{kThird, kThird}, {e7, f7}, {f7, e7}, {f7, f7},
+                                  {g7, h7},         {h7, g7}, {h7, h7}};
 constexpr NaturalPoint kQuad1[] = {{0, 0}};
 constexpr double p4 = 0.577350269189626;
 constexpr NaturalPoint kQuad4[] = {{p4, -p4}, {p4, p4}, {-p4, p4}, {-p4, -p4}};
 constexpr double q9 = 0.774596669241483;
-constexpr NaturalPoint kQuad9[] = {{q9, -q9}, {q9, 0},  {q9, q9},   {0, q9}, {-q9, q9},
+constexpr NaturalPoint kQuad9[] = {{q9, -q9}, {q9, 0},    {q9, q9}, {0, q9}, {-q9, q9},
                                    {-q9, 0},  {-q9, -q9}, {0, -q9}, {0, 0}};
 constexpr double r16 = 0.861136311594053, s16 = 0.339981043584856;
-constexpr NaturalPoint kQuad16[] = {{r16, -r16}, {r16, -s16}, {r16, s16},   {r16, r16},  {s16, r16},  {-s16, r16},
-                                    {-r16, r16}, {-r16, s16}, {-r16, -s16}, {-r16, -r16}, {-s16, -r16},
-                                    {s16, -r16}, {s16, -s16}, {s16, s16},   {-s16, s16}, {-s16, -s16}};
+constexpr NaturalPoint kQuad16[] = {{r16, -r16},  {r16, -s16},  {r16, s16},   {r16, r16},
+                                    {s16, r16},   {-s16, r16},  {-r16, r16},  {-r16, s16},
+                                    {-r16, -s16}, {-r16, -r16}, {-s16, -r16}, {s16, -r16},
+                                    {s16, -s16},  {s16, s16},   {-s16, s16},  {-s16, -s16}};
 
 // Quadrilateral node positions: corners and mid-sides counter-clockwise from (-1, -1), then the centre.
-constexpr double kQuadNodes[9][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {0, 0}};
+constexpr double kQuadNodes[9][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1},
+                                     {0, 1},   {-1, 1}, {-1, 0}, {0, 0}};
 
 // 1-D quadratic Lagrange functions with nodes at -1, 0, 1.
 double Lagrange(double node, double s) {
@@ -193,11 +198,13 @@ int ComputeGaussPositions(const ViewerModel& m, std::span<const NaturalPoint> ta
         for (int p = 0; p < g; ++p) {
             float x = 0.0f, y = 0.0f;
             for (int a = 0; a < n; ++a) {
-                const auto w = static_cast<float>(weights[static_cast<std::size_t>(p) * 9 + static_cast<std::size_t>(a)]);
+                const auto w = static_cast<float>(
+                    weights[static_cast<std::size_t>(p) * 9 + static_cast<std::size_t>(a)]);
                 x += m.points[static_cast<std::size_t>(2 * nodes[a])] * w;
                 y += m.points[static_cast<std::size_t>(2 * nodes[a] + 1)] * w;
             }
-            const auto at = static_cast<std::size_t>(k) * static_cast<std::size_t>(g) + static_cast<std::size_t>(p);
+            const auto at =
+                static_cast<std::size_t>(k) * static_cast<std::size_t>(g) + static_cast<std::size_t>(p);
             xy[2 * at] = x;
             xy[2 * at + 1] = y;
         }
@@ -237,20 +244,31 @@ int CannotOpen(const std::string& path) {
 std::span<const NaturalPoint> GaussPointTable(ElementFamily family, int count) {
     if (family == ElementFamily::Triangle) {
         switch (count) {
-            case 1: return kTri1;
-            case 3: return kTri3;
-            case 4: return kTri4;
-            case 6: return kTri6;
-            case 7: return kTri7;
-            default: return {};
+            case 1:
+                return kTri1;
+            case 3:
+                return kTri3;
+            case 4:
+                return kTri4;
+            case 6:
+                return kTri6;
+            case 7:
+                return kTri7;
+            default:
+                return {};
         }
     }
     switch (count) {
-        case 1: return kQuad1;
-        case 4: return kQuad4;
-        case 9: return kQuad9;
-        case 16: return kQuad16;
-        default: return {};
+        case 1:
+            return kQuad1;
+        case 4:
+            return kQuad4;
+        case 9:
+            return kQuad9;
+        case 16:
+            return kQuad16;
+        default:
+            return {};
     }
 }
 
@@ -283,7 +301,8 @@ bool ShapeFunctions(int nodes, double xi, double eta, double N[9]) {
             }
             return true;
         case 9:
-            for (int a = 0; a < 9; ++a) N[a] = Lagrange(kQuadNodes[a][0], xi) * Lagrange(kQuadNodes[a][1], eta);
+            for (int a = 0; a < 9; ++a)
+                N[a] = Lagrange(kQuadNodes[a][0], xi) * Lagrange(kQuadNodes[a][1], eta);
             return true;
         default:
             return false;
@@ -313,9 +332,9 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
     const ViewerModel& m = *theModel;
     // The count per element is the step value truncated; one below 1, or a total beyond what an int
     // (or, for listed positions, the rest of the file) holds, is skipped.
-    const long count = perElement >= static_cast<float>(INT_MAX) ? INT_MAX
+    const long count = perElement >= static_cast<float>(INT_MAX)   ? INT_MAX
                        : perElement <= static_cast<float>(INT_MIN) ? INT_MIN
-                                                                     : static_cast<long>(perElement);
+                                                                   : static_cast<long>(perElement);
     const long long total = static_cast<long long>(count) * m.elementCount;
     if (count < 1 || total > INT_MAX || (gaussDataType == 0 && 2 * total > file.RemainingBytes() + 1))
         return Fail(kImpossible, kCalcGauss, count, -5);
@@ -323,8 +342,9 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
         return Fail(kUnknownGaussType, kLineNo, lineCounter, -5);
     std::span<const NaturalPoint> table;
     if (gaussDataType == 1) {
-        const ElementFamily family =
-            (m.nodesPerElement == 3 || m.nodesPerElement == 6) ? ElementFamily::Triangle : ElementFamily::Quadrilateral;
+        const ElementFamily family = (m.nodesPerElement == 3 || m.nodesPerElement == 6)
+                                         ? ElementFamily::Triangle
+                                         : ElementFamily::Quadrilateral;
         table = GaussPointTable(family, static_cast<int>(count));
         if (table.empty())
             return Fail(kImpossible, kCalcGauss, count, -5);
@@ -348,8 +368,9 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
             FieldScanner fields(line);
             long number = 0;
             float x = 0, y = 0;
-            if (!fields.Long(number) || !fields.Float(x) || !fields.Float(y) || number < 1 || number > total ||
-                seen[static_cast<std::size_t>(number - 1)] || !IsFinite(x) || !IsFinite(y)) {
+            if (!fields.Long(number) || !fields.Float(x) || !fields.Float(y) || number < 1 ||
+                number > total || seen[static_cast<std::size_t>(number - 1)] || !IsFinite(x) ||
+                !IsFinite(y)) {
                 xy.swap(spareGaussStorage);
                 return BadLine(fields, lineCounter);
             }
@@ -390,7 +411,8 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
         FieldScanner fields(line);
         long number = 0;
         float v[4];
-        bool ok = fields.Long(number) && number >= 1 && number <= numbers && !seen[static_cast<std::size_t>(number - 1)];
+        bool ok = fields.Long(number) && number >= 1 && number <= numbers &&
+                  !seen[static_cast<std::size_t>(number - 1)];
         for (int k = 0; ok && k < perLine; ++k) ok = fields.Float(v[k]) && IsFinite(v[k]);
         if (!ok)
             return BadLine(fields, lineCounter);
@@ -444,7 +466,8 @@ int ReadResultBlocks(TextFile& file) {
     while (read == 1) {
         bool kept = false;
         if (header.analysisType == 0) {
-            const int positions = ReadGaussPoints(file, lineCounter, header.step, header.dataType, gauss, gaussSetsRead);
+            const int positions =
+                ReadGaussPoints(file, lineCounter, header.step, header.dataType, gauss, gaussSetsRead);
             if (positions == -2)
                 return 0;
             gaussRead = gaussRead || positions == 1;

@@ -9,8 +9,8 @@
 // Errors in a header are reported and reading goes on with the next header; a block with a bad
 // value line, or with more records than the mesh has points or Gauss points, is reported and
 // dropped; the end of the file inside a block (a last line without its line break included: a file
-// cut while it was written), or a read error, fails the whole read. Every message names the file. A failed read, and a read that keeps no block, change neither the analyses nor
-// the Gauss points nor resultsLoaded.
+// cut while it was written), or a read error, fails the whole read. Every message names the file. A failed
+// read, and a read that keeps no block, change neither the analyses nor the Gauss points nor resultsLoaded.
 #include <span>
 #include <string>
 #include <vector>

@@ -37,8 +37,8 @@ struct ElementShape {
     int sides;
     bool centre;
 };
-constexpr ElementShape kShapes[] = {{3, 1, 3, false}, {4, 4, 4, true}, {6, 4, 6, false}, {8, 8, 8, true},
-                                    {9, 8, 8, false}};
+constexpr ElementShape kShapes[] = {
+    {3, 1, 3, false}, {4, 4, 4, true}, {6, 4, 6, false}, {8, 8, 8, true}, {9, 8, 8, false}};
 
 const ElementShape* ShapeOf(int n) {
     for (const ElementShape& shape : kShapes)
@@ -53,18 +53,23 @@ const ElementShape* ShapeOf(int n) {
 constexpr int kTriangles3[1][3] = {{0, 1, 2}};
 constexpr int kTriangles4[4][3] = {{0, 1, -1}, {2, 3, -1}, {1, 2, -1}, {3, 0, -1}};
 constexpr int kTriangles6[4][3] = {{0, 1, 5}, {2, 3, 1}, {4, 5, 3}, {1, 3, 5}};
-constexpr int kTriangles8[8][3] = {{0, 1, 7}, {2, 3, 1}, {4, 5, 3}, {6, 7, 5},
+constexpr int kTriangles8[8][3] = {{0, 1, 7},  {2, 3, 1},  {4, 5, 3},  {6, 7, 5},
                                    {-1, 7, 1}, {-1, 1, 3}, {-1, 3, 5}, {-1, 5, 7}};
 constexpr int kTriangles9[8][3] = {{0, 1, 7}, {2, 3, 1}, {4, 5, 3}, {6, 7, 5},
                                    {8, 7, 1}, {8, 1, 3}, {8, 3, 5}, {8, 5, 7}};
 
 const int (*TrianglesOf(int n))[3] {
     switch (n) {
-        case 3: return kTriangles3;
-        case 4: return kTriangles4;
-        case 6: return kTriangles6;
-        case 8: return kTriangles8;
-        default: return kTriangles9;
+        case 3:
+            return kTriangles3;
+        case 4:
+            return kTriangles4;
+        case 6:
+            return kTriangles6;
+        case 8:
+            return kTriangles8;
+        default:
+            return kTriangles9;
     }
 }
 
@@ -164,7 +169,8 @@ int MeshReader::ReadHeader() {
     }
     // A "#" in the first column reads as a blank, which the counts' leading blank skips anyway.
     FieldScanner counts(m_line.substr(!m_line.empty() && m_line[0] == '#' ? 1 : 0));
-    const int fields = counts.Long(m_elements) ? (counts.Long(m_points) ? (counts.Int(m_nodes) ? 3 : 2) : 1) : 0;
+    const int fields =
+        counts.Long(m_elements) ? (counts.Long(m_points) ? (counts.Int(m_nodes) ? 3 : 2) : 1) : 0;
     if (fields < 2)
         return Fail(kCountsInfo, kCountsDetail);
     if (fields == 2)
@@ -230,8 +236,8 @@ int MeshReader::ReadPoints() {
         const bool read = fields.Long(k) && fields.Float(x) && fields.Float(y);
         if (!read && fields.OutOfRange())
             return Fail(kOutOfRange, kAtPoint, j);
-        if (!read || k < 1 || k > m.pointCount || seen[static_cast<std::size_t>(k - 1)] || !std::isfinite(x) ||
-            !std::isfinite(y))
+        if (!read || k < 1 || k > m.pointCount || seen[static_cast<std::size_t>(k - 1)] ||
+            !std::isfinite(x) || !std::isfinite(y))
             return Fail(kBadFormat, kAtPoint, j);
         if (std::fabs(x) > kLargestCoordinate || std::fabs(y) > kLargestCoordinate)
             return Fail(kOutOfRange, kAtPoint, j);
@@ -309,7 +315,7 @@ int MeshReader::ReadElement(long, std::string_view line, std::vector<std::uint8_
         m.points[static_cast<std::size_t>(2 * centre)] = x;
         m.points[static_cast<std::size_t>(2 * centre + 1)] = y;
     }
-    const int (*triangles)[3] = TrianglesOf(m_nodes);
+    const int(*triangles)[3] = TrianglesOf(m_nodes);
     for (int t = 0; t < m_shape->triangles; ++t) {
         const auto at = static_cast<std::size_t>(e * m_shape->triangles + t);
         auto point = [&](int local) { return local < 0 ? centre : n[local]; };
@@ -401,8 +407,9 @@ void ResetModel() {
     fresh.analysisCount = m->analysisCount;
     // The arrays are emptied but keep their storage for the next model: on a large mesh fresh
     // memory costs more than the whole read.
-    for (auto array : {&ViewerModel::triNode1, &ViewerModel::triNode2, &ViewerModel::triNode3, &ViewerModel::edgeNode1,
-                       &ViewerModel::edgeNode2, &ViewerModel::edgeElem1, &ViewerModel::edgeElem2}) {
+    for (auto array :
+         {&ViewerModel::triNode1, &ViewerModel::triNode2, &ViewerModel::triNode3, &ViewerModel::edgeNode1,
+          &ViewerModel::edgeNode2, &ViewerModel::edgeElem1, &ViewerModel::edgeElem2}) {
         (m->*array).clear();
         (fresh.*array).swap(m->*array);
     }

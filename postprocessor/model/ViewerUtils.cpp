@@ -4,13 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cmath>
 #include <numbers>
 #include <numeric>
 #include <vector>
@@ -46,9 +45,9 @@ std::string FormatDetail(const std::string& format, long value) {
         std::size_t j = i + 1;
         while (j < format.size() && format[j] == 'l') ++j;
         if (!done && j < format.size() && (format[j] == 'd' || format[j] == 'i' || format[j] == 'u')) {
-            out += std::to_string(format[j] == 'u' ? static_cast<long>(static_cast<unsigned long>(value) &
-                                                                        0xFFFFFFFFul)
-                                                   : value);
+            out += std::to_string(format[j] == 'u'
+                                      ? static_cast<long>(static_cast<unsigned long>(value) & 0xFFFFFFFFul)
+                                      : value);
             done = true;
             i = j;
             continue;
@@ -102,9 +101,7 @@ int ShowErrorIds(unsigned textId, unsigned detailId) {
 
 void SetStatusLine(StatusLine* line) { g_statusLine = line; }
 
-void SetStatusText2(const std::string& a, const std::string& b) {
-    PutStatus(a.empty() ? b : a + "; " + b);
-}
+void SetStatusText2(const std::string& a, const std::string& b) { PutStatus(a.empty() ? b : a + "; " + b); }
 
 void SetStatusText3(const std::string& a, const std::string& b, const std::string& c) {
     std::string text = a;
@@ -208,9 +205,11 @@ void SortEdgeArrays(int n, EdgeCompare compare) {
     gathered.resize(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [compare](int i, int j) { return compare(i, j) < 0; });
-    for (std::vector<int>* values : {&model->edgeNode1, &model->edgeNode2, &model->edgeElem1, &model->edgeElem2}) {
+    for (std::vector<int>* values :
+         {&model->edgeNode1, &model->edgeNode2, &model->edgeElem1, &model->edgeElem2}) {
         for (int k = 0; k < n; ++k)
-            gathered[static_cast<std::size_t>(k)] = (*values)[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
+            gathered[static_cast<std::size_t>(k)] =
+                (*values)[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
         std::copy(gathered.begin(), gathered.end(), values->begin());
     }
 }

@@ -23,14 +23,19 @@ constexpr platform::ControlTemplate kGeometryControls[] = {
     {platform::kIdStatic, ControlKind::GroupBox, "Materiales", 104, 4, 100, 60},
     {CGeometryDlg::IDC_SHOW_MATERIALS, ControlKind::CheckBox, "Mostrar ma&teriales", 111, 15, 88, 10,
      platform::kGroup},
-    {CGeometryDlg::IDC_ALL, ControlKind::RadioButton, "&Todos", 119, 29, 80, 10, platform::kGroup | platform::kDisabled},
-    {CGeometryDlg::IDC_SELECTION, ControlKind::RadioButton, "&Selección", 119, 44, 48, 10, platform::kDisabled},
-    {CGeometryDlg::IDC_MATERIAL, ControlKind::Edit, "", 168, 43, 30, 12, platform::kGroup | platform::kDisabled},
-    {platform::IDOK, ControlKind::PushButton, "Aceptar", 211, 6, 50, 14, platform::kDefault | platform::kGroup},
+    {CGeometryDlg::IDC_ALL, ControlKind::RadioButton, "&Todos", 119, 29, 80, 10,
+     platform::kGroup | platform::kDisabled},
+    {CGeometryDlg::IDC_SELECTION, ControlKind::RadioButton, "&Selección", 119, 44, 48, 10,
+     platform::kDisabled},
+    {CGeometryDlg::IDC_MATERIAL, ControlKind::Edit, "", 168, 43, 30, 12,
+     platform::kGroup | platform::kDisabled},
+    {platform::IDOK, ControlKind::PushButton, "Aceptar", 211, 6, 50, 14,
+     platform::kDefault | platform::kGroup},
     {platform::IDCANCEL, ControlKind::PushButton, "Cancelar", 211, 24, 50, 14},
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 211, 42, 50, 14},
 };
-constexpr platform::DialogTemplate kGeometryTemplate{CGeometryDlg::IDD, "Geometría", 268, 70, kGeometryControls};
+constexpr platform::DialogTemplate kGeometryTemplate{CGeometryDlg::IDD, "Geometría", 268, 70,
+                                                     kGeometryControls};
 
 constexpr platform::ControlTemplate kLabelsControls[] = {
     {CLabelsDlg::IDC_USE_LABELS, ControlKind::CheckBox, "&Usar etiquetas", 7, 7, 90, 10, platform::kGroup},
@@ -39,7 +44,8 @@ constexpr platform::ControlTemplate kLabelsControls[] = {
     {CLabelsDlg::IDC_ELEMENTS, ControlKind::RadioButton, "&Elementos", 14, 45, 96, 10},
     {CLabelsDlg::IDC_BOTH, ControlKind::RadioButton, "Nodos &y elementos", 14, 58, 96, 10},
     {CLabelsDlg::IDC_GAUSS, ControlKind::RadioButton, "&Puntos de Gauss", 14, 71, 96, 10},
-    {platform::IDOK, ControlKind::PushButton, "Aceptar", 124, 7, 50, 14, platform::kDefault | platform::kGroup},
+    {platform::IDOK, ControlKind::PushButton, "Aceptar", 124, 7, 50, 14,
+     platform::kDefault | platform::kGroup},
     {platform::IDCANCEL, ControlKind::PushButton, "Cancelar", 124, 25, 50, 14},
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 124, 43, 50, 14},
 };
@@ -122,7 +128,8 @@ void CGeometryDlg::OnOK() {
         // A text that is not a number reads as 0, which no material has.
         number = std::atoi(GetDlgItemText(IDC_MATERIAL).c_str());
         if (number == 0) {
-            platform::ShowMessageBox(platform::LoadString(kBadMaterial), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            platform::ShowMessageBox(platform::LoadString(kBadMaterial),
+                                     platform::MB_OK | platform::MB_ICONEXCLAMATION);
             SetDlgItemText(IDC_MATERIAL, "");
             GotoDlgCtrl(IDC_MATERIAL);
             return;
@@ -177,22 +184,22 @@ void CLabelsDlg::OnOK() {
 
 void ApplyLabelChoice(int code) {
     switch (code) {
-    case CLabelsDlg::IDC_USE_LABELS:
-        HideLabels();
-        break;
-    case CLabelsDlg::IDC_NODES:
-        ShowNodeLabels();
-        break;
-    case CLabelsDlg::IDC_ELEMENTS:
-        ShowElementLabels();
-        break;
-    case CLabelsDlg::IDC_BOTH:
-        ShowNodeAndElementLabels();
-        break;
-    case CLabelsDlg::IDC_GAUSS:
-        ShowGaussLabels();
-        break;
-    default:
-        break;
+        case CLabelsDlg::IDC_USE_LABELS:
+            HideLabels();
+            break;
+        case CLabelsDlg::IDC_NODES:
+            ShowNodeLabels();
+            break;
+        case CLabelsDlg::IDC_ELEMENTS:
+            ShowElementLabels();
+            break;
+        case CLabelsDlg::IDC_BOTH:
+            ShowNodeAndElementLabels();
+            break;
+        case CLabelsDlg::IDC_GAUSS:
+            ShowGaussLabels();
+            break;
+        default:
+            break;
     }
 }

@@ -34,8 +34,8 @@ public:
     void ClearBands();
     void ClearLabels();
     void Invalidate();
-    void SetTitle(int setIndex, const std::string& setName, const std::string& componentName, double min, double max,
-                  int flag);
+    void SetTitle(int setIndex, const std::string& setName, const std::string& componentName, double min,
+                  double max, int flag);
     void SetActive(int flag);
 
     const QRect& BandArea() const { return m_rcBands; }

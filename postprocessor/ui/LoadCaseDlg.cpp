@@ -16,7 +16,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {CLoadCaseDlg::IDC_ANALYSIS, ControlKind::ComboBox, "", 7, 18, 120, 80, platform::kGroup},
     {platform::kIdStatic, ControlKind::Text, "Paso:", 7, 36, 120, 9, platform::kNoTabStop},
     {CLoadCaseDlg::IDC_STEP, ControlKind::ListBox, "", 7, 47, 120, 90, platform::kNotify},
-    {platform::IDOK, ControlKind::PushButton, "Aceptar", 136, 7, 50, 14, platform::kDefault | platform::kGroup},
+    {platform::IDOK, ControlKind::PushButton, "Aceptar", 136, 7, 50, 14,
+     platform::kDefault | platform::kGroup},
     {platform::IDCANCEL, ControlKind::PushButton, "Cancelar", 136, 25, 50, 14},
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 136, 43, 50, 14},
 };
@@ -42,7 +43,8 @@ bool EnsureLoadCase() {
     if (!m || m->analyses.empty() || m->analyses.front().steps.empty())
         return false;
     if (m->currentAnalysis == kNone || m->currentStep == kNoStep) {
-        platform::ShowMessageBox(platform::LoadString(kNoLoadCase), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::ShowMessageBox(platform::LoadString(kNoLoadCase),
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
         if (m->currentAnalysis == kNone)
             m->currentAnalysis = 0;
         if (m->currentStep == kNoStep)

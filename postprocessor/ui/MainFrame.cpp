@@ -1,9 +1,6 @@
 #include "postprocessor/ui/MainFrame.h"
 
-#include "postprocessor/model/ViewerModel.h"
-
 #include <QAction>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,12 +16,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Help.h"
 #include "postprocessor/graphics/ContourPlot.h"
+#include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/PostBitmaps.h"
@@ -109,8 +108,9 @@ constexpr CommandDef kCommands[] = {
     {32795, nullptr, nullptr},
 };
 
-constexpr unsigned kFileMenu[] = {ID_FILE_OPEN,       0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
-                                  ID_FILE_PAGE_SETUP, 0, ID_FILE_SEND_MAIL, 0};
+constexpr unsigned kFileMenu[] = {
+    ID_FILE_OPEN,      0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_PAGE_SETUP, 0,
+    ID_FILE_SEND_MAIL, 0};
 constexpr unsigned kViewMenu[] = {ID_VIEW_ZOOM,
                                   ID_VIEW_ORIGINAL,
                                   ID_VIEW_PREVIOUS,
@@ -120,19 +120,23 @@ constexpr unsigned kViewMenu[] = {ID_VIEW_ZOOM,
                                   CMainFrame::ID_VIEW_LEGEND,
                                   CMainFrame::ID_VIEW_INFO,
                                   CMainFrame::ID_VIEW_MATERIALS};
-constexpr unsigned kPostMenu[] = {ID_POST_GEOMETRY, ID_POST_LABELS, 0, ID_POST_ISOAREAS, ID_POST_ISOLINES, 0,
+constexpr unsigned kPostMenu[] = {ID_POST_GEOMETRY,  ID_POST_LABELS, 0, ID_POST_ISOAREAS, ID_POST_ISOLINES, 0,
                                   ID_POST_POSTSCRIPT};
-constexpr unsigned kOptionsMenu[] = {ID_OPTIONS_ADD_RESULTS, ID_OPTIONS_LOAD_CASE, ID_OPTIONS_PREFERENCES, 0,
-                                     ID_OPTIONS_COLOR, ID_OPTIONS_FONT, 0, ID_OPTIONS_FOLDERS};
+constexpr unsigned kOptionsMenu[] = {ID_OPTIONS_ADD_RESULTS,
+                                     ID_OPTIONS_LOAD_CASE,
+                                     ID_OPTIONS_PREFERENCES,
+                                     0,
+                                     ID_OPTIONS_COLOR,
+                                     ID_OPTIONS_FONT,
+                                     0,
+                                     ID_OPTIONS_FOLDERS};
 constexpr unsigned kHelpMenu[] = {ID_HELP_INDEX, ID_HELP_USING, 0, ID_APP_ABOUT};
 
 // Tool bar 128; ID_ACTIVE_RESULT stands for the place of the active-result box.
-constexpr unsigned kToolBar[] = {ID_FILE_OPEN,     0, ID_FILE_PRINT,    ID_FILE_PRINT_PREVIEW, 0,
-                                 ID_VIEW_ZOOM,     ID_VIEW_ORIGINAL, 0,
-                                 ID_POST_GEOMETRY, ID_POST_LABELS,   0,
-                                 ID_POST_ISOLINES, ID_POST_ISOAREAS, 0,
-                                 ID_HELP_INDEX,    ID_CONTEXT_HELP,  0,
-                                 CMainFrame::ID_ACTIVE_RESULT};
+constexpr unsigned kToolBar[] = {
+    ID_FILE_OPEN,     0, ID_FILE_PRINT,    ID_FILE_PRINT_PREVIEW, 0, ID_VIEW_ZOOM,
+    ID_VIEW_ORIGINAL, 0, ID_POST_GEOMETRY, ID_POST_LABELS,        0, ID_POST_ISOLINES,
+    ID_POST_ISOAREAS, 0, ID_HELP_INDEX,    ID_CONTEXT_HELP,       0, CMainFrame::ID_ACTIVE_RESULT};
 // Commands that only an accelerator sends, or nothing: the frame carries their actions so that
 // their shortcuts work.
 constexpr unsigned kUnlisted[] = {ID_VIEW_VECTORS, ID_HELP, CMainFrame::ID_DEFAULT_HELP, 32794, 32795};
@@ -182,9 +186,11 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::RegisterCommands() {
     OnCommand(ID_APP_EXIT, [this] { close(); });
     OnCommand(ID_VIEW_TOOLBAR, [this] { ToggleBar(m_wndToolBar); });
-    OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CmdUI& ui) { ui.SetCheck(m_wndToolBar && m_wndToolBar->isVisible()); });
+    OnUpdateCommand(ID_VIEW_TOOLBAR,
+                    [this](CmdUI& ui) { ui.SetCheck(m_wndToolBar && m_wndToolBar->isVisible()); });
     OnCommand(ID_VIEW_BUTTONBAR, [this] { ToggleBar(m_buttonBar); });
-    OnUpdateCommand(ID_VIEW_BUTTONBAR, [this](CmdUI& ui) { ui.SetCheck(m_buttonBar && m_buttonBar->isVisible()); });
+    OnUpdateCommand(ID_VIEW_BUTTONBAR,
+                    [this](CmdUI& ui) { ui.SetCheck(m_buttonBar && m_buttonBar->isVisible()); });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { ToggleBar(statusBar()); });
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
     OnCommand(ID_VIEW_MATERIALS, [this] { OnViewMaterialsPanel(); });
@@ -253,7 +259,8 @@ bool CMainFrame::EnsureLoadCase() { return ::EnsureLoadCase(); }
 
 void CMainFrame::OnToolBarDropDown(unsigned id, QMenu* menu) {
     EnsureLoadCase();
-    BuildComponentMenu(id == ID_POST_ISOAREAS ? ID_FIRST_ISOAREA_COMPONENT : ID_FIRST_ISOLINE_COMPONENT, menu);
+    BuildComponentMenu(id == ID_POST_ISOAREAS ? ID_FIRST_ISOAREA_COMPONENT : ID_FIRST_ISOLINE_COMPONENT,
+                       menu);
 }
 
 void CMainFrame::BuildComponentMenu(unsigned first, QMenu* menu) {
@@ -336,8 +343,8 @@ void CMainFrame::UpdateRecentFiles(const std::vector<std::string>& files) {
         const bool used = k < files.size();
         action->setVisible(used);
         if (used)
-            action->setText(
-                QStringLiteral("&%1 %2").arg(k + 1).arg(QFileInfo(QString::fromStdString(files[k])).fileName()));
+            action->setText(QStringLiteral("&%1 %2").arg(k + 1).arg(
+                QFileInfo(QString::fromStdString(files[k])).fileName()));
     }
     if (m_pRecentSeparator)
         m_pRecentSeparator->setVisible(!files.empty());
@@ -402,8 +409,7 @@ void CMainFrame::FixButtonBarWidth(const std::vector<std::string>& labels) {
         width = std::max(width, probe.sizeHint().width());
     }
     probe.setText(shown);
-    for (QToolButton* button : m_buttons)
-        button->setFixedWidth(width);
+    for (QToolButton* button : m_buttons) button->setFixedWidth(width);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -443,7 +449,8 @@ std::string CMainFrame::GetButtonBarItemText(int index) const {
 }
 
 bool CMainFrame::IsButtonBarItemShown(int index) const {
-    return index >= 0 && index < kButtonBarButtons && m_buttonActions[static_cast<std::size_t>(index)]->isVisible();
+    return index >= 0 && index < kButtonBarButtons &&
+           m_buttonActions[static_cast<std::size_t>(index)]->isVisible();
 }
 
 void CMainFrame::SetStatusText(const std::string& text) {

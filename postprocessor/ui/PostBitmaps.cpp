@@ -114,8 +114,9 @@ void PaintGeometry(QPainter& p, const QSize&) {
     p.setPen(QPen(kInk, 1));
     const QPointF n[] = {{2, 16}, {9, 16}, {16, 16}, {2, 9}, {9, 8}, {16, 9}, {5, 2}, {13, 2}};
     const int tri[][3] = {{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}, {3, 4, 6}, {4, 7, 6}, {4, 5, 7}};
-    const QColor fill[] = {QColor(255, 80, 80), QColor(255, 80, 80), QColor(80, 160, 255), QColor(80, 160, 255),
-                           QColor(255, 80, 80), QColor(90, 200, 90), QColor(80, 160, 255)};
+    const QColor fill[] = {QColor(255, 80, 80),  QColor(255, 80, 80), QColor(80, 160, 255),
+                           QColor(80, 160, 255), QColor(255, 80, 80), QColor(90, 200, 90),
+                           QColor(80, 160, 255)};
     for (int t = 0; t < 7; ++t) {
         p.setBrush(fill[t]);
         const QPointF corners[] = {n[tri[t][0]], n[tri[t][1]], n[tri[t][2]]};
@@ -137,7 +138,8 @@ void PaintIsolines(QPainter& p, const QSize&) {
     p.setPen(QPen(kInk, 1));
     p.setBrush(kPaper);
     p.drawRect(QRectF(1.5, 1.5, 15, 15));
-    const QColor lines[] = {QColor(0, 90, 255), QColor(0, 200, 120), QColor(240, 180, 0), QColor(220, 40, 30)};
+    const QColor lines[] = {QColor(0, 90, 255), QColor(0, 200, 120), QColor(240, 180, 0),
+                            QColor(220, 40, 30)};
     p.setBrush(Qt::NoBrush);
     for (int k = 0; k < 4; ++k) {
         p.setPen(QPen(lines[k], 1.4));
@@ -148,7 +150,8 @@ void PaintIsolines(QPainter& p, const QSize&) {
 
 void PaintIsoareas(QPainter& p, const QSize&) {
     Setup(p);
-    const QColor bands[] = {QColor(220, 40, 30), QColor(240, 180, 0), QColor(0, 200, 120), QColor(0, 90, 255)};
+    const QColor bands[] = {QColor(220, 40, 30), QColor(240, 180, 0), QColor(0, 200, 120),
+                            QColor(0, 90, 255)};
     p.setPen(Qt::NoPen);
     p.fillRect(QRectF(1.5, 1.5, 15, 15), bands[3]);
     p.setClipRect(QRectF(1.5, 1.5, 15, 15));
@@ -198,8 +201,8 @@ void PaintContextHelp(QPainter& p, const QSize&) {
 // The program icon: a plate of triangles banded by temperature, with isolines over it.
 void PaintProgramIcon(QPainter& p, const QSize&) {
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor bands[] = {QColor(0, 102, 255), QColor(0, 255, 170), QColor(170, 255, 0), QColor(255, 102, 0),
-                            QColor(127, 0, 0)};
+    const QColor bands[] = {QColor(0, 102, 255), QColor(0, 255, 170), QColor(170, 255, 0),
+                            QColor(255, 102, 0), QColor(127, 0, 0)};
     p.setPen(Qt::NoPen);
     for (int k = 4; k >= 0; --k) {
         p.setBrush(bands[4 - k]);
@@ -231,8 +234,8 @@ void PaintSplash(QPainter& p, const QSize& size) {
 
     // A square plate, hot at its upper right corner, in the five colours of a 5-band plot.
     const QRectF plate(kPanelSplit + 24, 38, 160, 160);
-    const QColor bands[] = {QColor(0, 102, 255), QColor(0, 255, 170), QColor(170, 255, 0), QColor(255, 102, 0),
-                            QColor(127, 0, 0)};
+    const QColor bands[] = {QColor(0, 102, 255), QColor(0, 255, 170), QColor(170, 255, 0),
+                            QColor(255, 102, 0), QColor(127, 0, 0)};
     p.save();
     p.setClipRect(plate);
     p.fillRect(plate, bands[0]);
@@ -278,7 +281,8 @@ void PaintSplash(QPainter& p, const QSize& size) {
     text.setPixelSize(13);
     p.setFont(text);
     p.setPen(QColor(110, 120, 140));
-    p.drawText(QRect(18, size.height() - 34, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vorna"));
+    p.drawText(QRect(18, size.height() - 34, 300, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Vorna"));
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(QColor(90, 100, 120), 1));
     p.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));

@@ -1,9 +1,9 @@
 #include "postprocessor/ui/PostVarnApp.h"
 
 #include <QAbstractEventDispatcher>
+#include <QColor>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QColor>
 #include <QPalette>
 #include <QStringList>
 #include <QTimer>
@@ -18,17 +18,17 @@
 #include "postprocessor/graphics/BusyCursor.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
+#include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/VectorPlot.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/model/PostDocument.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnView.h"
-#include "postprocessor/menus/ScreenBox.h"
-#include "postprocessor/ui/ViewerPanels.h"
-#include "postprocessor/graphics/PlotLayer.h"
-#include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #include "postprocessor/ui/ViewerAboutDlg.h"
+#include "postprocessor/ui/ViewerPanels.h"
 #include "postprocessor/ui/ViewerSplashWnd.h"
 #include "postprocessor/ui/WorkFolderDlg.h"
 #include "vogl/Vogl.h"
@@ -314,7 +314,8 @@ void CPostVarnApp::OnAppAbout() {
 
 platform::DocumentTexts CPostVarnApp::DocumentTexts() const {
     // String 128's fields: window title, document name, new-file name, filter name, extension, ...
-    const QStringList fields = QString::fromStdString(platform::LoadString(kDocumentStrings)).split(QLatin1Char('\n'));
+    const QStringList fields =
+        QString::fromStdString(platform::LoadString(kDocumentStrings)).split(QLatin1Char('\n'));
     platform::DocumentTexts texts;
     texts.programTitle = fields.value(0).toStdString();
     texts.filter = fields.value(3).toStdString();

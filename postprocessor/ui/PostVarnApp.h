@@ -11,13 +11,12 @@
 // device, ends the kit and ends the program with code 0 through the end hook (std::exit unless a test
 // injects its own). A fatal kit error ends with code 1 without saving (ShowGraphicsError).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <memory>
-
-#include "platform/qt/Commands.h"
 #include "platform/DrawTypes.h"
+#include "platform/qt/Commands.h"
 #include "postprocessor/ui/PostVarnDoc.h"
 
 class CMainFrame;
@@ -73,7 +72,9 @@ public:
     // Whether InitInstance shows the splash (the command line's show-splash flag; tests clear it).
     bool showSplash = true;
 
-    struct { int x = -2000, y = -2000; } m_ptInputDlg;
+    struct {
+        int x = -2000, y = -2000;
+    } m_ptInputDlg;
     int m_bGraphicsStarted = 0;
     std::string m_szStartFile;
     COLORREF m_crBackground = 0;

@@ -11,7 +11,9 @@
 #include "postprocessor/model/PostDocument.h"
 
 // m_resultsExist and m_resultsPath come from DocumentResults.
-class CPostVarnDoc : public DocumentResults, public platform::DocumentInterface, public platform::CommandTarget {
+class CPostVarnDoc : public DocumentResults,
+                     public platform::DocumentInterface,
+                     public platform::CommandTarget {
 public:
     CPostVarnDoc();
 

@@ -4,8 +4,8 @@
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -19,10 +19,10 @@
 #include "postprocessor/ui/GeometryDlg.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/MainFrame.h"
+#include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/PreferencesDlg.h"
 #include "postprocessor/ui/PrintDialogs.h"
 #include "postprocessor/ui/PrintedPage.h"
-#include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/ResultSelectDlg.h"
 #include "postprocessor/ui/ScreenMenus.h"
 
@@ -32,18 +32,18 @@ constexpr unsigned kGraphicsErrorCaption = 20151;
 // Keys whose release the device keeps the pending key for (Shift, Control, Alt, Caps Lock, Num Lock).
 int VirtualKey(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_CapsLock:
-        return 20;
-    case Qt::Key_NumLock:
-        return 144;
-    default:
-        return qtKey & 0xFF;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_CapsLock:
+            return 20;
+        case Qt::Key_NumLock:
+            return 144;
+        default:
+            return qtKey & 0xFF;
     }
 }
 }  // namespace
@@ -96,7 +96,8 @@ void CPostVarnView::RegisterCommands() {
     for (const Entry& entry : kCommands) {
         OnCommand(entry.id, entry.handler);
         if (entry.enabled)
-            OnUpdateCommand(entry.id, [enabled = entry.enabled](platform::CmdUI& ui) { ui.Enable(enabled()); });
+            OnUpdateCommand(entry.id,
+                            [enabled = entry.enabled](platform::CmdUI& ui) { ui.Enable(enabled()); });
     }
     OnCommand(32794, &CPostVarnView::OnViewDeformed);
     OnUpdateCommand(32794, [](platform::CmdUI& ui) {
@@ -282,7 +283,8 @@ void CPostVarnView::OnDraw(CDrawContext& dc, bool printing) {
     const std::string secondText = theModel ? InfoBarResultText(*theModel) : std::string();
     LegendScale legend;
     const bool withLegend = PlotLegend(legend);
-    DrawPageLayout(dc, PrintedFrame(), m_unitsPerPoint, firstText, secondText, withLegend ? &legend : nullptr);
+    DrawPageLayout(dc, PrintedFrame(), m_unitsPerPoint, firstText, secondText,
+                   withLegend ? &legend : nullptr);
 }
 
 bool CPostVarnView::PlotLegend(LegendScale& legend) const {
@@ -293,8 +295,8 @@ bool CPostVarnView::PlotLegend(LegendScale& legend) const {
         return false;
     // The plot's own levels and band count: with fixed intervals the count setting is 0, and with a
     // count the isolines have two levels more than lines were asked for.
-    legend = MakeLegendScale(theModel->plotKind == 3, contourLevels, contourCount, component->min, component->max,
-                             MswinGetColorTable());
+    legend = MakeLegendScale(theModel->plotKind == 3, contourLevels, contourCount, component->min,
+                             component->max, MswinGetColorTable());
     return legend.Count() > 0;
 }
 
@@ -373,33 +375,33 @@ void CPostVarnView::mouseMoveEvent(QMouseEvent* event) {
 void CPostVarnView::mousePressEvent(QMouseEvent* event) {
     MswinMouseMove(static_cast<int>(event->position().x()), static_cast<int>(event->position().y()));
     switch (event->button()) {
-    case Qt::LeftButton:
-        MswinLeftDown();
-        break;
-    case Qt::MiddleButton:
-        MswinMiddleDown();
-        break;
-    case Qt::RightButton:
-        MswinRightDown();
-        break;
-    default:
-        break;
+        case Qt::LeftButton:
+            MswinLeftDown();
+            break;
+        case Qt::MiddleButton:
+            MswinMiddleDown();
+            break;
+        case Qt::RightButton:
+            MswinRightDown();
+            break;
+        default:
+            break;
     }
 }
 
 void CPostVarnView::mouseReleaseEvent(QMouseEvent* event) {
     switch (event->button()) {
-    case Qt::LeftButton:
-        MswinLeftUp();
-        break;
-    case Qt::MiddleButton:
-        MswinMiddleUp();
-        break;
-    case Qt::RightButton:
-        MswinRightUp();
-        break;
-    default:
-        break;
+        case Qt::LeftButton:
+            MswinLeftUp();
+            break;
+        case Qt::MiddleButton:
+            MswinMiddleUp();
+            break;
+        case Qt::RightButton:
+            MswinRightUp();
+            break;
+        default:
+            break;
     }
 }
 

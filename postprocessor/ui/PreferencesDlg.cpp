@@ -22,11 +22,13 @@ constexpr platform::ControlTemplate kControls[] = {
     {CPreferencesDlg::IDC_COLOURS, ControlKind::Edit, "", 92, 27, 50, 13},
     {platform::kIdStatic, ControlKind::Text, "Número de líneas:", 7, 47, 80, 9, platform::kNoTabStop},
     {CPreferencesDlg::IDC_LINES, ControlKind::Edit, "", 92, 45, 50, 13},
-    {platform::IDOK, ControlKind::PushButton, "Aceptar", 152, 7, 50, 14, platform::kDefault | platform::kGroup},
+    {platform::IDOK, ControlKind::PushButton, "Aceptar", 152, 7, 50, 14,
+     platform::kDefault | platform::kGroup},
     {platform::IDCANCEL, ControlKind::PushButton, "Cancelar", 152, 25, 50, 14},
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 152, 43, 50, 14},
 };
-constexpr platform::DialogTemplate kTemplate{CPreferencesDlg::IDD, "Opciones del programa", 209, 66, kControls};
+constexpr platform::DialogTemplate kTemplate{CPreferencesDlg::IDD, "Opciones del programa", 209, 66,
+                                             kControls};
 
 std::string Range(int low, int high) {
     std::string text = platform::LoadString(kOutOfRange);

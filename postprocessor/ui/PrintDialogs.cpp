@@ -10,7 +10,8 @@ using platform::ControlKind;
 // The name field comes first in the tab order, so a name can be typed at once.
 constexpr platform::ControlTemplate kPostscriptControls[] = {
     {CPostscriptDlg::IDC_FILE, ControlKind::Edit, "", 7, 18, 170, 13},
-    {CPostscriptDlg::IDC_LASER_WRITER, ControlKind::RadioButton, "Laser Writer II", 15, 50, 150, 10, platform::kGroup},
+    {CPostscriptDlg::IDC_LASER_WRITER, ControlKind::RadioButton, "Laser Writer II", 15, 50, 150, 10,
+     platform::kGroup},
     {CPostscriptDlg::IDC_PHASER, ControlKind::RadioButton, "Phaser II PXi", 15, 63, 150, 10},
     {platform::IDOK, ControlKind::PushButton, "Aceptar", 184, 7, 50, 14, platform::kDefault},
     {platform::IDCANCEL, ControlKind::PushButton, "Cancelar", 184, 24, 50, 14},
@@ -24,8 +25,10 @@ constexpr platform::DialogTemplate kPostscriptTemplate{CPostscriptDlg::IDD, "Opc
 constexpr platform::ControlTemplate kPageSetupControls[] = {
     {CPageSetupDlg::IDC_BLACK_WHITE, ControlKind::CheckBox, "Impresión en Blanco y negro", 7, 9, 170, 10},
     {CPageSetupDlg::IDC_LEGEND, ControlKind::CheckBox, "Imprimir leyenda", 7, 24, 170, 10},
-    {CPageSetupDlg::IDC_INFO_BAR, ControlKind::CheckBox, "Imprimir barra de información inferior", 7, 39, 170, 10},
-    {CPageSetupDlg::IDC_DATE_TIME, ControlKind::CheckBox, "Incluir fecha y hora en la impresión", 7, 54, 170, 10},
+    {CPageSetupDlg::IDC_INFO_BAR, ControlKind::CheckBox, "Imprimir barra de información inferior", 7, 39, 170,
+     10},
+    {CPageSetupDlg::IDC_DATE_TIME, ControlKind::CheckBox, "Incluir fecha y hora en la impresión", 7, 54, 170,
+     10},
     {platform::IDOK, ControlKind::PushButton, "Aceptar", 184, 7, 50, 14, platform::kDefault},
     {platform::IDCANCEL, ControlKind::PushButton, "Cancelar", 184, 24, 50, 14},
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 184, 41, 50, 14},

@@ -36,8 +36,8 @@ std::string TrimRight(std::string text) {
     return text;
 }
 
-void DrawInfoBarTexts(CDrawContext& dc, const PageFrame& f, double unitsPerPoint, const std::string& firstText,
-                      const std::string& secondText) {
+void DrawInfoBarTexts(CDrawContext& dc, const PageFrame& f, double unitsPerPoint,
+                      const std::string& firstText, const std::string& secondText) {
     const QFont previousFont = dc.SelectFont(PointFont(kBarFontTenths, unitsPerPoint));
     const unsigned previousAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.TextOut(f.left + 5, f.bottom + 5, firstText);
@@ -100,7 +100,8 @@ LegendScale MakeLegendScale(bool isolines, const float* levels, int count, float
         return legend;
     legend.levels.assign(levels, levels + (isolines ? n : n + 1));
     for (int k = 0; k < n; ++k)
-        legend.colours.push_back(table[static_cast<std::size_t>(levelColours[static_cast<std::size_t>(k)]) & 0xFF]);
+        legend.colours.push_back(
+            table[static_cast<std::size_t>(levelColours[static_cast<std::size_t>(k)]) & 0xFF]);
     return legend;
 }
 
@@ -144,9 +145,11 @@ void DrawPageLayout(CDrawContext& dc, const PageFrame& f, double unitsPerPoint, 
     dc.LineTo(f.right + w, f.top);
 }
 
-void DrawPrintedLegend(CDrawContext& dc, const PageFrame& f, double unitsPerPoint, const LegendScale& legend) {
+void DrawPrintedLegend(CDrawContext& dc, const PageFrame& f, double unitsPerPoint,
+                       const LegendScale& legend) {
     const int w = f.legendWidth;
-    const PixelRect box{f.right + 5, f.top + 30, f.right + 5 + w / 4, f.top + 30 + (f.bottom + f.infoBarHeight - f.top) / 2};
+    const PixelRect box{f.right + 5, f.top + 30, f.right + 5 + w / 4,
+                        f.top + 30 + (f.bottom + f.infoBarHeight - f.top) / 2};
     const PixelRect column{box.right + 5, box.top - 5, f.right + w + 5, box.bottom - 5};
     const QFont previousFont = dc.SelectFont(PointFont(kBarFontTenths, unitsPerPoint));
     const unsigned previousAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);

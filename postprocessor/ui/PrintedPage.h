@@ -59,7 +59,8 @@ std::string InfoBarResultText(const ViewerModel& model);
 
 // Draws the bar (or its plain edge), the legend band (or its plain edge) and the outer edges.
 // unitsPerPoint: logical units of dc per printer's point. legend may be null (no contour plot).
-void DrawPageLayout(CDrawContext& dc, const PageFrame& frame, double unitsPerPoint, const std::string& firstText,
-                    const std::string& secondText, const LegendScale* legend);
+void DrawPageLayout(CDrawContext& dc, const PageFrame& frame, double unitsPerPoint,
+                    const std::string& firstText, const std::string& secondText, const LegendScale* legend);
 // The legend inside the band of the frame: title, box of bands or lines, level labels, min and max.
-void DrawPrintedLegend(CDrawContext& dc, const PageFrame& frame, double unitsPerPoint, const LegendScale& legend);
+void DrawPrintedLegend(CDrawContext& dc, const PageFrame& frame, double unitsPerPoint,
+                       const LegendScale& legend);

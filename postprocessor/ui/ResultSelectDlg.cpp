@@ -13,12 +13,15 @@ constexpr platform::ControlTemplate kControls[] = {
     {CResultSelectDlg::IDC_RESULT, ControlKind::ComboBox, "", 7, 18, 120, 80, platform::kGroup},
     {platform::kIdStatic, ControlKind::Text, "Componente:", 7, 36, 120, 9, platform::kNoTabStop},
     {CResultSelectDlg::IDC_COMPONENT, ControlKind::ListBox, "", 7, 47, 120, 70, platform::kNotify},
-    {CResultSelectDlg::IDC_COLOUR_MODULUS, ControlKind::CheckBox, "Color módulo", 7, 121, 120, 10, platform::kHidden},
-    {platform::IDOK, ControlKind::PushButton, "Aceptar", 136, 7, 50, 14, platform::kDefault | platform::kGroup},
+    {CResultSelectDlg::IDC_COLOUR_MODULUS, ControlKind::CheckBox, "Color módulo", 7, 121, 120, 10,
+     platform::kHidden},
+    {platform::IDOK, ControlKind::PushButton, "Aceptar", 136, 7, 50, 14,
+     platform::kDefault | platform::kGroup},
     {platform::IDCANCEL, ControlKind::PushButton, "Cancelar", 136, 25, 50, 14},
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 136, 43, 50, 14},
 };
-constexpr platform::DialogTemplate kTemplate{CResultSelectDlg::IDD, "Selección de resultados", 193, 138, kControls};
+constexpr platform::DialogTemplate kTemplate{CResultSelectDlg::IDD, "Selección de resultados", 193, 138,
+                                             kControls};
 
 const StepEntry* CurrentStep() {
     const ViewerModel* m = theModel;
@@ -44,7 +47,9 @@ bool CResultSelectDlg::OnInitDialog() {
     return false;
 }
 
-void CResultSelectDlg::DoDataExchange(platform::DataExchange& dx) { dx.Check(IDC_COLOUR_MODULUS, m_bColourModulus); }
+void CResultSelectDlg::DoDataExchange(platform::DataExchange& dx) {
+    dx.Check(IDC_COLOUR_MODULUS, m_bColourModulus);
+}
 
 void CResultSelectDlg::Fill() {
     m_listedSets.clear();
@@ -81,7 +86,8 @@ int CResultSelectDlg::ListComponents(int position) {
     const StepEntry* step = CurrentStep();
     if (!step || position < 0 || position >= static_cast<int>(m_listedSets.size()))
         return 0;
-    const ResultSet& set = *step->sets[static_cast<std::size_t>(m_listedSets[static_cast<std::size_t>(position)])];
+    const ResultSet& set =
+        *step->sets[static_cast<std::size_t>(m_listedSets[static_cast<std::size_t>(position)])];
     if (m_bVectors && set.dataType != kVector)
         return 0;
     for (const ResultComponent& component : set.components) AddString(IDC_COMPONENT, component.name);

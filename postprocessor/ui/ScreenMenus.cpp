@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/TaggedString.h"
-
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "postprocessor/graphics/ContourPlot.h"
@@ -13,10 +12,10 @@
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/graphics/VectorPlot.h"
-#include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/menus/ScreenBox.h"
-#include "postprocessor/ui/ViewerPanels.h"
+#include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/PostscriptMenuOutput.h"
+#include "postprocessor/ui/ViewerPanels.h"
 #include "vogl/Vogl.h"
 #include "vogl/VoglDevice.h"
 
@@ -215,8 +214,8 @@ ScreenMenu* BuildScreenMenus() {
         const auto& rows = kMenuRows[n];
         for (std::size_t k = 0; k < rows.size(); ++k) {
             const float yk = 0.76f - 0.04f * static_cast<float>(k);
-            menu->AddItem(0.803f, 0.995f, yk, yk + 0.037f, platform::LoadString(rows[k].stringId), rows[k].action, 15,
-                          7, 8, 0);
+            menu->AddItem(0.803f, 0.995f, yk, yk + 0.037f, platform::LoadString(rows[k].stringId),
+                          rows[k].action, 15, 7, 8, 0);
         }
         delete theScreenMenus[static_cast<std::size_t>(n)];
         theScreenMenus[static_cast<std::size_t>(n)] = menu;
@@ -229,10 +228,8 @@ std::vector<std::string> ScreenMenuLabels() {
     static constexpr unsigned kLaterTexts[] = {20039, 20040, 20042, 20043, 20093, 20095};
     std::vector<std::string> labels;
     for (const auto& rows : kMenuRows)
-        for (const MenuRow& row : rows)
-            labels.push_back(platform::LoadString(row.stringId));
-    for (unsigned id : kLaterTexts)
-        labels.push_back(platform::LoadString(id));
+        for (const MenuRow& row : rows) labels.push_back(platform::LoadString(row.stringId));
+    for (unsigned id : kLaterTexts) labels.push_back(platform::LoadString(id));
     return labels;
 }
 
@@ -252,7 +249,8 @@ int MenuStay() { return 0; }
 int OnMenuPostprocess() {
     if (theModel && !theModel->points.empty())
         return ShowAndNavigate(1);
-    platform::ShowMessageBox(platform::LoadString(20096) + " ", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::ShowMessageBox(platform::LoadString(20096) + " ",
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return 0;
 }
 

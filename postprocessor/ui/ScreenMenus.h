@@ -31,7 +31,6 @@ ScreenMenu* BuildScreenMenus();
 std::vector<std::string> ScreenMenuLabels();
 void SetMenuItem(int n, int k, const std::string& label, MenuAction action);
 
-
 int MenuBack();
 int MenuStay();
 int OnMenuPostprocess();

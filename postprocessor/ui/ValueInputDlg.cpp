@@ -24,7 +24,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::IDCANCEL, ControlKind::PushButton, "Cancelar", 89, 48, 50, 14},
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 143, 48, 50, 14},
 };
-constexpr platform::DialogTemplate kTemplate{CValueInputDlg::IDD, "Introducción de valores", 200, 69, kControls};
+constexpr platform::DialogTemplate kTemplate{CValueInputDlg::IDD, "Introducción de valores", 200, 69,
+                                             kControls};
 
 QRect Desktop() {
     const QScreen* screen = QGuiApplication::primaryScreen();

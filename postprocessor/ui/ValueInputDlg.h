@@ -17,7 +17,9 @@ public:
 
     explicit CValueInputDlg(QWidget* parent = nullptr);
 
-    struct { int x = kUnplaced, y = kUnplaced; } m_ptPos;
+    struct {
+        int x = kUnplaced, y = kUnplaced;
+    } m_ptPos;
     std::string m_strPrompt;
     std::string m_strValue;
 

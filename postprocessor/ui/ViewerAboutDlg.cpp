@@ -16,12 +16,13 @@ constexpr platform::ControlTemplate kControls[] = {
     {CViewerAboutDlg::IDC_EXTRA, ControlKind::Text, "", 44, 51, 196, 9, platform::kNoPrefix},
     {platform::kIdStatic, ControlKind::EtchedFrame, "", 44, 63, 196, 1},
     {platform::kIdStatic, ControlKind::Text, "Vorna", 44, 69, 196, 9, platform::kNoPrefix},
-    {platform::kIdStatic, ControlKind::Text, "Programa docente de cálculo por elementos finitos", 44, 79, 196, 9,
-     platform::kNoPrefix},
+    {platform::kIdStatic, ControlKind::Text, "Programa docente de cálculo por elementos finitos", 44, 79, 196,
+     9, platform::kNoPrefix},
     {1, ControlKind::PushButton, "Aceptar", 190, 95, 50, 14, platform::kDefault | platform::kGroup},
 };
 
-constexpr platform::DialogTemplate kTemplate{CViewerAboutDlg::IDD, "Información del programa", 250, 117, kControls};
+constexpr platform::DialogTemplate kTemplate{CViewerAboutDlg::IDD, "Información del programa", 250, 117,
+                                             kControls};
 
 // The icon must be registered before the base builds the controls.
 const platform::DialogTemplate& AboutTemplate() {

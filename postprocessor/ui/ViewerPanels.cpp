@@ -78,7 +78,8 @@ void CPanelWindow::OnShowWindow(bool show) {
         move(area.left(), area.bottom() + 1 - size.height());
 }
 
-CMaterialsPanel::CMaterialsPanel(QWidget* frame) : CPanelWindow(kMaterialsTemplate, Corner::TopRight, frame) {}
+CMaterialsPanel::CMaterialsPanel(QWidget* frame)
+    : CPanelWindow(kMaterialsTemplate, Corner::TopRight, frame) {}
 
 void CMaterialsPanel::DrawSwatch(float x1, float y1, float x2, float y2) {
     QPoint a = ToPixels(m_rcClient, x1, y1);
@@ -159,16 +160,18 @@ void ShowModelInfo() {
     CInfoPanel& panel = frame->InfoPanel();
     panel.Clear();
     const float top = 0.1775f, bottom = 0.055f, h = (top - bottom) / 7;
-    std::vector<std::string> lines = {WithName(20124, m->fileName),
-                                      Formatted(20125, m->pointCount, m->elementCount),
-                                      Formatted(20126, m->nodesPerElement), Formatted(20127, m->gaussPerElement)};
-    const bool analysis = m->currentAnalysis != kNone && m->currentAnalysis < static_cast<int>(m->analyses.size());
+    std::vector<std::string> lines = {
+        WithName(20124, m->fileName), Formatted(20125, m->pointCount, m->elementCount),
+        Formatted(20126, m->nodesPerElement), Formatted(20127, m->gaussPerElement)};
+    const bool analysis =
+        m->currentAnalysis != kNone && m->currentAnalysis < static_cast<int>(m->analyses.size());
     if (!analysis) {
         lines.push_back(platform::LoadString(20129));
     } else {
         lines.push_back(WithName(20128, m->analyses[static_cast<std::size_t>(m->currentAnalysis)].name));
     }
-    const AnalysisEntry* entry = analysis ? &m->analyses[static_cast<std::size_t>(m->currentAnalysis)] : nullptr;
+    const AnalysisEntry* entry =
+        analysis ? &m->analyses[static_cast<std::size_t>(m->currentAnalysis)] : nullptr;
     if (!entry || m->currentStep == kNoStep || m->currentStep >= static_cast<int>(entry->steps.size())) {
         lines.push_back(platform::LoadString(20131));
     } else {

@@ -18,7 +18,8 @@ constexpr QPoint kShadowAt(18, 100);
 constexpr QPoint kTextAt(17, 99);
 
 QFont SplashFont(int weight) {
-    QFont font(QFontDatabase::hasFamily(QStringLiteral("Verdana")) ? QStringLiteral("Verdana") : QStringLiteral("Arial"));
+    QFont font(QFontDatabase::hasFamily(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
+                                                                   : QStringLiteral("Arial"));
     font.setPixelSize(14);
     font.setWeight(weight >= 700 ? QFont::Bold : QFont::Normal);
     return font;

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr COLORREF kColors[19] = {
-    RGB(0, 0, 127),   RGB(0, 0, 191),   RGB(0, 0, 255),   RGB(0, 63, 255),  RGB(0, 127, 255),
-    RGB(0, 191, 255), RGB(0, 255, 255), RGB(0, 255, 191), RGB(0, 255, 127), RGB(0, 255, 63),
-    RGB(0, 255, 0),   RGB(63, 255, 0),  RGB(127, 255, 0), RGB(191, 255, 0), RGB(255, 255, 0),
-    RGB(255, 191, 0), RGB(255, 127, 0), RGB(255, 63, 0),  RGB(255, 0, 0)};
+constexpr COLORREF kColors[19] = {RGB(0, 0, 127),   RGB(0, 0, 191),   RGB(0, 0, 255),   RGB(0, 63, 255),
+                                  RGB(0, 127, 255), RGB(0, 191, 255), RGB(0, 255, 255), RGB(0, 255, 191),
+                                  RGB(0, 255, 127), RGB(0, 255, 63),  RGB(0, 255, 0),   RGB(63, 255, 0),
+                                  RGB(127, 255, 0), RGB(191, 255, 0), RGB(255, 255, 0), RGB(255, 191, 0),
+                                  RGB(255, 127, 0), RGB(255, 63, 0),  RGB(255, 0, 0)};
 
 }  // namespace
 
@@ -51,7 +51,8 @@ bool CElementBib::ReadLine(const CTaggedString& line, int number) {
     if (m_nReadNumber == 0)
         return false;
     m_nNumber = number;
-    double* const values[] = {&m_dConductivityX, &m_dConductivityY, &m_dConvection, &m_dHeatGeneration, &m_dDensity};
+    double* const values[] = {&m_dConductivityX, &m_dConductivityY, &m_dConvection, &m_dHeatGeneration,
+                              &m_dDensity};
     bool readable = true;
     for (size_t k = 0; k < std::size(values); ++k) {
         *values[k] = token(2 + k).GetTokenDouble(1, kDelimiters);

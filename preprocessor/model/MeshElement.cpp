@@ -49,7 +49,9 @@ const MeshElementType kQu9Row = {.typeCode = kElemQu9, .name = "QU9", .nodeCount
 
 const MeshElementType* const kRows[] = {&kTri3Row, &kTri6Row, &kQu4Row, &kQu8Row, &kQu9Row};
 
-bool SamePlace(const CNode& a, const CNode& b) { return NearlyEqual(a.m_dX, b.m_dX) && NearlyEqual(a.m_dY, b.m_dY); }
+bool SamePlace(const CNode& a, const CNode& b) {
+    return NearlyEqual(a.m_dX, b.m_dX) && NearlyEqual(a.m_dY, b.m_dY);
+}
 
 }  // namespace
 
@@ -113,7 +115,8 @@ int CMeshElement::AddNode(CNode* node, NodeList& nodeList) {
             const CNode& a = *work[static_cast<size_t>(m_Type.madeNodes[k][0])];
             const CNode& b = *work[static_cast<size_t>(m_Type.madeNodes[k][1])];
             const size_t before = nodeList.size();
-            work[4 + k] = FindOrAddNode(CPoint4((a.m_dX + b.m_dX) * 0.5, (a.m_dY + b.m_dY) * 0.5, 0.0), nodeList);
+            work[4 + k] =
+                FindOrAddNode(CPoint4((a.m_dX + b.m_dX) * 0.5, (a.m_dY + b.m_dY) * 0.5, 0.0), nodeList);
             made[4 + k] = nodeList.size() != before;
         }
         m_madeByCompletion = 0;
@@ -234,7 +237,8 @@ void CMeshElement::RemoveOrphanNodes(ElementList& elements, NodeList& nodeList) 
 void CMeshElement::RemoveNodeFromList(CNode* node, NodeList& nodeList) {
     if (!node)
         return;
-    const auto it = std::find_if(nodeList.begin(), nodeList.end(), [&](const auto& n) { return n.get() == node; });
+    const auto it =
+        std::find_if(nodeList.begin(), nodeList.end(), [&](const auto& n) { return n.get() == node; });
     if (it != nodeList.end())
         nodeList.erase(it);
 }
@@ -327,7 +331,8 @@ int CMeshElement::WriteLine(std::string& out) const {
 int CMeshElement::ReadLine(const CTaggedString& line) {
     number = line.GetTokenInt(1, kDelimiters);
     pendingMaterialNumber = line.GetTokenInt(2, kDelimiters);
-    for (int i = 1; i <= NodeCount(); ++i) pendingNodeNumbers[static_cast<size_t>(i - 1)] = line.GetTokenInt(2 + i, kDelimiters);
+    for (int i = 1; i <= NodeCount(); ++i)
+        pendingNodeNumbers[static_cast<size_t>(i - 1)] = line.GetTokenInt(2 + i, kDelimiters);
     pending = 1;
     return 1;
 }
@@ -385,7 +390,8 @@ int CMeshElement::Draw(CDrawContext& dc, const CViewport& viewport, const COndri
     if (document.m_Problem.m_bHeatGeneration && settings.On(CPreQuorlSettings::WeightLoadSwitch))
         face.heatMark = &red;
     const bool byMaterial = settings.On(CPreQuorlSettings::ColorMaterial) && material;
-    const DrawBrush previous = byMaterial ? dc.SelectBrush(DrawBrush::Solid(material->GetColor())) : dc.GetBrush();
+    const DrawBrush previous =
+        byMaterial ? dc.SelectBrush(DrawBrush::Solid(material->GetColor())) : dc.GetBrush();
     DrawElementFace(dc, viewport, face);
     if (byMaterial)
         dc.SelectBrush(previous);

@@ -49,8 +49,8 @@ bool NearlyEqual(double a, double b);
 
 // What makes one element type what it is.
 struct MeshElementType {
-    int typeCode;     // 10000 .. 10004
-    const char* name; // "TRI3", "TRI6", "QU4", "QU8", "QU9"
+    int typeCode;      // 10000 .. 10004
+    const char* name;  // "TRI3", "TRI6", "QU4", "QU8", "QU9"
     int nodeCount;
     int cornerCount;     // corners clicked: 3 or 4
     bool quadrilateral;  // orientation rule and the positions it exchanges

@@ -3,12 +3,12 @@
 #include <QRegion>
 #include <algorithm>
 
+#include "core/draw/Viewport.h"
+#include "platform/qt/DrawContext.h"
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/model/ProjectFields.h"
-#include "core/draw/Viewport.h"
-#include "platform/qt/DrawContext.h"
 
 using projectfields::After;
 
@@ -90,14 +90,16 @@ bool CNode::CollectElements(std::vector<CMeshElement*>& elements, const COndrise
 namespace {
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
 }
 
 // The point-flux symbol: two zigzags, in "PunctualLoad" with a pen of width 3.
 PixelRect DrawPointFluxSymbol(CDrawContext* dc, const QPoint& p, const CPreQuorlSettings& settings) {
     const int x = p.x(), y = p.y();
     if (dc) {
-        const DrawPen previous = dc->SelectPen({PS_SOLID, 3, settings.Colour(CPreQuorlSettings::PunctualLoad)});
+        const DrawPen previous =
+            dc->SelectPen({PS_SOLID, 3, settings.Colour(CPreQuorlSettings::PunctualLoad)});
         const QPoint right[] = {{x + 8, y + 8}, {x + 4, y + 2}, {x + 8, y - 2}, {x + 4, y - 8}};
         const QPoint left[] = {{x - 4, y + 8}, {x - 8, y + 2}, {x - 4, y - 2}, {x - 8, y - 8}};
         dc->Polyline(right, 4);
@@ -142,7 +144,8 @@ PixelRect CNode::Draw(CDrawContext* dc, const CViewport& viewport, const COndris
         PixelRect label = disc.Inflated(k, k);
         label = {label.left + k, label.top + k, label.right + k, label.bottom + k};
         if (dc)
-            dc->DrawText(std::to_string(m_nNumber), label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+            dc->DrawText(std::to_string(m_nNumber), label,
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
         covered = Union(covered, label);
     }
     return covered;
@@ -153,8 +156,8 @@ bool CNode::HitTest(const QPoint& point, const CViewport& viewport) const {
     return PixelRect{p.x() - 10, p.y() - 10, p.x() + 10, p.y() + 10}.Contains(point.x(), point.y());
 }
 
-bool CNode::AreaRegion(const CViewport& viewport, const COndriselDoc& /*document*/, const CPreQuorlSettings& settings,
-                       QRegion& region) const {
+bool CNode::AreaRegion(const CViewport& viewport, const COndriselDoc& /*document*/,
+                       const CPreQuorlSettings& settings, QRegion& region) const {
     const QPoint p = viewport.WorldToClient(CPoint4(m_dX, m_dY, 0.0));
     const PixelRect square{p.x() - 9, p.y() - 9, p.x() + 9, p.y() + 9};
     region = QRegion(ToQRect(square));

@@ -59,8 +59,8 @@ public:
     // The area the node's drawing may cover, symbols and number included, for repainting: the
     // square p +- 9, with "NodeNumbers" that square grown and moved right and down by the label
     // offset, with a prescribed marker shown its rectangle. TRUE when the region was made.
-    bool AreaRegion(const CViewport& viewport, const COndriselDoc& document, const CPreQuorlSettings& settings,
-                    QRegion& region) const;
+    bool AreaRegion(const CViewport& viewport, const COndriselDoc& document,
+                    const CPreQuorlSettings& settings, QRegion& region) const;
     // With inverted pixels, a line from the client point (x, y) to each boundary neighbour of the
     // node (PrevNode, NextNode) in the elements that use it; drawing it twice at the same point
     // removes it. A neighbour shared by two elements gets one line (two would cancel out). FALSE

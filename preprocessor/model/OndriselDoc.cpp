@@ -165,7 +165,8 @@ bool COndriselDoc::FileChanged() {
 bool COndriselDoc::NeedsRenumbering() const {
     // Repeated numbers come from the editor (count + 1 after an erasure) as well as gaps do, and the
     // writer finds neither a gap nor a repeat by number.
-    return !NumberedOneToCount(m_Nodes) || !NumberedOneToCount(m_Elements) || !NumberedOneToCount(m_LoadedSides);
+    return !NumberedOneToCount(m_Nodes) || !NumberedOneToCount(m_Elements) ||
+           !NumberedOneToCount(m_LoadedSides);
 }
 
 void COndriselDoc::Renumber(bool showMessage) {
@@ -181,7 +182,8 @@ void COndriselDoc::Renumber(bool showMessage) {
     for (auto& side : m_ConvectionSides) side->RefreshNumbers();
 
     MarkUsedMaterials();
-    const bool someUnused = std::any_of(m_Materials.begin(), m_Materials.end(), [](const auto& m) { return !m->m_bInUse; });
+    const bool someUnused =
+        std::any_of(m_Materials.begin(), m_Materials.end(), [](const auto& m) { return !m->m_bInUse; });
     if (m_Materials.size() >= 2 && someUnused &&
         platform::ShowMessageBox(platform::LoadString(kDeleteUnusedMaterials),
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
@@ -205,7 +207,8 @@ void COndriselDoc::Renumber(bool showMessage) {
         SetCurrentMaterial(currentIndex > 0 ? currentIndex : 1);
     }
     if (showMessage)
-        platform::ShowMessageBox(platform::LoadString(kRenumbered), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::ShowMessageBox(platform::LoadString(kRenumbered),
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
     m_bModified = true;
 }
 
@@ -248,7 +251,8 @@ double COndriselDoc::SetReferenceLength(double length) {
 }
 
 bool COndriselDoc::HasInitialTemperatures() const {
-    return std::any_of(m_Nodes.begin(), m_Nodes.end(), [](const auto& node) { return node->HasInitialTemperature(); });
+    return std::any_of(m_Nodes.begin(), m_Nodes.end(),
+                       [](const auto& node) { return node->HasInitialTemperature(); });
 }
 
 void COndriselDoc::SetCurrentMaterial(int n) {

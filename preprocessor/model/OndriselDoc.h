@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "core/TaggedString.h"
+#include "core/draw/AuxShape.h"
 #include "platform/qt/SingleDocument.h"
 #include "preprocessor/model/ElementBib.h"
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/ModelLists.h"
 #include "preprocessor/model/Node.h"
-#include "core/draw/AuxShape.h"
 #include "preprocessor/model/Problema.h"
 #include "preprocessor/model/Side.h"
 

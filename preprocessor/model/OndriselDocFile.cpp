@@ -2,8 +2,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -48,11 +48,13 @@ std::string TextWithNumber(unsigned id, int number) {
 }
 
 bool Ask(unsigned id) {
-    return platform::ShowMessageBox(platform::LoadString(id), platform::MB_YESNO | platform::MB_ICONEXCLAMATION) ==
-           platform::IDYES;
+    return platform::ShowMessageBox(platform::LoadString(id),
+                                    platform::MB_YESNO | platform::MB_ICONEXCLAMATION) == platform::IDYES;
 }
 
-void Warn(unsigned id) { platform::ShowMessageBox(platform::LoadString(id), platform::MB_OK | platform::MB_ICONEXCLAMATION); }
+void Warn(unsigned id) {
+    platform::ShowMessageBox(platform::LoadString(id), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
 
 // One line of text: a title or a name with a line break would split its record in two.
 std::string OneLine(std::string text) {
@@ -72,7 +74,8 @@ std::string ClosingLine(const std::string& path) {
     for (size_t i = 0; i < name.size() && characters < 4; ++characters) {
         // Whole UTF-8 characters: a lead byte and its continuation bytes.
         size_t length = 1;
-        while (i + length < name.size() && (static_cast<unsigned char>(name[i + length]) & 0xC0) == 0x80) ++length;
+        while (i + length < name.size() && (static_cast<unsigned char>(name[i + length]) & 0xC0) == 0x80)
+            ++length;
         for (size_t k = 0; k < length; ++k) {
             const unsigned char c = static_cast<unsigned char>(name[i + k]);
             head += c < 0x80 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
@@ -152,9 +155,8 @@ bool COndriselDoc::ValuesReadBack() const {
             if (!Readable(value))
                 return false;
     }
-    if (m_Problem.GetType() != 0 &&
-        (!Readable(m_Problem.m_dTimeIncrement) || !Readable(m_Problem.m_dAlpha) ||
-         !Readable(m_Problem.m_dInitialTemperature)))
+    if (m_Problem.GetType() != 0 && (!Readable(m_Problem.m_dTimeIncrement) || !Readable(m_Problem.m_dAlpha) ||
+                                     !Readable(m_Problem.m_dInitialTemperature)))
         return false;
     return true;
 }
@@ -162,7 +164,8 @@ bool COndriselDoc::ValuesReadBack() const {
 bool COndriselDoc::ComposeText(const std::string& path, std::string& out) {
     out.clear();
     out += platform::LoadString(kFirstLine);
-    out += m_Problem.m_Title.IsEmpty() ? platform::LoadString(kTitleWhenEmpty) : OneLine(m_Problem.m_Title.Text());
+    out += m_Problem.m_Title.IsEmpty() ? platform::LoadString(kTitleWhenEmpty)
+                                       : OneLine(m_Problem.m_Title.Text());
     out += '\n';
     if (!WriteControlLine(out))
         return false;
@@ -177,7 +180,8 @@ bool COndriselDoc::ComposeText(const std::string& path, std::string& out) {
     out += '\n';
     if (!WriteLoadFlags(out))
         return false;
-    const bool pointFluxes = std::any_of(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->m_bPointFlux; });
+    const bool pointFluxes =
+        std::any_of(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->m_bPointFlux; });
     if (pointFluxes && !WritePointFluxes(out))
         return false;
     if (!m_LoadedSides.empty() && !WriteLoadedSides(out))
@@ -187,8 +191,8 @@ bool COndriselDoc::ComposeText(const std::string& path, std::string& out) {
 }
 
 bool COndriselDoc::WriteControlLine(std::string& out) {
-    const int prescribed =
-        static_cast<int>(std::count_if(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->m_bPrescribed; }));
+    const int prescribed = static_cast<int>(
+        std::count_if(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->m_bPrescribed; }));
     int nodesPerElement = 0;
     int family = 0;
     if (!m_Elements.empty()) {
@@ -257,8 +261,8 @@ bool COndriselDoc::WriteTransient(std::string& out) {
     out += projectfields::Fixed(m_Problem.m_dTimeIncrement, 15, 5, After::Field);
     out += projectfields::Fixed(m_Problem.m_dAlpha, 15, 5, After::Field);
     out += '\n';
-    const int own = static_cast<int>(
-        std::count_if(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->HasInitialTemperature(); }));
+    const int own = static_cast<int>(std::count_if(m_Nodes.begin(), m_Nodes.end(),
+                                                   [](const auto& n) { return n->HasInitialTemperature(); }));
     m_Problem.m_nInitialCount = own > 0 ? own : static_cast<int>(m_Nodes.size());
     out += projectfields::Int(m_Problem.m_nInitialCount, 5, After::LineStartOrBlank);
     out += projectfields::Fixed(m_Problem.m_dInitialTemperature, 15, 5, After::Field);
@@ -291,7 +295,8 @@ bool COndriselDoc::WriteConvectionSides(std::string& out) {
 }
 
 bool COndriselDoc::WriteLoadFlags(std::string& out) {
-    const bool pointFluxes = std::any_of(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->m_bPointFlux; });
+    const bool pointFluxes =
+        std::any_of(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n->m_bPointFlux; });
     out += pointFluxes ? "    1" : "    0";
     out += m_Problem.m_bHeatGeneration ? "    1" : "    0";
     out += m_LoadedSides.empty() ? "    0" : "    1";
@@ -313,7 +318,8 @@ bool COndriselDoc::WritePointFluxes(std::string& out) {
         return false;
     out += projectfields::Int(count, 5, After::LineStartOrBlank);
     out += ' ';
-    out += projectfields::General(last->m_bPointFlux ? last->m_dPointFlux : 0.0, 9, 5, After::LineStartOrBlank);
+    out +=
+        projectfields::General(last->m_bPointFlux ? last->m_dPointFlux : 0.0, 9, 5, After::LineStartOrBlank);
     out += '\n';
     return true;
 }
@@ -437,10 +443,14 @@ bool COndriselDoc::ReadText(const std::string& path) {
         unsigned message;  // 0: none of its own
     };
     const Section sections[] = {
-        {&COndriselDoc::ReadElements, kElementsMessage},   {&COndriselDoc::ReadNodes, kNodesMessage},
-        {&COndriselDoc::ReadPrescribed, kPrescribedMessage}, {&COndriselDoc::ReadMaterials, kMaterialsMessage},
-        {&COndriselDoc::ReadTransient, 0},                  {&COndriselDoc::ReadConvectionSides, 0},
-        {&COndriselDoc::ReadLoadFlags, 0},                  {&COndriselDoc::ReadPointFluxes, kPointFluxMessage},
+        {&COndriselDoc::ReadElements, kElementsMessage},
+        {&COndriselDoc::ReadNodes, kNodesMessage},
+        {&COndriselDoc::ReadPrescribed, kPrescribedMessage},
+        {&COndriselDoc::ReadMaterials, kMaterialsMessage},
+        {&COndriselDoc::ReadTransient, 0},
+        {&COndriselDoc::ReadConvectionSides, 0},
+        {&COndriselDoc::ReadLoadFlags, 0},
+        {&COndriselDoc::ReadPointFluxes, kPointFluxMessage},
         {&COndriselDoc::ReadLoadedSides, kLoadedSideMessage},
     };
     for (const Section& section : sections) {

@@ -4,16 +4,16 @@
 
 namespace {
 
-constexpr const char* kColourNames[] = {"BackGround", "ElementBrush", "ElementPen",   "NodeBrush", "NodePen",
-                                        "Supports",   "PunctualLoad", "DistrLoad",    "DistrLoadTan",
-                                        "WeightLoad", "Text",         "Grid",         "Axes"};
-constexpr COLORREF kDefaultColours[] = {RGB(0, 0, 0),       RGB(0, 0, 255),     RGB(255, 255, 255),
-                                        RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 0, 0),
-                                        RGB(255, 0, 0),     RGB(0, 255, 0),     RGB(128, 0, 128),
-                                        RGB(255, 0, 0),     RGB(255, 255, 255), RGB(255, 255, 255),
-                                        RGB(255, 0, 0)};
-constexpr const char* kSwitchNames[] = {"NodeNumbers", "Nodes",    "WeightLoad",    "ElementsNumbers", "Boundary",
-                                        "PunctualLoad", "SideLoad", "ColorMaterial", "DrawCurves"};
+constexpr const char* kColourNames[] = {
+    "BackGround", "ElementBrush", "ElementPen", "NodeBrush", "NodePen", "Supports", "PunctualLoad",
+    "DistrLoad",  "DistrLoadTan", "WeightLoad", "Text",      "Grid",    "Axes"};
+constexpr COLORREF kDefaultColours[] = {
+    RGB(0, 0, 0),       RGB(0, 0, 255),     RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+    RGB(255, 0, 0),     RGB(255, 0, 0),     RGB(0, 255, 0),     RGB(128, 0, 128),   RGB(255, 0, 0),
+    RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 0, 0)};
+constexpr const char* kSwitchNames[] = {"NodeNumbers",     "Nodes",         "WeightLoad",
+                                        "ElementsNumbers", "Boundary",      "PunctualLoad",
+                                        "SideLoad",        "ColorMaterial", "DrawCurves"};
 constexpr int kDefaultSwitches[] = {1, 1, 1, 1, 1, 1, 1, 0, 0};
 constexpr const char* kSystemColourText = "-1,-1,-1";
 // The face-name field of a font description holds 31 characters and its closing zero.
@@ -72,7 +72,8 @@ FontDescription CPreQuorlSettings::DefaultFont() {
 }
 
 CPreQuorlSettings::CPreQuorlSettings() : m_Font(DefaultFont()), m_ElementType("TRI3") {
-    for (int c = 0; c < kColourCount; ++c) m_Colours[static_cast<size_t>(c)] = DefaultColour(c, RGB(255, 255, 255));
+    for (int c = 0; c < kColourCount; ++c)
+        m_Colours[static_cast<size_t>(c)] = DefaultColour(c, RGB(255, 255, 255));
     for (int s = 0; s < kSwitchCount; ++s) m_Switches[static_cast<size_t>(s)] = kDefaultSwitches[s];
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "core/TaggedString.h"
+#include "platform/DrawTypes.h"
 #include "platform/Settings.h"
 #include "platform/qt/DrawContext.h"
-#include "platform/DrawTypes.h"
 
 class CPreQuorlSettings {
 public:

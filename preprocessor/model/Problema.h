@@ -22,6 +22,6 @@ public:
     double m_dAlpha = 0.0;  // the integration point within the time interval
     double m_dTimeIncrement = 0.0;
     int m_nTimeSteps = 0;
-    int m_nInitialCount = 0;  // K of the file, computed when it is written
+    int m_nInitialCount = 0;             // K of the file, computed when it is written
     double m_dInitialTemperature = 0.0;  // the uniform initial temperature
 };

@@ -15,7 +15,8 @@ std::string Print(const char* format, int precision, double value) {
     const int length = std::snprintf(text, sizeof text, format, precision, value);
     if (length < 0)
         return std::string();
-    return std::string(text, static_cast<size_t>(length) < sizeof text ? static_cast<size_t>(length) : sizeof text - 1);
+    return std::string(
+        text, static_cast<size_t>(length) < sizeof text ? static_cast<size_t>(length) : sizeof text - 1);
 }
 
 std::string PadLeft(const std::string& text, int width) {

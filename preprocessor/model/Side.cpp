@@ -1,20 +1,19 @@
 #include "preprocessor/model/Side.h"
 
-#include "core/ProjectLines.h"
-#include "core/TaggedString.h"
-#include "preprocessor/model/MeshElement.h"
-#include "preprocessor/model/Node.h"
-#include "preprocessor/model/ProjectFields.h"
-
 #include <QPolygon>
 #include <QRegion>
 #include <cmath>
 
 #include "core/Point4.h"
+#include "core/ProjectLines.h"
+#include "core/TaggedString.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
+#include "preprocessor/model/MeshElement.h"
+#include "preprocessor/model/Node.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
+#include "preprocessor/model/ProjectFields.h"
 
 using projectfields::After;
 
@@ -34,13 +33,16 @@ CSide::CSide(CMeshElement* element, int s) {
 bool CSide::WriteLoaded(std::string& out) const {
     const int count = NodeCount();
     out += projectfields::Int(m_nElementNumber, 5, After::LineStartOrBlank);
-    for (int k = count; k >= 1; --k) out += projectfields::Int(m_nNodeNumbers[static_cast<size_t>(k - 1)], 5, After::Field);
+    for (int k = count; k >= 1; --k)
+        out += projectfields::Int(m_nNodeNumbers[static_cast<size_t>(k - 1)], 5, After::Field);
     out += '\n';
     for (int k = count; k >= 1; --k) {
         out += ' ';
-        out += projectfields::Fixed(m_dValues[static_cast<size_t>(2 * (k - 1))], 9, 3, After::LineStartOrBlank);
+        out +=
+            projectfields::Fixed(m_dValues[static_cast<size_t>(2 * (k - 1))], 9, 3, After::LineStartOrBlank);
         out += ' ';
-        out += projectfields::Fixed(m_dValues[static_cast<size_t>(2 * (k - 1) + 1)], 9, 3, After::LineStartOrBlank);
+        out += projectfields::Fixed(m_dValues[static_cast<size_t>(2 * (k - 1) + 1)], 9, 3,
+                                    After::LineStartOrBlank);
         out += '\n';
     }
     return true;
@@ -50,7 +52,8 @@ bool CSide::WriteConvection(std::string& out) const {
     const int count = NodeCount();
     out += ' ';
     out += projectfields::Int(m_nElementNumber, 4, After::LineStartOrBlank);
-    for (int k = count; k >= 1; --k) out += projectfields::Int(m_nNodeNumbers[static_cast<size_t>(k - 1)], 4, After::Field);
+    for (int k = count; k >= 1; --k)
+        out += projectfields::Int(m_nNodeNumbers[static_cast<size_t>(k - 1)], 4, After::Field);
     out += '\n';
     return true;
 }
@@ -136,9 +139,10 @@ bool CSide::ResolveLinks(const CNumberIndex<CNode>& nodes, const CNumberIndex<CM
         bool forward = true;
         bool backward = true;
         for (int k = 0; k < count; ++k) {
-            forward = forward && element->GetNode(positions[static_cast<size_t>(k)]) == found[static_cast<size_t>(k)];
-            backward = backward &&
-                       element->GetNode(positions[static_cast<size_t>(count - 1 - k)]) == found[static_cast<size_t>(k)];
+            forward = forward &&
+                      element->GetNode(positions[static_cast<size_t>(k)]) == found[static_cast<size_t>(k)];
+            backward = backward && element->GetNode(positions[static_cast<size_t>(count - 1 - k)]) ==
+                                       found[static_cast<size_t>(k)];
         }
         if (forward || backward) {
             m_pNodes = found;
@@ -222,15 +226,16 @@ void DrawSegmentBand(CDrawContext& dc, const CPoint4& P, const CPoint4& Q, const
         CPoint4 t = v.Cross(kPlaneNormal);
         t.Normalize();
         Polyline(dc, viewport,
-                 {E, E - v * 0.25 + t * (0.25 * L), E - v * 0.5 - t * (0.25 * L), E - v * 0.75 + t * (0.25 * L), S});
+                 {E, E - v * 0.25 + t * (0.25 * L), E - v * 0.5 - t * (0.25 * L),
+                  E - v * 0.75 + t * (0.25 * L), S});
     }
     dc.SetClip(previous);
 }
 
 }  // namespace
 
-bool CSide::BandRegion(const CPoint4& P, const CPoint4& Q, const CViewport& viewport, const COndriselDoc& document,
-                       QRegion& region) {
+bool CSide::BandRegion(const CPoint4& P, const CPoint4& Q, const CViewport& viewport,
+                       const COndriselDoc& document, QRegion& region) {
     BandGeometry band;
     if (!MakeBand(P, Q, document, band))
         return false;

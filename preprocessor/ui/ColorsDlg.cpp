@@ -91,6 +91,7 @@ void CColorsDlg::OnEditColor() {
 }
 
 void CColorsDlg::OnOK() {
-    for (int k = 0; k < kCount; ++k) m_Settings.m_Colours[static_cast<size_t>(kEntries[k].setting)] = m_Colours[static_cast<size_t>(k)];
+    for (int k = 0; k < kCount; ++k)
+        m_Settings.m_Colours[static_cast<size_t>(kEntries[k].setting)] = m_Colours[static_cast<size_t>(k)];
     EndDialog(platform::IDOK);
 }

@@ -2,7 +2,8 @@
 
 namespace {
 
-constexpr platform::DialogTemplate kTemplate{CCoordDlg::IDD, "Edición de coordenadas", 187, 45, kCoordPairControls};
+constexpr platform::DialogTemplate kTemplate{CCoordDlg::IDD, "Edición de coordenadas", 187, 45,
+                                             kCoordPairControls};
 
 }  // namespace
 

@@ -55,7 +55,8 @@ std::string WithCount(unsigned id, int count) {
 
 }  // namespace
 
-CElementTypeDlg::CElementTypeDlg(CTaggedString& type, QWidget* parent) : TemplateDialog(kTemplate, parent), m_Type(type) {
+CElementTypeDlg::CElementTypeDlg(CTaggedString& type, QWidget* parent)
+    : TemplateDialog(kTemplate, parent), m_Type(type) {
     prequorl::RegisterPictures();
     OnCommand(IDC_ELEMENT_TYPE, &CElementTypeDlg::OnSelchangeElementType, platform::Notify::SelChange);
 }

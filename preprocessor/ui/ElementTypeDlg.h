@@ -5,10 +5,9 @@
 // counts from the table below (not asked of the element classes). OK makes the selected type the
 // application's (nothing selected: the type stays). The window stands 30 pixels right of and below
 // its default place.
-#include "core/TaggedString.h"
-
 #include <QImage>
 
+#include "core/TaggedString.h"
 #include "platform/qt/TemplateDialog.h"
 
 class CElementTypeDlg : public platform::TemplateDialog {

@@ -1,7 +1,5 @@
 #include "preprocessor/ui/MainFrame.h"
 
-#include "preprocessor/ui/ViewMouse.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,17 +19,18 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "preprocessor/model/MeshElement.h"
-#include "platform/MessageBox.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/ElementTypeDlg.h"
-#include "preprocessor/ui/PreQuorlAbout.h"
-#include "preprocessor/ui/PreQuorlBitmaps.h"
 #include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/OndriselView.h"
+#include "preprocessor/ui/PreQuorlAbout.h"
+#include "preprocessor/ui/PreQuorlBitmaps.h"
 #include "preprocessor/ui/PreQuorlCommands.h"
+#include "preprocessor/ui/ViewMouse.h"
 
 using namespace platform;
 using namespace prequorl;
@@ -43,7 +42,8 @@ struct ElementTypeEntry {
     unsigned text;
     const char* type;
 };
-constexpr ElementTypeEntry kElementTypes[] = {{19, "TRI3"}, {20, "TRI6"}, {53, "QU4"}, {54, "QU8"}, {55, "QU9"}};
+constexpr ElementTypeEntry kElementTypes[] = {
+    {19, "TRI3"}, {20, "TRI6"}, {53, "QU4"}, {54, "QU8"}, {55, "QU9"}};
 
 constexpr unsigned kIdleMessage = 57345;
 constexpr unsigned kButtonBarTitle = 14;
@@ -73,8 +73,9 @@ CMainFrame::CMainFrame(COndriselApp& app) : m_App(app) {
     m_pView = new COndriselView(&app.Settings(), this);
     m_pView->SetDocument(&app.Document());
     setCentralWidget(m_pView);
-    m_pRouter = std::make_unique<CommandRouter>(
-        [this]() -> std::vector<CommandTarget*> { return {m_pView, this, &m_App}; });
+    m_pRouter = std::make_unique<CommandRouter>([this]() -> std::vector<CommandTarget*> {
+        return {m_pView, this, &m_App};
+    });
     m_pCommands = new CommandManager(CommandTable(), *m_pRouter, this);
 
     OnCommand(ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
@@ -131,7 +132,8 @@ void CMainFrame::CreateBars() {
     addDockWidget(Qt::TopDockWidgetArea, m_pToolsDock);
     const auto orient = [this] {
         const Qt::DockWidgetArea area = dockWidgetArea(m_pToolsDock);
-        const bool upright = !m_pToolsDock->isFloating() && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea);
+        const bool upright = !m_pToolsDock->isFloating() &&
+                             (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea);
         m_wndToolsBar->setOrientation(upright ? Qt::Vertical : Qt::Horizontal);
     };
     connect(m_pToolsDock, &QDockWidget::dockLocationChanged, this, orient);

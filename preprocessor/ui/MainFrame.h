@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/qt/Commands.h"
 #include "platform/DrawTypes.h"
+#include "platform/qt/Commands.h"
 
 class CEditBar;
 class COndriselApp;

@@ -4,15 +4,15 @@
 #include <QPalette>
 #include <filesystem>
 
-#include "platform/Settings.h"
 #include "platform/MessageBox.h"
+#include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "platform/qt/ClassesRoot.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/MailCommand.h"
-#include "platform/qt/TemplateDialog.h"
 #include "platform/qt/PrintService.h"
+#include "platform/qt/TemplateDialog.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/MainFrame.h"
 #include "preprocessor/ui/OndriselView.h"

@@ -1,6 +1,7 @@
 #include "preprocessor/ui/OndriselView.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPalette>
 #include <algorithm>
@@ -9,26 +10,25 @@
 #include <optional>
 
 #include "core/draw/ArcPoints3.h"
-#include "platform/qt/WindowSurface.h"
-#include "preprocessor/model/ElementBib.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/PrintService.h"
+#include "platform/qt/WindowSurface.h"
+#include "preprocessor/model/ElementBib.h"
+#include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/model/Side.h"
 #include "preprocessor/ui/ColorsDlg.h"
 #include "preprocessor/ui/DrawOptionsDlg.h"
 #include "preprocessor/ui/MainFrame.h"
+#include "preprocessor/ui/MaterialLibDlg.h"
 #include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/PreQuorlCommands.h"
-#include "preprocessor/model/OndriselDoc.h"
-#include "preprocessor/model/PreQuorlSettings.h"
-#include "preprocessor/ui/ToolModes.h"
-#include "preprocessor/ui/MaterialLibDlg.h"
 #include "preprocessor/ui/ProblemDataDlg.h"
+#include "preprocessor/ui/ToolModes.h"
 #include "preprocessor/ui/ViewLoadTools.h"
 #include "preprocessor/ui/ViewMouse.h"
 #include "preprocessor/ui/ViewToolHost.h"
-#include <QMouseEvent>
 
 COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     : QWidget(parent),
@@ -75,9 +75,7 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     }
 }
 
-int COndriselView::Mode() const {
-    return m_pModes->nMode;
-}
+int COndriselView::Mode() const { return m_pModes->nMode; }
 
 COndriselView::~COndriselView() = default;
 
@@ -164,7 +162,9 @@ void COndriselView::OnUpdate() {
     update();
 }
 
-void COndriselView::OnEraseBkgnd(CDrawContext& dc) { dc.FillRect(m_pSurface->GetClientRect(), m_BackgroundBrush); }
+void COndriselView::OnEraseBkgnd(CDrawContext& dc) {
+    dc.FillRect(m_pSurface->GetClientRect(), m_BackgroundBrush);
+}
 
 void COndriselView::OnDraw(CDrawContext& dc) {
     if (!m_pDocument)
@@ -276,7 +276,8 @@ bool COndriselView::ElementsShowDetails(const COndriselDoc& doc) const {
 
 bool COndriselView::MayShow(const CMeshElement& element) const {
     // Curved sides may bulge beyond their nodes: those elements are always drawn.
-    if (!element.IsComplete() || (m_pSettings->On(CPreQuorlSettings::DrawCurves) && !element.Type().madeNodes.empty()))
+    if (!element.IsComplete() ||
+        (m_pSettings->On(CPreQuorlSettings::DrawCurves) && !element.Type().madeNodes.empty()))
         return true;
     int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
     for (int k = 1; k <= element.BoundaryCount(); ++k) {
@@ -339,7 +340,8 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
             run = runs.insert(runs.end(), Run{colour, {}, {}});
         run->points.insert(run->points.end(), outline.begin(), outline.end());
         run->counts.push_back(static_cast<int>(outline.size()));
-        for (std::size_t i = 0; i < outline.size(); ++i) edges.emplace_back(outline[i], outline[(i + 1) % outline.size()]);
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            edges.emplace_back(outline[i], outline[(i + 1) % outline.size()]);
     }
     QPainter& painter = dc.Painter();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -391,7 +393,8 @@ std::string LabelOf(double value) {
 void COndriselView::DrawRulers(CDrawContext& dc) {
     const PixelRect client = m_pSurface->GetClientRect();
     const int w = client.Width(), h = client.Height(), T = nRulerWidth;
-    const COLORREF previousText = dc.SetTextColor(FromQColor(QApplication::palette().color(QPalette::ButtonText)));
+    const COLORREF previousText =
+        dc.SetTextColor(FromQColor(QApplication::palette().color(QPalette::ButtonText)));
     const unsigned previousAlign = dc.SetTextAlign(TA_BOTTOM);
     const QFont previousFont = dc.SelectFont(MakeFont(m_RulerFont));
     const DrawPen previousPen = dc.GetPen();
@@ -419,7 +422,8 @@ void COndriselView::DrawRulers(CDrawContext& dc) {
     };
     m_nVisitedTicks = 0;
     long long first = 0, last = -1;
-    if (MultiplesIn(m_Viewport.ClientToWorld(T, 0).x, m_Viewport.ClientToWorld(w - T, 0).x, dRulerStep, w, first, last)) {
+    if (MultiplesIn(m_Viewport.ClientToWorld(T, 0).x, m_Viewport.ClientToWorld(w - T, 0).x, dRulerStep, w,
+                    first, last)) {
         for (long long k = first; k <= last; ++k) {
             const double x = static_cast<double>(k) * dRulerStep;
             const int px = m_Viewport.WorldToClient(CPoint4(x, 0.0, 0.0)).x();
@@ -437,7 +441,8 @@ void COndriselView::DrawRulers(CDrawContext& dc) {
         }
     }
     first = 0, last = -1;
-    if (MultiplesIn(m_Viewport.ClientToWorld(0, T).y, m_Viewport.ClientToWorld(0, h - T).y, dRulerStep, h, first, last)) {
+    if (MultiplesIn(m_Viewport.ClientToWorld(0, T).y, m_Viewport.ClientToWorld(0, h - T).y, dRulerStep, h,
+                    first, last)) {
         for (long long k = first; k <= last; ++k) {
             const double y = static_cast<double>(k) * dRulerStep;
             const int py = m_Viewport.WorldToClient(CPoint4(0.0, y, 0.0)).y();
@@ -493,10 +498,10 @@ void COndriselView::DrawGrid(CDrawContext& dc) {
 void COndriselView::DrawAxes(CDrawContext& dc) {
     const QPoint o = m_Viewport.WorldToClient(CPoint4(0.0, 0.0, 0.0));
     const int X = o.x(), Y = o.y();
-    const QPoint xArrow[] = {{X, Y},      {X + 25, Y},      {X + 25, Y + 5}, {X + 35, Y - 5},
-                             {X + 25, Y - 15}, {X + 25, Y - 10}, {X, Y - 10},    {X, Y}};
-    const QPoint yArrow[] = {{X, Y},      {X, Y - 25},      {X - 5, Y - 25}, {X + 5, Y - 35},
-                             {X + 15, Y - 25}, {X + 10, Y - 25}, {X + 10, Y},    {X, Y}};
+    const QPoint xArrow[] = {{X, Y},           {X + 25, Y},      {X + 25, Y + 5}, {X + 35, Y - 5},
+                             {X + 25, Y - 15}, {X + 25, Y - 10}, {X, Y - 10},     {X, Y}};
+    const QPoint yArrow[] = {{X, Y},           {X, Y - 25},      {X - 5, Y - 25}, {X + 5, Y - 35},
+                             {X + 15, Y - 25}, {X + 10, Y - 25}, {X + 10, Y},     {X, Y}};
     const DrawPen previousPen = dc.SelectPen(m_AxesPen);
     dc.Polyline(xArrow, 8);
     dc.Polyline(yArrow, 8);
@@ -566,19 +571,25 @@ void COndriselView::OnOptionsDrawing() {
     dialog.m_dGridStepY = dGridStepY;
     // The dialog's switch members and the settings' switches, paired once for both ways.
     const std::pair<int CDrawOptionsDlg::*, int> kSwitches[] = {
-        {&CDrawOptionsDlg::NodeNumbers, S::NodeNumbers},      {&CDrawOptionsDlg::WeightLoad, S::WeightLoadSwitch},
-        {&CDrawOptionsDlg::ElementsNumbers, S::ElementsNumbers}, {&CDrawOptionsDlg::Boundary, S::Boundary},
-        {&CDrawOptionsDlg::PunctualLoad, S::PunctualLoadSwitch}, {&CDrawOptionsDlg::SideLoad, S::SideLoad},
-        {&CDrawOptionsDlg::Nodes, S::Nodes},                  {&CDrawOptionsDlg::ColorMaterial, S::ColorMaterial},
+        {&CDrawOptionsDlg::NodeNumbers, S::NodeNumbers},
+        {&CDrawOptionsDlg::WeightLoad, S::WeightLoadSwitch},
+        {&CDrawOptionsDlg::ElementsNumbers, S::ElementsNumbers},
+        {&CDrawOptionsDlg::Boundary, S::Boundary},
+        {&CDrawOptionsDlg::PunctualLoad, S::PunctualLoadSwitch},
+        {&CDrawOptionsDlg::SideLoad, S::SideLoad},
+        {&CDrawOptionsDlg::Nodes, S::Nodes},
+        {&CDrawOptionsDlg::ColorMaterial, S::ColorMaterial},
         {&CDrawOptionsDlg::DrawCurves, S::DrawCurves}};
-    for (const auto& [member, index] : kSwitches) dialog.*member = settings.m_Switches[static_cast<size_t>(index)];
+    for (const auto& [member, index] : kSwitches)
+        dialog.*member = settings.m_Switches[static_cast<size_t>(index)];
     if (dialog.DoModal() != platform::IDOK)
         return;
     ptBoxMax = CPoint4(dialog.m_dMaxX, dialog.m_dMaxY, 0.0);
     ptBoxMin = CPoint4(dialog.m_dMinX, dialog.m_dMinY, 0.0);
     dGridStepX = dialog.m_dGridStepX;
     dGridStepY = dialog.m_dGridStepY;
-    for (const auto& [member, index] : kSwitches) settings.m_Switches[static_cast<size_t>(index)] = dialog.*member;
+    for (const auto& [member, index] : kSwitches)
+        settings.m_Switches[static_cast<size_t>(index)] = dialog.*member;
     AttachWorldBox();
     Repaint();
 }
@@ -643,16 +654,17 @@ void COndriselView::resizeEvent(QResizeEvent* event) {
 }
 
 void COndriselView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_pMouse->OnLButtonDown(event->position().toPoint());
-    if (event->button() == Qt::RightButton) m_pMouse->OnRButtonDown(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_pMouse->OnLButtonDown(event->position().toPoint());
+    if (event->button() == Qt::RightButton)
+        m_pMouse->OnRButtonDown(event->position().toPoint());
 }
 
-void COndriselView::mouseMoveEvent(QMouseEvent* event) {
-    m_pMouse->OnMouseMove(event->position().toPoint());
-}
+void COndriselView::mouseMoveEvent(QMouseEvent* event) { m_pMouse->OnMouseMove(event->position().toPoint()); }
 
 void COndriselView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_pMouse->OnLButtonUp(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_pMouse->OnLButtonUp(event->position().toPoint());
 }
 
 // --- Problem data and materials ---------------------------------------------------------------------

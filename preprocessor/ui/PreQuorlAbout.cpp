@@ -28,12 +28,12 @@ constexpr platform::ControlTemplate kAboutControls[] = {
      44, 22, 186, 26, platform::kNoPrefix},
     {CAboutDlg::IDC_VERSION, ControlKind::Text, "Versión ", 44, 50, 186, 9, platform::kNoPrefix},
     {platform::kIdStatic, ControlKind::EtchedFrame, "", 44, 63, 186, 1},
-    {platform::kIdStatic, ControlKind::Text, "Programa docente de la familia TK-Quorl.\nVorna", 44, 69, 186, 18,
-     platform::kNoPrefix},
+    {platform::kIdStatic, ControlKind::Text, "Programa docente de la familia TK-Quorl.\nVorna", 44, 69, 186,
+     18, platform::kNoPrefix},
     {1, ControlKind::PushButton, "Aceptar", 180, 92, 50, 14, platform::kDefault | platform::kGroup},
 };
-constexpr platform::DialogTemplate kAboutTemplate{CAboutDlg::IDD, "Acerca de TK-Quorl Preproceso...", 240, 114,
-                                                  kAboutControls};
+constexpr platform::DialogTemplate kAboutTemplate{CAboutDlg::IDD, "Acerca de TK-Quorl Preproceso...", 240,
+                                                  114, kAboutControls};
 
 // The icon must be registered before the base builds the controls.
 const platform::DialogTemplate& AboutTemplate() {

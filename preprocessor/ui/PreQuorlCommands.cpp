@@ -75,18 +75,38 @@ constexpr CommandDef kCommands[] = {
     {ID_WINDOW_CASCADE, nullptr, "Shift+F5"},
 };
 
-constexpr unsigned kFileMenu[] = {ID_FILE_NEW,   ID_FILE_OPEN,          ID_FILE_SAVE,       ID_FILE_SAVE_AS,
-                                  0,             ID_FILE_PRINT,         ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
-                                  0,             ID_FILE_SEND_MAIL,     0,                  kRecentFiles,
-                                  0,             ID_APP_EXIT};
+constexpr unsigned kFileMenu[] = {ID_FILE_NEW,
+                                  ID_FILE_OPEN,
+                                  ID_FILE_SAVE,
+                                  ID_FILE_SAVE_AS,
+                                  0,
+                                  ID_FILE_PRINT,
+                                  ID_FILE_PRINT_PREVIEW,
+                                  ID_FILE_PRINT_SETUP,
+                                  0,
+                                  ID_FILE_SEND_MAIL,
+                                  0,
+                                  kRecentFiles,
+                                  0,
+                                  ID_APP_EXIT};
 constexpr unsigned kEditMenu[] = {ID_EDIT_PROBLEM, kSubmenu + 0};
-constexpr unsigned kViewMenu[] = {ID_VIEW_TOOLBAR, ID_VIEW_EDITBAR,     ID_VIEW_TOOLSBAR, ID_VIEW_STATUS_BAR,
-                                  0,               ID_VIEW_ZOOM,        ID_VIEW_RESTORE_ZOOM, ID_VIEW_REDRAW,
-                                  0,               ID_VIEW_AXES,        ID_VIEW_GRID,     ID_VIEW_RULER};
+constexpr unsigned kViewMenu[] = {ID_VIEW_TOOLBAR,
+                                  ID_VIEW_EDITBAR,
+                                  ID_VIEW_TOOLSBAR,
+                                  ID_VIEW_STATUS_BAR,
+                                  0,
+                                  ID_VIEW_ZOOM,
+                                  ID_VIEW_RESTORE_ZOOM,
+                                  ID_VIEW_REDRAW,
+                                  0,
+                                  ID_VIEW_AXES,
+                                  ID_VIEW_GRID,
+                                  ID_VIEW_RULER};
 constexpr unsigned kLibraryMenu[] = {ID_LIBRARY_ELEMENT, ID_LIBRARY_MATERIAL};
-constexpr unsigned kToolsMenu[] = {ID_TOOL_ERASER, ID_TOOL_NODE,  ID_TOOL_ELEMENT, 0, kSubmenu + 1, 0,
-                                   kSubmenu + 2,   0,             ID_TOOL_RENUMBER};
-constexpr unsigned kOptionsMenu[] = {ID_OPTIONS_DRAWING, ID_OPTIONS_COLORS, ID_OPTIONS_FONT, ID_OPTIONS_FOLDERS};
+constexpr unsigned kToolsMenu[] = {
+    ID_TOOL_ERASER, ID_TOOL_NODE, ID_TOOL_ELEMENT, 0, kSubmenu + 1, 0, kSubmenu + 2, 0, ID_TOOL_RENUMBER};
+constexpr unsigned kOptionsMenu[] = {ID_OPTIONS_DRAWING, ID_OPTIONS_COLORS, ID_OPTIONS_FONT,
+                                     ID_OPTIONS_FOLDERS};
 constexpr unsigned kHelpMenu[] = {ID_HELP_INDEX, ID_HELP_USING, 0, ID_APP_ABOUT};
 
 constexpr unsigned kAuxiliaries[] = {ID_AUX_LINE, ID_AUX_HORIZONTAL, ID_AUX_VERTICAL, ID_AUX_CIRCLE};
@@ -94,19 +114,34 @@ constexpr unsigned kFluxes[] = {ID_TOOL_POINT_FLUX, ID_TOOL_SIDE_FLUX};
 constexpr unsigned kBoundary[] = {ID_TOOL_PRESCRIBED, ID_TOOL_INITIAL, ID_TOOL_CONVECTION};
 
 constexpr MenuDef kMenus[] = {
-    {"&Archivo", kFileMenu},       {"&Edición", kEditMenu},         {"&Ver", kViewMenu},
-    {"&Biblioteca", kLibraryMenu}, {"&Herramientas", kToolsMenu},   {"&Opciones", kOptionsMenu},
+    {"&Archivo", kFileMenu},       {"&Edición", kEditMenu},       {"&Ver", kViewMenu},
+    {"&Biblioteca", kLibraryMenu}, {"&Herramientas", kToolsMenu}, {"&Opciones", kOptionsMenu},
     {"Ay&uda", kHelpMenu},
 };
-constexpr MenuDef kSubmenus[] = {{"&Auxiliares", kAuxiliaries}, {"&Flujos", kFluxes}, {"C&ontorno", kBoundary}};
+constexpr MenuDef kSubmenus[] = {
+    {"&Auxiliares", kAuxiliaries}, {"&Flujos", kFluxes}, {"C&ontorno", kBoundary}};
 
-constexpr unsigned kKeyOnly[] = {ID_HELP,         ID_CONTEXT_HELP, ID_EDIT_COPY, ID_EDIT_PASTE,       ID_EDIT_CUT,
-                                 ID_EDIT_UNDO,    ID_NEXT_PANE,    ID_PREV_PANE, ID_WINDOW_TILE_HORZ, ID_WINDOW_CASCADE,
-                                 ID_DEFAULT_HELP};
+constexpr unsigned kKeyOnly[] = {
+    ID_HELP,      ID_CONTEXT_HELP, ID_EDIT_COPY,        ID_EDIT_PASTE,     ID_EDIT_CUT,    ID_EDIT_UNDO,
+    ID_NEXT_PANE, ID_PREV_PANE,    ID_WINDOW_TILE_HORZ, ID_WINDOW_CASCADE, ID_DEFAULT_HELP};
 
-constexpr unsigned kButtonBar[] = {ID_FILE_NEW,   ID_FILE_OPEN,  ID_FILE_SAVE,   0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-                                   0,             ID_VIEW_ZOOM,  ID_VIEW_RESTORE_ZOOM, ID_VIEW_REDRAW, 0,
-                                   ID_VIEW_AXES,  ID_VIEW_GRID,  ID_VIEW_RULER,  0, ID_HELP_INDEX, ID_CONTEXT_HELP};
+constexpr unsigned kButtonBar[] = {ID_FILE_NEW,
+                                   ID_FILE_OPEN,
+                                   ID_FILE_SAVE,
+                                   0,
+                                   ID_FILE_PRINT,
+                                   ID_FILE_PRINT_PREVIEW,
+                                   0,
+                                   ID_VIEW_ZOOM,
+                                   ID_VIEW_RESTORE_ZOOM,
+                                   ID_VIEW_REDRAW,
+                                   0,
+                                   ID_VIEW_AXES,
+                                   ID_VIEW_GRID,
+                                   ID_VIEW_RULER,
+                                   0,
+                                   ID_HELP_INDEX,
+                                   ID_CONTEXT_HELP};
 constexpr unsigned kEditBar[] = {102,
                                  101,
                                  0,

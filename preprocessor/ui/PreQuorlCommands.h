@@ -68,9 +68,9 @@ std::span<const MenuDef> Submenus();
 std::span<const unsigned> KeyOnlyCommands();
 
 // The tool bars' buttons in order; the edit bar's first two entries are its lists (ids 102 and 101).
-std::span<const unsigned> ButtonBarIds();   // resource 2
-std::span<const unsigned> EditBarIds();     // resource 126
-std::span<const unsigned> ToolsBarIds();    // resource 128
+std::span<const unsigned> ButtonBarIds();  // resource 2
+std::span<const unsigned> EditBarIds();    // resource 126
+std::span<const unsigned> ToolsBarIds();   // resource 128
 
 // The 18 x 18 button pictures, registered under platform::ToolBarPictureId of their commands.
 void RegisterToolBarPictures();

@@ -40,7 +40,8 @@ CSideLoadEditDlg::CSideLoadEditDlg(CSide& side, const QPoint& screenPoint, QWidg
 
 bool CSideLoadEditDlg::OnInitDialog() {
     const bool focus = TemplateDialog::OnInitDialog();
-    SetWindowText(GetWindowText() + platform::LoadString(kElementSuffix) + std::to_string(m_Side.m_nElementNumber));
+    SetWindowText(GetWindowText() + platform::LoadString(kElementSuffix) +
+                  std::to_string(m_Side.m_nElementNumber));
     const bool threeNodes = m_Side.NodeCount() == 3;
     for (int id : {IDC_NODE3_LABEL, kValueIds[4], kValueIds[5]}) ShowDlgItem(id, threeNodes);
     return focus;
@@ -53,7 +54,8 @@ void CSideLoadEditDlg::DoDataExchange(platform::DataExchange& dx) {
 void CSideLoadEditDlg::OnOK() {
     if (!UpdateData(true))
         return;
-    for (size_t k = 0; k < m_strValues.size(); ++k) m_Side.m_dValues[k] = prequorl::FreeTextValue(m_strValues[k]);
+    for (size_t k = 0; k < m_strValues.size(); ++k)
+        m_Side.m_dValues[k] = prequorl::FreeTextValue(m_strValues[k]);
     EndDialog(platform::IDOK);
 }
 

@@ -1,11 +1,12 @@
 // The pictures of PreQuorl's tool-bar buttons, 18 x 18, drawn in code; the buttons every program has
 // take the shared pictures.
+#include "platform/qt/ToolBarPictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
 #include "platform/qt/Bitmaps.h"
-#include "platform/qt/ToolBarPictures.h"
 #include "preprocessor/ui/PreQuorlCommands.h"
 
 namespace prequorl {
@@ -93,7 +94,8 @@ void Zigzag(QPainter& p, double x, double top, double bottom) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     p.setBrush(p.pen().color());
-    p.drawPolygon(QPolygonF({QPointF(x, bottom), QPointF(x - 2.5, bottom - 4), QPointF(x + 2.5, bottom - 4)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(x, bottom), QPointF(x - 2.5, bottom - 4), QPointF(x + 2.5, bottom - 4)}));
 }
 
 void PaintPointFlux(QPainter& p, const QSize&) {

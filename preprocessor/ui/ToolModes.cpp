@@ -27,9 +27,7 @@ constexpr std::array<ToolModeDef, 13> kModes = {{
     {ID_AUX_VERTICAL, kModeAuxVertical, DrawingSwitch::None, kCursorCross},
 }};
 
-bool IsAuxMode(int mode) {
-    return mode >= kModeAuxCircle && mode <= kModeAuxVertical;
-}
+bool IsAuxMode(int mode) { return mode >= kModeAuxCircle && mode <= kModeAuxVertical; }
 
 struct CursorShape {
     int hotX, hotY;
@@ -37,10 +35,14 @@ struct CursorShape {
 
 CursorShape HotSpot(int id) {
     switch (id) {
-    case kCursorZoom: return {4, 4};
-    case kCursorEraser: return {5, 22};
-    case kCursorCross: return {16, 16};
-    default: return {15, 15};
+        case kCursorZoom:
+            return {4, 4};
+        case kCursorEraser:
+            return {5, 22};
+        case kCursorCross:
+            return {16, 16};
+        default:
+            return {15, 15};
     }
 }
 
@@ -49,44 +51,44 @@ void DrawFigure(QPainter& p, int id) {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     switch (id) {
-    case kCursorZoom:
-        // A magnifying glass with a small plus at its upper left.
-        p.drawEllipse(QRect(8, 8, 13, 13));
-        p.drawLine(19, 19, 28, 28);
-        p.drawLine(20, 19, 29, 28);
-        p.drawLine(2, 4, 6, 4);
-        p.drawLine(4, 2, 4, 6);
-        break;
-    case kCursorNode:
-        // A ring with a plus at its centre.
-        p.drawEllipse(QRect(8, 8, 14, 14));
-        p.drawLine(12, 15, 18, 15);
-        p.drawLine(15, 12, 15, 18);
-        break;
-    case kCursorEraser:
-        // An eraser block, its working corner at the hot spot.
-        p.setBrush(Qt::black);
-        p.drawPolygon(QPolygon({QPoint(5, 22), QPoint(17, 10), QPoint(27, 10), QPoint(15, 22)}));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(5, 22, 10, 5));
-        p.drawLine(15, 27, 27, 15);
-        p.drawLine(27, 10, 27, 15);
-        break;
-    case kCursorTemperature:
-        // A ring crossed by dotted horizontal and vertical lines.
-        p.drawEllipse(QRect(8, 8, 14, 14));
-        for (int i = 0; i < 32; i += 2) {
-            p.drawPoint(i, 15);
-            p.drawPoint(15, i);
-        }
-        break;
-    default:
-        // A dotted cross over the whole cursor.
-        for (int i = 0; i < 32; i += 2) {
-            p.drawPoint(i, 16);
-            p.drawPoint(16, i);
-        }
-        break;
+        case kCursorZoom:
+            // A magnifying glass with a small plus at its upper left.
+            p.drawEllipse(QRect(8, 8, 13, 13));
+            p.drawLine(19, 19, 28, 28);
+            p.drawLine(20, 19, 29, 28);
+            p.drawLine(2, 4, 6, 4);
+            p.drawLine(4, 2, 4, 6);
+            break;
+        case kCursorNode:
+            // A ring with a plus at its centre.
+            p.drawEllipse(QRect(8, 8, 14, 14));
+            p.drawLine(12, 15, 18, 15);
+            p.drawLine(15, 12, 15, 18);
+            break;
+        case kCursorEraser:
+            // An eraser block, its working corner at the hot spot.
+            p.setBrush(Qt::black);
+            p.drawPolygon(QPolygon({QPoint(5, 22), QPoint(17, 10), QPoint(27, 10), QPoint(15, 22)}));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(5, 22, 10, 5));
+            p.drawLine(15, 27, 27, 15);
+            p.drawLine(27, 10, 27, 15);
+            break;
+        case kCursorTemperature:
+            // A ring crossed by dotted horizontal and vertical lines.
+            p.drawEllipse(QRect(8, 8, 14, 14));
+            for (int i = 0; i < 32; i += 2) {
+                p.drawPoint(i, 15);
+                p.drawPoint(15, i);
+            }
+            break;
+        default:
+            // A dotted cross over the whole cursor.
+            for (int i = 0; i < 32; i += 2) {
+                p.drawPoint(i, 16);
+                p.drawPoint(16, i);
+            }
+            break;
     }
 }
 
@@ -110,13 +112,9 @@ const ToolModeDef* ToolModeOf(int mode) {
     return nullptr;
 }
 
-int ToolModeCount() {
-    return static_cast<int>(kModes.size());
-}
+int ToolModeCount() { return static_cast<int>(kModes.size()); }
 
-const ToolModeDef& ToolModeAt(int index) {
-    return kModes.at(static_cast<std::size_t>(index));
-}
+const ToolModeDef& ToolModeAt(int index) { return kModes.at(static_cast<std::size_t>(index)); }
 
 bool CToolModes::OnModeCommand(unsigned command) {
     const ToolModeDef* def = FindToolMode(command);

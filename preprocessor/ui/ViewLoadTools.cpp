@@ -113,7 +113,8 @@ bool CViewLoadTools::SideClick(const QPoint& p, int mode) {
     side->m_bConvection = convection ? 1 : 0;
     SideList& sides = convection ? doc->m_ConvectionSides : doc->m_LoadedSides;
 
-    const auto same = std::find_if(sides.begin(), sides.end(), [&](const auto& other) { return other->SameNodes(*side); });
+    const auto same =
+        std::find_if(sides.begin(), sides.end(), [&](const auto& other) { return other->SameNodes(*side); });
     if (same != sides.end()) {
         CSide& existing = **same;
         AddSideArea(existing);
@@ -229,8 +230,9 @@ void CViewLoadTools::EraseSide(SideList& sides, SideList::iterator side) {
 
 bool CViewLoadTools::EraseElementAt(const QPoint& p) {
     ElementList& elements = Document()->m_Elements;
-    const auto hit = std::find_if(elements.begin(), elements.end(),
-                                  [&](const auto& element) { return element->ContainsPoint(m_view.Viewport(), p) != 0; });
+    const auto hit = std::find_if(elements.begin(), elements.end(), [&](const auto& element) {
+        return element->ContainsPoint(m_view.Viewport(), p) != 0;
+    });
     if (hit == elements.end())
         return false;
     EraseElement(hit);
@@ -245,8 +247,9 @@ void CViewLoadTools::EraseElement(ElementList::iterator it) {
         bool removed = false;
         for (auto side = sides->begin(); side != sides->end();) {
             // A side read from a file knows its element by number until its first paint.
-            const bool belongs = (*side)->m_pElement == element ||
-                                 ((*side)->m_bLinksPending && (*side)->m_nElementNumber == element->GetNumber());
+            const bool belongs =
+                (*side)->m_pElement == element ||
+                ((*side)->m_bLinksPending && (*side)->m_nElementNumber == element->GetNumber());
             if (!belongs) {
                 ++side;
                 continue;
@@ -268,9 +271,10 @@ void CViewLoadTools::EraseElement(ElementList::iterator it) {
     }
     for (int i = 1; i <= element->NodeCount(); ++i) {
         CNode* node = element->GetNode(i);
-        const bool shared = node && std::any_of(doc.m_Elements.begin(), doc.m_Elements.end(), [&](const auto& other) {
-                                return other.get() != element && other->UsesNode(node);
-                            });
+        const bool shared =
+            node && std::any_of(doc.m_Elements.begin(), doc.m_Elements.end(), [&](const auto& other) {
+                return other.get() != element && other->UsesNode(node);
+            });
         if (node && !shared)
             m_view.ForgetNode(node);
     }
@@ -281,8 +285,9 @@ void CViewLoadTools::EraseElement(ElementList::iterator it) {
 
 bool CViewLoadTools::EraseShapeAt(const QPoint& p) {
     auto& shapes = Document()->m_AuxShapes;
-    const auto hit = std::find_if(shapes.begin(), shapes.end(),
-                                  [&](const auto& shape) { return shape->HitTest(m_view.Viewport(), p) != 0; });
+    const auto hit = std::find_if(shapes.begin(), shapes.end(), [&](const auto& shape) {
+        return shape->HitTest(m_view.Viewport(), p) != 0;
+    });
     if (hit == shapes.end())
         return false;
     QRegion area;

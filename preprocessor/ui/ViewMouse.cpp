@@ -15,30 +15,44 @@ namespace {
 
 std::unique_ptr<CAuxShape> NewShape(int mode) {
     switch (mode) {
-    case kModeAuxCircle: return std::make_unique<CCircle>();
-    case kModeAuxLine: return std::make_unique<CLine>();
-    case kModeAuxHorizontal: return std::make_unique<CLineHorz>();
-    case kModeAuxVertical: return std::make_unique<CLineVert>();
-    default: return nullptr;
+        case kModeAuxCircle:
+            return std::make_unique<CCircle>();
+        case kModeAuxLine:
+            return std::make_unique<CLine>();
+        case kModeAuxHorizontal:
+            return std::make_unique<CLineHorz>();
+        case kModeAuxVertical:
+            return std::make_unique<CLineVert>();
+        default:
+            return nullptr;
     }
 }
 
 int ShapeTypeOf(int mode) {
     switch (mode) {
-    case kModeAuxCircle: return kAuxCircle;
-    case kModeAuxLine: return kAuxLine;
-    case kModeAuxHorizontal: return kAuxLineHorz;
-    case kModeAuxVertical: return kAuxLineVert;
-    default: return 0;
+        case kModeAuxCircle:
+            return kAuxCircle;
+        case kModeAuxLine:
+            return kAuxLine;
+        case kModeAuxHorizontal:
+            return kAuxLineHorz;
+        case kModeAuxVertical:
+            return kAuxLineVert;
+        default:
+            return 0;
     }
 }
 
 std::unique_ptr<CAuxShape> CopyShape(const CAuxShape& s) {
     switch (s.GetType()) {
-    case kAuxCircle: return std::make_unique<CCircle>(s);
-    case kAuxLine: return std::make_unique<CLine>(s);
-    case kAuxLineHorz: return std::make_unique<CLineHorz>(s);
-    default: return std::make_unique<CLineVert>(s);
+        case kAuxCircle:
+            return std::make_unique<CCircle>(s);
+        case kAuxLine:
+            return std::make_unique<CLine>(s);
+        case kAuxLineHorz:
+            return std::make_unique<CLineHorz>(s);
+        default:
+            return std::make_unique<CLineVert>(s);
     }
 }
 
@@ -90,16 +104,23 @@ void CViewMouse::OnLButtonDown(const QPoint& p) {
 void CViewMouse::LoadToolClick(const QPoint& p, int mode) {
     CViewLoadTools& tools = m_view.LoadTools();
     switch (mode) {
-    case kModeEraser: tools.EraseAt(p); break;
-    case kModePointFlux: tools.PointFluxClick(p); break;
-    case kModePrescribedTemp:
-    case kModeInitialTemp: tools.TemperatureClick(p, mode); break;
-    case kModeSideFlux:
-    case kModeConvection:
-        if (tools.SideClick(p, mode) && m_view.GetDocument())
-            m_view.GetDocument()->SetModifiedFlag(true);
-        break;
-    default: break;
+        case kModeEraser:
+            tools.EraseAt(p);
+            break;
+        case kModePointFlux:
+            tools.PointFluxClick(p);
+            break;
+        case kModePrescribedTemp:
+        case kModeInitialTemp:
+            tools.TemperatureClick(p, mode);
+            break;
+        case kModeSideFlux:
+        case kModeConvection:
+            if (tools.SideClick(p, mode) && m_view.GetDocument())
+                m_view.GetDocument()->SetModifiedFlag(true);
+            break;
+        default:
+            break;
     }
 }
 

@@ -16,10 +16,14 @@ constexpr unsigned IDS_EDIT_INITIAL_TEMP = 74;
 
 int SettingsSwitch(DrawingSwitch which) {
     switch (which) {
-    case DrawingSwitch::PunctualLoad: return CPreQuorlSettings::PunctualLoadSwitch;
-    case DrawingSwitch::SideLoad: return CPreQuorlSettings::SideLoad;
-    case DrawingSwitch::Boundary: return CPreQuorlSettings::Boundary;
-    default: return -1;
+        case DrawingSwitch::PunctualLoad:
+            return CPreQuorlSettings::PunctualLoadSwitch;
+        case DrawingSwitch::SideLoad:
+            return CPreQuorlSettings::SideLoad;
+        case DrawingSwitch::Boundary:
+            return CPreQuorlSettings::Boundary;
+        default:
+            return -1;
     }
 }
 

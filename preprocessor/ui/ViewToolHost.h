@@ -18,7 +18,10 @@ public:
     // parent: the owner of the temperature dialog.
     CViewToolHost(CPreQuorlSettings& settings, std::function<COndriselDoc*()> document,
                   std::function<void()> cancel, QWidget* parent = nullptr)
-        : m_settings(settings), m_document(std::move(document)), m_cancel(std::move(cancel)), m_parent(parent) {}
+        : m_settings(settings),
+          m_document(std::move(document)),
+          m_cancel(std::move(cancel)),
+          m_parent(parent) {}
 
     void CancelPending() override;
     bool GetDrawingSwitch(DrawingSwitch which) const override;

@@ -9,7 +9,9 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {126, "Muestra u oculta la barra de botones de los menús\nBarra de botones"},
     {127, "Barra de botones"},
     // Document template: title, document name, new-file name, filter, extension, type id, type name.
-    {128, "TK-Quorl PostProceso\n\nTK-Quorl\nArchivos TK-Quorl Post (*.dat)\n.DAT\nQuorl.Documento\nQuorl Documento"},
+    {128,
+     "TK-Quorl PostProceso\n\nTK-Quorl\nArchivos TK-Quorl Post (*.dat)\n.DAT\nQuorl.Documento\nQuorl "
+     "Documento"},
     {134, "No se ha elegido un estado de carga o un paso. Se selecciona el primero por defecto."},
     {135, "Versión "},
     {136, " Beta"},

@@ -5,7 +5,9 @@ namespace {
 // Keep the entries in ascending order of id; add a text beside its neighbours. The texts stand as the
 // program has always shown them, slips included.
 constexpr platform::StringEntry kPreQuorlStrings[] = {
-    {2, "TK-Quorl Preproceso\nTKQuorl\nArchivos de TK-Quorl\nArchivos de TK-Quorl(*.tkq)\n.tkq\nQuorlFileType\nQUOR File Type"},
+    {2,
+     "TK-Quorl Preproceso\nTKQuorl\nArchivos de TK-Quorl\nArchivos de "
+     "TK-Quorl(*.tkq)\n.tkq\nQuorlFileType\nQUOR File Type"},
     {3, "Versión "},
     {6, " Beta"},
     {7, " Debug (Uso interno, no distribuir)"},
@@ -28,7 +30,8 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {30, "NOMBRE DEL PROBLEMA"},
     {36, "    1\n"},
     {37, "PARAMETROS DEL ESTADO DE CARGAS"},
-    {42, "No se puede eliminar este material de la lista de materiales\nEsta siendo utilizado por el problema."},
+    {42,
+     "No se puede eliminar este material de la lista de materiales\nEsta siendo utilizado por el problema."},
     {43, "Material1"},
     {45, "Herramientas"},
     {46, "Barra de edición"},
@@ -40,8 +43,14 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {54, "Cuadrilátero 8 nodos"},
     {55, "Cuadrilátero 9 nodos"},
     {56, "Atención: El número de problemas a analizar es mayor que 1.\nSolo se analizará el primero"},
-    {58, "Error en línea 3: Tipo de problema no soportado:\nLos tipos de problema que se pueden analizar son:\n\n\t0 - Estacionario\n\t1 - Transitorio sin diagonalización\n\t2 - Transitorio con diagonalización por suma de filas\n\t2 - Transitorio con diagonalización por masa equivalente\n\nDesea Continuar ?"},
-    {59, "Se ha asignado a este problema el tipo de problema 0 (Estacionario)\nSi esea cambiar el tipo de problema puede hacerlo desde la opción de menú Edición, Problema."},
+    {58,
+     "Error en línea 3: Tipo de problema no soportado:\nLos tipos de problema que se pueden analizar "
+     "son:\n\n\t0 - Estacionario\n\t1 - Transitorio sin diagonalización\n\t2 - Transitorio con "
+     "diagonalización por suma de filas\n\t2 - Transitorio con diagonalización por masa equivalente\n\nDesea "
+     "Continuar ?"},
+    {59,
+     "Se ha asignado a este problema el tipo de problema 0 (Estacionario)\nSi esea cambiar el tipo de "
+     "problema puede hacerlo desde la opción de menú Edición, Problema."},
     {61, "Error en línea 3: Número de dimensiones diferente de 2\nContinuar ?"},
     {63, "Error en la lectura de las conectividades nodales en línea nº %d"},
     {64, "Error en la lectura de las coordenadas nodales en línea nº %d"},
@@ -49,14 +58,20 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {66, "Error en la lectura de las propiedades de los materiales en línea nº %d"},
     {67, "Error en la lectura de los flujos puntuales en línea nº %d"},
     {68, "Error en la lectura de las condiciones de contorno sobre un lado en línea nº %d"},
-    {69, "La malla debe ser renumerada.\nUna incorrecta numeración puede causar la pérdida de datos.\n Desea renumerar ahora?"},
+    {69,
+     "La malla debe ser renumerada.\nUna incorrecta numeración puede causar la pérdida de datos.\n Desea "
+     "renumerar ahora?"},
     {70, "Transitorio con diagonalización por suma de filas"},
     {71, "Transitorio con diagonalización por masa equivalente"},
-    {72, "Está mezclando diferentes tipos de elementos\nEn un problema transitorio se debe utilizar un único tipo de elemento para toda la malla"},
+    {72,
+     "Está mezclando diferentes tipos de elementos\nEn un problema transitorio se debe utilizar un único "
+     "tipo de elemento para toda la malla"},
     {74, "Editar temperatura inicial"},
     // Our own: the line a project-file refusal names, and why a problem cannot be saved as it is.
     {75, "Línea nº %d"},
-    {76, "Hay valores que no son números finitos o cuyo valor absoluto es mayor que 1e100: el archivo no se podría volver a abrir."},
+    {76,
+     "Hay valores que no son números finitos o cuyo valor absoluto es mayor que 1e100: el archivo no se "
+     "podría volver a abrir."},
     {101, "Selecciona el tipo de elemento\nTipo elemento"},
     {102, "Selecciona el material por defecto\nMaterial"},
     {166, "Alguna otra aplicación ha modificado este archivo. Desea volver a leer los datos ?"},
@@ -71,7 +86,8 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {32785, "Edita la posición de un nodo\nNodo"},
     {32787, "Modo de creación de elementos\nElemento"},
     {32790, "Modo de creación/edición de flujos puntuales\nFlujo puntual"},
-    {32791, "Modo de creación/edición de flujo y temperatura externa sobre un lado\nFlujo y temperatura en lado"},
+    {32791,
+     "Modo de creación/edición de flujo y temperatura externa sobre un lado\nFlujo y temperatura en lado"},
     {32794, "Modo de imposición de temperatura prescrita\nTemperatura prescrita"},
     {32797, "Modo de imposición de temperatura inicial distinta de cero\nTemperatura inicial"},
     {32798, "Modo de imposición de condiciones de frontera por convección / radiación\nConvección/Radiación"},

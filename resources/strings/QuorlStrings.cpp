@@ -5,7 +5,9 @@ namespace {
 // Keep the entries in ascending order of id; add a text beside its neighbours.
 constexpr platform::StringEntry kQuorlStrings[] = {
     {1, "Quorl"},
-    {7, "Imposible ejecutar MXP como programa de postproceso, verifique que MXP y sus extensiones estén correctamente instalados."},
+    {7,
+     "Imposible ejecutar MXP como programa de postproceso, verifique que MXP y sus extensiones estén "
+     "correctamente instalados."},
     {8, "Matriz de rigidez - Elemento %1"},
     {12, "Func. Forma %1"},
     {13, "Primera coordenada: %1"},
@@ -18,7 +20,9 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {21, "Generación interna - Elemento %1"},
     {22, "Ensamblaje matriz de rigidez - Elemento %1"},
     {23, "Proceso de ensamblaje\nfinalitzado correctamente\nQuiere salir?"},
-    {24, "En el caso de integración unidimensional sobre un lado el determinante del jacobiano es el módulo de dx/dξ (la mitad de la longitud si el lado es recto), en este caso vale: "},
+    {24,
+     "En el caso de integración unidimensional sobre un lado el determinante del jacobiano es el módulo de "
+     "dx/dξ (la mitad de la longitud si el lado es recto), en este caso vale: "},
     {25, "Cuadratura unidimensional\nValor del peso en el punto de Gauss:\n\nW = %g"},
     {27, "Proceso de ensamblaje inacabado.\nPulse Cancelar si quiere salir"},
     {28, "Atención:\n\nEste elemento no presenta ningún nodo cargado."},
@@ -29,7 +33,9 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {33, "Numeración global: "},
     {34, "Atención:\n\nEl nodo %d no está prescrito\nSel.leccione otro nodo"},
     {35, "Condiciones de contorno - Nodo %d"},
-    {36, "Proceso finalizado correctamente\nTodos los grados de libertad prescritos del nodo han sido eliminados\nQuiere salir?"},
+    {36,
+     "Proceso finalizado correctamente\nTodos los grados de libertad prescritos del nodo han sido "
+     "eliminados\nQuiere salir?"},
     {37, "Proceso inacabado.\nPulse Cancelar si quiere salir"},
     {38, "Seleccione un nodo de la malla"},
     {40, "Cálculo de flujos - Elemento %1"},
@@ -59,20 +65,39 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {66, "Está seguro de que quiere anular el cálculo ?"},
     {67, "Elemento calculado\nDesea repetir el cálculo ?"},
     {68, "Seleccione la opción del menú \"Condiciones de contorno\""},
-    {69, "Cálculo y ensamblaje de la matriz de rigidez.\nPara cada elemento se calcula la matriz de rigidez realizando la integración a lo largo de todo el elemento de volumen.\nPosteriormente se ensambla en la matriz de rigidez global."},
-    {70, "Cálculo y ensamblaje del vector de temperaturas.\nPara cada estado de carga se calcula el vector de temperaturas equivalentes nodales. Posteriormente se suman los vectores de todo el elemento y se ensamblan en el vector de temperaturas global."},
-    {71, "Imposición de las condiciones de contono.\nPara cada nodo con movimiento prescrito se eliminan los grados de libertad restringidos. En caso contrario la matriz de rigidez del sistema sería singular."},
+    {69,
+     "Cálculo y ensamblaje de la matriz de rigidez.\nPara cada elemento se calcula la matriz de rigidez "
+     "realizando la integración a lo largo de todo el elemento de volumen.\nPosteriormente se ensambla en la "
+     "matriz de rigidez global."},
+    {70,
+     "Cálculo y ensamblaje del vector de temperaturas.\nPara cada estado de carga se calcula el vector de "
+     "temperaturas equivalentes nodales. Posteriormente se suman los vectores de todo el elemento y se "
+     "ensamblan en el vector de temperaturas global."},
+    {71,
+     "Imposición de las condiciones de contono.\nPara cada nodo con movimiento prescrito se eliminan los "
+     "grados de libertad restringidos. En caso contrario la matriz de rigidez del sistema sería singular."},
     {72, "Todas las condiciones de contorno han sido impuestas\nQuiere pasar a la fase siguiente ?"},
     {73, "Condición de contorno eliminada\nDesea recalcular ?"},
     {74, "Seleccione la opción del menú \"Resolución sistema\""},
-    {75, "Resolución del sistema lineal de ecuaciones.\nSe realiza una descomposición de Cholesky para factorizar la matriz y resolver el sistema lineal. La matriz es en banda, simétrica y definida positiva. Se obtienen el valor de las temperaturas en los nodos."},
+    {75,
+     "Resolución del sistema lineal de ecuaciones.\nSe realiza una descomposición de Cholesky para "
+     "factorizar la matriz y resolver el sistema lineal. La matriz es en banda, simétrica y definida "
+     "positiva. Se obtienen el valor de las temperaturas en los nodos."},
     {78, "Seleccione la opción del menú \"Flujos\""},
     {79, "Seleccione la opción del menú \"Reacciones\""},
-    {80, "Càlculo del vector de flujos.\nPara cada elemento y para cada punto de Gauss se realiza el cálculo del vector de flujos. El vector obtenido evalúa exactamente los flujos en los puntos de integración(o de Gauss)."},
-    {81, "Cálculo de las reacciones.\nPara cada nodo con temperatura prescrita. Se realiza el producto de la matriz de rigidez antes de imponer las condiciones de contorno con el vector de temperaturas y se le resta el vector de temperaturas original."},
+    {80,
+     "Càlculo del vector de flujos.\nPara cada elemento y para cada punto de Gauss se realiza el cálculo del "
+     "vector de flujos. El vector obtenido evalúa exactamente los flujos en los puntos de integración(o de "
+     "Gauss)."},
+    {81,
+     "Cálculo de las reacciones.\nPara cada nodo con temperatura prescrita. Se realiza el producto de la "
+     "matriz de rigidez antes de imponer las condiciones de contorno con el vector de temperaturas y se le "
+     "resta el vector de temperaturas original."},
     {82, "Flujo del programa finalizado"},
     {83, "Está seguro de que quiere abandonar el cálculo del vector\nde deformaciones de este elemento ?"},
-    {84, "Todos los vectores de deformaciones elementales han sido calculados.\nQuiere pasar a la fase siguiente ?"},
+    {84,
+     "Todos los vectores de deformaciones elementales han sido calculados.\nQuiere pasar a la fase siguiente "
+     "?"},
     {85, "Está seguro de que quiere abandonar el cálculo del vector\nde flujos de este elemento ?"},
     {86, "Todos los vectores de flujos elementales han sido calculados.\nQuiere pasar a la fase siguiente ?"},
     {87, "Está seguro de que quiere abandonar el cálculo de las\nreacciones de este nodo ?"},
@@ -81,7 +106,9 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {90, ".rst"},
     {91, "Matriz de rigidez - Perfil global"},
     {92, "Vector de temperaturas nodales equivalente"},
-    {103, "Imposible ejecutar MXP como programa de preproceso, verifique que MXP y sus extensiones estén correctamente instalados."},
+    {103,
+     "Imposible ejecutar MXP como programa de preproceso, verifique que MXP y sus extensiones estén "
+     "correctamente instalados."},
     {104, "Nodo número: %d"},
     {105, "Imposible ejecutar el programa\nError de sistema número %d: %s"},
     {108, "Elemento número: %d"},
@@ -93,20 +120,32 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {133, "Todos las reacciones han sido calculadas.\nQuiere pasar a la fase siguiente ?"},
     {135, "El ejemplo no se ha finalizado\nDesea cerrar el problema "},
     {137, "Imposible ejecutar el programa %s"},
-    {138, "No se han calculado o ensamblado correctamente todas las matrices de rigidez o los vectores de temperaturas nodales equivalentes para cada elemento\nDesea realizar el cálculo ahora ?"},
-    {140, "No se han eliminado correctamente todas las condiciones de contorno. La matriz puede ser singular\nDesea realizar la eliminación ahora ?"},
+    {138,
+     "No se han calculado o ensamblado correctamente todas las matrices de rigidez o los vectores de "
+     "temperaturas nodales equivalentes para cada elemento\nDesea realizar el cálculo ahora ?"},
+    {140,
+     "No se han eliminado correctamente todas las condiciones de contorno. La matriz puede ser "
+     "singular\nDesea realizar la eliminación ahora ?"},
     {143, "No se ha resuelto la estructura\nDesea resolverla ahora ?"},
     {145, "Tipo de problema no soportado en esta versión."},
     {148, "Imposible ejecutar el programa de preproceso"},
-    {149, "Imposible ejecutar el programa de preproceso:\nSon incorrectos el nombre o la ruta de acceso.\nDesea intentar buscar el programa usted mismo ?"},
+    {149,
+     "Imposible ejecutar el programa de preproceso:\nSon incorrectos el nombre o la ruta de acceso.\nDesea "
+     "intentar buscar el programa usted mismo ?"},
     {150, "Error en la lectura de datos.\nNo existe ningún material definido."},
     {151, "Error en la lectura de datos.\nNo existe ningún nodo definido."},
     {152, "Error en la lectura de datos.\nNo existe ningún elemento definido."},
     {153, "Error en la lectura de datos.\nNo existe ningún nodo prescrito."},
-    {154, "Error en la lectura de datos.\nLa geometría de un elemento no es válida (nodos coincidentes, alineados o cruzados).\nElemento: "},
-    {155, "No hay memoria suficiente para la matriz global del problema.\nRevise la numeración de los nodos: algún elemento une nodos de numeración muy distante."},
+    {154,
+     "Error en la lectura de datos.\nLa geometría de un elemento no es válida (nodos coincidentes, alineados "
+     "o cruzados).\nElemento: "},
+    {155,
+     "No hay memoria suficiente para la matriz global del problema.\nRevise la numeración de los nodos: "
+     "algún elemento une nodos de numeración muy distante."},
     {156, "Error en la lectura de datos.\nNo se puede abrir el archivo de datos."},
-    {157, "Error en la lectura de datos\nValor demasiado grande: el cálculo admite valores de magnitud hasta 1e+100."},
+    {157,
+     "Error en la lectura de datos\nValor demasiado grande: el cálculo admite valores de magnitud hasta "
+     "1e+100."},
     {158, "Error en la lectura de datos\nValor fuera de rango."},
     {159, "\nLínea del archivo: "},
     {161, "Error indeterminado\nContacte con el servicio de soporte técnico"},
@@ -133,21 +172,34 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {205, "Nodo 7"},
     {208, "Nodo 8"},
     {210, "Nodo 9"},
-    {212, "Atención: El número de problemas es superior a 1. Solo se analizará el primero.\nDesea continuar con la lectura de datos?"},
-    {215, "Atención: Error en la formato de entrada de datos:\nEl número de problemas a analizar es 0.\nDesea continuar con la lectura del archivo de datos?"},
+    {212,
+     "Atención: El número de problemas es superior a 1. Solo se analizará el primero.\nDesea continuar con "
+     "la lectura de datos?"},
+    {215,
+     "Atención: Error en la formato de entrada de datos:\nEl número de problemas a analizar es 0.\nDesea "
+     "continuar con la lectura del archivo de datos?"},
     {217, "Error en la formato de entrada de datos:\nEl número de puntos nodales es menor que 1"},
     {218, "Error en la formato de entrada de datos:\nEl número de elementos es menor que 1"},
-    {219, "Error en la formato de entrada de datos:\nNo hay ningún nodo con temperatura prescrita. El problema no se puede analizar. Edite el problema e imponga las condiciones de contorno."},
+    {219,
+     "Error en la formato de entrada de datos:\nNo hay ningún nodo con temperatura prescrita. El problema no "
+     "se puede analizar. Edite el problema e imponga las condiciones de contorno."},
     {226, "Error en la formato de entrada de datos:\nNo hay definido ningún material. Imposible continuar."},
-    {231, "Atención: Error en la formato de entrada de datos:\nNúmero de dimensiones incorrecto. Continuar ?"},
+    {231,
+     "Atención: Error en la formato de entrada de datos:\nNúmero de dimensiones incorrecto. Continuar ?"},
     {244, "Alguna otra aplicación ha modificado este archivo. Desea volver a leer los datos ?"},
-    {246, "Imposible ejecutar el programa de postproceso:\nSon incorrectos el nombre o la ruta de acceso.\nDesea intentar buscar el programa usted mismo ?"},
+    {246,
+     "Imposible ejecutar el programa de postproceso:\nSon incorrectos el nombre o la ruta de acceso.\nDesea "
+     "intentar buscar el programa usted mismo ?"},
     {248, "Imposible ejecutar el programa de postproceso"},
     {256, "Ok"},
     {259, "Ensam."},
-    {282, "Se va a analizar una dominio con diversos tipos de elementos. Los resultados no podrán ser visualizados en el postproceso. Desea continuar."},
+    {282,
+     "Se va a analizar una dominio con diversos tipos de elementos. Los resultados no podrán ser "
+     "visualizados en el postproceso. Desea continuar."},
     {284, "Proceso de lectura de datos abortado"},
-    {285, "El tipo de problema que se va a analizar es un problema transitorio. Se procederá a continuación a lanzar el  proceso de cálculo y posteriormente visualizar los resultados."},
+    {285,
+     "El tipo de problema que se va a analizar es un problema transitorio. Se procederá a continuación a "
+     "lanzar el  proceso de cálculo y posteriormente visualizar los resultados."},
     {286, "Matriz de rigidez por efectos de convección/radiación- Elemento %1"},
     {287, "El valor de la constante de convección/radiación es: %f"},
     {288, "Conv."},
@@ -162,7 +214,8 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {375, "Quorl.Project.File"},
     {379, "mxp.ini"},
     {384, "mxp.exe"},
-    {389, "Se ha detectado MXP instalado en su sistema.\nDesea utilizar MXP como programa de pre y postproceso ?"},
+    {389,
+     "Se ha detectado MXP instalado en su sistema.\nDesea utilizar MXP como programa de pre y postproceso ?"},
     {393, "TKQuorl.mxp"},
     {396, "Error interno al intentar instalar el interfaz para MXP\nReinstale TK-Quorl"},
     {399, "Error al intentar instalar el interfaz para MXP\nImposible crear el directorio: "},
@@ -181,15 +234,25 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {556, "Teoría del paso actual del flujo de cálculo\nTeoría"},
     {560, "Pasa al paso siguiente del flujo de cálculo\nSiguiente"},
     {623, "Configuración del programa"},
-    {800, "Error en la resolución del sistema de ecuaciones:\nEl método iterativo no ha convergido en el número máximo de iteraciones. La matriz del sistema puede ser singular: revise las temperaturas prescritas y la malla."},
-    {801, "Error en la resolución del sistema de ecuaciones:\nLa solución o los flujos no son números finitos: los valores del problema exceden el rango del cálculo. Revise las propiedades de los materiales y las condiciones de contorno."},
+    {800,
+     "Error en la resolución del sistema de ecuaciones:\nEl método iterativo no ha convergido en el número "
+     "máximo de iteraciones. La matriz del sistema puede ser singular: revise las temperaturas prescritas y "
+     "la malla."},
+    {801,
+     "Error en la resolución del sistema de ecuaciones:\nLa solución o los flujos no son números finitos: "
+     "los valores del problema exceden el rango del cálculo. Revise las propiedades de los materiales y las "
+     "condiciones de contorno."},
     {810, "El cálculo transitorio se ha detenido y no hay resultados que visualizar.\n"},
     {811, "El cálculo transitorio ha terminado sin escribir resultados que visualizar."},
     {812, "Imposible escribir los archivos de resultados: "},
     {830, "Diálogo docente aún no disponible: "},
     {834, "Problemas TK-Quorl (*.tkq);;Todos los archivos (*)"},
-    {2000, "En este caso existe un único punto de integración. La matriz de rigidez se puede calcular explícitamente. Vea la teoría para más información."},
-    {2003, "En este caso existe un único punto de integración. El valor de los flujos son constantes a lo largo de todo el elemento. Vea la teoría para más información."},
+    {2000,
+     "En este caso existe un único punto de integración. La matriz de rigidez se puede calcular "
+     "explícitamente. Vea la teoría para más información."},
+    {2003,
+     "En este caso existe un único punto de integración. El valor de los flujos son constantes a lo largo de "
+     "todo el elemento. Vea la teoría para más información."},
     {32770, "Calcula y ensambla la matriz de rigidez de un elemento\nMatriz rigidez"},
     {32771, "Calcula y ensambla el vector de temperaturas de un elemento\nVector de temperaturas "},
     {32772, "Resuelve el sistema de ecuaciones global\nResolución"},

@@ -176,7 +176,8 @@ TEST_F(CalcFlowPhasesTest, ExampleModeWalksPlacaThroughAllSevenPhases) {
     boxes.Clear();
     Frame().Commands().Execute(32771);
     ClickWorld(2.0 / 3, 1.0 / 3);
-    EXPECT_EQ(runs, (std::vector<std::string>{"CLoadTypeDlg", "CPointFluxDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"}));
+    EXPECT_EQ(runs, (std::vector<std::string>{"CLoadTypeDlg", "CPointFluxDlg", "CLoadTypeDlg",
+                                              "CAssemblyVectorDlg"}));
     EXPECT_EQ(Doc().vAssemblyState(3), 2) << "the dialog's states were settled";
     boxes.Answer(IDOK);
     ClickWorld(1.0 / 3, 2.0 / 3);
@@ -353,7 +354,8 @@ TEST_F(CalcFlowPhasesTest, ConvectionElementRunsThreeDialogs) {
     };
     Frame().Commands().Execute(32770);
     centre(2);
-    EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CConvStiffnessDlgQu9", "CAssemblyMatrixDlgQu9"}));
+    EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CConvStiffnessDlgQu9",
+                                              "CAssemblyMatrixDlgQu9"}));
     runs.clear();
     centre(1);
     EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CAssemblyMatrixDlgQu9"}));
@@ -362,11 +364,13 @@ TEST_F(CalcFlowPhasesTest, ConvectionElementRunsThreeDialogs) {
 TEST_F(CalcFlowPhasesTest, TwoLoadedSidesAreChosenThenAssembled) {
     // qu8_flujo_lateral with a second loaded side on element 2 (its side 13-12-11).
     std::string text = ReadFile(std::string(QUORL_EXAMPLES) + "/qu8_flujo_lateral.tkq");
-    const std::string side = "    2   13    8    5\n    10.000     0.000\n    10.000     0.000\n    10.000     0.000\n";
+    const std::string side =
+        "    2   13    8    5\n    10.000     0.000\n    10.000     0.000\n    10.000     0.000\n";
     const size_t at = text.find("    1    3\n" + side);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 11 + side.size(),
-                 "    2    3\n" + side + "    2   13   12   11\n    5.000     0.000\n    5.000     0.000\n    5.000     0.000\n");
+                 "    2    3\n" + side +
+                     "    2   13   12   11\n    5.000     0.000\n    5.000     0.000\n    5.000     0.000\n");
     WriteFile(root / "examples" / "dos_lados.tkq", text);
     Run(1, "dos_lados.tkq");
     ASSERT_EQ(Doc().GetProblem()->nLoadedSides, 2);
@@ -380,9 +384,9 @@ TEST_F(CalcFlowPhasesTest, TwoLoadedSidesAreChosenThenAssembled) {
         y += xy(Doc().mConnectivity(2, k), 2) / 8;
     }
     Doc().DoElementLoad(2);
-    EXPECT_EQ(runs, (std::vector<std::string>{"CLoadTypeDlg", "CLoadedSideDlg", "CSideLoadDlgQu8", "CLoadTypeDlg",
-                                              "CLoadedSideDlg", "CSideLoadDlgQu8", "CLoadTypeDlg",
-                                              "CAssemblyVectorDlgQu8"}));
+    EXPECT_EQ(runs, (std::vector<std::string>{"CLoadTypeDlg", "CLoadedSideDlg", "CSideLoadDlgQu8",
+                                              "CLoadTypeDlg", "CLoadedSideDlg", "CSideLoadDlgQu8",
+                                              "CLoadTypeDlg", "CAssemblyVectorDlgQu8"}));
     EXPECT_TRUE(Doc().GetFlow()->IsElementLoadDone(2));
 }
 
@@ -459,7 +463,8 @@ TEST(TeachingFactories, TypeCodesGiveEachFamilysClassesWithTheirFallbacks) {
         {10000, ""}, {10001, "Tri6"}, {10002, "Qu4"}, {10003, "Qu8"}, {10004, "Qu9"}};
     for (const Row& row : rows) {
         for (const auto& [code, suffix] : codes)
-            EXPECT_EQ(TeachingClassName(row.family, VariantForType(row.family, code)), std::string(row.base) + suffix)
+            EXPECT_EQ(TeachingClassName(row.family, VariantForType(row.family, code)),
+                      std::string(row.base) + suffix)
                 << row.base << " " << code;
         EXPECT_EQ(TeachingClassName(row.family, VariantForType(row.family, 99999)), row.other);
         const auto dialog = CreateTeachingDialog(row.family, VariantForType(row.family, 99999), {});

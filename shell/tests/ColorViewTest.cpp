@@ -9,12 +9,12 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/Element.h"
@@ -256,10 +256,13 @@ TEST_F(ColorViewTest, LargeGridDrawsOutlinesWithoutLabels) {
                     std::to_string(node(i + 1, j)) + "\n";
     for (int i = 0; i <= k; ++i)
         for (int j = 0; j <= k; ++j)
-            text += " " + std::to_string(node(i, j)) + " " + std::to_string(j) + " " + std::to_string(i) + "\n";
+            text +=
+                " " + std::to_string(node(i, j)) + " " + std::to_string(j) + " " + std::to_string(i) + "\n";
     for (int j = 0; j <= k; ++j) text += " " + std::to_string(node(0, j)) + " 1 0\n";
-    text += "    1 1 1 0 0.5 0                Prueba\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n"
-            "    1    1    0\n 1900 3.0\n " + std::to_string(rows * rows) + " 0.0\nMALLAfv\n";
+    text +=
+        "    1 1 1 0 0.5 0                Prueba\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n"
+        "    1    1    0\n 1900 3.0\n " +
+        std::to_string(rows * rows) + " 0.0\nMALLAfv\n";
     QTemporaryDir folder;
     const fs::path file = fs::path(folder.path().toStdString()) / "malla60.tkq";
     std::ofstream(file, std::ios::binary) << text;
@@ -542,12 +545,14 @@ TEST_F(ColorViewTest, SideBandFarOutsideTheModelStaysBounded) {
     std::vector<DrawRecord> log;
     dc.SetRecorder(&log);
     doc.modelSize = 1.0;
-    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc.GetModelSize(), CPoint4(0, 0, 0), CPoint4(1e5, 0, 0)), 1);
+    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc.GetModelSize(), CPoint4(0, 0, 0), CPoint4(1e5, 0, 0)),
+              1);
     EXPECT_GT(log.size(), 1u);
     EXPECT_LE(log.size(), 1u + 1001u);
     log.clear();
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc.GetModelSize(), CPoint4(0, 0, 0), CPoint4(inf, 0, 0)), 0);
+    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc.GetModelSize(), CPoint4(0, 0, 0), CPoint4(inf, 0, 0)),
+              0);
     EXPECT_TRUE(log.empty());
 }
 

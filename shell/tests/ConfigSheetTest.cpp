@@ -17,9 +17,9 @@
 #include <optional>
 
 #include "platform/StringTable.h"
+#include "platform/qt/ClassesRoot.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/testing/GuiTest.h"
-#include "platform/qt/ClassesRoot.h"
 #include "shell/ConfigSheet.h"
 #include "shell/FirstRun.h"
 #include "shell/ProgramConfig.h"

@@ -6,9 +6,9 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <memory>

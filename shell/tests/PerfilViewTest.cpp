@@ -9,8 +9,8 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "core/Assembly.h"
 #include "platform/qt/DrawContext.h"
@@ -218,9 +218,12 @@ std::string GridProject(int k) {
                     std::to_string(node(i, j + 1)) + "\n";
     for (int i = 0; i <= k; ++i)
         for (int j = 0; j <= k; ++j)
-            text += " " + std::to_string(node(i, j)) + " " + std::to_string(i) + " " + std::to_string(j) + "\n";
+            text +=
+                " " + std::to_string(node(i, j)) + " " + std::to_string(i) + " " + std::to_string(j) + "\n";
     for (int j = 0; j <= k; ++j) text += " " + std::to_string(node(0, j)) + " 1 0\n";
-    text += "    1 1 1 0 0.5 0                Prueba\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLAfv\n";
+    text +=
+        "    1 1 1 0 0.5 0                Prueba\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    "
+        "0\nMALLAfv\n";
     return text;
 }
 
@@ -301,8 +304,8 @@ void DrawEveryCell(QImage& image, const QRect& frame, const viewtest::FakeViewDo
 TEST_F(PerfilViewTest, EverySizeDrawsThePictureOfEveryCell) {
     for (const int k : {3, 10, 15}) {
         SCOPED_TRACE("grid " + std::to_string(k));
-        const fs::path file = fs::temp_directory_path() /
-                              ("quorl-perfil-grid-" + std::to_string(::getpid()) + "-" + std::to_string(k) + ".tkq");
+        const fs::path file = fs::temp_directory_path() / ("quorl-perfil-grid-" + std::to_string(::getpid()) +
+                                                           "-" + std::to_string(k) + ".tkq");
         std::ofstream(file, std::ios::binary) << GridProject(k);
         ASSERT_TRUE(document.Open(file));
         fs::remove(file);
@@ -329,7 +332,8 @@ TEST_F(PerfilViewTest, EverySizeDrawsThePictureOfEveryCell) {
 
         const char* names[] = {"assembly", "conditions", "vector", "solved"};
         int shot = 0;
-        for (Mode mode : {Mode::ElementStiffness, Mode::BoundaryCondition, Mode::ElementLoad, Mode::SolutionShown}) {
+        for (Mode mode :
+             {Mode::ElementStiffness, Mode::BoundaryCondition, Mode::ElementLoad, Mode::SolutionShown}) {
             SCOPED_TRACE(names[shot]);
             if (mode == Mode::SolutionShown) {
                 CSteadySystem system;

@@ -4,9 +4,9 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QSemaphore>
-#include <QThread>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cerrno>
 #include <deque>
 #include <filesystem>
@@ -346,8 +346,10 @@ TEST_F(PostProcessTest, ProgressHookMovesTheShownBarAndIsHarmlessWithoutOne) {
 TEST_F(PostProcessTest, TransientRunOnItsOwnThreadWritesTheSameFilesWhileTheWindowStaysLive) {
     const std::string project = OpenExample("qu4_transitorio.tkq");
     const std::string base = folder + "/qu4_transitorio";
-    std::ofstream("Vindor.tmp", std::ios::binary)
-        << project << "\n" << base << ".out\n" << base << ".dat\n" << base << ".res\n";
+    std::ofstream("Vindor.tmp", std::ios::binary) << project << "\n"
+                                                  << base << ".out\n"
+                                                  << base << ".dat\n"
+                                                  << base << ".res\n";
     ASSERT_TRUE(vindor::VindorMain()) << vindor::VindorStopText();
     const std::vector<std::string> extensions = {".out", ".dat", ".res"};
     std::vector<std::string> reference;

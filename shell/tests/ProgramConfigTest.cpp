@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/ClassesRoot.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/testing/GuiTest.h"
-#include "platform/qt/ClassesRoot.h"
 #include "shell/FirstRun.h"
 #include "shell/ProgramConfig.h"
 

@@ -94,7 +94,8 @@ protected:
         root = fs::path(dir.path().toStdString());
         fs::create_directories(root / "examples");
         fs::create_directories(root / "etc");
-        WriteFile(root / "classes.ini", "[Quorl.Project.File]\nPathExamples=" + (root / "examples").string() + "\n");
+        WriteFile(root / "classes.ini",
+                  "[Quorl.Project.File]\nPathExamples=" + (root / "examples").string() + "\n");
         SetClassesRootFolder(root.string());
         SetSystemFolder((root / "etc").string());
     }

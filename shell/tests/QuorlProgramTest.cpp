@@ -174,10 +174,10 @@ TEST_F(QuorlProgramTest, StartedOnAProblemTheWorkRunsOnceHoweverTheSplashCloses)
 
 struct CommandCase {
     unsigned id;
-    const char* menuText;   // nullptr: a button only
-    const char* shortcut;   // Qt's form; "" none
-    const char* prompt;     // nullptr: any text, as long as there is one
-    const char* tooltip;    // nullptr: not fixed
+    const char* menuText;  // nullptr: a button only
+    const char* shortcut;  // Qt's form; "" none
+    const char* prompt;    // nullptr: any text, as long as there is one
+    const char* tooltip;   // nullptr: not fixed
 };
 
 const CommandCase kCommandCases[] = {
@@ -250,12 +250,10 @@ TEST_F(QuorlProgramTest, ToolbarsHoldTheirButtonsInOrder) {
     EXPECT_EQ(Frame().FlowBar()->windowTitle().toStdString(), "Flujo de cálculo");
     QComboBox* steps = Frame().FlowBar()->StepCombo();
     ASSERT_EQ(steps->count(), 6);
-    const char* texts[] = {"Cálculo y ensamblaje de la matriz de rigidez",
-                           "Cálculo y ensamblaje del vector de temperaturas",
-                           "Imposición de las condiciones de contono",
-                           "Resolución del sistema lineal de ecuaciones",
-                           "Cálculo del vector de flujos de cada elemento.",
-                           "Cálculo de las reacciones"};
+    const char* texts[] = {
+        "Cálculo y ensamblaje de la matriz de rigidez",   "Cálculo y ensamblaje del vector de temperaturas",
+        "Imposición de las condiciones de contono",       "Resolución del sistema lineal de ecuaciones",
+        "Cálculo del vector de flujos de cada elemento.", "Cálculo de las reacciones"};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(steps->itemText(k).toStdString(), texts[k]);
     EXPECT_EQ(Frame().GetFlowStep(), -1);
     EXPECT_EQ(Frame().Menu(0)->title().toStdString(), "&Archivo");
@@ -271,7 +269,8 @@ TEST_F(QuorlProgramTest, NewStartsThePreprocessorOrMxp) {
     app->Config.PreProceso.Empty();
     Frame().Commands().Execute(32792);
     ASSERT_EQ(processes.starts.size(), 1u);
-    const std::string expected = (fs::path(QCoreApplication::applicationDirPath().toStdString()) / "prequorl").string();
+    const std::string expected =
+        (fs::path(QCoreApplication::applicationDirPath().toStdString()) / "prequorl").string();
     EXPECT_EQ(processes.starts[0].program, expected);
     EXPECT_TRUE(processes.starts[0].arguments.empty());
     EXPECT_EQ(app->Config.PreProceso.Text(), expected);
@@ -476,7 +475,8 @@ TEST_F(QuorlProgramTest, FlowBarToggleStepListAndPanes) {
 // core shows meanwhile (a singular system) sees it.
 class ProgressWatcher : public platform::MessageBoxService {
 public:
-    explicit ProgressWatcher(CMainFrame& frame) : m_frame(frame), m_previous(platform::CurrentMessageBoxService()) {
+    explicit ProgressWatcher(CMainFrame& frame)
+        : m_frame(frame), m_previous(platform::CurrentMessageBoxService()) {
         platform::SetMessageBoxService(this);
     }
     ~ProgressWatcher() override { platform::SetMessageBoxService(m_previous); }
@@ -505,7 +505,8 @@ TEST_F(QuorlProgramTest, ReadingShowsTheProgressInTheMessagePane) {
               "    1   0.00000   0.00000\n    2   1.00000   0.00000\n    3   1.00000   1.00000\n"
               "    4   3.00000   0.00000\n    5   4.00000   0.00000\n    6   4.00000   1.00000\n"
               "    1   1    20.00000\n    2   1    20.00000\n"
-              "    1            1.5            1.5              0              0              0                Acero\n"
+              "    1            1.5            1.5              0              0              0              "
+              "  Acero\n"
               "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nTRI3fv\n");
     ProgressWatcher watcher(Frame());
     EXPECT_EQ(app->OpenDocumentFile(file), nullptr);
@@ -563,11 +564,11 @@ TEST_P(OpenProgressTest, TheBarShowsEveryStageOfASuccessfulOpenUnderLeyendo) {
     EXPECT_EQ(Frame().Progress().StatusText(), "Para ayuda, Pulse F1");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, OpenProgressTest,
-    ::testing::Values(OpenProgressCase{"placa.tkq", {0, 35, 70, 75, 80, 85, 95, 100}},
-                      OpenProgressCase{"tri3_temperaturas.tkq",
-                                       {0, 5, 11, 17, 23, 29, 35, 40, 46, 52, 58, 64, 70, 75, 80, 85, 95, 100}}));
+INSTANTIATE_TEST_SUITE_P(Examples, OpenProgressTest,
+                         ::testing::Values(OpenProgressCase{"placa.tkq", {0, 35, 70, 75, 80, 85, 95, 100}},
+                                           OpenProgressCase{"tri3_temperaturas.tkq",
+                                                            {0, 5, 11, 17, 23, 29, 35, 40, 46, 52, 58, 64, 70,
+                                                             75, 80, 85, 95, 100}}));
 
 TEST_F(QuorlProgramTest, ExitInExampleModeAsksAndNoKeepsTheWindow) {
     guitest::ModalAnswerer flowDialogs([](QWidget& modal) { modal.close(); });

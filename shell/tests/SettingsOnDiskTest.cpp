@@ -21,11 +21,12 @@ TEST(QuorlSettingsOnDisk, ModeAndRecentFileSurviveTwoStarts) {
     const std::string placa = (work / "placa.tkq").string();
     const QString exercise = QStringLiteral("Como ejercicio (sin guía)");
 
-    const guitest::WalkResult first = program.Walk(
-        {},
-        QStringLiteral("splash;click:Aceptar;main;action:Nueva sesión;click:%1;click:Aceptar;action:Abrir...;file:%2;close")
-            .arg(exercise, QString::fromStdString(placa)),
-        QString::fromStdString(work.string()));
+    const guitest::WalkResult first =
+        program.Walk({},
+                     QStringLiteral("splash;click:Aceptar;main;action:Nueva "
+                                    "sesión;click:%1;click:Aceptar;action:Abrir...;file:%2;close")
+                         .arg(exercise, QString::fromStdString(placa)),
+                     QString::fromStdString(work.string()));
     ASSERT_TRUE(first.finished) << first.errors;
     EXPECT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_FALSE(first.HasPrefix("stuck")) << ::testing::PrintToString(first.report);
@@ -41,7 +42,8 @@ TEST(QuorlSettingsOnDisk, ModeAndRecentFileSurviveTwoStarts) {
                      QString::fromStdString(work.string()));
     ASSERT_TRUE(second.finished) << second.errors;
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_TRUE(second.Has("checked " + exercise.toStdString() + "=1")) << ::testing::PrintToString(second.report);
+    EXPECT_TRUE(second.Has("checked " + exercise.toStdString() + "=1"))
+        << ::testing::PrintToString(second.report);
     EXPECT_TRUE(second.Has("action 1 placa.tkq")) << ::testing::PrintToString(second.report);
 }
 

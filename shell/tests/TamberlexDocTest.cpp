@@ -69,7 +69,8 @@ TEST_F(TamberlexDocTest, PlacaOpensSolvedWithItsCopiesAndStateTables) {
     ASSERT_NE(doc.GetFlow(), nullptr);
     EXPECT_EQ(doc.GetFlow()->nPhase, 0);
 
-    const double K[4][4] = {{1.5, -0.75, 0, -0.75}, {-0.75, 1.5, -0.75, 0}, {0, -0.75, 1.5, -0.75}, {-0.75, 0, -0.75, 1.5}};
+    const double K[4][4] = {
+        {1.5, -0.75, 0, -0.75}, {-0.75, 1.5, -0.75, 0}, {0, -0.75, 1.5, -0.75}, {-0.75, 0, -0.75, 1.5}};
     int nonZero = 0;
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) {
@@ -107,7 +108,8 @@ TEST_F(TamberlexDocTest, PlacaOpensSolvedWithItsCopiesAndStateTables) {
 TEST_F(TamberlexDocTest, ProblemWithoutLoadsHasEveryLoadVectorDone) {
     Run(1);
     ASSERT_NE(Open(Example("tri3_temperaturas.tkq")), nullptr);
-    for (int e = 1; e <= Doc().GetProblem()->nElements; ++e) EXPECT_TRUE(Doc().GetFlow()->IsElementLoadDone(e)) << e;
+    for (int e = 1; e <= Doc().GetProblem()->nElements; ++e)
+        EXPECT_TRUE(Doc().GetFlow()->IsElementLoadDone(e)) << e;
 }
 
 TEST_F(TamberlexDocTest, SideLoadScale) {
@@ -126,7 +128,9 @@ TEST_F(TamberlexDocTest, SideLoadScale) {
 // A box that repaints the views while it is up, as a real box does.
 class RepaintingBoxes : public platform::MessageBoxService {
 public:
-    RepaintingBoxes() : m_previous(platform::CurrentMessageBoxService()) { platform::SetMessageBoxService(this); }
+    RepaintingBoxes() : m_previous(platform::CurrentMessageBoxService()) {
+        platform::SetMessageBoxService(this);
+    }
     ~RepaintingBoxes() override { platform::SetMessageBoxService(m_previous); }
     int Show(const std::string& text, const std::string&, unsigned style) override {
         // The example's closing question (the open problem goes first) is answered Yes.
@@ -183,14 +187,16 @@ TEST_F(TamberlexDocTest, RefusedFilesLeaveAnEmptySession) {
         "    1   0.00000   0.00000\n    2   1.00000   0.00000\n    3   1.00000   1.00000\n"
         "    4   3.00000   0.00000\n    5   4.00000   0.00000\n    6   4.00000   1.00000\n"
         "    1   1    20.00000\n    2   1    20.00000\n"
-        "    1            1.5            1.5              0              0              0                Acero\n"
+        "    1            1.5            1.5              0              0              0                "
+        "Acero\n"
         "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nTRI3fv\n";
     std::string broken = ReadFile(std::string(QUORL_EXAMPLES) + "/placa.tkq");
     broken.replace(broken.find("    1   0.00000   0.00000"), 25, "    1   0.00000   abc    ");
     const std::vector<Case> cases = {
         {"kind4.tkq", Kind("placa.tkq", "4"), platform::LoadString(145), 0},
         {"kindm1.tkq", Kind("placa.tkq", "-1"), platform::LoadString(145), 0},
-        {"transitorio.tkq", ReadFile(std::string(QUORL_EXAMPLES) + "/qu4_transitorio.tkq"), platform::LoadString(294), 0},
+        {"transitorio.tkq", ReadFile(std::string(QUORL_EXAMPLES) + "/qu4_transitorio.tkq"),
+         platform::LoadString(294), 0},
         {"roto.tkq", broken, "", 1},
         {"suelto.tkq", singular, "", 0},
     };
@@ -270,7 +276,8 @@ TEST_F(TamberlexDocTest, TransientProblemInExerciseModeRunsTheSolverAfterTheOpen
     EXPECT_FALSE(fs::exists(root / "examples" / "malo.out"));
 }
 
-// --- Closing and new sessions -------------------------------------------------------------------------------
+// --- Closing and new sessions
+// -------------------------------------------------------------------------------
 
 TEST_F(TamberlexDocTest, SaveModifiedAsksOnlyForAnExampleWithAPath) {
     Run(0);
@@ -306,7 +313,8 @@ TEST_F(TamberlexDocTest, NewSessionEmptiesTheDocumentAndCancelChangesNothing) {
     EXPECT_EQ(Frame().PerfilView()->Dimension(), 0);
 }
 
-// --- Outside changes ------------------------------------------------------------------------------------------
+// --- Outside changes
+// ------------------------------------------------------------------------------------------
 
 TEST_F(TamberlexDocTest, OutsideChangeAsksOnceAndReloads) {
     Run(1);
@@ -348,7 +356,8 @@ TEST_F(TamberlexDocTest, OutsideChangeAsksOnceAndReloads) {
     EXPECT_EQ(Doc().GetTitle(), "Sin título");
 }
 
-// --- Post-processing --------------------------------------------------------------------------------------------
+// --- Post-processing
+// --------------------------------------------------------------------------------------------
 
 TEST_F(TamberlexDocTest, PostprocessAndSaveAsThroughTheDocument) {
     Run(0);

@@ -137,7 +137,7 @@ TEST_F(DeckReader, NumbersWithoutDecimalPointReadAtFaceValue) {
     EXPECT_FLOAT_EQ(S.PROPS(1, 3), 0.0f);
     EXPECT_FLOAT_EQ(S.COORD(3, 1), 12.0f);
     EXPECT_FLOAT_EQ(S.PRESC(2, 1), 20.12345f);  // not 20.123, the first ten columns
-    EXPECT_EQ(S.NPROP, 4);  // steady: four values per material
+    EXPECT_EQ(S.NPROP, 4);                      // steady: four values per material
 }
 
 TEST_F(DeckReader, InitialTemperatures) {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solver/ChannelTable.h"
@@ -114,12 +114,52 @@ INSTANTIATE_TEST_SUITE_P(RecordIO, OutputConventions, testing::ValuesIn(OutputCa
 // one ulp either side of them, carries into a new power of ten, zeros of both signs, the extremes of
 // the range, non-finite values and fields too narrow for the value.
 TEST(RecordIO, DirectFormattingMatchesTheExactExpansion) {
-    std::vector<double> values = {0.0, 0.125, 0.375, 0.5, 1.5, 2.5, 12.5, 0.05, 0.15, 0.25, 0.45,
-                                  9.5, 9.95, 9.995, 99.5, 999.5, 0.0095, 0.00095, 0.995, 1.0, 10.0,
-                                  100.0, 12345.0, 1234.5, 125.0, 1.0 / 3.0, 2.0 / 3.0, 3.14159265358979,
-                                  1e-5, 4.9e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1e100,
-                                  1e-100, 1e99, 9.9999999e99, 1e-99, 0.099999999, 0.1, 1e15, 123456789.0,
-                                  9.999999999e9, 0.1 + 0.2, 7.0e22, 5.0e-7, 2.5e-3};
+    std::vector<double> values = {0.0,
+                                  0.125,
+                                  0.375,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  12.5,
+                                  0.05,
+                                  0.15,
+                                  0.25,
+                                  0.45,
+                                  9.5,
+                                  9.95,
+                                  9.995,
+                                  99.5,
+                                  999.5,
+                                  0.0095,
+                                  0.00095,
+                                  0.995,
+                                  1.0,
+                                  10.0,
+                                  100.0,
+                                  12345.0,
+                                  1234.5,
+                                  125.0,
+                                  1.0 / 3.0,
+                                  2.0 / 3.0,
+                                  3.14159265358979,
+                                  1e-5,
+                                  4.9e-324,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  1e100,
+                                  1e-100,
+                                  1e99,
+                                  9.9999999e99,
+                                  1e-99,
+                                  0.099999999,
+                                  0.1,
+                                  1e15,
+                                  123456789.0,
+                                  9.999999999e9,
+                                  0.1 + 0.2,
+                                  7.0e22,
+                                  5.0e-7,
+                                  2.5e-3};
     const std::size_t base = values.size();
     for (std::size_t i = 1; i < base; ++i) {
         values.push_back(std::nextafter(values[i], 0.0));
@@ -131,11 +171,12 @@ TEST(RecordIO, DirectFormattingMatchesTheExactExpansion) {
     values.push_back(std::numeric_limits<double>::infinity());
     values.push_back(-std::numeric_limits<double>::infinity());
     values.push_back(std::numeric_limits<double>::quiet_NaN());
-    const std::pair<int, int> fields[] = {{1, 0}, {3, 2}, {4, 0}, {5, 0}, {5, 2}, {6, 1}, {8, 3}, {10, 4},
-                                          {12, 5}, {15, 7}, {15, 8}, {20, 12}, {25, 16}, {40, 20}};
+    const std::pair<int, int> fields[] = {{1, 0},  {3, 2},  {4, 0},  {5, 0},  {5, 2},   {6, 1},   {8, 3},
+                                          {10, 4}, {12, 5}, {15, 7}, {15, 8}, {20, 12}, {25, 16}, {40, 20}};
     for (double v : values) {
         for (auto [w, d] : fields) {
-            SCOPED_TRACE(testing::Message() << std::hexfloat << v << std::defaultfloat << " w=" << w << " d=" << d);
+            SCOPED_TRACE(testing::Message()
+                         << std::hexfloat << v << std::defaultfloat << " w=" << w << " d=" << d);
             EXPECT_EQ(recio::FormatFixed(v, w, d), recio::FormatFixedExact(v, w, d));
             EXPECT_EQ(recio::FormatExpo(v, w, d), recio::FormatExpoExact(v, w, d));
             EXPECT_EQ(recio::FormatGeneral(v, w, d), recio::FormatGeneralExact(v, w, d));
@@ -398,7 +439,8 @@ TEST(ChannelTable, LargeScratchReadManyTimesKeepsItsRecordsAndItsFile) {
             ASSERT_EQ(channels.ReadRecord(3, {std::as_writable_bytes(std::span(back))}), Status::Ok) << pass;
             ASSERT_EQ(back, record(tag)) << pass << ", record " << tag;
         }
-        EXPECT_EQ(channels.ReadRecord(3, {std::as_writable_bytes(std::span(back))}), Status::EndOfFile) << pass;
+        EXPECT_EQ(channels.ReadRecord(3, {std::as_writable_bytes(std::span(back))}), Status::EndOfFile)
+            << pass;
     };
     // The same records as views of their bytes, without a copy where the channel holds them.
     auto viewAll = [&](const char* pass) {

@@ -835,14 +835,16 @@ TEST_P(CoreAgreementTest, MeshAndResultsFilesFollowTheViewersGrammarLikeTheCores
 // Read from the first ten columns only, the values would be 20.123 and 20.543, and T2 22.4851.
 TEST(SteadySolver, PrescribedTemperaturesAreReadToTheirLastColumn) {
     std::string deck = solvertest::PlacaDeck();
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"    1   1    20.00000", "    1   1    20.12345"},
-                                   {"    4   1    20.00000", "    4   1    20.54321"}}) {
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"    1   1    20.00000", "    1   1    20.12345"},
+          {"    4   1    20.00000", "    4   1    20.54321"}}) {
         const std::size_t at = deck.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         deck.replace(at, from.size(), to);
     }
     const double t1 = 20.12345, t4 = 20.54321;
-    const double expected[5] = {0, t1, 2.0 / 3 * t1 + t4 / 3 + 20.0 / 9, t1 / 3 + 2.0 / 3 * t4 + 40.0 / 9, t4};
+    const double expected[5] = {0, t1, 2.0 / 3 * t1 + t4 / 3 + 20.0 / 9, t1 / 3 + 2.0 / 3 * t4 + 40.0 / 9,
+                                t4};
     const double tolerance = 2e-6 * expected[3];  // single precision, relative to the largest temperature
 
     // The program: its listing prints six significant digits (E14.6), half a unit of the last 5e-5.

@@ -294,7 +294,8 @@ namespace {
 // A text of the reference background with its box's corner at (x, y) by the alignment (DT_LEFT,
 // DT_RIGHT or DT_CENTER; DT_TOP, DT_BOTTOM or DT_VCENTER), moved inside the pane where it would
 // leave it.
-void PaneText(CDrawContext& dc, const PixelRect& pane, const std::string& text, int x, int y, unsigned align) {
+void PaneText(CDrawContext& dc, const PixelRect& pane, const std::string& text, int x, int y,
+              unsigned align) {
     const QSize size = dc.GetTextExtent(text);
     int left = (align & DT_RIGHT) ? x - size.width() : (align & DT_CENTER) ? x - size.width() / 2 : x;
     int top = (align & DT_BOTTOM) ? y - size.height() : (align & DT_VCENTER) ? y - size.height() / 2 : y;
@@ -341,7 +342,8 @@ void DrawReferenceBackground(CDrawContext& dc, const CViewport& viewport, bool t
         dc.SelectFont(ReferenceLabelFont(10, true));
         const QPoint middle = pixel(0.5, 0.5);
         // Beside the hypotenuse's middle, clear of the six-node triangle's node there.
-        PaneText(dc, pane, "1-α-β=0", middle.x() + 4, middle.y() - ElementPane::kNodeRadius - 1, DT_LEFT | DT_BOTTOM);
+        PaneText(dc, pane, "1-α-β=0", middle.x() + 4, middle.y() - ElementPane::kNodeRadius - 1,
+                 DT_LEFT | DT_BOTTOM);
     } else {
         const QPoint c = pixel(0, 0);
         const int left = std::max(pixel(-1.45, 0).x(), pane.left + 3);

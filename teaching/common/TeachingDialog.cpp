@@ -10,9 +10,7 @@ bool TeachingExampleMode() { return SessionExampleMode(); }
 
 TeachingDialog::TeachingDialog(const platform::DialogTemplate& dialogTemplate,
                                const TeachingCommands& commands, QWidget* parent)
-    : PaintedDialog(dialogTemplate, parent),
-      m_commands(commands),
-      m_nMode(SessionResolucio()) {
+    : PaintedDialog(dialogTemplate, parent), m_commands(commands), m_nMode(SessionResolucio()) {
     // A button with id platform::IDOK reaches OnOK by itself; another OK id needs its own entry.
     if (m_commands.okId != platform::IDOK)
         OnCommand(m_commands.okId, &TeachingDialog::OnOkButton);

@@ -51,10 +51,14 @@ constexpr int kOutlineColour = 25;
 
 std::span<const Facet> FacetsOf(int k) {
     switch (k) {
-    case 1: return kN1Facets;
-    case 2: return kN2Facets;
-    case 3: return kN3Facets;
-    default: return {};
+        case 1:
+            return kN1Facets;
+        case 2:
+            return kN2Facets;
+        case 3:
+            return kN3Facets;
+        default:
+            return {};
     }
 }
 
@@ -73,8 +77,10 @@ constexpr platform::ControlTemplate kControls[] = {
     {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 15, 100, 90, platform::kHidden},
     {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 110, 15, 100, 90, platform::kHidden},
     {CCoefficientMatrixDlg::kIdShapePane, ControlKind::BlackFrame, "", 215, 15, 100, 90, platform::kHidden},
-    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 107, 100, 9, platform::kCenter | platform::kNoWrap},
-    {teaching::kIdLocalReadout, ControlKind::Text, "", 110, 107, 100, 9, platform::kCenter | platform::kNoWrap},
+    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 107, 100, 9,
+     platform::kCenter | platform::kNoWrap},
+    {teaching::kIdLocalReadout, ControlKind::Text, "", 110, 107, 100, 9,
+     platform::kCenter | platform::kNoWrap},
     {CCoefficientMatrixDlg::kIdShapeLabel, ControlKind::Text, "", 215, 107, 100, 9,
      platform::kCenter | platform::kNoWrap},
     {CCoefficientMatrixDlg::kIdGrid, ControlKind::BlackFrame, "", 4, 123, 96, 92, platform::kHidden},
@@ -84,7 +90,8 @@ constexpr platform::ControlTemplate kControls[] = {
      platform::kDisabled},
     {CCoefficientMatrixDlg::kIdTermPicture, ControlKind::OwnerDrawButton, "", 239, 140, 130, 24,
      platform::kDisabled},
-    {CCoefficientMatrixDlg::kIdKij, ControlKind::OwnerDrawButton, "Kij", 109, 178, 32, 32, platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdKij, ControlKind::OwnerDrawButton, "Kij", 109, 178, 32, 32,
+     platform::kDisabled},
     {kIdStatic, ControlKind::Text, "=", 143, 190, 7, 9},
     {CCoefficientMatrixDlg::kIdBi, ControlKind::OwnerDrawButton, "Bi", 151, 171, 30, 46, platform::kDisabled},
     {CCoefficientMatrixDlg::kIdD, ControlKind::OwnerDrawButton, "D", 185, 171, 56, 46, platform::kDisabled},
@@ -106,8 +113,10 @@ constexpr platform::ControlTemplate kConvectionControls[] = {
     {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 15, 100, 90, platform::kHidden},
     {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 110, 15, 100, 90, platform::kHidden},
     {CCoefficientMatrixDlg::kIdShapePane, ControlKind::BlackFrame, "", 215, 15, 100, 90, platform::kHidden},
-    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 107, 100, 9, platform::kCenter | platform::kNoWrap},
-    {teaching::kIdLocalReadout, ControlKind::Text, "", 110, 107, 100, 9, platform::kCenter | platform::kNoWrap},
+    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 107, 100, 9,
+     platform::kCenter | platform::kNoWrap},
+    {teaching::kIdLocalReadout, ControlKind::Text, "", 110, 107, 100, 9,
+     platform::kCenter | platform::kNoWrap},
     {CCoefficientMatrixDlg::kIdShapeLabel, ControlKind::Text, "", 215, 107, 100, 9,
      platform::kCenter | platform::kNoWrap},
     {CCoefficientMatrixDlg::kIdGrid, ControlKind::BlackFrame, "", 4, 123, 96, 92, platform::kHidden},
@@ -118,11 +127,13 @@ constexpr platform::ControlTemplate kConvectionControls[] = {
      platform::kDisabled},
     {CCoefficientMatrixDlg::kIdTermPicture, ControlKind::OwnerDrawButton, "", 239, 140, 130, 24,
      platform::kDisabled},
-    {CCoefficientMatrixDlg::kIdKij, ControlKind::OwnerDrawButton, "Kij", 109, 178, 32, 32, platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdKij, ControlKind::OwnerDrawButton, "Kij", 109, 178, 32, 32,
+     platform::kDisabled},
     {kIdStatic, ControlKind::Text, "=", 143, 190, 7, 9},
     {CCoefficientMatrixDlg::kIdBi, ControlKind::OwnerDrawButton, "Bi", 157, 177, 30, 32, platform::kDisabled},
     {CCoefficientMatrixDlg::kIdBj, ControlKind::OwnerDrawButton, "Bj", 197, 177, 30, 32, platform::kDisabled},
-    {CCoefficientMatrixDlg::kIdAlpha, ControlKind::OwnerDrawButton, "a", 245, 184, 30, 20, platform::kDisabled},
+    {CCoefficientMatrixDlg::kIdAlpha, ControlKind::OwnerDrawButton, "a", 245, 184, 30, 20,
+     platform::kDisabled},
     {CCoefficientMatrixDlg::kIdJ, ControlKind::OwnerDrawButton, "J", 278, 184, 30, 20, platform::kDisabled},
     {CCoefficientMatrixDlg::kIdW, ControlKind::OwnerDrawButton, "W", 310, 184, 28, 20, platform::kDisabled},
     {CCoefficientMatrixDlg::kIdW2, ControlKind::OwnerDrawButton, "W", 339, 184, 28, 20, platform::kDisabled},
@@ -137,17 +148,23 @@ double Tri3ShapeValue(int k, double a, double b) {
     if (a < 0.0 || b < 0.0 || a + b > 1.0)
         return -1.0;
     switch (k) {
-    case 1: return 1.0 - a - b;
-    case 2: return a;
-    case 3: return b;
-    default: return -1.0;
+        case 1:
+            return 1.0 - a - b;
+        case 2:
+            return a;
+        case 3:
+            return b;
+        default:
+            return -1.0;
     }
 }
 
 CCoefficientMatrixDlg::CCoefficientMatrixDlg(const platform::DialogTemplate& dialogTemplate,
                                              const TeachingCommands& commands, FEM_Base* problem, int element,
                                              QWidget* parent)
-    : TeachingDialog(dialogTemplate, commands, parent), pProblem(problem), nElement(element),
+    : TeachingDialog(dialogTemplate, commands, parent),
+      pProblem(problem),
+      nElement(element),
       ptProbe(-1000.1, -1000.1, 0.0) {
     teaching::RegisterTeachingPictures();
     teaching::RegisterShapePictures();
@@ -157,10 +174,9 @@ CCoefficientMatrixDlg::CCoefficientMatrixDlg(const platform::DialogTemplate& dia
     OnCommand(kIdTotal, &CCoefficientMatrixDlg::OnTotal);
     OnCommand(kIdGaussList, &CCoefficientMatrixDlg::OnGaussPointChange, platform::Notify::SelChange);
     const std::pair<int, CoefficientTerm> buttons[] = {
-        {kIdKij, CoefficientTerm::Kij}, {kIdBi, CoefficientTerm::Bi}, {kIdD, CoefficientTerm::D},
-        {kIdAlpha, CoefficientTerm::Alpha},
-        {kIdBj, CoefficientTerm::Bj},   {kIdJ, CoefficientTerm::J},   {kIdW, CoefficientTerm::W},
-        {kIdW2, CoefficientTerm::W2}};
+        {kIdKij, CoefficientTerm::Kij},     {kIdBi, CoefficientTerm::Bi}, {kIdD, CoefficientTerm::D},
+        {kIdAlpha, CoefficientTerm::Alpha}, {kIdBj, CoefficientTerm::Bj}, {kIdJ, CoefficientTerm::J},
+        {kIdW, CoefficientTerm::W},         {kIdW2, CoefficientTerm::W2}};
     for (const auto& [id, term] : buttons) {
         const CoefficientTerm t = term;
         OnCommand(id, [this, t] {
@@ -244,8 +260,9 @@ bool CCoefficientMatrixDlg::OnInitDialog() {
         vpShape.m_nMargin = 5;
         // The box of every node at height 0 and 1 and of the axes' ends, as the view shows them.
         double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
-        for (const CPoint4& p : {CPoint4(0, 0, 0), CPoint4(1.05, 0, 0), CPoint4(0, 1.15, 0), CPoint4(0, 0, 1.5 * kHeightScale),
-                                 CPoint4(1, 0, kHeightScale), CPoint4(0, 1, kHeightScale)}) {
+        for (const CPoint4& p :
+             {CPoint4(0, 0, 0), CPoint4(1.05, 0, 0), CPoint4(0, 1.15, 0), CPoint4(0, 0, 1.5 * kHeightScale),
+              CPoint4(1, 0, kHeightScale), CPoint4(0, 1, kHeightScale)}) {
             const CPoint4 r = vpShape.RotatePoint(p);
             xMin = std::min(xMin, r.x);
             xMax = std::max(xMax, r.x);
@@ -288,9 +305,9 @@ void CCoefficientMatrixDlg::Refresh() {
         EnableDlgItem(id, on);
     EnableDlgItem(kIdW2, on && m_setup.gridIndices);
     const int k = m_walk->ShownNode();
-    SetDlgItemText(kIdShapeLabel,
-                   k > 0 ? teaching::FillPlaceholder(platform::LoadString(kShapeLabelText), "N" + std::to_string(k))
-                         : std::string());
+    SetDlgItemText(kIdShapeLabel, k > 0 ? teaching::FillPlaceholder(platform::LoadString(kShapeLabelText),
+                                                                    "N" + std::to_string(k))
+                                        : std::string());
     if (ExampleMode() && m_walk->HasCoefficient())
         SetCurSel(kIdGaussList, m_walk->StepGauss() - 1);
     if (m_walk->AllCoefficientsDone()) {
@@ -325,19 +342,20 @@ void CCoefficientMatrixDlg::ShowClosingLook() {
 
 void CCoefficientMatrixDlg::OnOkButton() {
     switch (m_walk->PressOk(*this)) {
-    case CoefficientWalk::OkResult::Stepped:
-        Refresh();
-        break;
-    case CoefficientWalk::OkResult::ClosingLook:
-        ShowClosingLook();
-        Refresh();
-        break;
-    case CoefficientWalk::OkResult::Close:
-        EndDialog(teaching::kIdOkStep);
-        break;
-    case CoefficientWalk::OkResult::Unfinished:
-        platform::ShowMessageBox(platform::LoadString(kUnfinishedText), platform::MB_OK | platform::MB_ICONINFORMATION);
-        break;
+        case CoefficientWalk::OkResult::Stepped:
+            Refresh();
+            break;
+        case CoefficientWalk::OkResult::ClosingLook:
+            ShowClosingLook();
+            Refresh();
+            break;
+        case CoefficientWalk::OkResult::Close:
+            EndDialog(teaching::kIdOkStep);
+            break;
+        case CoefficientWalk::OkResult::Unfinished:
+            platform::ShowMessageBox(platform::LoadString(kUnfinishedText),
+                                     platform::MB_OK | platform::MB_ICONINFORMATION);
+            break;
     }
 }
 
@@ -382,7 +400,8 @@ void CCoefficientMatrixDlg::OnMouseMove(const QPoint& point, Qt::MouseButtons bu
     m_bHasProbe = false;
     if (track.inGlobal || track.inLocal) {
         setCursor(teaching::TeachingCursor(teaching::kCursorPane));
-        SetDlgItemText(teaching::kIdGlobalReadout, track.global ? GlobalReadout(*track.global) : std::string());
+        SetDlgItemText(teaching::kIdGlobalReadout,
+                       track.global ? GlobalReadout(*track.global) : std::string());
         SetDlgItemText(teaching::kIdLocalReadout, track.local ? LocalReadout(*track.local) : std::string());
         if (m_setup.probe && track.local) {
             ptProbe = *track.local;

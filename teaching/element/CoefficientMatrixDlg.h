@@ -38,23 +38,23 @@ class FEM_Base;
 
 // What a family hands the base once its element is known.
 struct CoefficientMatrixSetup {
-    std::string className;                           // "CElemStiffnessDlgQu4"
-    unsigned captionText = 0;                        // window title with "%1" for the element number
-    std::span<const std::array<int, 2>> gaussGrid;   // (p, q) of list entry k at k - 1
-    std::vector<std::string> gaussTexts;             // the list's entries
-    std::span<const CoefficientTerm> terms;          // explanations of one coefficient, walk order
-    CMatrixHandle matrix;                            // what "Total" shows
-    int formulaPicture = 0;                          // 491
-    int termPicture = 0;                             // 494
+    std::string className;                          // "CElemStiffnessDlgQu4"
+    unsigned captionText = 0;                       // window title with "%1" for the element number
+    std::span<const std::array<int, 2>> gaussGrid;  // (p, q) of list entry k at k - 1
+    std::vector<std::string> gaussTexts;            // the list's entries
+    std::span<const CoefficientTerm> terms;         // explanations of one coefficient, walk order
+    CMatrixHandle matrix;                           // what "Total" shows
+    int formulaPicture = 0;                         // 491
+    int termPicture = 0;                            // 494
     // The button of the third factor: D (314) in the conductivity dialog, α (353) in the
     // convection dialog.
     int thirdButtonId = 314;
     // Pictures of the term buttons Kij, Bi, D (or α), Bj, J, W, W2.
     std::array<int, 7> termBitmaps{470, 516, 430, 516, 519, 521, 521};
-    bool gridIndices = false;                        // quadrilaterals: "pq" captions and the second W
-    bool convection = false;                         // OK's closing look is "Conv." rather than "Ensam."
-    bool probe = false;                              // the 3-node triangle's live 3-D shape pane
-    bool transposedBi = true;                        // "Bi" reads B_i^T ("T" above); N_i has none
+    bool gridIndices = false;  // quadrilaterals: "pq" captions and the second W
+    bool convection = false;   // OK's closing look is "Conv." rather than "Ensam."
+    bool probe = false;        // the 3-node triangle's live 3-D shape pane
+    bool transposedBi = true;  // "Bi" reads B_i^T ("T" above); N_i has none
 };
 
 class CCoefficientMatrixDlg : public TeachingDialog, public CTeachingDialog, protected CoefficientWalkHost {

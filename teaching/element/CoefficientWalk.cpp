@@ -205,24 +205,29 @@ TermCaption TermButtonCaption(const CoefficientWalk& walk, CoefficientTerm term,
     const bool on = walk.TermsEnabled();
     const auto number = [](int k) { return std::to_string(k); };
     switch (term) {
-    case CoefficientTerm::Kij: {
-        if (!on) {
-            return {"i,j", ""};
+        case CoefficientTerm::Kij: {
+            if (!on) {
+                return {"i,j", ""};
+            }
+            TermCaption caption{number(walk.nSelI) + number(walk.nSelJ), ""};
+            if (walk.GaussCount() > 1) {
+                caption.upper = gridIndices ? number(walk.GaussP()) + number(walk.GaussQ())
+                                            : "(" + number(walk.GaussP()) + ")";
+            }
+            return caption;
         }
-        TermCaption caption{number(walk.nSelI) + number(walk.nSelJ), ""};
-        if (walk.GaussCount() > 1) {
-            caption.upper = gridIndices ? number(walk.GaussP()) + number(walk.GaussQ())
-                                        : "(" + number(walk.GaussP()) + ")";
-        }
-        return caption;
-    }
-    case CoefficientTerm::Bi: return {on ? number(walk.nSelI) : "i", "T"};
-    case CoefficientTerm::Bj: return {on ? number(walk.nSelJ) : "j", ""};
-    case CoefficientTerm::W: return {on ? number(walk.GaussP()) : "", ""};
-    case CoefficientTerm::W2: return {on && gridIndices ? number(walk.GaussQ()) : "", ""};
-    case CoefficientTerm::D:
-    case CoefficientTerm::Alpha:
-    case CoefficientTerm::J: break;
+        case CoefficientTerm::Bi:
+            return {on ? number(walk.nSelI) : "i", "T"};
+        case CoefficientTerm::Bj:
+            return {on ? number(walk.nSelJ) : "j", ""};
+        case CoefficientTerm::W:
+            return {on ? number(walk.GaussP()) : "", ""};
+        case CoefficientTerm::W2:
+            return {on && gridIndices ? number(walk.GaussQ()) : "", ""};
+        case CoefficientTerm::D:
+        case CoefficientTerm::Alpha:
+        case CoefficientTerm::J:
+            break;
     }
     return {};
 }

@@ -14,13 +14,14 @@
 
 namespace {
 
-constexpr unsigned kCaptionText = 286;    // "Matriz de rigidez por efectos de convección/radiación- Elemento %1"
+constexpr unsigned kCaptionText =
+    286;  // "Matriz de rigidez por efectos de convección/radiación- Elemento %1"
 constexpr unsigned kCancelQuestion = 58;
 constexpr unsigned kKijTitle = 49;
 constexpr unsigned kHelpContext = 131181;
-constexpr unsigned kAlphaText = 287;      // "El valor de la constante de convección/radiación es: %f"
+constexpr unsigned kAlphaText = 287;  // "El valor de la constante de convección/radiación es: %f"
 constexpr unsigned kSideJacobianText = 24;
-constexpr unsigned kWeightText = 25;      // "... W = %g"
+constexpr unsigned kWeightText = 25;  // "... W = %g"
 constexpr int kSideFormula = 591;
 constexpr int kTwoPointTerms = 593;
 constexpr int kThreePointTerms = 600;
@@ -32,10 +33,10 @@ constexpr CoefficientTerm kSideTerms[] = {CoefficientTerm::Bi, CoefficientTerm::
 constexpr const char* kClassNames[] = {"CConvStiffnessDlg", "CConvStiffnessDlgTri6", "CConvStiffnessDlgQu4",
                                        "CConvStiffnessDlgQu8", "CConvStiffnessDlgQu9"};
 
-const platform::DialogTemplate kTemplate{CConvStiffnessDlg::kTemplateId,
-                                         "Cálculo de la matriz de rigidez elemental por efectos de convección/radiación",
-                                         kCoefficientMatrixWidth, kCoefficientMatrixHeight,
-                                         ConvectionMatrixControls()};
+const platform::DialogTemplate kTemplate{
+    CConvStiffnessDlg::kTemplateId,
+    "Cálculo de la matriz de rigidez elemental por efectos de convección/radiación", kCoefficientMatrixWidth,
+    kCoefficientMatrixHeight, ConvectionMatrixControls()};
 
 // "Lado a-b: Punto de Gauss k", the side's global nodes in its order and the texts of the
 // Gauss-point list of the 6-node triangle ("Punto de Gauss 1", strings 163, 166).
@@ -68,8 +69,9 @@ void DrawConvectionSide(CDrawContext& dc, const ElementPane& pane, const Convect
     const QPoint bracket[] = {pane.Pixel(A), pane.Pixel(A2), pane.Pixel(B2), pane.Pixel(B)};
     dc.Polyline(bracket, 4);
     const double s = 0.015 * w;
-    const QPolygon strip({pane.Pixel(at(A, -s * dx, -s * dy)), pane.Pixel(at(A2, -s * dx, -s * dy)), pane.Pixel(A2),
-                          pane.Pixel(B2), pane.Pixel(at(B2, s * dx, s * dy)), pane.Pixel(at(B, s * dx, s * dy))});
+    const QPolygon strip({pane.Pixel(at(A, -s * dx, -s * dy)), pane.Pixel(at(A2, -s * dx, -s * dy)),
+                          pane.Pixel(A2), pane.Pixel(B2), pane.Pixel(at(B2, s * dx, s * dy)),
+                          pane.Pixel(at(B, s * dx, s * dy))});
     dc.SelectClipRegion(QRegion(strip, Qt::OddEvenFill));
     const int m = std::max(1, static_cast<int>(3.0 * length / w));
     for (int t = 0; t <= m; ++t) {
@@ -123,9 +125,9 @@ CConvStiffnessDlg::CConvStiffnessDlg(ElementVariant variant, CTamberlexDoc* docu
     // A pair of nodes that share no convection side has no term: its cell starts done.
     for (int i = 1; i <= Nodes(); ++i)
         for (int j = 1; j <= Nodes(); ++j) {
-            const bool shared = std::any_of(m_points.begin(), m_points.end(), [&](const ConvectionSidePoint& p) {
-                return p.IsSideNode(i) && p.IsSideNode(j);
-            });
+            const bool shared =
+                std::any_of(m_points.begin(), m_points.end(),
+                            [&](const ConvectionSidePoint& p) { return p.IsSideNode(i) && p.IsSideNode(j); });
             if (!shared)
                 walk.MarkDone(i, j);
         }
@@ -150,34 +152,34 @@ void CConvStiffnessDlg::OpenTerm(CoefficientTerm term) {
     const int i = walk.nSelI, j = walk.nSelJ;
     const unsigned info = platform::MB_OK | platform::MB_ICONINFORMATION;
     switch (term) {
-    case CoefficientTerm::Bi:
-    case CoefficientTerm::Bj: {
-        const int node = term == CoefficientTerm::Bi ? i : j;
-        CShapeFunctionDlg dlg(pProblem, nElement, point.local, node, point.ShapeValue(node));
-        dlg.DoModal();
-        break;
-    }
-    case CoefficientTerm::D:
-    case CoefficientTerm::Alpha:
-        platform::ShowMessageBox(teaching::LoadFilled(kAlphaText, "%f", dAlpha), info);
-        break;
-    case CoefficientTerm::J:
-        platform::ShowMessageBox(platform::LoadString(kSideJacobianText) + teaching::FormatReal("%f", point.detJ),
-                                 info);
-        break;
-    case CoefficientTerm::W:
-        platform::ShowMessageBox(teaching::LoadFilled(kWeightText, "%g", point.weight), info);
-        break;
-    case CoefficientTerm::W2:
-        break;
-    case CoefficientTerm::Kij: {
-        CMatrixHandle partial(1, 1), total(1, 1);
-        partial(1, 1) = ConvectionTerm(point, dAlpha, i, j);
-        total(1, 1) = Matrix()(i, j);
-        CShowMatrixDlg dlg(CTaggedString(kKijTitle), partial, 0, nullptr, &total);
-        dlg.DoModal();
-        break;
-    }
+        case CoefficientTerm::Bi:
+        case CoefficientTerm::Bj: {
+            const int node = term == CoefficientTerm::Bi ? i : j;
+            CShapeFunctionDlg dlg(pProblem, nElement, point.local, node, point.ShapeValue(node));
+            dlg.DoModal();
+            break;
+        }
+        case CoefficientTerm::D:
+        case CoefficientTerm::Alpha:
+            platform::ShowMessageBox(teaching::LoadFilled(kAlphaText, "%f", dAlpha), info);
+            break;
+        case CoefficientTerm::J:
+            platform::ShowMessageBox(
+                platform::LoadString(kSideJacobianText) + teaching::FormatReal("%f", point.detJ), info);
+            break;
+        case CoefficientTerm::W:
+            platform::ShowMessageBox(teaching::LoadFilled(kWeightText, "%g", point.weight), info);
+            break;
+        case CoefficientTerm::W2:
+            break;
+        case CoefficientTerm::Kij: {
+            CMatrixHandle partial(1, 1), total(1, 1);
+            partial(1, 1) = ConvectionTerm(point, dAlpha, i, j);
+            total(1, 1) = Matrix()(i, j);
+            CShowMatrixDlg dlg(CTaggedString(kKijTitle), partial, 0, nullptr, &total);
+            dlg.DoModal();
+            break;
+        }
     }
 }
 
@@ -208,18 +210,23 @@ void CConvStiffnessDlg::DrawGlobalExtras(CDrawContext& dc) {
     dc.SelectPen(oldPen);
 }
 
-std::unique_ptr<CTeachingDialog> CreateConvStiffnessDlg(ElementVariant variant, const TeachingDialogArgs& args) {
+std::unique_ptr<CTeachingDialog> CreateConvStiffnessDlg(ElementVariant variant,
+                                                        const TeachingDialogArgs& args) {
     switch (variant) {
-    case ElementVariant::Tri3:
-        return std::make_unique<CConvStiffnessDlg>(args.document, args.problem, args.element, args.parent);
-    case ElementVariant::Tri6:
-        return std::make_unique<CConvStiffnessDlgTri6>(args.document, args.problem, args.element, args.parent);
-    case ElementVariant::Qu4:
-        return std::make_unique<CConvStiffnessDlgQu4>(args.document, args.problem, args.element, args.parent);
-    case ElementVariant::Qu9:
-        return std::make_unique<CConvStiffnessDlgQu9>(args.document, args.problem, args.element, args.parent);
-    case ElementVariant::Qu8:
-        break;
+        case ElementVariant::Tri3:
+            return std::make_unique<CConvStiffnessDlg>(args.document, args.problem, args.element,
+                                                       args.parent);
+        case ElementVariant::Tri6:
+            return std::make_unique<CConvStiffnessDlgTri6>(args.document, args.problem, args.element,
+                                                           args.parent);
+        case ElementVariant::Qu4:
+            return std::make_unique<CConvStiffnessDlgQu4>(args.document, args.problem, args.element,
+                                                          args.parent);
+        case ElementVariant::Qu9:
+            return std::make_unique<CConvStiffnessDlgQu9>(args.document, args.problem, args.element,
+                                                          args.parent);
+        case ElementVariant::Qu8:
+            break;
     }
     return std::make_unique<CConvStiffnessDlgQu8>(args.document, args.problem, args.element, args.parent);
 }

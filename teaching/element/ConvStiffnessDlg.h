@@ -16,8 +16,8 @@
 // CConvStiffnessDlgQu8 (and any other code), CConvStiffnessDlgQu9.
 #include <memory>
 
-#include "teaching/element/ConvectionSidePoints.h"
 #include "teaching/element/CoefficientMatrixDlg.h"
+#include "teaching/element/ConvectionSidePoints.h"
 
 class CTamberlexDoc;
 class FEM_Thermal;
@@ -74,4 +74,5 @@ public:
 };
 
 // The creator the document's factory CreateConvStiffnessDlg calls.
-std::unique_ptr<CTeachingDialog> CreateConvStiffnessDlg(ElementVariant variant, const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateConvStiffnessDlg(ElementVariant variant,
+                                                        const TeachingDialogArgs& args);

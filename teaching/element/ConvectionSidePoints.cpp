@@ -46,7 +46,8 @@ double ConvectionTerm(const ConvectionSidePoint& point, double alpha, int i, int
     return alpha * point.ShapeValue(i) * point.ShapeValue(j) * point.detJ * point.weight;
 }
 
-std::vector<ConvectionSidePoint> ConvectionSidePoints(const FEM_Base& problem, int e, const ElementSketchRow& row) {
+std::vector<ConvectionSidePoint> ConvectionSidePoints(const FEM_Base& problem, int e,
+                                                      const ElementSketchRow& row) {
     std::vector<ConvectionSidePoint> points;
     const FEM_Element* E = problem.Element(e);
     if (!E)
@@ -82,7 +83,8 @@ std::vector<ConvectionSidePoint> ConvectionSidePoints(const FEM_Base& problem, i
             double dx = 0, dy = 0, x = 0, y = 0, a = 0, b = 0;
             for (int k = 0; k < count; ++k) {
                 const int node = point.globalNodes[static_cast<size_t>(k)];
-                const auto& ref = row.localNodes[static_cast<size_t>(point.localNodes[static_cast<size_t>(k)] - 1)];
+                const auto& ref =
+                    row.localNodes[static_cast<size_t>(point.localNodes[static_cast<size_t>(k)] - 1)];
                 point.N[static_cast<size_t>(k)] = N[k];
                 dx += dN[k] * problem.mCoordinates(node, 1);
                 dy += dN[k] * problem.mCoordinates(node, 2);

@@ -21,13 +21,13 @@ struct ConvectionSidePoint {
     int side = 0;                 // row of the problem's convection/radiation side table
     std::vector<int> localNodes;  // the side's nodes in its order, element-local numbers
     std::vector<int> globalNodes;
-    int point = 0;                // 1.. within the side
+    int point = 0;  // 1.. within the side
     double xi = 0.0;
     double weight = 0.0;
-    double detJ = 0.0;            // |dx/dxi| at the point
-    std::array<double, 3> N{};    // the side's shape functions at xi, in the side's order
-    CPoint4 local;                // the point on the reference element's edge
-    CPoint4 global;               // the point on the side
+    double detJ = 0.0;          // |dx/dxi| at the point
+    std::array<double, 3> N{};  // the side's shape functions at xi, in the side's order
+    CPoint4 local;              // the point on the reference element's edge
+    CPoint4 global;             // the point on the side
 
     // N_i of element-local node i at the point: 0 off the side.
     double ShapeValue(int i) const;
@@ -36,7 +36,8 @@ struct ConvectionSidePoint {
 };
 
 // The side points of element e, sides in table order, points in rule order; empty without sides.
-std::vector<ConvectionSidePoint> ConvectionSidePoints(const FEM_Base& problem, int e, const ElementSketchRow& row);
+std::vector<ConvectionSidePoint> ConvectionSidePoints(const FEM_Base& problem, int e,
+                                                      const ElementSketchRow& row);
 
 // The convection/radiation coefficient alpha of element e's material.
 double ConvectionCoefficient(const FEM_Base& problem, int e);

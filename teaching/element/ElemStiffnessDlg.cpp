@@ -31,8 +31,8 @@ struct StiffnessRow {
     bool quadrilateral;
 };
 constexpr StiffnessRow kRows[] = {
-    {"CElemStiffnessDlg", 137, 142, false},     {"CElemStiffnessDlgTri6", 137, 415, false},
-    {"CElemStiffnessDlgQu4", 429, 425, true},   {"CElemStiffnessDlgQu8", 429, 454, true},
+    {"CElemStiffnessDlg", 137, 142, false},   {"CElemStiffnessDlgTri6", 137, 415, false},
+    {"CElemStiffnessDlgQu4", 429, 425, true}, {"CElemStiffnessDlgQu8", 429, 454, true},
     {"CElemStiffnessDlgQu9", 429, 454, true},
 };
 
@@ -65,7 +65,8 @@ CElemStiffnessDlg::CElemStiffnessDlg(ElementVariant variant, CTamberlexDoc* docu
         // explains both weights.
         const bool quad = sketch->gaussGrid.size() > 0 && sketch->gaussGrid[0][1] != 0;
         setup.gridIndices = quad;
-        setup.terms = quad ? std::span<const CoefficientTerm>(kQuadTerms) : std::span<const CoefficientTerm>(kTriangleTerms);
+        setup.terms = quad ? std::span<const CoefficientTerm>(kQuadTerms)
+                           : std::span<const CoefficientTerm>(kTriangleTerms);
         setup.gaussGrid = sketch->gaussGrid;
         for (int k = 1; k <= static_cast<int>(sketch->gaussGrid.size()); ++k)
             setup.gaussTexts.push_back(GaussListText(*sketch, k));
@@ -78,7 +79,9 @@ CElemStiffnessDlg::CElemStiffnessDlg(ElementVariant variant, CTamberlexDoc* docu
 
 CElemStiffnessDlg::~CElemStiffnessDlg() = default;
 
-bool CElemStiffnessDlg::CheckElementTable() { return pProblem && ElementHasConvection(*pProblem, nElement) == 1; }
+bool CElemStiffnessDlg::CheckElementTable() {
+    return pProblem && ElementHasConvection(*pProblem, nElement) == 1;
+}
 
 void CElemStiffnessDlg::OpenTerm(CoefficientTerm term) {
     const CoefficientWalk& walk = Walk();
@@ -89,60 +92,66 @@ void CElemStiffnessDlg::OpenTerm(CoefficientTerm term) {
     const int k = walk.GaussPoint();
     const int i = walk.nSelI, j = walk.nSelJ;
     switch (term) {
-    case CoefficientTerm::Bi:
-    case CoefficientTerm::Bj: {
-        CStrainMatrixDlg dlg(pProblem, nElement, k, term == CoefficientTerm::Bi ? i : j,
-                             term == CoefficientTerm::Bi ? 1 : 0);
-        dlg.DoModal();
-        break;
-    }
-    case CoefficientTerm::D: {
-        CConstitutiveMatrixDlg dlg(pProblem, nElement, pThermal->SetMaterial(pProblem->vElemMaterial(nElement)));
-        dlg.DoModal();
-        break;
-    }
-    case CoefficientTerm::J: {
-        CJacobianDlg dlg(pProblem, nElement, pProblem->Jacobian(k, nElement));
-        dlg.DoModal();
-        break;
-    }
-    case CoefficientTerm::W:
-    case CoefficientTerm::W2: {
-        CGaussWeightDlg dlg(pProblem, nElement, p, q);
-        dlg.nWeightIndex = term == CoefficientTerm::W ? p : q;
-        dlg.DoModal();
-        break;
-    }
-    case CoefficientTerm::Kij: {
-        const KijTerms terms = StiffnessKijTerms(*pThermal, nElement, Matrix(), i, j, k);
-        const CTaggedString title(kKijTitle);
-        // With a single Gauss point its term is the whole coefficient: the coefficient alone.
-        if (walk.GaussCount() > 1) {
-            CShowMatrixDlg dlg(title, terms.term, 0, nullptr, &terms.total);
+        case CoefficientTerm::Bi:
+        case CoefficientTerm::Bj: {
+            CStrainMatrixDlg dlg(pProblem, nElement, k, term == CoefficientTerm::Bi ? i : j,
+                                 term == CoefficientTerm::Bi ? 1 : 0);
             dlg.DoModal();
-        } else {
-            CShowMatrixDlg dlg(title, terms.total);
-            dlg.DoModal();
+            break;
         }
-        break;
-    }
-    case CoefficientTerm::Alpha:
-        break;
+        case CoefficientTerm::D: {
+            CConstitutiveMatrixDlg dlg(pProblem, nElement,
+                                       pThermal->SetMaterial(pProblem->vElemMaterial(nElement)));
+            dlg.DoModal();
+            break;
+        }
+        case CoefficientTerm::J: {
+            CJacobianDlg dlg(pProblem, nElement, pProblem->Jacobian(k, nElement));
+            dlg.DoModal();
+            break;
+        }
+        case CoefficientTerm::W:
+        case CoefficientTerm::W2: {
+            CGaussWeightDlg dlg(pProblem, nElement, p, q);
+            dlg.nWeightIndex = term == CoefficientTerm::W ? p : q;
+            dlg.DoModal();
+            break;
+        }
+        case CoefficientTerm::Kij: {
+            const KijTerms terms = StiffnessKijTerms(*pThermal, nElement, Matrix(), i, j, k);
+            const CTaggedString title(kKijTitle);
+            // With a single Gauss point its term is the whole coefficient: the coefficient alone.
+            if (walk.GaussCount() > 1) {
+                CShowMatrixDlg dlg(title, terms.term, 0, nullptr, &terms.total);
+                dlg.DoModal();
+            } else {
+                CShowMatrixDlg dlg(title, terms.total);
+                dlg.DoModal();
+            }
+            break;
+        }
+        case CoefficientTerm::Alpha:
+            break;
     }
 }
 
-std::unique_ptr<CTeachingDialog> CreateElemStiffnessDlg(ElementVariant variant, const TeachingDialogArgs& args) {
+std::unique_ptr<CTeachingDialog> CreateElemStiffnessDlg(ElementVariant variant,
+                                                        const TeachingDialogArgs& args) {
     switch (variant) {
-    case ElementVariant::Tri3:
-        return std::make_unique<CElemStiffnessDlg>(args.document, args.problem, args.element, args.parent);
-    case ElementVariant::Tri6:
-        return std::make_unique<CElemStiffnessDlgTri6>(args.document, args.problem, args.element, args.parent);
-    case ElementVariant::Qu4:
-        return std::make_unique<CElemStiffnessDlgQu4>(args.document, args.problem, args.element, args.parent);
-    case ElementVariant::Qu9:
-        return std::make_unique<CElemStiffnessDlgQu9>(args.document, args.problem, args.element, args.parent);
-    case ElementVariant::Qu8:
-        break;
+        case ElementVariant::Tri3:
+            return std::make_unique<CElemStiffnessDlg>(args.document, args.problem, args.element,
+                                                       args.parent);
+        case ElementVariant::Tri6:
+            return std::make_unique<CElemStiffnessDlgTri6>(args.document, args.problem, args.element,
+                                                           args.parent);
+        case ElementVariant::Qu4:
+            return std::make_unique<CElemStiffnessDlgQu4>(args.document, args.problem, args.element,
+                                                          args.parent);
+        case ElementVariant::Qu9:
+            return std::make_unique<CElemStiffnessDlgQu9>(args.document, args.problem, args.element,
+                                                          args.parent);
+        case ElementVariant::Qu8:
+            break;
     }
     return std::make_unique<CElemStiffnessDlgQu8>(args.document, args.problem, args.element, args.parent);
 }

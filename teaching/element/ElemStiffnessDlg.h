@@ -67,4 +67,5 @@ public:
 
 // The creator the document's factory CreateStiffnessDlg calls (registered by
 // teaching::RegisterElementDialogs).
-std::unique_ptr<CTeachingDialog> CreateElemStiffnessDlg(ElementVariant variant, const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateElemStiffnessDlg(ElementVariant variant,
+                                                        const TeachingDialogArgs& args);

@@ -4,14 +4,14 @@
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/element/ConvStiffnessDlg.h"
 #include "teaching/element/ElemStiffnessDlg.h"
-#include "teaching/element/ShapePictures.h"
-#include "teaching/element/StiffnessFormulaPictures.h"
 #include "teaching/element/LoadPictures.h"
 #include "teaching/element/LoadTypeDlg.h"
 #include "teaching/element/LoadedSideDlg.h"
 #include "teaching/element/PointFluxDlg.h"
+#include "teaching/element/ShapePictures.h"
 #include "teaching/element/SideLoadDlg.h"
 #include "teaching/element/SourceLoadDlg.h"
+#include "teaching/element/StiffnessFormulaPictures.h"
 
 namespace teaching {
 

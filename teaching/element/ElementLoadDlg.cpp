@@ -12,9 +12,9 @@
 #include "teaching/element/LoadPictures.h"
 #include "teaching/element/ShapePictures.h"
 
-CElementLoadDlg::CElementLoadDlg(const platform::DialogTemplate& dialogTemplate, const TeachingCommands& commands,
-                                 std::string className, int variantType, CTamberlexDoc* document,
-                                 FEM_Base* problem, int element, QWidget* parent)
+CElementLoadDlg::CElementLoadDlg(const platform::DialogTemplate& dialogTemplate,
+                                 const TeachingCommands& commands, std::string className, int variantType,
+                                 CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
     : TeachingDialog(dialogTemplate, commands, parent),
       m_className(std::move(className)),
       m_row(SketchRow(variantType)),

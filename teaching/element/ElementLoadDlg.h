@@ -97,7 +97,10 @@ protected:
     virtual std::string PointText(int p) const = 0;
     virtual std::pair<int, int> PointGrid(int p) const { return {p, 0}; }
     // Whether entry i takes part (the side-load dialog leaves the nodes off its side out).
-    virtual bool IsActiveNode(int i) const { (void)i; return true; }
+    virtual bool IsActiveNode(int i) const {
+        (void)i;
+        return true;
+    }
     // The factor buttons, and the order in which the walk opens them (ids).
     virtual std::span<const LoadFactorButton> FactorButtons() const = 0;
     virtual std::vector<int> WalkFactors() const = 0;

@@ -27,8 +27,8 @@ void Prepare(QPainter& p) {
 void DrawBrackets(QPainter& p, const QSize& size) {
     const double top = size.height() / 6.0, bottom = size.height() - top;
     Formula::DrawDelimiter(p, '[', kBracketMargin, top, bottom, kLetters * 2);
-    Formula::DrawDelimiter(p, ']', size.width() - kBracketMargin - Formula::DelimiterWidth(']', kLetters * 2), top,
-                           bottom, kLetters * 2);
+    Formula::DrawDelimiter(p, ']', size.width() - kBracketMargin - Formula::DelimiterWidth(']', kLetters * 2),
+                           top, bottom, kLetters * 2);
 }
 
 void PaintPointFluxFormula(QPainter& p, const QSize& size) {
@@ -65,7 +65,8 @@ void DrawRows(QPainter& p, const QSize& size, const std::function<std::vector<Fo
     const double band = static_cast<double>(size.height()) / static_cast<double>(rows.size());
     for (int tries = 0; tries < 4; ++tries) {
         double scale = 1.0;
-        for (const Formula& row : rows) scale = std::min({scale, (size.width() - 16.0) / row.Width(), band / row.Height()});
+        for (const Formula& row : rows)
+            scale = std::min({scale, (size.width() - 16.0) / row.Width(), band / row.Height()});
         if (scale >= 1.0)
             break;
         letters *= 0.95 * scale;
@@ -77,12 +78,22 @@ void DrawRows(QPainter& p, const QSize& size, const std::function<std::vector<Fo
 }
 
 Formula SourceIntegrand(double s) {
-    return Formula(s).Var("N").SubSup("i", "T").Gap(2).Var("ρ").Gap(1).Var("r").Gap(2).Group(Formula(s).Var("J"), '|', '|');
+    return Formula(s).Var("N").SubSup("i", "T").Gap(2).Var("ρ").Gap(1).Var("r").Gap(2).Group(
+        Formula(s).Var("J"), '|', '|');
 }
 
 void PaintSourceFormula(QPainter& p, const QSize& size) {
     DrawRows(p, size, [](double s) {
-        return std::vector<Formula>{Formula(s).Var("f").Sub("i").Text(" = ").Sum("p", "").Group(SourceIntegrand(s), '(', ')').Sub("p").Var("W").Sub("p").Text(" =")};
+        return std::vector<Formula>{Formula(s)
+                                        .Var("f")
+                                        .Sub("i")
+                                        .Text(" = ")
+                                        .Sum("p", "")
+                                        .Group(SourceIntegrand(s), '(', ')')
+                                        .Sub("p")
+                                        .Var("W")
+                                        .Sub("p")
+                                        .Text(" =")};
     });
 }
 
@@ -92,7 +103,19 @@ void PaintSourceTerm(QPainter& p, const QSize& size) {
 
 void PaintSourceFormulaQuad(QPainter& p, const QSize& size) {
     DrawRows(p, size, [](double s) {
-        return std::vector<Formula>{Formula(s).Var("f").Sub("i").Text(" = ").Sum("p", "").Sum("q", "").Group(SourceIntegrand(s), '(', ')').Sub("pq").Var("W").Sub("p").Var("W").Sub("q").Text(" =")};
+        return std::vector<Formula>{Formula(s)
+                                        .Var("f")
+                                        .Sub("i")
+                                        .Text(" = ")
+                                        .Sum("p", "")
+                                        .Sum("q", "")
+                                        .Group(SourceIntegrand(s), '(', ')')
+                                        .Sub("pq")
+                                        .Var("W")
+                                        .Sub("p")
+                                        .Var("W")
+                                        .Sub("q")
+                                        .Text(" =")};
     });
 }
 
@@ -126,15 +149,34 @@ void PaintSourceTerms9(QPainter& p, const QSize& size) {
 void PaintSideFormula(QPainter& p, const QSize& size) {
     DrawRows(p, size, [](double s) {
         Formula inner(s);
-        inner.Var("N").Sub("i").Group(Formula(s).Var("α").Gap(1).Var("φ").Sub("ext").Text(" − ").Var("q̄"), '[', ']')
+        inner.Var("N")
+            .Sub("i")
+            .Group(Formula(s).Var("α").Gap(1).Var("φ").Sub("ext").Text(" − ").Var("q̄"), '[', ']')
             .Group(Formula(s).Var("J").Sup("(e)"), '|', '|');
-        return std::vector<Formula>{Formula(s).Var("f").SubSup("ti", "(e)").Text(" = ").Sum("p=1", "np").Group(inner, '[', ']').Sub("p").Var("W").Sub("p")};
+        return std::vector<Formula>{Formula(s)
+                                        .Var("f")
+                                        .SubSup("ti", "(e)")
+                                        .Text(" = ")
+                                        .Sum("p=1", "np")
+                                        .Group(inner, '[', ']')
+                                        .Sub("p")
+                                        .Var("W")
+                                        .Sub("p")};
     });
 }
 
 void PaintSideTerms(QPainter& p, const QSize& size) {
     DrawRows(p, size, [](double s) {
-        return std::vector<Formula>{Formula(s).Text("= ").Var("f").Sup("(1)").Text(" + ").Var("f").Sup("(2)").Text(" + ").Var("f").Sup("(3)")};
+        return std::vector<Formula>{Formula(s)
+                                        .Text("= ")
+                                        .Var("f")
+                                        .Sup("(1)")
+                                        .Text(" + ")
+                                        .Var("f")
+                                        .Sup("(2)")
+                                        .Text(" + ")
+                                        .Var("f")
+                                        .Sup("(3)")};
     });
 }
 

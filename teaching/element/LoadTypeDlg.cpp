@@ -28,8 +28,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {teaching::kIdAuto, ControlKind::OwnerDrawButton, "Auto", 189, 57, 50, 14},
 };
 
-constexpr platform::DialogTemplate kTemplate{CLoadTypeDlg::kTemplateId, "Temperaturas nodales equivalentes", 248,
-                                             126, kControls};
+constexpr platform::DialogTemplate kTemplate{CLoadTypeDlg::kTemplateId, "Temperaturas nodales equivalentes",
+                                             248, 126, kControls};
 
 // The kind each load button stands for.
 constexpr std::pair<int, int> kKindButtons[] = {
@@ -55,9 +55,7 @@ void SetupButton(platform::TemplateDialog& dialog, CImageButton& button, int id,
 }  // namespace
 
 CLoadTypeDlg::CLoadTypeDlg(CLoadWorkList* workList, QWidget* parent)
-    : TemplateDialog(kTemplate, parent),
-      pWorkList(workList),
-      bExample(SessionExampleMode() ? 1 : 0) {
+    : TemplateDialog(kTemplate, parent), pWorkList(workList), bExample(SessionExampleMode() ? 1 : 0) {
     for (const auto& [kind, id] : kKindButtons) OnCommand(id, [this, id = id] { EndDialog(id); });
     OnCommand(kIdAssemble, &CLoadTypeDlg::OnAssemble);
     OnCommand(teaching::kIdAuto, &CLoadTypeDlg::OnAuto);

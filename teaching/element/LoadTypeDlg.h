@@ -6,9 +6,9 @@
 // element vector, IDCANCEL stop. It computes nothing; "Ensamb." advances the work list
 // (CLoadWorkList::NextPending) and "Auto" clears it. One instance per pass of the document's loop,
 // so the buttons always show the work list as it is when the chooser opens.
+#include "platform/qt/TemplateDialog.h"
 #include "shell/ImageButton.h"
 #include "shell/TeachingDialogs.h"
-#include "platform/qt/TemplateDialog.h"
 
 class CLoadWorkList;
 

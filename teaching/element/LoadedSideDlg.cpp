@@ -17,7 +17,8 @@ constexpr unsigned kRowText = 54;  // "Lado cargado, Nodos: "
 
 constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdStatic, ControlKind::Text,
-     "En este caso hay más de un lado cargado en el elemento.\nEscoja el lado a calcular entre los siguientes:",
+     "En este caso hay más de un lado cargado en el elemento.\nEscoja el lado a calcular entre los "
+     "siguientes:",
      10, 7, 111, 34},
     {CLoadedSideDlg::kIdList, ControlKind::ListBox, "", 9, 46, 115, 38,
      platform::kNotify | platform::kVScroll | platform::kBorder},
@@ -26,8 +27,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 129, 40, 50, 14},
 };
 
-constexpr platform::DialogTemplate kTemplate{CLoadedSideDlg::kTemplateId, "Acciones repartidas en los lados", 185,
-                                             92, kControls};
+constexpr platform::DialogTemplate kTemplate{CLoadedSideDlg::kTemplateId, "Acciones repartidas en los lados",
+                                             185, 92, kControls};
 
 }  // namespace
 
@@ -39,7 +40,8 @@ CLoadedSideDlg::CLoadedSideDlg(CLoadWorkList* workList, const int* sides, int* c
       pChosenSide(chosenSide),
       pProblem(problem),
       bExample(SessionExampleMode() ? 1 : 0) {
-    OnCommand(kIdList, [this] { OnOK(); }, platform::Notify::DoubleClicked);
+    OnCommand(
+        kIdList, [this] { OnOK(); }, platform::Notify::DoubleClicked);
 }
 
 CLoadedSideDlg::~CLoadedSideDlg() = default;

@@ -48,4 +48,5 @@ private:
 };
 
 // The creator that the element dialogs register for the loaded-side chooser.
-std::unique_ptr<CTeachingDialog> CreateLoadedSideDialog(ElementVariant variant, const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateLoadedSideDialog(ElementVariant variant,
+                                                        const TeachingDialogArgs& args);

@@ -16,9 +16,9 @@ namespace {
 
 using platform::ControlKind;
 
-constexpr unsigned kCaption = 18;       // "Flujos puntuales nodales - Elemento %1"
-constexpr unsigned kNodeText = 19;      // "Nodo: %1"
-constexpr unsigned kNoNodeText = 20;    // "Ningún nodo seleccionado"
+constexpr unsigned kCaption = 18;     // "Flujos puntuales nodales - Elemento %1"
+constexpr unsigned kNodeText = 19;    // "Nodo: %1"
+constexpr unsigned kNoNodeText = 20;  // "Ningún nodo seleccionado"
 constexpr unsigned kCancelQuestion = 66;
 
 constexpr platform::ControlTemplate kControls[] = {
@@ -41,12 +41,14 @@ constexpr platform::ControlTemplate kControls[] = {
     {CPointFluxDlg::kIdNodeText, ControlKind::Text, "Ningún nodo seleccionado", 153, 229, 92, 10},
 };
 
-constexpr platform::DialogTemplate kTemplate{CPointFluxDlg::kTemplateId, "Cálculo del vector de acciones", 253,
-                                             248, kControls};
+constexpr platform::DialogTemplate kTemplate{CPointFluxDlg::kTemplateId, "Cálculo del vector de acciones",
+                                             253, 248, kControls};
 
 constexpr PointFluxRow kRows[] = {
-    {"CPointFluxDlg", kElemTri3, PaneLink::Linked},     {"CPointFluxDlgTri6", kElemTri6, PaneLink::Linked},
-    {"CPointFluxDlgQu4", kElemQu4, PaneLink::OwnPaneOnly}, {"CPointFluxDlgQu8", kElemQu8, PaneLink::OwnPaneOnly},
+    {"CPointFluxDlg", kElemTri3, PaneLink::Linked},
+    {"CPointFluxDlgTri6", kElemTri6, PaneLink::Linked},
+    {"CPointFluxDlgQu4", kElemQu4, PaneLink::OwnPaneOnly},
+    {"CPointFluxDlgQu8", kElemQu8, PaneLink::OwnPaneOnly},
     {"CPointFluxDlgQu9", kElemQu9, PaneLink::OwnPaneOnly},
 };
 
@@ -157,8 +159,8 @@ void CPointFluxDlg::OnDraw(CDrawContext& dc) {
                 bool loaded = false;
                 for (int d = 1; d <= nDofs; ++d) loaded = loaded || Flux(k, d) != 0.0;
                 if (loaded)
-                    DrawFluxSymbol(under,
-                                   m_sketch.globalPane.Pixel(m_sketch.globalPane.nodes[static_cast<size_t>(k - 1)]));
+                    DrawFluxSymbol(under, m_sketch.globalPane.Pixel(
+                                              m_sketch.globalPane.nodes[static_cast<size_t>(k - 1)]));
             }
             under.SelectPen(oldPen);
         });
@@ -178,8 +180,9 @@ std::vector<std::string> CPointFluxDlg::FormulaAreaTexts() const {
     std::vector<std::string> texts;
     if (nCurrentNode < 1 || nCurrentNode > n)
         return texts;
-    const int node = m_sketch.nodeNumbers.empty() ? nCurrentNode
-                                                  : m_sketch.nodeNumbers[static_cast<size_t>(nCurrentNode - 1)];
+    const int node = m_sketch.nodeNumbers.empty()
+                         ? nCurrentNode
+                         : m_sketch.nodeNumbers[static_cast<size_t>(nCurrentNode - 1)];
     for (int d = 1; d <= nDofs; ++d) {
         if (IsDlgButtonChecked(kIdFormula))
             texts.push_back(teaching::FormatInt("%d", (node - 1) * nDofs + d));
@@ -217,10 +220,11 @@ void CPointFluxDlg::DrawFormulaArea(CDrawContext& dc) {
 void CPointFluxDlg::Select(int node) {
     nCurrentNode = (node >= 1 && node <= n) ? node : 0;
     if (nCurrentNode > 0) {
-        SetDlgItemText(kIdNodeText, teaching::LoadFilled(kNodeText, "%d",
-                                                         m_sketch.nodeNumbers.empty()
-                                                             ? nCurrentNode
-                                                             : m_sketch.nodeNumbers[static_cast<size_t>(nCurrentNode - 1)]));
+        SetDlgItemText(kIdNodeText, teaching::LoadFilled(
+                                        kNodeText, "%d",
+                                        m_sketch.nodeNumbers.empty()
+                                            ? nCurrentNode
+                                            : m_sketch.nodeNumbers[static_cast<size_t>(nCurrentNode - 1)]));
         aVisited[static_cast<size_t>(nCurrentNode - 1)] = 1;
         VisitedTest();
     } else {
@@ -345,12 +349,14 @@ CPointFluxDlgQu8::CPointFluxDlgQu8(CTamberlexDoc* document, FEM_Base* problem, i
 CPointFluxDlgQu9::CPointFluxDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
     : CPointFluxDlgQu4(kRows[4], document, problem, element, parent) {}
 
-std::unique_ptr<CTeachingDialog> CreatePointFluxDialog(ElementVariant variant, const TeachingDialogArgs& args) {
+std::unique_ptr<CTeachingDialog> CreatePointFluxDialog(ElementVariant variant,
+                                                       const TeachingDialogArgs& args) {
     switch (variant) {
         case ElementVariant::Tri3:
             return std::make_unique<CPointFluxDlg>(args.document, args.problem, args.element, args.parent);
         case ElementVariant::Tri6:
-            return std::make_unique<CPointFluxDlgTri6>(args.document, args.problem, args.element, args.parent);
+            return std::make_unique<CPointFluxDlgTri6>(args.document, args.problem, args.element,
+                                                       args.parent);
         case ElementVariant::Qu4:
             return std::make_unique<CPointFluxDlgQu4>(args.document, args.problem, args.element, args.parent);
         case ElementVariant::Qu9:

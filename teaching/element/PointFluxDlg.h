@@ -140,4 +140,5 @@ public:
 };
 
 // The creator that the element dialogs register for the point-flux family.
-std::unique_ptr<CTeachingDialog> CreatePointFluxDialog(ElementVariant variant, const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreatePointFluxDialog(ElementVariant variant,
+                                                       const TeachingDialogArgs& args);

@@ -44,12 +44,18 @@ private:
 
 const ElementTable* TableOf(int type) {
     switch (type) {
-    case kElemTri3: return &FEM_ElemTri3::TypeTable();
-    case kElemTri6: return &FEM_ElemTri6::TypeTable();
-    case kElemQu4: return &FEM_ElemQu4::TypeTable();
-    case kElemQu8: return &FEM_ElemQu8::TypeTable();
-    case kElemQu9: return &FEM_ElemQu9::TypeTable();
-    default: return nullptr;
+        case kElemTri3:
+            return &FEM_ElemTri3::TypeTable();
+        case kElemTri6:
+            return &FEM_ElemTri6::TypeTable();
+        case kElemQu4:
+            return &FEM_ElemQu4::TypeTable();
+        case kElemQu8:
+            return &FEM_ElemQu8::TypeTable();
+        case kElemQu9:
+            return &FEM_ElemQu9::TypeTable();
+        default:
+            return nullptr;
     }
 }
 
@@ -92,14 +98,19 @@ std::vector<Facet> SurfaceFacets(const ElementTable& table, int node) {
         for (int j = 0; j < m; ++j) {
             for (int i = 0; i + j < m; ++i) {
                 Facet lower{{at(i, j), at(i + 1, j), at(i, j + 1)}, {}};
-                if (onLine(j)) lower.strokes.push_back({0, 1});
-                if (onLine(i)) lower.strokes.push_back({0, 2});
-                if (onLine(i + j + 1)) lower.strokes.push_back({1, 2});
+                if (onLine(j))
+                    lower.strokes.push_back({0, 1});
+                if (onLine(i))
+                    lower.strokes.push_back({0, 2});
+                if (onLine(i + j + 1))
+                    lower.strokes.push_back({1, 2});
                 facets.push_back(std::move(lower));
                 if (i + j + 1 < m) {
                     Facet upper{{at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, {}};
-                    if (onLine(i + 1)) upper.strokes.push_back({0, 1});
-                    if (onLine(j + 1)) upper.strokes.push_back({1, 2});
+                    if (onLine(i + 1))
+                        upper.strokes.push_back({0, 1});
+                    if (onLine(j + 1))
+                        upper.strokes.push_back({1, 2});
                     facets.push_back(std::move(upper));
                 }
             }
@@ -112,10 +123,14 @@ std::vector<Facet> SurfaceFacets(const ElementTable& table, int node) {
         for (int j = 0; j < m; ++j) {
             for (int i = 0; i < m; ++i) {
                 Facet cell{{at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, {}};
-                if (onLine(j)) cell.strokes.push_back({0, 1});
-                if (onLine(i + 1)) cell.strokes.push_back({1, 2});
-                if (onLine(j + 1)) cell.strokes.push_back({2, 3});
-                if (onLine(i)) cell.strokes.push_back({3, 0});
+                if (onLine(j))
+                    cell.strokes.push_back({0, 1});
+                if (onLine(i + 1))
+                    cell.strokes.push_back({1, 2});
+                if (onLine(j + 1))
+                    cell.strokes.push_back({2, 3});
+                if (onLine(i))
+                    cell.strokes.push_back({3, 0});
                 facets.push_back(std::move(cell));
             }
         }
@@ -172,21 +187,22 @@ void PaintShape(QPainter& painter, const QSize& size) {
 }
 
 // One registry entry per picture id, each with its own painter.
-#define QUORL_SHAPE(id, type, node) \
-    platform::BitmapEntry { id, nullptr, kShapePictureWidth, kShapePictureHeight, platform::kPictureBlack, \
-                            PaintShape<type, node> }
+#define QUORL_SHAPE(id, type, node)                                                    \
+    platform::BitmapEntry {                                                            \
+        id, nullptr, kShapePictureWidth, kShapePictureHeight, platform::kPictureBlack, \
+            PaintShape<type, node>                                                     \
+    }
 const platform::BitmapEntry kEntries[] = {
     QUORL_SHAPE(378, kElemTri6, 0), QUORL_SHAPE(383, kElemTri6, 1), QUORL_SHAPE(395, kElemTri6, 2),
     QUORL_SHAPE(388, kElemTri6, 3), QUORL_SHAPE(398, kElemTri6, 4), QUORL_SHAPE(392, kElemTri6, 5),
-    QUORL_SHAPE(400, kElemTri6, 6),
-    QUORL_SHAPE(432, kElemQu4, 0),  QUORL_SHAPE(431, kElemQu4, 1),  QUORL_SHAPE(434, kElemQu4, 2),
-    QUORL_SHAPE(436, kElemQu4, 3),  QUORL_SHAPE(439, kElemQu4, 4),
+    QUORL_SHAPE(400, kElemTri6, 6), QUORL_SHAPE(432, kElemQu4, 0),  QUORL_SHAPE(431, kElemQu4, 1),
+    QUORL_SHAPE(434, kElemQu4, 2),  QUORL_SHAPE(436, kElemQu4, 3),  QUORL_SHAPE(439, kElemQu4, 4),
     QUORL_SHAPE(457, kElemQu8, 1),  QUORL_SHAPE(466, kElemQu8, 2),  QUORL_SHAPE(460, kElemQu8, 3),
     QUORL_SHAPE(467, kElemQu8, 4),  QUORL_SHAPE(464, kElemQu8, 5),  QUORL_SHAPE(468, kElemQu8, 6),
-    QUORL_SHAPE(465, kElemQu8, 7),  QUORL_SHAPE(469, kElemQu8, 8),
-    QUORL_SHAPE(480, kElemQu9, 1),  QUORL_SHAPE(493, kElemQu9, 2),  QUORL_SHAPE(483, kElemQu9, 3),
-    QUORL_SHAPE(496, kElemQu9, 4),  QUORL_SHAPE(488, kElemQu9, 5),  QUORL_SHAPE(499, kElemQu9, 6),
-    QUORL_SHAPE(490, kElemQu9, 7),  QUORL_SHAPE(501, kElemQu9, 8),  QUORL_SHAPE(503, kElemQu9, 9),
+    QUORL_SHAPE(465, kElemQu8, 7),  QUORL_SHAPE(469, kElemQu8, 8),  QUORL_SHAPE(480, kElemQu9, 1),
+    QUORL_SHAPE(493, kElemQu9, 2),  QUORL_SHAPE(483, kElemQu9, 3),  QUORL_SHAPE(496, kElemQu9, 4),
+    QUORL_SHAPE(488, kElemQu9, 5),  QUORL_SHAPE(499, kElemQu9, 6),  QUORL_SHAPE(490, kElemQu9, 7),
+    QUORL_SHAPE(501, kElemQu9, 8),  QUORL_SHAPE(503, kElemQu9, 9),
 };
 #undef QUORL_SHAPE
 
@@ -226,8 +242,8 @@ void DrawShapePicture(QPainter& painter, const QSize& size, int type, int node) 
     if (!table || !table->areaShape || !SetUpView(view, window, *table)) {
         return;
     }
-    std::vector<Facet> facets = node >= 1 && node <= table->nNodes ? SurfaceFacets(*table, node)
-                                                                   : std::vector<Facet>{};
+    std::vector<Facet> facets =
+        node >= 1 && node <= table->nNodes ? SurfaceFacets(*table, node) : std::vector<Facet>{};
     const std::vector<std::vector<CPoint4>> lines = AxisLines(*table);
 
     // Painter's order: the facets farthest from the eye first, each with its grid lines, so that a

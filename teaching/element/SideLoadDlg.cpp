@@ -19,10 +19,10 @@ namespace {
 
 using platform::ControlKind;
 
-constexpr unsigned kShapeName = 12;    // "Func. Forma %1"
-constexpr unsigned kCaption = 17;      // "Temperatura y flujo repartido sobre un lado - Elemento "
-constexpr unsigned kLengthText = 24;   // |J| of a side
-constexpr unsigned kWeightText = 25;   // "... W = %g"
+constexpr unsigned kShapeName = 12;   // "Func. Forma %1"
+constexpr unsigned kCaption = 17;     // "Temperatura y flujo repartido sobre un lado - Elemento "
+constexpr unsigned kLengthText = 24;  // |J| of a side
+constexpr unsigned kWeightText = 25;  // "... W = %g"
 constexpr unsigned kUnfinished = 37;
 constexpr unsigned kVectorTitle = 52;
 constexpr unsigned kShapeValue = 55;
@@ -47,8 +47,10 @@ constexpr platform::ControlTemplate kControls[] = {
     {CElementLoadDlg::kIdVectorPane, ControlKind::BlackFrame, "", 7, 123, 86, 92, platform::kHidden},
     {platform::kIdStatic, ControlKind::Text, "Cálculo del coeficiente fi", 110, 120, 83, 8},
     {CElementLoadDlg::kIdGaussList, ControlKind::ComboBox, "", 265, 121, 99, 30},
-    {CElementLoadDlg::kIdFormulaPicture, ControlKind::OwnerDrawButton, "", 109, 134, 130, 24, platform::kDisabled},
-    {CElementLoadDlg::kIdTermsPicture, ControlKind::OwnerDrawButton, "", 239, 134, 130, 24, platform::kDisabled},
+    {CElementLoadDlg::kIdFormulaPicture, ControlKind::OwnerDrawButton, "", 109, 134, 130, 24,
+     platform::kDisabled},
+    {CElementLoadDlg::kIdTermsPicture, ControlKind::OwnerDrawButton, "", 239, 134, 130, 24,
+     platform::kDisabled},
     {CElementLoadDlg::kIdFi, ControlKind::OwnerDrawButton, "Fi", 110, 170, 32, 40, platform::kDisabled},
     {platform::kIdStatic, ControlKind::Text, "=", 150, 185, 8, 8, platform::kCenter},
     {CSideLoadDlg::kIdNip, ControlKind::OwnerDrawButton, "Nip", 165, 180, 25, 20, platform::kDisabled},
@@ -57,12 +59,12 @@ constexpr platform::ControlTemplate kControls[] = {
     {CSideLoadDlg::kIdW, ControlKind::OwnerDrawButton, "W", 305, 180, 30, 20, platform::kDisabled},
 };
 
-constexpr platform::DialogTemplate kTemplate{CSideLoadDlg::kTemplateId, "Cálculo del vector de temperaturas nodales",
-                                             370, 224, kControls};
+constexpr platform::DialogTemplate kTemplate{
+    CSideLoadDlg::kTemplateId, "Cálculo del vector de temperaturas nodales", 370, 224, kControls};
 
 constexpr SideLoadRow kRows[] = {
-    {"CSideLoadDlg", kElemTri3},     {"CSideLoadDlgTri6", kElemTri6}, {"CSideLoadDlgQu4", kElemQu4},
-    {"CSideLoadDlgQu8", kElemQu8},   {"CSideLoadDlgQu9", kElemQu9},
+    {"CSideLoadDlg", kElemTri3},   {"CSideLoadDlgTri6", kElemTri6}, {"CSideLoadDlgQu4", kElemQu4},
+    {"CSideLoadDlgQu8", kElemQu8}, {"CSideLoadDlgQu9", kElemQu9},
 };
 
 constexpr LoadFactorButton kButtons[] = {
@@ -88,8 +90,8 @@ CSideLoadDlg::CSideLoadDlg(CTamberlexDoc* document, FEM_Base* problem, int eleme
 
 CSideLoadDlg::CSideLoadDlg(const SideLoadRow& row, CTamberlexDoc* document, FEM_Base* problem, int element,
                            int side, QWidget* parent)
-    : CElementLoadDlg(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion}, row.className,
-                      row.nType, document, problem, element, parent),
+    : CElementLoadDlg(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion},
+                      row.className, row.nType, document, problem, element, parent),
       m_side(row),
       nSide(side) {
     BuildSide();
@@ -218,8 +220,9 @@ void CSideLoadDlg::OpenFactor(int id) {
     switch (id) {
         case kIdC1:
             Log("c1");
-            platform::ShowMessageBox(platform::LoadString(kLengthText) + teaching::FormatReal("%f", factors[2]),
-                                     MB_OK | MB_ICONINFORMATION);
+            platform::ShowMessageBox(
+                platform::LoadString(kLengthText) + teaching::FormatReal("%f", factors[2]),
+                MB_OK | MB_ICONINFORMATION);
             return;
         case kIdNip:
             Log("Nip(" + std::to_string(i) + ")");
@@ -235,7 +238,8 @@ void CSideLoadDlg::OpenFactor(int id) {
         }
         case kIdW:
             Log("W(" + std::to_string(GaussPoint()) + ")");
-            platform::ShowMessageBox(teaching::LoadFilled(kWeightText, "%g", factors[3]), MB_OK | MB_ICONINFORMATION);
+            platform::ShowMessageBox(teaching::LoadFilled(kWeightText, "%g", factors[3]),
+                                     MB_OK | MB_ICONINFORMATION);
             return;
         case kIdFi: {
             Log("Fi");
@@ -257,7 +261,8 @@ void CSideLoadDlg::OpenFactor(int id) {
 }
 
 void CSideLoadDlg::OnUnfinishedOk() {
-    platform::ShowMessageBox(platform::LoadString(kUnfinished), platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::ShowMessageBox(platform::LoadString(kUnfinished),
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // A click away from every side node and Gauss point: no selection, Gauss point 1.
@@ -275,7 +280,8 @@ bool CSideLoadDlg::OnInitDialog() {
     CElementLoadDlg::OnInitDialog();
     picFormula.nBitmapId = picFormula.nDisabledBitmapId = teaching::kBmpSideFormula;
     picTerms.nBitmapId = picTerms.nDisabledBitmapId = nSideGauss > 1 ? teaching::kBmpSideTerms : 0;
-    for (auto [picture, id] : {std::pair{&picFormula, int(kIdFormulaPicture)}, std::pair{&picTerms, int(kIdTermsPicture)}}) {
+    for (auto [picture, id] :
+         {std::pair{&picFormula, int(kIdFormulaPicture)}, std::pair{&picTerms, int(kIdTermsPicture)}}) {
         picture->bStretch = 1;
         Attach(id, *picture);
     }
@@ -423,15 +429,18 @@ void CSideLoadDlg::DrawShapePane(CDrawContext& dc) {
     if (!vpShape.m_bAttached)
         return;
     const int k = SideNodeOfElementNode(SelectedNode());
-    SetDlgItemText(kIdShapeName,
-                   k > 0 ? teaching::FillPlaceholder(platform::LoadString(kShapeName), "N" + std::to_string(k)) : "");
+    SetDlgItemText(
+        kIdShapeName,
+        k > 0 ? teaching::FillPlaceholder(platform::LoadString(kShapeName), "N" + std::to_string(k)) : "");
     if (nSideNodes == 3) {
-        const int pictures[] = {teaching::kBmpSideShapeN1, teaching::kBmpSideShapeN2, teaching::kBmpSideShapeN3};
+        const int pictures[] = {teaching::kBmpSideShapeN1, teaching::kBmpSideShapeN2,
+                                teaching::kBmpSideShapeN3};
         vpShape.DrawBitmap(dc, k > 0 ? pictures[k - 1] : teaching::kBmpSideShapePane, 0, 0);
     } else {
         vpShape.DrawBitmap(dc, teaching::kBmpSideShapePane, 0, 0);
         if (k > 0) {
-            const CPoint4 triangle[] = {CPoint4(-1, 0, 0), CPoint4(1, 0, 0), k == 1 ? CPoint4(-1, 1, 0) : CPoint4(1, 1, 0)};
+            const CPoint4 triangle[] = {CPoint4(-1, 0, 0), CPoint4(1, 0, 0),
+                                        k == 1 ? CPoint4(-1, 1, 0) : CPoint4(1, 1, 0)};
             vpShape.m_crPen = RGB(127, 127, 127);
             const COLORREF oldFill = vpShape.SetFillColor(24);
             vpShape.DrawPolygon(triangle, 3, &dc);
@@ -491,34 +500,43 @@ void CSideLoadDlg::OnMouseMove(const QPoint& point, Qt::MouseButtons) {
     Invalidate();
 }
 
-// --- Variants ------------------------------------------------------------------------------------------------
+// --- Variants
+// ------------------------------------------------------------------------------------------------
 
-CSideLoadDlgQu4::CSideLoadDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, int side, QWidget* parent)
+CSideLoadDlgQu4::CSideLoadDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
+                                 QWidget* parent)
     : CSideLoadDlg(kRows[2], document, problem, element, side, parent) {}
 
 CSideLoadDlgTri6::CSideLoadDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
                                    QWidget* parent)
     : CSideLoadDlg(kRows[1], document, problem, element, side, parent) {}
 
-CSideLoadDlgQu8::CSideLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, int side, QWidget* parent)
+CSideLoadDlgQu8::CSideLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
+                                 QWidget* parent)
     : CSideLoadDlgTri6(kRows[3], document, problem, element, side, parent) {}
 
-CSideLoadDlgQu9::CSideLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, int side, QWidget* parent)
+CSideLoadDlgQu9::CSideLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
+                                 QWidget* parent)
     : CSideLoadDlgTri6(kRows[4], document, problem, element, side, parent) {}
 
-std::unique_ptr<CTeachingDialog> CreateSideLoadDialog(ElementVariant variant, const TeachingDialogArgs& args) {
+std::unique_ptr<CTeachingDialog> CreateSideLoadDialog(ElementVariant variant,
+                                                      const TeachingDialogArgs& args) {
     const auto& a = args;
     switch (variant) {
         case ElementVariant::Tri3:
             return std::make_unique<CSideLoadDlg>(a.document, a.problem, a.element, a.loadedSide, a.parent);
         case ElementVariant::Tri6:
-            return std::make_unique<CSideLoadDlgTri6>(a.document, a.problem, a.element, a.loadedSide, a.parent);
+            return std::make_unique<CSideLoadDlgTri6>(a.document, a.problem, a.element, a.loadedSide,
+                                                      a.parent);
         case ElementVariant::Qu4:
-            return std::make_unique<CSideLoadDlgQu4>(a.document, a.problem, a.element, a.loadedSide, a.parent);
+            return std::make_unique<CSideLoadDlgQu4>(a.document, a.problem, a.element, a.loadedSide,
+                                                     a.parent);
         case ElementVariant::Qu9:
-            return std::make_unique<CSideLoadDlgQu9>(a.document, a.problem, a.element, a.loadedSide, a.parent);
+            return std::make_unique<CSideLoadDlgQu9>(a.document, a.problem, a.element, a.loadedSide,
+                                                     a.parent);
         case ElementVariant::Qu8:
         default:
-            return std::make_unique<CSideLoadDlgQu8>(a.document, a.problem, a.element, a.loadedSide, a.parent);
+            return std::make_unique<CSideLoadDlgQu8>(a.document, a.problem, a.element, a.loadedSide,
+                                                     a.parent);
     }
 }

@@ -34,7 +34,8 @@ public:
     };
     static constexpr unsigned kHelpContext = 131218;
 
-    CSideLoadDlg(CTamberlexDoc* document, FEM_Base* problem, int element, int side, QWidget* parent = nullptr);
+    CSideLoadDlg(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
+                 QWidget* parent = nullptr);
     ~CSideLoadDlg() override;
 
     // The side's terms for every element node (0 off the side).
@@ -102,7 +103,8 @@ private:
 class CSideLoadDlgQu4 : public CSideLoadDlg {
     Q_OBJECT
 public:
-    CSideLoadDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, int side, QWidget* parent = nullptr);
+    CSideLoadDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
+                    QWidget* parent = nullptr);
 };
 
 class CSideLoadDlgTri6 : public CSideLoadDlg {
@@ -118,13 +120,15 @@ protected:
 class CSideLoadDlgQu8 : public CSideLoadDlgTri6 {
     Q_OBJECT
 public:
-    CSideLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, int side, QWidget* parent = nullptr);
+    CSideLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
+                    QWidget* parent = nullptr);
 };
 
 class CSideLoadDlgQu9 : public CSideLoadDlgTri6 {
     Q_OBJECT
 public:
-    CSideLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, int side, QWidget* parent = nullptr);
+    CSideLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
+                    QWidget* parent = nullptr);
 };
 
 // The creator that the element dialogs register for the side-load family.

@@ -40,8 +40,10 @@ constexpr platform::ControlTemplate kControls[] = {
     {CElementLoadDlg::kIdShapeName, ControlKind::Text, "", 216, 104, 91, 13, platform::kCenter},
     {platform::kIdStatic, ControlKind::Text, "Cálculo del coeficiente fi", 109, 123, 90, 9},
     {CElementLoadDlg::kIdVectorPane, ControlKind::BlackFrame, "", 7, 123, 96, 92, platform::kHidden},
-    {CElementLoadDlg::kIdFormulaPicture, ControlKind::OwnerDrawButton, "", 109, 140, 130, 24, platform::kDisabled},
-    {CElementLoadDlg::kIdTermsPicture, ControlKind::OwnerDrawButton, "", 239, 140, 130, 24, platform::kDisabled},
+    {CElementLoadDlg::kIdFormulaPicture, ControlKind::OwnerDrawButton, "", 109, 140, 130, 24,
+     platform::kDisabled},
+    {CElementLoadDlg::kIdTermsPicture, ControlKind::OwnerDrawButton, "", 239, 140, 130, 24,
+     platform::kDisabled},
     {CElementLoadDlg::kIdFi, ControlKind::OwnerDrawButton, "Fi", 109, 178, 23, 31, platform::kDisabled},
     {platform::kIdStatic, ControlKind::Text, "=", 136, 190, 8, 8},
     {CSourceLoadDlg::kIdNip, ControlKind::OwnerDrawButton, "Nip", 147, 184, 23, 20, platform::kDisabled},
@@ -52,8 +54,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {CElementLoadDlg::kIdGaussList, ControlKind::ComboBox, "", 265, 125, 99, 62},
 };
 
-constexpr platform::DialogTemplate kTemplate{CSourceLoadDlg::kTemplateId, "Cálculo del vector de acciones", 370,
-                                             223, kControls};
+constexpr platform::DialogTemplate kTemplate{CSourceLoadDlg::kTemplateId, "Cálculo del vector de acciones",
+                                             370, 223, kControls};
 
 using teaching::kBmpSourceFormula;
 using teaching::kBmpSourceFormulaQuad;
@@ -69,13 +71,13 @@ constexpr SourceLoadRow kRows[] = {
 constexpr int kBmpF = 523, kBmpN = 527, kBmpRo = 531, kBmpJ = 519, kBmpW = 521;
 
 constexpr LoadFactorButton kQuadButtons[] = {
-    {CElementLoadDlg::kIdFi, kBmpF, true},  {CSourceLoadDlg::kIdNip, kBmpN}, {CSourceLoadDlg::kIdRo, kBmpRo},
-    {CSourceLoadDlg::kIdJ, kBmpJ},          {CSourceLoadDlg::kIdW, kBmpW},   {CSourceLoadDlg::kIdW2, kBmpW},
+    {CElementLoadDlg::kIdFi, kBmpF, true}, {CSourceLoadDlg::kIdNip, kBmpN}, {CSourceLoadDlg::kIdRo, kBmpRo},
+    {CSourceLoadDlg::kIdJ, kBmpJ},         {CSourceLoadDlg::kIdW, kBmpW},   {CSourceLoadDlg::kIdW2, kBmpW},
 };
 // The triangles' second "W" is blank and inert: no picture.
 constexpr LoadFactorButton kTriangleButtons[] = {
-    {CElementLoadDlg::kIdFi, kBmpF, true},  {CSourceLoadDlg::kIdNip, kBmpN}, {CSourceLoadDlg::kIdRo, kBmpRo},
-    {CSourceLoadDlg::kIdJ, kBmpJ},          {CSourceLoadDlg::kIdW, kBmpW},   {CSourceLoadDlg::kIdW2, -1},
+    {CElementLoadDlg::kIdFi, kBmpF, true}, {CSourceLoadDlg::kIdNip, kBmpN}, {CSourceLoadDlg::kIdRo, kBmpRo},
+    {CSourceLoadDlg::kIdJ, kBmpJ},         {CSourceLoadDlg::kIdW, kBmpW},   {CSourceLoadDlg::kIdW2, -1},
 };
 
 // The one-entry vector of a value, as the matrix display shows it.
@@ -90,10 +92,10 @@ CVector One(double value) {
 CSourceLoadDlg::CSourceLoadDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
     : CSourceLoadDlg(kRows[0], document, problem, element, parent) {}
 
-CSourceLoadDlg::CSourceLoadDlg(const SourceLoadRow& row, CTamberlexDoc* document, FEM_Base* problem, int element,
-                               QWidget* parent)
-    : CElementLoadDlg(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion}, row.className,
-                      row.nType, document, problem, element, parent),
+CSourceLoadDlg::CSourceLoadDlg(const SourceLoadRow& row, CTamberlexDoc* document, FEM_Base* problem,
+                               int element, QWidget* parent)
+    : CElementLoadDlg(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion},
+                      row.className, row.nType, document, problem, element, parent),
       m_source(row) {
     if (problem && Element())
         vElemLoad = problem->SourceVectorByGaussPoint(element, 0);
@@ -110,8 +112,9 @@ PaneLink CSourceLoadDlg::Link() const {
 
 bool CSourceLoadDlg::OnInitDialog() {
     CElementLoadDlg::OnInitDialog();
-    for (auto [picture, id, bitmap] : {std::tuple{&picFormula, int(kIdFormulaPicture), m_source.formulaPicture},
-                                       std::tuple{&picTerms, int(kIdTermsPicture), m_source.termsPicture}}) {
+    for (auto [picture, id, bitmap] :
+         {std::tuple{&picFormula, int(kIdFormulaPicture), m_source.formulaPicture},
+          std::tuple{&picTerms, int(kIdTermsPicture), m_source.termsPicture}}) {
         picture->nBitmapId = bitmap;
         picture->nDisabledBitmapId = bitmap;
         // The 207-pixel pictures fitted to their 130-unit controls, so no term is cut at the edges.
@@ -135,7 +138,8 @@ bool CSourceLoadDlg::OnInitDialog() {
         };
         for (const auto& node : Row()->localNodes)
             for (double z : {0.0, kHeightScale}) hold(CPoint4(node[0], node[1], z));
-        for (const CPoint4& end : {CPoint4(1.05, 0, 0), CPoint4(0, 1.15, 0), CPoint4(0, 0, 1.5 * kHeightScale)})
+        for (const CPoint4& end :
+             {CPoint4(1.05, 0, 0), CPoint4(0, 1.15, 0), CPoint4(0, 0, 1.5 * kHeightScale)})
             hold(end);
         vpShape.SetWorldBox(low, high);
     } else {
@@ -153,7 +157,9 @@ int CSourceLoadDlg::PointCount() const {
     return std::min<int>(Element()->nGauss, static_cast<int>(Row()->gaussGrid.size()));
 }
 
-std::string CSourceLoadDlg::PointText(int p) const { return Row() ? GaussListText(*Row(), p) : std::string(); }
+std::string CSourceLoadDlg::PointText(int p) const {
+    return Row() ? GaussListText(*Row(), p) : std::string();
+}
 
 std::pair<int, int> CSourceLoadDlg::PointGrid(int p) const {
     if (!Row() || p < 1 || p > static_cast<int>(Row()->gaussGrid.size()))
@@ -180,8 +186,9 @@ void CSourceLoadDlg::FactorCaptions(int id, bool enabled, std::string& lower, st
         case kIdFi:
             lower = enabled ? std::to_string(i) : "i";
             if (enabled && PointCount() > 1)
-                upper = m_source.twoWeights ? teaching::FormatInt("%d", GaussI()) + teaching::FormatInt("%d", GaussJ())
-                                            : teaching::FormatInt("(%d)", GaussPoint());
+                upper = m_source.twoWeights
+                            ? teaching::FormatInt("%d", GaussI()) + teaching::FormatInt("%d", GaussJ())
+                            : teaching::FormatInt("(%d)", GaussPoint());
             return;
         case kIdNip:
             lower = enabled ? std::to_string(i) : "i";
@@ -274,7 +281,8 @@ void CSourceLoadDlg::DrawGlobalExtras(CDrawContext& dc) {
     x /= static_cast<int>(nodes.size());
     y /= static_cast<int>(nodes.size());
     const DrawPen oldPen = dc.SelectPen({PS_SOLID, 0, RGB(255, 0, 0)});
-    const QPoint square[] = {{x - 10, y - 10}, {x + 10, y - 10}, {x + 10, y + 10}, {x - 10, y + 10}, {x - 10, y - 10}};
+    const QPoint square[] = {
+        {x - 10, y - 10}, {x + 10, y - 10}, {x + 10, y + 10}, {x - 10, y + 10}, {x - 10, y - 10}};
     dc.Polyline(square, 5);
     dc.SelectPen(oldPen);
 }
@@ -395,7 +403,8 @@ void CSourceLoadDlg::DrawShapePane(CDrawContext& dc) {
 
 // --- Variants ------------------------------------------------------------------------------------------
 
-CSourceLoadDlgTri6::CSourceLoadDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
+CSourceLoadDlgTri6::CSourceLoadDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element,
+                                       QWidget* parent)
     : CSourceLoadDlg(kRows[1], document, problem, element, parent) {}
 
 CSourceLoadDlgQu4::CSourceLoadDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
@@ -407,18 +416,23 @@ CSourceLoadDlgQu8::CSourceLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem,
 CSourceLoadDlgQu9::CSourceLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
     : CSourceLoadDlgQu8(kRows[4], document, problem, element, parent) {}
 
-std::unique_ptr<CTeachingDialog> CreateSourceLoadDialog(ElementVariant variant, const TeachingDialogArgs& args) {
+std::unique_ptr<CTeachingDialog> CreateSourceLoadDialog(ElementVariant variant,
+                                                        const TeachingDialogArgs& args) {
     switch (variant) {
         case ElementVariant::Tri3:
             return std::make_unique<CSourceLoadDlg>(args.document, args.problem, args.element, args.parent);
         case ElementVariant::Tri6:
-            return std::make_unique<CSourceLoadDlgTri6>(args.document, args.problem, args.element, args.parent);
+            return std::make_unique<CSourceLoadDlgTri6>(args.document, args.problem, args.element,
+                                                        args.parent);
         case ElementVariant::Qu4:
-            return std::make_unique<CSourceLoadDlgQu4>(args.document, args.problem, args.element, args.parent);
+            return std::make_unique<CSourceLoadDlgQu4>(args.document, args.problem, args.element,
+                                                       args.parent);
         case ElementVariant::Qu9:
-            return std::make_unique<CSourceLoadDlgQu9>(args.document, args.problem, args.element, args.parent);
+            return std::make_unique<CSourceLoadDlgQu9>(args.document, args.problem, args.element,
+                                                       args.parent);
         case ElementVariant::Qu8:
         default:
-            return std::make_unique<CSourceLoadDlgQu8>(args.document, args.problem, args.element, args.parent);
+            return std::make_unique<CSourceLoadDlgQu8>(args.document, args.problem, args.element,
+                                                       args.parent);
     }
 }

@@ -105,4 +105,5 @@ public:
 };
 
 // The creator that the element dialogs register for the heat-generation family.
-std::unique_ptr<CTeachingDialog> CreateSourceLoadDialog(ElementVariant variant, const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateSourceLoadDialog(ElementVariant variant,
+                                                        const TeachingDialogArgs& args);

@@ -47,7 +47,8 @@ void DrawFitted(QPainter& p, const QSize& size, Make make) {
 
 // B_i^T D B_j |J| and the weights that follow it.
 Formula Integrand(double s) {
-    return Formula(s).Var("B").SubSup("i", "T").Var("D").Var("B").Sub("j").Group(Formula(s).Var("J"), '|', '|');
+    return Formula(s).Var("B").SubSup("i", "T").Var("D").Var("B").Sub("j").Group(Formula(s).Var("J"), '|',
+                                                                                 '|');
 }
 
 // K_ij (or H_ij) with a Gauss point's indices above.
@@ -78,24 +79,32 @@ std::vector<Formula> One(const Formula& f) { return {f}; }
 
 void PaintTriangleFormula(QPainter& p, const QSize& size) {
     DrawFitted(p, size, [](double s) {
-        return One(Formula(s).Var("K").Sub("ij").Text(" = ").Sum("p", "").Append(Integrand(s)).Var("W").Sub("p").Text(" ="));
+        return One(Formula(s)
+                       .Var("K")
+                       .Sub("ij")
+                       .Text(" = ")
+                       .Sum("p", "")
+                       .Append(Integrand(s))
+                       .Var("W")
+                       .Sub("p")
+                       .Text(" ="));
     });
 }
 
 void PaintQuadFormula(QPainter& p, const QSize& size) {
     DrawFitted(p, size, [](double s) {
         return One(Formula(s)
-            .Var("K")
-            .Sub("ij")
-            .Text(" = ")
-            .Sum("p", "")
-            .Sum("q", "")
-            .Append(Integrand(s))
-            .Var("W")
-            .Sub("p")
-            .Var("W")
-            .Sub("q")
-            .Text(" ="));
+                       .Var("K")
+                       .Sub("ij")
+                       .Text(" = ")
+                       .Sum("p", "")
+                       .Sum("q", "")
+                       .Append(Integrand(s))
+                       .Var("W")
+                       .Sub("p")
+                       .Var("W")
+                       .Sub("q")
+                       .Text(" ="));
     });
 }
 

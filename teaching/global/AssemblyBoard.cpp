@@ -15,9 +15,10 @@
 
 namespace {
 
-constexpr unsigned kAllTakenQuestion = 23;  // "Proceso de ensamblaje\nfinalitzado correctamente\nQuiere salir?"
-constexpr unsigned kUnfinished = 27;        // "Proceso de ensamblaje inacabado.\nPulse Cancelar si quiere salir"
-constexpr unsigned kCancelQuestion = 57;    // "Está seguro de que quiere abandonar\nel ensamblaje ..."
+constexpr unsigned kAllTakenQuestion =
+    23;                               // "Proceso de ensamblaje\nfinalitzado correctamente\nQuiere salir?"
+constexpr unsigned kUnfinished = 27;  // "Proceso de ensamblaje inacabado.\nPulse Cancelar si quiere salir"
+constexpr unsigned kCancelQuestion = 57;  // "Está seguro de que quiere abandonar\nel ensamblaje ..."
 
 constexpr COLORREF kGrey = RGB(127, 127, 127);
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
@@ -44,13 +45,16 @@ constexpr PadButton kPad[9] = {
 // the dialog's right edge.
 constexpr int kColumnGap = 4;
 
-QRect FromPixels(const PixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect FromPixels(const PixelRect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 PixelRect ToPixelRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
 }  // namespace
 
 CAssemblyBoardDlg::CAssemblyBoardDlg(const AssemblyBoardShape& shape, const AssemblyPictures& pictures,
-                                     ElementVariant variant, FEM_Base* problem, int element, std::string className)
+                                     ElementVariant variant, FEM_Base* problem, int element,
+                                     std::string className)
     : TeachingDialog(*shape.dialogTemplate, {platform::IDOK, 0, 0}),
       pProblem(problem),
       nElement(element),
@@ -151,7 +155,9 @@ int CAssemblyBoardDlg::CellX(int j) const {
     return L + static_cast<int>(static_cast<long long>(j - 1) * S / N);
 }
 
-int CAssemblyBoardDlg::CellY(int i) const { return T + static_cast<int>(static_cast<long long>(i - 1) * S / N); }
+int CAssemblyBoardDlg::CellY(int i) const {
+    return T + static_cast<int>(static_cast<long long>(i - 1) * S / N);
+}
 
 QRect CAssemblyBoardDlg::CellRect(int row, int column) const {
     return FromPixels(PixelRect{CellX(column), CellY(row), CellX(column + 1), CellY(row + 1)});
@@ -180,7 +186,8 @@ QRect CAssemblyBoardDlg::BlockRect() const {
     const int bottom = T + static_cast<int>(S * (bb + n) / N) + 1;
     if (m_shape.column)
         return FromPixels(PixelRect{L - 1, top, L + W + 1, bottom});
-    return FromPixels(PixelRect{T + static_cast<int>(S * aa / N) - 1, top, T + static_cast<int>(S * (aa + n) / N) + 1, bottom});
+    return FromPixels(PixelRect{T + static_cast<int>(S * aa / N) - 1, top,
+                                T + static_cast<int>(S * (aa + n) / N) + 1, bottom});
 }
 
 void CAssemblyBoardDlg::ComputeMagnifier() {
@@ -272,7 +279,8 @@ bool CAssemblyBoardDlg::IsComplete() const {
 void CAssemblyBoardDlg::OnOkButton() {
     if (!ExampleMode()) {
         if (!IsComplete()) {
-            platform::ShowMessageBox(platform::LoadString(kUnfinished), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            platform::ShowMessageBox(platform::LoadString(kUnfinished),
+                                     platform::MB_OK | platform::MB_ICONEXCLAMATION);
             return;
         }
         Commit();
@@ -461,8 +469,9 @@ void CAssemblyBoardDlg::DrawBoard(CDrawContext& dc) {
             size_t end = x;
             while (end < pixelState.size() && pixelState[end] == pixelState[x]) ++end;
             if (pixelState[x] > 0)
-                dc.FillSolidRect({L + static_cast<int>(x), top, L + static_cast<int>(end), std::max(bottom, top + 1)},
-                                 StateColour(pixelState[x]));
+                dc.FillSolidRect(
+                    {L + static_cast<int>(x), top, L + static_cast<int>(end), std::max(bottom, top + 1)},
+                    StateColour(pixelState[x]));
             x = end;
         }
     };
@@ -602,6 +611,6 @@ void CAssemblyBoardDlg::DrawPicture(CDrawContext& dc) {
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= nCols; ++j)
             if (Taken(i, j))
-                dc.BitBlt(frame.left() + (j - 1) * cw, frame.top() + (i - 1) * ch, cw, ch, taken, (j - 1) * cw,
-                          (i - 1) * ch, SRCCOPY);
+                dc.BitBlt(frame.left() + (j - 1) * cw, frame.top() + (i - 1) * ch, cw, ch, taken,
+                          (j - 1) * cw, (i - 1) * ch, SRCCOPY);
 }

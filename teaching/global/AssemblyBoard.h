@@ -96,8 +96,8 @@ public:
     virtual double Entry(int q, int p) const = 0;
 
 protected:
-    CAssemblyBoardDlg(const AssemblyBoardShape& shape, const AssemblyPictures& pictures, ElementVariant variant,
-                      FEM_Base* problem, int element, std::string className);
+    CAssemblyBoardDlg(const AssemblyBoardShape& shape, const AssemblyPictures& pictures,
+                      ElementVariant variant, FEM_Base* problem, int element, std::string className);
 
     // The states the board shows and changes (the document's table), 1-based; the column is 1 for
     // the vector.
@@ -170,7 +170,7 @@ private:
     int bDragging = 0;
     int bMagnified = 0;
     int bFinished = 0;
-    QRect m_rcBoard;  // left L, top T; side S down (and across for the matrix)
+    QRect m_rcBoard;                 // left L, top T; side S down (and across for the matrix)
     int L = 0, T = 0, S = 1, W = 1;  // W: width of the board (S for the matrix, the column's width)
     QRect m_rcMagnifier;
     int a = 1, b = 1;  // block column and row

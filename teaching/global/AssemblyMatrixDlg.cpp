@@ -34,7 +34,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {kIdStatic, ControlKind::Text, "Matriz de rigidez global", 13, 207, 193, 8, kCenter},
     {kIdStatic, ControlKind::Text, "Matriz de rigidez local", 242, 106, 80, 9, kCenter},
 };
-constexpr platform::DialogTemplate kTemplate{CAssemblyMatrixDlg::kTemplateId, "Ensamblaje", 339, 218, kControls};
+constexpr platform::DialogTemplate kTemplate{CAssemblyMatrixDlg::kTemplateId, "Ensamblaje", 339, 218,
+                                             kControls};
 
 constexpr AssemblyBoardShape kShape{&kTemplate, 22, false, 100, 100, teaching::kCursorDragTile};
 
@@ -54,8 +55,8 @@ CMatrixHandle AssembledElementMatrix(FEM_Base* problem, int element) {
 
 }  // namespace
 
-CAssemblyMatrixDlg::CAssemblyMatrixDlg(ElementVariant variant, FEM_Base* problem, CStateTable* states, int element,
-                                       CBandMatrix*)
+CAssemblyMatrixDlg::CAssemblyMatrixDlg(ElementVariant variant, FEM_Base* problem, CStateTable* states,
+                                       int element, CBandMatrix*)
     : CAssemblyBoardDlg(kShape, kPictures[static_cast<int>(variant)], variant, problem, element,
                         TeachingClassName(TeachingFamily::AssemblyMatrix, variant)),
       pStates(states),
@@ -99,7 +100,8 @@ void CAssemblyMatrixDlg::RestoreStates() {
         *pStates = m_saved;
 }
 
-std::unique_ptr<CTeachingDialog> CAssemblyMatrixDlg::Creator(ElementVariant variant, const TeachingDialogArgs& args) {
+std::unique_ptr<CTeachingDialog> CAssemblyMatrixDlg::Creator(ElementVariant variant,
+                                                             const TeachingDialogArgs& args) {
     return std::unique_ptr<CTeachingDialog>(
         new CAssemblyMatrixDlg(variant, args.problem, args.matrixStates, args.element, args.systemMatrix));
 }

@@ -26,10 +26,13 @@ constexpr platform::ControlTemplate kControls[] = {
     {Board::kIdPicture, ControlKind::BlackFrame, "", 194, 116, 86, 92, kHidden},
     // The captions take the room beside them: under the column up to the local picture, and above
     // the picture from the buttons down, so that neither is cut nor runs onto the picture.
-    {kIdStatic, ControlKind::Text, "Vector de temperaturas equivalentes global", 6, 206, 176, 8, platform::kRight},
-    {kIdStatic, ControlKind::Text, "Vector de temperaturas nodales equivalentes local", 195, 89, 84, 26, kCenter},
+    {kIdStatic, ControlKind::Text, "Vector de temperaturas equivalentes global", 6, 206, 176, 8,
+     platform::kRight},
+    {kIdStatic, ControlKind::Text, "Vector de temperaturas nodales equivalentes local", 195, 89, 84, 26,
+     kCenter},
 };
-constexpr platform::DialogTemplate kTemplate{CAssemblyVectorDlg::kTemplateId, "Ensamblaje", 287, 218, kControls};
+constexpr platform::DialogTemplate kTemplate{CAssemblyVectorDlg::kTemplateId, "Ensamblaje", 287, 218,
+                                             kControls};
 
 constexpr AssemblyBoardShape kShape{&kTemplate, 29, true, 50, 100, teaching::kCursorDragTileCopy};
 
@@ -62,7 +65,9 @@ CAssemblyVectorDlg::CAssemblyVectorDlg(ElementVariant variant, FEM_Base* problem
 
 CAssemblyVectorDlg::~CAssemblyVectorDlg() = default;
 
-double CAssemblyVectorDlg::Entry(int q, int) const { return q >= 1 && q <= vElement.Count() ? vElement(q) : 0.0; }
+double CAssemblyVectorDlg::Entry(int q, int) const {
+    return q >= 1 && q <= vElement.Count() ? vElement(q) : 0.0;
+}
 
 int CAssemblyVectorDlg::State(int row, int) const { return pStates ? (*pStates)(row) : 0; }
 
@@ -84,6 +89,8 @@ void CAssemblyVectorDlg::RestoreStates() {
         *pStates = m_saved;
 }
 
-std::unique_ptr<CTeachingDialog> CAssemblyVectorDlg::Creator(ElementVariant variant, const TeachingDialogArgs& args) {
-    return std::unique_ptr<CTeachingDialog>(new CAssemblyVectorDlg(variant, args.problem, args.vectorStates, args.element));
+std::unique_ptr<CTeachingDialog> CAssemblyVectorDlg::Creator(ElementVariant variant,
+                                                             const TeachingDialogArgs& args) {
+    return std::unique_ptr<CTeachingDialog>(
+        new CAssemblyVectorDlg(variant, args.problem, args.vectorStates, args.element));
 }

@@ -100,8 +100,7 @@ void CElemNodeInfoDlg::ShowNode(const ElementPane& pane, const QPoint& point) {
     nSelectedNode = k;
     if (k == 0) {
         platform::MessageBeep(0);
-        for (int id : {kIdGlobalNumber, kIdLocalNumber, kIdDof})
-            SetDlgItemText(id, "");
+        for (int id : {kIdGlobalNumber, kIdLocalNumber, kIdDof}) SetDlgItemText(id, "");
         return;
     }
     const int node = m_sketch.nodeNumbers[static_cast<size_t>(k - 1)];

@@ -33,8 +33,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {Dlg::kIdBi, ControlKind::OwnerDrawButton, "Bi2", 155, 180, 33, 40, kDisabled},
     {Dlg::kIdA, ControlKind::OwnerDrawButton, "A", 200, 185, 25, 26, kDisabled},
 };
-constexpr platform::DialogTemplate kTemplate{CFluxVectorDlg::kTemplateId, "Cálculo del vector de flujos", 272, 247,
-                                             kControls};
+constexpr platform::DialogTemplate kTemplate{CFluxVectorDlg::kTemplateId, "Cálculo del vector de flujos", 272,
+                                             247, kControls};
 
 constexpr NodalTermFamily kFlux{
     .dialogTemplate = &kTemplate,
@@ -56,6 +56,8 @@ constexpr NodalTermFamily kFlux{
 CFluxVectorDlg::CFluxVectorDlg(ElementVariant variant, CTamberlexDoc*, FEM_Base* problem, int element)
     : CNodalTermDlg(kFlux, variant, problem, element) {}
 
-std::unique_ptr<CTeachingDialog> CFluxVectorDlg::Creator(ElementVariant variant, const TeachingDialogArgs& args) {
-    return std::unique_ptr<CTeachingDialog>(new CFluxVectorDlg(variant, args.document, args.problem, args.element));
+std::unique_ptr<CTeachingDialog> CFluxVectorDlg::Creator(ElementVariant variant,
+                                                         const TeachingDialogArgs& args) {
+    return std::unique_ptr<CTeachingDialog>(
+        new CFluxVectorDlg(variant, args.document, args.problem, args.element));
 }

@@ -4,12 +4,12 @@
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/global/AssemblyMatrixDlg.h"
 #include "teaching/global/AssemblyVectorDlg.h"
-#include "teaching/global/FluxVectorDlg.h"
-#include "teaching/global/StrainVectorDlg.h"
 #include "teaching/global/BoundaryCondDlg.h"
+#include "teaching/global/FluxVectorDlg.h"
 #include "teaching/global/GlobalSystemDlg.h"
 #include "teaching/global/ReactionsDlg.h"
 #include "teaching/global/ReactionsPicture.h"
+#include "teaching/global/StrainVectorDlg.h"
 
 namespace teaching {
 

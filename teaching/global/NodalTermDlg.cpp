@@ -33,7 +33,8 @@ std::string NodeListText(int k) {
 
 }  // namespace
 
-CNodalTermDlg::CNodalTermDlg(const NodalTermFamily& family, ElementVariant variant, FEM_Base* problem, int element)
+CNodalTermDlg::CNodalTermDlg(const NodalTermFamily& family, ElementVariant variant, FEM_Base* problem,
+                             int element)
     : TeachingDialog(*family.dialogTemplate, {platform::IDOK, family.helpContext, family.cancelQuestion}),
       m_family(family),
       m_className(TeachingClassName(family.family, variant)),
@@ -184,8 +185,9 @@ void CNodalTermDlg::Refresh() {
     if (!selected)
         btnSum.SetLowerCaption("");
     else if (nElemGauss > 1)
-        btnSum.SetLowerCaption(Quadrilateral() ? teaching::FormatInt("%d", nGaussI) + teaching::FormatInt("%d", nGaussJ)
-                                               : teaching::FormatInt("%d", GaussPoint()));
+        btnSum.SetLowerCaption(Quadrilateral()
+                                   ? teaching::FormatInt("%d", nGaussI) + teaching::FormatInt("%d", nGaussJ)
+                                   : teaching::FormatInt("%d", GaussPoint()));
     for (CImageButton* button : {&btnSum, &btnBi, &btnA}) button->update();
     if (selected) {
         mDone(nSelNode, GaussPoint()) = 1;
@@ -273,8 +275,9 @@ namespace {
 // A picture centred in a pane, ANDed with what is there (black on white pictures).
 void DrawCentred(CDrawContext& dc, const QRect& pane, int pictureId) {
     const QImage picture = platform::LoadBitmap(pictureId);
-    dc.BitBlt(pane.left() + (pane.width() - picture.width()) / 2, pane.top() + (pane.height() - picture.height()) / 2,
-              picture.width(), picture.height(), picture, 0, 0, SRCAND);
+    dc.BitBlt(pane.left() + (pane.width() - picture.width()) / 2,
+              pane.top() + (pane.height() - picture.height()) / 2, picture.width(), picture.height(), picture,
+              0, 0, SRCAND);
 }
 }  // namespace
 
@@ -288,7 +291,8 @@ std::array<std::string, 3> CNodalTermDlg::TermIndexTexts() const {
     const std::string node = teaching::FormatInt("%d", nSelNode);
     std::string gauss = teaching::FormatInt("%d", GaussPoint());
     if (Quadrilateral())
-        gauss = nGaussJ >= 1 ? teaching::FormatInt("%d", nGaussI) + "," + teaching::FormatInt("%d", nGaussJ) : "";
+        gauss =
+            nGaussJ >= 1 ? teaching::FormatInt("%d", nGaussI) + "," + teaching::FormatInt("%d", nGaussJ) : "";
     return {node, node, gauss};
 }
 
@@ -300,7 +304,7 @@ void CNodalTermDlg::DrawTermPane(CDrawContext& dc) {
     dc.FillSolidRect({L, T, L + W, T + H}, FromQColor(palette().color(QPalette::Button)));
     if (nSelNode < 1 || nGaussI < 1)
         return;
-    const int picture = nSelNode == 1 ? m_family.termPictures[0]
+    const int picture = nSelNode == 1            ? m_family.termPictures[0]
                         : nSelNode == nElemNodes ? m_family.termPictures[2]
                                                  : m_family.termPictures[1];
     DrawCentred(dc, pane, picture);
@@ -313,7 +317,8 @@ void CNodalTermDlg::DrawTermPane(CDrawContext& dc) {
     const std::array<std::string, 3> texts = TermIndexTexts();
     const QFont oldFont = dc.SelectFont(teaching::PaneNumberFont());
     const int oldMode = dc.SetBkMode(TRANSPARENT);
-    for (int k = 0; k < 3; ++k) dc.DrawText(texts[static_cast<size_t>(k)], boxes[k], DT_CENTER | DT_VCENTER | DT_NOCLIP);
+    for (int k = 0; k < 3; ++k)
+        dc.DrawText(texts[static_cast<size_t>(k)], boxes[k], DT_CENTER | DT_VCENTER | DT_NOCLIP);
     dc.SetBkMode(oldMode);
     dc.SelectFont(oldFont);
 }

@@ -33,14 +33,14 @@ class FEM_Element;
 struct NodalTermFamily {
     const platform::DialogTemplate* dialogTemplate;
     TeachingFamily family;
-    bool constitutive;          // the term holds D (fluxes): "D" button and its explanation
-    unsigned caption;           // "... - Elemento %1"
-    unsigned sumTitle;          // title of the sum's matrix display
-    unsigned cancelQuestion;    // example mode
-    unsigned helpContext;       // Enter on "Ayuda"
-    int sumButton;              // "S" 322 or "E" 497
-    int sumBitmap;              // 533 (q) or 536 (ε)
-    int sumFormula;             // 265 or 267: the vector between brackets
+    bool constitutive;                   // the term holds D (fluxes): "D" button and its explanation
+    unsigned caption;                    // "... - Elemento %1"
+    unsigned sumTitle;                   // title of the sum's matrix display
+    unsigned cancelQuestion;             // example mode
+    unsigned helpContext;                // Enter on "Ayuda"
+    int sumButton;                       // "S" 322 or "E" 497
+    int sumBitmap;                       // 533 (q) or 536 (ε)
+    int sumFormula;                      // 265 or 267: the vector between brackets
     std::array<int, 3> termPictures;     // first, middle, last node
     std::array<int, 2> formulaPictures;  // triangles, quadrilaterals
 };

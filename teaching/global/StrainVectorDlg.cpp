@@ -34,8 +34,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {Dlg::kIdBi, ControlKind::OwnerDrawButton, "Bi2", 125, 180, 32, 40, kDisabled},
     {Dlg::kIdA, ControlKind::OwnerDrawButton, "A", 170, 185, 25, 26, kDisabled},
 };
-constexpr platform::DialogTemplate kTemplate{CStrainVectorDlg::kTemplateId, "Cálculo del vector de deformaciones", 282,
-                                             247, kControls};
+constexpr platform::DialogTemplate kTemplate{CStrainVectorDlg::kTemplateId,
+                                             "Cálculo del vector de deformaciones", 282, 247, kControls};
 
 constexpr NodalTermFamily kGradient{
     .dialogTemplate = &kTemplate,
@@ -57,6 +57,8 @@ constexpr NodalTermFamily kGradient{
 CStrainVectorDlg::CStrainVectorDlg(ElementVariant variant, CTamberlexDoc*, FEM_Base* problem, int element)
     : CNodalTermDlg(kGradient, variant, problem, element) {}
 
-std::unique_ptr<CTeachingDialog> CStrainVectorDlg::Creator(ElementVariant variant, const TeachingDialogArgs& args) {
-    return std::unique_ptr<CTeachingDialog>(new CStrainVectorDlg(variant, args.document, args.problem, args.element));
+std::unique_ptr<CTeachingDialog> CStrainVectorDlg::Creator(ElementVariant variant,
+                                                           const TeachingDialogArgs& args) {
+    return std::unique_ptr<CTeachingDialog>(
+        new CStrainVectorDlg(variant, args.document, args.problem, args.element));
 }

@@ -26,7 +26,8 @@ void DrawFitted(QPainter& p, const QSize& size, Make make) {
     Prepare(p);
     double letters = kLetters;
     Formula f = make(letters);
-    const double scale = std::min({1.0, (size.width() - 4.0) / f.Width(), (size.height() - 2.0) / f.Height()});
+    const double scale =
+        std::min({1.0, (size.width() - 4.0) / f.Width(), (size.height() - 2.0) / f.Height()});
     if (scale < 1.0) {
         letters *= 0.95 * scale;
         f = make(letters);
@@ -69,7 +70,9 @@ void PaintTerm(QPainter& p, const QSize& size) {
     const double boxA = 48.0 * W / 132.0;
     const double boxC = 68.0 * W / 132.0;
     const double boxB = 96.0 * W / 132.0;
-    auto width = [](const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); };
+    auto width = [](const QFont& font, const QString& text) {
+        return QFontMetricsF(font).horizontalAdvance(text);
+    };
     auto put = [&](const QFont& font, double x, const QString& text) {
         p.setFont(font);
         p.drawText(QPointF(x, baseline), text);

@@ -26,7 +26,6 @@ std::unique_ptr<FEM_Thermal> OpenExample(const std::string& name, bool fixture) 
 
 PanesDialog::PanesDialog() : PaintedDialog(kPanesTemplate) {}
 
-
 std::vector<DrawRecord> PaintedRecords(PaintedDialog& dialog) {
     std::vector<DrawRecord> log;
     dialog.SetDrawRecorder(&log);

@@ -77,8 +77,7 @@ TEST_P(SessionModeTest, TheChosenModeReachesTheDialogsOpenedRightAfter) {
     ASSERT_EQ(seen.dialogs.size(), 2u);
     EXPECT_EQ(seen.dialogs[0].first.rfind("CElemStiffnessDlg", 0), 0u) << seen.dialogs[0].first;
     EXPECT_EQ(seen.dialogs[1].first, "CBoundaryCondDlg");
-    for (const auto& [cls, mode] : seen.dialogs)
-        EXPECT_EQ(mode, c.chosen) << cls;
+    for (const auto& [cls, mode] : seen.dialogs) EXPECT_EQ(mode, c.chosen) << cls;
     EXPECT_EQ(TeachingExampleMode(), c.chosen == 0);
 
     answerer.reset();

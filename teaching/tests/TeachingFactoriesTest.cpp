@@ -49,7 +49,8 @@ constexpr FactoryRow kRows[] = {
     {TeachingFamily::AssemblyVector, "CAssemblyVectorDlg", "CAssemblyVectorDlgQu4", "placa", false, 1,
      Is<CAssemblyBoardDlg>},
     {TeachingFamily::PointFlux, "CPointFluxDlg", "CPointFluxDlgQu8", "placa", false, 1, Is<CPointFluxDlg>},
-    {TeachingFamily::SourceLoad, "CSourceLoadDlg", "CSourceLoadDlgQu8", "tri3_cargas", true, 1, Is<CSourceLoadDlg>},
+    {TeachingFamily::SourceLoad, "CSourceLoadDlg", "CSourceLoadDlgQu8", "tri3_cargas", true, 1,
+     Is<CSourceLoadDlg>},
     {TeachingFamily::SideLoad, "CSideLoadDlg", "CSideLoadDlgQu8", "tri3_cargas", true, 1, Is<CSideLoadDlg>},
     {TeachingFamily::FluxVector, "CFluxVectorDlg", "CFluxVectorDlgQu4", nullptr, false, 0, nullptr},
     {TeachingFamily::StrainVector, "CStrainVectorDlg", "CStrainVectorDlgQu4", nullptr, false, 0, nullptr},
@@ -70,7 +71,8 @@ protected:
 TEST_P(TeachingFactories, EachCodeGivesItsClassOfTheFamilyAndAnUnknownOneTheFallback) {
     const FactoryRow& row = GetParam();
     for (const auto& [code, suffix] : kCodes)
-        EXPECT_EQ(TeachingClassName(row.family, VariantForType(row.family, code)), std::string(row.base) + suffix)
+        EXPECT_EQ(TeachingClassName(row.family, VariantForType(row.family, code)),
+                  std::string(row.base) + suffix)
             << code;
     for (int code : kUnknownCodes)
         EXPECT_EQ(TeachingClassName(row.family, VariantForType(row.family, code)), row.fallback) << code;

@@ -325,7 +325,12 @@ void PrintTo(const CancelCase& row, std::ostream* out) { *out << row.label; }
 
 const CancelCase kCancels[] = {
     {"ExampleStiffness", 0, 32770, false, "CElemStiffnessDlg", {"CElemStiffnessDlg"}},
-    {"ExampleMatrixAssembly", 0, 32770, false, "CAssemblyMatrixDlg", {"CElemStiffnessDlg", "CAssemblyMatrixDlg"}},
+    {"ExampleMatrixAssembly",
+     0,
+     32770,
+     false,
+     "CAssemblyMatrixDlg",
+     {"CElemStiffnessDlg", "CAssemblyMatrixDlg"}},
     {"Stiffness", 1, 32770, false, "CElemStiffnessDlg", {"CElemStiffnessDlg"}},
     {"MatrixAssembly", 1, 32770, false, "CAssemblyMatrixDlg", {"CElemStiffnessDlg", "CAssemblyMatrixDlg"}},
     {"LoadKindChooser", 1, 32771, false, "CLoadTypeDlg", {"CLoadTypeDlg"}},
@@ -613,7 +618,7 @@ namespace {
 
 // QUORL_SHOTS names another folder (a trailing '/'), so that two checkouts never write into one.
 const QString kShots = qEnvironmentVariableIsSet("QUORL_SHOTS") ? qEnvironmentVariable("QUORL_SHOTS")
-                                                                 : QStringLiteral("/tmp/shots/30/");
+                                                                : QStringLiteral("/tmp/shots/30/");
 
 struct GalleryDoc {
     const char* name;
@@ -654,7 +659,8 @@ protected:
     }
 
     // What the student reads, on the window as it was just rendered (see LayoutChecks.h).
-    void CheckLayout(QWidget& window, const std::string& name, const std::vector<teachingtest::PaintedArea>& painted = {}) {
+    void CheckLayout(QWidget& window, const std::string& name,
+                     const std::vector<teachingtest::PaintedArea>& painted = {}) {
         auto add = [](Strings& to, const Strings& found) { to.insert(to.end(), found.begin(), found.end()); };
         add(cutTexts, teachingtest::TextsThatDoNotFit(window, name));
         add(overlaps, teachingtest::OverlapsAndOverruns(window, name, painted));
@@ -767,7 +773,8 @@ protected:
             window.activateWindow();
             guitest::Settle();
         }
-        const bool stiffness = name.rfind("CElemStiffnessDlg", 0) == 0 || name.rfind("CConvStiffnessDlg", 0) == 0;
+        const bool stiffness =
+            name.rfind("CElemStiffnessDlg", 0) == 0 || name.rfind("CConvStiffnessDlg", 0) == 0;
         const bool clicked = guitest::ClickControl(window, stiffness ? teaching::kIdOkStep : platform::IDOK);
         guitest::Settle();
         if (clicked && window.isVisible())
@@ -951,18 +958,22 @@ TEST_F(TeachingGalleryTest, AssemblyBoardsFitEveryProblemSize) {
                 TeachingDialogArgs args = handed.args;
                 args.matrixStates = &matrixStates;
                 args.vectorStates = &vectorStates;
-                const std::unique_ptr<CTeachingDialog> made = CreateTeachingDialog(family, handed.variant, args);
+                const std::unique_ptr<CTeachingDialog> made =
+                    CreateTeachingDialog(family, handed.variant, args);
                 auto& board = dynamic_cast<CAssemblyBoardDlg&>(*made);
                 ASSERT_EQ(board.Equations(), equations);
                 board.show();
-                const std::string name = board.ClassName() + "_" + doc.name + "_N" + std::to_string(equations);
+                const std::string name =
+                    board.ClassName() + "_" + doc.name + "_N" + std::to_string(equations);
                 for (int i = 0; i < 3; ++i) guitest::Settle();
                 board.grab().toImage().save(kShots + QString::fromStdString(name) + ".png");
                 const bool column = family == TeachingFamily::AssemblyVector;
                 const int n = board.Tiles();
-                CheckLayout(board, name,
-                            {{"board", board.CellRect(1, 1).united(board.CellRect(equations, column ? 1 : equations))},
-                             {"local picture", board.TileRect(1, 1).united(board.TileRect(n, column ? 1 : n))}});
+                CheckLayout(
+                    board, name,
+                    {{"board",
+                      board.CellRect(1, 1).united(board.CellRect(equations, column ? 1 : equations))},
+                     {"local picture", board.TileRect(1, 1).united(board.TileRect(n, column ? 1 : n))}});
                 board.hide();
                 guitest::Settle();
             }

@@ -13,8 +13,11 @@ int batchCalls = 0;
 int RecordBatch(int count, const int* sizes, const int* colours, const double* xs, const double* ys) {
     ++batchCalls;
     for (int k = 0; k < count; ++k) {
-        Recorder().calls.push_back({"fill", std::vector<double>(xs, xs + sizes[k]),
-                                    std::vector<double>(ys, ys + sizes[k]), colours[k], {}});
+        Recorder().calls.push_back({"fill",
+                                    std::vector<double>(xs, xs + sizes[k]),
+                                    std::vector<double>(ys, ys + sizes[k]),
+                                    colours[k],
+                                    {}});
         xs += sizes[k];
         ys += sizes[k];
     }

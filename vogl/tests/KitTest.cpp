@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 #include "RecordingDevice.h"
@@ -171,7 +171,8 @@ TEST_F(KitTest, PolygonsReachTheDeviceWholeAndFilledByDefault) {
     constexpr int n = 1000;
     bgnpolygon();
     for (int i = 0; i < n; ++i) {
-        const float v[2] = {0.5f + 0.4f * float(std::cos(2 * std::numbers::pi * i / n)), 0.5f + 0.4f * float(std::sin(2 * std::numbers::pi * i / n))};
+        const float v[2] = {0.5f + 0.4f * float(std::cos(2 * std::numbers::pi * i / n)),
+                            0.5f + 0.4f * float(std::sin(2 * std::numbers::pi * i / n))};
         v2f(v);
     }
     endpolygon();

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "RecordingDevice.h"
-#include "platform/testing/WriteFaults.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/WriteFaults.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ TEST_F(PostScriptTest, OnePageWithABoundingBoxThatGhostscriptAccepts) {
     if (!HaveGhostscript()) {
         GTEST_SKIP() << "Ghostscript is not installed (scripts/install-deps installs it)";
     }
-    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + path + " > /dev/null 2>&1";
+    const std::string command =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + path + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -163,7 +164,8 @@ TEST_F(PostScriptTest, AFullDiskKeepsThePreviousFile) {
         512);
     EXPECT_EQ(result, 0) << "the device reports the file it could not write";
     EXPECT_EQ(ReadFile(path), previous);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(folder);
 }
 

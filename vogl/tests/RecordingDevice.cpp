@@ -6,7 +6,8 @@ RecordingScript script;
 
 void Log(const char* op, std::vector<double> xs = {}, std::vector<double> ys = {}, int value = -1,
          std::string text = {}) {
-    script.calls.push_back({op, std::move(xs), std::move(ys), value < 0 ? script.colour : value, std::move(text)});
+    script.calls.push_back(
+        {op, std::move(xs), std::move(ys), value < 0 ? script.colour : value, std::move(text)});
 }
 
 int Init() {
@@ -48,8 +49,14 @@ RecordingScript& Recorder() { return script; }
 void OpenRecordingDevice(std::vector<std::string>* errors, int width, int height) {
     VoglDevice d;
     d.name = "recorder";
-    d.backBuffer = [] { Log("backbuffer"); return script.backBufferResult; };
-    d.character = [](int c) { Log("char", {}, {}, -1, std::string(1, static_cast<char>(c))); return 0; };
+    d.backBuffer = [] {
+        Log("backbuffer");
+        return script.backBufferResult;
+    };
+    d.character = [](int c) {
+        Log("char", {}, {}, -1, std::string(1, static_cast<char>(c)));
+        return 0;
+    };
     d.checkKey = [] {
         if (script.keys.empty()) {
             return 0;
@@ -58,13 +65,25 @@ void OpenRecordingDevice(std::vector<std::string>* errors, int width, int height
         script.keys.pop_front();
         return key;
     };
-    d.clear = [] { Log("clear"); return 0; };
-    d.color = [](int i) { script.colour = i; return 0; };
+    d.clear = [] {
+        Log("clear");
+        return 0;
+    };
+    d.color = [](int i) {
+        script.colour = i;
+        return 0;
+    };
     d.draw = Draw;
-    d.exit = [] { ++script.exits; return 1; };
+    d.exit = [] {
+        ++script.exits;
+        return 1;
+    };
     d.fill = Fill;
     d.font = Font;
-    d.frontBuffer = [] { Log("frontbuffer"); return 0; };
+    d.frontBuffer = [] {
+        Log("frontbuffer");
+        return 0;
+    };
     d.getKey = [] { return 0; };
     d.init = Init;
     d.locator = [](int* x, int* y) {
@@ -72,12 +91,21 @@ void OpenRecordingDevice(std::vector<std::string>* errors, int width, int height
         *y = script.pointerY;
         return script.buttons;
     };
-    d.mapColor = [](int i, int r, int g, int b) { Log("mapcolor", {double(r), double(g)}, {double(b)}, i); return 0; };
+    d.mapColor = [](int i, int r, int g, int b) {
+        Log("mapcolor", {double(r), double(g)}, {double(b)}, i);
+        return 0;
+    };
     d.setLineStyle = [](int) {};
     d.setLineWidth = [](int) {};
     d.string = String;
-    d.swapBuffers = [] { Log("swap"); return 0; };
-    d.sync = [] { Log("sync"); return -1; };
+    d.swapBuffers = [] {
+        Log("swap");
+        return 0;
+    };
+    d.sync = [] {
+        Log("sync");
+        return -1;
+    };
     VoglRegisterDevice(d);
     VoglResetForTests();
     script = RecordingScript{};

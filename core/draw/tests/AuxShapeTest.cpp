@@ -19,10 +19,18 @@ namespace {
 std::unique_ptr<CAuxShape> Make(int type, double x1, double y1, double x2 = 0, double y2 = 0) {
     std::unique_ptr<CAuxShape> s;
     switch (type) {
-    case kAuxLine: s = std::make_unique<CLine>(); break;
-    case kAuxLineHorz: s = std::make_unique<CLineHorz>(); break;
-    case kAuxLineVert: s = std::make_unique<CLineVert>(); break;
-    default: s = std::make_unique<CCircle>(); break;
+        case kAuxLine:
+            s = std::make_unique<CLine>();
+            break;
+        case kAuxLineHorz:
+            s = std::make_unique<CLineHorz>();
+            break;
+        case kAuxLineVert:
+            s = std::make_unique<CLineVert>();
+            break;
+        default:
+            s = std::make_unique<CCircle>();
+            break;
     }
     s->AddPoint(QPoint(), CPoint4(x1, y1, 0));
     s->AddPoint(QPoint(), CPoint4(x2, y2, 0));
@@ -80,10 +88,20 @@ const CrossCase kCrossCases[] = {
     // Centres on one vertical: around (0,0) and (0,6) at (+-4, 3).
     {"CirclesSameColumn", {kAuxCircle, 0, 0, 5, 0}, {kAuxCircle, 0, 6, 5, 6}, 10, 3, 4, 3},
     // Tangent circles: radius 0.3 around (0,0) and 0.7 around (0.6, 0.8) touch at 0.3 (0.6, 0.8).
-    {"TangentCirclesSlanted", {kAuxCircle, 0, 0, 0.3, 0}, {kAuxCircle, 0.6, 0.8, 1.3, 0.8}, 0.18, 0.24,
-     0.18, 0.24},
-    {"TangentCirclesLevel", {kAuxCircle, 0.1, 0.1, 0.4, 0.1}, {kAuxCircle, 0.8, 0.1, 1.2, 0.1}, 0.4, 0.1,
-     0.4, 0.1},
+    {"TangentCirclesSlanted",
+     {kAuxCircle, 0, 0, 0.3, 0},
+     {kAuxCircle, 0.6, 0.8, 1.3, 0.8},
+     0.18,
+     0.24,
+     0.18,
+     0.24},
+    {"TangentCirclesLevel",
+     {kAuxCircle, 0.1, 0.1, 0.4, 0.1},
+     {kAuxCircle, 0.8, 0.1, 1.2, 0.1},
+     0.4,
+     0.1,
+     0.4,
+     0.1},
     // Same centre, and circles apart: the hint.
     {"ConcentricCircles", {kAuxCircle, 0, 0, 1, 0}, {kAuxCircle, 0, 0, 2, 0}, 5, 5, 5, 5},
     {"CirclesApart", {kAuxCircle, 0, 0, 1, 0}, {kAuxCircle, 5, 0, 6, 0}, 5, 5, 5, 5},
@@ -285,7 +303,7 @@ TEST_F(AuxShapeDrawing, QuorlVariantDrawsInLightGrey) {
     }
     const int grey = CountPixels(window.image, qRgb(192, 192, 192));
     const int white = CountPixels(window.image, qRgb(255, 255, 255));
-    EXPECT_GT(grey, 300);  // the vertical line alone spans 300 rows
+    EXPECT_GT(grey, 300);                // the vertical line alone spans 300 rows
     EXPECT_EQ(grey + white, 300 * 300);  // nothing else: the circle is not filled
     // The vertical line spans the whole height at its column.
     const int x = Px(2, 2).x();
@@ -297,9 +315,11 @@ TEST_F(AuxShapeDrawing, RubberBandErasesItsPreviousFigure) {
     const QImage blank = window.image.copy();
     for (const int type : {int(kAuxLine), int(kAuxCircle)}) {
         auto moved = Make(type, 0, 0);  // complete; replaced below by a half-entered one
-        moved = type == kAuxLine ? std::unique_ptr<CAuxShape>(new CLine) : std::unique_ptr<CAuxShape>(new CCircle);
+        moved = type == kAuxLine ? std::unique_ptr<CAuxShape>(new CLine)
+                                 : std::unique_ptr<CAuxShape>(new CCircle);
         moved->AddPoint(Px(5, 5), CPoint4(5, 5, 0));
-        auto direct = type == kAuxLine ? std::unique_ptr<CAuxShape>(new CLine) : std::unique_ptr<CAuxShape>(new CCircle);
+        auto direct = type == kAuxLine ? std::unique_ptr<CAuxShape>(new CLine)
+                                       : std::unique_ptr<CAuxShape>(new CCircle);
         direct->AddPoint(Px(5, 5), CPoint4(5, 5, 0));
         window.image = blank.copy();
         {

@@ -31,9 +31,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTextStream>
 #include <QPointer>
 #include <QScreen>
+#include <QTextStream>
 #include <QTimer>
 #include <functional>
 
@@ -102,7 +102,8 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (verb == QLatin1String("splash")) {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && QString::fromLatin1(w->metaObject()->className()).contains(QLatin1String("Splash"))) {
+                if (w->isVisible() &&
+                    QString::fromLatin1(w->metaObject()->className()).contains(QLatin1String("Splash"))) {
                     QPointer<QWidget> target(w);
                     Later([target] {
                         QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, {});
@@ -150,7 +151,8 @@ private:
             if (!dialog)
                 return false;
             const QStringList parts = arg.split(QLatin1Char(','));
-            dialog->setCurrentColor(QColor(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt()));
+            dialog->setCurrentColor(
+                QColor(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt()));
             QPointer<QColorDialog> target(dialog);
             Later([target] {
                 if (target)
@@ -174,8 +176,7 @@ private:
             if (!b)
                 return false;
             QStringList captions;
-            for (QAbstractButton* each : box->buttons())
-                captions << Plain(each->text());
+            for (QAbstractButton* each : box->buttons()) captions << Plain(each->text());
             Write(QStringLiteral("box ") + box->text() + QLatin1Char('|') + captions.join(QLatin1Char(',')));
             QPointer<QAbstractButton> button(b);
             Later([button] {
@@ -200,8 +201,7 @@ private:
             if (!main)
                 return false;
             // As the user sees them: each menu is told that it opens (the recent files fill in then).
-            for (QMenu* menu : main->findChildren<QMenu*>())
-                emit menu->aboutToShow();
+            for (QMenu* menu : main->findChildren<QMenu*>()) emit menu->aboutToShow();
             for (QAction* a : main->findChildren<QAction*>())
                 if (!a->text().isEmpty())
                     Write(QStringLiteral("action ") + Plain(a->text()));

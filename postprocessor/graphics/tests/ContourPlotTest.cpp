@@ -17,13 +17,14 @@
 //   edges are the straight lines T = const clipped to the square: T = 10 runs from (1, 0) through
 //   (1/3, 1/3) on the diagonal to (0, 0.5), T = 20 from (1, 0.5) through (2/3, 2/3) to (0, 1).
 // - f = x on one element is linear, so the bands are strips of the element: areas by integration.
+#include <unistd.h>
+
 #include <QColor>
 #include <QImage>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "PlotTestSupport.h"
 #include "core/Assembly.h"
@@ -64,7 +65,9 @@ protected:
     void Open(int width = 600, int height = 600) {
         window = OpenPlotScreen(width, height, RGB(230, 240, 250), now);
         PlotLayerHooks plot;
-        plot.legendLabel = [this](float y, float, float, const std::string& text) { labels.push_back({y, text}); };
+        plot.legendLabel = [this](float y, float, float, const std::string& text) {
+            labels.push_back({y, text});
+        };
         plot.legendClearLabels = [this] { labels.clear(); };
         plot.legendSetTitle = [this](int set, const std::string&, const std::string& component, double min,
                                      double max, int) {
@@ -86,14 +89,16 @@ protected:
         const std::size_t n = p.size() / 2;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t j = (i + 1) % n;
-            twice += static_cast<double>(p[2 * i]) * p[2 * j + 1] - static_cast<double>(p[2 * j]) * p[2 * i + 1];
+            twice +=
+                static_cast<double>(p[2 * i]) * p[2 * j + 1] - static_cast<double>(p[2 * j]) * p[2 * i + 1];
         }
         return std::fabs(twice) / 2;
     }
     // The filled area per band (colour index minus 28).
     static std::map<int, double> BandAreas() {
         std::map<int, double> areas;
-        for (const VoglObjectItem& item : Pieces(VoglObjectItem::Polygon)) areas[item.colour - 28] += Area(item.points);
+        for (const VoglObjectItem& item : Pieces(VoglObjectItem::Polygon))
+            areas[item.colour - 28] += Area(item.points);
         return areas;
     }
     // placa's mesh with a results file of its own.
@@ -295,18 +300,18 @@ const ElementCase kElementCases[] = {
     // Not a parallelogram: the top side y = 4 - x/2; strips of x: 4 - (2k + 1)/4 wide 1.
     {"QU4 skew", 4, {{0, 0}, {4, 0}, {4, 2}, {0, 4}}, 4, {3.75, 3.25, 2.75, 2.25}},
 };
-INSTANTIATE_TEST_SUITE_P(Types, ContourElementTest, ::testing::ValuesIn(kElementCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (ch == ' ')
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Types, ContourElementTest, ::testing::ValuesIn(kElementCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (ch == ' ')
+            ch = '_';
+    return name;
+});
 
 TEST_F(ContourPlotTest, EdgeCasesOfOneTriangle) {
     Open();
-    OpenMesh(Write("t.dat", "#\n#\n#\n#\n#\n e p n\n 1 3 3\n n x y\n1 0 0\n2 1 0\n3 0 1\n e n m\n1 1 2 3 1\n"));
+    OpenMesh(
+        Write("t.dat", "#\n#\n#\n#\n#\n e p n\n 1 3 3\n n x y\n1 0 0\n2 1 0\n3 0 1\n e n m\n1 1 2 3 1\n"));
     // 5 colours over 0 to 10, a triangle of 1, 3, 9: one piece per band, band 1 the pentagon at the
     // middle point (1, 0).
     isoColourCount = 5;

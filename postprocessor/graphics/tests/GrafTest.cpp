@@ -82,14 +82,14 @@ TEST_P(ColourScaleTest, LevelHasItsColour) {
 }
 
 constexpr ScaleCase kScaleCases[] = {
-    {false, 228, 1, 0, 0, 133},     {false, 228, 23, 0, 0, 255},    {false, 228, 114, 0, 255, 0},
-    {false, 228, 206, 250, 0, 0},   {false, 228, 228, 127, 0, 0},   {false, 10, 1, 0, 0, 255},
-    {false, 10, 2, 0, 102, 255},    {false, 10, 3, 0, 204, 255},    {false, 10, 4, 0, 255, 170},
-    {false, 10, 5, 0, 255, 0},      {false, 10, 6, 170, 255, 0},    {false, 10, 7, 255, 204, 0},
-    {false, 10, 8, 255, 102, 0},    {false, 10, 9, 255, 0, 0},      {false, 10, 10, 127, 0, 0},
-    {true, 10, 1, 71, 71, 71},      {true, 10, 2, 114, 114, 114},   {true, 10, 3, 144, 144, 144},
-    {true, 10, 4, 169, 169, 169},   {true, 10, 5, 188, 188, 188},   {true, 10, 6, 205, 205, 205},
-    {true, 10, 7, 220, 220, 220},   {true, 10, 8, 233, 233, 233},   {true, 10, 9, 244, 244, 244},
+    {false, 228, 1, 0, 0, 133},    {false, 228, 23, 0, 0, 255},  {false, 228, 114, 0, 255, 0},
+    {false, 228, 206, 250, 0, 0},  {false, 228, 228, 127, 0, 0}, {false, 10, 1, 0, 0, 255},
+    {false, 10, 2, 0, 102, 255},   {false, 10, 3, 0, 204, 255},  {false, 10, 4, 0, 255, 170},
+    {false, 10, 5, 0, 255, 0},     {false, 10, 6, 170, 255, 0},  {false, 10, 7, 255, 204, 0},
+    {false, 10, 8, 255, 102, 0},   {false, 10, 9, 255, 0, 0},    {false, 10, 10, 127, 0, 0},
+    {true, 10, 1, 71, 71, 71},     {true, 10, 2, 114, 114, 114}, {true, 10, 3, 144, 144, 144},
+    {true, 10, 4, 169, 169, 169},  {true, 10, 5, 188, 188, 188}, {true, 10, 6, 205, 205, 205},
+    {true, 10, 7, 220, 220, 220},  {true, 10, 8, 233, 233, 233}, {true, 10, 9, 244, 244, 244},
     {true, 10, 10, 255, 255, 255},
 };
 INSTANTIATE_TEST_SUITE_P(Scales, ColourScaleTest, ::testing::ValuesIn(kScaleCases));
@@ -135,13 +135,11 @@ TEST_F(GrafFixture, PlacaOutlineThenMesh) {
     RedrawModel();
     EXPECT_EQ(theModel->baseDrawing, 0);
     const float sides[4][2] = {{0.5f, 0.0f}, {1.0f, 0.5f}, {0.5f, 1.0f}, {0.0f, 0.5f}};
-    for (const auto& s : sides)
-        EXPECT_TRUE(InkNear(s[0], s[1])) << s[0] << ", " << s[1];
+    for (const auto& s : sides) EXPECT_TRUE(InkNear(s[0], s[1])) << s[0] << ", " << s[1];
     EXPECT_EQ(PlacaPixel(0.5f, 0.5f), QColor(230, 240, 250));
     EXPECT_EQ(ShowMesh(), MENU_BACK);
     EXPECT_TRUE(InkNear(0.5f, 0.5f));
-    for (const auto& s : sides)
-        EXPECT_TRUE(InkNear(s[0], s[1]));
+    for (const auto& s : sides) EXPECT_TRUE(InkNear(s[0], s[1]));
     EXPECT_EQ(ShowBoundary(), MENU_BACK);
     EXPECT_EQ(PlacaPixel(0.5f, 0.5f), QColor(230, 240, 250));
 }
@@ -155,8 +153,7 @@ TEST_F(GrafFixture, ResizeRedrawsAtNewSize) {
     ResetGraphics();
     RedrawCurrent();
     EXPECT_EQ(MswinBackBufferImage().width(), 400);
-    for (const float x : {0.5f})
-        EXPECT_TRUE(InkNear(x, 0.0f));
+    for (const float x : {0.5f}) EXPECT_TRUE(InkNear(x, 0.0f));
     EXPECT_EQ(PlacaPixel(0.5f, 0.5f), QColor(230, 240, 250));
 }
 

@@ -27,7 +27,10 @@ class MswinDeviceTest : public MswinFixture {};
 TEST_F(MswinDeviceTest, BeforeAttachingDrawingReturnsOneAndDrawsNothing) {
     MswinResetForTests();
     MswinHooks hooks;
-    hooks.pumpStep = [this] { ++pumpSteps; return 0; };
+    hooks.pumpStep = [this] {
+        ++pumpSteps;
+        return 0;
+    };
     MswinSetHooks(hooks);
     const double xs[3] = {0, 10, 0}, ys[3] = {0, 0, 10};
     EXPECT_EQ(MswinClear(), 1);
@@ -128,9 +131,14 @@ TEST_F(MswinDeviceTest, ResizeBackgroundAndSmallFontRaiseARedraw) {
         const char* what;
         std::function<void()> act;
     } cases[] = {
-        {"resize", [this] { window->SetClient(70, 30); MswinResize(window.get(), 70, 30); }},
+        {"resize",
+         [this] {
+             window->SetClient(70, 30);
+             MswinResize(window.get(), 70, 30);
+         }},
         {"background", [] { MswinSetBackground(RGB(1, 1, 1)); }},
-        {"small font", [] {
+        {"small font",
+         [] {
              FontDescription d;
              ASSERT_TRUE(MswinGetSmallFont(d));
              d.height = 16;

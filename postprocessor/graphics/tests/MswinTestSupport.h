@@ -36,8 +36,14 @@ protected:
         VoglResetForTests();
         window = std::make_unique<FakeWindow>(width, height);
         MswinHooks hooks;
-        hooks.pumpStep = [this] { ++pumpSteps; return 0; };
-        hooks.pumpPending = [this] { ++pendingPumps; return 0; };
+        hooks.pumpStep = [this] {
+            ++pumpSteps;
+            return 0;
+        };
+        hooks.pumpPending = [this] {
+            ++pendingPumps;
+            return 0;
+        };
         hooks.clockMs = [this] {
             if (!holdClock) {
                 now += kPumpSpacingMs;
@@ -48,7 +54,10 @@ protected:
         MswinSetBackground(background);
         MswinAttachWindow(window.get());
         MswinRegister();
-        VoglSetErrorHook([this](const char* text) { kitErrors.push_back(text); return 1; });
+        VoglSetErrorHook([this](const char* text) {
+            kitErrors.push_back(text);
+            return 1;
+        });
         vinit("mswin");
         prefsize(width, height);
         winopen("");

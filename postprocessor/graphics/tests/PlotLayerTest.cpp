@@ -17,6 +17,8 @@
 // - Deformation on placa, displacements (0, 0), (0.1, 0), (0.1, 0.1), (0, 0.1): moduli 0 to
 //   0.141421 (= 0.1 sqrt 2), size 1, factor 1 / (10 x 0.141421) = 0.707107; node 3 moves to
 //   1 + 0.0707107 = 1.070711 in x and y.
+#include <unistd.h>
+
 #include <QColor>
 #include <QImage>
 #include <algorithm>
@@ -25,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "PlotTestSupport.h"
 #include "core/Assembly.h"
@@ -35,9 +36,9 @@
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/model/PostDocument.h"
 #include "postprocessor/model/ViewerModel.h"
-#include "postprocessor/menus/ScreenBox.h"
 #include "resources/strings/PostQuorlStrings.h"
 
 namespace fs = std::filesystem;
@@ -89,10 +90,12 @@ protected:
         fs::remove_all(folder, error);
     }
     void Open(int width, int height) {
-        window = OpenPlotScreen(width, height, kBackground, now, [this] { NextStep(); }, [this](const char* text) {
-            kitErrors.push_back(text);
-            return 1;
-        });
+        window = OpenPlotScreen(
+            width, height, kBackground, now, [this] { NextStep(); },
+            [this](const char* text) {
+                kitErrors.push_back(text);
+                return 1;
+            });
         PlotLayerHooks plot;
         plot.statusText = [this](const std::string& text) { status = text; };
         plot.deformationItems = [this](bool deformed, bool overlay) { items = {deformed, overlay}; };
@@ -145,7 +148,8 @@ protected:
     static bool PlacaColourNear(float x, float y, const QColor& colour) {
         const QImage& image = MswinBackBufferImage();
         const int px = static_cast<int>(std::lround((x + 0.05) / 1.1 * (image.width() - 1)));
-        const int row = static_cast<int>(std::lround((image.height() - 1) - (y + 0.05) / 1.1 * (image.height() - 1)));
+        const int row =
+            static_cast<int>(std::lround((image.height() - 1) - (y + 0.05) / 1.1 * (image.height() - 1)));
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 if (image.pixelColor(px + dx, row + dy) == colour)
@@ -263,7 +267,8 @@ TEST_F(PlotLayerTest, LabelsOfNodesElementsAndGaussPoints) {
     // Over the outline each of the four outline sides writes both its nodes.
     std::vector<std::string> outline = Texts(8);
     EXPECT_EQ(outline.size(), 8u);
-    for (const char* node : {"1", "2", "3", "4"}) EXPECT_EQ(std::count(outline.begin(), outline.end(), node), 2);
+    for (const char* node : {"1", "2", "3", "4"})
+        EXPECT_EQ(std::count(outline.begin(), outline.end(), node), 2);
     ShowMesh();
     ShowElementLabels();
     const auto elements = Items(9, VoglObjectItem::Text);
@@ -405,14 +410,16 @@ class DeformationTest : public PlotLayerTest {
 protected:
     // placa with hand-written vector sets at its points after a temperature.
     void OpenWithSets(const std::vector<std::vector<float>>& sets) {
-        std::string res = "Puntos de Gauss    0    1    1    0\n"
-                          "Temperatura        1    1    1    1    0\n"
-                          "    1 20\n    2 22\n    3 24\n    4 20\n";
+        std::string res =
+            "Puntos de Gauss    0    1    1    0\n"
+            "Temperatura        1    1    1    1    0\n"
+            "    1 20\n    2 22\n    3 24\n    4 20\n";
         for (std::size_t s = 0; s < sets.size(); ++s) {
             res += "Desplazamiento" + std::to_string(s + 1) + "    1    1    2    1    0\n";
             for (int p = 0; p < 4; ++p)
-                res += "    " + std::to_string(p + 1) + " " + std::to_string(sets[s][static_cast<std::size_t>(2 * p)]) +
-                       " " + std::to_string(sets[s][static_cast<std::size_t>(2 * p + 1)]) + "\n";
+                res += "    " + std::to_string(p + 1) + " " +
+                       std::to_string(sets[s][static_cast<std::size_t>(2 * p)]) + " " +
+                       std::to_string(sets[s][static_cast<std::size_t>(2 * p + 1)]) + "\n";
         }
         std::ifstream mesh(Placa(), std::ios::binary);
         std::ofstream(folder / "placa.dat", std::ios::binary) << mesh.rdbuf();

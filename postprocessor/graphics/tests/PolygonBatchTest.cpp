@@ -3,8 +3,8 @@
 // change colour inside elements and keep it across them) is drawn with the batch entry and again with
 // one color and fill call per polygon, and the two screens are compared pixel by pixel; the batches
 // really are fewer than the polygons. The PostScript device has no batch entry: the colour
-// PostScript of a plot of 20 colours on a 6 x 6 grid is compared byte for byte with the file kept in tests/data, written
-// before the screen device took batches (QUORL_WRITE_BATCH_POSTSCRIPT=1 writes it anew).
+// PostScript of a plot of 20 colours on a 6 x 6 grid is compared byte for byte with the file kept in
+// tests/data, written before the screen device took batches (QUORL_WRITE_BATCH_POSTSCRIPT=1 writes it anew).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,8 +30,9 @@ void WriteGrid(int cells, const fs::path& mesh, const fs::path& results) {
     const int kCells = cells, n = cells + 1, points = n * n;
     std::FILE* m = std::fopen(mesh.c_str(), "w");
     ASSERT_NE(m, nullptr);
-    std::fprintf(m, "#\n# TK-Quorl v.1.00. Fichero de resultados.\n#\n#    Input file: grid.tkq\n"
-                    "#    17-12-2026, 7:0\n elementos    puntos     nodos\n%10d%10d%10d\n",
+    std::fprintf(m,
+                 "#\n# TK-Quorl v.1.00. Fichero de resultados.\n#\n#    Input file: grid.tkq\n"
+                 "#    17-12-2026, 7:0\n elementos    puntos     nodos\n%10d%10d%10d\n",
                  kCells * kCells, points, 4);
     std::fprintf(m, "     node_i        coord_x        coord_y\n");
     for (int j = 0; j < n; ++j)
@@ -46,7 +47,8 @@ void WriteGrid(int cells, const fs::path& mesh, const fs::path& results) {
     std::FILE* r = std::fopen(results.c_str(), "w");
     ASSERT_NE(r, nullptr);
     std::fprintf(r, "Puntos de Gauss    0    4    1    0\nTemperatura        1    1    1    1    0\n");
-    for (int p = 1; p <= points; ++p) std::fprintf(r, "%5d%16.5E\n", p, 20.0 + 100.0 * (p - 1) / (points - 1));
+    for (int p = 1; p <= points; ++p)
+        std::fprintf(r, "%5d%16.5E\n", p, 20.0 + 100.0 * (p - 1) / (points - 1));
     std::fprintf(r, "Flujo suavizado    1    1    2    1    0\n");
     for (int p = 1; p <= points; ++p) std::fprintf(r, "%5d%16.5E%16.5E\n", p, 1.5, -0.25 * p);
     std::fclose(r);
@@ -110,7 +112,8 @@ TEST_F(PolygonBatchTest, BatchedPolygonsPaintTheSamePixels) {
     ASSERT_EQ(batched.size(), single.size());
     int differing = 0;
     for (int y = 0; y < batched.height(); ++y)
-        for (int x = 0; x < batched.width(); ++x) differing += batched.pixel(x, y) != single.pixel(x, y) ? 1 : 0;
+        for (int x = 0; x < batched.width(); ++x)
+            differing += batched.pixel(x, y) != single.pixel(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0);
     // The plot really is there: the lowest and the highest band's colours both show.
     int lowest = 0, highest = 0;

@@ -41,8 +41,8 @@ void DrawScene(Screencoord side) {
         endpolygon();
     }
     color(0);
-    const float lines[3][2][2] = {{{0.05f, 0.05f}, {0.95f, 0.05f}}, {{0.05f, 0.95f}, {0.3f, 0.95f}},
-                                  {{0.7f, 0.05f}, {0.95f, 0.3f}}};
+    const float lines[3][2][2] = {
+        {{0.05f, 0.05f}, {0.95f, 0.05f}}, {{0.05f, 0.95f}, {0.3f, 0.95f}}, {{0.7f, 0.05f}, {0.95f, 0.3f}}};
     for (const auto& l : lines) {
         bgnline();
         v2f(l[0]);

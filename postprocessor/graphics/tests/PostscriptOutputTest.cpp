@@ -90,7 +90,8 @@ TEST_P(PostscriptOutputTest, WritesTheSceneAndRestoresTheScreen) {
     page.save(QStringLiteral("/tmp/shots/postscript_placa%1.png").arg(printer.extension));
     const auto at = [&](double x, double y) {
         const double side = 451.0;
-        return page.pixelColor(int((x + 0.05) / 1.1 * side), page.height() - 1 - int((y + 0.05) / 1.1 * side));
+        return page.pixelColor(int((x + 0.05) / 1.1 * side),
+                               page.height() - 1 - int((y + 0.05) / 1.1 * side));
     };
     EXPECT_EQ(at(0.75, 0.25), printer.background);
     // The outline's left side is black; the band right of the square is the background too.

@@ -29,12 +29,13 @@
 //   B2 = T + h (-4 - 0.025, -0.05 + 2) = T + (-0.020125, 0.00975).
 // - qu4_flujos: T = 10 + 20 x over a bar 2 long, so the flux is the same (10, 0) at every node:
 //   component 0 has no range, r = the largest modulus 10, s = 2 / (20 x 10) = 0.01, arrows 0.1 long.
+#include <unistd.h>
+
 #include <QImage>
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "PlotTestSupport.h"
 #include "core/Assembly.h"
@@ -45,9 +46,9 @@
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/graphics/VectorPlot.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/model/PostDocument.h"
 #include "postprocessor/model/ViewerModel.h"
-#include "postprocessor/menus/ScreenBox.h"
 #include "resources/strings/PostQuorlStrings.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +82,9 @@ protected:
             return answer == 0 ? position : answer;
         };
         plot.legendSetTitle = [this](int index, const std::string& name, const std::string& component, double,
-                                     double, int flag) { chosen = {index, name, component, flag}; };
+                                     double, int flag) {
+            chosen = {index, name, component, flag};
+        };
         SetPlotLayerHooks(plot);
         VectorPlotHooks vectors;
         vectors.chooseColouring = [this] {
@@ -300,9 +303,10 @@ TEST_F(PlacaFlux, DirectPlotTakesTheGivenComponentAndColouring) {
 }
 
 TEST_F(VectorPlotTest, GaussPointArrowsShiftTheirBarbsByATenthOfTheQuarterRange) {
-    OpenPlacaWith("Puntos de Gauss    0    1    1    0\n"
-                  "FlujoG            1    1    2    2    0\n"
-                  "    1 4 2\n    2 2 0\n");
+    OpenPlacaWith(
+        "Puntos de Gauss    0    1    1    0\n"
+        "FlujoG            1    1    2    2    0\n"
+        "    1 4 2\n    2 2 0\n");
     const int set = SetIndex("FlujoG");
     ASSERT_GE(set, 0);
     ShowVectorsForSet(set, 0, 1);
@@ -319,8 +323,9 @@ TEST_F(VectorPlotTest, GaussPointArrowsShiftTheirBarbsByATenthOfTheQuarterRange)
 // coloured by modulus take the bands of the range worked out in double, the three large ones the
 // top colour and the unit one the bottom colour, instead of a band that is no number.
 TEST_F(VectorPlotTest, AModulusBeyondTheFloatRangeKeepsItsBand) {
-    OpenPlacaWith("Flujo suavizado    1    1    2    1    0\n"
-                  "    1  2.5E+38  2.5E+38\n    2  2.5E+38  2.5E+38\n    3  2.5E+38  2.5E+38\n    4  1  0\n");
+    OpenPlacaWith(
+        "Flujo suavizado    1    1    2    1    0\n"
+        "    1  2.5E+38  2.5E+38\n    2  2.5E+38  2.5E+38\n    3  2.5E+38  2.5E+38\n    4  1  0\n");
     const int set = SetIndex("Flujo suavizado");
     ASSERT_GE(set, 0);
     ShowVectorsForSet(set, 2, 1);  // the modulus, coloured by modulus
@@ -336,11 +341,12 @@ TEST_F(VectorPlotTest, AModulusBeyondTheFloatRangeKeepsItsBand) {
 class PrincipalTest : public VectorPlotTest {
 protected:
     void SetUp() override {
-        OpenPlacaWith("Puntos de Gauss    0    1    1    0\n"
-                      "Tensiones         1    1    3    1    0\n"
-                      "    1 3 1 1\n    2 -1 -3 0\n    3 0 0 1\n    4 1 1 0\n"
-                      "Uniforme          1    1    3    1    0\n"
-                      "    1 1 0 0\n    2 1 0 0\n    3 1 0 0\n    4 1 0 0\n");
+        OpenPlacaWith(
+            "Puntos de Gauss    0    1    1    0\n"
+            "Tensiones         1    1    3    1    0\n"
+            "    1 3 1 1\n    2 -1 -3 0\n    3 0 0 1\n    4 1 1 0\n"
+            "Uniforme          1    1    3    1    0\n"
+            "    1 1 0 0\n    2 1 0 0\n    3 1 0 0\n    4 1 0 0\n");
     }
     // The two arms (Si, then Sii) of node n.
     static std::pair<VoglObjectItem, VoglObjectItem> Arms(const Lines& lines, int n) {
@@ -367,7 +373,8 @@ protected:
 TEST_F(PrincipalTest, CrossesOfTensionAndCompression) {
     const int set = SetIndex("Tensiones");
     ASSERT_GE(set, 0);
-    EXPECT_NEAR(AutoVectorScale(*CurrentStepEntry()->sets[static_cast<std::size_t>(set)]), 0.0125f, kTolerance);
+    EXPECT_NEAR(AutoVectorScale(*CurrentStepEntry()->sets[static_cast<std::size_t>(set)]), 0.0125f,
+                kTolerance);
     answers = {""};
     picks = {0};  // the first item of the non-scalar sets' menu
     ASSERT_EQ(ShowVectors(), MENU_REFRESH);

@@ -63,8 +63,9 @@ TEST_F(DamagedFilesTest, AResultsFileCutAtEveryByteIsRefusedOrReadAsTheWholeFile
 // On a quadrilateral the centre is point P + 1: a record numbered P + 1 is refused, and the file's
 // own point P is never left at 0.
 TEST_F(DamagedFilesTest, ARecordNumberedAsAGeneratedCentreIsRefused) {
-    ASSERT_EQ(OpenText("q.dat", "t\nh2\nh3\nh4\nh5\nh6\n 1 4 4\npuntos\n1 0 0\n2 1 0\n3 1 1\n4 0 1\nelementos\n"
-                                "1 1 2 3 4 1\n"),
+    ASSERT_EQ(OpenText("q.dat",
+                       "t\nh2\nh3\nh4\nh5\nh6\n 1 4 4\npuntos\n1 0 0\n2 1 0\n3 1 1\n4 0 1\nelementos\n"
+                       "1 1 2 3 4 1\n"),
               254);
     LoadText("q.res", "Temperatura        1    1    1    1    0\n1 1\n2 2\n3 3\n5 5\n");
     EXPECT_EQ(Messages(), NamingFile({"Formato incorrecto línea nº. 5."}, folder / "q.res"));
@@ -103,7 +104,8 @@ TEST_F(DamagedFilesTest, AResultsFileThatCannotBeReadIsNamed) {
     EXPECT_TRUE(Messages().empty());
     fs::create_directory(folder / "m.res");
     LoadResults((folder / "m.res").string());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Error leyendo resultados: " + (folder / "m.res").string()});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"Error leyendo resultados: " + (folder / "m.res").string()});
 }
 
 // The line reader tells a last line cut before its line break from a whole one.

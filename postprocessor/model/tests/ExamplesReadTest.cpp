@@ -11,9 +11,9 @@
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/ResultsWriter.h"
 #include "core/tests/OpenProblem.h"
 #include "postprocessor/model/PostDocument.h"
-#include "core/ResultsWriter.h"
 #include "postprocessor/model/tests/ModelFixture.h"
 #include "solver/Vindor.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 using namespace posttest;
 
-const char* const kExamples[] = {"placa.tkq",         "qu4_flujos.tkq",     "qu8_flujo_lateral.tkq",
+const char* const kExamples[] = {"placa.tkq",          "qu4_flujos.tkq",        "qu8_flujo_lateral.tkq",
                                  "qu9_conveccion.tkq", "tri3_temperaturas.tkq", "tri6_generacion.tkq",
                                  "qu4_transitorio.tkq"};
 
@@ -143,8 +143,8 @@ TEST_F(ExamplesReadTest, PlacaSameThroughBothWriters) {
         copy.gaussXY = Set(0, 0, 0).components[0].values;  // the temperatures, kept here
         return copy;
     }();
-    ASSERT_TRUE(OpenDocumentFiles(RunSolver("placa.tkq", ReadFile(fs::path(QUORL_EXAMPLES) / "placa.tkq")).string(),
-                                  document));
+    ASSERT_TRUE(OpenDocumentFiles(
+        RunSolver("placa.tkq", ReadFile(fs::path(QUORL_EXAMPLES) / "placa.tkq")).string(), document));
     EXPECT_EQ(theModel->points, core.points);
     EXPECT_EQ(theModel->triNode1, core.triNode1);
     EXPECT_EQ(theModel->triNode2, core.triNode2);
@@ -156,7 +156,8 @@ TEST_F(ExamplesReadTest, PlacaSameThroughBothWriters) {
     ASSERT_EQ(T.size(), core.gaussXY.size());
     // The solver writes five significant digits ("E12.5", within half a unit of the fifth: 5e-5
     // relative), the core six.
-    for (std::size_t n = 0; n < T.size(); ++n) EXPECT_NEAR(T[n], core.gaussXY[n], 5e-5 * std::abs(core.gaussXY[n]));
+    for (std::size_t n = 0; n < T.size(); ++n)
+        EXPECT_NEAR(T[n], core.gaussXY[n], 5e-5 * std::abs(core.gaussXY[n]));
 }
 
 // The transient deck with its time-step count replaced.

@@ -18,9 +18,12 @@ std::string Mutate(const std::string& text, std::mt19937& random) {
     if (text.empty())
         return "1";
     std::string out = text;
-    auto at = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
-    static const char* const kNumbers[] = {"0", "-1", "99999999999", "2147483647", "nan", "inf", "1e39", "-7",
-                                           "3", "9", "16", "", "#", "x", "1.5", "BEGIN_RESSULTS"};
+    auto at = [&](std::size_t size) {
+        return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    };
+    static const char* const kNumbers[] = {
+        "0", "-1", "99999999999", "2147483647", "nan", "inf", "1e39", "-7",
+        "3", "9",  "16",          "",           "#",   "x",   "1.5",  "BEGIN_RESSULTS"};
     switch (random() % 9) {
         case 0:
             out[at(out.size())] = static_cast<char>(random() % 256);
@@ -49,7 +52,8 @@ std::string Mutate(const std::string& text, std::mt19937& random) {
             const std::size_t line = out.rfind('\n', at(out.size()));
             const std::size_t start = line == std::string::npos ? 0 : line + 1;
             const std::size_t end = out.find('\n', start);
-            const std::string whole = out.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
+            const std::string whole =
+                out.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
             if (random() % 2)
                 out.insert(start, whole);
             else

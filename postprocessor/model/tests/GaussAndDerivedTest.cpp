@@ -13,14 +13,16 @@ namespace {
 using namespace posttest;
 
 std::string MeshText(int nodes, const std::vector<std::string>& points, const std::string& element) {
-    std::string text = "t\nh\nh\nh\nh\nh\n 1 " + std::to_string(points.size()) + " " + std::to_string(nodes) + "\nc\n";
+    std::string text =
+        "t\nh\nh\nh\nh\nh\n 1 " + std::to_string(points.size()) + " " + std::to_string(nodes) + "\nc\n";
     for (const std::string& p : points) text += p + "\n";
     return text + "c\n" + element + "\n";
 }
 
 // Unit squares: QU4 corners; QU8 corners and mid-sides counter-clockwise from (0, 0).
 const std::vector<std::string> kQu4 = {"1 0 0", "2 1 0", "3 1 1", "4 0 1"};
-const std::vector<std::string> kQu8 = {"1 0 0", "2 0.5 0", "3 1 0", "4 1 0.5", "5 1 1", "6 0.5 1", "7 0 1", "8 0 0.5"};
+const std::vector<std::string> kQu8 = {"1 0 0", "2 0.5 0", "3 1 0", "4 1 0.5",
+                                       "5 1 1", "6 0.5 1", "7 0 1", "8 0 0.5"};
 
 class GaussTest : public ModelTest {
 protected:
@@ -33,7 +35,8 @@ protected:
     }
     // A Gauss block of count points per element, computed, and one scalar block so the read keeps a set.
     void LoadGauss(int count, int points) {
-        std::string text = "Puntos de Gauss    0 " + std::to_string(count) + " 1 0\nT                  1 1 1 1 0\n";
+        std::string text =
+            "Puntos de Gauss    0 " + std::to_string(count) + " 1 0\nT                  1 1 1 1 0\n";
         for (int n = 1; n <= points; ++n) text += std::to_string(n) + " 0\n";
         LoadText("m.res", text);
     }
@@ -50,7 +53,9 @@ TEST_F(GaussTest, Quadrilateral2x2OnTheUnitSquare) {
 TEST_F(GaussTest, SixNodeTriangleThreePoints) {
     const std::vector<std::string> points = {"1 0 0", "2 0.5 0", "3 1 0", "4 0.5 0.5", "5 0 1", "6 0 0.5"};
     ASSERT_EQ(OpenText("m.dat", MeshText(6, points, "1 1 2 3 4 5 6 1")), 254);
-    LoadText("m.res", "Puntos de Gauss    0    3    1    0\nT                  1 1 1 1 0\n1 0\n2 0\n3 0\n4 0\n5 0\n6 0\n");
+    LoadText(
+        "m.res",
+        "Puntos de Gauss    0    3    1    0\nT                  1 1 1 1 0\n1 0\n2 0\n3 0\n4 0\n5 0\n6 0\n");
     EXPECT_TRUE(Messages().empty());
     ExpectGauss({{2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}, {1.0 / 6, 1.0 / 6}});
     LoadText("m.res", "Puntos de Gauss    0    2    1    0\n");
@@ -63,7 +68,8 @@ TEST_F(GaussTest, QuadraticQuadrilateralsThreeByThree) {
     const double xi[9] = {q, q, q, 0, -q, -q, -q, 0, 0}, eta[9] = {-q, 0, q, q, q, 0, -q, -q, 0};
     std::vector<std::pair<double, double>> expected;
     for (int g = 0; g < 9; ++g) expected.emplace_back(1 + xi[g], 2 + 2 * eta[g]);
-    const std::vector<std::string> qu8 = {"1 0 0", "2 1 0", "3 2 0", "4 2 2", "5 2 4", "6 1 4", "7 0 4", "8 0 2"};
+    const std::vector<std::string> qu8 = {"1 0 0", "2 1 0", "3 2 0", "4 2 2",
+                                          "5 2 4", "6 1 4", "7 0 4", "8 0 2"};
     std::vector<std::string> qu9 = qu8;
     qu9.push_back("9 1 2");
     ASSERT_EQ(OpenText("m.dat", MeshText(8, qu8, "1 1 2 3 4 5 6 7 8 1")), 254);
@@ -77,7 +83,8 @@ TEST_F(GaussTest, QuadraticQuadrilateralsThreeByThree) {
 // The shape functions sum to one at every Gauss point of every table.
 TEST(ShapeFunctionsTest, PartitionOfUnity) {
     for (int nodes : {3, 4, 6, 8, 9}) {
-        const ElementFamily family = (nodes == 3 || nodes == 6) ? ElementFamily::Triangle : ElementFamily::Quadrilateral;
+        const ElementFamily family =
+            (nodes == 3 || nodes == 6) ? ElementFamily::Triangle : ElementFamily::Quadrilateral;
         for (int count : {1, 3, 4, 6, 7, 9, 16}) {
             for (const NaturalPoint& p : GaussPointTable(family, count)) {
                 double N[9];

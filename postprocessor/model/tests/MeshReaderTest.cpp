@@ -98,7 +98,9 @@ const MeshCase kMeshCases[] = {
     {"MaterialMissingAndWide",
      Mesh(" 2 4 3", kSquare, {"1 1 2 3", "2 1 3 4 300"}),
      {},
-     [](const ViewerModel& m) { EXPECT_EQ(m.elemMaterial, (std::vector<std::uint8_t>{7, 44})); }},
+     [](const ViewerModel& m) {
+         EXPECT_EQ(m.elemMaterial, (std::vector<std::uint8_t>{7, 44}));
+     }},
     // One QU4: four triangles around the generated centre (the mean of the corners), all four
     // sides on the outline.
     {"OneQuadrilateral",
@@ -116,12 +118,10 @@ const MeshCase kMeshCases[] = {
          EXPECT_EQ(m.triNode3, (std::vector<int>{4, 4, 4, 4}));
      }},
     {"EmptyFile", "", {"Error en línea nº. 1."}, nullptr},
-    {"EndInsideTheElements",
-     Mesh(" 2 4 3", kSquare, {"1 1 2 3 1"}),
-     {"Error en elemento[ 2]."},
-     nullptr},
+    {"EndInsideTheElements", Mesh(" 2 4 3", kSquare, {"1 1 2 3 1"}), {"Error en elemento[ 2]."}, nullptr},
     {"EndInsideThePoints",
-     Mesh(" 1 4 3", {"1 0 0", "2 1 0"}, {}).substr(0, Mesh(" 1 4 3", {"1 0 0", "2 1 0"}, {}).find("elementos")),
+     Mesh(" 1 4 3", {"1 0 0", "2 1 0"}, {})
+         .substr(0, Mesh(" 1 4 3", {"1 0 0", "2 1 0"}, {}).find("elementos")),
      {"Error en punto nº 3."},
      nullptr},
     // A 10 x 2 box: the square window has side 1.1 x 10 = 11, centred on (5, 1).
@@ -137,7 +137,9 @@ const MeshCase kMeshCases[] = {
     {"PointsOutOfOrderLandAtTheirNumbers",
      Mesh(" 1 3 3", {"3 0 1", "1 0 0", "2 1 0"}, {"1 1 2 3 1"}),
      {},
-     [](const ViewerModel& m) { EXPECT_EQ(m.points, (std::vector<float>{0, 0, 1, 0, 0, 1})); }},
+     [](const ViewerModel& m) {
+         EXPECT_EQ(m.points, (std::vector<float>{0, 0, 1, 0, 0, 1}));
+     }},
 
     // Mended: a header line of any length (a long problem path) does not shift the counts.
     {"LongHeaderLine",
@@ -148,26 +150,42 @@ const MeshCase kMeshCases[] = {
     {"CrLfLineEnds",
      [] {
          std::string crlf;
-         for (char c : Mesh(" 1 3 3", {"1 0 0", "2 1 0", "3 0 1"}, {"1 1 2 3 1"})) crlf += c == '\n' ? "\r\n" : std::string(1, c);
+         for (char c : Mesh(" 1 3 3", {"1 0 0", "2 1 0", "3 0 1"}, {"1 1 2 3 1"}))
+             crlf += c == '\n' ? "\r\n" : std::string(1, c);
          return crlf;
      }(),
      {},
      [](const ViewerModel& m) { EXPECT_EQ(m.elemMaterial, (std::vector<std::uint8_t>{1})); }},
     // Mended: a last line without its line break is where the writer was stopped; its last number
     // may be short of digits (node 1 for 11, the default material for none), so it is refused.
-    {"LastLineWithoutLineBreak", Mesh(" 1 3 3", {"1 0 0", "2 1 0", "3 0 1"}, {}) + "1 1 2 3 2", {"Error en elemento[ 1]."}, nullptr},
+    {"LastLineWithoutLineBreak",
+     Mesh(" 1 3 3", {"1 0 0", "2 1 0", "3 0 1"}, {}) + "1 1 2 3 2",
+     {"Error en elemento[ 1]."},
+     nullptr},
     {"CutInsideTheLastElementLine",
-     Mesh(" 1 11 3", {"1 0 0", "2 1 0", "3 2 0", "4 3 0", "5 4 0", "6 5 0", "7 6 0", "8 7 0", "9 8 0", "10 9 0", "11 9 1"}, {}) +
+     Mesh(" 1 11 3",
+          {"1 0 0", "2 1 0", "3 2 0", "4 3 0", "5 4 0", "6 5 0", "7 6 0", "8 7 0", "9 8 0", "10 9 0",
+           "11 9 1"},
+          {}) +
          "1 1 2 1",
      {"Error en elemento[ 1]."},
      nullptr},
-    {"CutInsideAPointLine", Mesh(" 1 3 3", {"1 0 0", "2 1 0"}, {}).substr(0, Mesh(" 1 3 3", {"1 0 0", "2 1 0"}, {}).find("elementos")) + "3 0",
+    {"CutInsideAPointLine",
+     Mesh(" 1 3 3", {"1 0 0", "2 1 0"}, {})
+             .substr(0, Mesh(" 1 3 3", {"1 0 0", "2 1 0"}, {}).find("elementos")) +
+         "3 0",
      {"Error en punto nº 3."},
      nullptr},
     // Mended: a coordinate beyond the float range says so; one whose window would leave the float
     // range (the window reaches 2.1 times the largest coordinate) is refused as beyond the range.
-    {"PointBeyondTheFloatRange", Mesh(" 1 3 3", {"1 0 0", "2 1e39 0", "3 0 1"}, {"1 1 2 3"}), {"Valor fuera de rango en punto # 2."}, nullptr},
-    {"PointAtTheFloatLimit", Mesh(" 1 3 3", {"1 0 0", "2 -3.4e38 0", "3 0 1"}, {"1 1 2 3"}), {"Valor fuera de rango en punto # 2."}, nullptr},
+    {"PointBeyondTheFloatRange",
+     Mesh(" 1 3 3", {"1 0 0", "2 1e39 0", "3 0 1"}, {"1 1 2 3"}),
+     {"Valor fuera de rango en punto # 2."},
+     nullptr},
+    {"PointAtTheFloatLimit",
+     Mesh(" 1 3 3", {"1 0 0", "2 -3.4e38 0", "3 0 1"}, {"1 1 2 3"}),
+     {"Valor fuera de rango en punto # 2."},
+     nullptr},
     {"LargestCoordinatesKeepAFiniteWindow",
      Mesh(" 1 3 3", {"1 -1e37 0", "2 1e37 0", "3 0 1e37"}, {"1 1 2 3 1"}),
      {},
@@ -191,16 +209,43 @@ const MeshCase kMeshCases[] = {
      {"Formato no soportado."},
      nullptr},
     // Mended: numbers out of range.
-    {"PointNumberAboveP", Mesh(" 1 3 3", {"1 0 0", "4 1 0", "3 0 1"}, {"1 1 2 3"}), {"Formato incorrecto en punto # 2."}, nullptr},
-    {"PointNumberZero", Mesh(" 1 3 3", {"0 0 0", "2 1 0", "3 0 1"}, {"1 1 2 3"}), {"Formato incorrecto en punto # 1."}, nullptr},
-    {"PointMetTwice", Mesh(" 1 3 3", {"1 0 0", "1 1 0", "3 0 1"}, {"1 1 2 3"}), {"Formato incorrecto en punto # 2."}, nullptr},
-    {"PointNotFinite", Mesh(" 1 3 3", {"1 0 0", "2 nan 0", "3 0 1"}, {"1 1 2 3"}), {"Formato incorrecto en punto # 2."}, nullptr},
-    {"ElementNumberAboveE", Mesh(" 2 4 3", kSquare, {"1 1 2 3", "3 1 3 4"}), {"Formato incorrecto elemento[ 2]."}, nullptr},
-    {"ElementMetTwice", Mesh(" 2 4 3", kSquare, {"1 1 2 3", "1 1 3 4"}), {"Formato incorrecto elemento[ 2]."}, nullptr},
-    {"NodeAboveP", Mesh(" 2 4 3", kSquare, {"1 1 2 3", "2 1 3 5"}), {"Formato incorrecto elemento[ 2]."}, nullptr},
+    {"PointNumberAboveP",
+     Mesh(" 1 3 3", {"1 0 0", "4 1 0", "3 0 1"}, {"1 1 2 3"}),
+     {"Formato incorrecto en punto # 2."},
+     nullptr},
+    {"PointNumberZero",
+     Mesh(" 1 3 3", {"0 0 0", "2 1 0", "3 0 1"}, {"1 1 2 3"}),
+     {"Formato incorrecto en punto # 1."},
+     nullptr},
+    {"PointMetTwice",
+     Mesh(" 1 3 3", {"1 0 0", "1 1 0", "3 0 1"}, {"1 1 2 3"}),
+     {"Formato incorrecto en punto # 2."},
+     nullptr},
+    {"PointNotFinite",
+     Mesh(" 1 3 3", {"1 0 0", "2 nan 0", "3 0 1"}, {"1 1 2 3"}),
+     {"Formato incorrecto en punto # 2."},
+     nullptr},
+    {"ElementNumberAboveE",
+     Mesh(" 2 4 3", kSquare, {"1 1 2 3", "3 1 3 4"}),
+     {"Formato incorrecto elemento[ 2]."},
+     nullptr},
+    {"ElementMetTwice",
+     Mesh(" 2 4 3", kSquare, {"1 1 2 3", "1 1 3 4"}),
+     {"Formato incorrecto elemento[ 2]."},
+     nullptr},
+    {"NodeAboveP",
+     Mesh(" 2 4 3", kSquare, {"1 1 2 3", "2 1 3 5"}),
+     {"Formato incorrecto elemento[ 2]."},
+     nullptr},
     {"NodeBelowOne", Mesh(" 1 4 3", kSquare, {"1 0 2 3"}), {"Formato incorrecto elemento[ 1]."}, nullptr},
-    {"NodeRepeatedInAnElement", Mesh(" 1 4 3", kSquare, {"1 1 2 2"}), {"Formato incorrecto elemento[ 1]."}, nullptr},
-    {"ElementLineTooShort", Mesh(" 1 4 4", kSquare, {"1 1 2 3"}), {"Formato incorrecto elemento[ 1]."}, nullptr},
+    {"NodeRepeatedInAnElement",
+     Mesh(" 1 4 3", kSquare, {"1 1 2 2"}),
+     {"Formato incorrecto elemento[ 1]."},
+     nullptr},
+    {"ElementLineTooShort",
+     Mesh(" 1 4 4", kSquare, {"1 1 2 3"}),
+     {"Formato incorrecto elemento[ 1]."},
+     nullptr},
     // Mended: elements listed out of number order keep their triangles and centre in their own
     // block. Element 1 is the unit square, element 2 the square to its right (centre (1.5, 0.5)).
     {"ElementsOutOfOrder",
@@ -274,10 +319,10 @@ TEST_F(MeshReaderTest, MissingFileKeepsTheModel) {
 TEST_F(MeshReaderTest, AllocationFailuresAreReported) {
     const std::string text = Mesh(" 1 4 4", kSquare, {"1 1 2 3 4 1"});
     const std::vector<std::string> expected = {
-        "Reservando memoria 5 puntos.",         "Reservando memoria elemento[ 0].",
-        "Reservando memoria elemento[ 1].",     "Reservando memoria elemento[ 2].",
-        "Reservando memoria 4 isets.",          "Reservando memoria 4 'n1' aristas.",
-        "Reservando memoria 4 'n2' aristas.",   "Reservando memoria 4 'el1' aristas.",
+        "Reservando memoria 5 puntos.",        "Reservando memoria elemento[ 0].",
+        "Reservando memoria elemento[ 1].",    "Reservando memoria elemento[ 2].",
+        "Reservando memoria 4 isets.",         "Reservando memoria 4 'n1' aristas.",
+        "Reservando memoria 4 'n2' aristas.",  "Reservando memoria 4 'el1' aristas.",
         "Reservando memoria 4 'el2' aristas.",
     };
     for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -325,9 +370,9 @@ TEST(ShowErrorTest, JoinsAndFormats) {
     ShowErrorIds(20011, 20012, 12);
     ShowError("Error leyendo resultados:", "/tmp/100%d.res", false, 7);
     ShowErrorIds(20009, 20010, 400);
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Error en línea nº. 12.",
-                                                         "Error leyendo resultados: /tmp/100%d.res",
-                                                         "Reservando memoria 400d puntos de Gauss."}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"Error en línea nº. 12.", "Error leyendo resultados: /tmp/100%d.res",
+                                        "Reservando memoria 400d puntos de Gauss."}));
     EXPECT_EQ(boxes.asked()[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 

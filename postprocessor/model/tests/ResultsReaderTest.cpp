@@ -41,8 +41,9 @@ TEST_F(ResultsTest, CorePlacaThroughTheDocument) {
     const ResultSet& q = Set(0, 0, 1);
     EXPECT_EQ(q.name, "Flujo suavizado");
     EXPECT_EQ(q.dataType, kVector);
-    EXPECT_EQ(Labels(q.componentMenu.get()),
-              (std::vector<std::string>{"X Flujo suavizado", "Y Flujo suavizado", "|Flujo suavizado|", "Atrás"}));
+    EXPECT_EQ(
+        Labels(q.componentMenu.get()),
+        (std::vector<std::string>{"X Flujo suavizado", "Y Flujo suavizado", "|Flujo suavizado|", "Atrás"}));
     // |(5, 5/3)| = 5.27046, |(10/3, 10/3)| = 4.71405 (4.71404 from the five written digits), |(20/3, 0)|.
     const float moduli[4] = {5.27046f, 4.71404f, 5.27046f, 6.66667f};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(Value(q, 2, i), moduli[i], 1e-5) << i;
@@ -59,7 +60,8 @@ TEST_F(ResultsTest, CorePlacaThroughTheDocument) {
     ASSERT_EQ(m.analyses[0].stepMenuPages, 1);
     EXPECT_EQ(Labels(m.analyses[0].stepMenus[0].get()), (std::vector<std::string>{"1", "Atrás"}));
     const StepEntry& s = Step(0, 0);
-    EXPECT_EQ(Labels(s.nodalMenu.get()), (std::vector<std::string>{"Temperatura    ", "Flujo suavizado", "Atrás"}));
+    EXPECT_EQ(Labels(s.nodalMenu.get()),
+              (std::vector<std::string>{"Temperatura    ", "Flujo suavizado", "Atrás"}));
     EXPECT_EQ(Labels(s.allSetsMenu.get()), Labels(s.nodalMenu.get()));
     EXPECT_EQ(Labels(s.nonScalarMenu.get()), (std::vector<std::string>{"Flujo suavizado", "Atrás"}));
     EXPECT_EQ(Labels(s.nodalVectorMenu.get()), (std::vector<std::string>{"Flujo suavizado", "Atrás"}));
@@ -174,7 +176,8 @@ const ResultsCase kResultsCases[] = {
      Block("Flujo              1    1    2    1    1\nQx\nQy", 2),
      {},
      [](const ViewerModel&) {
-         EXPECT_EQ(Labels(Set(0, 0, 0).componentMenu.get()), (std::vector<std::string>{"Qx", "Qy", "|Flujo          |", "Atrás"}));
+         EXPECT_EQ(Labels(Set(0, 0, 0).componentMenu.get()),
+                   (std::vector<std::string>{"Qx", "Qy", "|Flujo          |", "Atrás"}));
      }},
     {"NameLineStartingWithADigit",
      Block("Flujo              1    1    2    1    1\nQx\n2y", 2),
@@ -188,16 +191,30 @@ const ResultsCase kResultsCases[] = {
     {"GaussPositionsListed",
      "Puntos de Gauss    0    1    0    0\n1 0.5 0.25\n2 0.25 0.5\n" + Block(kTemperature),
      {},
-     [](const ViewerModel& m) { EXPECT_EQ(m.gaussXY, (std::vector<float>{0.5f, 0.25f, 0.25f, 0.5f})); }},
+     [](const ViewerModel& m) {
+         EXPECT_EQ(m.gaussXY, (std::vector<float>{0.5f, 0.25f, 0.25f, 0.5f}));
+     }},
 
     // Mended: numbers outside 1..capacity, numbers met twice and values that are not finite drop
     // the block.
-    {"ValueNumberZero", kTemperature + "\n0 1\n2 2\n3 3\n4 4\n", {"Formato incorrecto línea nº. 2."}, NoAnalysis},
-    {"ValueNumberTwice", kTemperature + "\n1 1\n1 2\n3 3\n4 4\n", {"Formato incorrecto línea nº. 3."}, NoAnalysis},
-    {"ValueNotFinite", kTemperature + "\n1 1\n2 nan\n3 3\n4 4\n", {"Formato incorrecto línea nº. 3."}, NoAnalysis},
+    {"ValueNumberZero",
+     kTemperature + "\n0 1\n2 2\n3 3\n4 4\n",
+     {"Formato incorrecto línea nº. 2."},
+     NoAnalysis},
+    {"ValueNumberTwice",
+     kTemperature + "\n1 1\n1 2\n3 3\n4 4\n",
+     {"Formato incorrecto línea nº. 3."},
+     NoAnalysis},
+    {"ValueNotFinite",
+     kTemperature + "\n1 1\n2 nan\n3 3\n4 4\n",
+     {"Formato incorrecto línea nº. 3."},
+     NoAnalysis},
     // Mended: a value beyond the float range says so; one below it reads as 0 (the core writes
     // double-precision values such as 1.00000E-50).
-    {"ValueBeyondTheFloatRange", kTemperature + "\n1 1\n2 2\n3 1e60\n4 4\n", {"Valor fuera de rango línea nº. 4."}, NoAnalysis},
+    {"ValueBeyondTheFloatRange",
+     kTemperature + "\n1 1\n2 2\n3 1e60\n4 4\n",
+     {"Valor fuera de rango línea nº. 4."},
+     NoAnalysis},
     {"ValueBelowTheFloatRangeReadsAsZero",
      kTemperature + "\n1 1\n2 1.00000E-50\n3 -1e-400\n4 4\n",
      {},
@@ -208,7 +225,10 @@ const ResultsCase kResultsCases[] = {
      }},
     // Mended: a last line without its line break was cut while written ("0.20000E+0" of
     // "0.20000E+02"): the end of the file, and no results from the read.
-    {"LastNumberCut", kTemperature + "\n1 1\n2 2\n3 3\n4  0.20000E+0", {"Final de archivo  línea nº. 5.", "Error leyendo resultados: @"}, NoAnalysis},
+    {"LastNumberCut",
+     kTemperature + "\n1 1\n2 2\n3 3\n4  0.20000E+0",
+     {"Final de archivo  línea nº. 5.", "Error leyendo resultados: @"},
+     NoAnalysis},
     {"HeaderCutAtTheEnd",
      Block(kTemperature) + "Flujo suavizado    1",
      {"Final de archivo  línea nº. 6.", "Error leyendo resultados: @"},
@@ -313,7 +333,8 @@ TEST_F(ResultsTest, StepPagesOfFourteen) {
 TEST_F(ResultsTest, TwoAnalysesKeepTheirOwnSteps) {
     ASSERT_EQ(OpenText("m.dat", kTwoTriangles), 254);
     LoadText("m.res", Block("A              2 1 1 1 0", 1, 100) + Block("B              1 1 1 1 0", 1, 10) +
-                          Block("A              2 2 1 1 0", 1, 200) + Block("B              1 2 1 1 0", 1, 20));
+                          Block("A              2 2 1 1 0", 1, 200) +
+                          Block("B              1 2 1 1 0", 1, 20));
     ASSERT_EQ(theModel->analysisCount, 2);
     EXPECT_EQ(theModel->analyses[0].name, "Analisis temporal");
     EXPECT_EQ(theModel->analyses[1].name, "Analisis de carga");
@@ -356,7 +377,8 @@ TEST_F(ResultsTest, CombinedFile) {
 
     WriteFile(folder / "d.dat", mesh);
     ASSERT_TRUE(OpenDocumentFiles((folder / "d.dat").string(), document));
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Error leyendo resultados: " + (folder / "d.dat").string()});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"Error leyendo resultados: " + (folder / "d.dat").string()});
     EXPECT_EQ(theModel->resultsLoaded, 0);
 }
 

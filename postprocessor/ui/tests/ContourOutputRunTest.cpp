@@ -32,7 +32,8 @@ namespace {
 using namespace posttest;
 
 constexpr unsigned kPostscriptCommand = 32793;
-constexpr std::array<std::array<double, 2>, 5> kProbes = {{{0.1, 0.9}, {0.5, 0.1}, {0.9, 0.1}, {0.7, 0.9}, {0.95, 0.85}}};
+constexpr std::array<std::array<double, 2>, 5> kProbes = {
+    {{0.1, 0.9}, {0.5, 0.1}, {0.9, 0.1}, {0.7, 0.9}, {0.95, 0.85}}};
 constexpr std::array<double, 5> kShares = {0.22, 0.26, 0.28, 0.18, 0.06};
 constexpr std::array<int, 5> kGreys = {114, 169, 205, 233, 255};
 
@@ -89,7 +90,8 @@ QImage Ghostscript(const std::string& file, const fs::path& png) {
     if (gs.isEmpty())
         return {};
     QProcess check;
-    check.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", QString::fromStdString(file)});
+    check.start(gs,
+                {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", QString::fromStdString(file)});
     if (!check.waitForFinished(60000) || check.exitCode() != 0)
         return {};
     QProcess run;
@@ -129,7 +131,8 @@ TEST_F(PostQuorlRun, FiveBandIsoareasOnPostscriptShowTheScreensBands) {
             const std::string name = (tempFolder / "placa").string();
             guitest::WhenModal([&](QWidget& modal) {
                 auto& dialog = static_cast<CPostscriptDlg&>(modal);
-                dialog.CheckRadioButton(CPostscriptDlg::IDC_LASER_WRITER, CPostscriptDlg::IDC_PHASER, c.radio);
+                dialog.CheckRadioButton(CPostscriptDlg::IDC_LASER_WRITER, CPostscriptDlg::IDC_PHASER,
+                                        c.radio);
                 dialog.SetDlgItemText(CPostscriptDlg::IDC_FILE, name);
                 dialog.SendCommand(platform::IDOK);
             });
@@ -145,13 +148,13 @@ TEST_F(PostQuorlRun, FiveBandIsoareasOnPostscriptShowTheScreensBands) {
                 ADD_FAILURE() << "Ghostscript did not accept or render " << file;
                 continue;
             }
-            SaveShot(page, QStringLiteral("postscript_isoareas") + QString::fromLatin1(c.extension).replace('.', '_'));
+            SaveShot(page, QStringLiteral("postscript_isoareas") +
+                               QString::fromLatin1(c.extension).replace('.', '_'));
             sideBySide.push_back(page);
             const QColor pageBackground = c.colour ? QColor(223, 223, 223) : QColor(255, 255, 255);
             std::array<QColor, 5> expected = screen;
             if (!c.colour)
-                for (int k = 0; k < 5; ++k)
-                    expected[k] = QColor(kGreys[k], kGreys[k], kGreys[k]);
+                for (int k = 0; k < 5; ++k) expected[k] = QColor(kGreys[k], kGreys[k], kGreys[k]);
             for (int k = 0; k < 5; ++k) {
                 const QColor seen = page.pixelColor(PagePixel(page, kProbes[k][0], kProbes[k][1]));
                 EXPECT_TRUE(Near(seen, expected[k], 2)) << "band " << k << ": " << seen.name().toStdString();
@@ -233,13 +236,15 @@ TEST_F(PostQuorlRun, PrintedIsoareasShowThePlotsLegendInColourOrGrey) {
             QImage page;
             const std::vector<DrawRecord> records = PrintOnImage(view, page);
             SaveShot(page, QString::fromLatin1(c.shot));
-            printedPages.push_back(page.scaled(page.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            printedPages.push_back(
+                page.scaled(page.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             // The legend: title, the labels of bands 1 to 4 (their lower levels), min and max. The
             // levels are single precision: w = (24.4444f - 20) / 5 = 0.88888013f, and the levels
             // 20 + k w summed in floats are 20.8889, 21.7778, 22.6666, 23.5555 at six digits.
             const std::vector<std::string> texts = TextsOf(records);
-            EXPECT_EQ(texts, (std::vector<std::string>{"placa.dat", "Temperatura Temperatura", "Leyenda", "20.8889",
-                                                       "21.7778", "22.6666", "23.5555", "Min: 20", "Max: 24.4444"}));
+            EXPECT_EQ(texts,
+                      (std::vector<std::string>{"placa.dat", "Temperatura Temperatura", "Leyenda", "20.8889",
+                                                "21.7778", "22.6666", "23.5555", "Min: 20", "Max: 24.4444"}));
             std::vector<COLORREF> bands;
             for (const DrawRecord& r : records)
                 if (r.kind == DrawRecord::Fill)
@@ -265,8 +270,7 @@ TEST_F(PostQuorlRun, PrintedIsoareasShowThePlotsLegendInColourOrGrey) {
         QImage page;
         const std::vector<DrawRecord> records = PrintOnImage(view, page);
         int bands = 0;
-        for (const DrawRecord& r : records)
-            bands += r.kind == DrawRecord::Fill ? 1 : 0;
+        for (const DrawRecord& r : records) bands += r.kind == DrawRecord::Fill ? 1 : 0;
         EXPECT_EQ(bands, contourCount);
         // The flux's modulus: the second set of the step.
         IsoareaPlot(1, 2);

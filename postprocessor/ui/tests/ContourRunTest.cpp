@@ -9,11 +9,11 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/qt/CommonDialogs.h"
 #include "platform/qt/TemplateDialog.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/graphics/tests/PlotTestSupport.h"
-#include "platform/qt/CommonDialogs.h"
 #include "postprocessor/ui/AddResults.h"
 #include "postprocessor/ui/LegendPanel.h"
 #include "postprocessor/ui/ResultSelectDlg.h"
@@ -23,9 +23,9 @@ namespace {
 
 using namespace posttest;
 
-const std::vector<std::string> kMenu1 = {"Geometría", "Zoom", "Escala original", "Escala anterior",
-                                         "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
-                                         "Estado de carga", "Postscript", "Opciones", "Atrás"};
+const std::vector<std::string> kMenu1 = {
+    "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
+    "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
 
 using plottest::PlacaPixel;
 using plottest::TableColour;
@@ -93,7 +93,8 @@ TEST_F(ContourRun, IsoareaCommandDrawsTheBandsAndFillsTheLegendPanel) {
         EXPECT_EQ(Frame().m_bLegendPanelOn, 1);
         // Isolines keep the panel; the materials take it away with the caption.
         isoLineCount = 1;
-        guitest::WhenModal([](QWidget& modal) { static_cast<CResultSelectDlg&>(modal).SendCommand(platform::IDOK); });
+        guitest::WhenModal(
+            [](QWidget& modal) { static_cast<CResultSelectDlg&>(modal).SendCommand(platform::IDOK); });
         Frame().Commands().Execute(32780);
         EXPECT_EQ(theModel->plotKind, 3);
         EXPECT_TRUE(panel.isVisible());
@@ -256,7 +257,8 @@ TEST_F(ContourRun, StepTwoHundredFiftySixIsAStepLikeAnyOther) {
 // A file-open dialog that answers with a path (an empty path: cancelled) and records its title.
 class FileAnswer : public platform::CommonDialogs {
 public:
-    bool OpenFileTitled(QWidget*, const std::string& title, const std::string& filter, std::string& path) override {
+    bool OpenFileTitled(QWidget*, const std::string& title, const std::string& filter,
+                        std::string& path) override {
         titles.push_back(title);
         filters.push_back(filter);
         if (answer.empty())
@@ -347,7 +349,8 @@ TEST_F(ContourRun, AddedResultsAreReadAndAFailedReadKeepsTheAnalyses) {
     std::ifstream results(std::string(QUORL_CORE_TEST_DATA) + "/placa.res", std::ios::binary);
     std::ofstream(tempFolder / "otros.res", std::ios::binary) << results.rdbuf();
     // A block cut short by the end of the file fails the whole read.
-    std::ofstream(tempFolder / "roto.res", std::ios::binary) << "Temperatura        1    1    1    1    0\n1 20\n";
+    std::ofstream(tempFolder / "roto.res", std::ios::binary)
+        << "Temperatura        1    1    1    1    0\n1 20\n";
     FileAnswer dialogs;
     platform::SetCommonDialogs(&dialogs);
     Start({(tempFolder / "sola.dat").string()});
@@ -372,7 +375,8 @@ TEST_F(ContourRun, AddedResultsAreReadAndAFailedReadKeepsTheAnalyses) {
         EXPECT_EQ(dialogs.titles[0], "Añadir resultados");
         EXPECT_EQ(dialogs.filters[0], "Archivos de resultados|*.res|Todos los archivos|*.*||");
         ASSERT_FALSE(boxes.texts().empty());
-        EXPECT_EQ(boxes.texts().back().rfind("Error leyendo resultados:", 0), 0u) << ::testing::PrintToString(boxes.texts());
+        EXPECT_EQ(boxes.texts().back().rfind("Error leyendo resultados:", 0), 0u)
+            << ::testing::PrintToString(boxes.texts());
         dialogs.answer.clear();
         std::string path;
         EXPECT_EQ(AskFileName(path, ".dat"), 0);

@@ -1,13 +1,14 @@
 // PostQuorl's main frame on the command layer: the menu bar's texts in their order (every entry
 // reached by its own mnemonic), the accelerators, tool bar 128 with its drop-down arrows and the
 // active-result box, bar menu 134, the status line and the examples folder of the installer.
+#include <unistd.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -57,17 +58,22 @@ struct MenuCase {
 
 TEST_F(Frame, MenuBarTextsInOrderEachReachedByItsMnemonic) {
     const MenuCase menus[] = {
-        {0, "&Archivo",
+        {0,
+         "&Archivo",
          {"&Abrir...", "&Imprimir...", "Vista pre&liminar", "Configu&rar impresora...", "Preparar Pá&gina",
           "En&viar", "&Salir"},
          7},
-        {1, "&Ver",
+        {1,
+         "&Ver",
          {"&Zoom", "Escala &original", "Escala &anterior", "Barra de &botones", "Valores &numericos",
           "&Información", "&Materiales"},
          7},
         {2, "&Postproceso", {"&Geometría", "&Etiquetas", "Iso&areas", "Iso&lineas", "&Postscript"}, 5},
-        {3, "&Opciones",
-         {"&Añadir resultados", "&Selección estado de carga", "&Preferencias", "&Color", "&Fuente", "Car&petas"}, 5},
+        {3,
+         "&Opciones",
+         {"&Añadir resultados", "&Selección estado de carga", "&Preferencias", "&Color", "&Fuente",
+          "Car&petas"},
+         5},
         {4, "Ay&uda", {"&Índice", "&Uso de la ayuda", "&Acerca de..."}, 3},
     };
     ASSERT_EQ(frame.menuBar()->actions().size(), 5);
@@ -87,11 +93,13 @@ TEST_F(Frame, MenuBarTextsInOrderEachReachedByItsMnemonic) {
 }
 
 TEST_F(Frame, AcceleratorsAndPrompts) {
-    EXPECT_EQ(frame.Commands().Action(platform::ID_FILE_OPEN)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(frame.Commands().Action(platform::ID_FILE_OPEN)->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_O));
     QAction* vectors = frame.Commands().Action(32779);
     EXPECT_EQ(vectors->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
     EXPECT_TRUE(frame.actions().contains(vectors));  // reachable without a menu entry
-    EXPECT_EQ(frame.Commands().Action(32794)->statusTip(), QStringLiteral("Muestra la deformada de la estructura"));
+    EXPECT_EQ(frame.Commands().Action(32794)->statusTip(),
+              QStringLiteral("Muestra la deformada de la estructura"));
     EXPECT_EQ(frame.Commands().Action(32794)->toolTip(), QStringLiteral("Deformada"));
 }
 
@@ -106,10 +114,9 @@ TEST_F(Frame, ToolBarHoldsItsButtonsInOrderWithArrowsAndTheActiveResultBox) {
         else
             box = qobject_cast<QLabel*>(frame.ToolBar()->widgetForAction(action));
     }
-    EXPECT_EQ(ids, (std::vector<unsigned>{57601, 57607, 57609, 32772, 32773, 32771, 32775, 32780, 32781, 57666,
-                                          57669}));
-    for (unsigned id : ids)
-        EXPECT_FALSE(frame.Commands().Action(id)->icon().isNull()) << id;
+    EXPECT_EQ(ids, (std::vector<unsigned>{57601, 57607, 57609, 32772, 32773, 32771, 32775, 32780, 32781,
+                                          57666, 57669}));
+    for (unsigned id : ids) EXPECT_FALSE(frame.Commands().Action(id)->icon().isNull()) << id;
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->width(), CMainFrame::kActiveResultWidth);
     EXPECT_EQ(box->alignment(), Qt::AlignCenter);

@@ -29,9 +29,9 @@ QColor PlacaPixel(float x, float y) {
     return image.pixelColor(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(row)));
 }
 
-const std::vector<std::string> kMenu1 = {"Geometría", "Zoom", "Escala original", "Escala anterior",
-                                         "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
-                                         "Estado de carga", "Postscript", "Opciones", "Atrás"};
+const std::vector<std::string> kMenu1 = {
+    "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
+    "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
 
 TEST_F(PostQuorlRun, ValueDialogKeepsItsPlaceAcrossRunsAndCancelGivesNothing) {
     Start({});
@@ -123,7 +123,8 @@ TEST_F(PostQuorlRun, GeometryDialogRefusesBadMaterialsAndDrawsAll) {
             auto& dialog = Dialog(modal);
             dialog.CheckDlgButton(CGeometryDlg::IDC_SHOW_MATERIALS, 1);
             dialog.SendCommand(CGeometryDlg::IDC_SHOW_MATERIALS);
-            dialog.CheckRadioButton(CGeometryDlg::IDC_ALL, CGeometryDlg::IDC_SELECTION, CGeometryDlg::IDC_SELECTION);
+            dialog.CheckRadioButton(CGeometryDlg::IDC_ALL, CGeometryDlg::IDC_SELECTION,
+                                    CGeometryDlg::IDC_SELECTION);
             dialog.SendCommand(CGeometryDlg::IDC_SELECTION);
             dialog.SetDlgItemText(CGeometryDlg::IDC_MATERIAL, "abc");
             dialog.SendCommand(platform::IDOK);
@@ -133,7 +134,8 @@ TEST_F(PostQuorlRun, GeometryDialogRefusesBadMaterialsAndDrawsAll) {
             dialog.SendCommand(platform::IDOK);
             EXPECT_TRUE(dialog.isVisible());
             guitest::SavePng(guitest::Render(dialog), QStringLiteral("postquorl_geometry_dialog"));
-            dialog.CheckRadioButton(CGeometryDlg::IDC_ALL, CGeometryDlg::IDC_SELECTION, CGeometryDlg::IDC_ALL);
+            dialog.CheckRadioButton(CGeometryDlg::IDC_ALL, CGeometryDlg::IDC_SELECTION,
+                                    CGeometryDlg::IDC_ALL);
             dialog.SendCommand(CGeometryDlg::IDC_ALL);
             dialog.SendCommand(platform::IDOK);
             ASSERT_EQ(boxes.asked().size(), 2u);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "postprocessor/graphics/PlotLayer.h"
-#include "postprocessor/ui/PostscriptMenuOutput.h"
 #include "postprocessor/menus/ScreenBox.h"
+#include "postprocessor/ui/PostscriptMenuOutput.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #include "resources/strings/PostQuorlStrings.h"
 
@@ -79,7 +79,7 @@ TEST(OptionsPromptTexts, PromptsCarryTheirLimits) {
     OnMenuIntervalWidth();
     SetValueInputFunction({});
     EXPECT_EQ(prompts, (std::vector<std::string>{"Nº de colores: <= 228", "Nº de líneas: <= 226",
-                                                  "Anchura de intervalos:"}));
+                                                 "Anchura de intervalos:"}));
 }
 
 // The PostScript file name is asked like every other on-screen value; a scripted question replaces

@@ -3,9 +3,10 @@
 // waits take the next step of a script instead of waiting for the user (clicks on the real button
 // bar, keys on the view, answers to message boxes), and the program's end returns to the test with
 // its exit code.
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QToolButton>
-#include <unistd.h>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -98,7 +99,9 @@ protected:
         Then([this, labels] { EXPECT_EQ(Labels(), labels); });
     }
     // Waits (at most 100 passes) until the drawing program waits in its top menu.
-    void AwaitTopMenu() { Await([this] { return Labels() == kTopMenuLabels; }); }
+    void AwaitTopMenu() {
+        Await([this] { return Labels() == kTopMenuLabels; });
+    }
     void Await(std::function<bool()> ready, int passes = 100) { Then(AwaitStep(std::move(ready), passes)); }
     std::function<void()> AwaitStep(std::function<bool()> ready, int passes) {
         return [this, ready, passes] {
@@ -107,8 +110,7 @@ protected:
         };
     }
     void Wait(int passes = 1) {
-        for (int i = 0; i < passes; ++i)
-            Then([] {});
+        for (int i = 0; i < passes; ++i) Then([] {});
     }
     CMainFrame& Frame() { return *app->MainFrame(); }
     std::vector<std::string> Labels() {
@@ -124,7 +126,5 @@ protected:
     std::unique_ptr<CPostVarnApp> app;
     std::deque<std::function<void()>> script;
 };
-
-
 
 }  // namespace posttest

@@ -2,11 +2,12 @@
 // waits take the next step of a script instead of waiting for the user (clicks on the real button
 // bar, keys on the view, answers to message boxes), and the program's end returns to the test with
 // its exit code.
+#include <unistd.h>
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QToolButton>
-#include <unistd.h>
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -22,11 +23,11 @@
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/PostVarnView.h"
-#include "postprocessor/ui/ScreenMenus.h"
 #include "postprocessor/ui/PostscriptMenuOutput.h"
+#include "postprocessor/ui/ScreenMenus.h"
+#include "postprocessor/ui/tests/PostQuorlRunFixture.h"
 #include "resources/strings/PostQuorlStrings.h"
 #include "vogl/Vogl.h"
-#include "postprocessor/ui/tests/PostQuorlRunFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -75,7 +76,7 @@ TEST_F(PostQuorlRun, BareNameOpensFromItsOwnFolderAndQuitAsks) {
     settings.SetString("Settings\\PathExamples", tempFolder.string());
     Start({"placa.dat"});
     AwaitTopMenu();
-    EXPECT_EQ(fs::current_path(), tempFolder);  // the examples folder is current
+    EXPECT_EQ(fs::current_path(), tempFolder);                               // the examples folder is current
     EXPECT_EQ(Frame().windowTitle().toStdString(), "TK-Quorl PostProceso");  // not read before the start
     Then([this] {
         EXPECT_EQ(Frame().windowTitle().toStdString(), "placa.dat - TK-Quorl PostProceso");
@@ -111,9 +112,9 @@ TEST_F(PostQuorlRun, MissingFileIsNamedAndEmptyNameOpensNothing) {
 TEST_F(PostQuorlRun, PostprocessMenuAndBack) {
     Start({Placa()});
     AwaitTopMenu();
-    const std::vector<std::string> menu1 = {"Geometría", "Zoom", "Escala original", "Escala anterior",
-                                            "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
-                                            "Estado de carga", "Postscript", "Opciones", "Atrás"};
+    const std::vector<std::string> menu1 = {
+        "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
+        "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
     Click(1);
     AwaitLabels(menu1);
     Click(11);  // "Atrás"
@@ -166,8 +167,7 @@ TEST_F(PostQuorlRun, ResizeWhileMenuWaitsRedrawsAtNewSizeAndKeepsTheMenu) {
         const int row = image.height() - 1 - static_cast<int>(std::lround(0.05 / 1.1 * (side - 1)));
         int black = 0;
         for (int x = 0; x < image.width(); ++x)
-            for (int dy = -1; dy <= 1; ++dy)
-                black += QColor(image.pixel(x, row + dy)) == Qt::black;
+            for (int dy = -1; dy <= 1; ++dy) black += QColor(image.pixel(x, row + dy)) == Qt::black;
         EXPECT_GT(black, side / 2);
         EXPECT_EQ(Labels().size(), 12u);  // still menu 1
     });
@@ -302,9 +302,9 @@ TEST_F(PostQuorlRun, MenuBarCommandWhileMenuWaitsReturnsToTheSameMenu) {
     Start({Placa()});
     AwaitTopMenu();
     Click(1);
-    const std::vector<std::string> menu1 = {"Geometría", "Zoom", "Escala original", "Escala anterior",
-                                            "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
-                                            "Estado de carga", "Postscript", "Opciones", "Atrás"};
+    const std::vector<std::string> menu1 = {
+        "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
+        "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
     AwaitLabels(menu1);
     Then([this] {
         // A modal command from the menu bar runs inside the waiting menu's pump and returns there.
@@ -336,8 +336,7 @@ TEST_F(PostQuorlRun, RenderedMainWindowShowsTheMeshAndTheMenu) {
         const QRgb background = view.pixel(0, 0);
         int drawn = 0;
         for (int y = 0; y < view.height(); ++y)
-            for (int x = 0; x < view.width(); ++x)
-                drawn += view.pixel(x, y) != background;
+            for (int x = 0; x < view.width(); ++x) drawn += view.pixel(x, y) != background;
         EXPECT_GT(drawn, 1000);  // the frame of the plate's drawing area at least
         const std::vector<std::string> cut = guitest::TextsThatDoNotFit(Frame());
         EXPECT_TRUE(cut.empty()) << cut.front();
@@ -351,9 +350,9 @@ TEST_F(PostQuorlRun, RenderedMainWindowShowsTheMeshAndTheMenu) {
 // menu, the name question, then the file; Escape in the printer menu, an empty name and a name in a
 // missing folder write nothing.
 TEST_F(PostQuorlRun, OnScreenPostscriptWritesTheChosenFileOnly) {
-    const std::vector<std::string> menu1 = {"Geometría", "Zoom", "Escala original", "Escala anterior",
-                                            "Etiquetas", "Mostrar vectores", "Isolíneas", "Isoáreas",
-                                            "Estado de carga", "Postscript", "Opciones", "Atrás"};
+    const std::vector<std::string> menu1 = {
+        "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
+        "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
     const std::vector<std::string> printers = {"Laser Writer II", "Phaser II PXi", "Atrás"};
     std::vector<std::string> prompts;
     std::deque<std::string> answers = {(tempFolder / "placa").string(), "",
@@ -405,8 +404,8 @@ TEST_F(PostQuorlRun, OnScreenPostscriptWritesTheChosenFileOnly) {
         const std::string moment = "Un momento / Escribiendo. . .";
         const fs::path missing = tempFolder / "missing" / "placa.ps";
         EXPECT_EQ(panel, (std::vector<std::string>{
-                             moment, "Archivo '" + (tempFolder / "placa.cps").string() + "' / creado.", moment,
-                             "No se pudo escribir el archivo '" + missing.string() + "'. / ", moment,
+                             moment, "Archivo '" + (tempFolder / "placa.cps").string() + "' / creado.",
+                             moment, "No se pudo escribir el archivo '" + missing.string() + "'. / ", moment,
                              "Archivo '" + (tempFolder / "gris.ps").string() + "' / creado."}));
         EXPECT_TRUE(boxes.asked().empty());
         // The screen has the colour scale and the application background again.

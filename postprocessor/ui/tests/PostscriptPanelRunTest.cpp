@@ -30,9 +30,9 @@ struct PanelColourCase {
 // (black 5.3 : white 3.9); pure blue L 0.0722 (2.4 : 8.6); pure red L 0.2126 (5.3 : 4.0); green 100
 // L 0.0908 (2.8 : 7.5).
 const PanelColourCase kPanelColours[] = {
-    {RGB(255, 255, 255), 0}, {RGB(0, 0, 0), 7},       {RGB(192, 192, 192), 0},
-    {RGB(0, 0, 128), 7},     {RGB(255, 255, 0), 0},   {RGB(128, 128, 128), 0},
-    {RGB(0, 0, 255), 7},     {RGB(255, 0, 0), 0},     {RGB(0, 100, 0), 7},
+    {RGB(255, 255, 255), 0}, {RGB(0, 0, 0), 7},     {RGB(192, 192, 192), 0},
+    {RGB(0, 0, 128), 7},     {RGB(255, 255, 0), 0}, {RGB(128, 128, 128), 0},
+    {RGB(0, 0, 255), 7},     {RGB(255, 0, 0), 0},   {RGB(0, 100, 0), 7},
 };
 
 TEST(PostscriptPanel, TextColourStandsOutOnEveryBackground) {
@@ -48,14 +48,18 @@ TEST(PostscriptPanel, TypedExtensionsAreKept) {
         const char* file;
     };
     const Case cases[] = {
-        {kPrinterLaserWriter, "placa_vec", "placa_vec.ps"},   {kPrinterPhaser, "placa_vec", "placa_vec.cps"},
-        {kPrinterLaserWriter, "placa_vec.ps", "placa_vec.ps"}, {kPrinterPhaser, "placa_vec.ps", "placa_vec.ps"},
-        {kPrinterLaserWriter, "placa.cps", "placa.cps"},       {kPrinterPhaser, "placa.cps", "placa.cps"},
-        {kPrinterPhaser, "PLACA.PS", "PLACA.PS"},              {kPrinterLaserWriter, "placa.eps", "placa.eps.ps"},
-        {kPrinterLaserWriter, "dir.ps/placa", "dir.ps/placa.ps"}, {kPrinterPhaser, "placa.", "placa..cps"},
+        {kPrinterLaserWriter, "placa_vec", "placa_vec.ps"},
+        {kPrinterPhaser, "placa_vec", "placa_vec.cps"},
+        {kPrinterLaserWriter, "placa_vec.ps", "placa_vec.ps"},
+        {kPrinterPhaser, "placa_vec.ps", "placa_vec.ps"},
+        {kPrinterLaserWriter, "placa.cps", "placa.cps"},
+        {kPrinterPhaser, "placa.cps", "placa.cps"},
+        {kPrinterPhaser, "PLACA.PS", "PLACA.PS"},
+        {kPrinterLaserWriter, "placa.eps", "placa.eps.ps"},
+        {kPrinterLaserWriter, "dir.ps/placa", "dir.ps/placa.ps"},
+        {kPrinterPhaser, "placa.", "placa..cps"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PostscriptFileName(c.kind, c.typed), c.file) << c.typed;
+    for (const Case& c : cases) EXPECT_EQ(PostscriptFileName(c.kind, c.typed), c.file) << c.typed;
 }
 
 class PostscriptPanelRun : public PostQuorlRun {
@@ -79,7 +83,7 @@ struct PanelRunCase {
     const char* name;
     COLORREF background;  // the student's colour, as stored by "&Opciones/&Color"
     int printer;
-    const char* typed;    // the answer to "Nombre del archivo de salida ?"
+    const char* typed;  // the answer to "Nombre del archivo de salida ?"
     const char* written;
 };
 
@@ -129,7 +133,8 @@ TEST_P(PostscriptPanelOnBackground, ConfirmationReadsAndTheTypedNameIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backgrounds, PostscriptPanelOnBackground,
-    ::testing::Values(PanelRunCase{"white", RGB(255, 255, 255), kPrinterPhaser, "placa_vec.ps", "placa_vec.ps"},
+    ::testing::Values(PanelRunCase{"white", RGB(255, 255, 255), kPrinterPhaser, "placa_vec.ps",
+                                   "placa_vec.ps"},
                       PanelRunCase{"black", RGB(0, 0, 0), kPrinterLaserWriter, "negro", "negro.ps"},
                       PanelRunCase{"navy", RGB(0, 0, 128), kPrinterPhaser, "azul", "azul.cps"},
                       PanelRunCase{"grey", RGB(192, 192, 192), kPrinterLaserWriter, "gris.cps", "gris.cps"}),
@@ -166,8 +171,10 @@ TEST_F(PostscriptPanelRun, ButtonBarKeepsOneWidthFromMenuToMenu) {
     Quit();
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(barWidths.size(), 4u);
-    EXPECT_EQ(std::count(barWidths.begin(), barWidths.end(), barWidths[0]), 4) << ::testing::PrintToString(barWidths);
-    EXPECT_EQ(std::count(viewWidths.begin(), viewWidths.end(), viewWidths[0]), 4) << ::testing::PrintToString(viewWidths);
+    EXPECT_EQ(std::count(barWidths.begin(), barWidths.end(), barWidths[0]), 4)
+        << ::testing::PrintToString(barWidths);
+    EXPECT_EQ(std::count(viewWidths.begin(), viewWidths.end(), viewWidths[0]), 4)
+        << ::testing::PrintToString(viewWidths);
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ const PreferencesCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Preferences, PreferencesDlgTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<PreferencesCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<PreferencesCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST_F(PostQuorlRun, PostscriptCommandWritesOnlyAfterOkWithAName) {
                 auto& dialog = static_cast<CPostscriptDlg&>(modal);
                 opened = dialog.windowTitle() == QStringLiteral("Opciones de postscript");
                 if (c.printer)
-                    dialog.CheckRadioButton(CPostscriptDlg::IDC_LASER_WRITER, CPostscriptDlg::IDC_PHASER, c.printer);
+                    dialog.CheckRadioButton(CPostscriptDlg::IDC_LASER_WRITER, CPostscriptDlg::IDC_PHASER,
+                                            c.printer);
                 dialog.SetDlgItemText(CPostscriptDlg::IDC_FILE, typed);
                 dialog.SendCommand(c.button);
             });
@@ -57,7 +58,8 @@ TEST_F(PostQuorlRun, PostscriptCommandWritesOnlyAfterOkWithAName) {
             EXPECT_TRUE(opened);
             EXPECT_EQ(FilesIn(tempFolder), c.filesAfter);
             if (c.button == platform::IDOK && *c.name) {
-                const std::string written = typed + (c.printer == CPostscriptDlg::IDC_PHASER ? ".cps" : ".ps");
+                const std::string written =
+                    typed + (c.printer == CPostscriptDlg::IDC_PHASER ? ".cps" : ".ps");
                 EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Archivo '" + written + "' creado."});
             } else {
                 EXPECT_TRUE(boxes.asked().empty());
@@ -97,8 +99,8 @@ TEST_F(PostQuorlRun, PageSetupChangesTheSwitchesOnlyAfterOkAndKeepsBlackAndWhite
         // OK after switching black and white and the legend off; the dialog starts from the four.
         guitest::WhenModal([](QWidget& modal) {
             auto& dialog = static_cast<CPageSetupDlg&>(modal);
-            for (int id : {CPageSetupDlg::IDC_BLACK_WHITE, CPageSetupDlg::IDC_LEGEND, CPageSetupDlg::IDC_INFO_BAR,
-                           CPageSetupDlg::IDC_DATE_TIME})
+            for (int id : {CPageSetupDlg::IDC_BLACK_WHITE, CPageSetupDlg::IDC_LEGEND,
+                           CPageSetupDlg::IDC_INFO_BAR, CPageSetupDlg::IDC_DATE_TIME})
                 EXPECT_EQ(dialog.IsDlgButtonChecked(id), 1) << id;
             dialog.CheckDlgButton(CPageSetupDlg::IDC_BLACK_WHITE, 0);
             dialog.CheckDlgButton(CPageSetupDlg::IDC_LEGEND, 0);
@@ -114,8 +116,8 @@ TEST_F(PostQuorlRun, PageSetupChangesTheSwitchesOnlyAfterOkAndKeepsBlackAndWhite
             auto& dialog = static_cast<CPageSetupDlg&>(modal);
             EXPECT_EQ(dialog.IsDlgButtonChecked(CPageSetupDlg::IDC_BLACK_WHITE), 0);
             EXPECT_EQ(dialog.IsDlgButtonChecked(CPageSetupDlg::IDC_LEGEND), 0);
-            for (int id : {CPageSetupDlg::IDC_BLACK_WHITE, CPageSetupDlg::IDC_LEGEND, CPageSetupDlg::IDC_INFO_BAR,
-                           CPageSetupDlg::IDC_DATE_TIME})
+            for (int id : {CPageSetupDlg::IDC_BLACK_WHITE, CPageSetupDlg::IDC_LEGEND,
+                           CPageSetupDlg::IDC_INFO_BAR, CPageSetupDlg::IDC_DATE_TIME})
                 dialog.CheckDlgButton(id, dialog.IsDlgButtonChecked(id) ? 0 : 1);
             dialog.SendCommand(platform::IDCANCEL);
         });

@@ -20,7 +20,8 @@ TEST_F(PrintDialogs, PostscriptDialogStartsOnTheNameWithTheFirstPrinter) {
         int radio;
         int printer;
     };
-    for (const Case c : {Case{0, 0}, Case{CPostscriptDlg::IDC_PHASER, 1}, Case{CPostscriptDlg::IDC_LASER_WRITER, 0}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{CPostscriptDlg::IDC_PHASER, 1}, Case{CPostscriptDlg::IDC_LASER_WRITER, 0}}) {
         CPostscriptDlg dialog;
         guitest::WhenModal([&](QWidget&) {
             EXPECT_EQ(dialog.IsDlgButtonChecked(CPostscriptDlg::IDC_LASER_WRITER), 1);
@@ -30,7 +31,8 @@ TEST_F(PrintDialogs, PostscriptDialogStartsOnTheNameWithTheFirstPrinter) {
             if (c.radio == CPostscriptDlg::IDC_PHASER)
                 guitest::SavePng(guitest::Render(dialog), QStringLiteral("CPostscriptDlg"));
             if (c.radio != 0)
-                dialog.CheckRadioButton(CPostscriptDlg::IDC_LASER_WRITER, CPostscriptDlg::IDC_PHASER, c.radio);
+                dialog.CheckRadioButton(CPostscriptDlg::IDC_LASER_WRITER, CPostscriptDlg::IDC_PHASER,
+                                        c.radio);
             dialog.SetDlgItemText(CPostscriptDlg::IDC_FILE, "/tmp/carpeta con espacios/placa");
             dialog.SendCommand(platform::IDOK);
         });
@@ -41,9 +43,8 @@ TEST_F(PrintDialogs, PostscriptDialogStartsOnTheNameWithTheFirstPrinter) {
 }
 
 TEST_F(PrintDialogs, PostscriptCommandWithAnEmptyNameWritesNothing) {
-    guitest::WhenModal([](QWidget& modal) {
-        static_cast<CPostscriptDlg&>(modal).SendCommand(platform::IDOK);
-    });
+    guitest::WhenModal(
+        [](QWidget& modal) { static_cast<CPostscriptDlg&>(modal).SendCommand(platform::IDOK); });
     EXPECT_EQ(OnPostPostscript(nullptr), platform::IDOK);
     EXPECT_TRUE(boxes.asked().empty());
 }

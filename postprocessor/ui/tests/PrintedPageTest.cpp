@@ -34,8 +34,7 @@ protected:
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
-        for (const DrawRecord& r : Of(DrawRecord::Text))
-            out.push_back(r.text);
+        for (const DrawRecord& r : Of(DrawRecord::Text)) out.push_back(r.text);
         return out;
     }
     const DrawRecord* Text(const std::string& text) const {
@@ -101,12 +100,12 @@ TEST_F(InfoBarResult, NamesTheSetAndTheComponentByTheirFirstWords) {
         const char* text;
     };
     const Case cases[] = {
-        {kNone, 0, 0, 0, ""},                   // no load case: no second text
-        {0, 0, kNone, kNone, ""},               // no set
-        {0, 0, 0, kNone, "Temperatura"},        // no component: the set's name without trailing blanks
+        {kNone, 0, 0, 0, ""},             // no load case: no second text
+        {0, 0, kNone, kNone, ""},         // no set
+        {0, 0, 0, kNone, "Temperatura"},  // no component: the set's name without trailing blanks
         {0, 0, 1, kNone, "Flujo suavizado"},
-        {0, 0, 1, 0, "Flujo X"},                // component "X Flujo suavizado"
-        {0, 0, 1, 2, "Flujo |Flujo"},           // the modulus of a set that is not the step's first
+        {0, 0, 1, 0, "Flujo X"},       // component "X Flujo suavizado"
+        {0, 0, 1, 2, "Flujo |Flujo"},  // the modulus of a set that is not the step's first
         {0, 0, 0, 0, "Temperatura Temperatura"},
     };
     for (const Case& c : cases) {
@@ -157,10 +156,10 @@ TEST_F(PrintedPage, WithoutBarAndLegendTheirEdgesArePlainLines) {
     EXPECT_TRUE(Of(DrawRecord::Text).empty());
     EXPECT_TRUE(Of(DrawRecord::Fill).empty());
     std::vector<std::vector<QPoint>> lines;
-    for (const DrawRecord& r : Of(DrawRecord::Line))
-        lines.push_back(r.points);
-    EXPECT_EQ(lines, (std::vector<std::vector<QPoint>>{
-                         {{0, 300}, {400, 300}}, {{400, 0}, {400, 300}}, {{0, 300}, {0, 0}}, {{0, 0}, {400, 0}}}));
+    for (const DrawRecord& r : Of(DrawRecord::Line)) lines.push_back(r.points);
+    EXPECT_EQ(lines,
+              (std::vector<std::vector<QPoint>>{
+                  {{0, 300}, {400, 300}}, {{400, 0}, {400, 300}}, {{0, 300}, {0, 0}}, {{0, 0}, {400, 0}}}));
 }
 
 TEST_F(PrintedPage, LegendShowsThePlotsBandsWithLabelsFromTheSecondBand) {
@@ -174,7 +173,8 @@ TEST_F(PrintedPage, LegendShowsThePlotsBandsWithLabelsFromTheSecondBand) {
         EXPECT_EQ(fills[k].brush.color, legend.colours[k]) << k;
     }
     // Band k's label is its lower value at the column's top + 165 (10 - lo) / 10: the first band none.
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"placa.dat", "Leyenda", "2", "4", "6", "8", "Min: 0", "Max: 10"}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"placa.dat", "Leyenda", "2", "4", "6", "8", "Min: 0", "Max: 10"}));
     EXPECT_EQ(Text("Leyenda")->points[0], QPoint(405, 5));
     EXPECT_EQ(Text("2")->points[0], QPoint(435, 25 + 132));
     EXPECT_EQ(Text("8")->points[0], QPoint(435, 25 + 33));
@@ -195,8 +195,7 @@ TEST_F(PrintedPage, IsolineLegendDrawsOneRowPerLevel) {
     ASSERT_EQ(fills.size(), 5u);
     // 30 + trunc(165 (10 - u) / 10) for u = 0, 2.5, 5, 7.5, 10.
     const int rows[] = {195, 153, 112, 71, 30};
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(fills[k].rect, (PixelRect{405, rows[k], 430, rows[k] + 1})) << k;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(fills[k].rect, (PixelRect{405, rows[k], 430, rows[k] + 1})) << k;
 }
 
 // 228 bands of the plot: the first label at band 1, then at the first band whose lower value passes
@@ -206,8 +205,7 @@ TEST_F(PrintedPage, ManyBandsGetALabelPerTwentiethOfTheRange) {
     legend.min = 20;
     legend.max = 24.4444f;
     const float step = (legend.max - legend.min) / 228;
-    for (int k = 0; k <= 228; ++k)
-        legend.levels.push_back(legend.min + k * step);
+    for (int k = 0; k <= 228; ++k) legend.levels.push_back(legend.min + k * step);
     legend.colours.assign(228, RGB(10, 10, 10));
     DrawPrintedLegend(dc, frame, 1.0, legend);
     std::vector<double> labels;
@@ -235,15 +233,13 @@ TEST_F(PrintedPage, AComponentWithoutRangeFillsOneBandAndLabelsNothing) {
 
 TEST(LegendScaleOfPlot, TakesTheLevelsAndColoursThePlotUsed) {
     std::array<COLORREF, 256> table{};
-    for (int i = 0; i < 256; ++i)
-        table[static_cast<std::size_t>(i)] = RGB(i, 0, 0);
-    for (int k = 0; k < 5; ++k)
-        levelColours[static_cast<std::size_t>(k)] = 28 + k;
+    for (int i = 0; i < 256; ++i) table[static_cast<std::size_t>(i)] = RGB(i, 0, 0);
+    for (int k = 0; k < 5; ++k) levelColours[static_cast<std::size_t>(k)] = 28 + k;
     const float levels[] = {0, 2, 4, 6, 8, 10};
     const LegendScale areas = MakeLegendScale(false, levels, 5, 0, 10, table);
     EXPECT_EQ(areas.levels, (std::vector<float>{0, 2, 4, 6, 8, 10}));
-    EXPECT_EQ(areas.colours, (std::vector<COLORREF>{RGB(28, 0, 0), RGB(29, 0, 0), RGB(30, 0, 0), RGB(31, 0, 0),
-                                                   RGB(32, 0, 0)}));
+    EXPECT_EQ(areas.colours, (std::vector<COLORREF>{RGB(28, 0, 0), RGB(29, 0, 0), RGB(30, 0, 0),
+                                                    RGB(31, 0, 0), RGB(32, 0, 0)}));
     const LegendScale lines = MakeLegendScale(true, levels, 5, 0, 10, table);
     EXPECT_EQ(lines.levels.size(), 5u);
     EXPECT_TRUE(lines.isolines);

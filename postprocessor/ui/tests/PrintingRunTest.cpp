@@ -158,8 +158,7 @@ TEST_F(PostQuorlRun, PrintedPageHasThePictureOnWhiteTheBarAndTheLegendBand) {
         view.m_bInfoBar = view.m_bLegend = 0;
         printed = PrintOnImage(view);
         int rectangleCount = 0;
-        for (const DrawRecord& r : printed.records)
-            rectangleCount += r.kind == DrawRecord::Rectangle ? 1 : 0;
+        for (const DrawRecord& r : printed.records) rectangleCount += r.kind == DrawRecord::Rectangle ? 1 : 0;
         EXPECT_EQ(rectangleCount, 0);
         EXPECT_EQ(FindText(printed.records, ""), nullptr);
     });

@@ -5,9 +5,10 @@
 // scalar set at the Gauss points added to them (sets are ordered by data type, then location, so
 // the step's sets are Temperatura 0, the Gauss set 1, the flux 2), and a 20-step temperature
 // series (steps 1 to 20).
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/TempFolder.h"
@@ -21,7 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kNoLoadCase = "No se ha elegido un estado de carga o un paso. Se selecciona el primero por defecto.";
+constexpr const char* kNoLoadCase =
+    "No se ha elegido un estado de carga o un paso. Se selecciona el primero por defecto.";
 
 using testsupport::ReadFile;
 
@@ -81,7 +83,8 @@ TEST_F(ResultDialogs, ContourChoiceListsTheSetsAtThePointsByTheirStepIndex) {
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(Items(dialog, CResultSelectDlg::IDC_RESULT),
                   (std::vector<std::string>{"Temperatura    ", "Flujo suavizado"}));
-        EXPECT_EQ(Items(dialog, CResultSelectDlg::IDC_COMPONENT), (std::vector<std::string>{"Temperatura    "}));
+        EXPECT_EQ(Items(dialog, CResultSelectDlg::IDC_COMPONENT),
+                  (std::vector<std::string>{"Temperatura    "}));
         EXPECT_FALSE(dialog.GetDlgItem(CResultSelectDlg::IDC_COLOUR_MODULUS)->isVisible());
         dialog.SetCurSel(CResultSelectDlg::IDC_RESULT, 1);
         dialog.SendCommand(CResultSelectDlg::IDC_RESULT, platform::Notify::SelChange);

@@ -17,7 +17,8 @@ TEST(PostQuorlSettingsOnDisk, ColourAndRecentFileSurviveTwoStarts) {
     const fs::path work = fs::path(program.ConfigHome().toStdString()) / "work";
     fs::create_directories(work);
     for (const char* ext : {".dat", ".res"})
-        fs::copy_file(fs::path(QUORL_CORE_TEST_DATA) / (std::string("placa") + ext), work / (std::string("placa") + ext));
+        fs::copy_file(fs::path(QUORL_CORE_TEST_DATA) / (std::string("placa") + ext),
+                      work / (std::string("placa") + ext));
     const std::string placa = (work / "placa.dat").string();
 
     const guitest::WalkResult first =
@@ -27,7 +28,8 @@ TEST(PostQuorlSettingsOnDisk, ColourAndRecentFileSurviveTwoStarts) {
     ASSERT_TRUE(first.finished) << first.errors;
     EXPECT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_FALSE(first.HasPrefix("stuck")) << ::testing::PrintToString(first.report);
-    EXPECT_TRUE(first.Has("box Desea salir  de TK-Quorl PostProceso ?|Sí,No")) << ::testing::PrintToString(first.report);
+    EXPECT_TRUE(first.Has("box Desea salir  de TK-Quorl PostProceso ?|Sí,No"))
+        << ::testing::PrintToString(first.report);
 
     const QString file = program.SettingsFile(QStringLiteral("TK-Quorl PostProceso"));
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
@@ -37,8 +39,8 @@ TEST(PostQuorlSettingsOnDisk, ColourAndRecentFileSurviveTwoStarts) {
     EXPECT_EQ(stored.value(QStringLiteral("ColorWindow/Blue")).toInt(), 30);
     EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString().toStdString(), placa);
 
-    const guitest::WalkResult second =
-        program.Walk({}, QStringLiteral("splash;main;actions;pixel;close"), QString::fromStdString(work.string()));
+    const guitest::WalkResult second = program.Walk({}, QStringLiteral("splash;main;actions;pixel;close"),
+                                                    QString::fromStdString(work.string()));
     ASSERT_TRUE(second.finished) << second.errors;
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.Has("action 1 placa.dat")) << ::testing::PrintToString(second.report);

@@ -70,8 +70,7 @@ TEST_F(SplashAbout, SplashShowsTheVersionAndGoesAtTheFirstKeyWhichGoesNoFurther)
     int changed = 0;
     const QImage picture = splash->Picture().convertToFormat(QImage::Format_RGB32);
     for (int y = 96; y < 116; ++y)
-        for (int x = 17; x < 200; ++x)
-            changed += shot.pixel(x, y) != picture.pixel(x, y);
+        for (int x = 17; x < 200; ++x) changed += shot.pixel(x, y) != picture.pixel(x, y);
     EXPECT_GT(changed, 50);
 
     KeyCounter counter;

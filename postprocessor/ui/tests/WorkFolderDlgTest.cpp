@@ -1,10 +1,11 @@
 // The folder command: its dialog refuses a missing folder and stays open, a valid folder becomes the
 // working folder and the setting "PathExamples"; the current-folder button fills the edit box.
+#include <unistd.h>
+
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/ui/MainFrame.h"
@@ -47,7 +48,8 @@ TEST_F(WorkFolder, MissingFolderKeepsTheDialogThenValidFolderIsKept) {
     app.OnOptionsFolders();
     EXPECT_EQ(okPresses, 1);
     ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].text, "La ruta de acceso que ha introducido no existe o el nombre es incorrecto.");
+    EXPECT_EQ(boxes.asked()[0].text,
+              "La ruta de acceso que ha introducido no existe o el nombre es incorrecto.");
     EXPECT_EQ(app.m_strPathExamples, chosen.string());
     EXPECT_EQ(fs::current_path(), chosen);
     EXPECT_EQ(settings.GetString("Settings\\PathExamples", ""), chosen.string());

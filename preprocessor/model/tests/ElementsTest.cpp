@@ -21,16 +21,17 @@ struct NearlyCase {
 class NearlyEqualPairs : public ::testing::TestWithParam<NearlyCase> {};
 
 TEST_P(NearlyEqualPairs, AreRelativeAtOneHundredThousandth) {
-    EXPECT_EQ(NearlyEqual(GetParam().a, GetParam().b), GetParam().equal) << GetParam().a << " " << GetParam().b;
+    EXPECT_EQ(NearlyEqual(GetParam().a, GetParam().b), GetParam().equal)
+        << GetParam().a << " " << GetParam().b;
 }
 
 // |a - b| / ((|a| + |b|) / 2) < 1e-5: 1.00001 gives about 9.99995e-06, 100.0011 about 1.1e-05; 0 against
 // anything else and opposite signs give 2.
 INSTANTIATE_TEST_SUITE_P(Elements, NearlyEqualPairs,
                          ::testing::Values(NearlyCase{1.0, 1.00001, true}, NearlyCase{1.0, 1.0000101, false},
-                                           NearlyCase{100.0, 100.0009, true}, NearlyCase{100.0, 100.0011, false},
-                                           NearlyCase{0.0, 1e-300, false}, NearlyCase{-1e-9, 1e-9, false},
-                                           NearlyCase{0.0, 0.0, true}));
+                                           NearlyCase{100.0, 100.0009, true},
+                                           NearlyCase{100.0, 100.0011, false}, NearlyCase{0.0, 1e-300, false},
+                                           NearlyCase{-1e-9, 1e-9, false}, NearlyCase{0.0, 0.0, true}));
 
 // A prototype fed with corners, outside any document.
 struct Entered {
@@ -39,7 +40,8 @@ struct Entered {
     std::vector<int> answers;
     Entered(int type, const Corners& corners) : element(CreateMeshElement(type)) {
         for (const auto& [x, y] : corners)
-            answers.push_back(element->AddNode(CMeshElement::FindOrAddNode(CPoint4(x, y, 0), doc.m_Nodes), doc.m_Nodes));
+            answers.push_back(
+                element->AddNode(CMeshElement::FindOrAddNode(CPoint4(x, y, 0), doc.m_Nodes), doc.m_Nodes));
     }
     std::pair<double, double> At(int i) const {
         const CNode* node = element->GetNode(i);
@@ -56,7 +58,7 @@ struct OrientationCase {
     const char* name;
     int type;
     Corners clicked;
-    double det;      // of the corners as clicked
+    double det;  // of the corners as clicked
     bool complete;
     Corners stored;  // positions after completion (empty: not complete)
 };
@@ -65,16 +67,49 @@ const OrientationCase kOrientation[] = {
     {"Tri3Clockwise", kElemTri3, {{0, 0}, {0, 1}, {1, 0}}, -1.0, true, {{1, 0}, {0, 1}, {0, 0}}},
     {"Tri3CounterClockwise", kElemTri3, {{0, 0}, {1, 0}, {0, 1}}, 1.0, true, {{0, 0}, {1, 0}, {0, 1}}},
     {"Tri3Collinear", kElemTri3, {{0, 0}, {1, 1}, {2, 2}}, 0.0, false, {}},
-    {"Qu4SquareClockwise", kElemQu4, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, -0.25, true, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
-    {"Qu4Reentrant", kElemQu4, {{0, 0}, {4, 0}, {1, 1}, {0, 4}}, -2.0 / 3.0, true, {{0, 0}, {0, 4}, {1, 1}, {4, 0}}},
+    {"Qu4SquareClockwise",
+     kElemQu4,
+     {{0, 0}, {0, 1}, {1, 1}, {1, 0}},
+     -0.25,
+     true,
+     {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+    {"Qu4Reentrant",
+     kElemQu4,
+     {{0, 0}, {4, 0}, {1, 1}, {0, 4}},
+     -2.0 / 3.0,
+     true,
+     {{0, 0}, {0, 4}, {1, 1}, {4, 0}}},
     // J = [[1/2, -5/18], [0, -5/18]]: det = -5/36.
-    {"Qu4SelfCrossing", kElemQu4, {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, -5.0 / 36.0, true, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+    {"Qu4SelfCrossing",
+     kElemQu4,
+     {{0, 0}, {1, 1}, {1, 0}, {0, 1}},
+     -5.0 / 36.0,
+     true,
+     {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
     {"Qu4Collinear", kElemQu4, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 0.0, false, {}},
-    {"Tri6", kElemTri6, {{0, 0}, {2, 0}, {0, 2}}, 4.0, true, {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 1}}},
-    {"Tri6Clockwise", kElemTri6, {{0, 2}, {2, 0}, {0, 0}}, -4.0, true, {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 1}}},
-    {"Qu8", kElemQu8, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 1.0, true,
+    {"Tri6",
+     kElemTri6,
+     {{0, 0}, {2, 0}, {0, 2}},
+     4.0,
+     true,
+     {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 1}}},
+    {"Tri6Clockwise",
+     kElemTri6,
+     {{0, 2}, {2, 0}, {0, 0}},
+     -4.0,
+     true,
+     {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 1}}},
+    {"Qu8",
+     kElemQu8,
+     {{0, 0}, {2, 0}, {2, 2}, {0, 2}},
+     1.0,
+     true,
      {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}},
-    {"Qu9", kElemQu9, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 1.0, true,
+    {"Qu9",
+     kElemQu9,
+     {{0, 0}, {2, 0}, {2, 2}, {0, 2}},
+     1.0,
+     true,
      {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {1, 1}}},
 };
 
@@ -162,7 +197,8 @@ TEST(Elements, RefusedQuadraticPrototypeEmptiesPositionEightAndTakesNothingMore)
         COndriselDoc doc;
         Enter(doc, kElemTri3, {{5, 5}, {6, 5}, {6, 6}});
         auto prototype = CreateMeshElement(type);
-        const Corners corners = type == kElemTri6 ? Corners{{0, 0}, {2, 0}, {0, 2}} : Corners{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+        const Corners corners =
+            type == kElemTri6 ? Corners{{0, 0}, {2, 0}, {0, 2}} : Corners{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
         for (auto [x, y] : corners)
             prototype->AddNode(CMeshElement::FindOrAddNode(CPoint4(x, y, 0), doc.m_Nodes), doc.m_Nodes);
         ASSERT_TRUE(prototype->IsComplete());
@@ -172,7 +208,8 @@ TEST(Elements, RefusedQuadraticPrototypeEmptiesPositionEightAndTakesNothingMore)
         EXPECT_EQ(prototype->GetNode(last), nullptr) << type;
         EXPECT_EQ(prototype->GetNode(9), centre);
         EXPECT_EQ(prototype->GetEnteredCount(), prototype->NodeCount() - 1);
-        EXPECT_EQ(prototype->AddNode(CMeshElement::FindOrAddNode(CPoint4(7, 7, 0), doc.m_Nodes), doc.m_Nodes), 0);
+        EXPECT_EQ(prototype->AddNode(CMeshElement::FindOrAddNode(CPoint4(7, 7, 0), doc.m_Nodes), doc.m_Nodes),
+                  0);
         // Leaving element mode removes the nodes no element uses.
         prototype->RemoveOrphanNodes(doc.m_Elements, doc.m_Nodes);
         prototype->Reset();
@@ -205,9 +242,9 @@ struct NeighbourCase {
 
 TEST(Elements, NeighboursGoRoundTheBoundary) {
     const NeighbourCase cases[] = {
-        {kElemTri3, 1, 3, 2}, {kElemTri3, 2, 1, 3}, {kElemTri3, 3, 2, 1}, {kElemQu4, 4, 3, 1},
-        {kElemTri6, 6, 5, 1}, {kElemQu8, 1, 8, 2},  {kElemQu8, 8, 7, 1},  {kElemQu9, 9, 0, 0},
-        {kElemQu9, 8, 7, 1},
+        {kElemTri3, 1, 3, 2}, {kElemTri3, 2, 1, 3}, {kElemTri3, 3, 2, 1},
+        {kElemQu4, 4, 3, 1},  {kElemTri6, 6, 5, 1}, {kElemQu8, 1, 8, 2},
+        {kElemQu8, 8, 7, 1},  {kElemQu9, 9, 0, 0},  {kElemQu9, 8, 7, 1},
     };
     for (const NeighbourCase& c : cases) {
         COndriselDoc doc;
@@ -216,7 +253,8 @@ TEST(Elements, NeighboursGoRoundTheBoundary) {
                                    : Enter(doc, c.type, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
         ASSERT_NE(e, nullptr);
         const CNode* node = e->GetNode(c.position);
-        EXPECT_EQ(e->PrevNode(node), c.previous ? e->GetNode(c.previous) : nullptr) << c.type << " " << c.position;
+        EXPECT_EQ(e->PrevNode(node), c.previous ? e->GetNode(c.previous) : nullptr)
+            << c.type << " " << c.position;
         EXPECT_EQ(e->NextNode(node), c.next ? e->GetNode(c.next) : nullptr) << c.type << " " << c.position;
     }
     COndriselDoc doc;
@@ -314,7 +352,8 @@ TEST(Elements, FactoryAndTypeRowsMatchTheCoresTables) {
         EXPECT_EQ(FindMeshElementType(std::string(row.name)), &element->Type());
         ASSERT_EQ(element->SideCount(), static_cast<int>(row.sides.size()));
         for (int s = 1; s <= element->SideCount(); ++s)
-            EXPECT_EQ(element->SidePositions(s), row.sides[static_cast<size_t>(s - 1)]) << row.name << " " << s;
+            EXPECT_EQ(element->SidePositions(s), row.sides[static_cast<size_t>(s - 1)])
+                << row.name << " " << s;
         EXPECT_EQ(element->SidePositions(element->SideCount() + 1), (std::array<int, 3>{0, 0, 0}));
     }
     EXPECT_EQ(CreateMeshElement(10005), nullptr);

@@ -59,7 +59,6 @@ INSTANTIATE_TEST_SUITE_P(FieldWidths, FieldRule, ::testing::ValuesIn(kFields),
 
 using testprojects::ReadProblem;
 
-
 // placa scaled by 1234.56789, held at 123456.7 on nodes 1 and 4, a point flux of 123456.78 on node 3.
 // The temperatures are placa's: T2 = T1 + q 4/9 and T3 = T1 + q 8/9 at k = 1.5 (from its 2 x 2 free
 // system, 0.75 (2 T2 - T3) = 0.75 T1 and 0.75 (2 T3 - T2) = 0.75 T1 + q; the scale leaves the
@@ -115,9 +114,11 @@ TEST(FieldWidths, HundredByHundredGridOpensInTheCore) {
     EXPECT_EQ(lines[2], "10201 10000  101    0    4    1    2    2    1");
     // No two fields joined: every element line has six tokens and every node line three.
     for (int e = 1; e <= 10000; ++e)
-        EXPECT_EQ(CTaggedString(lines[static_cast<size_t>(2 + e)]).GetToken(7, " ").Text(), "") << lines[2 + e];
+        EXPECT_EQ(CTaggedString(lines[static_cast<size_t>(2 + e)]).GetToken(7, " ").Text(), "")
+            << lines[2 + e];
     for (int e = 1; e <= 10000; e += 999)
-        EXPECT_NE(CTaggedString(lines[static_cast<size_t>(2 + e)]).GetToken(6, " ").Text(), "") << lines[2 + e];
+        EXPECT_NE(CTaggedString(lines[static_cast<size_t>(2 + e)]).GetToken(6, " ").Text(), "")
+            << lines[2 + e];
     // Node (i, j) of the grid is 101 j + i + 1: element 9999 is the cell (98, 99), element 10000 (99, 99).
     EXPECT_EQ(lines[10001], " 9999    1 10098 10099 10200 10199");
     EXPECT_EQ(lines[10002], "10000    1 10099 10100 10201 10200");
@@ -157,7 +158,8 @@ TEST(FieldWidths, EveryNodeWithItsOwnInitialTemperatureReadsInTheCoreAndTheSolve
     ASSERT_EQ(RunVindor(folder.Path(), "initial_all.tkq"), 0) << ReadFile(folder.Path() / "vindor.stderr");
     const std::vector<double> T0 = ListedValues(folder.Path() / "initial_all.out", "NODO   TEMP.o", 10);
     ASSERT_EQ(T0.size(), 10u);
-    for (int n = 1; n <= 10; ++n) EXPECT_NEAR(T0[static_cast<size_t>(n - 1)], 10.0 + 0.5 * n, 1e-4) << "node " << n;
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_NEAR(T0[static_cast<size_t>(n - 1)], 10.0 + 0.5 * n, 1e-4) << "node " << n;
 #endif
 }
 

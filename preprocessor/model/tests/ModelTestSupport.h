@@ -53,7 +53,8 @@ inline int Click(COndriselDoc& doc, CMeshElement& prototype, double x, double y)
 }
 
 // Enters one element of a type by its corners.
-inline CMeshElement* Enter(COndriselDoc& doc, int type, std::initializer_list<std::pair<double, double>> corners) {
+inline CMeshElement* Enter(COndriselDoc& doc, int type,
+                           std::initializer_list<std::pair<double, double>> corners) {
     std::unique_ptr<CMeshElement> prototype = CreateMeshElement(type);
     const size_t before = doc.m_Elements.size();
     for (const auto& [x, y] : corners) Click(doc, *prototype, x, y);
@@ -91,7 +92,8 @@ inline CMeshElement* ElementNumbered(const COndriselDoc& doc, int number) {
 }
 
 // Adds a loaded side (with values) or a convection side of element e, side s, as the view adds them.
-inline CSide* AddSide(COndriselDoc& doc, int e, int s, bool convection, double flux = 0.0, double external = 0.0) {
+inline CSide* AddSide(COndriselDoc& doc, int e, int s, bool convection, double flux = 0.0,
+                      double external = 0.0) {
     auto side = std::make_unique<CSide>(ElementNumbered(doc, e), s);
     side->m_bConvection = convection ? 1 : 0;
     for (int k = 0; k < 3; ++k) {

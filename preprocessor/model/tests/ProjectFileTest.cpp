@@ -14,9 +14,9 @@ namespace {
 
 using namespace modeltest;
 
-const char* const kExamples[] = {"placa.tkq",           "qu4_flujos.tkq",     "qu4_transitorio.tkq",
-                                 "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq", "tri3_temperaturas.tkq",
-                                 "tri6_generacion.tkq"};
+const char* const kExamples[] = {
+    "placa.tkq",          "qu4_flujos.tkq",        "qu4_transitorio.tkq", "qu8_flujo_lateral.tkq",
+    "qu9_conveccion.tkq", "tri3_temperaturas.tkq", "tri6_generacion.tkq"};
 
 std::string Example(const std::string& name) { return ReadFile(fs::path(QUORL_EXAMPLES) / name); }
 
@@ -174,13 +174,15 @@ TEST_P(BuiltRoundTrip, WriteReadWriteKeepsTheBytes) {
     const std::string first = Save(doc, folder, std::string(GetParam().name) + ".tkq");
     COndriselDoc again;
     ASSERT_TRUE(again.ReadFile(folder / (std::string(GetParam().name) + ".tkq")))
-        << (boxes.texts().empty() ? "" : boxes.texts()[0]) << "\n" << first;
+        << (boxes.texts().empty() ? "" : boxes.texts()[0]) << "\n"
+        << first;
     EXPECT_EQ(again.m_Nodes.size(), doc.m_Nodes.size());
     EXPECT_EQ(again.m_Elements.size(), doc.m_Elements.size());
     EXPECT_EQ(again.m_LoadedSides.size(), doc.m_LoadedSides.size());
     EXPECT_EQ(again.m_ConvectionSides.size(), doc.m_ConvectionSides.size());
     for (const auto& node : doc.m_Nodes)
-        EXPECT_DOUBLE_EQ(NodeNumbered(again, node->m_nNumber)->m_dInitialTemperature, node->m_dInitialTemperature);
+        EXPECT_DOUBLE_EQ(NodeNumbered(again, node->m_nNumber)->m_dInitialTemperature,
+                         node->m_dInitialTemperature);
     EXPECT_EQ(Save(again, folder, std::string(GetParam().name) + ".tkq"), first);
     EXPECT_TRUE(boxes.asked().empty());
 }
@@ -244,8 +246,9 @@ TEST(ProjectFile, AFailedWriteLeavesNoFile) {
     COndriselDoc doc;
     EXPECT_FALSE(doc.OnSaveDocument(folder / "missing-folder/x.tkq"));
     // The file's name and the system's reason.
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{(folder / "missing-folder/x.tkq").string() +
-                                                      ":\n\nImposible guardar documento.\n" + std::strerror(ENOENT)});
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{(folder / "missing-folder/x.tkq").string() +
+                                       ":\n\nImposible guardar documento.\n" + std::strerror(ENOENT)});
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -265,7 +268,8 @@ TEST_P(ClosingLine, IsTheNamesFirstFourCharactersUpperCased) {
 
 // "c:\x\placa.tkq" is one file name here: the part after the last backslash counts.
 INSTANTIATE_TEST_SUITE_P(ProjectFile, ClosingLine,
-                         ::testing::Values(ClosingCase{"ab.tkq", "AB.Tfv"}, ClosingCase{"placa.tkq", "PLACfv"},
+                         ::testing::Values(ClosingCase{"ab.tkq", "AB.Tfv"},
+                                           ClosingCase{"placa.tkq", "PLACfv"},
                                            ClosingCase{"c:\\x\\placa.tkq", "PLACfv"},
                                            ClosingCase{"a.tkq", "A.TKfv"}));
 
@@ -299,7 +303,8 @@ TEST_P(PointFluxSection, EndsWithNodeNAndReadsBack) {
     }
     const std::vector<std::string> lines = Lines(Save(doc, folder, "f.tkq"));
     ASSERT_GE(lines.size(), GetParam().section.size() + 1);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 1 - static_cast<long>(GetParam().section.size()), lines.end() - 1),
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 1 - static_cast<long>(GetParam().section.size()),
+                                       lines.end() - 1),
               GetParam().section);
 
     COndriselDoc again;
@@ -311,12 +316,13 @@ TEST_P(PointFluxSection, EndsWithNodeNAndReadsBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ProjectFile, PointFluxSection,
-                         ::testing::Values(FluxCase{"Nodes2And5", {{2, 5.0}, {5, 5.0}}, {"    2         5", "    5         5"}},
-                                           FluxCase{"Node2Only", {{2, 5.0}}, {"    2         5", "    5         0"}},
-                                           FluxCase{"Node5Before2", {{5, 1.25}, {2, -3.0}},
-                                                    {"    2        -3", "    5      1.25"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFile, PointFluxSection,
+    ::testing::Values(FluxCase{"Nodes2And5", {{2, 5.0}, {5, 5.0}}, {"    2         5", "    5         5"}},
+                      FluxCase{"Node2Only", {{2, 5.0}}, {"    2         5", "    5         0"}},
+                      FluxCase{
+                          "Node5Before2", {{5, 1.25}, {2, -3.0}}, {"    2        -3", "    5      1.25"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProjectFile, FirstLineOfTwoWarnsAndReadsOn) {
     platform::ScriptedMessageBox boxes;
@@ -344,7 +350,8 @@ TEST(ProjectFile, FirstLineOfZeroOrNoNumberIsNotAProjectFile) {
     EXPECT_TRUE(doc.IsProjectFile(folder / "crlf.tkq"));
     platform::ScriptedMessageBox boxes;
     EXPECT_FALSE(doc.ReadFile(folder / "zero.tkq"));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{(folder / "zero.tkq").string() + ":\n\nFormato de archivo no esperado."});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{(folder / "zero.tkq").string() +
+                                                      ":\n\nFormato de archivo no esperado."});
 }
 
 TEST(ProjectFile, EmptyTitleReadsEmptyAndIsWrittenAsTheDefault) {

@@ -11,13 +11,13 @@ namespace {
 
 using namespace modeltest;
 
-const char* const kExamples[] = {"placa.tkq",           "qu4_flujos.tkq",     "qu4_transitorio.tkq",
-                                 "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq", "tri3_temperaturas.tkq",
-                                 "tri6_generacion.tkq"};
+const char* const kExamples[] = {
+    "placa.tkq",          "qu4_flujos.tkq",        "qu4_transitorio.tkq", "qu8_flujo_lateral.tkq",
+    "qu9_conveccion.tkq", "tri3_temperaturas.tkq", "tri6_generacion.tkq"};
 
 std::string Mutate(std::string text, std::mt19937& random) {
-    const char* const pieces[] = {"0", "-1", "99999999", "2000000000", "1e308", "nan", ",", "\n", "\r\n",
-                                  " ", "\t", "4", "-0.0", "2.5E-3", "x"};
+    const char* const pieces[] = {"0",    "-1", "99999999", "2000000000", "1e308", "nan",    ",", "\n",
+                                  "\r\n", " ",  "\t",       "4",          "-0.0",  "2.5E-3", "x"};
     const int edits = 1 + static_cast<int>(random() % 4);
     for (int k = 0; k < edits && !text.empty(); ++k) {
         const size_t at = random() % text.size();
@@ -35,7 +35,8 @@ std::string Mutate(std::string text, std::mt19937& random) {
                 const size_t start = text.rfind('\n', at);
                 const size_t from = start == std::string::npos ? 0 : start + 1;
                 const size_t end = text.find('\n', at);
-                text.insert(from, text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1));
+                text.insert(from,
+                            text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1));
                 break;
             }
             case 4:  // cut short

@@ -55,8 +55,8 @@ const RefusalCase kRefusals[] = {
     {"NodeNumberAboveTheCount", "placa.tkq", Set(7, "    5   1.00000   0.00000"), 64, 7},
     {"NodeNumberRepeated", "placa.tkq", Set(8, "    2   1.00000   1.00000"), 64, 8},
     {"PrescribedNamingNoNode", "placa.tkq", Set(11, "    7   1    20.00000"), 65, 11},
-    {"PrescribedCountOfTwoBillion", "placa.tkq", Set(3, "    4    2 2000000000    0    3    1    1    2    1"), 65,
-     19},
+    {"PrescribedCountOfTwoBillion", "placa.tkq",
+     Set(3, "    4    2 2000000000    0    3    1    1    2    1"), 65, 19},
     {"MaterialNumberZero", "placa.tkq", Set(12, "    0            1.5            1.5"), 66, 12},
     {"PointFluxNamingNoNode", "placa.tkq", Set(16, "    9         5"), 67, 16},
     {"PointFluxSectionWithoutNodeN", "placa.tkq", Set(17, "    3         5"), 67, 18},
@@ -83,7 +83,10 @@ const RefusalCase kRefusals[] = {
     {"NodeCoordinateBeyondTheCoreLimit", "placa.tkq", Set(7, "    2 1.7977e+308   0.00000"), 64, 7},
     {"PrescribedTemperatureInfinite", "placa.tkq", Set(10, "    1   1         inf"), 65, 10},
     {"MaterialValueNotANumber", "placa.tkq",
-     Set(12, "    1            nan            1.5              0              0              0                Acero"), 66, 12},
+     Set(12,
+         "    1            nan            1.5              0              0              0                "
+         "Acero"),
+     66, 12},
     {"MaterialConductivityAtTheLargestDouble", "placa.tkq",
      Set(12, "    1 1.7976931348623157e308 1.5 0 0 0 Acero"), 66, 12},
     {"PointFluxInfinite", "placa.tkq", Set(16, "    3      -inf"), 67, 16},
@@ -94,7 +97,8 @@ const RefusalCase kRefusals[] = {
     {"InitialTemperatureNotANumber", "qu4_transitorio.tkq",
      [](std::vector<std::string>& lines) {
          std::vector<std::string> own;
-         for (int n = 2; n <= 12; ++n) own.push_back((n < 10 ? "    " : "   ") + std::to_string(n) + "    1.00000E+00");
+         for (int n = 2; n <= 12; ++n)
+             own.push_back((n < 10 ? "    " : "   ") + std::to_string(n) + "    1.00000E+00");
          own.push_back("    1            nan");
          lines.insert(lines.begin() + 25, own.begin(), own.end());
      },
@@ -148,7 +152,8 @@ TEST(ReaderRefusals, UnknownProblemTypeAndDimensions) {
         boxes.Answer(platform::IDNO);
         COndriselDoc doc;
         EXPECT_FALSE(doc.ReadFile(folder / "t.tkq"));
-        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{platform::LoadString(58), FormatAt(folder / "t.tkq", 3)}));
+        EXPECT_EQ(boxes.texts(),
+                  (std::vector<std::string>{platform::LoadString(58), FormatAt(folder / "t.tkq", 3)}));
         EXPECT_EQ(boxes.asked()[0].style, platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
     }
     {
@@ -158,8 +163,8 @@ TEST(ReaderRefusals, UnknownProblemTypeAndDimensions) {
         boxes.Answer(platform::IDYES);
         COndriselDoc doc;
         EXPECT_TRUE(doc.ReadFile(folder / "t.tkq"));
-        EXPECT_EQ(boxes.texts(),
-                  (std::vector<std::string>{platform::LoadString(58), platform::LoadString(59), platform::LoadString(61)}));
+        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{platform::LoadString(58), platform::LoadString(59),
+                                                           platform::LoadString(61)}));
         EXPECT_EQ(doc.m_Problem.GetType(), 0);
     }
     {

@@ -51,11 +51,11 @@ TEST_P(ColourText, ReadsItsLowEightBits) {
     EXPECT_EQ(s.Colour(CPreQuorlSettings::Grid), GetParam().colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, ColourText,
-                         ::testing::Values(ColourCase{"0 128", RGB(0, 128, 0)}, ColourCase{"1000,0,0", RGB(232, 0, 0)},
-                                           ColourCase{"255", RGB(255, 0, 0)}, ColourCase{"256, 0, 0", RGB(0, 0, 0)},
-                                           ColourCase{"-1,-1,-1", RGB(255, 255, 255)},
-                                           ColourCase{"verde", RGB(0, 0, 0)}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ColourText,
+    ::testing::Values(ColourCase{"0 128", RGB(0, 128, 0)}, ColourCase{"1000,0,0", RGB(232, 0, 0)},
+                      ColourCase{"255", RGB(255, 0, 0)}, ColourCase{"256, 0, 0", RGB(0, 0, 0)},
+                      ColourCase{"-1,-1,-1", RGB(255, 255, 255)}, ColourCase{"verde", RGB(0, 0, 0)}));
 
 TEST(Settings, SystemBackgroundIsSavedAsThreeNumbers) {
     platform::MemorySettings store;
@@ -81,8 +81,9 @@ TEST(Settings, ExitWritesEveryValue) {
         EXPECT_TRUE(store.Contains(std::string("Colors\\") + CPreQuorlSettings::ColourName(c)));
     for (int k = 0; k < CPreQuorlSettings::kSwitchCount; ++k)
         EXPECT_TRUE(store.Contains(std::string("Draw\\") + CPreQuorlSettings::SwitchName(k)));
-    for (const char* field : {"Height", "Width", "Escapement", "Orientation", "Weight", "Italic", "Underline",
-                              "StrikeOut", "CharSet", "OutPrecision", "Quality", "PitchAndFamily", "FaceName"})
+    for (const char* field :
+         {"Height", "Width", "Escapement", "Orientation", "Weight", "Italic", "Underline", "StrikeOut",
+          "CharSet", "OutPrecision", "Quality", "PitchAndFamily", "FaceName"})
         EXPECT_TRUE(store.Contains(std::string("Font\\") + field)) << field;
     EXPECT_EQ(store.GetString("Colors\\ElementBrush", ""), "0,0,255");
     EXPECT_EQ(store.GetInt("Font\\Italic", -1), 0xFF);  // the one-byte field

@@ -32,7 +32,8 @@ const Place kPlaces[] = {
      [](const COndriselDoc& d) { return d.m_Materials[0]->m_dConductivityX; }},
     {"NodeY", false, [](COndriselDoc& d, double v) { NodeNumbered(d, 2)->m_dY = v; },
      [](const COndriselDoc& d) { return NodeNumbered(d, 2)->m_dY; }},
-    {"PrescribedTemperature", false, [](COndriselDoc& d, double v) { NodeNumbered(d, 1)->m_dPrescribedTemperature = v; },
+    {"PrescribedTemperature", false,
+     [](COndriselDoc& d, double v) { NodeNumbered(d, 1)->m_dPrescribedTemperature = v; },
      [](const COndriselDoc& d) { return NodeNumbered(d, 1)->m_dPrescribedTemperature; }},
     {"PointFlux", false, [](COndriselDoc& d, double v) { NodeNumbered(d, 3)->m_dPointFlux = v; },
      [](const COndriselDoc& d) { return NodeNumbered(d, 3)->m_dPointFlux; }},
@@ -47,9 +48,12 @@ const Place kPlaces[] = {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kValues[] = {DBL_MAX, -DBL_MAX, 1.7976931348623157e308, 1e101, 1.0000001e100, 1e100, -1e100,
-                          9.99999e99,  kNaN,     kInf,                   -kInf, DBL_MIN,       4.9e-324, 1e-300,
-                          -0.0,        123.456};
+const double kValues[] = {DBL_MAX,  -DBL_MAX,      1.7976931348623157e308,
+                          1e101,    1.0000001e100, 1e100,
+                          -1e100,   9.99999e99,    kNaN,
+                          kInf,     -kInf,         DBL_MIN,
+                          4.9e-324, 1e-300,        -0.0,
+                          123.456};
 
 void BuildDocument(COndriselDoc& doc, bool transient) {
     BuildPlaca(doc);
@@ -122,7 +126,8 @@ TEST(SaveFailure, AFullDiskNamesTheFileAndTheSystemsReason) {
 // A material line of many words is read in one pass: 200,000 words (over 1 MB) take a moment,
 // where splitting the line again for every word took hours.
 TEST(MaterialLine, AManyWordNameIsReadWhole) {
-    std::string line = "    1            1.5            1.5              0              0              0                ";
+    std::string line =
+        "    1            1.5            1.5              0              0              0                ";
     for (int k = 0; k < 200000; ++k) line += "pal ";
     CElementBib material;
     ASSERT_TRUE(material.ReadLine(CTaggedString(line), 1));

@@ -81,8 +81,9 @@ TEST_F(DocumentLifecycle, MalformedFileLeavesAnEmptyUntitledDocument) {
     ASSERT_TRUE(Start({QString::fromStdString((folder / "placa.tkq").string())}));
     EXPECT_FALSE(app->DocumentLayer().OpenDocumentFile((folder / "mala.tkq").string()));
     const std::string named = (folder / "mala.tkq").string() + ":\n\n";
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{named + "Error en la lectura de las conectividades nodales en línea nº 4",
-                                                       named + "Formato de archivo no esperado."}));
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
+                                 named + "Error en la lectura de las conectividades nodales en línea nº 4",
+                                 named + "Formato de archivo no esperado."}));
     const COndriselDoc& doc = app->Document();
     EXPECT_TRUE(doc.m_Nodes.empty());
     EXPECT_TRUE(doc.GetPathName().empty());
@@ -99,8 +100,7 @@ TEST_F(DocumentLifecycle, MalformedFileLeavesAnEmptyUntitledDocument) {
 TEST_F(DocumentLifecycle, OutsideChangeIsOfferedOnceOnActivation) {
     Write(folder / "placa.tkq", Example("placa.tkq"));
     ASSERT_TRUE(Start({QString::fromStdString((folder / "placa.tkq").string())}));
-    const std::string question =
-        (folder / "placa.tkq").string() + ":\n\n" + platform::LoadString(166);
+    const std::string question = (folder / "placa.tkq").string() + ":\n\n" + platform::LoadString(166);
 
     // Another program rewrites the file (a different size is a change whatever the clock says).
     std::string changed = Example("placa.tkq");
@@ -137,7 +137,8 @@ TEST_F(DocumentLifecycle, OpeningQu8FileMakesTheProtypeAQu8) {
     ASSERT_TRUE(Start({QString::fromStdString((folder / "q.tkq").string())}));
     EXPECT_EQ(app->Settings().m_ElementType.Text(), "QU8");
     EXPECT_EQ(app->MainFrame()->View()->Prototype()->TypeCode(), kElemQu8);
-    EXPECT_EQ(app->MainFrame()->EditBar()->ElementTypeList()->currentText().toStdString(), "Cuadrilátero 8 nodos");
+    EXPECT_EQ(app->MainFrame()->EditBar()->ElementTypeList()->currentText().toStdString(),
+              "Cuadrilátero 8 nodos");
 }
 
 }  // namespace

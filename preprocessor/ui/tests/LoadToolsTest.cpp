@@ -121,7 +121,8 @@ TEST_F(LoadTools, PointFluxDialogShowsTheNodeAndCancelChangesNothing) {
     EXPECT_LE(std::abs(centre.x() - expected.x()), 1);
     EXPECT_LE(std::abs(centre.y() - expected.y()), 1);
     // Away from every node nothing opens.
-    guitest::ModalAnswerer none([](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(2); });
+    guitest::ModalAnswerer none(
+        [](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(2); });
     Click(Px(0.5, 0.3));
     EXPECT_EQ(none.count(), 0);
 }
@@ -133,12 +134,12 @@ TEST_F(LoadTools, TemperatureClicksGiveTheToolValueOrOpenTheDialog) {
     const struct {
         const char* name;
         int mode;
-        bool before;        // the node already has a value (prescribed mark, or a non-zero initial)
-        double nodeValue;   // its value then
+        bool before;       // the node already has a value (prescribed mark, or a non-zero initial)
+        double nodeValue;  // its value then
         Answer answer;
         const char* typed;
-        double toolValue;   // the tool's value before the click
-        double expected;    // the node's value after
+        double toolValue;  // the tool's value before the click
+        double expected;   // the node's value after
         double toolAfter;
         bool modified;
     } kCases[] = {
@@ -209,7 +210,8 @@ TEST_F(LoadTools, InitialTemperatureSetToZeroCountsAsNone) {
     EXPECT_EQ(view->Modes().dInitialTemp, 0.0);
     // The next click gives the tool's value (now 0.0, the typed one) without a dialog; set another.
     view->Modes().dInitialTemp = 12.0;
-    guitest::ModalAnswerer none([](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(2); });
+    guitest::ModalAnswerer none(
+        [](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(2); });
     Click(Px(0, 1));
     EXPECT_EQ(none.count(), 0);
     EXPECT_EQ(Node(4)->m_dInitialTemperature, 12.0);
@@ -222,7 +224,8 @@ TEST_F(LoadTools, PrescribedZeroIsARealCondition) {
     Click(Px(0, 0));
     EXPECT_EQ(Node(1)->m_bPrescribed, 1);
     // A second click finds a prescribed temperature and opens the dialog on it.
-    guitest::ModalAnswerer answerer([](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(2); });
+    guitest::ModalAnswerer answerer(
+        [](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(2); });
     Click(Px(0, 0));
     EXPECT_EQ(answerer.count(), 1);
 }
@@ -255,8 +258,9 @@ TEST_F(SideTools, PickRegionLiesOutsideTheBandToItsDepth) {
         QPoint at;
         bool hit;
     } kCases[] = {
-        {mid + QPoint(0, 3), true},    {mid + QPoint(0, 27), true},  {mid + QPoint(0, 31), false},
-        {mid + QPoint(0, -3), false},  {Px(0.02, 0) + QPoint(0, 3), false}, {Px(0.98, 0) + QPoint(0, 3), false},
+        {mid + QPoint(0, 3), true},          {mid + QPoint(0, 27), true},
+        {mid + QPoint(0, 31), false},        {mid + QPoint(0, -3), false},
+        {Px(0.02, 0) + QPoint(0, 3), false}, {Px(0.98, 0) + QPoint(0, 3), false},
         {Px(0.15, 0) + QPoint(0, 3), true},
     };
     for (const auto& c : kCases) {
@@ -281,7 +285,7 @@ TEST_F(SideTools, AreaRegionJoinsBandAndPick) {
     CSide* side = AddSide(Element(1), 1, false);
     QRegion area;
     ASSERT_TRUE(side->AreaRegion(area, view->Viewport(), *doc));
-    EXPECT_TRUE(area.contains(Px(0.5, 0.03)));        // the band (0.05 deep)
+    EXPECT_TRUE(area.contains(Px(0.5, 0.03)));               // the band (0.05 deep)
     EXPECT_TRUE(area.contains(Px(0.5, 0) + QPoint(0, 20)));  // the pick region
     EXPECT_FALSE(area.contains(Px(0.5, 0.5)));
     doc->m_dSideLoadReference = 0.0;
@@ -369,9 +373,9 @@ TEST_F(Eraser, FreeNodeGoesAtTheFirstClick) {
 
 TEST_F(Eraser, ErasingTheSecondOfThreeSidesClosesTheGap) {
     Begin();
-    CSide* first = AddSide(Element(1), 1, false);   // (0,0) -> (1,0)
-    AddSide(Element(1), 2, false);                  // (1,0) -> (1,1)
-    CSide* third = AddSide(Element(2), 2, false);   // (1,1) -> (0,1)
+    CSide* first = AddSide(Element(1), 1, false);  // (0,0) -> (1,0)
+    AddSide(Element(1), 2, false);                 // (1,0) -> (1,1)
+    CSide* third = AddSide(Element(2), 2, false);  // (1,1) -> (0,1)
     SetMode(prequorl::kModeEraser);
     // The second side's pick region lies right of x = 1.
     Click(Px(1, 0.5) + QPoint(12, 0));
@@ -463,7 +467,8 @@ TEST_F(SideTools, ConvectionSideIsAddedAtOnceAndASecondClickEditsIt) {
     SetMode(prequorl::kModeConvection);
     const QPoint top = Px(0.5, 1) + QPoint(0, -3);  // side 2 of element 2, (1,1) -> (0,1)
     {
-        guitest::ModalAnswerer none([](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(2); });
+        guitest::ModalAnswerer none(
+            [](QWidget& modal) { static_cast<platform::TemplateDialog&>(modal).SendCommand(2); });
         Click(top);
         EXPECT_EQ(none.count(), 0);
     }

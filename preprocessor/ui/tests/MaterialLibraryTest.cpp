@@ -83,7 +83,8 @@ TEST_F(MaterialLibrary, OpensOnThePositionAndShowsTheValuesWithG) {
         EXPECT_EQ(dlg.GetDlgItemText(D::kValueIds[4]), "1e-07");
         // No Cancel button; the five buttons of the library.
         EXPECT_EQ(dlg.GetDlgItem(2), nullptr);
-        for (int id : {D::IDC_RENAME, D::IDC_NEW, D::IDC_DELETE, 1, platform::kIdHelp}) EXPECT_NE(dlg.GetDlgItem(id), nullptr);
+        for (int id : {D::IDC_RENAME, D::IDC_NEW, D::IDC_DELETE, 1, platform::kIdHelp})
+            EXPECT_NE(dlg.GetDlgItem(id), nullptr);
         guitest::SavePng(guitest::Render(dlg), QStringLiteral("prequorl_material_library"));
         guitest::PressKey(dlg, Qt::Key_Escape);
     });
@@ -104,7 +105,8 @@ TEST_F(MaterialLibrary, TypedTextsAreReadWithoutRefusal) {
         });
         EXPECT_EQ(code, platform::IDOK);
         const CElementBib& m = *doc->m_Materials[0];
-        for (double v : {m.m_dConductivityX, m.m_dConductivityY, m.m_dConvection, m.m_dHeatGeneration, m.m_dDensity})
+        for (double v :
+             {m.m_dConductivityX, m.m_dConductivityY, m.m_dConvection, m.m_dHeatGeneration, m.m_dDensity})
             EXPECT_EQ(v, c.value);
     }
     EXPECT_TRUE(boxes.asked().empty());
@@ -130,7 +132,8 @@ TEST_F(MaterialLibrary, NewMaterialIsNumberedAndNamedThenRenamed) {
         const char* name;  // typed in the name dialog; nullptr: left as shown
         int button;
         const char* expected;
-    } kCases[] = {{"Acero", platform::IDOK, "Acero"}, {"Cobre", platform::IDCANCEL, "Material4"},
+    } kCases[] = {{"Acero", platform::IDOK, "Acero"},
+                  {"Cobre", platform::IDCANCEL, "Material4"},
                   {"", platform::IDOK, ""}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.expected);
@@ -170,7 +173,7 @@ TEST_F(MaterialLibrary, DeleteRefusalsAndDeletion) {
     const struct {
         const char* name;
         int materials;
-        int inUse;     // position marked in use, -1 none
+        int inUse;  // position marked in use, -1 none
         int shown;
         unsigned message;  // 0: deleted
         std::vector<std::string> left;

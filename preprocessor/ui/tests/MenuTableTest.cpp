@@ -3,16 +3,16 @@
 // has always had it, written out here by hand.
 #include <QAction>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusTipEvent>
-#include <QLabel>
 #include <QToolBar>
 
 #include "platform/StringTable.h"
-#include "platform/testing/GuiTest.h"
 #include "platform/qt/Commands.h"
 #include "platform/qt/MailCommand.h"
+#include "platform/testing/GuiTest.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/MainFrame.h"
 #include "preprocessor/ui/tests/AppFixture.h"
@@ -34,7 +34,8 @@ const MenuRow kMenuRows[] = {
     {"&Archivo/Guardar c&omo...", 57604, "Guarda el problema en activo con un nuevo nombre"},
     {"&Archivo/-", 0, nullptr},
     {"&Archivo/Im&primir...\tCtrl+P", 57607, "Imprime el problema\nImprimir"},
-    {"&Archivo/Presentación pre&liminar", 57609, "Muestra el problema tal como será impreso\nPresentación preliminar"},
+    {"&Archivo/Presentación pre&liminar", 57609,
+     "Muestra el problema tal como será impreso\nPresentación preliminar"},
     {"&Archivo/&Especificar impresora", 57606, "Cambia la impresora y las opciones de impresión."},
     {"&Archivo/-", 0, nullptr},
     {"&Archivo/En&viar", 57612, "Envía el problema activo por correo electrónico\nEnviar correo"},
@@ -140,16 +141,17 @@ TEST_F(Frame, KeysReachTheirCommands) {
         unsigned id;
     };
     const KeyRow kKeys[] = {
-        {"Ctrl+A", 57601}, {"Ctrl+G", 57603},   {"Ctrl+N", 57600},        {"Ctrl+P", 57607},
-        {"Ctrl+E", 32778}, {"Ctrl+M", 32805},   {"Ctrl+R", 32804},        {"F1", 57670},
-        {"Shift+F1", 57669}, {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634},      {"Ctrl+V", 57637},
-        {"Shift+Ins", 57637}, {"Ctrl+X", 57635}, {"Shift+Del", 57635},    {"Ctrl+Z", 57643},
-        {"Alt+Backspace", 57643}, {"F6", 57680}, {"Shift+F6", 57681},    {"Shift+F4", 57651},
+        {"Ctrl+A", 57601},        {"Ctrl+G", 57603}, {"Ctrl+N", 57600},    {"Ctrl+P", 57607},
+        {"Ctrl+E", 32778},        {"Ctrl+M", 32805}, {"Ctrl+R", 32804},    {"F1", 57670},
+        {"Shift+F1", 57669},      {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634},  {"Ctrl+V", 57637},
+        {"Shift+Ins", 57637},     {"Ctrl+X", 57635}, {"Shift+Del", 57635}, {"Ctrl+Z", 57643},
+        {"Alt+Backspace", 57643}, {"F6", 57680},     {"Shift+F6", 57681},  {"Shift+F4", 57651},
         {"Shift+F5", 57650},
     };
     for (const KeyRow& row : kKeys) {
         SCOPED_TRACE(row.keys);
-        EXPECT_TRUE(commands.Action(row.id)->shortcuts().contains(QKeySequence(QString::fromLatin1(row.keys))));
+        EXPECT_TRUE(
+            commands.Action(row.id)->shortcuts().contains(QKeySequence(QString::fromLatin1(row.keys))));
     }
     // The editing, pane and window keys have no command: they stay disabled and do nothing.
     commands.UpdateAll();
@@ -164,7 +166,8 @@ TEST_F(Frame, ToolBarsHaveTheirButtonsInOrder) {
         for (QAction* action : bar->actions()) {
             if (action->isSeparator())
                 list.push_back(0);
-            else if (auto* widget = bar->widgetForAction(action); widget && widget->property("controlId").isValid())
+            else if (auto* widget = bar->widgetForAction(action);
+                     widget && widget->property("controlId").isValid())
                 list.push_back(widget->property("controlId").toUInt());
             else
                 list.push_back(platform::CommandIdOf(action));
@@ -172,10 +175,11 @@ TEST_F(Frame, ToolBarsHaveTheirButtonsInOrder) {
         return list;
     };
     CMainFrame& frame = *app->MainFrame();
-    EXPECT_EQ(ids(frame.ButtonBar()), (std::vector<unsigned>{57600, 57601, 57603, 0, 57607, 57609, 0, 32769, 32770,
-                                                            32804, 0, 32775, 32772, 32774, 0, 57666, 57669}));
-    EXPECT_EQ(ids(frame.EditBar()), (std::vector<unsigned>{102, 101, 0, 32785, 32787, 0, 32790, 32791, 0, 32794,
-                                                          32797, 32798, 0, 32784}));
+    EXPECT_EQ(ids(frame.ButtonBar()),
+              (std::vector<unsigned>{57600, 57601, 57603, 0, 57607, 57609, 0, 32769, 32770, 32804, 0, 32775,
+                                     32772, 32774, 0, 57666, 57669}));
+    EXPECT_EQ(ids(frame.EditBar()), (std::vector<unsigned>{102, 101, 0, 32785, 32787, 0, 32790, 32791, 0,
+                                                           32794, 32797, 32798, 0, 32784}));
     EXPECT_EQ(ids(frame.ToolsBar()), (std::vector<unsigned>{32815, 0, 32813, 32814, 0, 32816}));
     EXPECT_EQ(frame.ButtonBar()->windowTitle().toStdString(), "Barra de botones");
     EXPECT_EQ(frame.EditBar()->windowTitle().toStdString(), "Barra de edición");
@@ -242,7 +246,8 @@ TEST_F(Frame, StatusBarShowsThePromptOfTheEntryUnderTheMouseElseTheIdleText) {
     EXPECT_EQ(frame.MessagePane()->text().toStdString(), "Para ayuda, pulse F1");
     // As a menu shows it while the entry is under the mouse: the event rises from the menu bar.
     frame.Commands().Action(32804)->showStatusText(frame.menuBar());
-    EXPECT_EQ(frame.MessagePane()->text().toStdString(), "Redibuja la malla redimensionando la visualización");
+    EXPECT_EQ(frame.MessagePane()->text().toStdString(),
+              "Redibuja la malla redimensionando la visualización");
     QStatusTipEvent leave{QString()};
     QCoreApplication::sendEvent(&frame, &leave);
     EXPECT_EQ(frame.MessagePane()->text().toStdString(), "Para ayuda, pulse F1");
@@ -251,10 +256,10 @@ TEST_F(Frame, StatusBarShowsThePromptOfTheEntryUnderTheMouseElseTheIdleText) {
 TEST_F(Frame, CommandsOfLaterWorkAreDisabledAndHelpSaysThereIsNone) {
     ASSERT_TRUE(Start());
     const platform::CommandRouter& router = app->MainFrame()->Router();
-    for (unsigned id : {57600u, 57601u, 57603u, 57604u, 57665u, 59392u, 59393u, 32776u, 32817u, 57666u, 57668u})
+    for (unsigned id :
+         {57600u, 57601u, 57603u, 57604u, 57665u, 59392u, 59393u, 32776u, 32817u, 57666u, 57668u})
         EXPECT_TRUE(router.Update(id).m_bEnabled) << id;
-    for (unsigned id : {57616u, 57617u})
-        EXPECT_FALSE(router.Update(id).m_bEnabled) << id;
+    for (unsigned id : {57616u, 57617u}) EXPECT_FALSE(router.Update(id).m_bEnabled) << id;
     for (unsigned id : {57666u, 57671u, 57668u, 57670u, 57669u}) {
         boxes.Clear();
         ASSERT_TRUE(router.Execute(id)) << id;
@@ -278,12 +283,13 @@ TEST_F(Frame, RecentFileEntriesOpenTheirFiles) {
 
 TEST_F(Frame, SendSavesFirstAndStartsTheMailCommandWithTheFileAsOneArgument) {
     std::vector<std::vector<std::string>> started;
-    platform::SetMailStarter([&started](const std::string& program, const std::vector<std::string>& arguments) {
-        std::vector<std::string> call{program};
-        call.insert(call.end(), arguments.begin(), arguments.end());
-        started.push_back(call);
-        return true;
-    });
+    platform::SetMailStarter(
+        [&started](const std::string& program, const std::vector<std::string>& arguments) {
+            std::vector<std::string> call{program};
+            call.insert(call.end(), arguments.begin(), arguments.end());
+            started.push_back(call);
+            return true;
+        });
     ASSERT_TRUE(Start());
     const platform::CommandRouter& router = app->MainFrame()->Router();
     EXPECT_TRUE(router.Update(57612).m_bEnabled);

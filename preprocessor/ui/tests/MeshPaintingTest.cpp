@@ -36,7 +36,8 @@ protected:
     // The centroid of an element's boundary nodes.
     static CPoint4 Centroid(const CMeshElement& e) {
         CPoint4 sum;
-        for (int k = 1; k <= e.BoundaryCount(); ++k) sum += CPoint4(e.GetNode(k)->m_dX, e.GetNode(k)->m_dY, 0);
+        for (int k = 1; k <= e.BoundaryCount(); ++k)
+            sum += CPoint4(e.GetNode(k)->m_dX, e.GetNode(k)->m_dY, 0);
         return sum / e.BoundaryCount();
     }
 
@@ -100,14 +101,16 @@ TEST_F(MeshPainting, HeatMarkOnlyWithGenerationAndTheSwitch) {
         int on;
         bool red;
         const char* name;
-    } cases[] = {{1, 1, true, "heat-mark"}, {0, 1, false, "heat-mark-no-generation"}, {1, 0, false, "heat-mark-off"}};
+    } cases[] = {
+        {1, 1, true, "heat-mark"}, {0, 1, false, "heat-mark-no-generation"}, {1, 0, false, "heat-mark-off"}};
     for (const auto& c : cases) {
         doc.m_Problem.m_bHeatGeneration = c.generation;
         settings.m_Switches[CPreQuorlSettings::WeightLoadSwitch] = c.on;
         const QImage image = Paint(c.name);
         const QPoint centre = view->Viewport().WorldToClient(CPoint4(0.5, 0.5, 0));
         // The right edge of the box centre +- (12, 10), halfway down.
-        EXPECT_EQ(FromQColor(image.pixelColor(centre.x() + 12, centre.y())) == RGB(255, 0, 0), c.red) << c.name;
+        EXPECT_EQ(FromQColor(image.pixelColor(centre.x() + 12, centre.y())) == RGB(255, 0, 0), c.red)
+            << c.name;
     }
 }
 
@@ -186,8 +189,8 @@ struct StepCase {
 // 10^(floor(log10 L + 0.5) - 1): L = 10 gives 1, 2.5 gives 0.1 (log10 2.5 + 0.5 = 0.898), 4 gives 1
 // (1.102), 250 gives 10.
 TEST_F(MeshPainting, RulerAndGridSteps) {
-    const StepCase cases[] = {{{}, 1.0}, {{{0, 0}, {2.5, 1}}, 0.1}, {{{0, 0}, {4, 1}}, 1.0},
-                              {{{-250, 0}, {-10, 3}}, 10.0}};
+    const StepCase cases[] = {
+        {{}, 1.0}, {{{0, 0}, {2.5, 1}}, 0.1}, {{{0, 0}, {4, 1}}, 1.0}, {{{-250, 0}, {-10, 3}}, 10.0}};
     for (const StepCase& c : cases) {
         doc.DeleteContents();
         for (const auto& [x, y] : c.nodes) doc.m_Nodes.push_back(std::make_unique<CNode>(x, y));

@@ -3,16 +3,16 @@
 // preview answered by a double that keeps the previewed page as an image.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPrinter>
-#include <QDir>
+#include <QPainter>
 #include <QPalette>
+#include <QPrinter>
 #include <optional>
 
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/PrintService.h"
-#include <QPainter>
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/TextFit.h"
 #include "preprocessor/model/OndriselDoc.h"
@@ -95,9 +95,11 @@ TEST_F(DrawOptionsDlg, RefusesABoxWithoutExtentThenGridStepsInThatOrder) {
         const char* gridY;
         const char* message;
     } kCases[] = {
-        {"0", "1", "3", "3", "Valores incorrectos en la\ndefinición de máximos i/o mínimos"},  // max x = min x
+        {"0", "1", "3", "3",
+         "Valores incorrectos en la\ndefinición de máximos i/o mínimos"},  // max x = min x
         {"1", "1", "3", "0", "Valores incorrectos en la definición de la rejilla"},
-        {"1", "-1", "0", "3", "Valores incorrectos en la\ndefinición de máximos i/o mínimos"},  // max y < min y
+        {"1", "-1", "0", "3",
+         "Valores incorrectos en la\ndefinición de máximos i/o mínimos"},  // max y < min y
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.message);
@@ -283,7 +285,8 @@ TEST_F(FontCommand, ScriptedFontAndColourDrawTheNodeNumbers) {
     EXPECT_EQ(settings.m_Font.height, -20);
 }
 
-// --- Printing -----------------------------------------------------------------------------------------------
+// --- Printing
+// -----------------------------------------------------------------------------------------------
 
 class PreviewToImage : public platform::PrintService {
 public:

@@ -21,18 +21,22 @@ struct TempCase {
     unsigned captionId;  // 0: none given
     const char* title;
     double start;
-    const char* shown;   // 15 significant digits
-    const char* typed;   // nullptr: left as shown
-    int button;          // IDOK or IDCANCEL
-    double result;       // m_dTemp after the run
-    const char* refusal; // the message box of a refused OK, nullptr when none
+    const char* shown;    // 15 significant digits
+    const char* typed;    // nullptr: left as shown
+    int button;           // IDOK or IDCANCEL
+    double result;        // m_dTemp after the run
+    const char* refusal;  // the message box of a refused OK, nullptr when none
 };
 
 const TempCase kTempCases[] = {
-    {"PrescribedOkKeepsTyped", 0, "Editar temperatura prescrita", 20.0, "20", "37.25", platform::IDOK, 37.25, nullptr},
-    {"InitialOkKeepsTyped", 74, "Editar temperatura inicial", -4.5, "-4.5", "100", platform::IDOK, 100.0, nullptr},
-    {"OkUnchangedReadsBack", 0, "Editar temperatura prescrita", 0.1, "0.1", nullptr, platform::IDOK, 0.1, nullptr},
-    {"CancelChangesNothing", 74, "Editar temperatura inicial", 15.0, "15", "99", platform::IDCANCEL, 15.0, nullptr},
+    {"PrescribedOkKeepsTyped", 0, "Editar temperatura prescrita", 20.0, "20", "37.25", platform::IDOK, 37.25,
+     nullptr},
+    {"InitialOkKeepsTyped", 74, "Editar temperatura inicial", -4.5, "-4.5", "100", platform::IDOK, 100.0,
+     nullptr},
+    {"OkUnchangedReadsBack", 0, "Editar temperatura prescrita", 0.1, "0.1", nullptr, platform::IDOK, 0.1,
+     nullptr},
+    {"CancelChangesNothing", 74, "Editar temperatura inicial", 15.0, "15", "99", platform::IDCANCEL, 15.0,
+     nullptr},
     {"LettersRefused", 0, "Editar temperatura prescrita", 20.0, "20", "abc", platform::IDOK, 20.0,
      "Introduzca un número."},
 };

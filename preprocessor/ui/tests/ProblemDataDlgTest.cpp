@@ -21,8 +21,9 @@ namespace {
 
 using D = CProblemDataDlg;
 
-const int kTransientIds[] = {D::IDC_TRANSIENT_GROUP, D::IDC_STEPS_LABEL, D::IDC_INCREMENT_LABEL, D::IDC_ALPHA_LABEL,
-                             D::IDC_STEPS, D::IDC_INCREMENT, D::IDC_ALPHA};
+const int kTransientIds[] = {
+    D::IDC_TRANSIENT_GROUP, D::IDC_STEPS_LABEL, D::IDC_INCREMENT_LABEL, D::IDC_ALPHA_LABEL, D::IDC_STEPS,
+    D::IDC_INCREMENT,       D::IDC_ALPHA};
 const int kInitialIds[] = {D::IDC_INITIAL_LABEL, D::IDC_INITIAL};
 
 class ProblemDataDlg : public AppFixture {
@@ -46,7 +47,11 @@ TEST_F(ProblemDataDlg, EnablingRuleOnOpeningAndOnEveryChangeOfType) {
         int lock;
         bool transientAtStart;
         bool initialAtStart;
-    } kCases[] = {{0, 0, false, false}, {1, 0, true, true}, {3, 0, true, true}, {2, 1, true, false}, {0, 1, false, false}};
+    } kCases[] = {{0, 0, false, false},
+                  {1, 0, true, true},
+                  {3, 0, true, true},
+                  {2, 1, true, false},
+                  {0, 1, false, false}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "type " << c.start << " lock " << c.lock);
         CProblema problem;
@@ -57,7 +62,8 @@ TEST_F(ProblemDataDlg, EnablingRuleOnOpeningAndOnEveryChangeOfType) {
             EXPECT_EQ(dlg.GetWindowText(), "Datos generales del problema");
             ASSERT_EQ(dlg.GetCount(D::IDC_TYPE), 4);
             for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(dlg.GetItemText(D::IDC_TYPE, i), platform::LoadString(std::array{22u, 23u, 70u, 71u}[i]));
+                EXPECT_EQ(dlg.GetItemText(D::IDC_TYPE, i),
+                          platform::LoadString(std::array{22u, 23u, 70u, 71u}[i]));
             EXPECT_EQ(dlg.GetCurSel(D::IDC_TYPE), c.start);
             ExpectEnabled(dlg, c.transientAtStart, c.initialAtStart);
             ChooseType(dlg, 2);

@@ -173,8 +173,8 @@ class RoadLinear : public Road, public ::testing::WithParamInterface<LinearCase>
 // Node counts of the 2 x 2 cells over [0,2] x [0,2]: 3 x 3 corners; 5 x 5 with the midside nodes of
 // TRI6 (its diagonals' midpoints included) and QU9 (cell centres); QU8 has no cell centres: 25 - 4.
 const LinearCase kLinearCases[] = {
-    {"linear_tri3.tkq", 19, kElemTri3, 9},  {"linear_tri6.tkq", 20, kElemTri6, 25},
-    {"linear_qu4.tkq", 53, kElemQu4, 9},    {"linear_qu8.tkq", 54, kElemQu8, 21},
+    {"linear_tri3.tkq", 19, kElemTri3, 9}, {"linear_tri6.tkq", 20, kElemTri6, 25},
+    {"linear_qu4.tkq", 53, kElemQu4, 9},   {"linear_qu8.tkq", 54, kElemQu8, 21},
     {"linear_qu9.tkq", 55, kElemQu9, 25},
 };
 
@@ -213,8 +213,8 @@ TEST_P(RoadLinear, BoundaryValuesOfALinearFieldGiveItInside) {
 #ifdef QUORL_VINDOR
     ASSERT_EQ(modeltest::RunVindor(folder, c.file), 0) << Bytes(folder / "vindor.stderr");
     const std::string base = std::string(c.file).substr(0, std::string(c.file).size() - 4);
-    const std::vector<double> T = modeltest::ListedValues(folder / (base + ".out"), "NODO  TEMPERATURA",
-                                                         static_cast<int>(c.nodes));
+    const std::vector<double> T =
+        modeltest::ListedValues(folder / (base + ".out"), "NODO  TEMPERATURA", static_cast<int>(c.nodes));
     ASSERT_EQ(T.size(), c.nodes);
     // Single precision, listed with six significant digits; values up to 6.
     for (const auto& [number, xy] : at)
@@ -222,11 +222,10 @@ TEST_P(RoadLinear, BoundaryValuesOfALinearFieldGiveItInside) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Road, RoadLinear, ::testing::ValuesIn(kLinearCases),
-                         [](const auto& info) {
-                             const std::string file(info.param.file);
-                             return file.substr(7, file.find('.') - 7);
-                         });
+INSTANTIATE_TEST_SUITE_P(Road, RoadLinear, ::testing::ValuesIn(kLinearCases), [](const auto& info) {
+    const std::string file(info.param.file);
+    return file.substr(7, file.find('.') - 7);
+});
 
 // A QU4 strip of three cells over [0,3] x [0,1], held at 100 on its left side, a convection side on
 // its right end, transient; initial temperatures given to two nodes and saved, then to every node and

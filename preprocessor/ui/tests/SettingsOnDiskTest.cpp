@@ -21,7 +21,8 @@ TEST(PreQuorlSettingsOnDisk, DrawingSwitchAndRecentFileSurviveTwoStarts) {
 
     const guitest::WalkResult first = program.Walk(
         {},
-        QStringLiteral("splash;main;action:Dibujo;click:Lados curvos;click:Aceptar;action:Abrir...;file:%1;close")
+        QStringLiteral(
+            "splash;main;action:Dibujo;click:Lados curvos;click:Aceptar;action:Abrir...;file:%1;close")
             .arg(QString::fromStdString(placa)),
         QString::fromStdString(work.string()));
     ASSERT_TRUE(first.finished) << first.errors;

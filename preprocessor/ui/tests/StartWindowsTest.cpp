@@ -2,12 +2,12 @@
 // id; the splash's delay runs on a manual clock. The counts of the element types are those of the
 // element-type table (TRI3 3/1/2 ... QU9 9/9/3).
 #include <QApplication>
-#include <QTimer>
 #include <QComboBox>
-#include <optional>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/ProgramVersion.h"
@@ -125,7 +125,8 @@ TEST_F(WorkFolderDlg, RefusesAMissingFolderAndTakesCurrentOrBrowsedOnes) {
     guitest::WhenModal([&](QWidget&) {
         guitest::ClickControl(dialog, 1);
         EXPECT_EQ(boxes.texts(),
-                  std::vector<std::string>{"La ruta de acceso que ha introducido no existe o el nombre es incorrecto."});
+                  std::vector<std::string>{
+                      "La ruta de acceso que ha introducido no existe o el nombre es incorrecto."});
         EXPECT_EQ(boxes.asked().back().style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
         EXPECT_EQ(dialog.GetDlgItemText(D::IDC_PATH), missing);
         guitest::ClickControl(dialog, D::IDC_USE_CURRENT);
@@ -254,8 +255,8 @@ TEST_F(PreQuorlSplash, VersionLineBlackOverGreyAndRedForAPreRelease) {
                 if (beta ? (c.red() > 180 && c.green() < 90) : c.lightness() < 60)
                     ++ink;
                 // The light-grey copy, blended at its edges by the font's smoothing.
-                if (std::abs(c.red() - c.green()) < 6 && std::abs(c.green() - c.blue()) < 6 && c.red() >= 175 &&
-                    c.red() <= 205)
+                if (std::abs(c.red() - c.green()) < 6 && std::abs(c.green() - c.blue()) < 6 &&
+                    c.red() >= 175 && c.red() <= 205)
                     ++grey;
             }
         EXPECT_GT(ink, 10);

@@ -22,7 +22,8 @@ TEST_F(Startup, FirstStartGivesTheDefaultsAndExitWritesEveryValue) {
         platform::SetSettingsStore(&real);
         ASSERT_TRUE(Start());
         const CPreQuorlSettings& s = app->Settings();
-        EXPECT_EQ(s.Colour(CPreQuorlSettings::BackGround), FromQColor(QApplication::palette().color(QPalette::Base)));
+        EXPECT_EQ(s.Colour(CPreQuorlSettings::BackGround),
+                  FromQColor(QApplication::palette().color(QPalette::Base)));
         EXPECT_EQ(s.Colour(CPreQuorlSettings::ElementBrush), RGB(0, 0, 255));
         EXPECT_EQ(s.m_ElementType.Text(), "TRI3");
         EXPECT_EQ(app->Document().m_Materials.size(), 1u);
@@ -32,8 +33,9 @@ TEST_F(Startup, FirstStartGivesTheDefaultsAndExitWritesEveryValue) {
         platform::SetSettingsStore(&store);
     }
     QSettings file(QSettings::NativeFormat, QSettings::UserScope, "Vorna", "TK-Quorl preproceso");
-    for (const char* key : {"Colors/BackGround", "Colors/Axes", "Font/Height", "Font/FaceName", "Draw/DrawCurves",
-                            "Settings/PathExamples", "Biblioteca/Element", "Window/Left", "Window/Height"})
+    for (const char* key :
+         {"Colors/BackGround", "Colors/Axes", "Font/Height", "Font/FaceName", "Draw/DrawCurves",
+          "Settings/PathExamples", "Biblioteca/Element", "Window/Left", "Window/Height"})
         EXPECT_TRUE(file.contains(key)) << key;
     EXPECT_EQ(file.value("Biblioteca/Element").toString(), "TRI3");
     const QColor base = QApplication::palette().color(QPalette::Base);

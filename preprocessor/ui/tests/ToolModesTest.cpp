@@ -47,17 +47,15 @@ public:
 struct ModeCase {
     unsigned command;
     int mode;
-    int cursor;        // over the client area
-    int cursorOutside; // over a border or a bar
+    int cursor;         // over the client area
+    int cursorOutside;  // over a border or a bar
 };
 
 const ModeCase kModeCases[] = {
-    {ID_VIEW_ZOOM, 104, 107, 0},       {ID_TOOL_ERASER, 105, 109, 0},
-    {ID_TOOL_NODE, 106, 108, 0},       {ID_TOOL_ELEMENT, 107, 108, 0},
-    {ID_TOOL_SIDE_FLUX, 108, 0, 0},    {ID_TOOL_POINT_FLUX, 109, 0, 0},
-    {ID_TOOL_CONVECTION, 110, 0, 0},   {ID_TOOL_PRESCRIBED, 111, 110, 0},
-    {ID_TOOL_INITIAL, 112, 110, 0},    {ID_AUX_CIRCLE, 122, 111, 111},
-    {ID_AUX_LINE, 123, 111, 111},      {ID_AUX_HORIZONTAL, 124, 111, 111},
+    {ID_VIEW_ZOOM, 104, 107, 0},      {ID_TOOL_ERASER, 105, 109, 0},     {ID_TOOL_NODE, 106, 108, 0},
+    {ID_TOOL_ELEMENT, 107, 108, 0},   {ID_TOOL_SIDE_FLUX, 108, 0, 0},    {ID_TOOL_POINT_FLUX, 109, 0, 0},
+    {ID_TOOL_CONVECTION, 110, 0, 0},  {ID_TOOL_PRESCRIBED, 111, 110, 0}, {ID_TOOL_INITIAL, 112, 110, 0},
+    {ID_AUX_CIRCLE, 122, 111, 111},   {ID_AUX_LINE, 123, 111, 111},      {ID_AUX_HORIZONTAL, 124, 111, 111},
     {ID_AUX_VERTICAL, 125, 111, 111},
 };
 
@@ -163,8 +161,8 @@ TEST(ToolModesRules, OtherCommandsAreNotModes) {
 }
 
 TEST(ToolModesRules, CursorsAreTwoColourPicturesWithTheirHotSpots) {
-    const std::pair<int, QPoint> hot[] = {{107, {4, 4}}, {108, {15, 15}}, {109, {5, 22}},
-                                          {110, {15, 15}}, {111, {16, 16}}};
+    const std::pair<int, QPoint> hot[] = {
+        {107, {4, 4}}, {108, {15, 15}}, {109, {5, 22}}, {110, {15, 15}}, {111, {16, 16}}};
     QImage sheet(5 * 40, 40, QImage::Format_ARGB32);
     sheet.fill(QColor(128, 160, 128));
     int column = 0;

@@ -169,7 +169,8 @@ TEST_F(ViewDetailGrid, SmallElementsShowOutlinesWithoutNumbersOrMarks) {
     guitest::SavePng(image, "prequorl-detail-grid-100");
     EXPECT_FALSE(view->DrawsDetails());
     // No text, disc, marker or symbol went through the context.
-    const auto drawn = std::count_if(log.begin(), log.end(), [](const DrawRecord& r) { return r.kind != DrawRecord::Fill; });
+    const auto drawn =
+        std::count_if(log.begin(), log.end(), [](const DrawRecord& r) { return r.kind != DrawRecord::Fill; });
     EXPECT_EQ(drawn, 0);
     // Nothing but background, fill and outline: no text, heat mark, support, node or flux symbol.
     EXPECT_EQ(Foreign(image), 0);

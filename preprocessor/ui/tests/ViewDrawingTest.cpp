@@ -2,9 +2,9 @@
 // commands, rendered offscreen. Expected pixels come from the viewport mapping of the world points
 // named (the same mapping the view draws with) and the symbol sizes of the drawing rules; the steps
 // from 10^(floor(log10 L + 0.5) - 1) worked by hand for each L. Every picture is kept as a PNG.
+#include <QApplication>
 #include <QImage>
 #include <QPalette>
-#include <QApplication>
 #include <cmath>
 
 #include "core/draw/Viewport.h"
@@ -75,7 +75,9 @@ protected:
                     ++n;
         return n;
     }
-    static int Count(const QImage& image, COLORREF colour) { return CountNear(image, QPoint(0, 0), 2000, colour); }
+    static int Count(const QImage& image, COLORREF colour) {
+        return CountNear(image, QPoint(0, 0), 2000, colour);
+    }
 
     CPreQuorlSettings settings;
     COndriselDoc doc;
@@ -177,8 +179,10 @@ TEST_F(SideBands, NothingFromTheZigzagsOutsideTheBandRegion) {
     QRegion region;
     ASSERT_TRUE(CSide::BandRegion(CPoint4(0, 0, 0), CPoint4(1, 0, 0), view->Viewport(), doc, region));
     // The outline P, P', Q', Q runs on the region's border: one pixel of pen around it is allowed.
-    const QRegion allowed = region.united(region.translated(1, 0)).united(region.translated(-1, 0))
-                                .united(region.translated(0, 1)).united(region.translated(0, -1));
+    const QRegion allowed = region.united(region.translated(1, 0))
+                                .united(region.translated(-1, 0))
+                                .united(region.translated(0, 1))
+                                .united(region.translated(0, -1));
     int outside = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

@@ -5,8 +5,10 @@
 #include <QLabel>
 
 #include "ViewFixture.h"
-#include "core/draw/tests/DrawTestSupport.h"
 #include "core/draw/AuxShape.h"
+#include "core/draw/tests/DrawTestSupport.h"
+#include "platform/qt/WindowSurface.h"
+#include "platform/testing/GuiTest.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/ui/CoordDlg.h"
@@ -14,8 +16,6 @@
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/ToolModes.h"
 #include "preprocessor/ui/ViewMouse.h"
-#include "platform/qt/WindowSurface.h"
-#include "platform/testing/GuiTest.h"
 
 namespace {
 
@@ -164,7 +164,8 @@ TEST_F(ZoomDrag, DragMakesTheBoxTheCornersWorldPointsAndStaysInZoomMode) {
 TEST_F(StatusCoordinates, PointerShowsItsWorldPointInEveryMode) {
     Begin();
     for (const unsigned command : {0u, 32769u, 32787u, 32813u}) {
-        if (command) Command(command);
+        if (command)
+            Command(command);
         const QPoint p = Px(1.5, 2);
         view->Mouse().OnMouseMove(p);
         const CPoint4 w = view->Viewport().ClientToWorld(p);
@@ -231,7 +232,7 @@ TEST_F(ConstructionShapes, TypedCoordinateInHorizontalMode) {
     Begin();
     struct Case {
         const char* typed;
-        int button;                    // pressed after the typing (a refused OK is followed by Cancel)
+        int button;  // pressed after the typing (a refused OK is followed by Cancel)
         bool refused;
         size_t shapes;
     };
@@ -257,8 +258,8 @@ TEST_F(ConstructionShapes, TypedCoordinateInHorizontalMode) {
         });
         view->Mouse().OnRButtonDown(Px(1, 1));
         EXPECT_EQ(stayedOpen, c.refused);
-        EXPECT_EQ(boxes.texts(), c.refused ? std::vector<std::string>{"Introduzca un número."}
-                                           : std::vector<std::string>{});
+        EXPECT_EQ(boxes.texts(),
+                  c.refused ? std::vector<std::string>{"Introduzca un número."} : std::vector<std::string>{});
         ASSERT_EQ(doc->m_AuxShapes.size(), c.shapes);
         if (c.shapes) {
             EXPECT_EQ(doc->m_AuxShapes[0]->GetType(), kAuxLineHorz);

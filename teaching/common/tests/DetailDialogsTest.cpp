@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "teaching/testing/TeachingTestSupport.h"
 #include "core/Element.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/testing/GuiTest.h"
@@ -24,6 +23,7 @@
 #include "teaching/common/SideValuesDlg.h"
 #include "teaching/common/SourceConstDlg.h"
 #include "teaching/common/StrainMatrixDlg.h"
+#include "teaching/testing/TeachingTestSupport.h"
 
 namespace {
 

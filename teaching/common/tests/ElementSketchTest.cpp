@@ -12,12 +12,12 @@
 
 #include <random>
 
-#include "teaching/testing/TeachingTestSupport.h"
 #include "core/Element.h"
 #include "platform/testing/GuiTest.h"
 #include "teaching/common/ElementSketch.h"
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/TeachingPictures.h"
+#include "teaching/testing/TeachingTestSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // 20 degrees outside, (2,3) with q = 0 and 10 degrees outside; a point flux of 3 at node 3.
 #include <gtest/gtest.h>
 
-#include "teaching/testing/TeachingTestSupport.h"
 #include "platform/testing/GuiTest.h"
+#include "teaching/testing/TeachingTestSupport.h"
 
 namespace {
 

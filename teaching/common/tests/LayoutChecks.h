@@ -48,8 +48,8 @@ inline std::string Describe(const std::string& dialog, const QWidget& control, c
 }
 
 inline std::string Rect(const QRect& r) {
-    return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height()) + ")";
+    return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height()) + ")";
 }
 
 inline QString WithoutMnemonic(QString text) {
@@ -75,7 +75,8 @@ inline QRect CaptionInk(const QFontMetrics& fm, const QString& text, int left, i
     return fm.tightBoundingRect(text).translated(left, baseline);
 }
 
-inline void ImageButtonCaptions(const std::string& dialog, CImageButton& button, std::vector<std::string>& faults) {
+inline void ImageButtonCaptions(const std::string& dialog, CImageButton& button,
+                                std::vector<std::string>& faults) {
     const QFontMetrics fm = button.fontMetrics();
     const QRect inside = button.rect().adjusted(2, 2, -2, -2);  // within the 3-D frame
     const QPoint image = button.ImagePosition();
@@ -88,18 +89,19 @@ inline void ImageButtonCaptions(const std::string& dialog, CImageButton& button,
         const QRect ink = lower ? CaptionInk(fm, text, imageRight, 0, imageBottom + 5, true)
                                 : CaptionInk(fm, text, imageRight, image.y() - 5, 0, false);
         if (!inside.contains(ink))
-            faults.push_back(Describe(dialog, button, text) + ": " + (lower ? "lower" : "upper") + " caption ink " +
-                             Rect(ink) + " outside " + Rect(inside));
+            faults.push_back(Describe(dialog, button, text) + ": " + (lower ? "lower" : "upper") +
+                             " caption ink " + Rect(ink) + " outside " + Rect(inside));
     };
     check(button.UpperCaption.Text(), false);
     check(button.LowerCaption.Text(), true);
     if (button.bShowWindowText && !button.text().isEmpty() &&
         (button.nAlign == CImageButton::kAlignLeft || button.nAlign == CImageButton::kAlignRight)) {
-        const int room = button.nAlign == CImageButton::kAlignLeft ? button.width() - 1 - imageRight : image.x() - 1;
+        const int room =
+            button.nAlign == CImageButton::kAlignLeft ? button.width() - 1 - imageRight : image.x() - 1;
         const int wide = fm.horizontalAdvance(WithoutMnemonic(button.text()));
         if (wide > room)
-            faults.push_back(Describe(dialog, button, button.text()) + ": " + std::to_string(wide) + " pixels in " +
-                             std::to_string(room));
+            faults.push_back(Describe(dialog, button, button.text()) + ": " + std::to_string(wide) +
+                             " pixels in " + std::to_string(room));
     }
 }
 
@@ -115,17 +117,20 @@ inline std::vector<std::string> TextsThatDoNotFit(QWidget& dialog, const std::st
                 continue;
             const QRect room = label->contentsRect();
             const int flags = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
-            const QRect needed = fm.boundingRect(QRect(0, 0, room.width(), 100000), flags | Qt::AlignLeft, text);
+            const QRect needed =
+                fm.boundingRect(QRect(0, 0, room.width(), 100000), flags | Qt::AlignLeft, text);
             // A word longer than the line is cut even where the control wraps.
             int widest = 0;
             for (const QString& line : text.split(QLatin1Char('\n')))
-                for (const QString& word : label->wordWrap() ? line.split(QLatin1Char(' ')) : QStringList{line})
+                for (const QString& word :
+                     label->wordWrap() ? line.split(QLatin1Char(' ')) : QStringList{line})
                     widest = std::max(widest, fm.horizontalAdvance(word));
             if (needed.height() > room.height() || widest > room.width())
                 faults.push_back(layout::Describe(name, *label, text) + ": needs " +
                                  std::to_string(std::max(widest, needed.width())) + "x" +
-                                 std::to_string(needed.height()) + ", has " + std::to_string(room.width()) + "x" +
-                                 std::to_string(room.height()) + (label->wordWrap() ? " (wrapped)" : ""));
+                                 std::to_string(needed.height()) + ", has " + std::to_string(room.width()) +
+                                 "x" + std::to_string(room.height()) +
+                                 (label->wordWrap() ? " (wrapped)" : ""));
         } else if (auto* image = qobject_cast<CImageButton*>(control)) {
             layout::ImageButtonCaptions(name, *image, faults);
         } else if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control) ||
@@ -145,8 +150,8 @@ inline std::vector<std::string> TextsThatDoNotFit(QWidget& dialog, const std::st
             const int wide = fm.horizontalAdvance(text);
             if (wide > room.width() || fm.height() > button->height())
                 faults.push_back(layout::Describe(name, *button, text) + ": " + std::to_string(wide) + "x" +
-                                 std::to_string(fm.height()) + " pixels in " + std::to_string(room.width()) + "x" +
-                                 std::to_string(button->height()));
+                                 std::to_string(fm.height()) + " pixels in " + std::to_string(room.width()) +
+                                 "x" + std::to_string(button->height()));
         } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
             const QString text = layout::WithoutMnemonic(group->title());
             if (!text.isEmpty() && fm.horizontalAdvance(text) + 2 * fm.averageCharWidth() > group->width())
@@ -208,9 +213,9 @@ inline std::vector<std::string> MisplacedReferenceAxes(const std::vector<DrawRec
         if (r.kind == DrawRecord::Ellipse && k + 1 < log.size() && log[k + 1].kind == DrawRecord::Text) {
             const QPoint centre((r.rect.left + r.rect.right) / 2, (r.rect.top + r.rect.bottom) / 2);
             const std::string& label = log[k + 1].text;
-            const bool number = !label.empty() && std::all_of(label.begin(), label.end(), [](unsigned char ch) {
-                return std::isdigit(ch) != 0;
-            });
+            const bool number =
+                !label.empty() && std::all_of(label.begin(), label.end(),
+                                              [](unsigned char ch) { return std::isdigit(ch) != 0; });
             if (pane.contains(centre) && number)
                 nodes[std::stoi(label)] = centre;
         }
@@ -263,7 +268,9 @@ inline std::vector<std::string> MisplacedReferenceAxes(const std::vector<DrawRec
         if ((horizontal && !onAxis(p, true)) || (vertical && !onAxis(p, false)))
             faults.push_back(name + ": " + points[k].first + " at (" + std::to_string(p.x()) + "," +
                              std::to_string(p.y()) + ") off the " +
-                             (horizontal && vertical ? "axes" : horizontal ? "horizontal axis" : "vertical axis"));
+                             (horizontal && vertical ? "axes"
+                              : horizontal           ? "horizontal axis"
+                                                     : "vertical axis"));
     }
     return faults;
 }

@@ -7,12 +7,12 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "teaching/testing/TeachingTestSupport.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/testing/GuiTest.h"
 #include "teaching/common/ElemMatrixDlg.h"
 #include "teaching/common/ElemVectorDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"
+#include "teaching/testing/TeachingTestSupport.h"
 
 namespace {
 

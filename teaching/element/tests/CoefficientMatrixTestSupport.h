@@ -12,8 +12,8 @@
 #include "platform/testing/GuiTest.h"
 #include "shell/tests/StartTestHost.h"
 #include "teaching/common/PaintedDialog.h"
-#include "teaching/testing/TeachingTestSupport.h"
 #include "teaching/element/ElementDialogs.h"
+#include "teaching/testing/TeachingTestSupport.h"
 
 namespace coefftest {
 
@@ -53,8 +53,8 @@ protected:
         host.config.Messages = messages;
     }
     static void Click(QWidget& dlg, const QPoint& pixel) {
-        QMouseEvent press(QEvent::MouseButtonPress, pixel, dlg.mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, pixel, dlg.mapToGlobal(pixel), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&dlg, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, pixel, dlg.mapToGlobal(pixel), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);

@@ -31,14 +31,22 @@ const Grid kQu9Grid = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {
 
 const char* TermName(CoefficientTerm term) {
     switch (term) {
-    case CoefficientTerm::Bi: return "Bi";
-    case CoefficientTerm::Bj: return "Bj";
-    case CoefficientTerm::D: return "D";
-    case CoefficientTerm::Alpha: return "a";
-    case CoefficientTerm::J: return "J";
-    case CoefficientTerm::W: return "W";
-    case CoefficientTerm::W2: return "W2";
-    case CoefficientTerm::Kij: return "Kij";
+        case CoefficientTerm::Bi:
+            return "Bi";
+        case CoefficientTerm::Bj:
+            return "Bj";
+        case CoefficientTerm::D:
+            return "D";
+        case CoefficientTerm::Alpha:
+            return "a";
+        case CoefficientTerm::J:
+            return "J";
+        case CoefficientTerm::W:
+            return "W";
+        case CoefficientTerm::W2:
+            return "W2";
+        case CoefficientTerm::Kij:
+            return "Kij";
     }
     return "?";
 }

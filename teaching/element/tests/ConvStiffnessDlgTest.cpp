@@ -65,8 +65,8 @@ std::unique_ptr<FEM_Thermal> Tri3Cargas() {
 std::string Describe(QWidget& modal) {
     if (auto* d = qobject_cast<CShapeFunctionDlg*>(&modal))
         return "N[" + d->GetDlgItemText(CShapeFunctionDlg::kIdFirst) + "|" +
-               d->GetDlgItemText(CShapeFunctionDlg::kIdSecond) + "|" + d->GetDlgItemText(CShapeFunctionDlg::kIdValue) +
-               "]";
+               d->GetDlgItemText(CShapeFunctionDlg::kIdSecond) + "|" +
+               d->GetDlgItemText(CShapeFunctionDlg::kIdValue) + "]";
     if (auto* d = qobject_cast<CShowMatrixDlg*>(&modal)) {
         std::string text = "Kij[" + Joined(PaintedTexts(*d)) + "]";
         d->CheckRadioButton(CShowMatrixDlg::kIdPartial, CShowMatrixDlg::kIdTotal, CShowMatrixDlg::kIdTotal);
@@ -97,7 +97,8 @@ TEST_F(CConvStiffnessDlgTest, Tri3CargasMatrixCellsAndList) {
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) EXPECT_EQ(problem->mKe(i, j), Ke(i, j));
     const double r2 = std::sqrt(2.0);
-    const double H[3][3] = {{2.0 / 3, 1.0 / 3, 0}, {1.0 / 3, 2.0 / 3 + 2 * r2 / 3, r2 / 3}, {0, r2 / 3, 2 * r2 / 3}};
+    const double H[3][3] = {
+        {2.0 / 3, 1.0 / 3, 0}, {1.0 / 3, 2.0 / 3 + 2 * r2 / 3, r2 / 3}, {0, r2 / 3, 2 * r2 / 3}};
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) {
             EXPECT_NEAR(dlg.Matrix()(i, j), H[i - 1][j - 1], 1e-12) << i << j;
@@ -111,7 +112,8 @@ TEST_F(CConvStiffnessDlgTest, Tri3CargasMatrixCellsAndList) {
         EXPECT_EQ(dlg.GetItemText(Dlg::kIdGaussList, 1), "Lado 1-2: Punto de Gauss 2");
         EXPECT_EQ(dlg.GetItemText(Dlg::kIdGaussList, 2), "Lado 2-3: Punto de Gauss 1");
         EXPECT_EQ(dlg.GetItemText(Dlg::kIdGaussList, 3), "Lado 2-3: Punto de Gauss 2");
-        EXPECT_EQ(dlg.GetWindowText(), platform::LoadString(286).replace(platform::LoadString(286).find("%1"), 2, "1"));
+        EXPECT_EQ(dlg.GetWindowText(),
+                  platform::LoadString(286).replace(platform::LoadString(286).find("%1"), 2, "1"));
         ChooseEntry(dlg, 2);
         Click(dlg, dlg.CellCentre(2, 2));
         EXPECT_EQ(dlg.GetDlgItemText(teaching::kIdOkStep), "Ensam.");
@@ -217,7 +219,8 @@ TEST_F(CConvStiffnessDlgTest, Qu9ThreeNodeSide) {
     guitest::WhenModal([&](QWidget&) {
         ASSERT_EQ(dlg.GetCount(Dlg::kIdGaussList), 3);
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(dlg.GetItemText(Dlg::kIdGaussList, k), "Lado 15-10-5: Punto de Gauss " + std::to_string(k + 1));
+            EXPECT_EQ(dlg.GetItemText(Dlg::kIdGaussList, k),
+                      "Lado 15-10-5: Punto de Gauss " + std::to_string(k + 1));
         dlg.EndDialog(platform::IDCANCEL);
     });
     dlg.DoModal();
@@ -231,20 +234,22 @@ struct SideCase {
     size_t listEntries;
 };
 
-class CConvStiffnessDlgVariantTest : public CConvStiffnessDlgTest, public ::testing::WithParamInterface<SideCase> {};
+class CConvStiffnessDlgVariantTest : public CConvStiffnessDlgTest,
+                                     public ::testing::WithParamInterface<SideCase> {};
 
 TEST_P(CConvStiffnessDlgVariantTest, PartialsAddUpToTheCoreMatrixAndTheDialogIsRendered) {
     const SideCase& c = GetParam();
     SetMode(1);
-    auto problem = std::string(c.name) == "tri3_cargas" ? Tri3Cargas() : c.fixture ? Fixture(c.name) : Example(c.name);
+    auto problem = std::string(c.name) == "tri3_cargas" ? Tri3Cargas()
+                   : c.fixture                          ? Fixture(c.name)
+                                                        : Example(c.name);
     ASSERT_TRUE(problem);
     TeachingDialogArgs args;
     args.problem = problem.get();
     args.element = c.element;
-    auto dialog = CreateTeachingDialog(TeachingFamily::ConvStiffness,
-                                       VariantForType(TeachingFamily::ConvStiffness,
-                                                      problem->Element(c.element)->nType),
-                                       args);
+    auto dialog = CreateTeachingDialog(
+        TeachingFamily::ConvStiffness,
+        VariantForType(TeachingFamily::ConvStiffness, problem->Element(c.element)->nType), args);
     auto* dlg = dynamic_cast<CConvStiffnessDlg*>(dialog.get());
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->ClassName(), c.className);
@@ -255,7 +260,8 @@ TEST_P(CConvStiffnessDlgVariantTest, PartialsAddUpToTheCoreMatrixAndTheDialogIsR
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {
             double sum = 0.0;
-            for (const ConvectionSidePoint& p : dlg->SidePoints()) sum += ConvectionTerm(p, dlg->Alpha(), i, j);
+            for (const ConvectionSidePoint& p : dlg->SidePoints())
+                sum += ConvectionTerm(p, dlg->Alpha(), i, j);
             EXPECT_NEAR(sum, H(i, j), 1e-12) << i << j;
             EXPECT_NEAR(dlg->Matrix()(i, j), H(i, j), 1e-15);
             largest = std::max(largest, std::abs(H(i, j)));
@@ -279,12 +285,11 @@ TEST_P(CConvStiffnessDlgVariantTest, PartialsAddUpToTheCoreMatrixAndTheDialogIsR
     dlg->DoModal();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, CConvStiffnessDlgVariantTest,
-    ::testing::Values(SideCase{false, "tri3_cargas", 1, "CConvStiffnessDlg", 4},
-                      SideCase{true, "tri6_conveccion", 1, "CConvStiffnessDlgTri6", 3},
-                      SideCase{true, "qu4_conveccion", 1, "CConvStiffnessDlgQu4", 2},
-                      SideCase{true, "qu8_conveccion", 1, "CConvStiffnessDlgQu8", 3},
-                      SideCase{false, "qu9_conveccion", 2, "CConvStiffnessDlgQu9", 3}));
+INSTANTIATE_TEST_SUITE_P(Sides, CConvStiffnessDlgVariantTest,
+                         ::testing::Values(SideCase{false, "tri3_cargas", 1, "CConvStiffnessDlg", 4},
+                                           SideCase{true, "tri6_conveccion", 1, "CConvStiffnessDlgTri6", 3},
+                                           SideCase{true, "qu4_conveccion", 1, "CConvStiffnessDlgQu4", 2},
+                                           SideCase{true, "qu8_conveccion", 1, "CConvStiffnessDlgQu8", 3},
+                                           SideCase{false, "qu9_conveccion", 2, "CConvStiffnessDlgQu9", 3}));
 
 }  // namespace

@@ -74,7 +74,8 @@ std::string Describe(QWidget& modal) {
     if (auto* d = qobject_cast<CShowMatrixDlg*>(&modal)) {
         std::string text = "Kij[" + Joined(PaintedTexts(*d)) + "]";
         if (d->GetDlgItem(CShowMatrixDlg::kIdTotal)->isVisible()) {
-            d->CheckRadioButton(CShowMatrixDlg::kIdPartial, CShowMatrixDlg::kIdTotal, CShowMatrixDlg::kIdTotal);
+            d->CheckRadioButton(CShowMatrixDlg::kIdPartial, CShowMatrixDlg::kIdTotal,
+                                CShowMatrixDlg::kIdTotal);
             d->SendCommand(CShowMatrixDlg::kIdTotal);
             text += "[" + Joined(PaintedTexts(*d)) + "]";
         }
@@ -111,7 +112,6 @@ protected:
     static QRgb PicturePixel(Dlg& dlg, int picture, const QPoint& p) {
         return platform::LoadBitmap(picture).pixel(p - QPoint(dlg.Grid().left, dlg.Grid().top));
     }
-
 };
 
 // --- Example mode -------------------------------------------------------------------------------
@@ -339,29 +339,26 @@ TEST_P(CElemStiffnessDlgMatrixTest, ViewerMatrixHoldsTheCoefficient) {
     TeachingDialogArgs args;
     args.problem = problem.get();
     args.element = c.element;
-    const auto dialog = CreateTeachingDialog(TeachingFamily::ElemStiffness,
-                                             VariantForType(TeachingFamily::ElemStiffness,
-                                                            problem->Element(c.element)->nType),
-                                             args);
+    const auto dialog = CreateTeachingDialog(
+        TeachingFamily::ElemStiffness,
+        VariantForType(TeachingFamily::ElemStiffness, problem->Element(c.element)->nType), args);
     auto* dlg = dynamic_cast<Dlg*>(dialog.get());
     ASSERT_NE(dlg, nullptr);
     EXPECT_NEAR(dlg->Matrix()(c.i, c.j), c.expected, 1e-9);
     EXPECT_NEAR(dlg->Matrix()(c.j, c.i), c.expected, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, CElemStiffnessDlgMatrixTest,
-                         ::testing::Values(MatrixCase{"placa", 2, 1, 1, 0.75}, MatrixCase{"placa", 2, 1, 2, 0.0},
-                                           MatrixCase{"placa", 2, 1, 3, -0.75}, MatrixCase{"placa", 2, 2, 3, -0.75},
-                                           MatrixCase{"placa", 2, 3, 3, 1.5},
-                                           MatrixCase{"tri6_generacion", 1, 2, 2, 8.0 / 3.0},
-                                           MatrixCase{"tri6_generacion", 1, 1, 2, -2.0 / 3.0},
-                                           MatrixCase{"tri6_generacion", 1, 1, 3, 1.0 / 6.0},
-                                           MatrixCase{"tri6_generacion", 1, 1, 5, 0.0},
-                                           MatrixCase{"qu8_flujo_lateral", 1, 1, 1, 52.0 / 45.0},
-                                           MatrixCase{"qu8_flujo_lateral", 1, 1, 2, -37.0 / 45.0},
-                                           MatrixCase{"qu8_flujo_lateral", 1, 2, 4, 0.0},
-                                           MatrixCase{"qu9_conveccion", 2, 1, 1, 112.0 / 45.0},
-                                           MatrixCase{"qu9_conveccion", 2, 9, 9, 1024.0 / 45.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CElemStiffnessDlgMatrixTest,
+    ::testing::Values(
+        MatrixCase{"placa", 2, 1, 1, 0.75}, MatrixCase{"placa", 2, 1, 2, 0.0},
+        MatrixCase{"placa", 2, 1, 3, -0.75}, MatrixCase{"placa", 2, 2, 3, -0.75},
+        MatrixCase{"placa", 2, 3, 3, 1.5}, MatrixCase{"tri6_generacion", 1, 2, 2, 8.0 / 3.0},
+        MatrixCase{"tri6_generacion", 1, 1, 2, -2.0 / 3.0}, MatrixCase{"tri6_generacion", 1, 1, 3, 1.0 / 6.0},
+        MatrixCase{"tri6_generacion", 1, 1, 5, 0.0}, MatrixCase{"qu8_flujo_lateral", 1, 1, 1, 52.0 / 45.0},
+        MatrixCase{"qu8_flujo_lateral", 1, 1, 2, -37.0 / 45.0}, MatrixCase{"qu8_flujo_lateral", 1, 2, 4, 0.0},
+        MatrixCase{"qu9_conveccion", 2, 1, 1, 112.0 / 45.0},
+        MatrixCase{"qu9_conveccion", 2, 9, 9, 1024.0 / 45.0}));
 
 TEST_F(CElemStiffnessDlgTest, PlacaElementTwoViewerShowsTheMatrix) {
     SetMode(1);
@@ -412,7 +409,8 @@ TEST_P(CElemStiffnessDlgVariantTest, OpensWithItsRowAndEveryNodeCircledInBothPan
         EXPECT_EQ(dlg->GetCount(Dlg::kIdGaussList), c.listEntries);
         EXPECT_EQ(dlg->GetItemText(Dlg::kIdGaussList, c.listEntries - 1), c.lastEntry);
         // The three-node triangle's list opens blank; the others show their first point.
-        EXPECT_EQ(dlg->GetCurSel(Dlg::kIdGaussList), std::string(c.className) == "CElemStiffnessDlg" ? -1 : 0);
+        EXPECT_EQ(dlg->GetCurSel(Dlg::kIdGaussList),
+                  std::string(c.className) == "CElemStiffnessDlg" ? -1 : 0);
         EXPECT_EQ(dlg->GetDlgItemText(teaching::kIdOkStep), c.closing);
         EXPECT_EQ(dlg->GetWindowText(), "Matriz de rigidez - Elemento " + std::to_string(c.element));
         // Every node (QU9's centre node too) gets a circle in the global and in the local pane.
@@ -437,12 +435,12 @@ TEST_P(CElemStiffnessDlgVariantTest, OpensWithItsRowAndEveryNodeCircledInBothPan
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, CElemStiffnessDlgVariantTest,
-    ::testing::Values(VariantCase{"placa", 1, "CElemStiffnessDlg", 1, "Punto de Gauss 1", "Ensam."},
-                      VariantCase{"tri6_generacion", 1, "CElemStiffnessDlgTri6", 3, "Punto de Gauss 3", "Ensam."},
-                      VariantCase{"qu4_flujos", 1, "CElemStiffnessDlgQu4", 4, "Punto de Gauss 1, 2", "Ensam."},
-                      VariantCase{"qu8_flujo_lateral", 1, "CElemStiffnessDlgQu8", 9, "Punto de Gauss 3, 3",
-                                  "Ensam."},
-                      VariantCase{"qu9_conveccion", 2, "CElemStiffnessDlgQu9", 9, "Punto de Gauss 3, 3", "Conv."}));
+    ::testing::Values(
+        VariantCase{"placa", 1, "CElemStiffnessDlg", 1, "Punto de Gauss 1", "Ensam."},
+        VariantCase{"tri6_generacion", 1, "CElemStiffnessDlgTri6", 3, "Punto de Gauss 3", "Ensam."},
+        VariantCase{"qu4_flujos", 1, "CElemStiffnessDlgQu4", 4, "Punto de Gauss 1, 2", "Ensam."},
+        VariantCase{"qu8_flujo_lateral", 1, "CElemStiffnessDlgQu8", 9, "Punto de Gauss 3, 3", "Ensam."},
+        VariantCase{"qu9_conveccion", 2, "CElemStiffnessDlgQu9", 9, "Punto de Gauss 3, 3", "Conv."}));
 
 TEST_F(CElemStiffnessDlgTest, Tri6ShowsItsGaussMarksAtTheMidSides) {
     SetMode(1);

@@ -83,8 +83,8 @@ TEST(ElemStiffnessTermsGaussTest, QuadrilateralTermsAtTheFirstGaussPoint) {
     const CMatrixHandle Ke = problem->ElementStiffness(1);
     const double a = 1.0 / std::sqrt(3.0);
     // The element's abscissa has 15 digits: the terms agree with the closed form to about 1e-14.
-    EXPECT_NEAR(StiffnessKijTerms(*problem, 1, Ke, 1, 1, 1).term(1, 1), 1.0 / 12.0 + 1.0 / (8.0 * std::sqrt(3.0)),
-                1e-12);
+    EXPECT_NEAR(StiffnessKijTerms(*problem, 1, Ke, 1, 1, 1).term(1, 1),
+                1.0 / 12.0 + 1.0 / (8.0 * std::sqrt(3.0)), 1e-12);
     EXPECT_NEAR(StiffnessKijTerms(*problem, 1, Ke, 1, 2, 1).term(1, 1), -(a + a * a) / 16.0, 1e-12);
 }
 

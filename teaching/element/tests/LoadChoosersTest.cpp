@@ -48,10 +48,13 @@ CLoadWorkList Pending(std::initializer_list<int> kinds) {
 }
 
 std::array<bool, 3> LoadButtons(CLoadTypeDlg& dlg) {
-    return {dlg.GetDlgItem(308)->isEnabled(), dlg.GetDlgItem(315)->isEnabled(), dlg.GetDlgItem(328)->isEnabled()};
+    return {dlg.GetDlgItem(308)->isEnabled(), dlg.GetDlgItem(315)->isEnabled(),
+            dlg.GetDlgItem(328)->isEnabled()};
 }
 
-CImageButton& AssembleButton(CLoadTypeDlg& dlg) { return *dlg.DlgItem<CImageButton>(CLoadTypeDlg::kIdAssemble); }
+CImageButton& AssembleButton(CLoadTypeDlg& dlg) {
+    return *dlg.DlgItem<CImageButton>(CLoadTypeDlg::kIdAssemble);
+}
 
 TEST_F(CLoadTypeDlgTest, ExampleModeShowsOkWhilePendingAndLeadsToThePendingKind) {
     SetMode(0);
@@ -158,8 +161,9 @@ TEST_P(CLoadTypeDlgEnterTest, EnterActsOnTheFocusedControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, CLoadTypeDlgEnterTest,
-                         ::testing::Values(EnterCase{308, 308, 0}, EnterCase{315, 315, 0}, EnterCase{328, 328, 0},
-                                           EnterCase{129, 308, 0}, EnterCase{IDCANCEL, IDCANCEL, 0},
+                         ::testing::Values(EnterCase{308, 308, 0}, EnterCase{315, 315, 0},
+                                           EnterCase{328, 328, 0}, EnterCase{129, 308, 0},
+                                           EnterCase{IDCANCEL, IDCANCEL, 0},
                                            EnterCase{teaching::kIdHelp, 0, 131216},
                                            EnterCase{teaching::kIdAuto, 0, 0}));
 

@@ -42,8 +42,9 @@ protected:
         });
     }
     ~CLoadTypeDlgPhaseTest() override {
-        for (TeachingFamily family : {TeachingFamily::LoadType, TeachingFamily::LoadedSide, TeachingFamily::PointFlux,
-                                      TeachingFamily::SourceLoad, TeachingFamily::SideLoad})
+        for (TeachingFamily family :
+             {TeachingFamily::LoadType, TeachingFamily::LoadedSide, TeachingFamily::PointFlux,
+              TeachingFamily::SourceLoad, TeachingFamily::SideLoad})
             RegisterTeachingCreator(family, nullptr);
     }
 
@@ -117,7 +118,8 @@ protected:
 TEST_F(CLoadTypeDlgPhaseTest, PlacaElementOneGoesThroughThePointFluxDialogToTheAssembly) {
     Open(0, Example("placa.tkq"));
     Doc().DoElementLoad(1);
-    const std::vector<ChooserSeen> expected = {{{true, false, false}, "Ok"}, {{false, false, false}, "Ensamb."}};
+    const std::vector<ChooserSeen> expected = {{{true, false, false}, "Ok"},
+                                               {{false, false, false}, "Ensamb."}};
     EXPECT_EQ(choosers, expected);
     EXPECT_EQ(pointFluxPresses, 5);
     EXPECT_EQ(standIns, std::vector<std::string>{"CAssemblyVectorDlg"});

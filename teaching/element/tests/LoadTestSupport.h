@@ -22,9 +22,10 @@ namespace loadtest {
 enum class Source { Example, Fixture, CommonFixture };
 
 inline std::unique_ptr<FEM_Thermal> Open(const std::string& name, Source source = Source::Example) {
-    const std::string folder = source == Source::Example   ? std::string(QUORL_EXAMPLES)
-                               : source == Source::Fixture ? std::string(QUORL_TEST_DATA)
-                                                           : std::string(QUORL_TEST_DATA) + "/../../../common/tests/data";
+    const std::string folder = source == Source::Example ? std::string(QUORL_EXAMPLES)
+                               : source == Source::Fixture
+                                   ? std::string(QUORL_TEST_DATA)
+                                   : std::string(QUORL_TEST_DATA) + "/../../../common/tests/data";
     return testprojects::OpenProblem(folder + "/" + name + ".tkq");
 }
 

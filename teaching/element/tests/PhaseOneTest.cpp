@@ -36,7 +36,8 @@ TEST_F(PhaseOneTest, ConvectionElementRunsBothMatrixDialogsThenTheAssembly) {
     for (int i = 0; i < 10; ++i) guitest::Settle();
     runs.clear();
     Doc().DoElementStiffness(2);
-    EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CConvStiffnessDlgQu9", "CAssemblyMatrixDlgQu9"}));
+    EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CConvStiffnessDlgQu9",
+                                              "CAssemblyMatrixDlgQu9"}));
     runs.clear();
     Doc().DoElementStiffness(1);
     EXPECT_EQ(runs, (std::vector<std::string>{"CElemStiffnessDlgQu9", "CAssemblyMatrixDlgQu9"}));

@@ -20,10 +20,10 @@
 #include "shell/ImageButton.h"
 #include "teaching/common/ElemVectorDlg.h"
 #include "teaching/common/TeachingIds.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/LoadPictures.h"
 #include "teaching/element/PointFluxDlg.h"
-#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ void Reactivate(QWidget& dlg) {
 
 // One step of an example walk: what the dialog shows after the press.
 struct Shown {
-    int node;                         // global number in 433, 0: "Ningún nodo seleccionado"
-    std::vector<std::string> area;    // texts of the formula area
-    bool viewer;                      // the press opened the element vector viewer
+    int node;                       // global number in 433, 0: "Ningún nodo seleccionado"
+    std::vector<std::string> area;  // texts of the formula area
+    bool viewer;                    // the press opened the element vector viewer
 };
 
 class CPointFluxDlgTest : public guitest::GuiTest {
@@ -160,8 +160,8 @@ TEST_F(CPointFluxDlgTest, Qu4FlujosElementTwoTakesSevenPresses) {
     EXPECT_EQ(shown[3].node, 6);  // the press that changes nothing
     EXPECT_TRUE(shown[4].viewer);
     ASSERT_EQ(viewerTexts.size(), 1u);
-    EXPECT_EQ(viewerTexts[0], (std::vector<std::string>{"1", "0.0000", "2", "5.0000", "3", "5.0000", "4",
-                                                        "0.0000"}));
+    EXPECT_EQ(viewerTexts[0],
+              (std::vector<std::string>{"1", "0.0000", "2", "5.0000", "3", "5.0000", "4", "0.0000"}));
 }
 
 TEST_F(CPointFluxDlgTest, TickingFormulaShowsTheGlobalEquationNumber) {
@@ -184,7 +184,9 @@ TEST_F(CPointFluxDlgTest, TickingFormulaShowsTheGlobalEquationNumber) {
 
 // --- Exercise mode -----------------------------------------------------------------------------------
 
-QPoint NodePixel(const ElementPane& pane, int k) { return pane.Pixel(pane.nodes[static_cast<size_t>(k - 1)]); }
+QPoint NodePixel(const ElementPane& pane, int k) {
+    return pane.Pixel(pane.nodes[static_cast<size_t>(k - 1)]);
+}
 
 TEST_F(CPointFluxDlgTest, ExerciseModeEnablesOkOnceEveryNodeWasClicked) {
     SetMode(1);
@@ -251,7 +253,8 @@ struct ReadoutCase {
     const char* local;
 };
 
-class CPointFluxDlgReadoutTest : public CPointFluxDlgTest, public ::testing::WithParamInterface<ReadoutCase> {};
+class CPointFluxDlgReadoutTest : public CPointFluxDlgTest,
+                                 public ::testing::WithParamInterface<ReadoutCase> {};
 
 TEST_P(CPointFluxDlgReadoutTest, ThePointerOverANodeReadsItsCoordinates) {
     SetMode(0);

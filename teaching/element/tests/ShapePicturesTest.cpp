@@ -75,13 +75,15 @@ TEST_P(ShapePicturesTest, EachNodesPictureRisesToOneAtItsNode) {
     EXPECT_GT(CountPixels(bare, [](QRgb p) { return !IsBlack(p); }), 100) << "its outline and axes";
 
     // All of the type's pictures side by side, twice their size, to be looked at together.
-    QImage sheet((static_cast<int>(c.ids.size()) + 1) * (size.width() + 4), size.height(), QImage::Format_RGB32);
+    QImage sheet((static_cast<int>(c.ids.size()) + 1) * (size.width() + 4), size.height(),
+                 QImage::Format_RGB32);
     sheet.fill(Qt::darkGray);
     {
         QPainter painter(&sheet);
         painter.drawImage(0, 0, bare);
         for (std::size_t k = 0; k < c.ids.size(); ++k) {
-            painter.drawImage(static_cast<int>(k + 1) * (size.width() + 4), 0, platform::LoadBitmap(c.ids[k]));
+            painter.drawImage(static_cast<int>(k + 1) * (size.width() + 4), 0,
+                              platform::LoadBitmap(c.ids[k]));
         }
     }
     guitest::SavePng(sheet.scaled(sheet.size() * 2), QString("shape_%1_sheet").arg(c.name));

@@ -25,9 +25,9 @@
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/SideValuesDlg.h"
 #include "teaching/common/TeachingIds.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/SideLoadDlg.h"
-#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -121,11 +121,13 @@ TEST_F(CSideLoadDlgTest, Tri3CargasSideOneShowsEveryFactorAndWalksInFifteenPress
     EXPECT_TRUE(EndsWith(texts[2], "W = 2")) << texts[2];
     ASSERT_GE(details.size(), 3u);
     EXPECT_EQ(details[0].className, "CSideValuesDlg");
-    for (const char* value : {"= 2", "= 20", "= 5", "= 35"}) EXPECT_TRUE(Has(details[0].texts, value)) << value;
+    for (const char* value : {"= 2", "= 20", "= 5", "= 35"})
+        EXPECT_TRUE(Has(details[0].texts, value)) << value;
     EXPECT_EQ(details[1].className, "CShowMatrixDlg");
     EXPECT_TRUE(Has(details[1].texts, " 17.5"));
     EXPECT_EQ(details.back().className, "CElemVectorDlg");
-    EXPECT_EQ(details.back().texts, (std::vector<std::string>{"1", "17.5000", "2", "17.5000", "3", "0.0000"}));
+    EXPECT_EQ(details.back().texts,
+              (std::vector<std::string>{"1", "17.5000", "2", "17.5000", "3", "0.0000"}));
     EXPECT_EQ(dlg->VectorCellPicture(3), 283);  // node 3 is off the side
 }
 
@@ -225,7 +227,9 @@ TEST_F(CSideLoadDlgTest, Qu9SideTermsAndTheCentreNodesInactiveCell) {
 
 // --- Exercise mode ---------------------------------------------------------------------------------------
 
-QPoint NodePixel(const ElementPane& pane, int k) { return pane.Pixel(pane.nodes[static_cast<size_t>(k - 1)]); }
+QPoint NodePixel(const ElementPane& pane, int k) {
+    return pane.Pixel(pane.nodes[static_cast<size_t>(k - 1)]);
+}
 
 TEST_F(CSideLoadDlgTest, ExerciseClicksOffTheSideDropTheSelectionAndOkAsksFirst) {
     SetMode(1);
@@ -239,7 +243,8 @@ TEST_F(CSideLoadDlgTest, ExerciseClicksOffTheSideDropTheSelectionAndOkAsksFirst)
         EXPECT_EQ(dlg->SelectedNode(), 0);
         EXPECT_EQ(dlg->GaussPoint(), 1);
         const PixelRect row3 = dlg->VectorCell(3);
-        QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(row3.left + 10, (row3.top + row3.bottom) / 2));
+        QTest::mouseClick(dlg.get(), Qt::LeftButton, {},
+                          QPoint(row3.left + 10, (row3.top + row3.bottom) / 2));
         EXPECT_EQ(dlg->SelectedNode(), 0);
         guitest::ClickControl(*dlg, IDOK);
         EXPECT_TRUE(dlg->isVisible());

@@ -28,15 +28,15 @@
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/SourceConstDlg.h"
 #include "teaching/common/TeachingIds.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/SourceLoadDlg.h"
-#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
+using loadtest::Source;
 using platform::IDCANCEL;
 using platform::IDOK;
-using loadtest::Source;
 
 class CSourceLoadDlgTest : public guitest::GuiTest {
 protected:
@@ -53,9 +53,8 @@ protected:
         TeachingDialogArgs args;
         args.problem = problem.get();
         args.element = element;
-        auto made = CreateSourceLoadDialog(VariantForType(TeachingFamily::SourceLoad,
-                                                          problem->Element(element)->nType),
-                                           args);
+        auto made = CreateSourceLoadDialog(
+            VariantForType(TeachingFamily::SourceLoad, problem->Element(element)->nType), args);
         return std::unique_ptr<CSourceLoadDlg>(dynamic_cast<CSourceLoadDlg*>(made.release()));
     }
 
@@ -121,7 +120,8 @@ struct VectorCase {
     std::vector<double> expected;
 };
 
-class CSourceLoadDlgVectorTest : public CSourceLoadDlgTest, public ::testing::WithParamInterface<VectorCase> {};
+class CSourceLoadDlgVectorTest : public CSourceLoadDlgTest,
+                                 public ::testing::WithParamInterface<VectorCase> {};
 
 TEST_P(CSourceLoadDlgVectorTest, TheElementVectorIsTheHandCalculatedOne) {
     Load(GetParam().name, GetParam().source);
@@ -129,18 +129,19 @@ TEST_P(CSourceLoadDlgVectorTest, TheElementVectorIsTheHandCalculatedOne) {
     ASSERT_TRUE(dlg);
     const CVector& f = dlg->ElementVector();
     ASSERT_EQ(f.Count(), static_cast<int>(GetParam().expected.size()));
-    for (int i = 1; i <= f.Count(); ++i) EXPECT_NEAR(f(i), GetParam().expected[static_cast<size_t>(i - 1)], 1e-12) << i;
+    for (int i = 1; i <= f.Count(); ++i)
+        EXPECT_NEAR(f(i), GetParam().expected[static_cast<size_t>(i - 1)], 1e-12) << i;
 }
 
 const double kC8 = -1.0 / 12, kM8 = 1.0 / 3, kC9 = 1.0 / 36, kM9 = 1.0 / 9;
 INSTANTIATE_TEST_SUITE_P(
     Types, CSourceLoadDlgVectorTest,
-    ::testing::Values(VectorCase{"tri3_cargas", Source::CommonFixture, 1, {1, 1, 1}},
-                      VectorCase{"tri6_generacion", Source::Example, 1, {0, 4.0 / 3, 0, 4.0 / 3, 0, 4.0 / 3}},
-                      VectorCase{"qu4_unidad", Source::Fixture, 1, {0.25, 0.25, 0.25, 0.25}},
-                      VectorCase{"qu8_unidad", Source::Fixture, 1, {kC8, kM8, kC8, kM8, kC8, kM8, kC8, kM8}},
-                      VectorCase{"qu9_unidad", Source::Fixture, 1,
-                                 {kC9, kM9, kC9, kM9, kC9, kM9, kC9, kM9, 4.0 / 9}}));
+    ::testing::Values(
+        VectorCase{"tri3_cargas", Source::CommonFixture, 1, {1, 1, 1}},
+        VectorCase{"tri6_generacion", Source::Example, 1, {0, 4.0 / 3, 0, 4.0 / 3, 0, 4.0 / 3}},
+        VectorCase{"qu4_unidad", Source::Fixture, 1, {0.25, 0.25, 0.25, 0.25}},
+        VectorCase{"qu8_unidad", Source::Fixture, 1, {kC8, kM8, kC8, kM8, kC8, kM8, kC8, kM8}},
+        VectorCase{"qu9_unidad", Source::Fixture, 1, {kC9, kM9, kC9, kM9, kC9, kM9, kC9, kM9, 4.0 / 9}}));
 
 // --- The example walk -------------------------------------------------------------------------------------
 
@@ -169,9 +170,8 @@ TEST_F(CSourceLoadDlgTest, Tri6WalkTakesOneHundredElevenPresses) {
     const auto dlg = Make(1);
     EXPECT_EQ(Walk(*dlg, 200), 111);
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(details.back().texts,
-              (std::vector<std::string>{"1", "0.0000", "2", "1.3333", "3", "0.0000", "4", "1.3333", "5", "0.0000",
-                                        "6", "1.3333"}));
+    EXPECT_EQ(details.back().texts, (std::vector<std::string>{"1", "0.0000", "2", "1.3333", "3", "0.0000",
+                                                              "4", "1.3333", "5", "0.0000", "6", "1.3333"}));
 }
 
 TEST_F(CSourceLoadDlgTest, Qu4WalkTakesOneHundredFifteenPresses) {
@@ -195,7 +195,8 @@ struct FactorCase {
     const char* upperFi;                // "Fi"'s upper caption
 };
 
-class CSourceLoadDlgFactorTest : public CSourceLoadDlgTest, public ::testing::WithParamInterface<FactorCase> {};
+class CSourceLoadDlgFactorTest : public CSourceLoadDlgTest,
+                                 public ::testing::WithParamInterface<FactorCase> {};
 
 TEST_P(CSourceLoadDlgFactorTest, TheFactorShowsItsValue) {
     SetMode(1);
@@ -207,7 +208,8 @@ TEST_P(CSourceLoadDlgFactorTest, TheFactorShowsItsValue) {
         dlg->SendCommand(CElementLoadDlg::kIdGaussList, platform::Notify::SelChange);
         dlg->SelectNode(GetParam().node);
         EXPECT_EQ(dlg->GaussPoint(), GetParam().point);
-        EXPECT_EQ(dlg->DlgItem<CImageButton>(CElementLoadDlg::kIdFi)->UpperCaption.Text(), GetParam().upperFi);
+        EXPECT_EQ(dlg->DlgItem<CImageButton>(CElementLoadDlg::kIdFi)->UpperCaption.Text(),
+                  GetParam().upperFi);
         guitest::ClickControl(*dlg, GetParam().factor);
         dlg->EndDialog(IDCANCEL);
     });
@@ -223,8 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // TRI6 node 2: its term at point 1 is the whole f_2 = 4/3, at point 2 nothing.
         FactorCase{"tri6_generacion", Source::Example, 2, 1, CElementLoadDlg::kIdFi, {"1.33333"}, "(1)"},
-        FactorCase{"tri6_generacion", Source::Example, 2, 2, CElementLoadDlg::kIdFi, {"    0", "1.33333"}, "(2)"},
-        FactorCase{"tri6_generacion", Source::Example, 2, 1, CSourceLoadDlg::kIdW, {"Valor del peso: 0.166667"},
+        FactorCase{
+            "tri6_generacion", Source::Example, 2, 2, CElementLoadDlg::kIdFi, {"    0", "1.33333"}, "(2)"},
+        FactorCase{"tri6_generacion",
+                   Source::Example,
+                   2,
+                   1,
+                   CSourceLoadDlg::kIdW,
+                   {"Valor del peso: 0.166667"},
                    "(1)"},
         // QU4 node 1 at point 1: (1 + 1/√3)²/16 and the total 1/4.
         FactorCase{"qu4_unidad", Source::Fixture, 1, 1, CElementLoadDlg::kIdFi, {"0.155502", " 0.25"}, "11"},
@@ -243,7 +251,8 @@ TEST_F(CSourceLoadDlgTest, Qu8ListsNineGaussPointsInItsOrder) {
     EXPECT_EQ(tri6->GetCount(CElementLoadDlg::kIdGaussList), 3);
 }
 
-// --- Exercise mode --------------------------------------------------------------------------------------------
+// --- Exercise mode
+// --------------------------------------------------------------------------------------------
 
 QPoint CellMiddle(const CElementLoadDlg& dlg, int i) {
     const PixelRect cell = dlg.VectorCell(i);
@@ -293,7 +302,8 @@ TEST_F(CSourceLoadDlgTest, AutoEnablesOkAndCancelAsksOnlyInExampleMode) {
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>(2, platform::LoadString(66))));
 }
 
-// --- Probe ----------------------------------------------------------------------------------------------------
+// --- Probe
+// ----------------------------------------------------------------------------------------------------
 
 TEST_F(CSourceLoadDlgTest, TheProbeStandsAsHighAsTheSelectedShapeFunction) {
     SetMode(1);
@@ -323,7 +333,8 @@ struct RenderCase {
     int element;
 };
 
-class CSourceLoadDlgRenderTest : public CSourceLoadDlgTest, public ::testing::WithParamInterface<RenderCase> {};
+class CSourceLoadDlgRenderTest : public CSourceLoadDlgTest,
+                                 public ::testing::WithParamInterface<RenderCase> {};
 
 TEST_P(CSourceLoadDlgRenderTest, IsDrawnWithANodeSelected) {
     SetMode(1);

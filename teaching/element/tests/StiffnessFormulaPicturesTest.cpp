@@ -46,6 +46,7 @@ TEST_P(StiffnessFormulaPicturesTest, FormulaIsDrawnWholeInsideThePicture) {
     EXPECT_NEAR(left, w - 1 - right, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, StiffnessFormulaPicturesTest, ::testing::Values(137, 142, 415, 425, 429, 454, 591, 593, 600));
+INSTANTIATE_TEST_SUITE_P(Pictures, StiffnessFormulaPicturesTest,
+                         ::testing::Values(137, 142, 415, 425, 429, 454, 591, 593, 600));
 
 }  // namespace

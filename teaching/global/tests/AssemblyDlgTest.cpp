@@ -17,18 +17,18 @@
 #include <QTest>
 #include <cmath>
 
+#include "GlobalTestSupport.h"
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/testing/GuiTest.h"
 #include "shell/StateTable.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/global/AssemblyMatrixDlg.h"
 #include "teaching/global/AssemblyVectorDlg.h"
 #include "teaching/global/ElemNodeInfoDlg.h"
 #include "teaching/global/GlobalDialogs.h"
-#include "GlobalTestSupport.h"
-#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 
@@ -139,8 +139,8 @@ TEST_F(CAssemblyMatrixDlgTest, ExerciseDropsOnlyOnTheEntrysGlobalCell) {
     CStateTable states = States(*placa);
     BeepCount beeps;
     CAssemblyMatrixDlg dlg(placa.get(), &states, 2);  // nodes 1, 3, 4
-    boxes.Answer(IDOK);   // string 27
-    boxes.Answer(IDYES);  // question 23
+    boxes.Answer(IDOK);                               // string 27
+    boxes.Answer(IDYES);                              // question 23
     guitest::WhenModal([&](QWidget&) {
         EXPECT_FALSE(dlg.GetDlgItem(IDOK)->isEnabled());
         Drag(dlg, 2, 3, 2, 3);  // K23 belongs to row 3, column 4
@@ -415,7 +415,8 @@ TEST_F(CElemNodeInfoDlgTest, ClickOnANodeWritesItsNumbersAndHidingKeepsThem) {
     const QRect pane = info->DlgItemRect(teaching::kIdGlobalPane);
     QTest::mouseClick(info, Qt::LeftButton, Qt::NoModifier, pane.topLeft() + QPoint(2, 2));
     EXPECT_EQ(beeps.count, 1);
-    for (int id : {CElemNodeInfoDlg::kIdGlobalNumber, CElemNodeInfoDlg::kIdLocalNumber, CElemNodeInfoDlg::kIdDof})
+    for (int id :
+         {CElemNodeInfoDlg::kIdGlobalNumber, CElemNodeInfoDlg::kIdLocalNumber, CElemNodeInfoDlg::kIdDof})
         EXPECT_EQ(info->GetDlgItemText(id), "");
 }
 
@@ -510,11 +511,12 @@ TEST_P(AssemblyVariantTest, RendersEachClass) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, AssemblyVariantTest,
-                         ::testing::Values(AssemblyVariantCase{"placa", ElementVariant::Tri3, ""},
-                                           AssemblyVariantCase{"tri6_generacion", ElementVariant::Tri6, "Tri6"},
-                                           AssemblyVariantCase{"qu4_flujos", ElementVariant::Qu4, "Qu4"},
-                                           AssemblyVariantCase{"qu8_flujo_lateral", ElementVariant::Qu8, "Qu8"},
-                                           AssemblyVariantCase{"qu9_conveccion", ElementVariant::Qu9, "Qu9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Types, AssemblyVariantTest,
+    ::testing::Values(AssemblyVariantCase{"placa", ElementVariant::Tri3, ""},
+                      AssemblyVariantCase{"tri6_generacion", ElementVariant::Tri6, "Tri6"},
+                      AssemblyVariantCase{"qu4_flujos", ElementVariant::Qu4, "Qu4"},
+                      AssemblyVariantCase{"qu8_flujo_lateral", ElementVariant::Qu8, "Qu8"},
+                      AssemblyVariantCase{"qu9_conveccion", ElementVariant::Qu9, "Qu9"}));
 
 }  // namespace

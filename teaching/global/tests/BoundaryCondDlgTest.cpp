@@ -19,10 +19,10 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/global/BoundaryCondDlg.h"
 #include "teaching/global/GlobalDialogs.h"
 #include "teaching/global/NodeInfoDlg.h"
-#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/testing/GuiTest.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/global/GlobalDialogs.h"
 #include "teaching/global/NodeInfoDlg.h"
 #include "teaching/global/ReactionsDlg.h"
-#include "teaching/common/tests/LayoutChecks.h"
 
 namespace {
 

@@ -34,5 +34,4 @@ QRgb PixelAt(PaintedDialog& dialog, const QPoint& point) {
 
 QPoint Centre(const PixelRect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
-
 }  // namespace systemtest

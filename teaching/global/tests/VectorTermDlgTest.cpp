@@ -17,11 +17,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <fstream>
 #include <QMouseEvent>
 #include <QTest>
 #include <cmath>
+#include <fstream>
 
+#include "GlobalTestSupport.h"
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
@@ -33,7 +34,6 @@
 #include "teaching/global/FluxVectorDlg.h"
 #include "teaching/global/GlobalDialogs.h"
 #include "teaching/global/StrainVectorDlg.h"
-#include "GlobalTestSupport.h"
 
 namespace {
 
@@ -307,7 +307,8 @@ std::unique_ptr<CNodalTermDlg> Make(bool flux, const std::string& suffix, FEM_Ba
     TeachingDialogArgs args;
     args.problem = problem;
     args.element = e;
-    auto dialog = CreateTeachingDialog(flux ? TeachingFamily::FluxVector : TeachingFamily::StrainVector, variant, args);
+    auto dialog =
+        CreateTeachingDialog(flux ? TeachingFamily::FluxVector : TeachingFamily::StrainVector, variant, args);
     return std::unique_ptr<CNodalTermDlg>(dynamic_cast<CNodalTermDlg*>(dialog.release()));
 }
 
@@ -411,7 +412,8 @@ TEST_F(CFluxVectorDlgTest, ClockwiseTriangleKeepsItsGaussMarkInside) {
         file << "    1\nHoraria\n    3    1    1    0    3    1    1    2    1\n    1    1    1    2    3\n"
                 "    1   0.00000   0.00000\n    2   0.00000   3.00000\n    3   3.00000   0.00000\n"
                 "    1   1    10.00000\n"
-                "    1              1              1              0              0              0                Cobre\n"
+                "    1              1              1              0              0              0            "
+                "    Cobre\n"
                 "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nTRI3fv\n";
     }
     auto problem = globaltest::Open(path, true);
