@@ -21,7 +21,7 @@ build-test: deps
 
 # The checks that need no build: includes run only downward through the folders, and every C++ file
 # is in the house format.
-lint:
+lint: deps
 	scripts/check-layers
 	scripts/check-format
 
