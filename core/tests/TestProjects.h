@@ -136,4 +136,16 @@ inline std::string ProjectText(const Mesh& mesh, const Material& material,
     return text;
 }
 
+// A k x k grid of unit QU4 squares with heat generation 0.5, numbered row by row and held at 0 along
+// its lower edge (nodes 1 .. k + 1): n = (k + 1)^2 equations and a band of k + 3 diagonals. loads is
+// the load section that replaces the empty one (its three flags and their lines).
+inline std::string HeldGridProject(int k, const std::string& loads) {
+    std::vector<std::pair<int, double>> held;
+    for (int node = 1; node <= k + 1; ++node) held.emplace_back(node, 0.0);
+    std::string text = ProjectText(GridMesh(kElemQu4, k, k, k, k), {1.0, 1.0, 0.0, 0.5, 0.0}, held);
+    const std::string noLoads = "    0    0    0\nPRUEfv\n";
+    text.replace(text.find(noLoads), noLoads.size(), loads + "PRUEfv\n");
+    return text;
+}
+
 }  // namespace testprojects

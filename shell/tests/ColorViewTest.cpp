@@ -20,6 +20,7 @@
 #include "core/Element.h"
 #include "core/FemThermal.h"
 #include "core/tests/OpenProblem.h"
+#include "core/tests/TestProjects.h"
 #include "platform/qt/WindowSurface.h"
 #include "platform/testing/GuiTest.h"
 #include "shell/CalcFlow.h"
@@ -246,23 +247,10 @@ TEST_F(ColorViewTest, ExamplesKeepEveryDetail) {
 TEST_F(ColorViewTest, LargeGridDrawsOutlinesWithoutLabels) {
     constexpr int k = 60;
     const int rows = k + 1;
-    auto node = [rows](int i, int j) { return i * rows + j + 1; };
-    std::string text = "    1\nMalla\n " + std::to_string(rows * rows) + " " + std::to_string(k * k) + " " +
-                       std::to_string(rows) + " 0 4 1 2 2 1\n";
-    for (int i = 0; i < k; ++i)
-        for (int j = 0; j < k; ++j)
-            text += " " + std::to_string(i * k + j + 1) + " 1 " + std::to_string(node(i, j)) + " " +
-                    std::to_string(node(i, j + 1)) + " " + std::to_string(node(i + 1, j + 1)) + " " +
-                    std::to_string(node(i + 1, j)) + "\n";
-    for (int i = 0; i <= k; ++i)
-        for (int j = 0; j <= k; ++j)
-            text +=
-                " " + std::to_string(node(i, j)) + " " + std::to_string(j) + " " + std::to_string(i) + "\n";
-    for (int j = 0; j <= k; ++j) text += " " + std::to_string(node(0, j)) + " 1 0\n";
-    text +=
-        "    1 1 1 0 0.5 0                Prueba\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n"
-        "    1    1    0\n 1900 3.0\n " +
-        std::to_string(rows * rows) + " 0.0\nMALLAfv\n";
+    auto node = [rows](int x, int y) { return y * rows + x + 1; };  // the node at (x, y)
+    // Point fluxes on two nodes, which a grid this small on screen must not mark.
+    const std::string text = testprojects::HeldGridProject(
+        k, "    1    1    0\n 1900 3.0\n " + std::to_string(rows * rows) + " 0.0\n");
     QTemporaryDir folder;
     const fs::path file = fs::path(folder.path().toStdString()) / "malla60.tkq";
     std::ofstream(file, std::ios::binary) << text;

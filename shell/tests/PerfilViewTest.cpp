@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Assembly.h"
+#include "core/tests/TestProjects.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/testing/GuiTest.h"
 #include "shell/PerfilView.h"
@@ -204,29 +205,6 @@ TEST_F(PerfilViewTest, MarksOfThePhaseTablesFillTheCells) {
 
 // --- The picture of every cell, drawn the plain way -------------------------------------------------
 
-// A k x k grid of unit QU4 elements numbered row by row, held at 0 on the edge i = 0: n = (k + 1)^2
-// equations and a band of k + 3 diagonals.
-std::string GridProject(int k) {
-    const int rows = k + 1;
-    auto node = [rows](int i, int j) { return i * rows + j + 1; };
-    std::string text = "    1\nMalla\n " + std::to_string(rows * rows) + " " + std::to_string(k * k) + " " +
-                       std::to_string(rows) + " 0 4 1 2 2 1\n";
-    for (int i = 0; i < k; ++i)
-        for (int j = 0; j < k; ++j)
-            text += " " + std::to_string(i * k + j + 1) + " 1 " + std::to_string(node(i, j)) + " " +
-                    std::to_string(node(i + 1, j)) + " " + std::to_string(node(i + 1, j + 1)) + " " +
-                    std::to_string(node(i, j + 1)) + "\n";
-    for (int i = 0; i <= k; ++i)
-        for (int j = 0; j <= k; ++j)
-            text +=
-                " " + std::to_string(node(i, j)) + " " + std::to_string(i) + " " + std::to_string(j) + "\n";
-    for (int j = 0; j <= k; ++j) text += " " + std::to_string(node(0, j)) + " 1 0\n";
-    text +=
-        "    1 1 1 0 0.5 0                Prueba\n    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    "
-        "0\nMALLAfv\n";
-    return text;
-}
-
 // What the pane shows, drawn cell by cell and line by line over the whole n x n matrix: every
 // cell's fill decided on its own, every grid line and every step of the staircases drawn, however
 // many fall on one pixel.
@@ -306,7 +284,7 @@ TEST_F(PerfilViewTest, EverySizeDrawsThePictureOfEveryCell) {
         SCOPED_TRACE("grid " + std::to_string(k));
         const fs::path file = fs::temp_directory_path() / ("quorl-perfil-grid-" + std::to_string(::getpid()) +
                                                            "-" + std::to_string(k) + ".tkq");
-        std::ofstream(file, std::ios::binary) << GridProject(k);
+        std::ofstream(file, std::ios::binary) << testprojects::HeldGridProject(k, "    0    1    0\n");
         ASSERT_TRUE(document.Open(file));
         fs::remove(file);
         const int size = document.problem->nEquations;
