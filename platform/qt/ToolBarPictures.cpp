@@ -7,17 +7,13 @@ namespace platform::toolbar {
 
 void Setup(QPainter& p) { p.setRenderHint(QPainter::Antialiasing, true); }
 
-namespace {
-
-QFont Letter(int pixels, bool italic = false) {
+QFont Letter(int pixels, bool italic) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixels);
     font.setBold(true);
     font.setItalic(italic);
     return font;
 }
-
-}  // namespace
 
 void Sheet(QPainter& p) {
     p.setPen(kInk);

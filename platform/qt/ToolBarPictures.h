@@ -4,6 +4,7 @@
 // is made of. A program registers them under its own command ids in its picture table, beside its
 // own pictures, so the same command looks the same in every program.
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QPainter;
@@ -22,6 +23,8 @@ inline const QColor kYellow(235, 200, 60);
 
 // Antialiased strokes.
 void Setup(QPainter& p);
+// The bold face of the letters on the buttons, of the given pixel size.
+QFont Letter(int pixels, bool italic = false);
 // A bold letter centred on the button.
 void LetterOn(QPainter& p, const QString& text, const QColor& colour, int pixels = 13);
 // A sheet of paper with a folded corner.

@@ -1,5 +1,6 @@
 // PostQuorl's pictures, drawn in code: the tool bar's button pictures (18 x 18, under the command
-// ids), the program icon 128 and the splash picture 154 (560 x 275).
+// ids; the buttons every program has take the shared pictures), the program icon 128 and the splash
+// picture 154 (560 x 275).
 #include "postprocessor/ui/PostBitmaps.h"
 
 #include <QLinearGradient>
@@ -9,39 +10,11 @@
 
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Commands.h"
+#include "platform/qt/ToolBarPictures.h"
 
 namespace {
 
-const QColor kInk(30, 30, 30);
-const QColor kPaper(255, 255, 255);
-const QColor kBlue(40, 90, 190);
-const QColor kRed(200, 40, 30);
-const QColor kGreen(30, 140, 60);
-const QColor kYellow(235, 200, 60);
-
-void Setup(QPainter& p) { p.setRenderHint(QPainter::Antialiasing, true); }
-
-QFont Letter(int pixels) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    return font;
-}
-
-void Sheet(QPainter& p) {
-    p.setPen(kInk);
-    p.setBrush(kPaper);
-    p.drawPolygon(QPolygonF({QPointF(3.5, 1.5), QPointF(11.5, 1.5), QPointF(14.5, 4.5), QPointF(14.5, 16.5),
-                             QPointF(3.5, 16.5)}));
-}
-
-void Magnifier(QPainter& p, const QPointF& centre) {
-    p.setPen(QPen(kInk, 1.5));
-    p.setBrush(QColor(200, 230, 255));
-    p.drawEllipse(centre, 4.5, 4.5);
-    p.setPen(QPen(kInk, 2.5));
-    p.drawLine(centre + QPointF(3.5, 3.5), centre + QPointF(7, 7));
-}
+using namespace platform::toolbar;
 
 // A small mesh square split by its diagonal, the motif of the mesh commands.
 void MeshSquare(QPainter& p, const QRectF& r, const QColor& fill) {
@@ -51,34 +24,8 @@ void MeshSquare(QPainter& p, const QRectF& r, const QColor& fill) {
     p.drawLine(r.bottomLeft(), r.topRight());
 }
 
-void PaintOpen(QPainter& p, const QSize&) {
-    Setup(p);
-    p.setPen(kInk);
-    p.setBrush(kYellow);
-    p.drawPolygon(QPolygonF({QPointF(1.5, 4.5), QPointF(6.5, 4.5), QPointF(8, 6.5), QPointF(14.5, 6.5),
-                             QPointF(14.5, 15.5), QPointF(1.5, 15.5)}));
-    p.setBrush(QColor(250, 225, 120));
-    p.drawPolygon(QPolygonF({QPointF(4, 9.5), QPointF(17, 9.5), QPointF(14.5, 15.5), QPointF(1.5, 15.5)}));
-}
-
-void PaintPrint(QPainter& p, const QSize&) {
-    Setup(p);
-    p.setPen(kInk);
-    p.setBrush(kPaper);
-    p.drawRect(QRectF(5.5, 1.5, 7, 6));
-    p.setBrush(QColor(170, 170, 170));
-    p.drawRect(QRectF(1.5, 7.5, 15, 6));
-    p.setBrush(kPaper);
-    p.drawRect(QRectF(4.5, 11.5, 9, 5));
-}
-
-void PaintPreview(QPainter& p, const QSize&) {
-    Setup(p);
-    Sheet(p);
-    Magnifier(p, QPointF(8, 8));
-}
-
-void PaintZoom(QPainter& p, const QSize&) {
+// Unlike the other programs' zoom, PostQuorl's zooms into a window drawn with a dotted frame.
+void PaintZoomWindow(QPainter& p, const QSize&) {
     Setup(p);
     p.setPen(QPen(kInk, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
@@ -177,27 +124,6 @@ void PaintVectors(QPainter& p, const QSize&) {
     }
 }
 
-void PaintHelpIndex(QPainter& p, const QSize&) {
-    Setup(p);
-    p.setPen(kInk);
-    p.setBrush(kBlue);
-    p.drawRect(QRectF(3.5, 1.5, 11, 15));
-    p.setFont(Letter(11));
-    p.setPen(kPaper);
-    p.drawText(QRect(0, 0, 18, 18), Qt::AlignCenter, QStringLiteral("?"));
-}
-
-void PaintContextHelp(QPainter& p, const QSize&) {
-    Setup(p);
-    p.setPen(kInk);
-    p.setBrush(kPaper);
-    p.drawPolygon(QPolygonF({QPointF(2, 2), QPointF(2, 13), QPointF(5, 10), QPointF(7.5, 15), QPointF(9, 14),
-                             QPointF(6.5, 9), QPointF(10, 9)}));
-    p.setFont(Letter(10));
-    p.setPen(kBlue);
-    p.drawText(QRect(9, 1, 9, 12), Qt::AlignCenter, QStringLiteral("?"));
-}
-
 // The program icon: a plate of triangles banded by temperature, with isolines over it.
 void PaintProgramIcon(QPainter& p, const QSize&) {
     p.setRenderHint(QPainter::Antialiasing);
@@ -288,14 +214,13 @@ void PaintSplash(QPainter& p, const QSize& size) {
     p.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));
 }
 
-constexpr QRgb kFace = 0xffc0c0c0;
 using platform::ToolBarPictureId;
 
 const platform::BitmapEntry kPostQuorlPictures[] = {
     {ToolBarPictureId(platform::ID_FILE_OPEN), nullptr, 18, 18, kFace, PaintOpen},
     {ToolBarPictureId(platform::ID_FILE_PRINT), nullptr, 18, 18, kFace, PaintPrint},
     {ToolBarPictureId(platform::ID_FILE_PRINT_PREVIEW), nullptr, 18, 18, kFace, PaintPreview},
-    {ToolBarPictureId(32772), nullptr, 18, 18, kFace, PaintZoom},
+    {ToolBarPictureId(32772), nullptr, 18, 18, kFace, PaintZoomWindow},
     {ToolBarPictureId(32773), nullptr, 18, 18, kFace, PaintOriginalScale},
     {ToolBarPictureId(32774), nullptr, 18, 18, kFace, PaintPreviousScale},
     {ToolBarPictureId(32771), nullptr, 18, 18, kFace, PaintGeometry},
