@@ -1,12 +1,7 @@
 #include "postprocessor/ui/WorkFolderDlg.h"
 
-#include <QFileDialog>
-#include <filesystem>
-#include <system_error>
-
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "postprocessor/ui/PostVarnApp.h"
 
 namespace {
 
@@ -30,44 +25,13 @@ constexpr platform::DialogTemplate kTemplate{CWorkFolderDlg::IDD, "Configuració
 
 }  // namespace
 
-CWorkFolderDlg::CWorkFolderDlg(QWidget* parent) : TemplateDialog(kTemplate, parent) {
-    OnCommand(IDC_USE_CURRENT, &CWorkFolderDlg::OnUseCurrentFolder);
-    OnCommand(IDC_BROWSE, &CWorkFolderDlg::OnBrowse);
-}
-
-void CWorkFolderDlg::DoDataExchange(platform::DataExchange& dx) { dx.Text(IDC_PATH, m_strPath); }
+CWorkFolderDlg::CWorkFolderDlg(QWidget* parent)
+    : WorkFolderDialog(
+          kTemplate,
+          {platform::LoadString(kMissingFolder), platform::LoadString(kBrowseTitle), platform::MB_OK},
+          parent) {}
 
 void CWorkFolderDlg::OnShowWindow(bool show) {
     if (show)
         CenterOnOwner();
-}
-
-void CWorkFolderDlg::OnOK() {
-    if (!UpdateData(true))
-        return;
-    if (FolderExists(m_strPath)) {
-        EndDialog(platform::IDOK);
-        return;
-    }
-    platform::ShowMessageBox(platform::LoadString(kMissingFolder), platform::MB_OK);
-}
-
-void CWorkFolderDlg::OnUseCurrentFolder() {
-    std::error_code error;
-    const std::filesystem::path current = std::filesystem::current_path(error);
-    if (error) {
-        platform::ShowMessageBox(error.message(), platform::MB_OK);
-        return;
-    }
-    m_strPath = current.string();
-    SetDlgItemText(IDC_PATH, m_strPath);
-}
-
-void CWorkFolderDlg::OnBrowse() {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, QString::fromStdString(platform::LoadString(kBrowseTitle)));
-    if (chosen.isEmpty())
-        return;
-    m_strPath = chosen.toStdString();
-    SetDlgItemText(IDC_PATH, m_strPath);
 }

@@ -1,10 +1,7 @@
 #include "preprocessor/ui/WorkFolderDlg.h"
 
-#include <filesystem>
-
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "platform/qt/CommonDialogs.h"
 
 using platform::ControlKind;
 
@@ -30,39 +27,8 @@ constexpr platform::DialogTemplate kTemplate{D::IDD, "Configuración de la carpe
 
 }  // namespace
 
-CWorkFolderDlg::CWorkFolderDlg(QWidget* parent) : TemplateDialog(kTemplate, parent) {
-    OnCommand(IDC_USE_CURRENT, &CWorkFolderDlg::OnUseCurrentFolder);
-    OnCommand(IDC_BROWSE, &CWorkFolderDlg::OnBrowse);
-}
-
-void CWorkFolderDlg::DoDataExchange(platform::DataExchange& dx) { dx.Text(IDC_PATH, m_strPath); }
-
-void CWorkFolderDlg::OnUseCurrentFolder() {
-    std::error_code error;
-    const std::filesystem::path current = std::filesystem::current_path(error);
-    if (error) {
-        platform::ShowMessageBox(error.message(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
-    }
-    m_strPath = current.string();
-    SetDlgItemText(IDC_PATH, m_strPath);
-}
-
-void CWorkFolderDlg::OnBrowse() {
-    std::string folder;
-    if (!platform::Dialogs().BrowseForFolder(this, platform::LoadString(kBrowseTitle), folder))
-        return;
-    m_strPath = folder;
-    SetDlgItemText(IDC_PATH, m_strPath);
-}
-
-void CWorkFolderDlg::OnOK() {
-    if (!UpdateData(true))
-        return;
-    std::error_code error;
-    if (m_strPath.empty() || !std::filesystem::is_directory(m_strPath, error)) {
-        platform::ShowMessageBox(kNoSuchFolder, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
-    }
-    EndDialog(platform::IDOK);
-}
+CWorkFolderDlg::CWorkFolderDlg(QWidget* parent)
+    : WorkFolderDialog(
+          kTemplate,
+          {kNoSuchFolder, platform::LoadString(kBrowseTitle), platform::MB_OK | platform::MB_ICONEXCLAMATION},
+          parent) {}

@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <filesystem>
+#include <optional>
 
+#include "platform/qt/CommonDialogs.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnApp.h"
@@ -80,6 +82,43 @@ TEST_F(WorkFolder, CurrentFolderButtonFillsTheEdit) {
     });
     EXPECT_EQ(dialog.DoModal(), platform::IDOK);
     EXPECT_EQ(dialog.m_strPath, chosen.string());
+}
+
+class BrowseDouble : public platform::CommonDialogs {
+public:
+    bool BrowseForFolder(QWidget*, const std::string& title, std::string& folder) override {
+        titles.push_back(title);
+        if (!answer)
+            return false;
+        folder = *answer;
+        return true;
+    }
+    std::optional<std::string> answer;
+    std::vector<std::string> titles;
+};
+
+TEST_F(WorkFolder, BrowseTakesTheChosenFolderAndRefusalsShowNoIcon) {
+    BrowseDouble browse;
+    platform::SetCommonDialogs(&browse);
+    CWorkFolderDlg dialog;
+    dialog.m_strPath = (chosen / "nada").string();
+    guitest::WhenModal([&](QWidget&) {
+        dialog.SendCommand(platform::IDOK);
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0].style, platform::MB_OK);
+        browse.answer = chosen.string();
+        dialog.SendCommand(CWorkFolderDlg::IDC_BROWSE);
+        EXPECT_EQ(dialog.GetDlgItemText(CWorkFolderDlg::IDC_PATH), chosen.string());
+        browse.answer.reset();  // cancelled: nothing changes
+        dialog.SendCommand(CWorkFolderDlg::IDC_BROWSE);
+        EXPECT_EQ(dialog.GetDlgItemText(CWorkFolderDlg::IDC_PATH), chosen.string());
+        dialog.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), platform::IDOK);
+    EXPECT_EQ(dialog.m_strPath, chosen.string());
+    ASSERT_EQ(browse.titles.size(), 2u);
+    EXPECT_EQ(browse.titles[0], "Seleccione el directorio (o carpeta) de ejemplos del programa");
+    platform::SetCommonDialogs(nullptr);
 }
 
 TEST_F(WorkFolder, FrameBasics) {
