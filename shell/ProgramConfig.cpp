@@ -13,6 +13,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
+#include "platform/qt/FontSettings.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ constexpr unsigned kMxpCmdLineString = 367;
 constexpr unsigned kMxpCmdLinePostString = 370;
 // The text of string 372, for a program run without its string table.
 constexpr const char* kProgramKey = "Software\\Vorna\\TK-Quorl";
-// LOGFONT's face-name field holds 31 characters and the terminating zero.
-constexpr int kFaceNameChars = 31;
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -57,6 +56,15 @@ COLORREF SystemWindowColour() {
     return RGB(255, 255, 255);
 }
 
+// The beginning of the store names of a font's values, from the key path and value name of its face
+// name; none for a key outside the store.
+std::optional<std::string> FontPrefix(const CTaggedString& keyPath, const CTaggedString& faceName) {
+    std::optional<std::string> name = StoreName(keyPath.Text(), faceName.Text());
+    if (name)
+        name->resize(name->size() - faceName.Text().size());
+    return name;
+}
+
 CTaggedString LogonUserName() {
     for (const char* variable : {"USER", "LOGNAME"}) {
         const char* value = std::getenv(variable);
@@ -66,16 +74,6 @@ CTaggedString LogonUserName() {
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
         return CTaggedString(entry->pw_name);
     return CTaggedString();
-}
-
-// The first n characters of a UTF-8 text, never cutting one of them apart.
-std::string FirstCharacters(const std::string& text, int n) {
-    size_t end = 0;
-    for (int count = 0; end < text.size() && count < n; ++count) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    }
-    return text.substr(0, end);
 }
 
 // Resolucio is exercise mode only when it is 1; Messages keeps 0 and 2 and makes every other value 1.
@@ -132,29 +130,6 @@ constexpr ColourSetting kColours[] = {
     {"DBAssNonZero", &CProgramConfig::DBAssNonZero, kBlack},
     {"DBAssZero", &CProgramConfig::DBAssZero, kBlack},
     {"DBReaction", &CProgramConfig::DBReaction, kBlack},
-};
-
-// The fields of a font description after the face name, in their stored order. The first five are
-// signed LONGs stored as their bit pattern, the rest bytes.
-struct FontField {
-    const char* name;
-    int FontDescription::*member;
-    bool isByte;
-};
-constexpr FontField kFontFields[] = {
-    {"Height", &FontDescription::height, false},
-    {"Width", &FontDescription::width, false},
-    {"Escapement", &FontDescription::escapement, false},
-    {"Orientation", &FontDescription::orientation, false},
-    {"Weight", &FontDescription::weight, false},
-    {"Italic", &FontDescription::italic, true},
-    {"Underline", &FontDescription::underline, true},
-    {"StrikeOut", &FontDescription::strikeOut, true},
-    {"CharSet", &FontDescription::charSet, true},
-    {"OutPrecision", &FontDescription::outPrecision, true},
-    {"ClipPrecision", &FontDescription::clipPrecision, true},
-    {"Quality", &FontDescription::quality, true},
-    {"PitchAndFamily", &FontDescription::pitchAndFamily, true},
 };
 
 FontDescription DefaultFont() {
@@ -323,25 +298,20 @@ bool CProgramConfig::Save() {
 }
 
 void CProgramConfig::ReadFont(FontDescription& font, const CTaggedString& section) {
-    const CTaggedString faceName = ReadString(section.Text() + "FaceName");
-    if (faceName.IsEmpty())
+    if (ReadString(section.Text() + "FaceName").IsEmpty())
         return;
-    FontDescription read;
-    read.faceName = FirstCharacters(faceName.Text(), kFaceNameChars);
-    for (const FontField& f : kFontFields) {
-        const std::uint32_t value = ReadDword(section.Text() + f.name);
-        read.*f.member = f.isByte ? static_cast<int>(value & 0xFF) : static_cast<int>(value);
-    }
-    font = read;
+    CTaggedString valueName;
+    const CTaggedString keyPath = KeyPathOf(section.Text() + "FaceName", valueName);
+    // Every field that is missing is 0, not the present font's.
+    if (const auto prefix = FontPrefix(keyPath, valueName))
+        font = platform::ReadFontDescription(platform::Settings(), *prefix, FontDescription{});
 }
 
 void CProgramConfig::WriteFont(const FontDescription& font, const CTaggedString& section) {
-    WriteString(section.Text() + "FaceName", font.faceName);
-    for (const FontField& f : kFontFields) {
-        const int value = font.*f.member;
-        WriteDword(section.Text() + f.name,
-                   f.isByte ? static_cast<std::uint32_t>(value & 0xFF) : static_cast<std::uint32_t>(value));
-    }
+    CTaggedString valueName;
+    const CTaggedString keyPath = KeyPathOf(section.Text() + "FaceName", valueName);
+    if (const auto prefix = FontPrefix(keyPath, valueName))
+        platform::WriteFontDescription(platform::Settings(), *prefix, font);
 }
 
 CTaggedString CProgramConfig::KeyPathOf(const CTaggedString& name, CTaggedString& valueName) {

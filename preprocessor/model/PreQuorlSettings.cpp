@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/qt/FontSettings.h"
+
 namespace {
 
 constexpr const char* kColourNames[] = {
@@ -16,41 +18,9 @@ constexpr const char* kSwitchNames[] = {"NodeNumbers",     "Nodes",         "Wei
                                         "SideLoad",        "ColorMaterial", "DrawCurves"};
 constexpr int kDefaultSwitches[] = {1, 1, 1, 1, 1, 1, 1, 0, 0};
 constexpr const char* kSystemColourText = "-1,-1,-1";
-// The face-name field of a font description holds 31 characters and its closing zero.
-constexpr size_t kFaceNameLength = 31;
 
 std::string ColourValue(int colour) { return std::string("Colors\\") + kColourNames[colour]; }
 std::string SwitchValue(int drawSwitch) { return std::string("Draw\\") + kSwitchNames[drawSwitch]; }
-
-struct FontField {
-    const char* name;
-    int FontDescription::*field;
-    bool oneByte;
-};
-const FontField kFontFields[] = {
-    {"Height", &FontDescription::height, false},
-    {"Width", &FontDescription::width, false},
-    {"Escapement", &FontDescription::escapement, false},
-    {"Orientation", &FontDescription::orientation, false},
-    {"Weight", &FontDescription::weight, false},
-    {"Italic", &FontDescription::italic, true},
-    {"Underline", &FontDescription::underline, true},
-    {"StrikeOut", &FontDescription::strikeOut, true},
-    {"CharSet", &FontDescription::charSet, true},
-    {"OutPrecision", &FontDescription::outPrecision, true},
-    {"Quality", &FontDescription::quality, true},
-    {"PitchAndFamily", &FontDescription::pitchAndFamily, true},
-};
-
-// The first n UTF-8 characters of a text.
-std::string FirstCharacters(const std::string& text, size_t n) {
-    size_t i = 0;
-    for (size_t count = 0; i < text.size() && count < n; ++count) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return text.substr(0, i);
-}
 
 }  // namespace
 
@@ -101,14 +71,8 @@ void CPreQuorlSettings::Load(const platform::SettingsStore& store, COLORREF wind
         m_Colours[static_cast<size_t>(c)] =
             c == BackGround && text == kSystemColourText ? windowColour : ParseColourText(text);
     }
-    FontDescription font;
-    const FontDescription defaults = DefaultFont();
-    for (const FontField& f : kFontFields) {
-        const int value = store.GetInt(std::string("Font\\") + f.name, defaults.*f.field);
-        font.*f.field = f.oneByte ? (value & 0xFF) : value;
-    }
-    font.faceName = FirstCharacters(store.GetString("Font\\FaceName", "Arial"), kFaceNameLength);
-    m_Font = font;
+    m_Font =
+        platform::ReadFontDescription(store, "Font\\", DefaultFont(), platform::FontClipPrecision::NotStored);
     for (int s = 0; s < kSwitchCount; ++s)
         m_Switches[static_cast<size_t>(s)] = store.GetInt(SwitchValue(s), kDefaultSwitches[s]);
     m_ExamplesFolder = store.GetString("Settings\\PathExamples", "");
@@ -121,11 +85,7 @@ void CPreQuorlSettings::Save(platform::SettingsStore& store) const {
         text.AppendFormat("%d,%d,%d", GetRValue(colour), GetGValue(colour), GetBValue(colour));
         store.SetString(ColourValue(c), text.Text());
     }
-    for (const FontField& f : kFontFields) {
-        const int value = m_Font.*f.field;
-        store.SetInt(std::string("Font\\") + f.name, f.oneByte ? (value & 0xFF) : value);
-    }
-    store.SetString("Font\\FaceName", FirstCharacters(m_Font.faceName, kFaceNameLength));
+    platform::WriteFontDescription(store, "Font\\", m_Font, platform::FontClipPrecision::NotStored);
     for (int s = 0; s < kSwitchCount; ++s) store.SetInt(SwitchValue(s), m_Switches[static_cast<size_t>(s)]);
     store.SetString("Settings\\PathExamples", m_ExamplesFolder.Text());
 }
