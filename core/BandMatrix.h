@@ -63,7 +63,6 @@ public:
     // Diagonal k (0-based, 0 = main), n-k entries, element i-1 is cell (i, i+k). nullptr for k outside
     // 0..m-1. The read-only table is for the views and dialogs that walk the stored band.
     const double* Diagonal(int k) const;
-    const double* const* DiagonalTable() const { return m_ppDiagonals; }
     // Writable diagonal k; marks it as possibly changed for the products.
     double* MutableDiagonal(int k);
     // True when diagonal k is known to hold only zeros without looking at it: it has not been written

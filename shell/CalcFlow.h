@@ -106,7 +106,6 @@ public:
     bool NextPending();
 
     int KindCount() const { return m_nKinds; }
-    int SubItemCount() const { return m_nSubItems; }
     int CurrentKind() const { return m_nKind; }
     int CurrentSubItem() const { return m_nSubItem; }
     // False for an index out of range.

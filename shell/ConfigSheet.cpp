@@ -251,13 +251,6 @@ CConfigSwitchPage::CConfigSwitchPage(const platform::DialogTemplate& dialogTempl
     OnCommand(IDC_CONFIG_DEFAULTS, &CConfigSwitchPage::OnDefaults);
 }
 
-int CConfigSwitchPage::Working(int id) const {
-    for (size_t i = 0; i < m_switches.size(); ++i)
-        if (m_switches[i].id == id)
-            return m_working[i];
-    return 0;
-}
-
 void CConfigSwitchPage::DoDataExchange(platform::DataExchange& dx) {
     for (size_t i = 0; i < m_switches.size(); ++i) dx.Check(m_switches[i].id, m_working[i]);
 }

@@ -158,9 +158,6 @@ public:
     CConfigSwitchPage(const platform::DialogTemplate& dialogTemplate, std::span<const ConfigSwitch> switches,
                       CConfigContext& context);
 
-    // The working value of a switch, by its check box.
-    int Working(int id) const;
-
     bool OnApply() override;
     void OnReset() override;
 

@@ -26,8 +26,6 @@ public:
     ~CFlowDlg() override;
 
     int BoldStep() const { return m_nBoldStep; }
-    const QFont& HeadingFont() const { return m_fontHeading; }
-    const QFont& BoldFont() const { return m_fontBold; }
 
 protected:
     bool OnInitDialog() override;

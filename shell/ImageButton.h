@@ -54,7 +54,6 @@ public:
 
     // What LoadBitmaps built (read by tests and subclasses).
     const QImage& NormalImage() const { return normalImage_; }
-    const QImage& DisabledImage() const { return disabledImage_; }
     QPoint ImagePosition() const { return {nImageX, nImageY}; }
     const platform::ButtonColors& Colors() const { return colors_; }
 

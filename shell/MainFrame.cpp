@@ -159,9 +159,6 @@ public:
 
 }  // namespace
 
-std::span<const unsigned> MainToolBarIds() { return kMainToolBar; }
-std::span<const unsigned> FlowToolBarIds() { return kFlowToolBar; }
-
 // --- The flow toolbar --------------------------------------------------------------------------------
 
 CFlowToolBar::CFlowToolBar(QWidget* parent) : QToolBar(parent) {}

@@ -35,10 +35,6 @@ class CPerfilView;
 class CQuorlApp;
 class CTamberlexDoc;
 
-// The main toolbar's ids in order, 0 a separator.
-std::span<const unsigned> MainToolBarIds();
-// The flow toolbar's ids in order (325 is the step list's place), 0 a separator.
-std::span<const unsigned> FlowToolBarIds();
 // Registers the pictures of the toolbar buttons (18 x 18, drawn in code).
 void RegisterToolBarBitmaps();
 

@@ -35,8 +35,6 @@ constexpr unsigned kPreprocessorName = 178;  // "TKQuorl PreProceso"
 constexpr unsigned kFileFilter = 834;        // the project files' filter of the open dialog
 constexpr int kRecentCount = 4;
 
-CQuorlApp* g_app = nullptr;
-
 }  // namespace
 
 // What the splash window and the first run reach of the application (its name Config() would clash
@@ -62,20 +60,13 @@ QWidget* CQuorlApp::StartupBridge::MainWindow() {
     return frame && frame->IsCreated() ? frame : nullptr;
 }
 
-CQuorlApp::CQuorlApp() : m_pStartup(std::make_unique<StartupBridge>(*this)) {
-    g_app = this;
-    RegisterCommands();
-}
+CQuorlApp::CQuorlApp() : m_pStartup(std::make_unique<StartupBridge>(*this)) { RegisterCommands(); }
 
 CQuorlApp::~CQuorlApp() {
     m_pMainFrame.reset();
     m_pDocument.reset();
     m_pStartup.reset();
-    if (g_app == this)
-        g_app = nullptr;
 }
-
-CQuorlApp* CQuorlApp::Instance() { return g_app; }
 
 // --- Start-up ------------------------------------------------------------------------------------------
 

@@ -37,9 +37,6 @@ public:
     CQuorlApp(const CQuorlApp&) = delete;
     CQuorlApp& operator=(const CQuorlApp&) = delete;
 
-    // The one application object of the run (null before construction and after destruction).
-    static CQuorlApp* Instance();
-
     CTaggedString PendingMessage;
     CProgramConfig Config;
 

@@ -141,7 +141,6 @@ public:
     void SetPickMode(PickMode mode) override;
     void ClearPickModes() override;
     void SetSolutionShown() override { m_bSolutionShown = true; }
-    bool IsSolutionShown() const { return m_bSolutionShown; }
     void UpdateAllViewsButProfile() override;
     void DoElementStiffness(int element) override;
     void DoElementLoad(int element) override;

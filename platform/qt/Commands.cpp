@@ -38,8 +38,6 @@ void CommandTarget::OnUpdateCommand(unsigned id, std::function<void(CmdUI&)> han
     m_updates[id] = std::move(handler);
 }
 
-bool CommandTarget::HandlesCommand(unsigned id) const { return m_handlers.count(id) || m_updates.count(id); }
-
 bool CommandTarget::OnCmdMsg(unsigned id) {
     const auto it = m_handlers.find(id);
     if (it == m_handlers.end())

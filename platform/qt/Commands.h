@@ -77,7 +77,6 @@ public:
     // Runs the update handler of id; false when this target has none. A target with only a command
     // handler answers true with the command enabled.
     bool OnUpdateCmdMsg(CmdUI& ui);
-    bool HandlesCommand(unsigned id) const;
 
 protected:
     void OnCommand(unsigned id, std::function<void()> handler);

@@ -225,14 +225,6 @@ int CDrawContext::SetBkMode(int mode) {
 
 int CDrawContext::SetROP2(int rop) { return std::exchange(m_rop, rop); }
 
-int CDrawContext::SetPolyFillMode(int mode) {
-    const int previous = m_fillMode;
-    if (mode == ALTERNATE || mode == WINDING) {
-        m_fillMode = mode;
-    }
-    return previous;
-}
-
 unsigned CDrawContext::SetTextAlign(unsigned align) { return std::exchange(m_textAlign, align); }
 
 // --- Mapping and clipping --------------------------------------------------------------------------
@@ -475,20 +467,6 @@ bool CDrawContext::FillRegion(const QRegion& region, const DrawBrush& brush) {
     return true;
 }
 
-bool CDrawContext::InvertRect(const PixelRect& rect) {
-    if (!m_painter) {
-        return false;
-    }
-    const QPaintEngine* engine = m_painter->paintEngine();
-    if (!(engine && engine->hasFeature(QPaintEngine::RasterOpModes))) {
-        return false;
-    }
-    m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
-    m_painter->fillRect(ToQRect(rect), Qt::black);
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    return true;
-}
-
 // --- Text ------------------------------------------------------------------------------------------
 
 void CDrawContext::PrepareText() {
@@ -593,11 +571,6 @@ int CDrawContext::DrawText(const std::string& text, PixelRect& rect, unsigned fo
 QSize CDrawContext::GetTextExtent(const std::string& text) const {
     const QFontMetrics fm = m_painter ? QFontMetrics(m_font, m_painter->device()) : QFontMetrics(m_font);
     return QSize(fm.horizontalAdvance(ToQString(text)), fm.height());
-}
-
-TextMetrics CDrawContext::GetTextMetrics() const {
-    const QFontMetrics fm = m_painter ? QFontMetrics(m_font, m_painter->device()) : QFontMetrics(m_font);
-    return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth(), fm.maxWidth()};
 }
 
 // --- Bitmaps ---------------------------------------------------------------------------------------

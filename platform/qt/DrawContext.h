@@ -70,14 +70,6 @@ QFont MakeFont(const FontDescription& description);
 // underline and strike-out; the other fields 0.
 FontDescription DescribeFont(const QFont& font);
 
-struct TextMetrics {
-    int height = 0;  // ascent + descent
-    int ascent = 0;
-    int descent = 0;
-    int aveCharWidth = 0;
-    int maxCharWidth = 0;
-};
-
 QColor ToQColor(COLORREF color);
 COLORREF FromQColor(const QColor& color);
 // (left, top, right, bottom) with exclusive right and bottom <-> QRect(x, y, width, height).
@@ -122,16 +114,11 @@ public:
     QFont SelectFont(const QFont& font);
     const DrawPen& GetPen() const { return m_pen; }
     const DrawBrush& GetBrush() const { return m_brush; }
-    const QFont& GetFont() const { return m_font; }
     COLORREF SetTextColor(COLORREF color);
-    COLORREF GetTextColor() const { return m_textColor; }
     COLORREF SetBkColor(COLORREF color);
-    COLORREF GetBkColor() const { return m_bkColor; }
     int SetBkMode(int mode);  // TRANSPARENT or OPAQUE; other values keep the mode
     int GetBkMode() const { return m_bkMode; }
     int SetROP2(int rop);
-    int GetROP2() const { return m_rop; }
-    int SetPolyFillMode(int mode);  // ALTERNATE or WINDING
     unsigned SetTextAlign(unsigned align);
 
     // --- Mapping and clipping ----------------------------------------------------------------------
@@ -164,7 +151,6 @@ public:
     bool FillRect(const PixelRect& rect, const DrawBrush& brush);
     bool FillSolidRect(const PixelRect& rect, COLORREF color);
     bool FillRegion(const QRegion& region, const DrawBrush& brush);
-    bool InvertRect(const PixelRect& rect);
 
     // --- Text (UTF-8) ------------------------------------------------------------------------------
     // At (x, y) by the text alignment; TA_UPDATECP writes at the current position and moves it on.
@@ -173,7 +159,6 @@ public:
     // Returns the height of the text, 0 when nothing could be drawn.
     int DrawText(const std::string& text, PixelRect& rect, unsigned format);
     QSize GetTextExtent(const std::string& text) const;
-    TextMetrics GetTextMetrics() const;
 
     // --- Bitmaps -----------------------------------------------------------------------------------
     // Copies w x h pixels of source from (sx, sy) to (x, y) with a raster operation (SRCCOPY, SRCAND,

@@ -36,7 +36,6 @@ public:
     void CloseSplash();
 
     const QImage& Picture() const { return m_picture; }
-    bool TimerRunning() const { return m_timer.IsActive(); }
 
 protected:
     explicit SplashWindow(QWidget* parent);

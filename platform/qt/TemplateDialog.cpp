@@ -306,14 +306,6 @@ void DataExchange::ComboIndex(int id, int& index) {
         dialog_.SetCurSel(id, index);
 }
 
-void DataExchange::ListIndex(int id, int& index) { ComboIndex(id, index); }
-
-void DataExchange::Control(int id, QWidget& control) {
-    if (failed_ || saving_ || dialog_.GetDlgItem(id) == &control)
-        return;
-    dialog_.Attach(id, control);
-}
-
 // ---------------------------------------------------------------------------------------------
 // TemplateDialog: construction
 

@@ -61,15 +61,13 @@ public:
     bool Saving() const { return saving_; }
     bool Failed() const { return failed_; }
 
-    void Check(int id, int& value);          // 0 clear, 1 ticked, 2 indeterminate
-    void Radio(int firstId, int& index);     // index in the group that starts at firstId; -1 none
-    void Text(int id, std::string& value);   // UTF-8
-    void Text(int id, int& value);           // whole number, "Introduzca un número entero."
-    void Text(int id, double& value);        // 15 significant digits, "Introduzca un número."
-    void Text(int id, float& value);         // 6 significant digits
-    void ComboIndex(int id, int& index);     // -1 none
-    void ListIndex(int id, int& index);      // -1 none
-    void Control(int id, QWidget& control);  // attaches a member control once (when loading)
+    void Check(int id, int& value);         // 0 clear, 1 ticked, 2 indeterminate
+    void Radio(int firstId, int& index);    // index in the group that starts at firstId; -1 none
+    void Text(int id, std::string& value);  // UTF-8
+    void Text(int id, int& value);          // whole number, "Introduzca un número entero."
+    void Text(int id, double& value);       // 15 significant digits, "Introduzca un número."
+    void Text(int id, float& value);        // 6 significant digits
+    void ComboIndex(int id, int& index);    // -1 none
 
 private:
     // Refuses the exchange: the string-table text messageId in a box, the focus on control id.

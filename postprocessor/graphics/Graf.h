@@ -48,10 +48,7 @@ public:
     float Top() const { return m_window[4]; }
     // Viewport: left, right, bottom, top.
     const std::array<short, 4>& Viewport() const { return m_viewport; }
-    short ViewportWidth() const { return m_viewportWidth; }
-    short ViewportHeight() const { return m_viewportHeight; }
     int Colour() const { return m_colour; }
-    int WindowId() const { return m_windowId; }
 
 private:
     void ReadViewport();

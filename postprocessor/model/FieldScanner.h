@@ -106,8 +106,6 @@ public:
         return true;
     }
 
-    std::string_view Rest() const { return m_text.substr(m_at); }
-
 private:
     // Whether the number in [first, last), which a float cannot hold, is too small rather than too
     // large: by its value as a double, or when even a double cannot hold it, by its exponent's sign.

@@ -39,7 +39,6 @@ public:
     void SetActive(int flag);
 
     const QRect& BandArea() const { return m_rcBands; }
-    const QRect& LabelArea() const { return m_rcLabels; }
     bool Active() const { return m_bActive != 0; }
 
     QColor m_crCurrent;

@@ -31,7 +31,6 @@ public:
     void OnInitialUpdate(bool graphicsStarted);
     // A button of the button bar: the pending pick and a left press in the device.
     void SelectButtonBarItem(int index);
-    bool Attached() const { return m_attached; }
 
     // The view's commands.
     void OnViewZoom();

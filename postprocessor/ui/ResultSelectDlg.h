@@ -22,9 +22,6 @@ public:
     int m_nComponent = 0;
     int m_bVectors = 0;
 
-    // The step indices of the sets the combo box lists, in its order.
-    const std::vector<int>& ListedSets() const { return m_listedSets; }
-
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(platform::DataExchange& dx) override;

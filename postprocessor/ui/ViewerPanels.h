@@ -22,7 +22,6 @@ public:
     bool Create();
     void Clear();
     const QImage& Image() const { return m_image; }
-    bool Placed() const { return m_bPlaced != 0; }
     // The texts written since the last Clear, in order.
     const std::vector<std::string>& Texts() const { return m_texts; }
 

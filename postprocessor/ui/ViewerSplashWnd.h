@@ -22,7 +22,6 @@ public:
     static CViewerSplashWnd* Active();
 
     const std::string& VersionText() const { return m_strVersion; }
-    bool IsPrerelease() const { return m_bPrerelease != 0; }
 
 protected:
     void PaintOver(QPainter& painter) override;

@@ -31,8 +31,6 @@ COLORREF CPreQuorlSettings::DefaultColour(int colour, COLORREF windowColour) {
     return colour == BackGround ? windowColour : kDefaultColours[colour];
 }
 
-int CPreQuorlSettings::DefaultSwitch(int drawSwitch) { return kDefaultSwitches[drawSwitch]; }
-
 FontDescription CPreQuorlSettings::DefaultFont() {
     FontDescription font;
     font.faceName = "Arial";

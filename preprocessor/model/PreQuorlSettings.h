@@ -52,7 +52,6 @@ public:
     static const char* SwitchName(int drawSwitch);
     // The default of a colour; the background's is the system's window colour, given by the caller.
     static COLORREF DefaultColour(int colour, COLORREF windowColour);
-    static int DefaultSwitch(int drawSwitch);
     // "Arial", height 14, width 6, every other field 0.
     static FontDescription DefaultFont();
 

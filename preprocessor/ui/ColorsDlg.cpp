@@ -53,8 +53,6 @@ CColorsDlg::CColorsDlg(CPreQuorlSettings& settings, QWidget* parent)
     OnCommand(IDC_EDIT_COLOR, &CColorsDlg::OnEditColor);
 }
 
-int CColorsDlg::SettingOf(int entry) { return kEntries[entry].setting; }
-
 bool CColorsDlg::OnInitDialog() {
     const bool focus = TemplateDialog::OnInitDialog();
     for (const ColourEntry& entry : kEntries) AddString(IDC_COLOR_ITEM, entry.text);

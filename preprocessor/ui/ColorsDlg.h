@@ -20,8 +20,6 @@ public:
 
     explicit CColorsDlg(CPreQuorlSettings& settings, QWidget* parent = nullptr);
 
-    // The setting (CPreQuorlSettings::Colour) of list entry k.
-    static int SettingOf(int entry);
     COLORREF CurrentColour() const { return m_CurrentColour; }
 
 protected:

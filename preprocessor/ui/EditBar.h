@@ -20,8 +20,6 @@ public:
     QComboBox* ElementTypeList() const { return m_pElementTypes; }
     // 0 horizontal (lists shown), 1 vertical (lists hidden).
     int Layout() const { return m_nLayout; }
-    // The separator that follows the two lists (the bar's own buttons come after it).
-    QAction* ListSeparator() const { return m_pSeparator; }
     // The element-type list made as wide as its longest entry needs, and never narrower than the
     // lists' 150 pixels: in the fonts of this platform "Cuadrilátero 4 nodos" does not fit in 150.
     void FitElementTypeList();

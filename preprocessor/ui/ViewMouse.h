@@ -46,7 +46,6 @@ public:
     // Repaints the collected area (background first) and forgets it.
     void FlushPendingRegion();
     void DiscardPendingRegion() { m_PendingRegion = QRegion(); }
-    const QRegion& PendingRegion() const { return m_PendingRegion; }
 
 private:
     void ShapeClick(const QPoint& pixel, const CPoint4& world);
