@@ -3,7 +3,9 @@
 // and values that were edited by hand or never written read as the caller's defaults.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <cstdlib>
 
@@ -46,6 +48,7 @@ protected:
         QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Vorna", kProgram);
         file = raw.fileName();
         raw.clear();
+        QDir().mkpath(QFileInfo(file).path());
     }
     ~FontSettings() override { QFile::remove(file); }
     QString file;
