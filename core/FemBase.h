@@ -127,8 +127,8 @@ public:
     std::vector<bool> ElementsWithPointFlux() const;
     // The numbers of element e's loaded sides, ascending (the order the file lists them in); empty
     // for an element without any. From an index made when the sides are read, so building every
-    // element's load vector does not scan the whole side table per element. Valid until the next
-    // call.
+    // element's load vector does not scan the whole side table per element. Valid while the side
+    // table stays as read.
     std::span<const int> LoadedSidesOf(int e);
     // Heat-generation vector of element e at Gauss point g, or over all of them when g is 0.
     virtual CVector SourceVectorByGaussPoint(int e, int g);

@@ -86,8 +86,8 @@ void WriteLine(std::FILE* file, const CTaggedString& line) {
     std::fputc('\n', file);
 }
 
-// Lines gathered into one block and written when it is large: a write per line of a file of
-// hundreds of thousands of lines costs more than making them.
+// Lines gathered into one block and handed to the stream when it is large, instead of two stream
+// calls (each taking the stream's lock) per line of a file of hundreds of thousands of lines.
 class BlockWriter {
 public:
     explicit BlockWriter(std::FILE* file) : m_pFile(file) { m_Block.reserve(kBlockSize + 256); }
