@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QStaticText>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -564,6 +565,13 @@ CDrawContext::LabelCache& CDrawContext::Labels() {
         return cache.dpiX == dpiX && cache.dpiY == dpiY && cache.font == m_font;
     });
     if (found == caches.end()) {
+        // The layouts hold font engines, which must go before the application does.
+        static std::deque<LabelCache>* applicationCaches = nullptr;
+        const QCoreApplication* application = QCoreApplication::instance();
+        if (!applicationCaches && application && QThread::currentThread() == application->thread()) {
+            applicationCaches = &caches;
+            qAddPostRoutine([] { applicationCaches->clear(); });
+        }
         caches.push_back({m_font, dpiX, dpiY, {}});
         found = std::prev(caches.end());
     }
