@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "core/BandMatrix.h"
@@ -124,6 +125,11 @@ public:
     // Entry e (1..nElements) true when PointFluxTable(e) holds a value other than 0.0; from one pass
     // over the elements and the point fluxes (the open asks it of every element).
     std::vector<bool> ElementsWithPointFlux() const;
+    // The numbers of element e's loaded sides, ascending (the order the file lists them in); empty
+    // for an element without any. From an index made when the sides are read, so building every
+    // element's load vector does not scan the whole side table per element. Valid while the side
+    // table stays as read.
+    std::span<const int> LoadedSidesOf(int e);
     // Heat-generation vector of element e at Gauss point g, or over all of them when g is 0.
     virtual CVector SourceVectorByGaussPoint(int e, int g);
     // Conductivity matrix of element e into mKe; a copy.
@@ -288,6 +294,15 @@ private:
     // or 0 when they are not a side of e.
     int FindElementSide(int e, const int* nodes, int count) const;
     bool IsNode(int node) const { return node >= 1 && node <= nNodes; }
+
+    // LoadedSidesOf's index: element e's sides are m_LoadedSideOrder[m_LoadedSideStart[e - 1] ..
+    // m_LoadedSideStart[e]). Made again when the side or element count differs from the one it
+    // was made for.
+    void IndexLoadedSides();
+    std::vector<int> m_LoadedSideStart;
+    std::vector<int> m_LoadedSideOrder;
+    int m_nIndexedSides = -1;
+    int m_nIndexedElements = -1;
 
     // SmoothedNodalFlux's matrix and the temperatures it was smoothed from.
     CMatrixHandle m_smoothedFlux;

@@ -633,6 +633,7 @@ bool FEM_Base::ReadLoadedSides(CProjectLines& file) {
         mLoadedSideNodes = CIntMatrixHandle(1, 2);
         mSideValuesA = CMatrixHandle(1, 2);
         mSideValuesB = CMatrixHandle(1, 2);
+        IndexLoadedSides();
         return true;
     }
 
@@ -704,6 +705,7 @@ bool FEM_Base::ReadLoadedSides(CProjectLines& file) {
         sideElement->SetSideValuesB(&mSideValuesB);
         aLoadedSides[s - 1] = sideElement.release();
     }
+    IndexLoadedSides();
     return true;
 }
 

@@ -16,3 +16,13 @@ std::string ResultsFilePath(const std::string& meshPath);
 // The current local time: what stamps the mesh file's header unless the problem's fnExportClock
 // gives another (tests fix it to compare whole files).
 std::tm SystemLocalTime();
+
+// The number fields of the two files, appended to line: the same characters as the C library's
+// printf in the C locale gives for "%*d", "%*.*f" and "%*.*E" with that width and precision
+// (right-aligned, rounded to nearest with ties to even, an exponent of at least two digits), without
+// a format string or the locale switch per value. The files hold hundreds of thousands of them.
+namespace resultsfields {
+void AppendInteger(std::string& line, long long value, int width);
+void AppendFixed(std::string& line, double value, int width, int precision);
+void AppendExponent(std::string& line, double value, int width, int precision);
+}  // namespace resultsfields

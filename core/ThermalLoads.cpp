@@ -181,6 +181,40 @@ std::vector<bool> FEM_Base::ElementsWithPointFlux() const {
     return loaded;
 }
 
+void FEM_Base::IndexLoadedSides() {
+    const int elements = std::max(nElements, 0);
+    const int sides = std::clamp(nLoadedSides, 0, vLoadedSideElem.Count());
+    m_LoadedSideStart.assign(static_cast<size_t>(elements) + 1, 0);
+    m_LoadedSideOrder.assign(static_cast<size_t>(sides), 0);
+    // Counted per element, then placed in ascending side order within each element: the element's
+    // vector adds its sides in the order the file lists them, as the sum always has.
+    for (int s = 1; s <= sides; ++s) {
+        const int e = vLoadedSideElem(s);
+        if (e >= 1 && e <= elements)
+            ++m_LoadedSideStart[static_cast<size_t>(e)];
+    }
+    for (int e = 1; e <= elements; ++e)
+        m_LoadedSideStart[static_cast<size_t>(e)] += m_LoadedSideStart[static_cast<size_t>(e - 1)];
+    std::vector<int> next(m_LoadedSideStart.begin(), m_LoadedSideStart.end() - 1);
+    for (int s = 1; s <= sides; ++s) {
+        const int e = vLoadedSideElem(s);
+        if (e >= 1 && e <= elements)
+            m_LoadedSideOrder[static_cast<size_t>(next[static_cast<size_t>(e - 1)]++)] = s;
+    }
+    m_nIndexedSides = nLoadedSides;
+    m_nIndexedElements = nElements;
+}
+
+std::span<const int> FEM_Base::LoadedSidesOf(int e) {
+    if (m_nIndexedSides != nLoadedSides || m_nIndexedElements != nElements)
+        IndexLoadedSides();
+    if (e < 1 || e > nElements)
+        return {};
+    const auto first = static_cast<size_t>(m_LoadedSideStart[static_cast<size_t>(e - 1)]);
+    const auto last = static_cast<size_t>(m_LoadedSideStart[static_cast<size_t>(e)]);
+    return std::span<const int>(m_LoadedSideOrder).subspan(first, last - first);
+}
+
 CVector FEM_Base::SourceVectorByGaussPoint(int e, int g) {
     FEM_Element* E = Element(e);
     if (E == nullptr)
@@ -208,9 +242,7 @@ CVector FEM_Base::SourceVectorByGaussPoint(int e, int g) {
 CVector FEM_Thermal::ElementLoadVector(int e) { return FEM_Base::ElementLoadVector(e); }
 
 void FEM_Thermal::SideLoadsVector(int e) {
-    for (int s = 1; s <= nLoadedSides; ++s)
-        if (vLoadedSideElem(s) == e)
-            SideLoadVector(s);
+    for (const int s : LoadedSidesOf(e)) SideLoadVector(s);
 }
 
 void FEM_Thermal::SideLoadVector(int s) {

@@ -5,12 +5,11 @@
 // variant that the family's table row chooses for the element's type code. What the document asks a
 // dialog after its run goes through CTeachingDialog, so no shell file includes a teaching header.
 //
-// A family without a registered creator gets its stand-in (TeachingStandIns.cpp): a dialog named
-// as the real class, which answers the queries from the problem and whose run a test can script.
+// The program registers every family at start. A test executable that leaves a family out puts a
+// fallback in place (its scripted stand-ins).
 //
 // A teaching dialog derives from its own dialog base and from CTeachingDialog; DoModal forwards to
 // the dialog's modal run and returns its end code (129, IDOK, 308 ...).
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -91,30 +90,25 @@ public:
 using TeachingCreator = std::unique_ptr<CTeachingDialog> (*)(ElementVariant variant,
                                                              const TeachingDialogArgs& args);
 
-// Registers the creator of a family (nullptr restores the stand-in). Called by the teaching
-// libraries at start-up; the last registration wins.
+// Registers the creator of a family (nullptr: none). Called by the teaching libraries at start-up;
+// the last registration wins.
 void RegisterTeachingCreator(TeachingFamily family, TeachingCreator creator);
-// The creator registered for a family now, nullptr for the stand-in (a test that puts its own in
-// place gives the previous one back).
+// The creator registered for a family now, nullptr for none (a test that puts its own in place gives
+// the previous one back).
 TeachingCreator RegisteredTeachingCreator(TeachingFamily family);
-// Creates the dialog of a family for a variant: the registered creator, else the stand-in.
+// Creates the dialog of a family for a variant: the registered creator's, else the fallback's; null
+// when neither makes one.
 std::unique_ptr<CTeachingDialog> CreateTeachingDialog(TeachingFamily family, ElementVariant variant,
                                                       const TeachingDialogArgs& args);
+
+// What makes the dialog of a family that has no creator, or whose creator made none (nullptr: no
+// fallback, as in the program).
+using TeachingFallback = std::unique_ptr<CTeachingDialog> (*)(TeachingFamily family, ElementVariant variant,
+                                                              const TeachingDialogArgs& args);
+void SetTeachingFallback(TeachingFallback fallback);
 
 // The variant of an element type code for a family, with the family's fallback for other codes
 // (QU8 for most families, QU4 for the vector assembly, the flux and the gradient vector).
 ElementVariant VariantForType(TeachingFamily family, int typeCode);
 // The class name of a family's variant ("CElemStiffnessDlg", "CPointFluxDlgQu9" ...).
 std::string TeachingClassName(TeachingFamily family, ElementVariant variant);
-
-// --- Stand-ins ----------------------------------------------------------------------------------------
-// What a stand-in's run answers: a test installs a script; without one the stand-in asks the
-// student in a message box (OK answers the family's completion code, Cancel IDCANCEL).
-struct StandInRun {
-    std::string className;
-    TeachingFamily family;
-    TeachingDialogArgs args;
-};
-using StandInScript = std::function<int(const StandInRun& run)>;
-// Installs the script of every stand-in run (an empty one restores the message box).
-void SetStandInScript(StandInScript script);

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <sstream>
 
 #include "core/Assembly.h"
@@ -87,6 +92,99 @@ TEST_F(ResultsWriterTest, PlacaExportMatchesTheFilesWrittenByHand) {
     ASSERT_TRUE(problem->Export("placa.dat", 0));
     EXPECT_EQ(ReadFile(folder.Path() / "placa.dat"), ReadFile(fs::path(QUORL_TEST_DATA) / "placa.dat"));
     EXPECT_EQ(ReadFile(folder.Path() / "placa.res"), ReadFile(fs::path(QUORL_TEST_DATA) / "placa.res"));
+}
+
+// The number fields worked out by hand: right-aligned in their width, never cut when wider, an exact
+// half rounded to the even digit (0.0625 is 0.062|5, 1234565 is 1.23456|5E+06), negative zero and
+// values that round to zero keep their sign, the exponent has at least two digits.
+TEST(ResultsFieldsTest, FieldsWorkedOutByHand) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        char kind;  // 'f' fixed, 'E' exponent
+        double value;
+        int width, precision;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {'f', 0.0, 15, 3, "          0.000"},
+        {'f', 2.5, 15, 3, "          2.500"},
+        {'f', 0.0625, 15, 3, "          0.062"},
+        {'f', 0.1875, 15, 3, "          0.188"},
+        {'f', -1000.4375, 15, 3, "      -1000.438"},
+        {'f', -0.0004, 15, 3, "         -0.000"},
+        {'f', -0.0, 15, 3, "         -0.000"},
+        {'f', 1e20, 15, 3, "100000000000000000000.000"},
+        {'f', 2.0 / 3.0, 8, 1, "     0.7"},
+        {'E', 0.0, 16, 5, "     0.00000E+00"},
+        {'E', -0.0, 16, 5, "    -0.00000E+00"},
+        {'E', 20.0, 16, 5, "     2.00000E+01"},
+        {'E', 200.0 / 9.0, 16, 5, "     2.22222E+01"},
+        {'E', -20.0 / 3.0, 16, 5, "    -6.66667E+00"},
+        {'E', 1234565.0, 16, 5, "     1.23456E+06"},
+        {'E', 1234575.0, 16, 5, "     1.23458E+06"},
+        {'E', 100000.5, 16, 5, "     1.00000E+05"},
+        {'E', 9.999995e-3, 16, 5, "     9.99999E-03"},
+        {'E', 9.9999951e-3, 16, 5, "     1.00000E-02"},
+        {'E', 1e100, 16, 5, "    1.00000E+100"},
+        {'E', -1e-300, 16, 5, "   -1.00000E-300"},
+        {'E', 5e-324, 16, 5, "    4.94066E-324"},
+        {'E', inf, 16, 5, "             INF"},
+        {'E', -inf, 16, 5, "            -INF"},
+        {'E', nan, 16, 5, "             NAN"},
+        {'f', inf, 15, 3, "            inf"},
+    };
+    for (const Case& item : cases) {
+        std::string line = "|";
+        if (item.kind == 'f')
+            resultsfields::AppendFixed(line, item.value, item.width, item.precision);
+        else
+            resultsfields::AppendExponent(line, item.value, item.width, item.precision);
+        EXPECT_EQ(line, std::string("|") + item.expected) << item.value;
+    }
+    const std::pair<long long, const char*> integers[] = {
+        {0, "    0"},     {12, "   12"},      {-7, "   -7"},
+        {99999, "99999"}, {123456, "123456"}, {-123456, "-123456"},
+    };
+    for (const auto& [value, expected] : integers) {
+        std::string line;
+        resultsfields::AppendInteger(line, value, 5);
+        EXPECT_EQ(line, expected);
+    }
+}
+
+// A second way to the same characters: the C library's printf, over values of every kind the files
+// hold (any bit pattern, short decimals, exact binary fractions with their halfway cases) in the
+// widths and precisions the files use.
+TEST(ResultsFieldsTest, AgreeWithPrintfOverManyValues) {
+    std::mt19937_64 random(54);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::uniform_int_distribution<long long> digits(-9999999, 9999999);
+    std::vector<double> values;
+    for (int i = 0; i < 40000; ++i) {
+        uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+        values.push_back(static_cast<double>(digits(random)) * std::pow(10.0, exponent(random)));
+        values.push_back(std::ldexp(static_cast<double>(digits(random)), -exponent(random) - 10));
+        values.push_back(static_cast<double>(digits(random)) / 16.0);
+    }
+    int mismatches = 0;
+    for (const double value : values) {
+        char expected[512];
+        std::string fixed, exponentField;
+        std::snprintf(expected, sizeof expected, "%15.3f", value);
+        resultsfields::AppendFixed(fixed, value, 15, 3);
+        if (fixed != expected && ++mismatches <= 10)
+            ADD_FAILURE() << value << ": " << fixed << " against " << expected;
+        std::snprintf(expected, sizeof expected, "%16.5E", value);
+        resultsfields::AppendExponent(exponentField, value, 16, 5);
+        if (exponentField != expected && ++mismatches <= 10)
+            ADD_FAILURE() << value << ": " << exponentField << " against " << expected;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ResultsFilePathTest, ExtensionOfTheFileNameOnlyIsReplaced) {

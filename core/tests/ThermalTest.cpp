@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -496,6 +497,47 @@ TEST_F(Thermal, SideLoadsLandOnTheirOwnNodes) {
         ExpectVector(problem->SideTerms(1), item.expected, 1e-12);
         ExpectVector(problem->ElementLoadVector(1), item.expected, 1e-12);
     }
+}
+
+// Two unit squares side by side (h = 2) with six loaded sides listed out of element order, element 1
+// loaded on three sides and twice on its bottom. Each unit side gives each of its nodes (h T - q) / 2
+// of its own values:
+//   side 1, element 2 bottom 5-3, q = 2 and 4:         node 5: -1, node 3: -2
+//   side 2, element 1 top 2-4, T = 3 and 5:            node 2: 3,  node 4: 5
+//   side 3, element 2 right 5-6, (q, T) (6, 1), (-2, 0): node 5: -2, node 6: 1
+//   side 4, element 1 bottom 1-3, q = 8:               node 1: -4, node 3: -4
+//   side 5, element 1 left 1-2, T = 1:                 node 1: 1,  node 2: 1
+//   side 6, element 1 bottom again, 3-1, q = 2:        node 3: -1, node 1: -1
+// Element 1 (nodes 1, 3, 4, 2) sums to -4, -5, 5, 4; element 2 (nodes 3, 5, 6, 4) to -2, -3, 1, 0.
+TEST_F(Thermal, SeveralLoadedSidesPerElementInAnyOrder) {
+    Project p = Grid{2, 1}.Make({1, 1, 2, 0, 0});
+    p.prescribed.push_back({1, 0.0});
+    p.loadedSides = {
+        {2, {5, 3}, {{2, 0}, {4, 0}}}, {1, {2, 4}, {{0, 3}, {0, 5}}}, {2, {5, 6}, {{6, 1}, {-2, 0}}},
+        {1, {1, 3}, {{8, 0}, {8, 0}}}, {1, {1, 2}, {{0, 1}, {0, 1}}}, {1, {3, 1}, {{2, 0}, {2, 0}}},
+    };
+    auto problem = Open(p);
+    ASSERT_EQ(problem->nLoadedSides, 6);
+    const std::vector<std::vector<int>> sidesOf = {{2, 4, 5, 6}, {1, 3}};
+    const std::vector<std::vector<double>> expected = {{-4, -5, 5, 4}, {-2, -3, 1, 0}};
+    for (int e = 1; e <= 2; ++e) {
+        SCOPED_TRACE(e);
+        const std::span<const int> sides = problem->LoadedSidesOf(e);
+        EXPECT_EQ(std::vector<int>(sides.begin(), sides.end()), sidesOf[static_cast<size_t>(e - 1)]);
+        const CVector f = problem->ElementLoadVector(e);
+        ExpectVector(f, expected[static_cast<size_t>(e - 1)], 1e-12);
+        // The sum side by side over the whole table, in the order the file lists the sides, gives
+        // the same numbers to the last bit.
+        CVector sum(4);
+        for (int s = 1; s <= problem->nLoadedSides; ++s)
+            if (problem->vLoadedSideElem(s) == e) {
+                const CVector terms = problem->SideTerms(s);
+                for (int i = 1; i <= 4; ++i) sum(i) += terms(i);
+            }
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(f(i), sum(i)) << "entry " << i;
+    }
+    EXPECT_TRUE(problem->LoadedSidesOf(0).empty());
+    EXPECT_TRUE(problem->LoadedSidesOf(3).empty());
 }
 
 TEST_F(Thermal, SideGaussValues) {

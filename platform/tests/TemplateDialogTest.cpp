@@ -435,8 +435,12 @@ TEST_F(TemplateDialogTest, ScrollBarsReportTheOriginalCodes) {
 TEST_F(TemplateDialogTest, TimersCallOnTimerWithTheirId) {
     ScrollDialog dlg;
     dlg.Create();
-    dlg.SetTimer(7, 1);
-    QTest::qWait(30);
+    // A zero interval is due at once, so delivering the pending events fires it without waiting on
+    // the clock; the second pass shows that the kill inside OnTimer stopped it.
+    dlg.SetTimer(7, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.ticks, std::vector<int>{7});
+    QCoreApplication::processEvents();
     EXPECT_EQ(dlg.ticks, std::vector<int>{7});
 }
 

@@ -245,7 +245,6 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {810, "El cálculo transitorio se ha detenido y no hay resultados que visualizar.\n"},
     {811, "El cálculo transitorio ha terminado sin escribir resultados que visualizar."},
     {812, "Imposible escribir los archivos de resultados: "},
-    {830, "Diálogo docente aún no disponible: "},
     {834, "Problemas TK-Quorl (*.tkq);;Todos los archivos (*)"},
     {2000,
      "En este caso existe un único punto de integración. La matriz de rigidez se puede calcular "

@@ -1,7 +1,7 @@
 // Quorl's program entry: the Qt application, the program's services (string table, message boxes,
 // settings), the teaching dialogs' creators, then the application object for the run. This is the
 // one place that knows both the shell and the teaching libraries: the document's factories create
-// whatever the teaching libraries registered here (a family left out runs its stand-in).
+// whatever the teaching libraries registered here (every family).
 #include <QApplication>
 
 #include "platform/MessageBox.h"

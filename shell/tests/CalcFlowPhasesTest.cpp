@@ -14,6 +14,7 @@
 #include "shell/InfoView.h"
 #include "shell/PerfilView.h"
 #include "shell/WelcomeDlg.h"
+#include "shell/testing/StandInDialogs.h"
 #include "shell/tests/ProgramHarness.h"
 
 namespace {

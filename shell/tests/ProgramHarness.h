@@ -26,6 +26,7 @@
 #include "shell/SplashWnd.h"
 #include "shell/TamberlexDoc.h"
 #include "shell/TeachingDialogs.h"
+#include "shell/testing/StandInDialogs.h"
 
 namespace programtest {
 

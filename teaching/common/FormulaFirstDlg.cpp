@@ -2,7 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/Bitmaps.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 #include "teaching/common/TeachingPictures.h"
 
 CFormulaFirstDlg::CFormulaFirstDlg(const platform::DialogTemplate& dialogTemplate, QWidget* parent)

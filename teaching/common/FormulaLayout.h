@@ -48,7 +48,6 @@ public:
     // The items of another formula appended to this one.
     Formula& Append(const Formula& other);
 
-    double Size() const { return m_size; }
     double Width() const;
     double Ascent() const;   // above the baseline
     double Descent() const;  // below the baseline

@@ -1,7 +1,7 @@
 #include "teaching/common/ShowMatrixDlg.h"
 
 #include "platform/StringTable.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"
 

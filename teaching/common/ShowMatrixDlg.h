@@ -39,8 +39,6 @@ public:
                    QWidget* parent = nullptr);
     ~CShowMatrixDlg() override;
 
-    bool ValuesShown() const { return nValuesShown != 0; }
-
 protected:
     bool OnInitDialog() override;
     void OnDraw(CDrawContext& dc) override;

@@ -33,9 +33,7 @@ public:
                      QWidget* parent = nullptr);
     ~CStrainMatrixDlg() override;
 
-    const CMatrixHandle& InverseJacobian() const { return mJinv; }
     const CMatrixHandle& LocalDerivatives() const { return mLocal; }
-    const CMatrixHandle& GlobalDerivatives() const { return mGlobal; }
     int Node() const { return nNode; }
     int GaussPoint() const { return nGaussPoint; }
     bool Transposed() const { return bTransposed != 0; }

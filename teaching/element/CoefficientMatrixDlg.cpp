@@ -162,7 +162,7 @@ double Tri3ShapeValue(int k, double a, double b) {
 CCoefficientMatrixDlg::CCoefficientMatrixDlg(const platform::DialogTemplate& dialogTemplate,
                                              const TeachingCommands& commands, FEM_Base* problem, int element,
                                              QWidget* parent)
-    : TeachingDialog(dialogTemplate, commands, parent),
+    : TeachingDialogBase(dialogTemplate, commands, parent),
       pProblem(problem),
       nElement(element),
       ptProbe(-1000.1, -1000.1, 0.0) {
@@ -210,7 +210,7 @@ QPoint CCoefficientMatrixDlg::CellCentre(int i, int j) const {
 // --- Opening --------------------------------------------------------------------------------------
 
 bool CCoefficientMatrixDlg::OnInitDialog() {
-    TeachingDialog::OnInitDialog();
+    TeachingDialogBase::OnInitDialog();
     SetWindowText(teaching::LoadFilled(m_setup.captionText, "%d", nElement));
     SetupCommandButton(btnOk, teaching::kIdOkStep, teaching::kBmpNextStep);
     SetupCommandButton(btnCancel, platform::IDCANCEL, teaching::kBmpCancel);
@@ -413,7 +413,7 @@ void CCoefficientMatrixDlg::OnMouseMove(const QPoint& point, Qt::MouseButtons bu
         SetDlgItemText(teaching::kIdLocalReadout, std::string());
     }
     Invalidate();
-    TeachingDialog::OnMouseMove(point, buttons);
+    TeachingDialogBase::OnMouseMove(point, buttons);
 }
 
 void CCoefficientMatrixDlg::OnLButtonDown(const QPoint& point) {
@@ -426,7 +426,7 @@ void CCoefficientMatrixDlg::OnLButtonDown(const QPoint& point) {
         else if (m_grid.Hit(point.x(), point.y(), i, j) && m_walk->PickCell(i, j))
             Refresh();
     }
-    TeachingDialog::OnLButtonDown(point);
+    TeachingDialogBase::OnLButtonDown(point);
 }
 
 bool CCoefficientMatrixDlg::HitPane(const ElementPane& pane, const QPoint& point) {
@@ -449,7 +449,7 @@ bool CCoefficientMatrixDlg::HitPane(const ElementPane& pane, const QPoint& point
 // --- Drawing --------------------------------------------------------------------------------------
 
 void CCoefficientMatrixDlg::OnDraw(CDrawContext& dc) {
-    TeachingDialog::OnDraw(dc);
+    TeachingDialogBase::OnDraw(dc);
     m_sketch.globalPane.Draw(dc);
     DrawGlobalExtras(dc);
     m_sketch.localPane.Draw(dc);

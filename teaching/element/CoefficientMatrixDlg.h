@@ -31,7 +31,7 @@
 #include "shell/ImageButton.h"
 #include "shell/TeachingDialogs.h"
 #include "teaching/common/ElementSketch.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 #include "teaching/element/CoefficientWalk.h"
 
 class FEM_Base;
@@ -57,7 +57,9 @@ struct CoefficientMatrixSetup {
     bool transposedBi = true;  // "Bi" reads B_i^T ("T" above); N_i has none
 };
 
-class CCoefficientMatrixDlg : public TeachingDialog, public CTeachingDialog, protected CoefficientWalkHost {
+class CCoefficientMatrixDlg : public TeachingDialogBase,
+                              public CTeachingDialog,
+                              protected CoefficientWalkHost {
     Q_OBJECT
 public:
     enum Id {
@@ -80,7 +82,7 @@ public:
 
     ~CCoefficientMatrixDlg() override;
 
-    int DoModal() override { return TeachingDialog::DoModal(); }
+    int DoModal() override { return TeachingDialogBase::DoModal(); }
     std::string ClassName() const override { return m_setup.className; }
 
     // --- State, for the document's questions and for tests --------------------------------------

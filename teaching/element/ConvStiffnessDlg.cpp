@@ -11,6 +11,7 @@
 #include "teaching/common/ShapeFunctionDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/TeachingTexts.h"
+#include "teaching/common/TeachingVariants.h"
 
 namespace {
 
@@ -212,21 +213,8 @@ void CConvStiffnessDlg::DrawGlobalExtras(CDrawContext& dc) {
 
 std::unique_ptr<CTeachingDialog> CreateConvStiffnessDlg(ElementVariant variant,
                                                         const TeachingDialogArgs& args) {
-    switch (variant) {
-        case ElementVariant::Tri3:
-            return std::make_unique<CConvStiffnessDlg>(args.document, args.problem, args.element,
-                                                       args.parent);
-        case ElementVariant::Tri6:
-            return std::make_unique<CConvStiffnessDlgTri6>(args.document, args.problem, args.element,
-                                                           args.parent);
-        case ElementVariant::Qu4:
-            return std::make_unique<CConvStiffnessDlgQu4>(args.document, args.problem, args.element,
-                                                          args.parent);
-        case ElementVariant::Qu9:
-            return std::make_unique<CConvStiffnessDlgQu9>(args.document, args.problem, args.element,
-                                                          args.parent);
-        case ElementVariant::Qu8:
-            break;
-    }
-    return std::make_unique<CConvStiffnessDlgQu8>(args.document, args.problem, args.element, args.parent);
+    return TeachingVariants<CConvStiffnessDlg, CConvStiffnessDlgTri6, CConvStiffnessDlgQu4,
+                            CConvStiffnessDlgQu8, CConvStiffnessDlgQu9>::Make(variant, args.document,
+                                                                              args.problem, args.element,
+                                                                              args.parent);
 }

@@ -31,7 +31,6 @@ struct ConvectionSidePoint {
 
     // N_i of element-local node i at the point: 0 off the side.
     double ShapeValue(int i) const;
-    bool OnSide(int i) const { return ShapeValue(i) != 0.0 || IsSideNode(i); }
     bool IsSideNode(int i) const;
 };
 

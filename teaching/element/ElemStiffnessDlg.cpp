@@ -7,6 +7,7 @@
 #include "teaching/common/JacobianDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/StrainMatrixDlg.h"
+#include "teaching/common/TeachingVariants.h"
 #include "teaching/element/ElemStiffnessTerms.h"
 
 namespace {
@@ -137,21 +138,8 @@ void CElemStiffnessDlg::OpenTerm(CoefficientTerm term) {
 
 std::unique_ptr<CTeachingDialog> CreateElemStiffnessDlg(ElementVariant variant,
                                                         const TeachingDialogArgs& args) {
-    switch (variant) {
-        case ElementVariant::Tri3:
-            return std::make_unique<CElemStiffnessDlg>(args.document, args.problem, args.element,
-                                                       args.parent);
-        case ElementVariant::Tri6:
-            return std::make_unique<CElemStiffnessDlgTri6>(args.document, args.problem, args.element,
-                                                           args.parent);
-        case ElementVariant::Qu4:
-            return std::make_unique<CElemStiffnessDlgQu4>(args.document, args.problem, args.element,
-                                                          args.parent);
-        case ElementVariant::Qu9:
-            return std::make_unique<CElemStiffnessDlgQu9>(args.document, args.problem, args.element,
-                                                          args.parent);
-        case ElementVariant::Qu8:
-            break;
-    }
-    return std::make_unique<CElemStiffnessDlgQu8>(args.document, args.problem, args.element, args.parent);
+    return TeachingVariants<CElemStiffnessDlg, CElemStiffnessDlgTri6, CElemStiffnessDlgQu4,
+                            CElemStiffnessDlgQu8, CElemStiffnessDlgQu9>::Make(variant, args.document,
+                                                                              args.problem, args.element,
+                                                                              args.parent);
 }

@@ -22,11 +22,11 @@ void RegisterElementDialogs() {
     RegisterTeachingCreator(TeachingFamily::ElemStiffness, &CreateElemStiffnessDlg);
     RegisterTeachingCreator(TeachingFamily::ConvStiffness, &CreateConvStiffnessDlg);
     RegisterLoadPictures();
-    RegisterTeachingCreator(TeachingFamily::LoadType, &CreateLoadTypeDialog);
-    RegisterTeachingCreator(TeachingFamily::LoadedSide, &CreateLoadedSideDialog);
-    RegisterTeachingCreator(TeachingFamily::PointFlux, &CreatePointFluxDialog);
-    RegisterTeachingCreator(TeachingFamily::SourceLoad, &CreateSourceLoadDialog);
-    RegisterTeachingCreator(TeachingFamily::SideLoad, &CreateSideLoadDialog);
+    RegisterTeachingCreator(TeachingFamily::LoadType, &CreateLoadTypeDlg);
+    RegisterTeachingCreator(TeachingFamily::LoadedSide, &CreateLoadedSideDlg);
+    RegisterTeachingCreator(TeachingFamily::PointFlux, &CreatePointFluxDlg);
+    RegisterTeachingCreator(TeachingFamily::SourceLoad, &CreateSourceLoadDlg);
+    RegisterTeachingCreator(TeachingFamily::SideLoad, &CreateSideLoadDlg);
 }
 
 }  // namespace teaching

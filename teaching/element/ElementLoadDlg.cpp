@@ -15,7 +15,7 @@
 CElementLoadDlg::CElementLoadDlg(const platform::DialogTemplate& dialogTemplate,
                                  const TeachingCommands& commands, std::string className, int variantType,
                                  CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : TeachingDialog(dialogTemplate, commands, parent),
+    : TeachingDialogBase(dialogTemplate, commands, parent),
       m_className(std::move(className)),
       m_row(SketchRow(variantType)),
       pDoc(document),
@@ -55,7 +55,7 @@ bool CElementLoadDlg::AllDone() const {
 }
 
 bool CElementLoadDlg::OnInitDialog() {
-    TeachingDialog::OnInitDialog();
+    TeachingDialogBase::OnInitDialog();
     SetWindowText(Caption());
     if (m_bSketch)
         m_sketch.Attach(DrawWindow(), teaching::kIdGlobalPane, teaching::kIdLocalPane);
@@ -219,7 +219,7 @@ void CElementLoadDlg::ShowTotal() {
 }
 
 void CElementLoadDlg::OnActivate(bool active) {
-    TeachingDialog::OnActivate(active);
+    TeachingDialogBase::OnActivate(active);
     // A member whose OK answers an unfinished exercise with a message keeps OK enabled.
     if (active && !ExampleMode() && OkBeforeComplete())
         EnableDlgItem(platform::IDOK, true);

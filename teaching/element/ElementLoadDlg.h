@@ -28,7 +28,7 @@
 #include "shell/ImageButton.h"
 #include "shell/TeachingDialogs.h"
 #include "teaching/common/ElementSketch.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 
 class CTamberlexDoc;
 class FEM_Base;
@@ -41,7 +41,7 @@ struct LoadFactorButton {
     bool alignLeft = false;
 };
 
-class CElementLoadDlg : public TeachingDialog, public CTeachingDialog {
+class CElementLoadDlg : public TeachingDialogBase, public CTeachingDialog {
     Q_OBJECT
 public:
     enum Id {
@@ -65,7 +65,6 @@ public:
     int GaussPoint() const { return nGaussPoint; }
     int NodeCount() const { return nElemNodes; }
     bool IsDone(int node) const;
-    bool IsStepsDone() const { return bStepsDone != 0; }
     bool IsFinished() const { return bFinished != 0; }
     bool AllDone() const;
     // The factor explanations opened so far, in order ("Nip(1)", "ro", "W(1)", "Fi" ...).

@@ -6,6 +6,7 @@
 #include "shell/CalcFlow.h"
 #include "shell/SessionMode.h"
 #include "teaching/common/TeachingIds.h"
+#include "teaching/common/TeachingVariants.h"
 
 namespace {
 
@@ -154,6 +155,6 @@ void CLoadTypeDlg::keyPressEvent(QKeyEvent* event) {
     TemplateDialog::keyPressEvent(event);
 }
 
-std::unique_ptr<CTeachingDialog> CreateLoadTypeDialog(ElementVariant, const TeachingDialogArgs& args) {
-    return std::make_unique<CLoadTypeDlg>(args.workList, args.parent);
+std::unique_ptr<CTeachingDialog> CreateLoadTypeDlg(ElementVariant variant, const TeachingDialogArgs& args) {
+    return TeachingVariants<CLoadTypeDlg>::Make(variant, args.workList, args.parent);
 }

@@ -55,4 +55,4 @@ private:
 };
 
 // The creator that the element dialogs register for the load-kind chooser.
-std::unique_ptr<CTeachingDialog> CreateLoadTypeDialog(ElementVariant variant, const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateLoadTypeDlg(ElementVariant variant, const TeachingDialogArgs& args);

@@ -8,6 +8,7 @@
 #include "shell/CalcFlow.h"
 #include "shell/SessionMode.h"
 #include "teaching/common/TeachingTexts.h"
+#include "teaching/common/TeachingVariants.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void CLoadedSideDlg::OnOK() {
     EndDialog(platform::IDOK);
 }
 
-std::unique_ptr<CTeachingDialog> CreateLoadedSideDialog(ElementVariant, const TeachingDialogArgs& args) {
-    return std::make_unique<CLoadedSideDlg>(args.workList, args.loadedSides, args.chosenSide, args.problem,
-                                            args.parent);
+std::unique_ptr<CTeachingDialog> CreateLoadedSideDlg(ElementVariant variant, const TeachingDialogArgs& args) {
+    return TeachingVariants<CLoadedSideDlg>::Make(variant, args.workList, args.loadedSides, args.chosenSide,
+                                                  args.problem, args.parent);
 }

@@ -48,5 +48,4 @@ private:
 };
 
 // The creator that the element dialogs register for the loaded-side chooser.
-std::unique_ptr<CTeachingDialog> CreateLoadedSideDialog(ElementVariant variant,
-                                                        const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateLoadedSideDlg(ElementVariant variant, const TeachingDialogArgs& args);

@@ -10,6 +10,7 @@
 #include "teaching/common/ElemVectorDlg.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"
+#include "teaching/common/TeachingVariants.h"
 #include "teaching/element/LoadPictures.h"
 
 namespace {
@@ -69,7 +70,7 @@ CPointFluxDlg::CPointFluxDlg(CTamberlexDoc* document, FEM_Base* problem, int ele
 
 CPointFluxDlg::CPointFluxDlg(const PointFluxRow& row, CTamberlexDoc* document, FEM_Base* problem, int element,
                              QWidget* parent)
-    : TeachingDialog(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion}, parent),
+    : TeachingDialogBase(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion}, parent),
       m_row(row),
       pDocument(document),
       pProblem(problem),
@@ -120,7 +121,7 @@ CVector CPointFluxDlg::TotalVector() const {
 }
 
 bool CPointFluxDlg::OnInitDialog() {
-    TeachingDialog::OnInitDialog();
+    TeachingDialogBase::OnInitDialog();
     SetWindowText(teaching::LoadFilled(kCaption, "%d", nElement));
     if (m_bSketch)
         m_sketch.Attach(DrawWindow(), teaching::kIdGlobalPane, teaching::kIdLocalPane);
@@ -349,20 +350,8 @@ CPointFluxDlgQu8::CPointFluxDlgQu8(CTamberlexDoc* document, FEM_Base* problem, i
 CPointFluxDlgQu9::CPointFluxDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
     : CPointFluxDlgQu4(kRows[4], document, problem, element, parent) {}
 
-std::unique_ptr<CTeachingDialog> CreatePointFluxDialog(ElementVariant variant,
-                                                       const TeachingDialogArgs& args) {
-    switch (variant) {
-        case ElementVariant::Tri3:
-            return std::make_unique<CPointFluxDlg>(args.document, args.problem, args.element, args.parent);
-        case ElementVariant::Tri6:
-            return std::make_unique<CPointFluxDlgTri6>(args.document, args.problem, args.element,
-                                                       args.parent);
-        case ElementVariant::Qu4:
-            return std::make_unique<CPointFluxDlgQu4>(args.document, args.problem, args.element, args.parent);
-        case ElementVariant::Qu9:
-            return std::make_unique<CPointFluxDlgQu9>(args.document, args.problem, args.element, args.parent);
-        case ElementVariant::Qu8:
-        default:
-            return std::make_unique<CPointFluxDlgQu8>(args.document, args.problem, args.element, args.parent);
-    }
+std::unique_ptr<CTeachingDialog> CreatePointFluxDlg(ElementVariant variant, const TeachingDialogArgs& args) {
+    return TeachingVariants<CPointFluxDlg, CPointFluxDlgTri6, CPointFluxDlgQu4, CPointFluxDlgQu8,
+                            CPointFluxDlgQu9>::Make(variant, args.document, args.problem, args.element,
+                                                    args.parent);
 }

@@ -16,7 +16,7 @@
 #include "core/Matrix.h"
 #include "shell/TeachingDialogs.h"
 #include "teaching/common/ElementSketch.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 
 class CTamberlexDoc;
 class FEM_Base;
@@ -30,7 +30,7 @@ struct PointFluxRow {
     PaneLink link;
 };
 
-class CPointFluxDlg : public TeachingDialog, public CTeachingDialog {
+class CPointFluxDlg : public TeachingDialogBase, public CTeachingDialog {
     Q_OBJECT
 public:
     enum Id {
@@ -140,5 +140,4 @@ public:
 };
 
 // The creator that the element dialogs register for the point-flux family.
-std::unique_ptr<CTeachingDialog> CreatePointFluxDialog(ElementVariant variant,
-                                                       const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreatePointFluxDlg(ElementVariant variant, const TeachingDialogArgs& args);

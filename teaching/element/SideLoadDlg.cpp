@@ -13,6 +13,7 @@
 #include "teaching/common/SideValuesDlg.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"
+#include "teaching/common/TeachingVariants.h"
 #include "teaching/element/LoadPictures.h"
 
 namespace {
@@ -519,24 +520,8 @@ CSideLoadDlgQu9::CSideLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int
                                  QWidget* parent)
     : CSideLoadDlgTri6(kRows[4], document, problem, element, side, parent) {}
 
-std::unique_ptr<CTeachingDialog> CreateSideLoadDialog(ElementVariant variant,
-                                                      const TeachingDialogArgs& args) {
-    const auto& a = args;
-    switch (variant) {
-        case ElementVariant::Tri3:
-            return std::make_unique<CSideLoadDlg>(a.document, a.problem, a.element, a.loadedSide, a.parent);
-        case ElementVariant::Tri6:
-            return std::make_unique<CSideLoadDlgTri6>(a.document, a.problem, a.element, a.loadedSide,
-                                                      a.parent);
-        case ElementVariant::Qu4:
-            return std::make_unique<CSideLoadDlgQu4>(a.document, a.problem, a.element, a.loadedSide,
-                                                     a.parent);
-        case ElementVariant::Qu9:
-            return std::make_unique<CSideLoadDlgQu9>(a.document, a.problem, a.element, a.loadedSide,
-                                                     a.parent);
-        case ElementVariant::Qu8:
-        default:
-            return std::make_unique<CSideLoadDlgQu8>(a.document, a.problem, a.element, a.loadedSide,
-                                                     a.parent);
-    }
+std::unique_ptr<CTeachingDialog> CreateSideLoadDlg(ElementVariant variant, const TeachingDialogArgs& args) {
+    return TeachingVariants<CSideLoadDlg, CSideLoadDlgTri6, CSideLoadDlgQu4, CSideLoadDlgQu8,
+                            CSideLoadDlgQu9>::Make(variant, args.document, args.problem, args.element,
+                                                   args.loadedSide, args.parent);
 }

@@ -132,4 +132,4 @@ public:
 };
 
 // The creator that the element dialogs register for the side-load family.
-std::unique_ptr<CTeachingDialog> CreateSideLoadDialog(ElementVariant variant, const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateSideLoadDlg(ElementVariant variant, const TeachingDialogArgs& args);

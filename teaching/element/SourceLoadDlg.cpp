@@ -13,6 +13,7 @@
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/SourceConstDlg.h"
 #include "teaching/common/TeachingTexts.h"
+#include "teaching/common/TeachingVariants.h"
 #include "teaching/element/LoadPictures.h"
 
 namespace {
@@ -59,13 +60,21 @@ constexpr platform::DialogTemplate kTemplate{CSourceLoadDlg::kTemplateId, "Cálc
 
 using teaching::kBmpSourceFormula;
 using teaching::kBmpSourceFormulaQuad;
+
+// clang-format off
 constexpr SourceLoadRow kRows[] = {
-    {"CSourceLoadDlg", kElemTri3, teaching::kBmpSourceTerm, kBmpSourceFormula, false},
-    {"CSourceLoadDlgTri6", kElemTri6, teaching::kBmpSourceTerms3, kBmpSourceFormula, false},
-    {"CSourceLoadDlgQu4", kElemQu4, teaching::kBmpSourceTerms4, kBmpSourceFormulaQuad, true},
-    {"CSourceLoadDlgQu8", kElemQu8, teaching::kBmpSourceTerms9, kBmpSourceFormulaQuad, true},
-    {"CSourceLoadDlgQu9", kElemQu9, teaching::kBmpSourceTerms9, kBmpSourceFormulaQuad, true},
+    {.className = "CSourceLoadDlg", .nType = kElemTri3, .termsPicture = teaching::kBmpSourceTerm,
+     .formulaPicture = kBmpSourceFormula, .twoWeights = false},
+    {.className = "CSourceLoadDlgTri6", .nType = kElemTri6, .termsPicture = teaching::kBmpSourceTerms3,
+     .formulaPicture = kBmpSourceFormula, .twoWeights = false},
+    {.className = "CSourceLoadDlgQu4", .nType = kElemQu4, .termsPicture = teaching::kBmpSourceTerms4,
+     .formulaPicture = kBmpSourceFormulaQuad, .twoWeights = true},
+    {.className = "CSourceLoadDlgQu8", .nType = kElemQu8, .termsPicture = teaching::kBmpSourceTerms9,
+     .formulaPicture = kBmpSourceFormulaQuad, .twoWeights = true},
+    {.className = "CSourceLoadDlgQu9", .nType = kElemQu9, .termsPicture = teaching::kBmpSourceTerms9,
+     .formulaPicture = kBmpSourceFormulaQuad, .twoWeights = true},
 };
+// clang-format on
 
 // Pictures of the letter buttons (teaching/common/TeachingPictures.cpp).
 constexpr int kBmpF = 523, kBmpN = 527, kBmpRo = 531, kBmpJ = 519, kBmpW = 521;
@@ -416,23 +425,8 @@ CSourceLoadDlgQu8::CSourceLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem,
 CSourceLoadDlgQu9::CSourceLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
     : CSourceLoadDlgQu8(kRows[4], document, problem, element, parent) {}
 
-std::unique_ptr<CTeachingDialog> CreateSourceLoadDialog(ElementVariant variant,
-                                                        const TeachingDialogArgs& args) {
-    switch (variant) {
-        case ElementVariant::Tri3:
-            return std::make_unique<CSourceLoadDlg>(args.document, args.problem, args.element, args.parent);
-        case ElementVariant::Tri6:
-            return std::make_unique<CSourceLoadDlgTri6>(args.document, args.problem, args.element,
-                                                        args.parent);
-        case ElementVariant::Qu4:
-            return std::make_unique<CSourceLoadDlgQu4>(args.document, args.problem, args.element,
-                                                       args.parent);
-        case ElementVariant::Qu9:
-            return std::make_unique<CSourceLoadDlgQu9>(args.document, args.problem, args.element,
-                                                       args.parent);
-        case ElementVariant::Qu8:
-        default:
-            return std::make_unique<CSourceLoadDlgQu8>(args.document, args.problem, args.element,
-                                                       args.parent);
-    }
+std::unique_ptr<CTeachingDialog> CreateSourceLoadDlg(ElementVariant variant, const TeachingDialogArgs& args) {
+    return TeachingVariants<CSourceLoadDlg, CSourceLoadDlgTri6, CSourceLoadDlgQu4, CSourceLoadDlgQu8,
+                            CSourceLoadDlgQu9>::Make(variant, args.document, args.problem, args.element,
+                                                     args.parent);
 }

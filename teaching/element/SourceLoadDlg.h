@@ -105,5 +105,4 @@ public:
 };
 
 // The creator that the element dialogs register for the heat-generation family.
-std::unique_ptr<CTeachingDialog> CreateSourceLoadDialog(ElementVariant variant,
-                                                        const TeachingDialogArgs& args);
+std::unique_ptr<CTeachingDialog> CreateSourceLoadDlg(ElementVariant variant, const TeachingDialogArgs& args);

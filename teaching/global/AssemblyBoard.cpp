@@ -55,7 +55,7 @@ PixelRect ToPixelRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1
 CAssemblyBoardDlg::CAssemblyBoardDlg(const AssemblyBoardShape& shape, const AssemblyPictures& pictures,
                                      ElementVariant variant, FEM_Base* problem, int element,
                                      std::string className)
-    : TeachingDialog(*shape.dialogTemplate, {platform::IDOK, 0, 0}),
+    : TeachingDialogBase(*shape.dialogTemplate, {platform::IDOK, 0, 0}),
       pProblem(problem),
       nElement(element),
       m_shape(shape),
@@ -97,7 +97,7 @@ bool CAssemblyBoardDlg::Taken(int row, int column) const {
 // --- Opening -----------------------------------------------------------------------------------------
 
 bool CAssemblyBoardDlg::OnInitDialog() {
-    TeachingDialog::OnInitDialog();
+    TeachingDialogBase::OnInitDialog();
     SetWindowText(teaching::LoadFilled(m_shape.caption, "%d", nElement));
     SetupCommandButton(btnOk, platform::IDOK, ExampleMode() ? teaching::kBmpNextStep : teaching::kBmpAccept);
     if (!ExampleMode())
@@ -330,7 +330,7 @@ void CAssemblyBoardDlg::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    TeachingDialog::keyPressEvent(event);
+    TeachingDialogBase::keyPressEvent(event);
 }
 
 // --- Dragging ----------------------------------------------------------------------------------------

@@ -31,7 +31,7 @@
 #include "core/Matrix.h"
 #include "shell/ImageButton.h"
 #include "shell/TeachingDialogs.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 
 class CElemNodeInfoDlg;
 class FEM_Base;
@@ -52,7 +52,7 @@ struct AssemblyPictures {
     int taken;
 };
 
-class CAssemblyBoardDlg : public TeachingDialog, public CTeachingDialog {
+class CAssemblyBoardDlg : public TeachingDialogBase, public CTeachingDialog {
     Q_OBJECT
 public:
     enum Id {
@@ -75,7 +75,7 @@ public:
 
     ~CAssemblyBoardDlg() override;
 
-    int DoModal() override { return TeachingDialog::DoModal(); }
+    int DoModal() override { return TeachingDialogBase::DoModal(); }
     std::string ClassName() const override { return m_className; }
 
     // --- What tests and the document read --------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "teaching/common/TeachingIds.h"
+#include "teaching/common/TeachingVariants.h"
 
 namespace {
 
@@ -100,8 +101,11 @@ void CAssemblyMatrixDlg::RestoreStates() {
         *pStates = m_saved;
 }
 
-std::unique_ptr<CTeachingDialog> CAssemblyMatrixDlg::Creator(ElementVariant variant,
-                                                             const TeachingDialogArgs& args) {
-    return std::unique_ptr<CTeachingDialog>(
-        new CAssemblyMatrixDlg(variant, args.problem, args.matrixStates, args.element, args.systemMatrix));
+std::unique_ptr<CTeachingDialog> CreateAssemblyMatrixDlg(ElementVariant variant,
+                                                         const TeachingDialogArgs& args) {
+    return TeachingVariants<CAssemblyMatrixDlg, CAssemblyMatrixDlgTri6, CAssemblyMatrixDlgQu4,
+                            CAssemblyMatrixDlgQu8, CAssemblyMatrixDlgQu9>::Make(variant, args.problem,
+                                                                                args.matrixStates,
+                                                                                args.element,
+                                                                                args.systemMatrix);
 }

@@ -26,9 +26,6 @@ public:
     double Entry(int q, int p) const override;
     const CMatrixHandle& ElementMatrix() const { return mElement; }
 
-    // The creator the document's factory calls.
-    static std::unique_ptr<CTeachingDialog> Creator(ElementVariant variant, const TeachingDialogArgs& args);
-
 protected:
     CAssemblyMatrixDlg(ElementVariant variant, FEM_Base* problem, CStateTable* states, int element,
                        CBandMatrix* bandMatrix);
@@ -67,3 +64,8 @@ public:
     CAssemblyMatrixDlgQu9(FEM_Base* problem, CStateTable* states, int element, CBandMatrix* band = nullptr)
         : CAssemblyMatrixDlg(ElementVariant::Qu9, problem, states, element, band) {}
 };
+
+// The creator the document's factory CreateAssemblyMatrixDlg calls (registered by
+// teaching::RegisterGlobalDialogs).
+std::unique_ptr<CTeachingDialog> CreateAssemblyMatrixDlg(ElementVariant variant,
+                                                         const TeachingDialogArgs& args);

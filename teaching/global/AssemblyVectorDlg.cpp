@@ -3,6 +3,7 @@
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "teaching/common/TeachingIds.h"
+#include "teaching/common/TeachingVariants.h"
 
 namespace {
 
@@ -89,8 +90,10 @@ void CAssemblyVectorDlg::RestoreStates() {
         *pStates = m_saved;
 }
 
-std::unique_ptr<CTeachingDialog> CAssemblyVectorDlg::Creator(ElementVariant variant,
-                                                             const TeachingDialogArgs& args) {
-    return std::unique_ptr<CTeachingDialog>(
-        new CAssemblyVectorDlg(variant, args.problem, args.vectorStates, args.element));
+std::unique_ptr<CTeachingDialog> CreateAssemblyVectorDlg(ElementVariant variant,
+                                                         const TeachingDialogArgs& args) {
+    return TeachingVariants<CAssemblyVectorDlg, CAssemblyVectorDlgTri6, CAssemblyVectorDlgQu4,
+                            CAssemblyVectorDlgQu8, CAssemblyVectorDlgQu9>::Make(variant, args.problem,
+                                                                                args.vectorStates,
+                                                                                args.element);
 }

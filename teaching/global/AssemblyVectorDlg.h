@@ -25,8 +25,6 @@ public:
     // again after IDOK, which changes nothing more).
     void CommitAssemblyState(CIntVectorHandle* states) override;
 
-    static std::unique_ptr<CTeachingDialog> Creator(ElementVariant variant, const TeachingDialogArgs& args);
-
 protected:
     CAssemblyVectorDlg(ElementVariant variant, FEM_Base* problem, CIntVectorHandle* states, int element);
 
@@ -61,3 +59,8 @@ public:
     CAssemblyVectorDlgQu9(FEM_Base* problem, CIntVectorHandle* states, int element)
         : CAssemblyVectorDlg(ElementVariant::Qu9, problem, states, element) {}
 };
+
+// The creator the document's factory CreateAssemblyVectorDlg calls (registered by
+// teaching::RegisterGlobalDialogs).
+std::unique_ptr<CTeachingDialog> CreateAssemblyVectorDlg(ElementVariant variant,
+                                                         const TeachingDialogArgs& args);

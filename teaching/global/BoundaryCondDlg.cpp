@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "teaching/common/TeachingTexts.h"
+#include "teaching/common/TeachingVariants.h"
 #include "teaching/global/NodeInfoDlg.h"
 
 namespace {
@@ -90,7 +91,7 @@ std::vector<int> PrescribedEquations(const FEM_Base& problem) {
 
 CBoundaryCondDlg::CBoundaryCondDlg(FEM_Base* problem, int node, CBandMatrix*, CVector*, CStateTable* states,
                                    CIntVectorHandle* vectorStates, QWidget* parent)
-    : TeachingDialog(kTemplate, TeachingCommands{platform::IDOK, 0, 0}, parent),
+    : TeachingDialogBase(kTemplate, TeachingCommands{platform::IDOK, 0, 0}, parent),
       bExample(ExampleMode() ? 1 : 0),
       m_n(problem->nEquations),
       m_nDofNode(problem->nDofNode),
@@ -119,7 +120,7 @@ int CBoundaryCondDlg::FindNodeEntry() { return PrescribedEntry(*m_pProblem, m_nN
 // --- Opening ------------------------------------------------------------------------------------------
 
 bool CBoundaryCondDlg::OnInitDialog() {
-    TeachingDialog::OnInitDialog();
+    TeachingDialogBase::OnInitDialog();
     SetupButtons();
     Layout();
     if (bExample)
@@ -358,15 +359,16 @@ void CBoundaryCondDlg::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    TeachingDialog::keyPressEvent(event);
+    TeachingDialogBase::keyPressEvent(event);
 }
 
 // --- Creator ------------------------------------------------------------------------------------------
 
-std::unique_ptr<CTeachingDialog> CreateBoundaryCondDlg(ElementVariant, const TeachingDialogArgs& args) {
+std::unique_ptr<CTeachingDialog> CreateBoundaryCondDlg(ElementVariant variant,
+                                                       const TeachingDialogArgs& args) {
     if (!args.problem || !args.conditionMatrixStates || !args.conditionVectorStates)
         return nullptr;
-    return std::make_unique<CBoundaryCondDlg>(args.problem, args.node, args.systemMatrix, args.loadVector,
-                                              args.conditionMatrixStates, args.conditionVectorStates,
-                                              args.parent);
+    return TeachingVariants<CBoundaryCondDlg>::Make(variant, args.problem, args.node, args.systemMatrix,
+                                                    args.loadVector, args.conditionMatrixStates,
+                                                    args.conditionVectorStates, args.parent);
 }

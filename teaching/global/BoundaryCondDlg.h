@@ -28,14 +28,14 @@
 #include "shell/ImageButton.h"
 #include "shell/StateTable.h"
 #include "shell/TeachingDialogs.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 #include "teaching/global/GlobalSystemGrid.h"
 
 class CBandMatrix;
 class CNodeInfoDlg;
 class FEM_Base;
 
-class CBoundaryCondDlg : public TeachingDialog, public CTeachingDialog {
+class CBoundaryCondDlg : public TeachingDialogBase, public CTeachingDialog {
     Q_OBJECT
 public:
     enum Id {
@@ -66,7 +66,7 @@ public:
     ~CBoundaryCondDlg() override;
 
     // CTeachingDialog
-    int DoModal() override { return TeachingDialog::DoModal(); }
+    int DoModal() override { return TeachingDialogBase::DoModal(); }
     std::string ClassName() const override { return "CBoundaryCondDlg"; }
     // The node's 1-based position among the prescribed nodes (the first match), 0 when absent.
     int FindNodeEntry() override;

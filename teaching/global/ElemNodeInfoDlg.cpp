@@ -8,6 +8,7 @@
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"
+#include "teaching/common/TeachingVariants.h"
 
 namespace {
 
@@ -54,19 +55,8 @@ CElemNodeInfoDlg::~CElemNodeInfoDlg() = default;
 
 std::unique_ptr<CElemNodeInfoDlg> CElemNodeInfoDlg::Make(ElementVariant variant, FEM_Base* problem,
                                                          int element, QWidget* parent) {
-    switch (variant) {
-        case ElementVariant::Tri3:
-            return std::make_unique<CElemNodeInfoDlg>(problem, element, parent);
-        case ElementVariant::Tri6:
-            return std::make_unique<CElemNodeInfoDlgTri6>(problem, element, parent);
-        case ElementVariant::Qu4:
-            return std::make_unique<CElemNodeInfoDlgQu4>(problem, element, parent);
-        case ElementVariant::Qu8:
-            return std::make_unique<CElemNodeInfoDlgQu8>(problem, element, parent);
-        case ElementVariant::Qu9:
-            return std::make_unique<CElemNodeInfoDlgQu9>(problem, element, parent);
-    }
-    return nullptr;
+    return TeachingVariants<CElemNodeInfoDlg, CElemNodeInfoDlgTri6, CElemNodeInfoDlgQu4, CElemNodeInfoDlgQu8,
+                            CElemNodeInfoDlgQu9>::Make(variant, problem, element, parent);
 }
 
 bool CElemNodeInfoDlg::OnInitDialog() {

@@ -1,6 +1,7 @@
 #include "teaching/global/FluxVectorDlg.h"
 
 #include "teaching/common/TeachingIds.h"
+#include "teaching/common/TeachingVariants.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ constexpr NodalTermFamily kFlux{
 CFluxVectorDlg::CFluxVectorDlg(ElementVariant variant, CTamberlexDoc*, FEM_Base* problem, int element)
     : CNodalTermDlg(kFlux, variant, problem, element) {}
 
-std::unique_ptr<CTeachingDialog> CFluxVectorDlg::Creator(ElementVariant variant,
-                                                         const TeachingDialogArgs& args) {
-    return std::unique_ptr<CTeachingDialog>(
-        new CFluxVectorDlg(variant, args.document, args.problem, args.element));
+std::unique_ptr<CTeachingDialog> CreateFluxVectorDlg(ElementVariant variant, const TeachingDialogArgs& args) {
+    return TeachingVariants<CFluxVectorDlg, CFluxVectorDlgTri6, CFluxVectorDlgQu4, CFluxVectorDlgQu8,
+                            CFluxVectorDlgQu9>::Make(variant, args.document, args.problem, args.element);
 }

@@ -15,8 +15,6 @@ public:
     CFluxVectorDlg(CTamberlexDoc* document, FEM_Base* problem, int element)
         : CFluxVectorDlg(ElementVariant::Tri3, document, problem, element) {}
 
-    static std::unique_ptr<CTeachingDialog> Creator(ElementVariant variant, const TeachingDialogArgs& args);
-
 protected:
     CFluxVectorDlg(ElementVariant variant, CTamberlexDoc* document, FEM_Base* problem, int element);
 };
@@ -47,3 +45,7 @@ public:
     CFluxVectorDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element)
         : CFluxVectorDlgQu8(ElementVariant::Qu9, document, problem, element) {}
 };
+
+// The creator the document's factory CreateFluxVectorDlg calls (registered by
+// teaching::RegisterGlobalDialogs).
+std::unique_ptr<CTeachingDialog> CreateFluxVectorDlg(ElementVariant variant, const TeachingDialogArgs& args);

@@ -16,10 +16,10 @@ namespace teaching {
 void RegisterGlobalDialogs() {
     RegisterTeachingPictures();
     RegisterReactionsPicture();
-    RegisterTeachingCreator(TeachingFamily::AssemblyMatrix, &CAssemblyMatrixDlg::Creator);
-    RegisterTeachingCreator(TeachingFamily::AssemblyVector, &CAssemblyVectorDlg::Creator);
-    RegisterTeachingCreator(TeachingFamily::FluxVector, &CFluxVectorDlg::Creator);
-    RegisterTeachingCreator(TeachingFamily::StrainVector, &CStrainVectorDlg::Creator);
+    RegisterTeachingCreator(TeachingFamily::AssemblyMatrix, &CreateAssemblyMatrixDlg);
+    RegisterTeachingCreator(TeachingFamily::AssemblyVector, &CreateAssemblyVectorDlg);
+    RegisterTeachingCreator(TeachingFamily::FluxVector, &CreateFluxVectorDlg);
+    RegisterTeachingCreator(TeachingFamily::StrainVector, &CreateStrainVectorDlg);
     RegisterTeachingCreator(TeachingFamily::BoundaryCond, &CreateBoundaryCondDlg);
     RegisterTeachingCreator(TeachingFamily::GlobalSystem, &CreateGlobalSystemDlg);
     RegisterTeachingCreator(TeachingFamily::Reactions, &CreateReactionsDlg);

@@ -4,6 +4,7 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "teaching/common/TeachingTexts.h"
+#include "teaching/common/TeachingVariants.h"
 #include "teaching/global/SolvedSystemDlg.h"
 
 namespace {
@@ -96,8 +97,9 @@ void CGlobalSystemDlg::OnInfo() {
     info.DoModal();
 }
 
-std::unique_ptr<CTeachingDialog> CreateGlobalSystemDlg(ElementVariant, const TeachingDialogArgs& args) {
+std::unique_ptr<CTeachingDialog> CreateGlobalSystemDlg(ElementVariant variant,
+                                                       const TeachingDialogArgs& args) {
     if (!args.problem)
         return nullptr;
-    return std::make_unique<CGlobalSystemDlg>(args.problem, args.parent);
+    return TeachingVariants<CGlobalSystemDlg>::Make(variant, args.problem, args.parent);
 }

@@ -35,7 +35,7 @@ std::string NodeListText(int k) {
 
 CNodalTermDlg::CNodalTermDlg(const NodalTermFamily& family, ElementVariant variant, FEM_Base* problem,
                              int element)
-    : TeachingDialog(*family.dialogTemplate, {platform::IDOK, family.helpContext, family.cancelQuestion}),
+    : TeachingDialogBase(*family.dialogTemplate, {platform::IDOK, family.helpContext, family.cancelQuestion}),
       m_family(family),
       m_className(TeachingClassName(family.family, variant)),
       pProblem(problem),
@@ -128,7 +128,7 @@ CVector CNodalTermDlg::TermSum() const {
 // --- Opening -------------------------------------------------------------------------------------------
 
 bool CNodalTermDlg::OnInitDialog() {
-    TeachingDialog::OnInitDialog();
+    TeachingDialogBase::OnInitDialog();
     SetWindowText(teaching::LoadFilled(m_family.caption, "%d", nElement));
     if (m_bSketched)
         m_sketch.Attach(DrawWindow(), teaching::kIdGlobalPane, teaching::kIdLocalPane);

@@ -25,7 +25,7 @@
 #include "shell/ImageButton.h"
 #include "shell/TeachingDialogs.h"
 #include "teaching/common/ElementSketch.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 
 class FEM_Base;
 class FEM_Element;
@@ -45,7 +45,7 @@ struct NodalTermFamily {
     std::array<int, 2> formulaPictures;  // triangles, quadrilaterals
 };
 
-class CNodalTermDlg : public TeachingDialog, public CTeachingDialog {
+class CNodalTermDlg : public TeachingDialogBase, public CTeachingDialog {
     Q_OBJECT
 public:
     enum Id {
@@ -60,7 +60,7 @@ public:
 
     ~CNodalTermDlg() override;
 
-    int DoModal() override { return TeachingDialog::DoModal(); }
+    int DoModal() override { return TeachingDialogBase::DoModal(); }
     std::string ClassName() const override { return m_className; }
 
     // --- What tests read --------------------------------------------------------------------------

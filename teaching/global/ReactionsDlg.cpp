@@ -6,6 +6,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "teaching/common/TeachingTexts.h"
+#include "teaching/common/TeachingVariants.h"
 #include "teaching/global/NodeInfoDlg.h"
 #include "teaching/global/ReactionsPicture.h"
 
@@ -205,9 +206,9 @@ void CReactionsDlg::OnOkButton() {
     }
 }
 
-std::unique_ptr<CTeachingDialog> CreateReactionsDlg(ElementVariant, const TeachingDialogArgs& args) {
+std::unique_ptr<CTeachingDialog> CreateReactionsDlg(ElementVariant variant, const TeachingDialogArgs& args) {
     if (!args.problem || !args.systemMatrix || !args.loadVector || !args.reactions)
         return nullptr;
-    return std::make_unique<CReactionsDlg>(args.problem, args.node, args.systemMatrix, args.loadVector,
-                                           args.reactions, args.parent);
+    return TeachingVariants<CReactionsDlg>::Make(variant, args.problem, args.node, args.systemMatrix,
+                                                 args.loadVector, args.reactions, args.parent);
 }

@@ -1,6 +1,7 @@
 #include "teaching/global/StrainVectorDlg.h"
 
 #include "teaching/common/TeachingIds.h"
+#include "teaching/common/TeachingVariants.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ constexpr NodalTermFamily kGradient{
 CStrainVectorDlg::CStrainVectorDlg(ElementVariant variant, CTamberlexDoc*, FEM_Base* problem, int element)
     : CNodalTermDlg(kGradient, variant, problem, element) {}
 
-std::unique_ptr<CTeachingDialog> CStrainVectorDlg::Creator(ElementVariant variant,
-                                                           const TeachingDialogArgs& args) {
-    return std::unique_ptr<CTeachingDialog>(
-        new CStrainVectorDlg(variant, args.document, args.problem, args.element));
+std::unique_ptr<CTeachingDialog> CreateStrainVectorDlg(ElementVariant variant,
+                                                       const TeachingDialogArgs& args) {
+    return TeachingVariants<CStrainVectorDlg, CStrainVectorDlgTri6, CStrainVectorDlgQu4, CStrainVectorDlgQu8,
+                            CStrainVectorDlgQu9>::Make(variant, args.document, args.problem, args.element);
 }

@@ -15,8 +15,6 @@ public:
     CStrainVectorDlg(CTamberlexDoc* document, FEM_Base* problem, int element)
         : CStrainVectorDlg(ElementVariant::Tri3, document, problem, element) {}
 
-    static std::unique_ptr<CTeachingDialog> Creator(ElementVariant variant, const TeachingDialogArgs& args);
-
 protected:
     CStrainVectorDlg(ElementVariant variant, CTamberlexDoc* document, FEM_Base* problem, int element);
 };
@@ -47,3 +45,8 @@ public:
     CStrainVectorDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element)
         : CStrainVectorDlgQu8(ElementVariant::Qu9, document, problem, element) {}
 };
+
+// The creator the document's factory CreateStrainVectorDlg calls (registered by
+// teaching::RegisterGlobalDialogs).
+std::unique_ptr<CTeachingDialog> CreateStrainVectorDlg(ElementVariant variant,
+                                                       const TeachingDialogArgs& args);

@@ -12,7 +12,7 @@ constexpr int kPadPictures[] = {576, 564, 571, 575, 562, 569, 577, 567, 573};
 SystemViewDialog::SystemViewDialog(const platform::DialogTemplate& dialogTemplate,
                                    const TeachingCommands& commands, FEM_Base* problem, int firstColumn,
                                    QWidget* parent)
-    : TeachingDialog(dialogTemplate, commands, parent),
+    : TeachingDialogBase(dialogTemplate, commands, parent),
       m_pProblem(problem),
       m_n(problem->nEquations),
       m_nM(problem->BandWidth()),

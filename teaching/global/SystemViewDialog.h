@@ -9,12 +9,12 @@
 // Cursor columns: firstColumn (0 when the dialog has an R column, else 1) .. n + 2; rows 1..n.
 #include "shell/ImageButton.h"
 #include "shell/TeachingDialogs.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 #include "teaching/global/GlobalSystemGrid.h"
 
 class FEM_Base;
 
-class SystemViewDialog : public TeachingDialog, public CTeachingDialog {
+class SystemViewDialog : public TeachingDialogBase, public CTeachingDialog {
     Q_OBJECT
 public:
     enum PadId {
@@ -31,7 +31,7 @@ public:
     static constexpr int kPadIds[] = {kIdUpLeft, kIdUp,       kIdUpRight, kIdLeft,     kIdMagnifier,
                                       kIdRight,  kIdDownLeft, kIdDown,    kIdDownRight};
 
-    int DoModal() override { return TeachingDialog::DoModal(); }
+    int DoModal() override { return TeachingDialogBase::DoModal(); }
 
     int CursorColumn() const { return m_nCursorColumn; }
     int CursorRow() const { return m_nCursorRow; }

@@ -5,7 +5,7 @@
 
 #include "platform/qt/TemplateDialog.h"
 #include "shell/TeachingDialogs.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 #include "teaching/common/TeachingIds.h"
 
 namespace phasetest {

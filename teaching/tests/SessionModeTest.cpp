@@ -7,7 +7,7 @@
 #include "core/FemBase.h"
 #include "shell/WelcomeDlg.h"
 #include "shell/tests/ProgramHarness.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/global/GlobalDialogs.h"
 
@@ -41,7 +41,7 @@ protected:
             if (auto* welcome = qobject_cast<CWelcomeDlg*>(&modal)) {
                 guitest::ClickControl(*welcome, mode == 1 ? IDC_WELCOME_EXERCISE : IDC_WELCOME_EXAMPLE);
                 guitest::ClickControl(*welcome, platform::IDOK);
-            } else if (auto* dialog = dynamic_cast<TeachingDialog*>(&modal)) {
+            } else if (auto* dialog = dynamic_cast<TeachingDialogBase*>(&modal)) {
                 seen.dialogs.emplace_back(modal.metaObject()->className(), dialog->Mode());
                 dialog->EndDialog(platform::IDCANCEL);
             } else {

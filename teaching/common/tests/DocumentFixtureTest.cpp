@@ -7,7 +7,8 @@
 
 #include "DocumentFixture.h"
 #include "shell/CalcFlow.h"
-#include "teaching/common/TeachingDialog.h"
+#include "shell/testing/StandInDialogs.h"
+#include "teaching/common/TeachingDialogBase.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "LoadTestSupport.h"
 #include "platform/StringTable.h"
 #include "shell/FlowDlg.h"
+#include "shell/testing/StandInDialogs.h"
 #include "shell/tests/ProgramHarness.h"
 #include "teaching/common/ElemVectorDlg.h"
 #include "teaching/element/ElementDialogs.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/FlowDlg.h"
+#include "shell/testing/StandInDialogs.h"
 #include "shell/tests/ProgramHarness.h"
 #include "teaching/element/CoefficientMatrixDlg.h"
 #include "teaching/element/ElementDialogs.h"

@@ -263,7 +263,7 @@ TEST_P(CPointFluxDlgReadoutTest, ThePointerOverANodeReadsItsCoordinates) {
     args.problem = problem.get();
     args.element = GetParam().element;
     const auto variant = VariantForType(TeachingFamily::PointFlux, problem->Element(args.element)->nType);
-    std::unique_ptr<CTeachingDialog> made = CreatePointFluxDialog(variant, args);
+    std::unique_ptr<CTeachingDialog> made = CreatePointFluxDlg(variant, args);
     auto& dlg = dynamic_cast<CPointFluxDlg&>(*made);
     guitest::WhenModal([&](QWidget&) {
         const ElementSketch& sketch = dlg.Sketch();
@@ -300,7 +300,7 @@ TEST_P(CPointFluxDlgRenderTest, IsDrawnWithItsPanesAndFluxSymbols) {
     args.problem = problem.get();
     args.element = GetParam().element;
     const auto variant = VariantForType(TeachingFamily::PointFlux, problem->Element(args.element)->nType);
-    std::unique_ptr<CTeachingDialog> made = CreatePointFluxDialog(variant, args);
+    std::unique_ptr<CTeachingDialog> made = CreatePointFluxDlg(variant, args);
     auto& dlg = dynamic_cast<CPointFluxDlg&>(*made);
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(dlg.size(), QSize(380, 403));

@@ -51,7 +51,7 @@ protected:
         args.problem = problem.get();
         args.element = element;
         args.loadedSide = side;
-        auto made = CreateSideLoadDialog(
+        auto made = CreateSideLoadDlg(
             VariantForType(TeachingFamily::SideLoad, problem->Element(element)->nType), args);
         return std::unique_ptr<CSideLoadDlg>(dynamic_cast<CSideLoadDlg*>(made.release()));
     }

@@ -53,7 +53,7 @@ protected:
         TeachingDialogArgs args;
         args.problem = problem.get();
         args.element = element;
-        auto made = CreateSourceLoadDialog(
+        auto made = CreateSourceLoadDlg(
             VariantForType(TeachingFamily::SourceLoad, problem->Element(element)->nType), args);
         return std::unique_ptr<CSourceLoadDlg>(dynamic_cast<CSourceLoadDlg*>(made.release()));
     }

@@ -6,6 +6,7 @@
 #include "platform/StringTable.h"
 #include "shell/CalcFlow.h"
 #include "shell/FlowDlg.h"
+#include "shell/testing/StandInDialogs.h"
 #include "shell/tests/ProgramHarness.h"
 #include "teaching/global/AssemblyMatrixDlg.h"
 #include "teaching/global/GlobalDialogs.h"

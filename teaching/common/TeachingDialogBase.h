@@ -1,5 +1,7 @@
 #pragma once
-// TeachingDialog: what every teaching dialog of Quorl shares, on top of the template dialog.
+// TeachingDialogBase: what every teaching dialog window of Quorl shares, on top of the template dialog.
+// (What the document runs and asks of a dialog is the other base of a family, CTeachingDialog in
+// shell/TeachingDialogs.h.)
 //
 // - The mode, read once from the session's Resolucio when the dialog is built (shell/SessionMode.h:
 //   the mode the student chose for the running session, saved or not): 0 example (the guided
@@ -36,12 +38,12 @@ struct TeachingCommands {
     unsigned cancelQuestion = 0;  // example mode: string id asked before cancelling; 0: none
 };
 
-class TeachingDialog : public PaintedDialog {
+class TeachingDialogBase : public PaintedDialog {
     Q_OBJECT
 public:
-    TeachingDialog(const platform::DialogTemplate& dialogTemplate, const TeachingCommands& commands,
-                   QWidget* parent = nullptr);
-    ~TeachingDialog() override;
+    TeachingDialogBase(const platform::DialogTemplate& dialogTemplate, const TeachingCommands& commands,
+                       QWidget* parent = nullptr);
+    ~TeachingDialogBase() override;
 
     // The mode read at construction: 0 example, 1 exercise.
     int Mode() const { return m_nMode; }

@@ -1,4 +1,4 @@
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 
 #include <QKeyEvent>
 
@@ -8,18 +8,18 @@
 
 bool TeachingExampleMode() { return SessionExampleMode(); }
 
-TeachingDialog::TeachingDialog(const platform::DialogTemplate& dialogTemplate,
-                               const TeachingCommands& commands, QWidget* parent)
+TeachingDialogBase::TeachingDialogBase(const platform::DialogTemplate& dialogTemplate,
+                                       const TeachingCommands& commands, QWidget* parent)
     : PaintedDialog(dialogTemplate, parent), m_commands(commands), m_nMode(SessionResolucio()) {
     // A button with id platform::IDOK reaches OnOK by itself; another OK id needs its own entry.
     if (m_commands.okId != platform::IDOK)
-        OnCommand(m_commands.okId, &TeachingDialog::OnOkButton);
-    OnCommand(teaching::kIdAuto, &TeachingDialog::OnAuto);
+        OnCommand(m_commands.okId, &TeachingDialogBase::OnOkButton);
+    OnCommand(teaching::kIdAuto, &TeachingDialogBase::OnAuto);
 }
 
-TeachingDialog::~TeachingDialog() = default;
+TeachingDialogBase::~TeachingDialogBase() = default;
 
-void TeachingDialog::SetupCommandButton(CImageButton& button, int id, int bitmapId) {
+void TeachingDialogBase::SetupCommandButton(CImageButton& button, int id, int bitmapId) {
     button.nBitmapId = bitmapId;
     button.nAlign = CImageButton::kAlignLeft;
     button.bShowWindowText = 1;
@@ -28,7 +28,7 @@ void TeachingDialog::SetupCommandButton(CImageButton& button, int id, int bitmap
     button.LoadBitmaps();
 }
 
-void TeachingDialog::SetButtonLook(CImageButton& button, int bitmapId, const std::string* caption) {
+void TeachingDialogBase::SetButtonLook(CImageButton& button, int bitmapId, const std::string* caption) {
     button.nBitmapId = bitmapId;
     if (caption)
         button.setText(QString::fromStdString(*caption));
@@ -36,14 +36,14 @@ void TeachingDialog::SetButtonLook(CImageButton& button, int bitmapId, const std
     button.update();
 }
 
-void TeachingDialog::Refuse() { platform::MessageBeep(0); }
+void TeachingDialogBase::Refuse() { platform::MessageBeep(0); }
 
-void TeachingDialog::OnOkButton() { EndDialog(m_commands.okId); }
-void TeachingDialog::OnAuto() {}
+void TeachingDialogBase::OnOkButton() { EndDialog(m_commands.okId); }
+void TeachingDialogBase::OnAuto() {}
 
-void TeachingDialog::OnOK() { OnOkButton(); }
+void TeachingDialogBase::OnOK() { OnOkButton(); }
 
-void TeachingDialog::ActOnFocus() {
+void TeachingDialogBase::ActOnFocus() {
     const int id = GetDlgCtrlID(focusWidget());
     if (id == m_commands.okId)
         OnOkButton();
@@ -56,7 +56,7 @@ void TeachingDialog::ActOnFocus() {
                                            : teaching::HelpCommandContext(TemplateId()));
 }
 
-void TeachingDialog::OnCancel() {
+void TeachingDialogBase::OnCancel() {
     if (ExampleMode() && m_commands.cancelQuestion != 0) {
         const int answer = platform::ShowMessageBox(platform::LoadString(m_commands.cancelQuestion),
                                                     platform::MB_YESNO | platform::MB_ICONQUESTION);
@@ -66,7 +66,7 @@ void TeachingDialog::OnCancel() {
     EndDialog(platform::IDCANCEL);
 }
 
-void TeachingDialog::OnActivate(bool active) {
+void TeachingDialogBase::OnActivate(bool active) {
     const int ok = m_commands.okId;
     if (!active) {
         for (int id : {ok, platform::IDCANCEL, teaching::kIdHelp, teaching::kIdAuto})
@@ -87,7 +87,7 @@ void TeachingDialog::OnActivate(bool active) {
     }
 }
 
-void TeachingDialog::OnShowWindow(bool show) {
+void TeachingDialogBase::OnShowWindow(bool show) {
     // The modeless companions (the node-information windows) are child windows of their dialog, and
     // Qt hides no window with its parent: when the dialog ends they go with it, before whatever the
     // document shows next (a question, the next phase's flow dialog).
@@ -98,7 +98,7 @@ void TeachingDialog::OnShowWindow(bool show) {
     CenterOnOwner();
 }
 
-void TeachingDialog::keyPressEvent(QKeyEvent* event) {
+void TeachingDialogBase::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         ActOnFocus();

@@ -7,7 +7,7 @@
 
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
-#include "teaching/common/TeachingDialog.h"
+#include "teaching/common/TeachingDialogBase.h"
 #include "teaching/common/TeachingPictures.h"
 
 namespace {
@@ -27,19 +27,19 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{kTemplateId, "Prueba", 196, 80, kControls};
 
-class ProbeDialog : public TeachingDialog {
+class ProbeDialog : public TeachingDialogBase {
 public:
     explicit ProbeDialog(QWidget* parent = nullptr)
-        : TeachingDialog(kTemplate, {teaching::kIdOkStep, kFixedHelp, kQuestion}, parent) {}
+        : TeachingDialogBase(kTemplate, {teaching::kIdOkStep, kFixedHelp, kQuestion}, parent) {}
 
-    using TeachingDialog::OnActivate;
+    using TeachingDialogBase::OnActivate;
     int steps = 0;
     int autos = 0;
     bool complete = false;
 
 protected:
     bool OnInitDialog() override {
-        TeachingDialog::OnInitDialog();
+        TeachingDialogBase::OnInitDialog();
         SetupCommandButton(btnOk, teaching::kIdOkStep,
                            ExampleMode() ? teaching::kBmpNextStep : teaching::kBmpAssemble);
         SetupCommandButton(btnCancel, platform::IDCANCEL, teaching::kBmpCancel);
@@ -49,7 +49,7 @@ protected:
     }
     void OnOkButton() override {
         if (++steps == 2)
-            TeachingDialog::OnOkButton();
+            TeachingDialogBase::OnOkButton();
         else
             SetButtonLook(btnOk, teaching::kBmpAssemble, &kClosing);
     }
@@ -61,7 +61,7 @@ private:
     CImageButton btnOk, btnCancel, btnHelp, btnAuto;
 };
 
-class TeachingDialogTest : public guitest::GuiTest {
+class TeachingDialogBaseTest : public guitest::GuiTest {
 protected:
     void SetUp() override {
         teaching::RegisterTeachingPictures();
@@ -72,7 +72,7 @@ protected:
     std::vector<unsigned> contexts;
 };
 
-TEST_F(TeachingDialogTest, ModeIsReadOnceAtConstruction) {
+TEST_F(TeachingDialogBaseTest, ModeIsReadOnceAtConstruction) {
     SetMode(1);
     ProbeDialog dlg;
     SetMode(0);
@@ -80,7 +80,7 @@ TEST_F(TeachingDialogTest, ModeIsReadOnceAtConstruction) {
     EXPECT_FALSE(dlg.ExampleMode());
 }
 
-TEST_F(TeachingDialogTest, EnterOnAyudaOpensTheFixedContextAndAClickTheHelpCommand) {
+TEST_F(TeachingDialogBaseTest, EnterOnAyudaOpensTheFixedContextAndAClickTheHelpCommand) {
     ProbeDialog dlg;
     guitest::WhenModal([&](QWidget&) {
         dlg.GetDlgItem(teaching::kIdHelp)->setFocus();
@@ -95,20 +95,20 @@ TEST_F(TeachingDialogTest, EnterOnAyudaOpensTheFixedContextAndAClickTheHelpComma
     EXPECT_EQ(dlg.autos, 1);
 }
 
-TEST_F(TeachingDialogTest, EnterOnOkTakesTheStepAndTheClosingLook) {
+TEST_F(TeachingDialogBaseTest, EnterOnOkTakesTheStepAndTheClosingLook) {
     ProbeDialog dlg;
     guitest::WhenModal([&](QWidget&) {
         dlg.GetDlgItem(teaching::kIdOkStep)->setFocus();
         guitest::PressKey(dlg, Qt::Key_Return);
         EXPECT_EQ(dlg.GetDlgItemText(teaching::kIdOkStep), "Ensam.");
-        guitest::SavePng(guitest::Render(dlg), "TeachingDialog");
+        guitest::SavePng(guitest::Render(dlg), "TeachingDialogBase");
         guitest::ClickControl(dlg, teaching::kIdOkStep);
     });
     EXPECT_EQ(dlg.DoModal(), teaching::kIdOkStep);
     EXPECT_EQ(dlg.steps, 2);
 }
 
-TEST_F(TeachingDialogTest, EscapeInExampleModeAsksAndNoKeepsTheDialog) {
+TEST_F(TeachingDialogBaseTest, EscapeInExampleModeAsksAndNoKeepsTheDialog) {
     SetMode(0);
     ProbeDialog dlg;
     boxes.Answer(platform::IDNO);
@@ -125,7 +125,7 @@ TEST_F(TeachingDialogTest, EscapeInExampleModeAsksAndNoKeepsTheDialog) {
     EXPECT_EQ(boxes.texts()[0], platform::LoadString(kQuestion));
 }
 
-TEST_F(TeachingDialogTest, EscapeInExerciseModeLeavesAtOnce) {
+TEST_F(TeachingDialogBaseTest, EscapeInExerciseModeLeavesAtOnce) {
     SetMode(1);
     ProbeDialog dlg;
     guitest::WhenModal([&](QWidget&) { guitest::PressKey(dlg, Qt::Key_Escape); });
@@ -140,7 +140,7 @@ struct ActivationCase {
     bool autoAfter;
 };
 
-class TeachingActivationTest : public TeachingDialogTest,
+class TeachingActivationTest : public TeachingDialogBaseTest,
                                public ::testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(TeachingActivationTest, DeactivationDisablesTheCommandsAndReactivationFollowsCompleteness) {
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, TeachingActivationTest,
                                            ActivationCase{1, false, false, true},  // exercise, unfinished
                                            ActivationCase{1, true, true, false}));
 
-TEST_F(TeachingDialogTest, ShownDialogIsCentredOnItsOwner) {
+TEST_F(TeachingDialogBaseTest, ShownDialogIsCentredOnItsOwner) {
     QWidget owner;
     owner.setGeometry(100, 80, 700, 500);
     owner.show();
