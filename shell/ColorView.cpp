@@ -300,6 +300,7 @@ void CColorView::OnDraw(CDrawContext& dc) {
     if (!problem || problem->nError != 0)
         return;
     const CMeshViewDocument& doc = *m_pDocument;
+    ++m_nMeshDrawings;
     // Elements too small to carry numbers and markers are drawn as outlines alone (the supports
     // stay: they show where the temperature is held).
     const bool details = ShowsElementDetails();

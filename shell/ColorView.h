@@ -90,6 +90,8 @@ public:
     // Every document update: drawing objects from the current settings, then a repaint.
     void OnUpdate();
     void OnDraw(CDrawContext& dc);
+    // How many times the problem's mesh has been drawn (on screen or paper).
+    int MeshDrawings() const { return m_nMeshDrawings; }
     // The screen picture scaled onto the page rectangle (device units), aspect ratio kept; no
     // background on paper.
     void OnPrint(CDrawContext& dc, const PixelRect& page);
@@ -210,6 +212,7 @@ private:
     // flow on leaves the new phase's prompt standing at the release.
     int m_nPhaseAtPress = -1;
     int m_nDetailOverride = 0;
+    int m_nMeshDrawings = 0;
     // Device pixels per view pixel while printing (1 on screen), for the outlines' image.
     double m_dOutlineScale = 1.0;
 };

@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/TaggedString.h"
+#include "platform/Clock.h"
 #include "shell/StartupHost.h"
 
 namespace {
@@ -21,6 +24,9 @@ CStatusBarProgress::CStatusBarProgress(QStatusBar* statusBar) : m_pStatusBar(sta
     m_pLayout->setContentsMargins(0, 0, 0, 0);
     m_pText = new QLabel(m_pPane);
     m_pLayout->addWidget(m_pText, 1);
+    // The pane is as tall from the start as it is with the progress control in it: the status bar
+    // keeps its height when a problem is read, and the views above it are not laid out again.
+    m_pPane->setMinimumHeight(QProgressBar().sizeHint().height());
     statusBar->insertWidget(0, m_pPane, 1);
 }
 
@@ -44,17 +50,37 @@ bool CStatusBarProgress::BeginProgress() {
     m_pProgress->setValue(0);
     m_pProgress->show();
     m_pPane->repaint();
+    m_paintedPosition = 0;
+    m_paintedTick = platform::TickCount();
     return true;
 }
 
 void CStatusBarProgress::SetProgressPos(int position) {
     m_positions.push_back(position);
-    // The core reports after every element: a bar repainted only when it moves keeps a large open
-    // from spending its time on the status bar.
+    // The core reports after every element, and a bar that paints itself at every percent spends a
+    // large open's time on the status bar: it is painted at once only when the student can see it
+    // move, and no more often than the eye follows.
     if (!m_pProgress || m_pProgress->value() == position)
         return;
+    const int range = std::max(1, m_pProgress->maximum() - m_pProgress->minimum());
+    const int width = m_pProgress->contentsRect().width();
+    auto pixel = [&](int value) {
+        return static_cast<long long>(value - m_pProgress->minimum()) * width / range;
+    };
+    const unsigned now = platform::TickCount();
+    const bool moves = pixel(position) != pixel(m_paintedPosition);
+    const bool due =
+        now - m_paintedTick >= kRepaintMs || std::abs(position - m_paintedPosition) >= kRepaintStep;
+    // The bar would paint itself inside setValue: it is painted here once, or not at all, and the
+    // value held back shows at the next paint.
+    m_pProgress->setUpdatesEnabled(false);
     m_pProgress->setValue(position);
-    m_pProgress->repaint();
+    m_pProgress->setUpdatesEnabled(true);
+    if (moves && due) {
+        m_pProgress->repaint();
+        m_paintedPosition = position;
+        m_paintedTick = now;
+    }
 }
 
 bool CStatusBarProgress::EndProgress() {

@@ -31,6 +31,11 @@ public:
 class CStatusBarProgress {
 public:
     static constexpr int kProgressId = 113;  // the progress control's id (its object name)
+    // While a problem is read the bar is painted at once only when it moves by a pixel, and then
+    // either when kRepaintMs have passed since it was last painted or when it has moved by
+    // kRepaintStep percent; a position held back is shown by the next paint.
+    static constexpr unsigned kRepaintMs = 40;
+    static constexpr int kRepaintStep = 5;
 
     // Adds the message pane, stretching, as the first pane of the status bar (not owned; the pane
     // belongs to it).
@@ -63,6 +68,8 @@ private:
     QHBoxLayout* m_pLayout = nullptr;
     QPointer<QProgressBar> m_pProgress;
     std::vector<int> m_positions;
+    int m_paintedPosition = 0;  // the position the bar was last painted at
+    unsigned m_paintedTick = 0;
 };
 
 class CFrameProgress {

@@ -5,8 +5,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPaintEngine>
+#include <QStaticText>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -211,7 +214,10 @@ void CDrawContext::Record(DrawRecord record) {
 
 DrawPen CDrawContext::SelectPen(const DrawPen& pen) { return std::exchange(m_pen, pen); }
 DrawBrush CDrawContext::SelectBrush(const DrawBrush& brush) { return std::exchange(m_brush, brush); }
-QFont CDrawContext::SelectFont(const QFont& font) { return std::exchange(m_font, font); }
+QFont CDrawContext::SelectFont(const QFont& font) {
+    m_labels = nullptr;
+    return std::exchange(m_font, font);
+}
 COLORREF CDrawContext::SetTextColor(COLORREF color) { return std::exchange(m_textColor, color); }
 COLORREF CDrawContext::SetBkColor(COLORREF color) { return std::exchange(m_bkColor, color); }
 
@@ -341,9 +347,19 @@ QBrush CDrawContext::MakeBrush(const DrawBrush& brush) const {
     }
 }
 
+bool CDrawContext::PreparedStillHolds() const {
+    return m_painter->pen() == m_preparedQPen && m_painter->brush() == m_preparedQBrush &&
+           m_preparedBkMode == m_bkMode && m_preparedBkColor == m_bkColor;
+}
+
 bool CDrawContext::PreparePenAndBrush(bool withBrush) {
     if (!m_painter || m_rop == R2_NOP) {
         return false;
+    }
+    if (m_painterPrepared == Prepared::Shapes && m_preparedPen == m_pen && m_preparedRop == m_rop &&
+        m_preparedWithBrush == withBrush && (!withBrush || m_preparedBrush == m_brush) &&
+        PreparedStillHolds()) {
+        return true;
     }
     QPainter::CompositionMode mode = PenComposition(m_rop);
     const QPaintEngine* engine = m_painter->paintEngine();
@@ -351,11 +367,20 @@ bool CDrawContext::PreparePenAndBrush(bool withBrush) {
         mode = QPainter::CompositionMode_SourceOver;
     }
     m_painter->setCompositionMode(mode);
-    m_painter->setPen(MakePen());
-    m_painter->setBrush(withBrush ? MakeBrush(m_brush) : QBrush(Qt::NoBrush));
+    m_preparedQPen = MakePen();
+    m_preparedQBrush = withBrush ? MakeBrush(m_brush) : QBrush(Qt::NoBrush);
+    m_painter->setPen(m_preparedQPen);
+    m_painter->setBrush(m_preparedQBrush);
     // The background mode also fills the gaps of hatched brushes and styled pens.
     m_painter->setBackgroundMode(m_bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     m_painter->setBackground(QBrush(ToQColor(m_bkColor)));
+    m_painterPrepared = Prepared::Shapes;
+    m_preparedPen = m_pen;
+    m_preparedBrush = m_brush;
+    m_preparedRop = m_rop;
+    m_preparedWithBrush = withBrush;
+    m_preparedBkMode = m_bkMode;
+    m_preparedBkColor = m_bkColor;
     return true;
 }
 
@@ -434,6 +459,7 @@ bool CDrawContext::FillRect(const PixelRect& rect, const DrawBrush& brush) {
         return false;
     }
     if (brush.kind != BS_NULL && !rect.IsEmpty()) {
+        m_painterPrepared = Prepared::Nothing;
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         m_painter->setBackgroundMode(m_bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
         m_painter->setBackground(QBrush(ToQColor(m_bkColor)));
@@ -470,11 +496,64 @@ bool CDrawContext::FillRegion(const QRegion& region, const DrawBrush& brush) {
 // --- Text ------------------------------------------------------------------------------------------
 
 void CDrawContext::PrepareText() {
+    if (m_painterPrepared == Prepared::Text && m_preparedTextColor == m_textColor && PreparedStillHolds() &&
+        m_painter->font() == m_font) {
+        return;
+    }
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter->setFont(m_font);
-    m_painter->setPen(ToQColor(m_textColor));
+    m_preparedQPen = QPen(ToQColor(m_textColor));
+    m_preparedQBrush = m_painter->brush();
+    m_painter->setPen(m_preparedQPen);
     m_painter->setBackgroundMode(m_bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     m_painter->setBackground(QBrush(ToQColor(m_bkColor)));
+    m_painterPrepared = Prepared::Text;
+    m_preparedTextColor = m_textColor;
+    m_preparedBkMode = m_bkMode;
+    m_preparedBkColor = m_bkColor;
+}
+
+// Labels laid out once: the numbers of a mesh are drawn again at every repaint, and laying a text out
+// (shaping it, placing its glyphs) costs far more than drawing its glyphs. The layouts are kept per
+// font and device resolution, for the life of the thread that drew them, up to a bound.
+struct CDrawContext::LabelCache {
+    struct Label {
+        QStaticText text;
+        QSizeF size;  // as the rectangle placement measures the text
+    };
+    static constexpr qsizetype kMaxLabels = 32768;
+    QFont font;
+    int dpiX = 0;
+    int dpiY = 0;
+    QHash<QString, Label> labels;
+};
+
+CDrawContext::LabelCache& CDrawContext::Labels() {
+    const QPaintDevice* device = m_painter->device();
+    const int dpiX = device ? device->logicalDpiX() : 0;
+    const int dpiY = device ? device->logicalDpiY() : 0;
+    if (m_labels && m_labels->dpiX == dpiX && m_labels->dpiY == dpiY) {
+        return *m_labels;
+    }
+    // Few fonts are ever used for labels: a list searched in order is enough. The entries stay put
+    // (a deque), so that a context may keep pointing at its own.
+    thread_local std::deque<LabelCache> caches;
+    auto found = std::find_if(caches.begin(), caches.end(), [&](const LabelCache& cache) {
+        return cache.dpiX == dpiX && cache.dpiY == dpiY && cache.font == m_font;
+    });
+    if (found == caches.end()) {
+        // The layouts hold font engines, which must go before the application does.
+        static std::deque<LabelCache>* applicationCaches = nullptr;
+        const QCoreApplication* application = QCoreApplication::instance();
+        if (!applicationCaches && application && QThread::currentThread() == application->thread()) {
+            applicationCaches = &caches;
+            qAddPostRoutine([] { applicationCaches->clear(); });
+        }
+        caches.push_back({m_font, dpiX, dpiY, {}});
+        found = std::prev(caches.end());
+    }
+    m_labels = &*found;
+    return *m_labels;
 }
 
 bool CDrawContext::TextOut(int x, int y, const std::string& text) {
@@ -544,6 +623,13 @@ int CDrawContext::DrawText(const std::string& text, PixelRect& rect, unsigned fo
         flags |= Qt::TextExpandTabs;
     }
     const QString s = ToQString(text);
+    constexpr unsigned kLaidOutOnce = DT_SINGLELINE | DT_NOCLIP;
+    if ((format & (kLaidOutOnce | DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS)) == kLaidOutOnce &&
+        m_bkMode == TRANSPARENT && !s.isEmpty() &&
+        m_painter->worldTransform().type() <= QTransform::TxTranslate && !s.contains(QLatin1Char('\n')) &&
+        !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\t'))) {
+        return DrawLabel(s, rect, flags, text, format);
+    }
     const QFontMetrics fm(m_font, m_painter->device());
     if (format & DT_CALCRECT) {
         if (!(format & DT_WORDBREAK) && !s.contains(QLatin1Char('\n'))) {
@@ -568,6 +654,44 @@ int CDrawContext::DrawText(const std::string& text, PixelRect& rect, unsigned fo
     return drawn.height() > 0 ? drawn.height() : fm.height();
 }
 
+int CDrawContext::DrawLabel(const QString& s, const PixelRect& rect, int flags, const std::string& text,
+                            unsigned format) {
+    LabelCache& cache = Labels();
+    auto label = cache.labels.find(s);
+    if (label == cache.labels.end()) {
+        if (cache.labels.size() >= LabelCache::kMaxLabels) {
+            cache.labels.clear();
+        }
+        LabelCache::Label entry;
+        entry.text = QStaticText(s);
+        entry.text.setTextFormat(Qt::PlainText);
+        entry.size =
+            QFontMetricsF(m_font, m_painter->device())
+                .boundingRect(QRectF(0, 0, 0, 0), Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop, s)
+                .size();
+        label = cache.labels.insert(s, std::move(entry));
+    }
+    // Placed in the box as a rectangle of text is.
+    const QSizeF size = label->size;
+    const QRectF box(ToQRect(rect));
+    qreal x = box.x();
+    if (flags & Qt::AlignHCenter) {
+        x += (box.width() - size.width()) / 2;
+    } else if (flags & Qt::AlignRight) {
+        x += box.width() - size.width();
+    }
+    qreal y = box.y();
+    if (flags & Qt::AlignVCenter) {
+        y += (box.height() - size.height()) / 2;
+    } else if (flags & Qt::AlignBottom) {
+        y += box.height() - size.height();
+    }
+    PrepareText();
+    m_painter->drawStaticText(QPointF(x, y), label->text);
+    Record({DrawRecord::Text, {}, rect, text, format, {}, {}, 0});
+    return QRectF(QPointF(x, y), size).toAlignedRect().height();
+}
+
 QSize CDrawContext::GetTextExtent(const std::string& text) const {
     const QFontMetrics fm = m_painter ? QFontMetrics(m_font, m_painter->device()) : QFontMetrics(m_font);
     return QSize(fm.horizontalAdvance(ToQString(text)), fm.height());
@@ -585,6 +709,7 @@ bool CDrawContext::StretchBlt(int x, int y, int w, int h, const QImage& source, 
     if (!m_painter) {
         return false;
     }
+    m_painterPrepared = Prepared::Nothing;
     const QRect target(x, y, w, h);
     const QPaintEngine* engine = m_painter->paintEngine();
     const bool rasterOps = engine && engine->hasFeature(QPaintEngine::RasterOpModes);

@@ -106,7 +106,12 @@ public:
     void SetReleaseAction(std::function<void()> action) { m_release = std::move(action); }
     // Appends every drawing call to log (nullptr stops); the log must outlive the recording.
     void SetRecorder(std::vector<DrawRecord>* log) { m_recorder = log; }
-    QPainter& Painter() { return *m_painter; }
+    // The painter itself; whoever draws with it directly may change its state, so the next call of
+    // this context sets its own up again.
+    QPainter& Painter() {
+        m_painterPrepared = Prepared::Nothing;
+        return *m_painter;
+    }
 
     // --- Selected objects and attributes (each returns the previous value) -------------------------
     DrawPen SelectPen(const DrawPen& pen);
@@ -177,6 +182,11 @@ private:
     QPen MakePen() const;
     QBrush MakeBrush(const DrawBrush& brush) const;
     void PrepareText();
+    // The label cache of the selected font on this context's device (see DrawText).
+    struct LabelCache;
+    LabelCache& Labels();
+    int DrawLabel(const QString& s, const PixelRect& rect, int flags, const std::string& text,
+                  unsigned format);
 
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter* m_painter;
@@ -195,6 +205,23 @@ private:
     int m_fillMode = ALTERNATE;
     unsigned m_textAlign = TA_LEFT | TA_TOP;
     QPoint m_current;
+
+    // What the painter was last set up with: a run of primitives (or texts) of one style sets the
+    // painter up once. Whatever else sets the painter up clears m_painterPrepared, and the painter's
+    // own pen and brush are compared as well, in case another context drew with it meanwhile.
+    enum class Prepared { Nothing, Shapes, Text };
+    Prepared m_painterPrepared = Prepared::Nothing;
+    bool m_preparedWithBrush = false;
+    DrawPen m_preparedPen;
+    DrawBrush m_preparedBrush;
+    int m_preparedRop = R2_COPYPEN;
+    int m_preparedBkMode = OPAQUE;
+    COLORREF m_preparedBkColor = RGB(255, 255, 255);
+    COLORREF m_preparedTextColor = RGB(0, 0, 0);
+    QPen m_preparedQPen;
+    QBrush m_preparedQBrush;
+    bool PreparedStillHolds() const;
+    LabelCache* m_labels = nullptr;  // for m_font; null until a label is drawn after a font change
 };
 
 class CDrawWindow {

@@ -16,6 +16,7 @@
 
 #include "core/Assembly.h"
 #include "core/FemThermal.h"
+#include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/TempFolder.h"
@@ -585,6 +586,69 @@ TEST_F(PostProcessTest, FrameProgressShowsReadingAndHoldsBackPrompts) {
     EXPECT_EQ(frame.pane.StatusText(), "Para ayuda, Pulse F1");
     frame.pane.SetStatusText("Seleccione un nodo");
     EXPECT_EQ(frame.pane.StatusText(), "Seleccione un nodo");
+}
+
+// The values the bar was painted with, in order.
+class BarPaints : public QObject {
+public:
+    explicit BarPaints(QProgressBar* bar) : bar_(bar) { bar->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            values.push_back(bar_->value());
+        return false;
+    }
+    std::vector<int> values;
+
+private:
+    QProgressBar* bar_;
+};
+
+struct BarPaintCase {
+    int barWidth;
+    unsigned msPerStep;
+    int lastPosition;
+    size_t paintsDuringWork;  // worked out by hand from the pixel and time rules
+    int firstPainted;
+};
+
+// Positions 1, 2, ... are reported one step apart. A bar 200 pixels wide moves 2 pixels a percent, one
+// 50 wide a pixel every second percent. Painted at once: only a bar that moves, and only 40 ms after
+// its last paint or 5 percent past it; what is held back shows when the event loop runs again.
+TEST_F(PostProcessTest, FrameProgressPaintsTheBarWhenItMovesAndNoFasterThanTheEye) {
+    const BarPaintCase cases[] = {
+        {200, 100, 100, 100, 1},  // slow work: every percent is seen
+        {50, 100, 100, 50, 2},    // a narrow bar: every second percent moves it
+        {200, 0, 100, 20, 5},     // time stands still: every 5 percent
+        {200, 10, 100, 25, 4},    // 10 ms a step: every 40 ms, at every 4th percent
+        {200, 0, 98, 19, 5},      // the last 3 percent held back until the events run
+    };
+    for (const BarPaintCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.barWidth) + " px, " + std::to_string(c.msPerStep) + " ms, to " +
+                     std::to_string(c.lastPosition));
+        platform::ManualClock clock;
+        ProgressFrame frame;
+        frame.resize(600, 300);
+        frame.show();
+        ASSERT_TRUE(frame.pane.BeginProgress());
+        QProgressBar* bar = frame.pane.Progress();
+        ASSERT_NE(bar, nullptr);
+        bar->setFixedWidth(c.barWidth);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(bar->width(), c.barWidth);
+        BarPaints paints(bar);
+        for (int position = 1; position <= c.lastPosition; ++position) {
+            clock.Advance(c.msPerStep);
+            frame.pane.SetProgressPos(position);
+            EXPECT_EQ(bar->value(), position);
+        }
+        ASSERT_EQ(paints.values.size(), c.paintsDuringWork);
+        EXPECT_EQ(paints.values.front(), c.firstPainted);
+        EXPECT_EQ(paints.values.back(), c.lastPosition - c.lastPosition % c.firstPainted);
+        guitest::Settle();
+        EXPECT_EQ(paints.values.back(), c.lastPosition) << "the last position is shown once the events run";
+        EXPECT_EQ(frame.pane.Positions().size(), static_cast<size_t>(c.lastPosition));
+        frame.pane.EndProgress();
+    }
 }
 
 // The pane lives in the status bar: once the bar is gone the progress object must not reach into it.

@@ -586,3 +586,25 @@ TEST_F(QuorlProgramTest, ExitInExampleModeAsksAndNoKeepsTheWindow) {
 }
 
 }  // namespace
+// Opened with the program, the mesh is drawn once, at the size the view keeps: the frame lays its
+// panes out before the first drawing, and the progress of the reading does not resize them. A problem
+// opened later is drawn once more, not once per resize.
+TEST_F(QuorlProgramTest, TheMeshIsDrawnOnceAtOpen) {
+    Configured(1);
+    ASSERT_TRUE(Start(Example("placa.tkq")));
+    const QSize drawnAt = Mesh().size();
+    EXPECT_EQ(Mesh().MeshDrawings(), 1);
+    guitest::Settle();
+    EXPECT_EQ(Mesh().MeshDrawings(), 1);
+    EXPECT_EQ(Mesh().size(), drawnAt);
+    ClickSplash();
+    // The start of the session redraws once: the problem's flow begins at that drawing.
+    const int atSession = Mesh().MeshDrawings();
+    EXPECT_EQ(atSession, 2);
+
+    guitest::ModalAnswerer flowDialogs([](QWidget& modal) { modal.close(); });
+    ASSERT_NE(app->OpenDocumentFile(Example("tri3_temperaturas.tkq")), nullptr);
+    guitest::Settle();
+    EXPECT_EQ(Mesh().MeshDrawings(), atSession + 1);
+    EXPECT_EQ(Mesh().size(), drawnAt);
+}

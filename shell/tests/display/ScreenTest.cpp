@@ -12,6 +12,7 @@
 #include <QThread>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "shell/FirstRun.h"
 #include "shell/TransientProgressDlg.h"
@@ -168,6 +169,63 @@ TEST_F(ScreenTest, FirstRunWindowShowsItsTextDuringTheWaits) {
     EXPECT_GT(watching.looks, 0) << "the window was up during the waits";
     EXPECT_GT(watching.headingPixels, 100)
         << "\"TK-Quorl está añadiendo una configuración personalizada...\" on the screen";
+}
+
+// A grid of n x n unit four-node elements held at 0 on one edge and 100 on the opposite one.
+std::string GridProject(int n) {
+    const int rows = n + 1;
+    auto node = [rows](int i, int j) { return i * rows + j + 1; };
+    std::ostringstream out;
+    out << "    1\nMalla\n " << rows * rows << " " << n * n << " " << 2 * rows << " 0 4 1 2 2 1\n";
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            out << " " << i * n + j + 1 << " 1 " << node(i, j) << " " << node(i + 1, j) << " "
+                << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) out << " " << node(i, j) << " " << i << ".0 " << j << ".0\n";
+    for (int j = 0; j <= n; ++j) out << " " << node(0, j) << "   1 0.0\n";
+    for (int j = 0; j <= n; ++j) out << " " << node(n, j) << "   1 100.0\n";
+    out << "    1 1.0 1.0 0.0 0.0 0.0                Acero\n";
+    out << "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nMALLfv\n";
+    return out.str();
+}
+
+// While a problem is read the message pane's bar is painted on the screen, without the event loop:
+// when the bar paints again past half way, the screen already shows it filled to where it was
+// painted before.
+TEST_F(ScreenTest, ReadingBarIsOnTheScreenDuringTheOpen) {
+    ASSERT_TRUE(StartWorking({}, 1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    const std::string file = (root / "examples" / "malla.tkq").string();
+    WriteFile(file, GridProject(30));
+    struct Look : QObject {
+        explicit Look(CMainFrame& frame) : frame(frame) { qApp->installEventFilter(this); }
+        ~Look() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::Paint || looked)
+                return false;
+            QProgressBar* bar = frame.Progress().Progress();
+            if (!bar || watched != bar)
+                return false;
+            if (painted >= 50) {
+                // What was painted before this paint has reached the screen.
+                looked = true;
+                shownAt = painted;
+                filled = FilledShare(ScreenOf(*bar));
+                guitest::SavePng(ScreenOf(*frame.Progress().Pane()), QStringLiteral("xvfb-reading-pane"));
+            }
+            painted = bar->value();
+            return false;
+        }
+        CMainFrame& frame;
+        int painted = 0;
+        bool looked = false;
+        int shownAt = 0;
+        double filled = 0.0;
+    } look(Frame());
+    ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+    ASSERT_TRUE(look.looked);
+    EXPECT_NEAR(look.filled, look.shownAt / 100.0, 0.05);
 }
 
 }  // namespace
