@@ -124,6 +124,7 @@ public:
     int SetBkMode(int mode);  // TRANSPARENT or OPAQUE; other values keep the mode
     int GetBkMode() const { return m_bkMode; }
     int SetROP2(int rop);
+    int GetROP2() const { return m_rop; }
     unsigned SetTextAlign(unsigned align);
 
     // --- Mapping and clipping ----------------------------------------------------------------------
