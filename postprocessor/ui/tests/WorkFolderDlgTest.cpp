@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/qt/CommonDialogs.h"
+#include "platform/testing/FolderBrowseDouble.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnApp.h"
@@ -84,18 +85,7 @@ TEST_F(WorkFolder, CurrentFolderButtonFillsTheEdit) {
     EXPECT_EQ(dialog.m_strPath, chosen.string());
 }
 
-class BrowseDouble : public platform::CommonDialogs {
-public:
-    bool BrowseForFolder(QWidget*, const std::string& title, std::string& folder) override {
-        titles.push_back(title);
-        if (!answer)
-            return false;
-        folder = *answer;
-        return true;
-    }
-    std::optional<std::string> answer;
-    std::vector<std::string> titles;
-};
+using BrowseDouble = testsupport::FolderBrowseDouble;
 
 TEST_F(WorkFolder, BrowseTakesTheChosenFolderAndRefusalsShowNoIcon) {
     BrowseDouble browse;

@@ -13,6 +13,7 @@
 #include "platform/ProgramVersion.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/CommonDialogs.h"
+#include "platform/testing/FolderBrowseDouble.h"
 #include "platform/testing/GuiTest.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/ElementTypeDlg.h"
@@ -102,18 +103,7 @@ TEST_F(ElementTypeDlg, FivePicturesDrawnInCode) {
 
 // --- Working folder ---------------------------------------------------------------------------------------
 
-class BrowseDouble : public platform::CommonDialogs {
-public:
-    bool BrowseForFolder(QWidget*, const std::string& title, std::string& folder) override {
-        titles.push_back(title);
-        if (!answer)
-            return false;
-        folder = *answer;
-        return true;
-    }
-    std::optional<std::string> answer;
-    std::vector<std::string> titles;
-};
+using BrowseDouble = testsupport::FolderBrowseDouble;
 
 TEST_F(WorkFolderDlg, RefusesAMissingFolderAndTakesCurrentOrBrowsedOnes) {
     using D = CWorkFolderDlg;
