@@ -30,6 +30,7 @@
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/tests/ResultGridFiles.h"
 #include "postprocessor/model/ResultsReader.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "resources/strings/PostQuorlStrings.h"
@@ -172,29 +173,9 @@ const ModelFiles& GridFiles() {
         const int n = kCells + 1;
         f.points = n * n;
         f.elements = kCells * kCells;
-        std::FILE* mesh = std::fopen(f.mesh.c_str(), "w");
-        std::fprintf(mesh,
-                     "#\n# TK-Quorl v.1.00. Fichero de resultados.\n#\n#    Input file: grid.tkq\n"
-                     "#    17-12-2026, 7:0\n elementos    puntos     nodos\n%10d%10d%10d\n",
-                     f.elements, f.points, 4);
-        std::fprintf(mesh, "     node_i        coord_x        coord_y\n");
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i)
-                std::fprintf(mesh, "%11d%15.3f%15.3f\n", j * n + i + 1, i * 0.01, j * 0.01);
-        std::fprintf(mesh, "  elem_i   node1   node2   node3  material\n");
-        for (int j = 0; j < kCells; ++j)
-            for (int i = 0; i < kCells; ++i) {
-                const int a = j * n + i + 1;
-                std::fprintf(mesh, "%8d%8d%8d%8d%8d%8d\n", j * kCells + i + 1, a, a + 1, a + n + 1, a + n, 1);
-            }
-        std::fclose(mesh);
-        std::FILE* results = std::fopen(f.results.c_str(), "w");
-        std::fprintf(results,
-                     "Puntos de Gauss    0    4    1    0\nTemperatura        1    1    1    1    0\n");
-        for (int p = 1; p <= f.points; ++p) std::fprintf(results, "%5d%16.5E\n", p, 20.0 + 0.001 * p);
-        std::fprintf(results, "Flujo suavizado    1    1    2    1    0\n");
-        for (int p = 1; p <= f.points; ++p) std::fprintf(results, "%5d%16.5E%16.5E\n", p, 1.5, -0.25 * p);
-        std::fclose(results);
+        // A grid that is not written is not read either: the benchmarks say so.
+        plottest::WriteResultGrid(
+            kCells, 0.01, [](int p) { return 20.0 + 0.001 * p; }, f.mesh, f.results);
         return f;
     }();
     return files;

@@ -44,12 +44,12 @@ struct GridFile {
     ~GridFile() { std::remove(path.c_str()); }
 };
 
-void OpenAndPaintGrid(benchmark::State& state) {
-    static GridFile file;
+// PreQuorl's open of the file and the first paint of its editing view at the default size.
+void OpenAndPaint(benchmark::State& state, const std::string& path) {
     CPreQuorlSettings settings;
     for (auto _ : state) {
         COndriselDoc doc;
-        if (!doc.ReadFile(file.path)) {
+        if (!doc.ReadFile(path) || doc.m_Elements.empty()) {
             state.SkipWithError("the grid did not read");
             break;
         }
@@ -60,6 +60,11 @@ void OpenAndPaintGrid(benchmark::State& state) {
         const QImage image = view.RenderImage();
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+void OpenAndPaintGrid(benchmark::State& state) {
+    static GridFile file;
+    OpenAndPaint(state, file.path);
 }
 BENCHMARK(OpenAndPaintGrid)->Unit(benchmark::kMillisecond);
 
@@ -80,21 +85,7 @@ const std::string& GridOfSize(int n) {
 }
 
 void PreQuorlOpenAndPaint(benchmark::State& state) {
-    const std::string& path = GridOfSize(static_cast<int>(state.range(0)));
-    CPreQuorlSettings settings;
-    for (auto _ : state) {
-        COndriselDoc doc;
-        if (!doc.ReadFile(path) || doc.m_Elements.empty()) {
-            state.SkipWithError("the grid did not read");
-            break;
-        }
-        COndriselView view(&settings);
-        view.resize(1000, 800);
-        view.SetDocument(&doc);
-        view.OnInitialUpdate();
-        const QImage image = view.RenderImage();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    OpenAndPaint(state, GridOfSize(static_cast<int>(state.range(0))));
 }
 BENCHMARK(PreQuorlOpenAndPaint)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -87,5 +88,16 @@ void Settle() {
 GuiTest::GuiTest() { platform::SetSettingsStore(&settings); }
 
 GuiTest::~GuiTest() { platform::SetSettingsStore(nullptr); }
+
+int RunTestsInApplication(int argc, char** argv) {
+    QTemporaryDir home;
+    if (home.isValid()) {
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    }
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
 
 }  // namespace guitest

@@ -52,6 +52,11 @@ QString SavePng(const QImage& image, const QString& name);
 // Processes pending events (paints, activation) a few times.
 void Settle();
 
+// What every GUI test program's main does once gtest has its flags and the platform is chosen: the
+// settings of the programs in a temporary folder, a fixed style so that rendered images do not depend
+// on the desktop, the application, then the tests.
+int RunTestsInApplication(int argc, char** argv);
+
 // A fixture with the settings in memory and every message box answered by the scripted double.
 class GuiTest : public ::testing::Test {
 protected:

@@ -62,16 +62,7 @@ void ScreenLabel2::Rebuild() {
     makeobj(object);
     color(textColour);
     if (fontName) {
-        hfont(fontName->c_str());
-        if (justification == 0)
-            hleftjustify(1);
-        else if (justification == 1)
-            hrightjustify(1);
-        else
-            hcentertext(1);
-        hfixedwidth(0);
-        if (textWidth != 0.0f && textHeight != 0.0f)
-            htextsize(textWidth, textHeight);
+        SelectLabelFont(*fontName, justification, textWidth, textHeight);
     }
     const auto line = [this](const std::optional<std::string>& text, float x, float y) {
         if (!text)

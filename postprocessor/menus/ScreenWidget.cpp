@@ -78,6 +78,19 @@ void ScreenLabel::SetTextSize(float width, float height) {
     Rebuild();
 }
 
+void SelectLabelFont(const std::string& font, int justification, float width, float height) {
+    hfont(font.c_str());
+    if (justification == 0)
+        hleftjustify(1);
+    else if (justification == 1)
+        hrightjustify(1);
+    else
+        hcentertext(1);
+    hfixedwidth(0);
+    if (width != 0.0f && height != 0.0f)
+        htextsize(width, height);
+}
+
 void ScreenLabel::SetTextPosition(float x, float y) {
     textX = x;
     textY = y;
@@ -96,16 +109,7 @@ void ScreenLabel::Rebuild() {
     if (text) {
         color(textColour);
         if (fontName) {
-            hfont(fontName->c_str());
-            if (justification == 0)
-                hleftjustify(1);
-            else if (justification == 1)
-                hrightjustify(1);
-            else
-                hcentertext(1);
-            hfixedwidth(0);
-            if (textWidth != 0.0f && textHeight != 0.0f)
-                htextsize(textWidth, textHeight);
+            SelectLabelFont(*fontName, justification, textWidth, textHeight);
             move2(textX, textY);
             hcharstr(text->c_str());
         } else {

@@ -42,6 +42,10 @@ public:
     std::int16_t faceColour = 0, lightColour = 0, shadeColour = 0;
 };
 
+// Selects the hardware font in which a label's text is drawn: its justification (0 left, 1 right,
+// otherwise centred), proportional spacing, and the text size when both are given.
+void SelectLabelFont(const std::string& font, int justification, float width, float height);
+
 class ScreenLabel : public ScreenWidget {
 public:
     ScreenLabel() = default;

@@ -11,48 +11,19 @@
 #include <sstream>
 
 #include "PlotTestSupport.h"
+#include "ResultGridFiles.h"
 #include "platform/MessageBox.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TempFolder.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/PostscriptOutput.h"
 #include "vogl/VoglDevice.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace plottest;
 
 constexpr int kResultSlot = 3;  // the display slot of the result plot
-
-// The mesh file and results file of a cells x cells grid of 4-node elements in the core's layout;
-// the temperature of point p is 20 + 100 (p - 1) / (points - 1).
-void WriteGrid(int cells, const fs::path& mesh, const fs::path& results) {
-    const int kCells = cells, n = cells + 1, points = n * n;
-    std::FILE* m = std::fopen(mesh.c_str(), "w");
-    ASSERT_NE(m, nullptr);
-    std::fprintf(m,
-                 "#\n# TK-Quorl v.1.00. Fichero de resultados.\n#\n#    Input file: grid.tkq\n"
-                 "#    17-12-2026, 7:0\n elementos    puntos     nodos\n%10d%10d%10d\n",
-                 kCells * kCells, points, 4);
-    std::fprintf(m, "     node_i        coord_x        coord_y\n");
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) std::fprintf(m, "%11d%15.3f%15.3f\n", j * n + i + 1, i * 0.1, j * 0.1);
-    std::fprintf(m, "  elem_i   node1   node2   node3  material\n");
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
-            const int a = j * n + i + 1;
-            std::fprintf(m, "%8d%8d%8d%8d%8d%8d\n", j * kCells + i + 1, a, a + 1, a + n + 1, a + n, 1);
-        }
-    std::fclose(m);
-    std::FILE* r = std::fopen(results.c_str(), "w");
-    ASSERT_NE(r, nullptr);
-    std::fprintf(r, "Puntos de Gauss    0    4    1    0\nTemperatura        1    1    1    1    0\n");
-    for (int p = 1; p <= points; ++p)
-        std::fprintf(r, "%5d%16.5E\n", p, 20.0 + 100.0 * (p - 1) / (points - 1));
-    std::fprintf(r, "Flujo suavizado    1    1    2    1    0\n");
-    for (int p = 1; p <= points; ++p) std::fprintf(r, "%5d%16.5E%16.5E\n", p, 1.5, -0.25 * p);
-    std::fclose(r);
-}
 
 int batchCalls = 0;
 int batchPolygons = 0;
@@ -67,21 +38,17 @@ class PolygonBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = OpenPlotScreen(640, 480, RGB(230, 240, 250), now, {}, [](const char*) { return 1; });
-        folder = fs::temp_directory_path() / ("polygon_batch_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
     }
+    // The temperature of point p runs from 20 to 120: 20 + 100 (p - 1) / (points - 1).
     void OpenGrid(int cells) {
-        WriteGrid(cells, folder / "grid.dat", folder / "grid.res");
+        const int points = (cells + 1) * (cells + 1);
+        ASSERT_TRUE(WriteResultGrid(
+            cells, 0.1, [points](int p) { return 20.0 + 100.0 * (p - 1) / (points - 1); },
+            folder / "grid.dat", folder / "grid.res"));
         OpenMesh(folder / "grid.dat");
         ASSERT_EQ(IsoareaPlot(0, 0), MENU_REFRESH);
     }
-    void TearDown() override {
-        fs::remove_all(folder);
-        FreeModelRecord();
-        ResetGraphicsForTests();
-        VoglResetForTests();
-        MswinResetForTests();
-    }
+    void TearDown() override { ClosePlotScreen(); }
     QImage Redraw() {
         RedrawScene(0, theModel->displayObjects[theModel->baseDrawing]);
         return MswinBackBufferImage().copy();
@@ -89,7 +56,7 @@ protected:
 
     std::unique_ptr<FakeWindow> window;
     std::int64_t now = 0;
-    fs::path folder;
+    testsupport::TempFolder folder{"polygon-batch"};
     platform::ScriptedMessageBox boxes;
 };
 

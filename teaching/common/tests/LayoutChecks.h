@@ -35,6 +35,7 @@
 #include "teaching/common/ElementSketch.h"
 #include "teaching/common/PaintedDialog.h"
 #include "teaching/common/TeachingIds.h"
+#include "teaching/testing/TeachingTestSupport.h"
 
 namespace teachingtest {
 
@@ -295,24 +296,13 @@ inline std::vector<std::string> ColouredDisabledButtons(QWidget& dialog, const s
     return faults;
 }
 
-// The drawing calls of the dialog's next paint.
-inline std::vector<DrawRecord> RecordPaint(PaintedDialog& dialog) {
-    std::vector<DrawRecord> log;
-    dialog.SetDrawRecorder(&log);
-    dialog.Invalidate();
-    dialog.repaint();
-    guitest::Settle();
-    dialog.SetDrawRecorder(nullptr);
-    return log;
-}
-
 // A dialog that draws the element has the local pane with its read-out beneath.
 inline bool DrawsReferencePane(const PaintedDialog& dialog) {
     return dialog.GetDlgItem(teaching::kIdLocalPane) && dialog.GetDlgItem(teaching::kIdLocalReadout);
 }
 
 inline std::vector<std::string> ReferencePaneFaults(PaintedDialog& dialog, const std::string& name) {
-    return MisplacedReferenceAxes(RecordPaint(dialog), dialog.DlgItemRect(teaching::kIdLocalPane), name);
+    return MisplacedReferenceAxes(PaintedRecords(dialog), dialog.DlgItemRect(teaching::kIdLocalPane), name);
 }
 
 // Texts, overlaps and disabled buttons of a window as it is shown now.
