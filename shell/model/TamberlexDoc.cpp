@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -19,16 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
-#include "shell/ui/ColorView.h"
-#include "shell/ui/FlowDlg.h"
-#include "shell/ui/FrameProgress.h"
-#include "shell/ui/InfoView.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/PerfilView.h"
-#include "shell/ui/PostProcess.h"
-#include "shell/ui/ProcessServices.h"
 #include "shell/model/ProgramConfig.h"
-#include "shell/ui/QuorlApp.h"
 
 namespace fs = std::filesystem;
 using platform::IDCANCEL;
@@ -51,12 +44,8 @@ std::string FileName(const std::string& path) { return fs::path(path).filename()
 
 }  // namespace
 
-CTamberlexDoc::CTamberlexDoc(CQuorlApp& app)
-    : KStar(1, 1),
-      vAssemblyState(1),
-      vBoundaryState(1),
-      m_app(app),
-      m_pPostProcess(std::make_unique<CPostProcess>(*this)) {
+CTamberlexDoc::CTamberlexDoc(CTamberlexDocHost& host)
+    : KStar(1, 1), vAssemblyState(1), vBoundaryState(1), m_host(host) {
     RegisterCommands();
 }
 
@@ -107,8 +96,7 @@ bool CTamberlexDoc::SaveModified() {
 
 void CTamberlexDoc::DetachViews() {
     // No view keeps a pointer into the problem that goes now.
-    if (m_pPerfilView)
-        m_pPerfilView->SetProblem(nullptr);
+    m_host.SetProfileProblem(nullptr);
 }
 
 void CTamberlexDoc::DeleteContents() {
@@ -137,22 +125,20 @@ void CTamberlexDoc::SetPathName(const std::string& path) {
 
 void CTamberlexDoc::SetTitle(const std::string& title) {
     m_strTitle = title;
-    if (CMainFrame* frame = GetMainFrame())
-        frame->UpdateTitle();
+    m_host.UpdateTitle();
 }
 
 std::string CTamberlexDoc::GetPathName() const { return m_strPathName; }
 
-CProgramConfig& CTamberlexDoc::Config() { return m_app.Config; }
+CProgramConfig& CTamberlexDoc::Config() { return m_host.Settings(); }
 
-bool CTamberlexDoc::IsGuidedMode() const { return m_app.Config.Resolucio == 0; }
+bool CTamberlexDoc::IsGuidedMode() const { return m_host.Settings().Resolucio == 0; }
 
 void CTamberlexDoc::OnFileSendMail() {
     m_bModified = false;
     if (m_strPathName.empty())
         return;
-    CProgramStart start{"xdg-email", {"--attach", m_strPathName}, {}};
-    ProcessServices().Start(start);
+    m_host.SendMail(m_strPathName);
 }
 
 void CTamberlexDoc::OnUpdateFileSendMail(platform::CmdUI& ui) {
@@ -165,7 +151,7 @@ void CTamberlexDoc::OnUpdateFileSendMail(platform::CmdUI& ui) {
 bool CTamberlexDoc::Refuse(const std::string& reason) {
     // A refused open leaves nothing behind: no problem, empty views.
     if (!reason.empty())
-        m_app.PendingMessage = CTaggedString(reason.c_str());
+        m_host.PendingText() = CTaggedString(reason.c_str());
     DeleteContents();
     return false;
 }
@@ -192,16 +178,15 @@ bool CTamberlexDoc::CreateProblem(const std::string& path) {
 }
 
 bool CTamberlexDoc::OpenProblem(const std::string& path) {
-    CFrameProgress progress;
-    progress.Begin();
+    m_host.BeginProgress();
     if (!CreateProblem(path)) {
-        progress.End();
+        m_host.EndProgress();
         ResetViews();
         return false;
     }
     FEM_Base& problem = *m_pProblem;
     if (problem.nProblemType >= 1) {
-        progress.End();
+        m_host.EndProgress();
         m_bModified = false;
         SetPathName(path);
         ResetViews();
@@ -212,15 +197,15 @@ bool CTamberlexDoc::OpenProblem(const std::string& path) {
     }
     if (problem.nError != 0) {
         platform::MessageBeep(0);
-        progress.End();
+        m_host.EndProgress();
         Refuse(problem.GetErrorText().Text());
         ResetViews();
         return false;
     }
     // The whole steady solution; a failure has been explained by the core already.
     CSteadySystem system;
-    if (!SolveSteady(problem, system, [&progress](int percent) { progress.SetPos(percent); })) {
-        progress.End();
+    if (!SolveSteady(problem, system, [this](int percent) { m_host.SetProgress(percent); })) {
+        m_host.EndProgress();
         Refuse({});
         ResetViews();
         return false;
@@ -243,7 +228,7 @@ bool CTamberlexDoc::OpenProblem(const std::string& path) {
 
     m_pFlow = std::make_unique<CCalcFlow>(problem.nElements, problem.nPrescribed, this);
     MarkLoadFreeElements();
-    progress.End();
+    m_host.EndProgress();
     SetPathName(path);
     m_bModified = false;
     ResetViews();
@@ -299,9 +284,9 @@ void CTamberlexDoc::MarkLoadFreeElements() {
 
 void CTamberlexDoc::PostSolverRun() {
     // The solver runs once the open has returned, never from inside it.
-    QTimer::singleShot(0, qApp, [self = QPointer<QObject>(GetMainFrame()), this] {
+    QTimer::singleShot(0, qApp, [self = QPointer<QWidget>(m_host.FrameWindow()), this] {
         if (self && m_pProblem && m_pProblem->nProblemType >= 1)
-            m_pPostProcess->OnCalcPostprocess();
+            m_host.RunPostprocess(*this);
     });
 }
 
@@ -329,16 +314,14 @@ void CTamberlexDoc::MarkSystemNonZeros() {
 }
 
 void CTamberlexDoc::ResetViews() {
-    if (m_pPerfilView)
-        m_pPerfilView->SetProblem(m_pProblem.get());
+    m_host.SetProfileProblem(m_pProblem.get());
     UpdateAllViews(true);
 }
 
 void CTamberlexDoc::CloseProblem() {
     OnNewDocument();
     SetTitle(platform::LoadString(kUntitled));
-    if (CMainFrame* frame = GetMainFrame())
-        frame->SetFlowStep(-1);
+    m_host.SetFlowStep(-1);
     UpdateAllViews();
 }
 
@@ -382,8 +365,7 @@ bool CTamberlexDoc::FileTimeChanged() {
 
 void CTamberlexDoc::CheckFileChanged() {
     if (!m_strPathName.empty() && FileTimeChanged())
-        if (CMainFrame* frame = GetMainFrame())
-            frame->OnDocumentFileChanged();
+        m_host.NotifyFileChanged();
 }
 
 void CTamberlexDoc::OnFileChangedOutside() {
@@ -391,15 +373,15 @@ void CTamberlexDoc::OnFileChangedOutside() {
     if (platform::ShowMessageBox(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != IDYES)
         return;
     const std::string path = m_strPathName;
-    m_app.PendingMessage.Empty();
+    m_host.PendingText().Empty();
     m_bLoading = true;
     DeleteContents();
     const bool opened = OpenProblem(path);
     m_bLoading = false;
     if (!opened) {
         // The document closes and says why (the reader's text, unless the core said it already).
-        const CTaggedString reason = m_app.PendingMessage;
-        m_app.PendingMessage.Empty();
+        const CTaggedString reason = m_host.PendingText();
+        m_host.PendingText().Empty();
         OnNewDocument();
         if (!reason.IsEmpty())
             platform::ShowMessageBox(reason.Text(), platform::MB_OK);
@@ -411,50 +393,17 @@ void CTamberlexDoc::OnFileChangedOutside() {
 
 // --- Views --------------------------------------------------------------------------------------------
 
-void CTamberlexDoc::AttachViews(CColorView* color, CPerfilView* perfil, CInfoView* info) {
-    m_pColorView = color;
-    m_pPerfilView = perfil;
-    m_pInfoView = info;
-    if (color)
-        color->SetDocument(this);
-    if (perfil)
-        perfil->SetDocument(this);
-    if (info)
-        info->SetDocument(this);
-}
+CColorView* CTamberlexDoc::GetColorView() const { return m_host.ColorView(); }
 
-CColorView* CTamberlexDoc::GetColorView() const { return m_pColorView; }
+CMainFrame* CTamberlexDoc::GetMainFrame() const { return m_host.Frame(); }
 
-CMainFrame* CTamberlexDoc::GetMainFrame() const {
-    if (!m_pColorView)
-        return nullptr;
-    return qobject_cast<CMainFrame*>(m_pColorView->window());
-}
+QWidget* CTamberlexDoc::MeshView() { return m_host.MeshWindow(); }
 
-QWidget* CTamberlexDoc::MeshView() { return m_pColorView; }
+void CTamberlexDoc::UpdateAllViews(bool initial) { m_host.UpdateViews(initial); }
 
-void CTamberlexDoc::UpdateAllViews(bool initial) {
-    if (m_pColorView)
-        initial ? m_pColorView->OnInitialUpdate() : m_pColorView->OnUpdate();
-    if (m_pPerfilView)
-        initial ? m_pPerfilView->OnInitialUpdate() : m_pPerfilView->OnUpdate();
-    if (m_pInfoView) {
-        if (initial)
-            m_pInfoView->UpdateStepText();
-        m_pInfoView->OnUpdate();
-    }
-}
+void CTamberlexDoc::UpdateAllViewsBut(CTamberlexDocHost::View except) { m_host.UpdateViewsBut(except); }
 
-void CTamberlexDoc::UpdateAllViewsBut(const void* view) {
-    if (m_pColorView && view != m_pColorView.data())
-        m_pColorView->OnUpdate();
-    if (m_pPerfilView && view != m_pPerfilView.data())
-        m_pPerfilView->OnUpdate();
-    if (m_pInfoView && view != m_pInfoView.data())
-        m_pInfoView->OnUpdate();
-}
-
-void CTamberlexDoc::UpdateAllViewsButProfile() { UpdateAllViewsBut(m_pPerfilView.data()); }
+void CTamberlexDoc::UpdateAllViewsButProfile() { UpdateAllViewsBut(CTamberlexDocHost::View::Profile); }
 
 // --- Drawing-scale values ----------------------------------------------------------------------------
 

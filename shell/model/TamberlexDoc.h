@@ -6,17 +6,16 @@
 // the mesh view's pick modes and two drawing-scale values. Opening a steady problem computes its
 // whole solution at once (SolveSteady), so every teaching dialog afterwards replays a computation
 // whose results exist. The document never writes its project file; results leave through
-// "Guardar como" and "PostProceso" (CPostProcess).
+// "Guardar como" and "PostProceso", which the host runs (the application's CPostProcess).
 //
 // The calculation phases: the mesh view hands a picked element or node to the phase operations
 // (DoElementStiffness ...), which run the teaching dialogs that the factories create for the
 // element's type (TeachingDialogs.h) and move the flow on in the guided example mode.
 //
-// Ownership: the application owns the document (one for the program's run); the document owns the
-// problem, the flow and the post-processing; the views belong to the main frame and are attached
-// with AttachViews. Problems come and go inside the document (DeleteContents).
+// Ownership: the application owns the document (one for the program's run) and is its host
+// (CTamberlexDocHost): the settings, and the windows, which belong to the main frame; the document owns
+// the problem and the flow. Problems come and go inside the document (DeleteContents).
 #include <QObject>
-#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -30,14 +29,11 @@
 #include "shell/model/MeshViewDocument.h"
 #include "shell/model/PostProcessHost.h"
 #include "shell/model/StateTable.h"
+#include "shell/model/TamberlexDocHost.h"
 #include "shell/model/TeachingDialogs.h"
 
 class CColorView;
-class CInfoView;
 class CMainFrame;
-class CPerfilView;
-class CPostProcess;
-class CQuorlApp;
 
 // A read-only view of one table of the opened problem under the document's name for it: the
 // connectivity (mConnectivity) and the coordinates (mCoordinates) are the problem's own, never a
@@ -73,7 +69,7 @@ public:
     static constexpr unsigned ID_NEXT_PHASE = 560;
     static constexpr unsigned ID_STEP_COMBO = 325;
 
-    explicit CTamberlexDoc(CQuorlApp& app);
+    explicit CTamberlexDoc(CTamberlexDocHost& host);
     ~CTamberlexDoc() override;
     CTamberlexDoc(const CTamberlexDoc&) = delete;
     CTamberlexDoc& operator=(const CTamberlexDoc&) = delete;
@@ -85,7 +81,7 @@ public:
     bool OnSaveDocument(const std::string& path);
     // Example mode with a path: asks 135 + path + " ?" (No the default); true to close.
     bool SaveModified();
-    // Detaches the views, then resets everything the document owns.
+    // Lets the band view go of the problem, then resets everything the document owns.
     void DeleteContents();
     // "&Archivo/En&viar": the project file attached to a new mail of the desktop's mail command.
     void OnFileSendMail();
@@ -112,12 +108,12 @@ public:
     void OnFileChangedOutside();
 
     // --- Views -----------------------------------------------------------------------------------------
-    void AttachViews(CColorView* color, CPerfilView* perfil, CInfoView* info);
+    // The host's windows, null while there are none.
     CColorView* GetColorView() const;
     CMainFrame* GetMainFrame() const;
-    // Every view (initial update true: OnInitialUpdate, else OnUpdate), but the one named.
+    // Every view (initial update true: OnInitialUpdate, else OnUpdate), or all but the one named.
     void UpdateAllViews(bool initial = false);
-    void UpdateAllViewsBut(const void* view);
+    void UpdateAllViewsBut(CTamberlexDocHost::View except);
 
     // --- Drawing-scale values ------------------------------------------------------------------------
     bool UpdateMaxSideLoad(double value);
@@ -191,7 +187,6 @@ public:
     CProgramConfig& Config() override;
     void CompleteAllPhases() override { CompletePhases(true); }
     QWidget* MeshView() override;
-    CPostProcess& PostProcess() { return *m_pPostProcess; }
 
     // --- The members the teaching dialogs use -----------------------------------------------------------
     CBandMatrix KStar;           // assembled global matrix before the prescribed temperatures; 1 x 1 empty
@@ -228,11 +223,10 @@ private:
     void OnUpdateTheory(platform::CmdUI& ui);
     void OnUpdatePhaseCombo(platform::CmdUI& ui);
 
-    CQuorlApp& m_app;
+    CTamberlexDocHost& m_host;
     int m_nSolverRun = 0;
     std::unique_ptr<CCalcFlow> m_pFlow;
     std::unique_ptr<FEM_Base> m_pProblem;
-    std::unique_ptr<CPostProcess> m_pPostProcess;
     // The file status taken at open: modification time and size (creation time is not kept on
     // every file system).
     long long m_fileTime = 0;
@@ -250,9 +244,6 @@ private:
     std::string m_strPathName;
     std::string m_strTitle;
     bool m_bModified = false;
-    QPointer<CColorView> m_pColorView;
-    QPointer<CPerfilView> m_pPerfilView;
-    QPointer<CInfoView> m_pInfoView;
 };
 
 template <class Handle, Handle FEM_Base::*Member>

@@ -11,20 +11,14 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
-#include "shell/ui/ColorView.h"
-#include "shell/ui/FlowDlg.h"
-#include "shell/ui/InfoView.h"
-#include "shell/ui/MainFrame.h"
-#include "shell/ui/PerfilView.h"
-#include "shell/ui/PostProcess.h"
 #include "shell/model/ProgramConfig.h"
-#include "shell/ui/QuorlApp.h"
 #include "shell/model/TamberlexDoc.h"
 
 using platform::IDCANCEL;
 using platform::IDOK;
 using platform::IDYES;
 using PickMode = CViewDocument::PickMode;
+using View = CTamberlexDocHost::View;
 
 namespace {
 
@@ -100,11 +94,9 @@ std::string NodeNotPrescribedText(int node) {
 // A phase's change and its entry are shown at once in the band-profile view (title and marks of the
 // phase's pick) and the step-text view: nothing else would update them, and the repaint that used to
 // follow the closing of a modal dialog does not refresh what they show.
-void UpdatePhaseViews(CPerfilView* profile, CInfoView* stepText) {
-    if (profile)
-        profile->OnUpdate();
-    if (stepText)
-        stepText->UpdateStepText();
+void UpdatePhaseViews(CTamberlexDocHost& host) {
+    host.UpdateProfile();
+    host.UpdateStepText();
 }
 
 }  // namespace
@@ -212,15 +204,14 @@ bool CTamberlexDoc::OfferNextPhase(unsigned question) {
     // The band-profile and step-text views took the new phase as it was entered, while its pick
     // was armed; updated again now, after the introduction has ended every mode, the band view would
     // fall back to the matrix of phase 1.
-    if (m_pColorView)
-        m_pColorView->OnUpdate();
+    m_host.UpdateMeshView();
     return true;
 }
 
 // The band-profile view too: it shows copies of the state tables that the item's dialogs have just
 // marked, taken at its update; left out, it would show none of a phase's assemblies or eliminations
 // until the phase changed (and then the next phase's tables).
-void CTamberlexDoc::UpdateAfterItem() { UpdateAllViewsBut(nullptr); }
+void CTamberlexDoc::UpdateAfterItem() { UpdateAllViewsBut(View::None); }
 
 bool CTamberlexDoc::CanTeach() const {
     // A transient problem has no steady solution for the dialogs to replay (its matrices were never
@@ -370,7 +361,7 @@ void CTamberlexDoc::ShowSolvedSystem() {
         return;
     // The solve command counts the system as solved: the band view then shows K's non-zeros.
     m_pFlow->nSolved = 1;
-    UpdateAllViewsBut(m_pColorView.data());
+    UpdateAllViewsBut(View::Mesh);
     CreateTeachingDialog(TeachingFamily::GlobalSystem, ElementVariant::Tri3, Args())->DoModal();
     if (IsGuidedMode())
         NextPhase();
@@ -477,9 +468,8 @@ void CTamberlexDoc::SetPickModeForPhase(int phase) {
 
 void CTamberlexDoc::SelectPhase(int phase) {
     SetPickModeForPhase(phase);
-    if (CMainFrame* frame = GetMainFrame())
-        frame->SetFlowStep(phase >= 1 && phase <= 6 ? phase - 1 : -1);
-    UpdatePhaseViews(m_pPerfilView, m_pInfoView);
+    m_host.SetFlowStep(phase >= 1 && phase <= 6 ? phase - 1 : -1);
+    UpdatePhaseViews(m_host);
 }
 
 void CTamberlexDoc::SetPickMode(PickMode mode) {
@@ -503,17 +493,15 @@ void CTamberlexDoc::EnterCurrentStep() {
         return;
     }
     // Before the introduction and its message: the views behind them show the phase entered.
-    UpdatePhaseViews(m_pPerfilView, m_pInfoView);
+    UpdatePhaseViews(m_host);
     if (phase >= 1 && phase <= 6) {
         if (!IsGuidedMode())
             return;
         const PhaseIntroduction& intro = kIntroductions[phase - 1];
-        CFlowDlg flow(platform::LoadString(intro.heading).c_str(), intro.boldStep, nullptr);
-        flow.DoModal();
+        m_host.ShowFlowDialog(intro.heading, intro.boldStep);
         // Ends every mode with the prompt: the student arms the phase's pick by choosing the
         // command the prompt names.
-        if (m_pColorView)
-            m_pColorView->CancelModes(intro.prompt);
+        m_host.CancelPicks(intro.prompt);
         return;
     }
     platform::ShowMessageBox(platform::LoadString(kFlowFinished),
@@ -542,10 +530,7 @@ void CTamberlexDoc::RunIntroduction() {
     if (!IsGuidedMode())
         return;
     g_flowDiagramShown = true;
-    {
-        CFlowDlg flow(nullptr, 0, nullptr);
-        flow.DoModal();
-    }
+    m_host.ShowFlowDialog(0, 0);
     g_flowDiagramShown = false;
     if (m_pFlow && m_pFlow->nPhase == 0)
         NextPhase();
@@ -553,20 +538,18 @@ void CTamberlexDoc::RunIntroduction() {
 
 void CTamberlexDoc::OnFlowDiagram() {
     g_flowDiagramShown = true;
-    CFlowDlg flow(nullptr, 0, nullptr);
-    flow.DoModal();
+    m_host.ShowFlowDialog(0, 0);
     g_flowDiagramShown = false;
 }
 
 void CTamberlexDoc::OnSelchangePhaseCombo() {
-    CMainFrame* frame = GetMainFrame();
-    if (!frame || !m_pFlow)
+    if (!m_pFlow)
         return;
-    const int s = frame->GetFlowStep();
+    const int s = m_host.GetFlowStep();
     if (s == -1)
         return;
     const auto putBack = [&] {
-        frame->SetFlowStep(m_pFlow->nPhase >= 1 && m_pFlow->nPhase <= 6 ? m_pFlow->nPhase - 1 : -1);
+        m_host.SetFlowStep(m_pFlow->nPhase >= 1 && m_pFlow->nPhase <= 6 ? m_pFlow->nPhase - 1 : -1);
     };
     if (s + 1 == 3 && !(m_pFlow->AllElementStiffnessDone() && m_pFlow->AllElementLoadDone())) {
         if (!AskYesNo(kAskCompleteElements)) {
@@ -584,7 +567,7 @@ void CTamberlexDoc::OnSelchangePhaseCombo() {
     }
     m_pFlow->nPhase = CCalcFlow::PhaseFromIndex(s + 1);
     SetPickModeForPhase(m_pFlow->nPhase);
-    UpdateAllViewsBut(m_pColorView.data());
+    UpdateAllViewsBut(View::Mesh);
     EnterCurrentStep();
 }
 
@@ -607,26 +590,17 @@ void CTamberlexDoc::RegisterCommands() {
     OnUpdateCommand(ID_CALC_REACTIONS,
                     [this](platform::CmdUI& ui) { OnUpdateCalcCommand(ui, 6, PickMode::Reaction); });
 
-    OnCommand(ID_CALC_POSTPROCESS, [this] { m_pPostProcess->OnCalcPostprocess(); });
+    OnCommand(ID_CALC_POSTPROCESS, [this] { m_host.RunPostprocess(*this); });
     OnUpdateCommand(ID_CALC_POSTPROCESS, [this](platform::CmdUI& ui) { ui.Enable(m_pFlow != nullptr); });
-    OnCommand(platform::ID_FILE_SAVE_AS, [this] { m_pPostProcess->OnFileSaveAs(); });
+    OnCommand(platform::ID_FILE_SAVE_AS, [this] { m_host.SaveResultsAs(*this); });
     OnUpdateCommand(platform::ID_FILE_SAVE_AS,
-                    [this](platform::CmdUI& ui) { ui.Enable(m_pPostProcess->OnUpdateFileSaveAs()); });
+                    [this](platform::CmdUI& ui) { ui.Enable(m_host.CanSaveResultsAs(*this)); });
     OnCommand(platform::ID_FILE_SEND_MAIL, [this] { OnFileSendMail(); });
     OnUpdateCommand(platform::ID_FILE_SEND_MAIL, [this](platform::CmdUI& ui) { OnUpdateFileSendMail(ui); });
 
-    OnCommand(ID_PREV_PHASE, [this] {
-        if (m_pInfoView)
-            m_pInfoView->ConfirmPrevStep(*this);
-    });
-    OnCommand(ID_NEXT_PHASE, [this] {
-        if (m_pInfoView)
-            m_pInfoView->ConfirmNextStep(*this);
-    });
-    OnCommand(ID_THEORY, [this] {
-        if (m_pInfoView)
-            m_pInfoView->ShowTheory();
-    });
+    OnCommand(ID_PREV_PHASE, [this] { m_host.ConfirmPrevStep(*this); });
+    OnCommand(ID_NEXT_PHASE, [this] { m_host.ConfirmNextStep(*this); });
+    OnCommand(ID_THEORY, [this] { m_host.ShowTheory(); });
     OnCommand(ID_FLOW_DIAGRAM, [this] { OnFlowDiagram(); });
     OnCommand(ID_STEP_COMBO, [this] { OnSelchangePhaseCombo(); });
     OnUpdateCommand(ID_PREV_PHASE, [this](platform::CmdUI& ui) { OnUpdatePrevPhase(ui); });
@@ -637,28 +611,25 @@ void CTamberlexDoc::RegisterCommands() {
 }
 
 void CTamberlexDoc::OnCalcCommand(unsigned id) {
-    CColorView* view = m_pColorView;
-    if (!view)
-        return;
     switch (id) {
         case ID_CALC_STIFFNESS:
-            view->ArmStiffnessPick();
+            m_host.ArmPick(PickMode::ElementStiffness);
             break;
         case ID_CALC_VECTOR:
-            view->ArmLoadPick();
+            m_host.ArmPick(PickMode::ElementLoad);
             break;
         case ID_CALC_CONDITIONS:
-            view->ArmConditionPick();
+            m_host.ArmPick(PickMode::BoundaryCondition);
             break;
         case ID_CALC_SOLVE:
-            view->DoSolveSystem();
-            UpdateAllViewsBut(m_pColorView.data());
+            m_host.SolveInMeshView();
+            UpdateAllViewsBut(View::Mesh);
             break;
         case ID_CALC_FLUXES:
-            view->ArmFluxPick();
+            m_host.ArmPick(PickMode::Flux);
             break;
         case ID_CALC_REACTIONS:
-            view->ArmReactionPick();
+            m_host.ArmPick(PickMode::Reaction);
             break;
         default:
             break;
@@ -690,8 +661,6 @@ void CTamberlexDoc::OnUpdateTheory(platform::CmdUI& ui) {
 void CTamberlexDoc::OnUpdatePhaseCombo(platform::CmdUI& ui) {
     const bool enabled = m_pProblem && m_pFlow && IsGuidedMode() && m_pFlow->nPhase != 7;
     ui.Enable(enabled);
-    if (!enabled)
-        if (CMainFrame* frame = GetMainFrame())
-            if (frame->GetFlowStep() != -1)
-                frame->SetFlowStep(-1);
+    if (!enabled && m_host.GetFlowStep() != -1)
+        m_host.SetFlowStep(-1);
 }

@@ -14,8 +14,8 @@
 #include "platform/StringTable.h"
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/DrawContext.h"
-#include "shell/ui/FirstRun.h"
 #include "shell/model/ProgramConfig.h"
+#include "shell/ui/FirstRun.h"
 
 using platform::ControlKind;
 using platform::kIdStatic;

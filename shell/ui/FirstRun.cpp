@@ -15,8 +15,8 @@
 #include "platform/ProgramVersion.h"
 #include "platform/qt/ClassesRoot.h"
 #include "shell/model/ProgramConfig.h"
-#include "shell/ui/SplashWnd.h"
 #include "shell/model/StartupHost.h"
+#include "shell/ui/SplashWnd.h"
 
 namespace fs = std::filesystem;
 using platform::ControlKind;

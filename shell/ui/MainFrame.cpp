@@ -20,12 +20,12 @@
 
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "shell/model/TamberlexDoc.h"
 #include "shell/ui/ColorView.h"
 #include "shell/ui/InfoView.h"
 #include "shell/ui/PerfilView.h"
 #include "shell/ui/QuorlApp.h"
 #include "shell/ui/SplashWnd.h"
-#include "shell/model/TamberlexDoc.h"
 
 using namespace platform;
 
@@ -236,10 +236,7 @@ CMainFrame::CMainFrame(CQuorlApp& app, CTamberlexDoc& document) : m_app(app), m_
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
 }
 
-CMainFrame::~CMainFrame() {
-    // The views go before the document forgets them.
-    m_document.AttachViews(nullptr, nullptr, nullptr);
-}
+CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::Create() {
     RegisterToolBarBitmaps();
@@ -275,7 +272,10 @@ bool CMainFrame::OnCreateClient() {
     m_wndRightSplitter->addWidget(m_pPerfilView);
     m_wndRightSplitter->addWidget(m_pInfoView);
     m_pColorView->SetMainFrame(this);
-    m_document.AttachViews(m_pColorView, m_pPerfilView, m_pInfoView);
+    // The document reaches the views through the application (its host), which finds them here.
+    m_pColorView->SetDocument(&m_document);
+    m_pPerfilView->SetDocument(&m_document);
+    m_pInfoView->SetDocument(&m_document);
     setCentralWidget(m_wndSplitter);
     return m_pInfoView != nullptr;
 }

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "platform/qt/Commands.h"
-#include "shell/ui/FrameProgress.h"
 #include "shell/model/MeshViewDocument.h"
+#include "shell/ui/FrameProgress.h"
 
 class QComboBox;
 class QLabel;

@@ -12,11 +12,11 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/model/CalcFlow.h"
-#include "shell/ui/FirstRun.h"
 #include "shell/model/PostProcessHost.h"
-#include "shell/ui/ProcessServices.h"
 #include "shell/model/ProgramConfig.h"
 #include "shell/model/StartupHost.h"
+#include "shell/ui/FirstRun.h"
+#include "shell/ui/ProcessServices.h"
 #include "shell/ui/TransientProgressDlg.h"
 #include "solver/Vindor.h"
 

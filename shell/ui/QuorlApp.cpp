@@ -17,6 +17,7 @@
 #include "platform/qt/Help.h"
 #include "platform/qt/PrintService.h"
 #include "platform/qt/TemplateDialog.h"
+#include "shell/model/TamberlexDoc.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/ColorView.h"
 #include "shell/ui/FirstRun.h"
@@ -24,7 +25,6 @@
 #include "shell/ui/PostProcess.h"
 #include "shell/ui/ProcessServices.h"
 #include "shell/ui/SplashWnd.h"
-#include "shell/model/TamberlexDoc.h"
 #include "shell/ui/UserDlg.h"
 #include "shell/ui/WelcomeDlg.h"
 

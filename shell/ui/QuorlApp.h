@@ -5,6 +5,10 @@
 // folder) and handles the commands of "&Archivo" and "&Opciones" that belong to no document, and the
 // about box. It keeps the text of the last refused problem file (PendingMessage) and shows it.
 //
+// It is the document's host (CTamberlexDocHost): the document reaches the frame, its views, the flow
+// dialog, the progress and the post-processing through it (QuorlAppHost.cpp), and the application
+// finds the windows through its frame each time, so there is nothing to attach or detach.
+//
 // The common dialogs it opens (file, font, colour, folder) are virtual, so a test answers them; the
 // processes it starts go through CProcessServices, its boxes through the message-box service and
 // its waits through the platform clock.
@@ -15,14 +19,19 @@
 #include "core/TaggedString.h"
 #include "platform/DrawTypes.h"
 #include "platform/qt/Commands.h"
-#include "shell/ui/ConfigSheet.h"
 #include "shell/model/ProgramConfig.h"
 #include "shell/model/StartupHost.h"
+#include "shell/model/TamberlexDocHost.h"
+#include "shell/ui/ConfigSheet.h"
 
+class CColorView;
+class CFrameProgress;
+class CInfoView;
 class CMainFrame;
+class CPerfilView;
 class CTamberlexDoc;
 
-class CQuorlApp : public platform::CommandTarget, public CConfigHost {
+class CQuorlApp : public platform::CommandTarget, public CConfigHost, public CTamberlexDocHost {
 public:
     // Commands of the application.
     static constexpr unsigned ID_FILE_NEW_PRE = 32792;  // "&Nuevo": starts the preprocessor
@@ -87,6 +96,38 @@ public:
     void UpdateActiveDocumentViews() override;
     void EnterExamplesFolder(const CProgramConfig& config) override;
 
+    // --- CTamberlexDocHost ------------------------------------------------------------------------------
+    CProgramConfig& Settings() override { return Config; }
+    CTaggedString& PendingText() override { return PendingMessage; }
+    CColorView* ColorView() const override;
+    CMainFrame* Frame() const override;
+    QWidget* MeshWindow() const override;
+    QWidget* FrameWindow() const override;
+    void UpdateViews(bool initial) override;
+    void UpdateViewsBut(View except) override;
+    void UpdateMeshView() override;
+    void ArmPick(CViewDocument::PickMode mode) override;
+    void SolveInMeshView() override;
+    void CancelPicks(unsigned prompt) override;
+    void UpdateStepText() override;
+    void ConfirmPrevStep(CTamberlexDoc& document) override;
+    void ConfirmNextStep(CTamberlexDoc& document) override;
+    void ShowTheory() override;
+    void SetProfileProblem(FEM_Base* problem) override;
+    void UpdateProfile() override;
+    void UpdateTitle() override;
+    void SetFlowStep(int step) override;
+    int GetFlowStep() const override;
+    void NotifyFileChanged() override;
+    void ShowFlowDialog(unsigned heading, int boldStep) override;
+    void BeginProgress() override;
+    void SetProgress(int percent) override;
+    void EndProgress() override;
+    void RunPostprocess(CTamberlexDoc& document) override;
+    void SaveResultsAs(CTamberlexDoc& document) override;
+    bool CanSaveResultsAs(CTamberlexDoc& document) override;
+    void SendMail(const std::string& path) override;
+
 private:
     class StartupBridge;
     void RegisterCommands();
@@ -94,6 +135,8 @@ private:
     void SaveRecentFiles();
 
     std::unique_ptr<StartupBridge> m_pStartup;
+    // The progress of the problem being read, held between BeginProgress and EndProgress.
+    std::unique_ptr<CFrameProgress> m_pProgress;
     std::unique_ptr<CTamberlexDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::string> m_recentFiles;

@@ -10,11 +10,11 @@
 #include "platform/qt/Help.h"
 #include "platform/testing/TempFolder.h"
 #include "shell/model/CalcFlow.h"
+#include "shell/testing/StandInDialogs.h"
 #include "shell/ui/FlowDlg.h"
 #include "shell/ui/InfoView.h"
 #include "shell/ui/PerfilView.h"
 #include "shell/ui/WelcomeDlg.h"
-#include "shell/testing/StandInDialogs.h"
 #include "shell/ui/tests/ProgramHarness.h"
 
 namespace {

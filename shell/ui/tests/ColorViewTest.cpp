@@ -24,9 +24,9 @@
 #include "platform/qt/WindowSurface.h"
 #include "platform/testing/GuiTest.h"
 #include "shell/model/CalcFlow.h"
-#include "shell/ui/ColorView.h"
 #include "shell/model/MeshViewDocument.h"
 #include "shell/model/ProgramConfig.h"
+#include "shell/ui/ColorView.h"
 
 namespace {
 

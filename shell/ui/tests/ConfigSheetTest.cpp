@@ -20,9 +20,9 @@
 #include "platform/qt/ClassesRoot.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/testing/GuiTest.h"
+#include "shell/model/ProgramConfig.h"
 #include "shell/ui/ConfigSheet.h"
 #include "shell/ui/FirstRun.h"
-#include "shell/model/ProgramConfig.h"
 #include "shell/ui/tests/StartTestHost.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/qt/ClassesRoot.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/testing/GuiTest.h"
-#include "shell/ui/FirstRun.h"
 #include "shell/model/ProgramConfig.h"
+#include "shell/ui/FirstRun.h"
 
 namespace {
 

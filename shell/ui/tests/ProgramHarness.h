@@ -18,15 +18,15 @@
 #include "platform/Clock.h"
 #include "platform/qt/ClassesRoot.h"
 #include "platform/testing/GuiTest.h"
+#include "shell/model/TamberlexDoc.h"
+#include "shell/model/TeachingDialogs.h"
+#include "shell/testing/StandInDialogs.h"
 #include "shell/ui/ColorView.h"
 #include "shell/ui/FirstRun.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/ProcessServices.h"
 #include "shell/ui/QuorlApp.h"
 #include "shell/ui/SplashWnd.h"
-#include "shell/model/TamberlexDoc.h"
-#include "shell/model/TeachingDialogs.h"
-#include "shell/testing/StandInDialogs.h"
 
 namespace programtest {
 

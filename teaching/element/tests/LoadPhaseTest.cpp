@@ -11,8 +11,8 @@
 
 #include "LoadTestSupport.h"
 #include "platform/StringTable.h"
-#include "shell/ui/FlowDlg.h"
 #include "shell/testing/StandInDialogs.h"
+#include "shell/ui/FlowDlg.h"
 #include "shell/ui/tests/ProgramHarness.h"
 #include "teaching/common/ElemVectorDlg.h"
 #include "teaching/element/ElementDialogs.h"

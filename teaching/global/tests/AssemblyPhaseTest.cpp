@@ -5,8 +5,8 @@
 
 #include "platform/StringTable.h"
 #include "shell/model/CalcFlow.h"
-#include "shell/ui/FlowDlg.h"
 #include "shell/testing/StandInDialogs.h"
+#include "shell/ui/FlowDlg.h"
 #include "shell/ui/tests/ProgramHarness.h"
 #include "teaching/global/AssemblyMatrixDlg.h"
 #include "teaching/global/GlobalDialogs.h"
