@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
@@ -80,57 +84,123 @@ CTaggedString LogonUserName() {
 int NormalResolucio(int value) { return value == 1 ? 1 : 0; }
 int NormalMessages(int value) { return value == 0 || value == 2 ? value : 1; }
 
-CTaggedString TipSwitchName(int k) { return CTaggedString("MessagesArray\\" + std::to_string(k)); }
-
-// The drawing switches and the colours in the order they are loaded and saved.
-struct IntSetting {
-    const char* name;
-    int CProgramConfig::*member;
-};
-struct ColourSetting {
-    const char* name;
-    COLORREF CProgramConfig::*member;
-    COLORREF byDefault;  // Background's default is the system's and is set apart
-};
-
-constexpr IntSetting kDrawSwitches[] = {
-    {"DrawNosNodes", &CProgramConfig::DrawNosNodes},
-    {"DrawNosElem", &CProgramConfig::DrawNosElem},
-    {"DrawShowNodes", &CProgramConfig::DrawShowNodes},
-    {"DrawForcesPunt", &CProgramConfig::DrawForcesPunt},
-    {"DrawForcesCostat", &CProgramConfig::DrawForcesCostat},
-    {"DrawForcesPes", &CProgramConfig::DrawForcesPes},
-    {"DrawRecolcaments", &CProgramConfig::DrawRecolcaments},
-    {"DrawCostatsCorbs", &CProgramConfig::DrawCostatsCorbs},
-};
-
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr ColourSetting kColours[] = {
-    {"Background", &CProgramConfig::Background, RGB(255, 255, 255)},
-    {"ElemBrush", &CProgramConfig::ElemBrush, RGB(0, 0, 255)},
-    {"ElemPen", &CProgramConfig::ElemPen, RGB(255, 255, 255)},
-    {"NodeBrush", &CProgramConfig::NodeBrush, RGB(255, 255, 255)},
-    {"NodePen", &CProgramConfig::NodePen, RGB(255, 255, 255)},
-    {"Supports", &CProgramConfig::Supports, RGB(255, 0, 0)},
-    {"PunctualLoad", &CProgramConfig::PunctualLoad, RGB(255, 0, 0)},
-    {"DistrLoad", &CProgramConfig::DistrLoad, RGB(0, 255, 0)},
-    {"DistrLoadTan", &CProgramConfig::DistrLoadTan, RGB(128, 0, 128)},
-    {"WeightLoad", &CProgramConfig::WeightLoad, RGB(255, 0, 0)},
-    {"TextElem", &CProgramConfig::TextElem, kBlack},
-    {"TextNodes", &CProgramConfig::TextNodes, kBlack},
-    {"TextDBNodesLocal", &CProgramConfig::TextDBNodesLocal, kBlack},
-    {"TextDBNodesGlobal", &CProgramConfig::TextDBNodesGlobal, kBlack},
-    {"DBElemPen", &CProgramConfig::DBElemPen, kBlack},
-    {"DBBackGround", &CProgramConfig::DBBackGround, kBlack},
-    {"DBShapeFuncBrush", &CProgramConfig::DBShapeFuncBrush, kBlack},
-    {"DBShapeFuncPen", &CProgramConfig::DBShapeFuncPen, kBlack},
-    {"MTNonZero", &CProgramConfig::MTNonZero, kBlack},
-    {"DBAssOldNonZero", &CProgramConfig::DBAssOldNonZero, kBlack},
-    {"DBAssOldZero", &CProgramConfig::DBAssOldZero, kBlack},
-    {"DBAssNonZero", &CProgramConfig::DBAssNonZero, kBlack},
-    {"DBAssZero", &CProgramConfig::DBAssZero, kBlack},
-    {"DBReaction", &CProgramConfig::DBReaction, kBlack},
+// The default that stands for the system's window colour (Background's).
+constexpr int kSystemColour = -1;
+// SetDefaults leaves the value as it is.
+constexpr int kKept = -2;
+
+// One stored setting: its subkey (empty: the program's own key) and value name, the member, and the
+// value SetDefaults gives it. Loading and saving both walk the one table, so a value is kept exactly
+// when it is listed. A value that is missing from the store loads as 0 or an empty text, whatever its
+// default; the normal form of an int applies both ways; an empty text loads as its string-table text
+// (textDefault) when it has one; a font without a face name in the store is left as it is.
+struct TipSwitch {
+    size_t index;
 };
+using Member = std::variant<int CProgramConfig::*, COLORREF CProgramConfig::*,
+                            CTaggedString CProgramConfig::*, FontDescription CProgramConfig::*, TipSwitch>;
+struct StoredSetting {
+    std::string group;
+    std::string key;
+    Member member;
+    int byDefault = kKept;
+    int (*normal)(int) = nullptr;
+    unsigned textDefault = 0;
+    bool mxp = false;  // one of the values ReadMxpValues reads again
+
+    std::string Name() const { return group.empty() ? key : group + "\\" + key; }
+};
+
+const std::vector<StoredSetting>& StoredSettings() {
+    static const std::vector<StoredSetting> table = [] {
+        using C = CProgramConfig;
+        std::vector<StoredSetting> t = {
+            {"", "Resolucio", &C::Resolucio, 0, NormalResolucio},
+            {"", "FlagOpenSession", &C::FlagOpenSession, 0},
+            {"", "Messages", &C::Messages, 1, NormalMessages},
+            {"", "DrawNosNodes", &C::DrawNosNodes, 1},
+            {"", "DrawNosElem", &C::DrawNosElem, 1},
+            {"", "DrawShowNodes", &C::DrawShowNodes, 1},
+            {"", "DrawForcesPunt", &C::DrawForcesPunt, 1},
+            {"", "DrawForcesCostat", &C::DrawForcesCostat, 1},
+            {"", "DrawForcesPes", &C::DrawForcesPes, 1},
+            {"", "DrawRecolcaments", &C::DrawRecolcaments, 1},
+            {"", "DrawCostatsCorbs", &C::DrawCostatsCorbs, 0},
+            {"", "Background", &C::Background, kSystemColour},
+            {"", "ElemBrush", &C::ElemBrush, RGB(0, 0, 255)},
+            {"", "ElemPen", &C::ElemPen, RGB(255, 255, 255)},
+            {"", "NodeBrush", &C::NodeBrush, RGB(255, 255, 255)},
+            {"", "NodePen", &C::NodePen, RGB(255, 255, 255)},
+            {"", "Supports", &C::Supports, RGB(255, 0, 0)},
+            {"", "PunctualLoad", &C::PunctualLoad, RGB(255, 0, 0)},
+            {"", "DistrLoad", &C::DistrLoad, RGB(0, 255, 0)},
+            {"", "DistrLoadTan", &C::DistrLoadTan, RGB(128, 0, 128)},
+            {"", "WeightLoad", &C::WeightLoad, RGB(255, 0, 0)},
+            {"", "TextElem", &C::TextElem, kBlack},
+            {"", "TextNodes", &C::TextNodes, kBlack},
+            {"", "TextDBNodesLocal", &C::TextDBNodesLocal, kBlack},
+            {"", "TextDBNodesGlobal", &C::TextDBNodesGlobal, kBlack},
+            {"", "DBElemPen", &C::DBElemPen, kBlack},
+            {"", "DBBackGround", &C::DBBackGround, kBlack},
+            {"", "DBShapeFuncBrush", &C::DBShapeFuncBrush, kBlack},
+            {"", "DBShapeFuncPen", &C::DBShapeFuncPen, kBlack},
+            {"", "MTNonZero", &C::MTNonZero, kBlack},
+            {"", "DBAssOldNonZero", &C::DBAssOldNonZero, kBlack},
+            {"", "DBAssOldZero", &C::DBAssOldZero, kBlack},
+            {"", "DBAssNonZero", &C::DBAssNonZero, kBlack},
+            {"", "DBAssZero", &C::DBAssZero, kBlack},
+            {"", "DBReaction", &C::DBReaction, kBlack},
+            {"Fonts\\Elements", "", &C::FontElements},
+            {"Fonts\\Nodes", "", &C::FontNodes},
+            {"", "PathExamples", &C::PathExamples},
+            {"", "PreProceso", &C::PreProceso},
+            {"", "PostProceso", &C::PostProceso},
+            {"", "IgnoraInterfaceMXP", &C::IgnoraInterfaceMXP},
+            {"", "MXPInstalled", &C::MXPInstalled, 0},
+            {"", "UsesMXP", &C::UsesMXP, 0, nullptr, 0, true},
+            {"", "UsesMXPPost", &C::UsesMXPPost, 0, nullptr, 0, true},
+            {"", "MxpPath", &C::MxpPath, kKept, nullptr, 0, true},
+            {"", "MxpCmdLine", &C::MxpCmdLine, kKept, nullptr, kMxpCmdLineString, true},
+            {"", "MxpCmdLinePost", &C::MxpCmdLinePost, kKept, nullptr, kMxpCmdLinePostString, true},
+        };
+        for (size_t k = 0; k < CProgramConfig::kTipCount; ++k)
+            t.push_back({"MessagesArray", std::to_string(k), TipSwitch{k}, 1});
+        return t;
+    }();
+    return table;
+}
+
+// An int value that is there reads the same whatever the fallback; a missing one gives the fallback.
+bool HasInt(const platform::SettingsStore& store, const std::string& name) {
+    return store.GetInt(name, 0) == store.GetInt(name, 1);
+}
+
+void LoadValue(CProgramConfig& config, const platform::SettingsStore& store, const StoredSetting& s) {
+    const std::string name = s.Name();
+    std::visit(
+        [&](auto member) {
+            using M = decltype(member);
+            if constexpr (std::is_same_v<M, int CProgramConfig::*>) {
+                const int value = store.GetInt(name, 0);
+                config.*member = s.normal ? s.normal(value) : value;
+            } else if constexpr (std::is_same_v<M, COLORREF CProgramConfig::*>) {
+                config.*member = static_cast<COLORREF>(store.GetInt(name, 0));
+            } else if constexpr (std::is_same_v<M, CTaggedString CProgramConfig::*>) {
+                config.*member = CTaggedString(store.GetString(name, std::string()));
+                if ((config.*member).IsEmpty() && s.textDefault != 0)
+                    config.*member = CTaggedString(s.textDefault);
+            } else if constexpr (std::is_same_v<M, FontDescription CProgramConfig::*>) {
+                // Every field that is missing is 0, not the present font's.
+                const std::string prefix = s.group + "\\";
+                if (!store.GetString(prefix + "FaceName", std::string()).empty())
+                    config.*member = platform::ReadFontDescription(store, prefix, FontDescription{});
+            } else {
+                config.MessagesArray[member.index] = store.GetInt(name, 0);
+            }
+        },
+        s.member);
+}
 
 FontDescription DefaultFont() {
     FontDescription font;
@@ -212,84 +282,83 @@ CProgramConfig::CProgramConfig()
 CProgramConfig::~CProgramConfig() { Exchange(0); }
 
 COLORREF CProgramConfig::DefaultColour(COLORREF CProgramConfig::*setting) {
-    if (setting == &CProgramConfig::Background)
-        return SystemWindowColour();
-    for (const ColourSetting& c : kColours)
-        if (c.member == setting)
-            return c.byDefault;
+    for (const StoredSetting& s : StoredSettings())
+        if (const auto* member = std::get_if<COLORREF CProgramConfig::*>(&s.member);
+            member && *member == setting)
+            return s.byDefault == kSystemColour ? SystemWindowColour() : static_cast<COLORREF>(s.byDefault);
     return kBlack;
 }
 
 void CProgramConfig::SetDefaults() {
-    FlagOpenSession = 0;
-    Resolucio = 0;
-    Messages = 1;
-    MessagesArray.fill(1);
-    for (const IntSetting& s : kDrawSwitches) this->*s.member = 1;
-    DrawCostatsCorbs = 0;
-    for (const ColourSetting& c : kColours) this->*c.member = c.byDefault;
-    Background = SystemWindowColour();
+    for (const StoredSetting& s : StoredSettings()) {
+        if (s.byDefault == kKept)
+            continue;
+        std::visit(
+            [&](auto member) {
+                using M = decltype(member);
+                if constexpr (std::is_same_v<M, int CProgramConfig::*>)
+                    this->*member = s.byDefault;
+                else if constexpr (std::is_same_v<M, COLORREF CProgramConfig::*>)
+                    this->*member = s.byDefault == kSystemColour ? SystemWindowColour()
+                                                                 : static_cast<COLORREF>(s.byDefault);
+                else if constexpr (std::is_same_v<M, TipSwitch>)
+                    MessagesArray[member.index] = s.byDefault;
+            },
+            s.member);
+    }
     FontElements = DefaultFont();
     FontNodes = DefaultFont();
-    MXPInstalled = 0;
-    UsesMXP = 0;
-    UsesMXPPost = 0;
+}
+
+void CProgramConfig::Load(const platform::SettingsStore& store) {
+    // A store without Background has never been written: the defaults stand.
+    if (!HasInt(store, "Background"))
+        return;
+    for (const StoredSetting& s : StoredSettings()) LoadValue(*this, store, s);
+}
+
+void CProgramConfig::Save(platform::SettingsStore& store) const {
+    for (const StoredSetting& s : StoredSettings()) {
+        const std::string name = s.Name();
+        std::visit(
+            [&](auto member) {
+                using M = decltype(member);
+                if constexpr (std::is_same_v<M, int CProgramConfig::*>)
+                    store.SetInt(name, s.normal ? s.normal(this->*member) : this->*member);
+                else if constexpr (std::is_same_v<M, COLORREF CProgramConfig::*>)
+                    store.SetInt(name, static_cast<int>(this->*member));
+                else if constexpr (std::is_same_v<M, CTaggedString CProgramConfig::*>)
+                    store.SetString(name, (this->*member).Text());
+                else if constexpr (std::is_same_v<M, FontDescription CProgramConfig::*>)
+                    platform::WriteFontDescription(store, s.group + "\\", this->*member);
+                else
+                    store.SetInt(name, MessagesArray[member.index]);
+            },
+            s.member);
+    }
+}
+
+int CProgramConfig::LoadResolucio(const platform::SettingsStore& store) {
+    for (const StoredSetting& s : StoredSettings())
+        if (std::get_if<int CProgramConfig::*>(&s.member) &&
+            *std::get_if<int CProgramConfig::*>(&s.member) == &CProgramConfig::Resolucio)
+            return s.normal(store.GetInt(s.Name(), 0));
+    return 0;
 }
 
 void CProgramConfig::Exchange(int load) {
-    if (load) {
-        bool found = false;
-        ReadDword("Background", &found);
-        if (!found)
-            return;
-        Resolucio = NormalResolucio(static_cast<int>(ReadDword("Resolucio")));
-        FlagOpenSession = static_cast<int>(ReadDword("FlagOpenSession"));
-        Messages = NormalMessages(static_cast<int>(ReadDword("Messages")));
-        for (const IntSetting& s : kDrawSwitches) this->*s.member = static_cast<int>(ReadDword(s.name));
-        for (const ColourSetting& c : kColours) this->*c.member = ReadDword(c.name);
-        for (int k = 0; k < kTipCount; ++k)
-            MessagesArray[static_cast<size_t>(k)] = static_cast<int>(ReadDword(TipSwitchName(k)));
-        ReadFont(FontElements, "Fonts\\Elements\\");
-        ReadFont(FontNodes, "Fonts\\Nodes\\");
-        PathExamples = ReadString("PathExamples");
-        PreProceso = ReadString("PreProceso");
-        PostProceso = ReadString("PostProceso");
-        IgnoraInterfaceMXP = static_cast<int>(ReadDword("IgnoraInterfaceMXP"));
-        MXPInstalled = static_cast<int>(ReadDword("MXPInstalled"));
-        ReadMxpValues();
-        return;
-    }
-    WriteDword("Resolucio", static_cast<std::uint32_t>(NormalResolucio(Resolucio)));
-    WriteDword("FlagOpenSession", static_cast<std::uint32_t>(FlagOpenSession));
-    WriteDword("Messages", static_cast<std::uint32_t>(NormalMessages(Messages)));
-    for (const IntSetting& s : kDrawSwitches) WriteDword(s.name, static_cast<std::uint32_t>(this->*s.member));
-    for (const ColourSetting& c : kColours) WriteDword(c.name, this->*c.member);
-    for (int k = 0; k < kTipCount; ++k)
-        WriteDword(TipSwitchName(k), static_cast<std::uint32_t>(MessagesArray[static_cast<size_t>(k)]));
-    WriteFont(FontElements, "Fonts\\Elements\\");
-    WriteFont(FontNodes, "Fonts\\Nodes\\");
-    WriteString("PathExamples", PathExamples);
-    WriteString("PreProceso", PreProceso);
-    WriteString("PostProceso", PostProceso);
-    WriteDword("MXPInstalled", static_cast<std::uint32_t>(MXPInstalled));
-    WriteDword("UsesMXP", static_cast<std::uint32_t>(UsesMXP));
-    WriteDword("UsesMXPPost", static_cast<std::uint32_t>(UsesMXPPost));
-    WriteDword("IgnoraInterfaceMXP", static_cast<std::uint32_t>(IgnoraInterfaceMXP));
-    WriteString("MxpPath", MxpPath);
-    WriteString("MxpCmdLine", MxpCmdLine);
-    WriteString("MxpCmdLinePost", MxpCmdLinePost);
+    if (RegistryPath.IsEmpty())
+        RegistryPath = ProgramKey();
+    if (load)
+        Load(platform::Settings());
+    else
+        Save(platform::Settings());
 }
 
 void CProgramConfig::ReadMxpValues() {
-    UsesMXP = static_cast<int>(ReadDword("UsesMXP"));
-    UsesMXPPost = static_cast<int>(ReadDword("UsesMXPPost"));
-    MxpPath = ReadString("MxpPath");
-    MxpCmdLine = ReadString("MxpCmdLine");
-    MxpCmdLinePost = ReadString("MxpCmdLinePost");
-    if (MxpCmdLine.IsEmpty())
-        MxpCmdLine = CTaggedString(kMxpCmdLineString);
-    if (MxpCmdLinePost.IsEmpty())
-        MxpCmdLinePost = CTaggedString(kMxpCmdLinePostString);
+    for (const StoredSetting& s : StoredSettings())
+        if (s.mxp)
+            LoadValue(*this, platform::Settings(), s);
 }
 
 bool CProgramConfig::Save() {

@@ -21,6 +21,10 @@
 #include "platform/DrawTypes.h"
 #include "platform/qt/DrawContext.h"
 
+namespace platform {
+class SettingsStore;
+}
+
 class CProgramConfig {
 public:
     static constexpr int kTipCount = 20;  // MessagesArray: element k switches the tip 2000 + k
@@ -38,9 +42,15 @@ public:
     void SetDefaults();
     // The default of one colour setting (Background: the system's window colour).
     static COLORREF DefaultColour(COLORREF CProgramConfig::*setting);
-    // load nonzero: reads all settings, unless the store has no Background, in which case nothing
-    // changes (a fresh installation runs on the defaults). load 0: writes all settings.
+    // Reads every setting from the store, unless it has no Background, in which case nothing changes
+    // (a fresh installation runs on the defaults); a value that is missing reads as 0 or an empty
+    // text. Save writes every setting. Both walk the one table of stored settings.
+    void Load(const platform::SettingsStore& store);
+    void Save(platform::SettingsStore& store) const;
+    // Load (load nonzero) or Save with the program's store.
     void Exchange(int load);
+    // The stored Resolucio alone, read as Load reads it (exercise only when it is 1).
+    static int LoadResolucio(const platform::SettingsStore& store);
     // Writes all settings; always true.
     bool Save();
 

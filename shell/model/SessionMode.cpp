@@ -7,5 +7,5 @@
 int SessionResolucio() {
     if (CStartupHost* host = StartupHost())
         return host->Config().Resolucio == 1 ? 1 : 0;
-    return platform::Settings().GetInt("Resolucio", 0) == 1 ? 1 : 0;
+    return CProgramConfig::LoadResolucio(platform::Settings());
 }

@@ -370,6 +370,23 @@ protected:
     platform::QtSettingsStore store{"TK-Quorl"};
 };
 
+// Every setting off its default, saved to the program's own store and loaded into a fresh record: a
+// setting that loading or saving leaves out comes back as its default.
+TEST_F(QtStoreTest, EverySettingOffItsDefaultComesBackFromTheStore) {
+    CProgramConfig saved;
+    FillDistinct(saved);
+    for (const IntMember& m : kInts)
+        if (std::string(m.name).rfind("Draw", 0) == 0)
+            saved.*m.member = m.member == &CProgramConfig::DrawCostatsCorbs ? 1 : 0;
+    saved.MessagesArray.fill(0);
+    saved.Save(store);
+    store.Sync();
+    CProgramConfig loaded;
+    loaded.Load(platform::QtSettingsStore{"TK-Quorl"});
+    ExpectSameSettings(saved, loaded);
+    EXPECT_EQ(loaded.IgnoraInterfaceMXP, saved.IgnoraInterfaceMXP);
+}
+
 TEST_F(QtStoreTest, SettingsSurviveARestartWithSubkeysAsGroups) {
     {
         CProgramConfig saved;
