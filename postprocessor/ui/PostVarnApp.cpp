@@ -74,38 +74,12 @@ CPostVarnApp::~CPostVarnApp() {
 CPostVarnView* CPostVarnApp::View() const { return m_frame ? m_frame->View() : nullptr; }
 
 void CPostVarnApp::LoadSettings() {
-    platform::SettingsStore& s = platform::Settings();
-    const int red = s.GetInt("ColorWindow\\Red", -1);
-    const int green = s.GetInt("ColorWindow\\Green", -1);
-    const int blue = s.GetInt("ColorWindow\\Blue", -1);
-    if (red == -1 || green == -1 || blue == -1)
-        m_crBackground = SystemWindowColour();
-    else
-        m_crBackground = RGB(red % 256, green % 256, blue % 256);
-    m_ptInputDlg.x = s.GetInt("DialogBox\\InputX", -2000);
-    m_ptInputDlg.y = s.GetInt("DialogBox\\InputY", -2000);
-    m_bBlackWhite = s.GetInt("PageSetup\\B/N", 1);
-    m_bColorsLegend = s.GetInt("PageSetup\\ColorsLegend", 0);
-    m_bInfoLegend = s.GetInt("PageSetup\\InfoLegend", 0);
-    m_bInfoMaterials = s.GetInt("PageSetup\\InfoMaterials", 0);
-    m_strPathExamples = s.GetString("Settings\\PathExamples", "");
+    Load(platform::Settings(), SystemWindowColour());
     if (m_strPathExamples.empty())
         m_strPathExamples = DefaultExamplesPath();
 }
 
-void CPostVarnApp::SaveSettings() {
-    platform::SettingsStore& s = platform::Settings();
-    s.SetInt("ColorWindow\\Red", GetRValue(m_crBackground));
-    s.SetInt("ColorWindow\\Green", GetGValue(m_crBackground));
-    s.SetInt("ColorWindow\\Blue", GetBValue(m_crBackground));
-    s.SetInt("DialogBox\\InputX", m_ptInputDlg.x);
-    s.SetInt("DialogBox\\InputY", m_ptInputDlg.y);
-    s.SetInt("PageSetup\\B/N", m_bBlackWhite);
-    s.SetInt("PageSetup\\ColorsLegend", m_bColorsLegend);
-    s.SetInt("PageSetup\\InfoLegend", m_bInfoLegend);
-    s.SetInt("PageSetup\\InfoMaterials", m_bInfoMaterials);
-    s.SetString("Settings\\PathExamples", m_strPathExamples);
-}
+void CPostVarnApp::SaveSettings() { Save(platform::Settings()); }
 
 void CPostVarnApp::EnterExamplesFolder() {
     std::error_code error;

@@ -17,6 +17,7 @@
 
 #include "platform/DrawTypes.h"
 #include "platform/qt/Commands.h"
+#include "postprocessor/model/PostQuorlSettings.h"
 #include "postprocessor/ui/PostVarnDoc.h"
 
 class CMainFrame;
@@ -24,7 +25,8 @@ class CPostVarnView;
 
 constexpr int kWakeMs = 30;
 
-class CPostVarnApp : public platform::CommandTarget {
+// The settings are the application's own members (CPostQuorlSettings), as the windows read them.
+class CPostVarnApp : public platform::CommandTarget, public CPostQuorlSettings {
 public:
     CPostVarnApp();
     ~CPostVarnApp();
@@ -72,17 +74,8 @@ public:
     // Whether InitInstance shows the splash (the command line's show-splash flag; tests clear it).
     bool showSplash = true;
 
-    struct {
-        int x = -2000, y = -2000;
-    } m_ptInputDlg;
     int m_bGraphicsStarted = 0;
     std::string m_szStartFile;
-    COLORREF m_crBackground = 0;
-    int m_bBlackWhite = 1;
-    int m_bColorsLegend = 0;
-    int m_bInfoLegend = 0;
-    int m_bInfoMaterials = 0;
-    std::string m_strPathExamples;
 
 private:
     platform::DocumentTexts DocumentTexts() const;
