@@ -2,13 +2,25 @@
 // fresh record: a setting that loading or saving leaves out comes back as its default.
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/model/PostQuorlSettings.h"
 
 namespace {
 
-class PostQuorlSettingsTest : public guitest::GuiTest {};
+// The program's own store, left empty for the tests that start the program after this one.
+class PostQuorlSettingsTest : public guitest::GuiTest {
+protected:
+    PostQuorlSettingsTest() { Clear(); }
+    ~PostQuorlSettingsTest() override { Clear(); }
+    static void Clear() {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vorna"),
+                  QStringLiteral("TK-Quorl PostProceso"))
+            .clear();
+    }
+};
 
 TEST_F(PostQuorlSettingsTest, EverySettingOffItsDefaultComesBackFromTheStore) {
     CPostQuorlSettings saved;
