@@ -8,7 +8,7 @@
 #include "DocumentFixture.h"
 #include "core/tests/TestProjects.h"
 #include "platform/testing/TempFolder.h"
-#include "shell/CalcFlow.h"
+#include "shell/model/CalcFlow.h"
 #include "shell/testing/StandInDialogs.h"
 #include "teaching/common/TeachingDialogBase.h"
 
