@@ -1,7 +1,7 @@
 #pragma once
-// What the open-and-solve benchmarks share: the project file of a square grid of unit QU4 elements
-// numbered row by row (node (i, j) is i (n + 1) + j + 1), and the memory peak of a piece of work run
-// in a child process.
+// What the open-and-solve benchmarks share: the project file of the tests' square grid of unit QU4
+// elements (node (i, j) is i (n + 1) + j + 1) held in one of three fields, and the memory peak of a
+// piece of work run in a child process.
 //
 // The fields a grid can be held in:
 // - Strip: 0 on the edge i = 0 and 100 on the opposite edge i = n; T varies along i only, a
@@ -19,9 +19,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/tests/TestProjects.h"
 
 namespace benchgrid {
 
@@ -64,34 +67,16 @@ inline std::vector<std::pair<int, double>> FixedNodes(int n, Field field) {
     return fixed;  // generated in ascending node order
 }
 
-// Writes the grid's project file under the temp folder; "" when it cannot be written. Node and
-// element numbers of five digits or more would fill their five-column fields, so every field gets a
-// blank of its own (the reader splits at blanks).
+// Writes the grid's project file (testprojects::UnitGridProject) under the temp folder; "" when it
+// cannot be written.
 inline std::string WriteGrid(const std::string& prefix, int n, Field field = Field::Strip) {
     namespace fs = std::filesystem;
     const fs::path path = fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
                                                        FieldName(field) + "-" + std::to_string(n) + ".tkq");
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr)
-        return {};
-    const int rows = n + 1;
-    auto node = [rows](int i, int j) { return i * rows + j + 1; };
-    const std::vector<std::pair<int, double>> fixed = FixedNodes(n, field);
-    std::fprintf(file, "    1\nMalla %d x %d\n", n, n);
-    std::fprintf(file, " %d %d %zu 0 4 1 2 2 1\n", rows * rows, n * n, fixed.size());
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            std::fprintf(file, " %d 1 %d %d %d %d\n", i * n + j + 1, node(i, j), node(i + 1, j),
-                         node(i + 1, j + 1), node(i, j + 1));
-    for (int i = 0; i <= n; ++i)
-        for (int j = 0; j <= n; ++j)
-            std::fprintf(file, " %d %9.5f %9.5f\n", node(i, j), double(i), double(j));
-    for (const auto& [number, value] : fixed) std::fprintf(file, " %d   1%12.5f\n", number, value);
-    std::fprintf(file, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0, 1.0, 0.0, 0.01,
-                 0.0);
-    std::fprintf(file, "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n");
-    const bool written = std::fclose(file) == 0;
-    return written ? path.string() : std::string();
+    std::ofstream out(path, std::ios::binary);
+    out << testprojects::UnitGridProject(n, FixedNodes(n, field));
+    out.close();
+    return out.fail() ? std::string() : path.string();
 }
 
 // What a child process used: its largest resident size and its processor time.

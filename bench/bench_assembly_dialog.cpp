@@ -22,7 +22,7 @@ namespace {
 void OpenPaintCancel(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string path = benchgrid::WriteGrid("quorl-bench-assembly", n);
-    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
     if (problem.nError != 0) {
         state.SkipWithError("the grid was not read");
         return;

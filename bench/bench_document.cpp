@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 std::string WriteGrid(int n) { return benchgrid::WriteGrid("quorl-bench-document", n); }
 
 bool CoreOpen(const std::string& path) {
-    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
     CSteadySystem system;
     return problem.nError == 0 && SolveSteady(problem, system);
 }

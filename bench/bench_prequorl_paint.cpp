@@ -117,7 +117,7 @@ BENCHMARK(PreQuorlZoomedPaint)->Unit(benchmark::kMillisecond);
 void CoreOpenAndSolve(benchmark::State& state) {
     const std::string& path = GridOfSize(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+        FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
         CSteadySystem system;
         if (problem.nError != 0 || !SolveSteady(problem, system)) {
             state.SkipWithError("the grid did not solve");

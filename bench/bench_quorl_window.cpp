@@ -99,7 +99,7 @@ const std::string& GridFile(int n, bool loaded) {
 }
 
 bool CoreOpen(const std::string& path, const std::string& exportTo = {}) {
-    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
     CSteadySystem system;
     if (problem.nError != 0 || !SolveSteady(problem, system))
         return false;

@@ -72,7 +72,7 @@ const std::string& GridFile() {
 class ReadOnlyProblem : public FEM_Thermal {
 public:
     explicit ReadOnlyProblem(const std::string& path)
-        : FEM_Thermal(CTaggedString(path), FORMAT_MEF, kElemTri3, GlobalMatrix::Skip) {}
+        : FEM_Thermal(CTaggedString(path), FORMAT_MEF, GlobalMatrix::Skip) {}
 };
 
 void BM_CoreReader(benchmark::State& state) {

@@ -30,7 +30,7 @@ std::string WriteGrid(int n, Field field = Field::Strip) {
 }
 
 bool OpenAndSolveOnce(const std::string& path) {
-    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
     CSteadySystem system;
     return problem.nError == 0 && SolveSteady(problem, system);
 }
@@ -43,7 +43,7 @@ void OpenAndSolve(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+        FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
         CSteadySystem system;
         const bool solved = problem.nError == 0 && SolveSteady(problem, system);
         if (!solved) {
@@ -89,7 +89,7 @@ void FieldOpenAndSolve(benchmark::State& state) {
 // per second).
 void ElementMatrices(benchmark::State& state) {
     const std::string path = WriteGrid(100);
-    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
     if (path.empty() || problem.nError != 0) {
         state.SkipWithError("the grid was not read");
         return;

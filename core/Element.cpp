@@ -115,6 +115,22 @@ int FEM_Element::GaussIndex(int i, int j) {
     return i;
 }
 
+std::array<int, 2> GaussGridPosition(const ElementTable& table, int g) {
+    if (g < 1 || g > table.nGauss)
+        return {0, 0};
+    switch (table.grid) {
+        case GaussGrid::Quad2x2: {
+            constexpr std::array<int, 2> kCounterClockwise[] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}};
+            return kCounterClockwise[g - 1];
+        }
+        case GaussGrid::Quad3x3:
+            return {(g - 1) % 3 + 1, (g - 1) / 3 + 1};
+        case GaussGrid::None:
+            break;
+    }
+    return {g, 0};
+}
+
 CPoint4 FEM_Element::GaussPointPosition(int g) {
     if (!IsGaussPoint(g))
         return CPoint4();

@@ -26,6 +26,7 @@
 // The element borrows the problem's coordinate, nodal-value and side-value matrices and never
 // releases them. Nothing here reports an error by exception; a Gauss point number outside
 // 1..nGauss gives nullptr (pointer results), 0.0 (numbers) or the origin (positions).
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -79,6 +80,10 @@ struct ElementTable {
     GaussGrid grid;
     bool bOneDimensionalWeights;  // GaussWeight(g) gives the 1-D three-point weight
 };
+
+// The grid position (i along xi, j along eta) of Gauss point g of a type: the inverse of
+// FEM_Element::GaussIndex, with j 0 where the type has no grid; (0, 0) outside 1..nGauss.
+std::array<int, 2> GaussGridPosition(const ElementTable& table, int g);
 
 // The Gauss points of an element type as (xi, eta, z) points, read from the type's constant table:
 // indexed from 0 and iterated like the vector of points it stands for, each point made on reading.

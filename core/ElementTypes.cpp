@@ -283,6 +283,19 @@ FEM_ElemLin3::FEM_ElemLin3(int number, const CMatrixHandle* coordinates, const i
     : FEM_Element(kLin3, number, coordinates, nodes, nodalValues) {}
 const ElementTable& FEM_ElemLin3::TypeTable() { return kLin3; }
 
+std::span<const ElementTable* const> AreaElementTables() {
+    static const ElementTable* const kAreaTables[] = {&kTri3, &kTri6, &kQu4, &kQu8, &kQu9};
+    return kAreaTables;
+}
+
+int AreaElementPlace(int type) {
+    const std::span<const ElementTable* const> tables = AreaElementTables();
+    for (size_t place = 0; place < tables.size(); ++place)
+        if (tables[place]->nType == type)
+            return static_cast<int>(place);
+    return -1;
+}
+
 std::unique_ptr<FEM_Element> CreateElement(int type, int number, const CMatrixHandle* coordinates,
                                            const int* nodes, const CMatrixHandle* nodalValues) {
     switch (type) {

@@ -80,6 +80,13 @@ public:
     static const ElementTable& TypeTable();
 };
 
+// The five area element types' tables, TRI3 to QU9 (type codes 10000 to 10004). A type's place here
+// is its place in every per-type list of the programs (the teaching dialogs' variants, the element
+// sketches, the mesh editor's types).
+std::span<const ElementTable* const> AreaElementTables();
+// The place of an area element type code in AreaElementTables(); -1 for any other code.
+int AreaElementPlace(int type);
+
 // A new element of the given type code (10000..10004, 1, 2), or nullptr for any other code.
 std::unique_ptr<FEM_Element> CreateElement(int type, int number, const CMatrixHandle* coordinates,
                                            const int* nodes = nullptr,

@@ -54,11 +54,9 @@ double CoupledBandEntries(const FEM_Base& problem, int diagonals) {
 
 }  // namespace
 
-FEM_Base::FEM_Base(const CTaggedString& path, int format, int /*elementType*/) {
-    Construct(path, format, GlobalMatrix::Allocate);
-}
+FEM_Base::FEM_Base(const CTaggedString& path, int format) { Construct(path, format, GlobalMatrix::Allocate); }
 
-FEM_Base::FEM_Base(const CTaggedString& path, int format, int /*elementType*/, GlobalMatrix globalMatrix) {
+FEM_Base::FEM_Base(const CTaggedString& path, int format, GlobalMatrix globalMatrix) {
     Construct(path, format, globalMatrix);
 }
 

@@ -52,9 +52,9 @@ private:
 
 class FEM_Base {
 public:
-    // Reads the project file at path in the given format and sizes the problem. The element type
-    // code is not used (the element lines say which type each element is).
-    FEM_Base(const CTaggedString& path, int format, int elementType);
+    // Reads the project file at path in the given format and sizes the problem. The element lines
+    // say which type each element is.
+    FEM_Base(const CTaggedString& path, int format);
     FEM_Base(const FEM_Base&) = delete;
     FEM_Base& operator=(const FEM_Base&) = delete;
     virtual ~FEM_Base();
@@ -275,7 +275,7 @@ protected:
     // Whether the constructor sizes the global matrix K. A problem read for its data alone (a tool
     // that only inspects the model, the reader's benchmark) leaves K at 1 x 1.
     enum class GlobalMatrix { Allocate, Skip };
-    FEM_Base(const CTaggedString& path, int format, int elementType, GlobalMatrix globalMatrix);
+    FEM_Base(const CTaggedString& path, int format, GlobalMatrix globalMatrix);
 
 private:
     void Construct(const CTaggedString& path, int format, GlobalMatrix globalMatrix);

@@ -3,6 +3,7 @@
 // affine maps); the comment at each check says which.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -327,6 +328,21 @@ TEST_P(AreaElement, DegenerateWhenNodesCoincideOrLieOnALine) {
     }
 }
 
+// The teaching dialogs walk the Gauss points by grid position; every point must come back to
+// itself through GaussIndex, and a point outside the rule has no position.
+TEST_P(AreaElement, GaussGridPositionIsTheInverseOfGaussIndex) {
+    const ElementCase& c = GetParam();
+    auto e = CreateElement(c.type, 1, nullptr);
+    const ElementTable& table = e->Table();
+    for (int g = 1; g <= c.gauss; ++g) {
+        const std::array<int, 2> at = GaussGridPosition(table, g);
+        EXPECT_EQ(e->GaussIndex(at[0], at[1]), g) << "point " << g;
+        EXPECT_EQ(at[1] == 0, c.type == kElemTri3 || c.type == kElemTri6) << "point " << g;
+    }
+    EXPECT_EQ(GaussGridPosition(table, 0), (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(GaussGridPosition(table, c.gauss + 1), (std::array<int, 2>{0, 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Elements, AreaElement, testing::ValuesIn(kAllTypes, kAllTypes + 5), CaseName);
 
 // ---------------------------------------------------------------------------------------------------
@@ -630,6 +646,16 @@ TEST(Element, CreateElementKnowsTheSevenTypes) {
     EXPECT_EQ(CreateElement(0, 1, nullptr), nullptr);
     for (const ElementCase& c : kAllTypes)
         EXPECT_EQ(CreateElement(c.type, 1, nullptr)->IsSideElement(), c.type < 10000);
+}
+
+TEST(Element, AreaElementPlaceIsTheTypesPlaceInTheTableOfAreaTypes) {
+    const auto tables = AreaElementTables();
+    ASSERT_EQ(tables.size(), 5u);
+    for (int place = 0; place < 5; ++place) {
+        EXPECT_EQ(tables[static_cast<size_t>(place)]->nType, kAllTypes[place].type);
+        EXPECT_EQ(AreaElementPlace(kAllTypes[place].type), place);
+    }
+    for (int other : {kElemLin2, kElemLin3, 0, 10005}) EXPECT_EQ(AreaElementPlace(other), -1) << other;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,26 +1,25 @@
 #pragma once
-// Opening a project file in a test as the document opens it: the project format, and the 3-node
-// triangle as the element type unless the test names another.
+// Opening a project file in a test as the document opens it: the project format; the element lines
+// say which type each element is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "core/Element.h"
 #include "core/FemThermal.h"
 
 namespace testprojects {
 
 // The problem as read, whether the reader refused the file or not (tests of the refusals).
-inline std::unique_ptr<FEM_Thermal> ReadProblem(const std::filesystem::path& file, int type = kElemTri3) {
-    return std::make_unique<FEM_Thermal>(CTaggedString(file.string()), FORMAT_MEF, type);
+inline std::unique_ptr<FEM_Thermal> ReadProblem(const std::filesystem::path& file) {
+    return std::make_unique<FEM_Thermal>(CTaggedString(file.string()), FORMAT_MEF);
 }
 
 // The problem of a file the test relies on: nullptr and a failure naming the file and the reader's
 // message when it was refused.
-inline std::unique_ptr<FEM_Thermal> OpenProblem(const std::filesystem::path& file, int type = kElemTri3) {
-    auto problem = ReadProblem(file, type);
+inline std::unique_ptr<FEM_Thermal> OpenProblem(const std::filesystem::path& file) {
+    auto problem = ReadProblem(file);
     if (problem->nError != 0) {
         ADD_FAILURE() << file.string() << ": " << problem->sErrorText.Text();
         return nullptr;

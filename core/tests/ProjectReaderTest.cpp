@@ -111,7 +111,7 @@ TEST_F(ProjectReader, PlacaReadsIntoTheWholeModel) {
     const std::string path = files.Write(Example("placa.tkq"));
     EXPECT_EQ(FEM_Base::GetModel(CTaggedString(path), FORMAT_MEF), 0);
 
-    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
     ASSERT_EQ(problem.nError, 0) << problem.GetErrorText().Text();
     EXPECT_TRUE(boxes.asked().empty());
     EXPECT_EQ(problem.nProblems, 1);
@@ -455,14 +455,14 @@ TEST_F(ProjectReader, ZeroPaddedElementLineAndPrescribedCodeZero) {
 TEST_F(ProjectReader, UnopenableFileRefusedWithItsText) {
     const std::string missing = (fs::temp_directory_path() / "quorl-no-such-folder" / "none.tkq").string();
     EXPECT_EQ(FEM_Base::GetModel(CTaggedString(missing), FORMAT_MEF), -1);
-    FEM_Thermal problem(CTaggedString(missing), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(missing), FORMAT_MEF);
     ExpectRefusedConsistently(problem, 156);
     EXPECT_NE(problem.GetErrorText().Text().find(missing), std::string::npos);
 
     // A folder or a device is no project file, and a device such as /dev/zero would never end.
     for (const std::string& notAFile : {fs::temp_directory_path().string(), std::string("/dev/zero")}) {
         EXPECT_EQ(FEM_Base::GetModel(CTaggedString(notAFile), FORMAT_MEF), -1) << notAFile;
-        FEM_Thermal refused(CTaggedString(notAFile), FORMAT_MEF, kElemTri3);
+        FEM_Thermal refused(CTaggedString(notAFile), FORMAT_MEF);
         ExpectRefusedConsistently(refused, 156);
     }
 }
@@ -470,12 +470,12 @@ TEST_F(ProjectReader, UnopenableFileRefusedWithItsText) {
 TEST_F(ProjectReader, FormatsTwoAndThreeReadAsTheProjectFile) {
     const std::string path = files.Write(Example("placa.tkq"));
     for (int format : {1, 2, 3}) {
-        FEM_Thermal problem(CTaggedString(path), format, kElemTri3);
+        FEM_Thermal problem(CTaggedString(path), format);
         EXPECT_EQ(problem.nError, 0) << format;
         EXPECT_EQ(problem.nFormat, format == 3 ? FORMAT_MEF : format);
         EXPECT_EQ(problem.nElements, 2);
     }
-    FEM_Thermal unknown(CTaggedString(path), 4, kElemTri3);
+    FEM_Thermal unknown(CTaggedString(path), 4);
     ExpectRefusedConsistently(unknown, 161);
     EXPECT_EQ(unknown.nElements, 0);
 }

@@ -277,7 +277,7 @@ TEST_F(ResultsWriterTest, UnwritableFilesAreReported) {
         EXPECT_FALSE(problem->Export(CTaggedString("/dev/full"), 0));
     }
 
-    FEM_Thermal unread(CTaggedString((folder.Path() / "none.tkq").string()), FORMAT_MEF, 10000);
+    FEM_Thermal unread(CTaggedString((folder.Path() / "none.tkq").string()), FORMAT_MEF);
     ASSERT_NE(unread.nError, 0);
     EXPECT_FALSE(unread.Export(CTaggedString((folder.Path() / "none.dat").string()), 0));
     EXPECT_FALSE(fs::exists(folder.Path() / "none.dat"));

@@ -1,9 +1,11 @@
 #pragma once
 // Small project files made on the fly for the flux, results-file and example tests: structured
 // meshes of each element type (optionally distorted, with curved sides for the quadratic types),
-// written in the project-file layout into a private temporary folder and opened as problems.
+// written in the project-file layout into a private temporary folder and opened as problems; and
+// the large unit grid that the document, dialog, screen and benchmark programs open.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -146,6 +148,42 @@ inline std::string HeldGridProject(int k, const std::string& loads) {
     const std::string noLoads = "    0    0    0\nPRUEfv\n";
     text.replace(text.find(noLoads), noLoads.size(), loads + "PRUEfv\n");
     return text;
+}
+
+// The project file of a square n x n grid of unit QU4 elements numbered column by column: node
+// (i, j), at x = i and y = j, is i (n + 1) + j + 1, and element (i, j) is i n + j + 1. held: the
+// prescribed temperatures (node, value) in ascending node order. One material ("Acero", k = 1)
+// generates heat 0.01 everywhere. Every field has a blank of its own, so that numbers of five digits
+// or more, which would fill their five-column fields, read as well as small ones.
+inline std::string UnitGridProject(int n, const std::vector<std::pair<int, double>>& held) {
+    const int rows = n + 1;
+    auto node = [rows](int i, int j) { return i * rows + j + 1; };
+    std::string text;
+    char line[256];
+    auto add = [&](int length) { text.append(line, static_cast<size_t>(std::max(length, 0))); };
+    add(std::snprintf(line, sizeof line, "    1\nMalla %d x %d\n", n, n));
+    add(std::snprintf(line, sizeof line, " %d %d %zu 0 4 1 2 2 1\n", rows * rows, n * n, held.size()));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            add(std::snprintf(line, sizeof line, " %d 1 %d %d %d %d\n", i * n + j + 1, node(i, j),
+                              node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)));
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            add(std::snprintf(line, sizeof line, " %d %9.5f %9.5f\n", node(i, j), double(i), double(j)));
+    for (const auto& [number, value] : held)
+        add(std::snprintf(line, sizeof line, " %d   1%12.5f\n", number, value));
+    add(std::snprintf(line, sizeof line, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0,
+                      1.0, 0.0, 0.01, 0.0));
+    text += "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n";
+    return text;
+}
+
+// The unit grid's nodes on the edge x = 0, held at 0, and on the opposite edge x = n, held at 100.
+inline std::vector<std::pair<int, double>> OppositeEdgesHeld(int n) {
+    std::vector<std::pair<int, double>> held;
+    for (int j = 0; j <= n; ++j) held.emplace_back(j + 1, 0.0);
+    for (int j = 0; j <= n; ++j) held.emplace_back(n * (n + 1) + j + 1, 100.0);
+    return held;
 }
 
 }  // namespace testprojects

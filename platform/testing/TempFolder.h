@@ -56,8 +56,12 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+// False when the file could not be written whole.
+inline bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    return !out.fail();
 }
 
 }  // namespace testsupport

@@ -160,7 +160,7 @@ bool CTamberlexDoc::CreateProblem(const std::string& path) {
     const int kind = FEM_Base::GetModel(CTaggedString(path.c_str()), FORMAT_MEF);
     if (kind < 0 || kind > 3)
         return Refuse(platform::LoadString(kUnsupportedKind));
-    m_pProblem = std::make_unique<FEM_Thermal>(CTaggedString(path.c_str()), FORMAT_MEF, kElemTri3);
+    m_pProblem = std::make_unique<FEM_Thermal>(CTaggedString(path.c_str()), FORMAT_MEF);
     if (kind == 0)
         return true;
     // A transient file that the reader refuses is refused with the reader's text in either mode.

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/Element.h"
+#include "core/ElementTypes.h"
 
 namespace {
 
@@ -46,20 +46,8 @@ ElementVariant VariantForType(TeachingFamily family, int typeCode) {
     const FamilyRow& row = Row(family);
     if (!row.perElement)
         return ElementVariant::Tri3;
-    switch (typeCode) {
-        case kElemTri3:
-            return ElementVariant::Tri3;
-        case kElemTri6:
-            return ElementVariant::Tri6;
-        case kElemQu4:
-            return ElementVariant::Qu4;
-        case kElemQu8:
-            return ElementVariant::Qu8;
-        case kElemQu9:
-            return ElementVariant::Qu9;
-        default:
-            return row.fallback;
-    }
+    const int place = AreaElementPlace(typeCode);
+    return place < 0 ? row.fallback : static_cast<ElementVariant>(place);
 }
 
 std::string TeachingClassName(TeachingFamily family, ElementVariant variant) {

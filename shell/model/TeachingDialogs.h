@@ -42,7 +42,8 @@ enum class TeachingFamily {
 inline constexpr int kTeachingFamilyCount = 14;
 
 // The five element variants of a family: the class for TRI3 (the family's base class), TRI6, QU4,
-// QU8 and QU9. Families that do not depend on the element use Tri3.
+// QU8 and QU9. Families that do not depend on the element use Tri3. A variant is its type's place
+// in the core's AreaElementTables(), so these names follow that order.
 enum class ElementVariant { Tri3, Tri6, Qu4, Qu8, Qu9 };
 
 // Everything a creator may hand to a dialog's constructor; each family uses the fields its

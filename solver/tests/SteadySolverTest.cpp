@@ -746,7 +746,7 @@ TEST_P(CoreAgreementTest, SolverAndCoreGiveTheSameTemperatures) {
 
     resources::InstallQuorlStrings();
     platform::ScriptedMessageBox boxes;
-    FEM_Thermal problem(CTaggedString(example.string()), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(example.string()), FORMAT_MEF);
     ASSERT_NO_FATAL_FAILURE(SolveWithCore(problem));
 
     TempFolder folder;
@@ -773,7 +773,7 @@ TEST_P(CoreAgreementTest, MeshAndResultsFilesFollowTheViewersGrammarLikeTheCores
     const std::filesystem::path example = std::filesystem::path(QUORL_EXAMPLES) / GetParam();
     resources::InstallQuorlStrings();
     platform::ScriptedMessageBox boxes;
-    FEM_Thermal problem(CTaggedString(example.string()), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(example.string()), FORMAT_MEF);
     ASSERT_NO_FATAL_FAILURE(SolveWithCore(problem));
     TempFolder folder;
     ASSERT_TRUE(problem.Export(CTaggedString((folder / "nucleo.dat").string()), 0));
@@ -856,7 +856,7 @@ TEST(SteadySolver, PrescribedTemperaturesAreReadToTheirLastColumn) {
 
     resources::InstallQuorlStrings();
     platform::ScriptedMessageBox boxes;
-    FEM_Thermal problem(CTaggedString((folder / "caso.tkq").string()), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString((folder / "caso.tkq").string()), FORMAT_MEF);
     ASSERT_NO_FATAL_FAILURE(SolveWithCore(problem));
 
     // The same run in this process, for the solver's temperatures at full single precision.
@@ -913,7 +913,7 @@ TEST_P(RefusedByBothTest, CoreAndSolverRefuseWithAMessage) {
 
     resources::InstallQuorlStrings();
     platform::ScriptedMessageBox boxes;
-    FEM_Thermal problem(CTaggedString((folder / "caso.tkq").string()), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString((folder / "caso.tkq").string()), FORMAT_MEF);
     CSteadySystem system;
     const bool solved = problem.nError == 0 && SolveSteady(problem, system);
     EXPECT_FALSE(solved);
@@ -975,7 +975,7 @@ TEST_P(DamagedPlacaTest, CoreAndSolverRefuseNamingTheLine) {
 
     resources::InstallQuorlStrings();
     platform::ScriptedMessageBox boxes;
-    FEM_Thermal problem(CTaggedString((folder / "caso.tkq").string()), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString((folder / "caso.tkq").string()), FORMAT_MEF);
     ASSERT_NE(problem.nError, 0);
     const std::string text = problem.GetErrorText().Text();
     EXPECT_EQ(text.rfind(platform::LoadString(158), 0), 0u) << text;

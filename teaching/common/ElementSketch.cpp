@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Element.h"
+#include "core/ElementTypes.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "teaching/common/TeachingIds.h"
@@ -12,38 +13,10 @@
 
 namespace {
 
-using Pos = std::array<double, 2>;
-using Tri = std::array<int, 3>;
-using Grid = std::array<int, 2>;
-
-constexpr Pos kTri3Nodes[] = {{0, 0}, {1, 0}, {0, 1}};
-constexpr Pos kTri6Nodes[] = {{0, 0}, {0.5, 0}, {1, 0}, {0.5, 0.5}, {0, 1}, {0, 0.5}};
-constexpr Pos kQu4Nodes[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-constexpr Pos kQu8Nodes[] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
-constexpr Pos kQu9Nodes[] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {0, 0}};
-
-constexpr int kOutline3[] = {1, 2, 3};
-constexpr int kOutline4[] = {1, 2, 3, 4};
-constexpr int kOutline6[] = {1, 2, 3, 4, 5, 6};
-constexpr int kOutline8[] = {1, 2, 3, 4, 5, 6, 7, 8};  // QU9 too: the centre node is not on it
-
-constexpr Tri kTri3Map[] = {{1, 2, 3}};
-constexpr Tri kTri6Map[] = {{1, 3, 5}};
-constexpr Tri kQu4Map[] = {{1, 2, 3}, {3, 4, 1}};
-constexpr Tri kQu8Map[] = {{1, 3, 5}, {5, 7, 1}};
-
-// The six-node triangle's dialogs show its three mid-side points, whatever rule the element uses.
-constexpr Pos kTri6Gauss[] = {{0.5, 0}, {0.5, 0.5}, {0, 0.5}};
-
 constexpr unsigned kTri3List[] = {0};
 constexpr unsigned kTri6List[] = {0, 163, 166};
 constexpr unsigned kQu4List[] = {182, 187, 189, 184};
 constexpr unsigned kQu8List[] = {182, 187, 195, 184, 189, 198, 191, 193, 201};
-
-constexpr Grid kTri3Grid[] = {{1, 0}};
-constexpr Grid kTri6Grid[] = {{1, 0}, {2, 0}, {3, 0}};
-constexpr Grid kQu4Grid[] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}};
-constexpr Grid kQu8Grid[] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
 
 constexpr int kTri6Shapes[] = {383, 395, 388, 398, 392, 400};
 constexpr int kQu4Shapes[] = {431, 434, 436, 439};
@@ -53,47 +26,51 @@ constexpr int kQu9Shapes[] = {480, 493, 483, 496, 488, 499, 490, 501, 503};
 using teaching::kBmpQuadBackground;
 using teaching::kBmpTriangleBackground;
 
+// In the order of AreaElementTables().
 // clang-format off
 const ElementSketchRow kRows[] = {
-    {.nType = kElemTri3, .nNodes = 3, .localNodes = kTri3Nodes, .outline = kOutline3,
-     .mapTriangles = kTri3Map, .localMin = 0.0, .localMax = 1.0,
-     .localBackground = kBmpTriangleBackground, .fixedLocalGauss = {},
-     .gaussListTexts = kTri3List, .gaussGrid = kTri3Grid,
+    {.table = FEM_ElemTri3::TypeTable(), .localBackground = kBmpTriangleBackground,
+     .gaussListTexts = kTri3List,
      .gridPictures = {134, 324, 139}, .gridPictureSize = {150, 150},
      .vectorPictures = {206, 332, 209, 283}, .vectorPictureSize = {150, 150},
      .shapePictures = {}, .noNodePicture = 0},
-    {.nType = kElemTri6, .nNodes = 6, .localNodes = kTri6Nodes, .outline = kOutline6,
-     .mapTriangles = kTri6Map, .localMin = 0.0, .localMax = 1.0,
-     .localBackground = kBmpTriangleBackground, .fixedLocalGauss = kTri6Gauss,
-     .gaussListTexts = kTri6List, .gaussGrid = kTri6Grid,
+    {.table = FEM_ElemTri6::TypeTable(), .localBackground = kBmpTriangleBackground,
+     .gaussListTexts = kTri6List,
      .gridPictures = {344, 363, 358}, .gridPictureSize = {150, 150},
      .vectorPictures = {366, 371, 368, 402}, .vectorPictureSize = {150, 150},
      .shapePictures = kTri6Shapes, .noNodePicture = 378},
-    {.nType = kElemQu4, .nNodes = 4, .localNodes = kQu4Nodes, .outline = kOutline4,
-     .mapTriangles = kQu4Map, .localMin = -1.0, .localMax = 1.0,
-     .localBackground = kBmpQuadBackground, .fixedLocalGauss = {},
-     .gaussListTexts = kQu4List, .gaussGrid = kQu4Grid,
+    {.table = FEM_ElemQu4::TypeTable(), .localBackground = kBmpQuadBackground,
+     .gaussListTexts = kQu4List,
      .gridPictures = {426, 428, 427}, .gridPictureSize = {148, 148},
      .vectorPictures = {440, 442, 441, 443}, .vectorPictureSize = {148, 148},
      .shapePictures = kQu4Shapes, .noNodePicture = 432},
-    {.nType = kElemQu8, .nNodes = 8, .localNodes = kQu8Nodes, .outline = kOutline8,
-     .mapTriangles = kQu8Map, .localMin = -1.0, .localMax = 1.0,
-     .localBackground = kBmpQuadBackground, .fixedLocalGauss = {},
-     .gaussListTexts = kQu8List, .gaussGrid = kQu8Grid,
+    {.table = FEM_ElemQu8::TypeTable(), .localBackground = kBmpQuadBackground,
+     .gaussListTexts = kQu8List,
      .gridPictures = {448, 451, 449}, .gridPictureSize = {144, 144},
      .vectorPictures = {471, 473, 472, 474}, .vectorPictureSize = {138, 144},
      .shapePictures = kQu8Shapes, .noNodePicture = 432},
-    {.nType = kElemQu9, .nNodes = 9, .localNodes = kQu9Nodes, .outline = kOutline8,
-     .mapTriangles = kQu8Map, .localMin = -1.0, .localMax = 1.0,
-     .localBackground = kBmpQuadBackground, .fixedLocalGauss = {},
-     .gaussListTexts = kQu8List, .gaussGrid = kQu8Grid,
+    {.table = FEM_ElemQu9::TypeTable(), .localBackground = kBmpQuadBackground,
+     .gaussListTexts = kQu8List,
      .gridPictures = {476, 477, 478}, .gridPictureSize = {144, 144},
      .vectorPictures = {506, 512, 509, 514}, .vectorPictureSize = {138, 144},
      .shapePictures = kQu9Shapes, .noNodePicture = 432},
 };
 // clang-format on
 
-CPoint4 Point(const Pos& p) { return CPoint4(p[0], p[1], 0.0); }
+// The Gauss grid positions of each row's type, made once from the core's tables.
+const std::vector<std::array<int, 2>>& GridPositions(size_t place) {
+    static const auto grids = [] {
+        std::array<std::vector<std::array<int, 2>>, std::size(kRows)> made;
+        for (size_t p = 0; p < made.size(); ++p) {
+            const ElementTable& table = kRows[p].table;
+            for (int g = 1; g <= table.nGauss; ++g) made[p].push_back(GaussGridPosition(table, g));
+        }
+        return made;
+    }();
+    return grids[place];
+}
+
+CPoint4 Point(const double (&p)[2]) { return CPoint4(p[0], p[1], 0.0); }
 
 // A value that rounds to zero at two decimals is written "0.00", not "-0.00".
 double Unsigned2(double v) { return std::fabs(v) < 0.005 ? 0.0 : v; }
@@ -101,10 +78,32 @@ double Unsigned2(double v) { return std::fabs(v) < 0.005 ? 0.0 : v; }
 }  // namespace
 
 const ElementSketchRow* SketchRow(int type) {
-    for (const ElementSketchRow& row : kRows)
-        if (row.nType == type)
-            return &row;
-    return nullptr;
+    const int place = AreaElementPlace(type);
+    return place < 0 ? nullptr : &kRows[place];
+}
+
+std::span<const std::array<int, 2>> ElementSketchRow::GaussGrid() const {
+    return GridPositions(static_cast<size_t>(AreaElementPlace(table.nType)));
+}
+
+std::vector<std::array<int, 3>> ElementSketchRow::MapTriangles() const {
+    std::vector<int> c;
+    for (const auto& side : table.sides) c.push_back(side[0]);
+    if (!Quadrilateral())
+        return {{c[0], c[1], c[2]}};
+    return {{c[0], c[1], c[2]}, {c[2], c[3], c[0]}};
+}
+
+double ElementSketchRow::LocalMin() const {
+    double low = table.localNodes[0][0];
+    for (const auto& node : table.localNodes) low = std::min({low, node[0], node[1]});
+    return low;
+}
+
+double ElementSketchRow::LocalMax() const {
+    double high = table.localNodes[0][0];
+    for (const auto& node : table.localNodes) high = std::max({high, node[0], node[1]});
+    return high;
 }
 
 std::span<const ElementSketchRow> SketchRows() { return kRows; }
@@ -142,11 +141,12 @@ ReferenceMap::ReferenceMap(const ElementSketchRow& row, std::span<const CPoint4>
     auto at = [&](int k) {
         return k >= 1 && k <= static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(k - 1)] : CPoint4();
     };
-    const auto& first = row.mapTriangles[0];
+    const std::vector<std::array<int, 3>> triangles = row.MapTriangles();
+    const auto& first = triangles[0];
     m_first = TriangleMap(at(first[0]), at(first[1]), at(first[2]));
-    m_bQuad = row.mapTriangles.size() > 1;
+    m_bQuad = triangles.size() > 1;
     if (m_bQuad) {
-        const auto& second = row.mapTriangles[1];
+        const auto& second = triangles[1];
         m_second = TriangleMap(at(second[0]), at(second[1]), at(second[2]));
     }
 }
@@ -385,7 +385,7 @@ bool ElementSketch::Build(const CIntMatrixHandle& connectivity, const CMatrixHan
     if (!row)
         return false;
     nElement = e;
-    const int n = row->nNodes;
+    const int n = row->table.nNodes;
     nodeNumbers.assign(static_cast<size_t>(n), 0);
     std::vector<CPoint4> global(static_cast<size_t>(n));
     for (int k = 1; k <= n; ++k) {
@@ -397,15 +397,11 @@ bool ElementSketch::Build(const CIntMatrixHandle& connectivity, const CMatrixHan
 
     std::vector<CPoint4> localGauss;
     std::vector<CPoint4> globalGauss;
-    if (!row->fixedLocalGauss.empty()) {
-        for (const auto& p : row->fixedLocalGauss) localGauss.push_back(Point(p));
-    } else {
-        for (int g = 1; g <= element.nGauss; ++g) {
-            const CPoint4 p = element.GaussPoint(g);
-            localGauss.emplace_back(p.x, p.y, 0.0);
-        }
+    for (int g = 1; g <= element.nGauss; ++g) {
+        const CPoint4 p = element.GaussPoint(g);
+        localGauss.emplace_back(p.x, p.y, 0.0);
     }
-    const bool triangle = row->mapTriangles.size() == 1;
+    const bool triangle = !row->Quadrilateral();
     for (size_t g = 0; g < localGauss.size(); ++g) {
         if (triangle) {
             globalGauss.push_back(map.LocalToGlobal(localGauss[g]));
@@ -419,7 +415,7 @@ bool ElementSketch::Build(const CIntMatrixHandle& connectivity, const CMatrixHan
     globalPane.labels.clear();
     for (int node : nodeNumbers) globalPane.labels.push_back(std::to_string(node));
     globalPane.gauss = globalGauss;
-    globalPane.outline = row->outline;
+    globalPane.outline = row->table.outline;
     globalPane.circledNodes = n;
     globalPane.labelColour = RGB(0, 255, 0);
     globalPane.background = teaching::kBmpGlobalBackground;
@@ -427,11 +423,11 @@ bool ElementSketch::Build(const CIntMatrixHandle& connectivity, const CMatrixHan
     localPane.nodes.clear();
     localPane.labels.clear();
     for (int k = 1; k <= n; ++k) {
-        localPane.nodes.push_back(Point(row->localNodes[static_cast<size_t>(k - 1)]));
+        localPane.nodes.push_back(Point(row->table.localNodes[static_cast<size_t>(k - 1)]));
         localPane.labels.push_back(std::to_string(k));
     }
     localPane.gauss = localGauss;
-    localPane.outline = row->outline;
+    localPane.outline = row->table.outline;
     localPane.circledNodes = n;
     localPane.labelColour = RGB(255, 255, 0);
     localPane.background = row->localBackground;
@@ -450,8 +446,8 @@ bool ElementSketch::Attach(CDrawWindow* window, int globalPaneId, int localPaneI
     }
     const bool global =
         globalPane.Attach(window, globalPaneId, CPoint4(xMax, yMax, 0), CPoint4(xMin, yMin, 0));
-    const bool local = localPane.Attach(window, localPaneId, CPoint4(row->localMax, row->localMax, 0),
-                                        CPoint4(row->localMin, row->localMin, 0));
+    const double low = row->LocalMin(), high = row->LocalMax();
+    const bool local = localPane.Attach(window, localPaneId, CPoint4(high, high, 0), CPoint4(low, low, 0));
     return global && local;
 }
 

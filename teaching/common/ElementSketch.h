@@ -3,10 +3,10 @@
 // convection, heat-generation, side-load and point-flux dialogs, the node-information window, the
 // gradient and flux dialogs).
 //
-// - ElementSketchRow: one row per element type (TRI3, TRI6, QU4, QU8, QU9): reference node
-//   positions, outline order, the corner triangle(s) of the reference map, the local world box and
-//   background, the Gauss-point list texts and grid positions, and the type's pictures. A dialog
-//   family reads its type's row; it never branches on the type code.
+// - ElementSketchRow: one row per element type (TRI3, TRI6, QU4, QU8, QU9): the core's table of the
+//   type (reference node positions, outline, corners, Gauss rule and grid) and what only the
+//   dialogs add to it, the local background, the Gauss-point list texts and the type's pictures. A
+//   dialog family reads its type's row; it never branches on the type code.
 // - TriangleMap and ReferenceMap: the map between the reference element and the element drawn in
 //   the global pane. Triangles use the affine map through their corner nodes,
 //       X = P1 + a (P2 - P1) + b (P3 - P1),
@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Element.h"
 #include "core/Matrix.h"
 #include "core/Point4.h"
 #include "core/draw/Viewport.h"
@@ -43,34 +44,34 @@ class CDrawContext;
 class CDrawWindow;
 
 struct ElementSketchRow {
-    int nType;
-    int nNodes;
-    std::span<const std::array<double, 2>> localNodes;  // (xi, eta) of local node k at k - 1
-    std::span<const int> outline;                       // local nodes of the drawn outline, in order
-    std::span<const std::array<int, 3>> mapTriangles;   // corner triangle(s) of the reference map
-    double localMin;                                    // local world box (localMin, localMin) ..
-    double localMax;                                    //   (localMax, localMax)
-    int localBackground;                                // 144 triangles, 424 quadrilaterals
-    // Fixed local Gauss points drawn instead of the element's table (TRI6 shows its three mid-side
-    // points); empty: the element's own table.
-    std::span<const std::array<double, 2>> fixedLocalGauss;
+    // The type's own table: node count, reference nodes, outline, corners, Gauss rule and grid.
+    const ElementTable& table;
+    int localBackground;  // 144 triangles, 424 quadrilaterals
     // Texts of the Gauss-point list, entry k - 1 for point k: string ids, 0 for the template's own
     // first entry "Punto de Gauss 1".
     std::span<const unsigned> gaussListTexts;
-    // One-dimensional grid position (i, j) of Gauss point k at k - 1 (the inverse of
-    // FEM_Element::GaussIndex); j is 0 for triangles.
-    std::span<const std::array<int, 2>> gaussGrid;
     std::array<int, 3> gridPictures;  // coefficient grid: pending, done, current
     QSize gridPictureSize;
     std::array<int, 4> vectorPictures;  // vector cells: pending, done, current, inactive
     QSize vectorPictureSize;
     std::span<const int> shapePictures;  // shape-function picture of node k at k - 1
     int noNodePicture;                   // shape-function pane with no node chosen
+
+    bool Quadrilateral() const { return table.sides.size() == 4; }
+    // The corner triangle(s) of the reference map, from the corners (each side's first node):
+    // (1, 2, 3) for triangles, (1, 2, 3) and (3, 4, 1) of the four corners for quadrilaterals.
+    std::vector<std::array<int, 3>> MapTriangles() const;
+    // The local world box (LocalMin(), LocalMin()) .. (LocalMax(), LocalMax()): the smallest and
+    // largest reference coordinate of the nodes (0 .. 1 triangles, -1 .. 1 quadrilaterals).
+    double LocalMin() const;
+    double LocalMax() const;
+    // The grid position (i, j) of Gauss point k at k - 1 (GaussGridPosition); j is 0 for triangles.
+    std::span<const std::array<int, 2>> GaussGrid() const;
 };
 
 // The row of an element type code; nullptr for a code that is not an area element type.
 const ElementSketchRow* SketchRow(int type);
-// The five rows, TRI3 to QU9.
+// The five rows, TRI3 to QU9: a row's place is its type's place in AreaElementTables().
 std::span<const ElementSketchRow> SketchRows();
 // The text of entry k - 1 of the Gauss-point list of a row.
 std::string GaussListText(const ElementSketchRow& row, int k);
@@ -92,7 +93,8 @@ private:
 class ReferenceMap {
 public:
     ReferenceMap() = default;
-    // corners: the global positions of every local node (index k - 1).
+    // nodes: the global positions of every local node (index k - 1). Triangles map through their
+    // corners, quadrilaterals through the corner triangles (1, 2, 3) and (3, 4, 1) of their corners.
     ReferenceMap(const ElementSketchRow& row, std::span<const CPoint4> nodes);
     CPoint4 LocalToGlobal(const CPoint4& local) const;
     bool GlobalToLocal(const CPoint4& global, CPoint4& local) const;
@@ -157,9 +159,10 @@ struct SketchTrack {
 
 class ElementSketch {
 public:
-    // Builds the sketch of element e: node numbers and positions from the document's connectivity
-    // and coordinate copies, Gauss points from the element (its table, or the row's fixed points;
-    // global points through the map for triangles, FEM_Element::GaussPointPosition otherwise).
+    // Builds the sketch of element e: node numbers and positions from the problem's connectivity
+    // and coordinates (the tables the document's mConnectivity and mCoordinates view), Gauss points
+    // from the element's table (global points through the map for triangles,
+    // FEM_Element::GaussPointPosition otherwise).
     // False for an element type without a row or a missing element.
     bool Build(const CIntMatrixHandle& connectivity, const CMatrixHandle& coordinates, int e,
                FEM_Element& element);

@@ -200,7 +200,7 @@ void PaintCellLabel(QPainter& p, const QRect& cell, const QString& letter, const
 template <int Type, int State>
 void PaintGrid(QPainter& p, const QSize& size) {
     const ElementSketchRow* row = SketchRow(Type);
-    const int n = row->nNodes;
+    const int n = row->table.nNodes;
     const int cw = size.width() / n, ch = size.height() / n;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {
@@ -214,7 +214,7 @@ void PaintGrid(QPainter& p, const QSize& size) {
 template <int Type, int State>
 void PaintVector(QPainter& p, const QSize& size) {
     const ElementSketchRow* row = SketchRow(Type);
-    const int n = row->nNodes;
+    const int n = row->table.nNodes;
     const int ch = size.height() / n;
     for (int i = 1; i <= n; ++i) {
         const QRect cell(0, (i - 1) * ch, size.width(), ch);

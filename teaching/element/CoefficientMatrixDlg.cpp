@@ -279,7 +279,7 @@ bool CCoefficientMatrixDlg::OnInitDialog() {
     if (const ElementSketchRow* row = m_sketch.row) {
         const QRect grid = DlgItemRect(kIdGrid);
         m_grid = {grid.left(), grid.top(), row->gridPictureSize.width(), row->gridPictureSize.height(),
-                  row->nNodes};
+                  row->table.nNodes};
         for (size_t k = 0; k < m_gridPictures.size(); ++k)
             m_gridPictures[k] = platform::LoadBitmap(row->gridPictures[k]);
     }

@@ -111,7 +111,7 @@ protected:
     // Gauss marks of the panes.
     CoefficientWalk& MutableWalk() { return *m_walk; }
     ElementSketch& MutableSketch() { return m_sketch; }
-    int Nodes() const { return m_sketch.row ? m_sketch.row->nNodes : 0; }
+    int Nodes() const { return m_sketch.row ? m_sketch.row->table.nNodes : 0; }
 
     bool OnInitDialog() override;
     void OnDraw(CDrawContext& dc) override;

@@ -84,15 +84,13 @@ void DrawConvectionSide(CDrawContext& dc, const ElementPane& pane, const Convect
 
 }  // namespace
 
-CConvStiffnessDlg::CConvStiffnessDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CConvStiffnessDlg(ElementVariant::Tri3, document, problem, element, parent) {}
+CConvStiffnessDlg::CConvStiffnessDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CConvStiffnessDlg(ElementVariant::Tri3, problem, element, parent) {}
 
-CConvStiffnessDlg::CConvStiffnessDlg(ElementVariant variant, CTamberlexDoc* document, FEM_Base* problem,
-                                     int element, QWidget* parent)
+CConvStiffnessDlg::CConvStiffnessDlg(ElementVariant variant, FEM_Base* problem, int element, QWidget* parent)
     : CCoefficientMatrixDlg(kTemplate, {teaching::kIdOkStep, kHelpContext, kCancelQuestion}, problem, element,
                             parent),
-      pThermal(dynamic_cast<FEM_Thermal*>(problem)),
-      pDoc(document) {
+      pThermal(dynamic_cast<FEM_Thermal*>(problem)) {
     CoefficientMatrixSetup setup;
     setup.className = kClassNames[static_cast<size_t>(variant)];
     setup.captionText = kCaptionText;
@@ -104,7 +102,7 @@ CConvStiffnessDlg::CConvStiffnessDlg(ElementVariant variant, CTamberlexDoc* docu
     if (const ElementSketchRow* row = Sketch().row; row && problem) {
         m_points = ConvectionSidePoints(*problem, element, *row);
         dAlpha = ConvectionCoefficient(*problem, element);
-        setup.probe = row->nNodes == 3 && variant == ElementVariant::Tri3;
+        setup.probe = row->table.nNodes == 3 && variant == ElementVariant::Tri3;
     }
     bool threeNodeSide = false;
     for (const ConvectionSidePoint& point : m_points) {

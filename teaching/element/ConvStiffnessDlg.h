@@ -27,15 +27,16 @@ class CConvStiffnessDlg : public CCoefficientMatrixDlg {
 public:
     enum { kTemplateId = 369 };
 
-    CConvStiffnessDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    // The document is not read: the element's node numbers and coordinates are the problem's own
+    // tables, which the document's mConnectivity and mCoordinates only view.
+    CConvStiffnessDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
     ~CConvStiffnessDlg() override;
 
     const std::vector<ConvectionSidePoint>& SidePoints() const { return m_points; }
     double Alpha() const { return dAlpha; }
 
 protected:
-    CConvStiffnessDlg(ElementVariant variant, CTamberlexDoc* document, FEM_Base* problem, int element,
-                      QWidget* parent);
+    CConvStiffnessDlg(ElementVariant variant, FEM_Base* problem, int element, QWidget* parent);
     void OpenTerm(CoefficientTerm term) override;
     // The convection sides in the global pane: a magenta bracket outside each side, at 0.1 times
     // the element's size, and arrows from it onto the side.
@@ -43,7 +44,6 @@ protected:
 
 private:
     FEM_Thermal* pThermal;
-    CTamberlexDoc* pDoc;
     double dAlpha = 0.0;
     std::vector<ConvectionSidePoint> m_points;
     std::vector<std::array<int, 2>> m_grid;  // (point within its side, 0) of list entry k at k - 1
@@ -51,26 +51,26 @@ private:
 
 class CConvStiffnessDlgTri6 : public CConvStiffnessDlg {
 public:
-    CConvStiffnessDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr)
-        : CConvStiffnessDlg(ElementVariant::Tri6, document, problem, element, parent) {}
+    CConvStiffnessDlgTri6(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr)
+        : CConvStiffnessDlg(ElementVariant::Tri6, problem, element, parent) {}
 };
 
 class CConvStiffnessDlgQu4 : public CConvStiffnessDlg {
 public:
-    CConvStiffnessDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr)
-        : CConvStiffnessDlg(ElementVariant::Qu4, document, problem, element, parent) {}
+    CConvStiffnessDlgQu4(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr)
+        : CConvStiffnessDlg(ElementVariant::Qu4, problem, element, parent) {}
 };
 
 class CConvStiffnessDlgQu8 : public CConvStiffnessDlg {
 public:
-    CConvStiffnessDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr)
-        : CConvStiffnessDlg(ElementVariant::Qu8, document, problem, element, parent) {}
+    CConvStiffnessDlgQu8(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr)
+        : CConvStiffnessDlg(ElementVariant::Qu8, problem, element, parent) {}
 };
 
 class CConvStiffnessDlgQu9 : public CConvStiffnessDlg {
 public:
-    CConvStiffnessDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr)
-        : CConvStiffnessDlg(ElementVariant::Qu9, document, problem, element, parent) {}
+    CConvStiffnessDlgQu9(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr)
+        : CConvStiffnessDlg(ElementVariant::Qu9, problem, element, parent) {}
 };
 
 // The creator the document's factory CreateConvStiffnessDlg calls.

@@ -84,7 +84,7 @@ std::vector<ConvectionSidePoint> ConvectionSidePoints(const FEM_Base& problem, i
             for (int k = 0; k < count; ++k) {
                 const int node = point.globalNodes[static_cast<size_t>(k)];
                 const auto& ref =
-                    row.localNodes[static_cast<size_t>(point.localNodes[static_cast<size_t>(k)] - 1)];
+                    row.table.localNodes[static_cast<size_t>(point.localNodes[static_cast<size_t>(k)] - 1)];
                 point.N[static_cast<size_t>(k)] = N[k];
                 dx += dN[k] * problem.mCoordinates(node, 1);
                 dy += dN[k] * problem.mCoordinates(node, 2);

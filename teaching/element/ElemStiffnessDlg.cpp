@@ -43,15 +43,13 @@ const platform::DialogTemplate kTemplate{CElemStiffnessDlg::kTemplateId, "Matriz
 
 }  // namespace
 
-CElemStiffnessDlg::CElemStiffnessDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CElemStiffnessDlg(ElementVariant::Tri3, document, problem, element, parent) {}
+CElemStiffnessDlg::CElemStiffnessDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CElemStiffnessDlg(ElementVariant::Tri3, problem, element, parent) {}
 
-CElemStiffnessDlg::CElemStiffnessDlg(ElementVariant variant, CTamberlexDoc* document, FEM_Base* problem,
-                                     int element, QWidget* parent)
+CElemStiffnessDlg::CElemStiffnessDlg(ElementVariant variant, FEM_Base* problem, int element, QWidget* parent)
     : CCoefficientMatrixDlg(kTemplate, {teaching::kIdOkStep, kHelpContext, kCancelQuestion}, problem, element,
                             parent),
-      pThermal(dynamic_cast<FEM_Thermal*>(problem)),
-      pDoc(document) {
+      pThermal(dynamic_cast<FEM_Thermal*>(problem)) {
     const StiffnessRow& row = kRows[static_cast<size_t>(variant)];
     CoefficientMatrixSetup setup;
     setup.className = row.className;
@@ -64,14 +62,14 @@ CElemStiffnessDlg::CElemStiffnessDlg(ElementVariant variant, CTamberlexDoc* docu
     if (const ElementSketchRow* sketch = Sketch().row) {
         // The element decides the terms: a quadrilateral read by the fallback variant still
         // explains both weights.
-        const bool quad = sketch->gaussGrid.size() > 0 && sketch->gaussGrid[0][1] != 0;
+        const bool quad = sketch->Quadrilateral();
         setup.gridIndices = quad;
         setup.terms = quad ? std::span<const CoefficientTerm>(kQuadTerms)
                            : std::span<const CoefficientTerm>(kTriangleTerms);
-        setup.gaussGrid = sketch->gaussGrid;
-        for (int k = 1; k <= static_cast<int>(sketch->gaussGrid.size()); ++k)
+        setup.gaussGrid = sketch->GaussGrid();
+        for (int k = 1; k <= static_cast<int>(sketch->GaussGrid().size()); ++k)
             setup.gaussTexts.push_back(GaussListText(*sketch, k));
-        setup.probe = setup.probe && sketch->nNodes == 3;
+        setup.probe = setup.probe && sketch->table.nNodes == 3;
     }
     if (pThermal && ElementBuilt())
         setup.matrix = pThermal->ElementStiffness(element);

@@ -25,44 +25,44 @@ class CElemStiffnessDlg : public CCoefficientMatrixDlg {
 public:
     enum { kTemplateId = 124 };
 
-    CElemStiffnessDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    // The document is not read: the element's node numbers and coordinates are the problem's own
+    // tables, which the document's mConnectivity and mCoordinates only view.
+    CElemStiffnessDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
     ~CElemStiffnessDlg() override;
 
     // 1 when a row of the problem's convection/radiation side table names this element.
     bool CheckElementTable() override;
 
 protected:
-    CElemStiffnessDlg(ElementVariant variant, CTamberlexDoc* document, FEM_Base* problem, int element,
-                      QWidget* parent);
+    CElemStiffnessDlg(ElementVariant variant, FEM_Base* problem, int element, QWidget* parent);
     void OpenTerm(CoefficientTerm term) override;
 
 private:
     FEM_Thermal* pThermal;
-    CTamberlexDoc* pDoc;
 };
 
 class CElemStiffnessDlgTri6 : public CElemStiffnessDlg {
 public:
-    CElemStiffnessDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr)
-        : CElemStiffnessDlg(ElementVariant::Tri6, document, problem, element, parent) {}
+    CElemStiffnessDlgTri6(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr)
+        : CElemStiffnessDlg(ElementVariant::Tri6, problem, element, parent) {}
 };
 
 class CElemStiffnessDlgQu4 : public CElemStiffnessDlg {
 public:
-    CElemStiffnessDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr)
-        : CElemStiffnessDlg(ElementVariant::Qu4, document, problem, element, parent) {}
+    CElemStiffnessDlgQu4(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr)
+        : CElemStiffnessDlg(ElementVariant::Qu4, problem, element, parent) {}
 };
 
 class CElemStiffnessDlgQu8 : public CElemStiffnessDlg {
 public:
-    CElemStiffnessDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr)
-        : CElemStiffnessDlg(ElementVariant::Qu8, document, problem, element, parent) {}
+    CElemStiffnessDlgQu8(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr)
+        : CElemStiffnessDlg(ElementVariant::Qu8, problem, element, parent) {}
 };
 
 class CElemStiffnessDlgQu9 : public CElemStiffnessDlg {
 public:
-    CElemStiffnessDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr)
-        : CElemStiffnessDlg(ElementVariant::Qu9, document, problem, element, parent) {}
+    CElemStiffnessDlgQu9(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr)
+        : CElemStiffnessDlg(ElementVariant::Qu9, problem, element, parent) {}
 };
 
 // The creator the document's factory CreateStiffnessDlg calls (registered by

@@ -14,11 +14,10 @@
 
 CElementLoadDlg::CElementLoadDlg(const platform::DialogTemplate& dialogTemplate,
                                  const TeachingCommands& commands, std::string className, int variantType,
-                                 CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
+                                 FEM_Base* problem, int element, QWidget* parent)
     : TeachingDialogBase(dialogTemplate, commands, parent),
       m_className(std::move(className)),
       m_row(SketchRow(variantType)),
-      pDoc(document),
       pProblem(problem),
       pElement(problem ? problem->Element(element) : nullptr),
       nElement(element) {
@@ -40,7 +39,7 @@ CElementLoadDlg::CElementLoadDlg(const platform::DialogTemplate& dialogTemplate,
 CElementLoadDlg::~CElementLoadDlg() = default;
 
 PaneLink CElementLoadDlg::Link() const {
-    return m_row && m_row->nType == kElemTri3 ? PaneLink::Linked : PaneLink::OwnPaneOnly;
+    return m_row && m_row->table.nType == kElemTri3 ? PaneLink::Linked : PaneLink::OwnPaneOnly;
 }
 
 bool CElementLoadDlg::IsDone(int node) const {

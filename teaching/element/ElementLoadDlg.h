@@ -87,8 +87,7 @@ public:
 
 protected:
     CElementLoadDlg(const platform::DialogTemplate& dialogTemplate, const TeachingCommands& commands,
-                    std::string className, int variantType, CTamberlexDoc* document, FEM_Base* problem,
-                    int element, QWidget* parent);
+                    std::string className, int variantType, FEM_Base* problem, int element, QWidget* parent);
 
     // --- What the family members give ------------------------------------------------------------
     // Gauss points of the walk, the list's texts, and the grid position (i, j) of point p.
@@ -153,7 +152,6 @@ protected:
     int ElementNumber() const { return nElement; }
     int GaussI() const { return nGaussI; }
     int GaussJ() const { return nGaussJ; }
-    CTamberlexDoc* Document() const { return pDoc; }
     ElementSketch m_sketch;
     CViewport vpShape;
 
@@ -167,7 +165,6 @@ private:
 
     std::string m_className;
     const ElementSketchRow* m_row;
-    CTamberlexDoc* pDoc;
     FEM_Base* pProblem;
     FEM_Element* pElement;
     int nElement;

@@ -65,14 +65,12 @@ QFont FormulaFont() {
 
 }  // namespace
 
-CPointFluxDlg::CPointFluxDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CPointFluxDlg(kRows[0], document, problem, element, parent) {}
+CPointFluxDlg::CPointFluxDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlg(kRows[0], problem, element, parent) {}
 
-CPointFluxDlg::CPointFluxDlg(const PointFluxRow& row, CTamberlexDoc* document, FEM_Base* problem, int element,
-                             QWidget* parent)
+CPointFluxDlg::CPointFluxDlg(const PointFluxRow& row, FEM_Base* problem, int element, QWidget* parent)
     : TeachingDialogBase(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion}, parent),
       m_row(row),
-      pDocument(document),
       pProblem(problem),
       nElement(element),
       fontFormula(FormulaFont()) {
@@ -338,17 +336,17 @@ void CPointFluxDlg::OnLButtonDown(const QPoint& point) {
 
 // --- Variants ----------------------------------------------------------------------------------------
 
-CPointFluxDlgTri6::CPointFluxDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CPointFluxDlg(kRows[1], document, problem, element, parent) {}
+CPointFluxDlgTri6::CPointFluxDlgTri6(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlg(kRows[1], problem, element, parent) {}
 
-CPointFluxDlgQu4::CPointFluxDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CPointFluxDlg(kRows[2], document, problem, element, parent) {}
+CPointFluxDlgQu4::CPointFluxDlgQu4(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlg(kRows[2], problem, element, parent) {}
 
-CPointFluxDlgQu8::CPointFluxDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CPointFluxDlgQu4(kRows[3], document, problem, element, parent) {}
+CPointFluxDlgQu8::CPointFluxDlgQu8(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlgQu4(kRows[3], problem, element, parent) {}
 
-CPointFluxDlgQu9::CPointFluxDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CPointFluxDlgQu4(kRows[4], document, problem, element, parent) {}
+CPointFluxDlgQu9::CPointFluxDlgQu9(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CPointFluxDlgQu4(kRows[4], problem, element, parent) {}
 
 std::unique_ptr<CTeachingDialog> CreatePointFluxDlg(ElementVariant variant, const TeachingDialogArgs& args) {
     return TeachingVariants<CPointFluxDlg, CPointFluxDlgTri6, CPointFluxDlgQu4, CPointFluxDlgQu8,

@@ -43,7 +43,9 @@ public:
     };
     static constexpr unsigned kHelpContext = 131217;
 
-    CPointFluxDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    // The document is not read: the element's node numbers and coordinates are the problem's own
+    // tables, which the document's mConnectivity and mCoordinates only view.
+    CPointFluxDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
     ~CPointFluxDlg() override;
 
     int DoModal() override { return TemplateDialog::DoModal(); }
@@ -68,8 +70,7 @@ public:
     void NextStep();
 
 protected:
-    CPointFluxDlg(const PointFluxRow& row, CTamberlexDoc* document, FEM_Base* problem, int element,
-                  QWidget* parent);
+    CPointFluxDlg(const PointFluxRow& row, FEM_Base* problem, int element, QWidget* parent);
 
     bool OnInitDialog() override;
     void OnDraw(CDrawContext& dc) override;
@@ -90,7 +91,6 @@ private:
     void DrawFormulaArea(CDrawContext& dc);
 
     PointFluxRow m_row;
-    CTamberlexDoc* pDocument;
     FEM_Base* pProblem;
     int nElement;
     int n = 0;
@@ -115,13 +115,13 @@ private:
 class CPointFluxDlgTri6 : public CPointFluxDlg {
     Q_OBJECT
 public:
-    CPointFluxDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    CPointFluxDlgTri6(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
 };
 
 class CPointFluxDlgQu4 : public CPointFluxDlg {
     Q_OBJECT
 public:
-    CPointFluxDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    CPointFluxDlgQu4(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
 
 protected:
     using CPointFluxDlg::CPointFluxDlg;
@@ -130,13 +130,13 @@ protected:
 class CPointFluxDlgQu8 : public CPointFluxDlgQu4 {
     Q_OBJECT
 public:
-    CPointFluxDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    CPointFluxDlgQu8(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
 };
 
 class CPointFluxDlgQu9 : public CPointFluxDlgQu4 {
     Q_OBJECT
 public:
-    CPointFluxDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    CPointFluxDlgQu9(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
 };
 
 // The creator that the element dialogs register for the point-flux family.

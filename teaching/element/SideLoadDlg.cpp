@@ -86,13 +86,12 @@ double Entry(const CVector& v, int i) { return i >= 1 && i <= v.Count() ? v(i) :
 
 }  // namespace
 
-CSideLoadDlg::CSideLoadDlg(CTamberlexDoc* document, FEM_Base* problem, int element, int side, QWidget* parent)
-    : CSideLoadDlg(kRows[0], document, problem, element, side, parent) {}
+CSideLoadDlg::CSideLoadDlg(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent)
+    : CSideLoadDlg(kRows[0], problem, element, side, parent) {}
 
-CSideLoadDlg::CSideLoadDlg(const SideLoadRow& row, CTamberlexDoc* document, FEM_Base* problem, int element,
-                           int side, QWidget* parent)
+CSideLoadDlg::CSideLoadDlg(const SideLoadRow& row, FEM_Base* problem, int element, int side, QWidget* parent)
     : CElementLoadDlg(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion},
-                      row.className, row.nType, document, problem, element, parent),
+                      row.className, row.nType, problem, element, parent),
       m_side(row),
       nSide(side) {
     BuildSide();
@@ -504,21 +503,17 @@ void CSideLoadDlg::OnMouseMove(const QPoint& point, Qt::MouseButtons) {
 // --- Variants
 // ------------------------------------------------------------------------------------------------
 
-CSideLoadDlgQu4::CSideLoadDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                                 QWidget* parent)
-    : CSideLoadDlg(kRows[2], document, problem, element, side, parent) {}
+CSideLoadDlgQu4::CSideLoadDlgQu4(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent)
+    : CSideLoadDlg(kRows[2], problem, element, side, parent) {}
 
-CSideLoadDlgTri6::CSideLoadDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                                   QWidget* parent)
-    : CSideLoadDlg(kRows[1], document, problem, element, side, parent) {}
+CSideLoadDlgTri6::CSideLoadDlgTri6(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent)
+    : CSideLoadDlg(kRows[1], problem, element, side, parent) {}
 
-CSideLoadDlgQu8::CSideLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                                 QWidget* parent)
-    : CSideLoadDlgTri6(kRows[3], document, problem, element, side, parent) {}
+CSideLoadDlgQu8::CSideLoadDlgQu8(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent)
+    : CSideLoadDlgTri6(kRows[3], problem, element, side, parent) {}
 
-CSideLoadDlgQu9::CSideLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                                 QWidget* parent)
-    : CSideLoadDlgTri6(kRows[4], document, problem, element, side, parent) {}
+CSideLoadDlgQu9::CSideLoadDlgQu9(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent)
+    : CSideLoadDlgTri6(kRows[4], problem, element, side, parent) {}
 
 std::unique_ptr<CTeachingDialog> CreateSideLoadDlg(ElementVariant variant, const TeachingDialogArgs& args) {
     return TeachingVariants<CSideLoadDlg, CSideLoadDlgTri6, CSideLoadDlgQu4, CSideLoadDlgQu8,

@@ -34,8 +34,9 @@ public:
     };
     static constexpr unsigned kHelpContext = 131218;
 
-    CSideLoadDlg(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                 QWidget* parent = nullptr);
+    // The document is not read: the element's node numbers and coordinates are the problem's own
+    // tables, which the document's mConnectivity and mCoordinates only view.
+    CSideLoadDlg(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent = nullptr);
     ~CSideLoadDlg() override;
 
     // The side's terms for every element node (0 off the side).
@@ -59,8 +60,7 @@ public:
     void OpenFactor(int id) override;
 
 protected:
-    CSideLoadDlg(const SideLoadRow& row, CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                 QWidget* parent);
+    CSideLoadDlg(const SideLoadRow& row, FEM_Base* problem, int element, int side, QWidget* parent);
 
     int PointCount() const override { return nSideGauss; }
     std::string PointText(int p) const override;
@@ -103,15 +103,13 @@ private:
 class CSideLoadDlgQu4 : public CSideLoadDlg {
     Q_OBJECT
 public:
-    CSideLoadDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                    QWidget* parent = nullptr);
+    CSideLoadDlgQu4(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent = nullptr);
 };
 
 class CSideLoadDlgTri6 : public CSideLoadDlg {
     Q_OBJECT
 public:
-    CSideLoadDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                     QWidget* parent = nullptr);
+    CSideLoadDlgTri6(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent = nullptr);
 
 protected:
     using CSideLoadDlg::CSideLoadDlg;
@@ -120,15 +118,13 @@ protected:
 class CSideLoadDlgQu8 : public CSideLoadDlgTri6 {
     Q_OBJECT
 public:
-    CSideLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                    QWidget* parent = nullptr);
+    CSideLoadDlgQu8(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent = nullptr);
 };
 
 class CSideLoadDlgQu9 : public CSideLoadDlgTri6 {
     Q_OBJECT
 public:
-    CSideLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, int side,
-                    QWidget* parent = nullptr);
+    CSideLoadDlgQu9(CTamberlexDoc*, FEM_Base* problem, int element, int side, QWidget* parent = nullptr);
 };
 
 // The creator that the element dialogs register for the side-load family.

@@ -98,13 +98,12 @@ CVector One(double value) {
 
 }  // namespace
 
-CSourceLoadDlg::CSourceLoadDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CSourceLoadDlg(kRows[0], document, problem, element, parent) {}
+CSourceLoadDlg::CSourceLoadDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CSourceLoadDlg(kRows[0], problem, element, parent) {}
 
-CSourceLoadDlg::CSourceLoadDlg(const SourceLoadRow& row, CTamberlexDoc* document, FEM_Base* problem,
-                               int element, QWidget* parent)
+CSourceLoadDlg::CSourceLoadDlg(const SourceLoadRow& row, FEM_Base* problem, int element, QWidget* parent)
     : CElementLoadDlg(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion},
-                      row.className, row.nType, document, problem, element, parent),
+                      row.className, row.nType, problem, element, parent),
       m_source(row) {
     if (problem && Element())
         vElemLoad = problem->SourceVectorByGaussPoint(element, 0);
@@ -116,7 +115,7 @@ CSourceLoadDlg::~CSourceLoadDlg() = default;
 std::string CSourceLoadDlg::Caption() const { return teaching::LoadFilled(kCaption, "%d", ElementNumber()); }
 
 PaneLink CSourceLoadDlg::Link() const {
-    return Row() && Row()->nType == kElemTri3 ? PaneLink::Linked : PaneLink::OwnPaneOnly;
+    return Row() && Row()->table.nType == kElemTri3 ? PaneLink::Linked : PaneLink::OwnPaneOnly;
 }
 
 bool CSourceLoadDlg::OnInitDialog() {
@@ -133,7 +132,7 @@ bool CSourceLoadDlg::OnInitDialog() {
     // A triangle has one weight per point: its second W is a blank area, as in the coefficient dialogs.
     if (!m_source.twoWeights)
         ShowDlgItem(kIdW2, false);
-    if (Row() && Row()->nType == kElemTri3) {
+    if (Row() && Row()->table.nType == kElemTri3) {
         vpShape.m_bCentreBitmap = false;
         vpShape.SetViewDirection(1.7, -1.0, 1.0);
         vpShape.m_vLight = CPoint4(1.0, 0.3, 0.7);
@@ -145,7 +144,7 @@ bool CSourceLoadDlg::OnInitDialog() {
             low = CPoint4(std::min(low.x, r.x), std::min(low.y, r.y), 0);
             high = CPoint4(std::max(high.x, r.x), std::max(high.y, r.y), 0);
         };
-        for (const auto& node : Row()->localNodes)
+        for (const auto& node : Row()->table.localNodes)
             for (double z : {0.0, kHeightScale}) hold(CPoint4(node[0], node[1], z));
         for (const CPoint4& end :
              {CPoint4(1.05, 0, 0), CPoint4(0, 1.15, 0), CPoint4(0, 0, 1.5 * kHeightScale)})
@@ -163,7 +162,7 @@ bool CSourceLoadDlg::OnInitDialog() {
 int CSourceLoadDlg::PointCount() const {
     if (!Element() || !Row())
         return 0;
-    return std::min<int>(Element()->nGauss, static_cast<int>(Row()->gaussGrid.size()));
+    return std::min<int>(Element()->nGauss, static_cast<int>(Row()->GaussGrid().size()));
 }
 
 std::string CSourceLoadDlg::PointText(int p) const {
@@ -171,9 +170,9 @@ std::string CSourceLoadDlg::PointText(int p) const {
 }
 
 std::pair<int, int> CSourceLoadDlg::PointGrid(int p) const {
-    if (!Row() || p < 1 || p > static_cast<int>(Row()->gaussGrid.size()))
+    if (!Row() || p < 1 || p > static_cast<int>(Row()->GaussGrid().size()))
         return {p, 0};
-    const auto& grid = Row()->gaussGrid[static_cast<size_t>(p - 1)];
+    const auto& grid = Row()->GaussGrid()[static_cast<size_t>(p - 1)];
     return {grid[0], grid[1]};
 }
 
@@ -319,7 +318,7 @@ double CSourceLoadDlg::ProbeHeight() const {
 }
 
 void CSourceLoadDlg::OnProbe(const CPoint4* local) {
-    if (local && Row() && Row()->nType == kElemTri3)
+    if (local && Row() && Row()->table.nType == kElemTri3)
         m_probe = *local;
     else
         m_probe.reset();
@@ -363,7 +362,7 @@ void CSourceLoadDlg::DrawShapePane(CDrawContext& dc) {
     if (!vpShape.m_bAttached || !Row())
         return;
     const PixelRect pane = vpShape.m_rcClient;
-    if (Row()->nType != kElemTri3) {
+    if (Row()->table.nType != kElemTri3) {
         dc.FillSolidRect(pane, RGB(0, 0, 0));
         const DrawPen old = dc.SelectPen({PS_SOLID, 0, RGB(127, 127, 127)});
         dc.MoveTo(pane.left, pane.bottom - 1);
@@ -412,18 +411,17 @@ void CSourceLoadDlg::DrawShapePane(CDrawContext& dc) {
 
 // --- Variants ------------------------------------------------------------------------------------------
 
-CSourceLoadDlgTri6::CSourceLoadDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element,
-                                       QWidget* parent)
-    : CSourceLoadDlg(kRows[1], document, problem, element, parent) {}
+CSourceLoadDlgTri6::CSourceLoadDlgTri6(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CSourceLoadDlg(kRows[1], problem, element, parent) {}
 
-CSourceLoadDlgQu4::CSourceLoadDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CSourceLoadDlg(kRows[2], document, problem, element, parent) {}
+CSourceLoadDlgQu4::CSourceLoadDlgQu4(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CSourceLoadDlg(kRows[2], problem, element, parent) {}
 
-CSourceLoadDlgQu8::CSourceLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CSourceLoadDlgQu4(kRows[3], document, problem, element, parent) {}
+CSourceLoadDlgQu8::CSourceLoadDlgQu8(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CSourceLoadDlgQu4(kRows[3], problem, element, parent) {}
 
-CSourceLoadDlgQu9::CSourceLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent)
-    : CSourceLoadDlgQu8(kRows[4], document, problem, element, parent) {}
+CSourceLoadDlgQu9::CSourceLoadDlgQu9(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
+    : CSourceLoadDlgQu8(kRows[4], problem, element, parent) {}
 
 std::unique_ptr<CTeachingDialog> CreateSourceLoadDlg(ElementVariant variant, const TeachingDialogArgs& args) {
     return TeachingVariants<CSourceLoadDlg, CSourceLoadDlgTri6, CSourceLoadDlgQu4, CSourceLoadDlgQu8,

@@ -34,7 +34,9 @@ public:
     static constexpr unsigned kHelpContext = 131221;
     static constexpr double kHeightScale = 0.45;
 
-    CSourceLoadDlg(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    // The document is not read: the element's node numbers and coordinates are the problem's own
+    // tables, which the document's mConnectivity and mCoordinates only view.
+    CSourceLoadDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
     ~CSourceLoadDlg() override;
 
     // The element vector f from the core (every Gauss point).
@@ -46,8 +48,7 @@ public:
     void OpenFactor(int id) override;
 
 protected:
-    CSourceLoadDlg(const SourceLoadRow& row, CTamberlexDoc* document, FEM_Base* problem, int element,
-                   QWidget* parent);
+    CSourceLoadDlg(const SourceLoadRow& row, FEM_Base* problem, int element, QWidget* parent);
 
     int PointCount() const override;
     std::string PointText(int p) const override;
@@ -77,13 +78,13 @@ private:
 class CSourceLoadDlgTri6 : public CSourceLoadDlg {
     Q_OBJECT
 public:
-    CSourceLoadDlgTri6(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    CSourceLoadDlgTri6(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
 };
 
 class CSourceLoadDlgQu4 : public CSourceLoadDlg {
     Q_OBJECT
 public:
-    CSourceLoadDlgQu4(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    CSourceLoadDlgQu4(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
 
 protected:
     using CSourceLoadDlg::CSourceLoadDlg;
@@ -92,7 +93,7 @@ protected:
 class CSourceLoadDlgQu8 : public CSourceLoadDlgQu4 {
     Q_OBJECT
 public:
-    CSourceLoadDlgQu8(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    CSourceLoadDlgQu8(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
 
 protected:
     using CSourceLoadDlgQu4::CSourceLoadDlgQu4;
@@ -101,7 +102,7 @@ protected:
 class CSourceLoadDlgQu9 : public CSourceLoadDlgQu8 {
     Q_OBJECT
 public:
-    CSourceLoadDlgQu9(CTamberlexDoc* document, FEM_Base* problem, int element, QWidget* parent = nullptr);
+    CSourceLoadDlgQu9(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent = nullptr);
 };
 
 // The creator that the element dialogs register for the heat-generation family.

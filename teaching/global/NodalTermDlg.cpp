@@ -66,7 +66,7 @@ CNodalTermDlg::CNodalTermDlg(const NodalTermFamily& family, ElementVariant varia
 
 CNodalTermDlg::~CNodalTermDlg() = default;
 
-bool CNodalTermDlg::Quadrilateral() const { return m_sketch.row && m_sketch.row->mapTriangles.size() > 1; }
+bool CNodalTermDlg::Quadrilateral() const { return m_sketch.row && m_sketch.row->Quadrilateral(); }
 
 int CNodalTermDlg::GaussPoint() const {
     if (!Quadrilateral())
@@ -82,9 +82,9 @@ bool CNodalTermDlg::SelectGaussPoint(int g) {
         nStepGauss = g;
         return true;
     }
-    if (!m_sketch.row || static_cast<size_t>(g) > m_sketch.row->gaussGrid.size())
+    if (!m_sketch.row || static_cast<size_t>(g) > m_sketch.row->GaussGrid().size())
         return false;
-    const auto& grid = m_sketch.row->gaussGrid[static_cast<size_t>(g - 1)];
+    const auto& grid = m_sketch.row->GaussGrid()[static_cast<size_t>(g - 1)];
     nGaussI = grid[0];
     nGaussJ = grid[1];
     return true;

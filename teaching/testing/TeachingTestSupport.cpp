@@ -45,4 +45,22 @@ std::vector<std::string> PaintedTexts(PaintedDialog& dialog) {
     return texts;
 }
 
+int PressOkUntilClosed(platform::TemplateDialog& dialog, int okId, int limit,
+                       const std::function<void(int presses)>& afterPress) {
+    int presses = 0;
+    while (dialog.isVisible() && presses < limit) {
+        dialog.activateWindow();
+        guitest::Settle();
+        if (!guitest::ClickControl(dialog, okId)) {
+            ADD_FAILURE() << "OK refused after " << presses << " presses";
+            dialog.EndDialog(platform::IDCANCEL);
+            break;
+        }
+        ++presses;
+        if (afterPress)
+            afterPress(presses);
+    }
+    return presses;
+}
+
 }  // namespace teachingtest

@@ -32,6 +32,7 @@
 #include "core/FemThermal.h"
 #include "core/tests/OpenProblem.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TempFolder.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
@@ -103,8 +104,7 @@ protected:
     }
     // placa's mesh with a results file of its own.
     fs::path PlacaWith(const std::string& results) {
-        std::ifstream in(Placa(), std::ios::binary);
-        std::string mesh((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string mesh = testsupport::ReadFile(Placa());
         Write("placa.res", results);
         return Write("placa.dat", mesh);
     }

@@ -101,20 +101,16 @@ TEST_F(PolygonBatchTest, ColourPostScriptOfThePlotStaysTheSame) {
     isoColourCount = colours;
     const std::string name = (folder / "isoarea").string();
     ASSERT_EQ(PostscriptOutput(kPrinterPhaser, name), MENU_BACK);
-    std::ifstream in(name + ".cps", std::ios::binary);
-    std::ostringstream written;
-    written << in.rdbuf();
-    ASSERT_FALSE(written.str().empty());
+    const std::string written = testsupport::ReadFile(name + ".cps");
+    ASSERT_FALSE(written.empty());
     const std::string kept = std::string(QUORL_TEST_DATA) + "/isoarea-grid.cps";
     if (const char* write = std::getenv("QUORL_WRITE_BATCH_POSTSCRIPT"); write && std::string(write) == "1") {
-        std::ofstream(kept, std::ios::binary) << written.str();
+        std::ofstream(kept, std::ios::binary) << written;
         GTEST_SKIP() << "written " << kept;
     }
-    std::ifstream keptIn(kept, std::ios::binary);
-    std::ostringstream expected;
-    expected << keptIn.rdbuf();
-    ASSERT_FALSE(expected.str().empty()) << kept;
-    EXPECT_TRUE(written.str() == expected.str()) << "the PostScript differs from " << kept;
+    const std::string expected = testsupport::ReadFile(kept);
+    ASSERT_FALSE(expected.empty()) << kept;
+    EXPECT_TRUE(written == expected) << "the PostScript differs from " << kept;
 }
 
 }  // namespace

@@ -370,7 +370,7 @@ TEST_F(MeshReaderTest, CoreWriterFieldsThatFillOrOverflowReadBackOrAreRefused) {
         triangle.nodes = c.nodes;
         triangle.elements = {{1, 2, 3}};
         WriteFile(project, testprojects::ProjectText(triangle, {}, {{1, 0.0}}));
-        FEM_Thermal problem(CTaggedString(project.string()), FORMAT_MEF, kElemTri3);
+        FEM_Thermal problem(CTaggedString(project.string()), FORMAT_MEF);
         ASSERT_EQ(problem.nError, 0) << c.name << ": " << problem.sErrorText.Text();
         std::FILE* file = std::fopen(mesh.c_str(), "w");
         ASSERT_NE(file, nullptr);

@@ -10,6 +10,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
+#include "platform/testing/TempFolder.h"
 #include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/tests/PreQuorlUiTest.h"
 
@@ -48,17 +49,9 @@ protected:
         return started;
     }
     static std::string Example(const std::string& name) {
-        std::ifstream in(std::filesystem::path(QUORL_EXAMPLES) / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return testsupport::ReadFile(std::filesystem::path(QUORL_EXAMPLES) / name);
     }
-    static std::string Bytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string Bytes(const std::filesystem::path& path) { return testsupport::ReadFile(path); }
     static void Write(const std::filesystem::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }

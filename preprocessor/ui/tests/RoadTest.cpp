@@ -153,7 +153,7 @@ TEST_F(Road, PlacaDrawnByClicksIsTheExampleByteForByte) {
     EXPECT_EQ(Bytes(folder / "placa.tkq"), Example("placa.tkq"));
     EXPECT_TRUE(boxes.asked().empty());
 
-    auto problem = ReadProblem(folder / "placa.tkq", kElemTri3);
+    auto problem = ReadProblem(folder / "placa.tkq");
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     CSteadySystem system;
     ASSERT_TRUE(SolveSteady(*problem, system));
@@ -164,7 +164,6 @@ TEST_F(Road, PlacaDrawnByClicksIsTheExampleByteForByte) {
 struct LinearCase {
     const char* file;
     unsigned nameId;  // the type's name in the edit bar's list
-    int type;
     size_t nodes;
 };
 
@@ -173,9 +172,8 @@ class RoadLinear : public Road, public ::testing::WithParamInterface<LinearCase>
 // Node counts of the 2 x 2 cells over [0,2] x [0,2]: 3 x 3 corners; 5 x 5 with the midside nodes of
 // TRI6 (its diagonals' midpoints included) and QU9 (cell centres); QU8 has no cell centres: 25 - 4.
 const LinearCase kLinearCases[] = {
-    {"linear_tri3.tkq", 19, kElemTri3, 9}, {"linear_tri6.tkq", 20, kElemTri6, 25},
-    {"linear_qu4.tkq", 53, kElemQu4, 9},   {"linear_qu8.tkq", 54, kElemQu8, 21},
-    {"linear_qu9.tkq", 55, kElemQu9, 25},
+    {"linear_tri3.tkq", 19, 9}, {"linear_tri6.tkq", 20, 25}, {"linear_qu4.tkq", 53, 9},
+    {"linear_qu8.tkq", 54, 21}, {"linear_qu9.tkq", 55, 25},
 };
 
 TEST_P(RoadLinear, BoundaryValuesOfALinearFieldGiveItInside) {
@@ -202,7 +200,7 @@ TEST_P(RoadLinear, BoundaryValuesOfALinearFieldGiveItInside) {
             EXPECT_EQ(node->m_dPrescribedTemperature, node->m_dX + 2 * node->m_dY);
         }
     }
-    auto problem = ReadProblem(folder / c.file, c.type);
+    auto problem = ReadProblem(folder / c.file);
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     ASSERT_EQ(problem->nNodes, static_cast<int>(c.nodes));
     CSteadySystem system;

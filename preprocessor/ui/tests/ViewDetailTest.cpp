@@ -16,6 +16,7 @@
 #include "core/draw/Viewport.h"
 #include "platform/qt/WindowSurface.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TempFolder.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
 #include "preprocessor/ui/OndriselView.h"
@@ -42,13 +43,6 @@ std::string LogText(const std::vector<DrawRecord>& log) {
         out << '\n';
     }
     return out.str();
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void SwitchEverythingOn(CPreQuorlSettings& settings) {
@@ -83,7 +77,7 @@ TEST_P(ViewDetailExamples, LargeElementsDrawTheSameCalls) {
         std::ofstream(path, std::ios::binary) << text;
         GTEST_SKIP() << "written " << path;
     }
-    const std::string expected = ReadWhole(path);
+    const std::string expected = testsupport::ReadFile(path);
     ASSERT_FALSE(expected.empty()) << path;
     EXPECT_EQ(text, expected);
 }

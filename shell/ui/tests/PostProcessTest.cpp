@@ -100,7 +100,7 @@ public:
 
     bool Open(const std::string& file, bool conditionsDone = true) {
         path = file;
-        problem = std::make_unique<FEM_Thermal>(file, FORMAT_MEF, 0);
+        problem = std::make_unique<FEM_Thermal>(file, FORMAT_MEF);
         if (problem->nError)
             return false;
         if (problem->nProblemType == 0 && !SolveSteady(*problem, system))

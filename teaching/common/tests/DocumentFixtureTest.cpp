@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "DocumentFixture.h"
+#include "core/tests/TestProjects.h"
+#include "platform/testing/TempFolder.h"
 #include "shell/model/CalcFlow.h"
 #include "shell/testing/StandInDialogs.h"
 #include "teaching/common/TeachingDialogBase.h"
@@ -113,26 +115,8 @@ TEST_F(DocumentHandOverTest, ACaptureLetsTheRegisteredCreatorMakeTheDialog) {
 TEST_F(DocumentHandOverTest, TheLargeGridsTablesGrowWithTheBandNotTheSquare) {
     const int n = 100, rows = n + 1;
     const fs::path path = root / "examples" / "malla100.tkq";
-    {
-        std::FILE* file = std::fopen(path.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        auto node = [rows](int i, int j) { return i * rows + j + 1; };
-        std::fprintf(file, "    1\nMalla %d x %d\n %d %d %d 0 4 1 2 2 1\n", n, n, rows * rows, n * n,
-                     2 * rows);
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                std::fprintf(file, " %d 1 %d %d %d %d\n", i * n + j + 1, node(i, j), node(i + 1, j),
-                             node(i + 1, j + 1), node(i, j + 1));
-        for (int i = 0; i <= n; ++i)
-            for (int j = 0; j <= n; ++j)
-                std::fprintf(file, " %d %9.5f %9.5f\n", node(i, j), double(i), double(j));
-        for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(0, j), 0.0);
-        for (int j = 0; j <= n; ++j) std::fprintf(file, " %d   1%12.5f\n", node(n, j), 100.0);
-        std::fprintf(file, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0, 1.0, 0.0, 0.01,
-                     0.0);
-        std::fprintf(file, "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n");
-        std::fclose(file);
-    }
+    ASSERT_TRUE(
+        testsupport::WriteFile(path, testprojects::UnitGridProject(n, testprojects::OppositeEdgesHeld(n))));
     ASSERT_NE(OpenFileInDocument(path.string(), 1), nullptr);
     const long long N = 10201, M = 103, P = 202;
     ASSERT_EQ(Doc().KStar.Dimension(), N);

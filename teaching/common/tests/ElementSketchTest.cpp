@@ -55,13 +55,12 @@ protected:
 
 TEST_P(ElementSketchTest, RowMatchesTheElementType) {
     ASSERT_NE(sketch.row, nullptr);
-    EXPECT_EQ(sketch.row->nType, GetParam().type);
-    EXPECT_EQ(sketch.row->nNodes, element->nNodes);
-    EXPECT_EQ(static_cast<int>(sketch.row->gaussListTexts.size()),
-              sketch.row->fixedLocalGauss.empty() ? element->nGauss : 3);
+    EXPECT_EQ(sketch.row->table.nType, GetParam().type);
+    EXPECT_EQ(sketch.row->table.nNodes, element->nNodes);
+    EXPECT_EQ(static_cast<int>(sketch.row->gaussListTexts.size()), element->nGauss);
     // The grid positions invert the element's own Gauss numbering.
-    for (int g = 1; g <= static_cast<int>(sketch.row->gaussGrid.size()); ++g) {
-        const auto [i, j] = sketch.row->gaussGrid[static_cast<size_t>(g - 1)];
+    for (int g = 1; g <= static_cast<int>(sketch.row->GaussGrid().size()); ++g) {
+        const auto [i, j] = sketch.row->GaussGrid()[static_cast<size_t>(g - 1)];
         if (j > 0) {
             EXPECT_EQ(element->GaussIndex(i, j), g);
         }
@@ -72,7 +71,7 @@ TEST_P(ElementSketchTest, NodesMapToTheirReferencePositions) {
     for (int k = 1; k <= element->nNodes; ++k) {
         CPoint4 local;
         ASSERT_TRUE(sketch.map.GlobalToLocal(element->NodePoint(k), local)) << "node " << k;
-        const auto& expected = sketch.row->localNodes[static_cast<size_t>(k - 1)];
+        const auto& expected = sketch.row->table.localNodes[static_cast<size_t>(k - 1)];
         EXPECT_NEAR(local.x, expected[0], 1e-12) << "node " << k;
         EXPECT_NEAR(local.y, expected[1], 1e-12) << "node " << k;
         const CPoint4 back = sketch.map.LocalToGlobal(local);
@@ -85,7 +84,7 @@ TEST_P(ElementSketchTest, GlobalToLocalToGlobalReturnsPointsInside) {
     // Points inside the element: convex combinations of the corner triangles of the map.
     std::mt19937 random(17);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const auto& triangles = sketch.row->mapTriangles;
+    const auto triangles = sketch.row->MapTriangles();
     for (int n = 0; n < 50; ++n) {
         const auto& tri = triangles[static_cast<size_t>(n) % triangles.size()];
         double u = unit(random), v = unit(random);

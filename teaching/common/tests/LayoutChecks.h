@@ -233,7 +233,7 @@ inline std::vector<std::string> MisplacedReferenceAxes(const std::vector<DrawRec
     }
     const ElementSketchRow* row = nullptr;
     for (const ElementSketchRow& candidate : SketchRows())
-        if (candidate.nNodes == static_cast<int>(nodes.size()))
+        if (candidate.table.nNodes == static_cast<int>(nodes.size()))
             row = &candidate;
     if (!row || nodes.begin()->first != 1 || nodes.size() != static_cast<size_t>(nodes.rbegin()->first)) {
         faults.push_back(name + ": no reference element in the pane " + layout::Rect(pane));
@@ -251,13 +251,14 @@ inline std::vector<std::string> MisplacedReferenceAxes(const std::vector<DrawRec
         }
         return false;
     };
-    const bool triangle = row->mapTriangles.size() == 1;
+    const bool triangle = !row->Quadrilateral();
     // The reference origin: node 1 of a triangle, the middle of corners 1 and 3 of a quadrilateral.
-    const QPoint origin = triangle ? nodes[1] : (nodes[1] + nodes[row->outline.size() == 4 ? 3 : 5]) / 2;
+    const QPoint origin =
+        triangle ? nodes[1] : (nodes[1] + nodes[row->table.outline.size() == 4 ? 3 : 5]) / 2;
     std::vector<std::pair<std::string, QPoint>> points{{"origin", origin}};
     std::vector<std::pair<bool, bool>> lies{{true, true}};
-    for (int k = 1; k <= row->nNodes; ++k) {
-        const auto& local = row->localNodes[static_cast<size_t>(k - 1)];
+    for (int k = 1; k <= row->table.nNodes; ++k) {
+        const auto& local = row->table.localNodes[static_cast<size_t>(k - 1)];
         if (local[0] == 0 || local[1] == 0) {
             points.emplace_back("node " + std::to_string(k), nodes[k]);
             lies.emplace_back(local[1] == 0, local[0] == 0);

@@ -75,12 +75,12 @@ TEST_F(TeachingPicturesTest, SketchRowsNameTheirPicturesAtTheirSizes) {
         for (int id : row.vectorPictures)
             EXPECT_EQ(platform::LoadBitmap(id).size(), row.vectorPictureSize) << id;
         // The done grid's first cell is cyan at its centre; the pending one is the button face.
-        const int cell = row.gridPictureSize.width() / row.nNodes;
+        const int cell = row.gridPictureSize.width() / row.table.nNodes;
         const QImage done = platform::LoadBitmap(row.gridPictures[1]);
         const QPoint centre(cell / 2, cell - 4);
-        EXPECT_EQ(done.pixel(centre) & 0xffffff, 0x00ffffu) << row.nType;
+        EXPECT_EQ(done.pixel(centre) & 0xffffff, 0x00ffffu) << row.table.nType;
         const QImage pending = platform::LoadBitmap(row.gridPictures[0]);
-        EXPECT_EQ(pending.pixel(centre), platform::kPictureLightGrey) << row.nType;
+        EXPECT_EQ(pending.pixel(centre), platform::kPictureLightGrey) << row.table.nType;
     }
 }
 

@@ -154,17 +154,8 @@ TEST_F(CConvStiffnessDlgTest, ExampleWalkTakes115Presses) {
     CConvStiffnessDlg dlg(nullptr, problem.get(), 1);
     DetailLog log(dlg);
     int presses = 0;
-    guitest::WhenModal([&](QWidget&) {
-        while (dlg.isVisible() && presses < 200) {
-            Reactivate(dlg);
-            if (!guitest::ClickControl(dlg, teaching::kIdOkStep)) {
-                ADD_FAILURE() << "OK refused after " << presses << " presses";
-                dlg.EndDialog(platform::IDCANCEL);
-                break;
-            }
-            ++presses;
-        }
-    });
+    guitest::WhenModal(
+        [&](QWidget&) { presses = teachingtest::PressOkUntilClosed(dlg, teaching::kIdOkStep, 200); });
     EXPECT_EQ(dlg.DoModal(), teaching::kIdOkStep);
     EXPECT_EQ(presses, 115);
     // Per coefficient N_i, N_j and the Kij display open as dialogs (α, J and W are messages);

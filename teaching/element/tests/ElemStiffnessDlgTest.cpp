@@ -127,21 +127,14 @@ TEST_F(CElemStiffnessDlgTest, ExampleWalkOnPlacaEndsAfter66Presses) {
     size_t logAfterViewer = 0;
     std::string okBeforeClose;
     guitest::WhenModal([&](QWidget&) {
-        while (dlg.isVisible() && presses < 100) {
-            Reactivate(dlg);
-            if (!guitest::ClickControl(dlg, teaching::kIdOkStep)) {
-                ADD_FAILURE() << "OK refused after " << presses << " presses";
-                dlg.EndDialog(platform::IDCANCEL);
-                break;
-            }
-            ++presses;
-            if (presses == 1)
+        presses = teachingtest::PressOkUntilClosed(dlg, teaching::kIdOkStep, 100, [&](int pressed) {
+            if (pressed == 1)
                 firstPressCurrent = dlg.Walk().nSelI == 1 && dlg.Walk().nSelJ == 1;
-            if (presses == 64)
+            if (pressed == 64)
                 logAfterViewer = log.entries.size();
-            if (presses == 65)
+            if (pressed == 65)
                 okBeforeClose = dlg.GetDlgItemText(teaching::kIdOkStep);
-        }
+        });
     });
     EXPECT_EQ(dlg.DoModal(), teaching::kIdOkStep);
     EXPECT_EQ(presses, 66);

@@ -67,18 +67,16 @@ protected:
             }
         });
         guitest::WhenModal([&](QWidget&) {
-            while (dlg.isVisible() && presses < limit) {
-                const size_t viewersBefore = viewerTexts.size();
-                Reactivate(dlg);
-                ++presses;
-                guitest::ClickControl(dlg, IDOK);
+            size_t viewersBefore = viewerTexts.size();
+            presses = teachingtest::PressOkUntilClosed(dlg, IDOK, limit, [&](int) {
                 guitest::Settle();
                 if (!dlg.isVisible())
-                    break;
+                    return;
                 const std::string text = dlg.GetDlgItemText(CPointFluxDlg::kIdNodeText);
                 const int node = text.rfind("Nodo: ", 0) == 0 ? std::stoi(text.substr(6)) : 0;
                 shown.push_back({node, dlg.FormulaAreaTexts(), viewerTexts.size() > viewersBefore});
-            }
+                viewersBefore = viewerTexts.size();
+            });
         });
         result = dlg.DoModal();
         return presses;

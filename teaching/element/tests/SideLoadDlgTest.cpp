@@ -78,14 +78,7 @@ protected:
     int Walk(CSideLoadDlg& dlg, int limit = 100) {
         const auto answers = AnswerDetails();
         int presses = 0;
-        guitest::WhenModal([&](QWidget&) {
-            while (dlg.isVisible() && presses < limit) {
-                dlg.activateWindow();
-                guitest::Settle();
-                ++presses;
-                guitest::ClickControl(dlg, IDOK);
-            }
-        });
+        guitest::WhenModal([&](QWidget&) { presses = teachingtest::PressOkUntilClosed(dlg, IDOK, limit); });
         result = dlg.DoModal();
         return presses;
     }

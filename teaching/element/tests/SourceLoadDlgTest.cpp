@@ -90,14 +90,7 @@ protected:
     int Walk(CSourceLoadDlg& dlg, int limit = 200) {
         const auto answers = AnswerDetails();
         int presses = 0;
-        guitest::WhenModal([&](QWidget&) {
-            while (dlg.isVisible() && presses < limit) {
-                dlg.activateWindow();
-                guitest::Settle();
-                ++presses;
-                guitest::ClickControl(dlg, IDOK);
-            }
-        });
+        guitest::WhenModal([&](QWidget&) { presses = teachingtest::PressOkUntilClosed(dlg, IDOK, limit); });
         result = dlg.DoModal();
         return presses;
     }
@@ -344,9 +337,9 @@ TEST_P(CSourceLoadDlgRenderTest, IsDrawnWithANodeSelected) {
         EXPECT_EQ(dlg->size(), QSize(555, 362));
         dlg->SelectNode(2);
         // The second W: a blank area for triangles, a button for quadrilaterals.
-        const bool triangle = dlg->Row() && dlg->Row()->mapTriangles.size() == 1;
+        const bool triangle = dlg->Row() && !dlg->Row()->Quadrilateral();
         EXPECT_EQ(dlg->GetDlgItem(CSourceLoadDlg::kIdW2)->isVisibleTo(dlg.get()), !triangle);
-        if (dlg->Row() && dlg->Row()->nType == kElemQu9) {
+        if (dlg->Row() && dlg->Row()->table.nType == kElemQu9) {
             EXPECT_EQ(dlg->Sketch().localPane.background, teaching::kBmpQuadBackground);
         }
         guitest::SavePng(guitest::Render(*dlg), QString::fromStdString(dlg->ClassName()));

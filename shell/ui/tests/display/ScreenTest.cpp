@@ -14,6 +14,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/tests/TestProjects.h"
+#include "platform/testing/TempFolder.h"
 #include "shell/ui/FirstRun.h"
 #include "shell/ui/TransientProgressDlg.h"
 #include "shell/ui/WelcomeDlg.h"
@@ -54,11 +56,6 @@ double FilledShare(const QImage& bar) {
     return inside > 0 ? static_cast<double>(filled) / inside : 0.0;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ScreenTest : public ProgramTest {
 protected:
     void SetUp() override {
@@ -71,7 +68,7 @@ protected:
 // thread looks at the screen: the progress window is there with its text, and its bar has moved on
 // by a quarter each time.
 TEST_F(ScreenTest, TransientProgressWindowShowsItsBarMovingDuringTheRun) {
-    std::string deck = ReadAll(std::string(QUORL_EXAMPLES) + "/qu4_transitorio.tkq");
+    std::string deck = testsupport::ReadFile(std::string(QUORL_EXAMPLES) + "/qu4_transitorio.tkq");
     const size_t at = deck.find("   20        0.25000");
     ASSERT_NE(at, std::string::npos);
     deck.replace(at, 5, "  400");
@@ -171,25 +168,6 @@ TEST_F(ScreenTest, FirstRunWindowShowsItsTextDuringTheWaits) {
         << "\"TK-Quorl está añadiendo una configuración personalizada...\" on the screen";
 }
 
-// A grid of n x n unit four-node elements held at 0 on one edge and 100 on the opposite one.
-std::string GridProject(int n) {
-    const int rows = n + 1;
-    auto node = [rows](int i, int j) { return i * rows + j + 1; };
-    std::ostringstream out;
-    out << "    1\nMalla\n " << rows * rows << " " << n * n << " " << 2 * rows << " 0 4 1 2 2 1\n";
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            out << " " << i * n + j + 1 << " 1 " << node(i, j) << " " << node(i + 1, j) << " "
-                << node(i + 1, j + 1) << " " << node(i, j + 1) << "\n";
-    for (int i = 0; i <= n; ++i)
-        for (int j = 0; j <= n; ++j) out << " " << node(i, j) << " " << i << ".0 " << j << ".0\n";
-    for (int j = 0; j <= n; ++j) out << " " << node(0, j) << "   1 0.0\n";
-    for (int j = 0; j <= n; ++j) out << " " << node(n, j) << "   1 100.0\n";
-    out << "    1 1.0 1.0 0.0 0.0 0.0                Acero\n";
-    out << "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nMALLfv\n";
-    return out.str();
-}
-
 // While a problem is read the message pane's bar is painted on the screen, without the event loop:
 // when the bar paints again past half way, the screen already shows it filled to where it was
 // painted before.
@@ -197,7 +175,7 @@ TEST_F(ScreenTest, ReadingBarIsOnTheScreenDuringTheOpen) {
     ASSERT_TRUE(StartWorking({}, 1));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
     const std::string file = (root / "examples" / "malla.tkq").string();
-    WriteFile(file, GridProject(30));
+    WriteFile(file, testprojects::UnitGridProject(30, testprojects::OppositeEdgesHeld(30)));
     struct Look : QObject {
         explicit Look(CMainFrame& frame) : frame(frame) { qApp->installEventFilter(this); }
         ~Look() override { qApp->removeEventFilter(this); }
