@@ -61,6 +61,31 @@ bool EvaluateSidePoint(const FEM_Base& problem, FEM_Element& S, int s, int g, Si
     return true;
 }
 
+// The internal heat generation of element e added into Fe.
+void AddHeatSource(FEM_Base& problem, int e, CVector& Fe) {
+    const double Q = problem.mMaterials(problem.vElemMaterial(e), 4);
+    // A negative generation is a heat sink and counts like any other value; only its absence adds
+    // nothing. The trace text is the program's own and keeps its wording.
+    if (Q == 0.0 || std::isnan(Q)) {
+        TraceMessage("Densitat del material:\nzero o negativa\nno es considera pes propi");
+        return;
+    }
+    const CVector source = problem.SourceVectorByGaussPoint(e, 0);
+    for (int i = 1; i <= source.Count(); ++i) {
+        const int entry = (i - 1) * problem.nDofNode + 1;
+        if (entry <= Fe.Count())
+            Fe(entry) += source(i);
+    }
+}
+
+// Loaded side s added into Fe.
+void AddSideTerms(FEM_Base& problem, int s, CVector& Fe) {
+    const CVector terms = problem.SideTerms(s);
+    // Fe belongs to the element being built; a side of another element has nothing to add here.
+    const int count = std::min(terms.Count(), Fe.Count());
+    for (int i = 1; i <= count; ++i) Fe(i) += terms(i);
+}
+
 }  // namespace
 
 // --- FEM_Base ------------------------------------------------------------------------------------
@@ -96,21 +121,7 @@ void FEM_Base::AssemblePointFluxes(int node) {
         AddNodePointFluxes(node);
 }
 
-void FEM_Base::HeatSourceVector(int e) {
-    const double Q = mMaterials(vElemMaterial(e), 4);
-    // A negative generation is a heat sink and counts like any other value; only its absence adds
-    // nothing. The trace text is the program's own and keeps its wording.
-    if (Q == 0.0 || std::isnan(Q)) {
-        TraceMessage("Densitat del material:\nzero o negativa\nno es considera pes propi");
-        return;
-    }
-    const CVector source = SourceVectorByGaussPoint(e, 0);
-    for (int i = 1; i <= source.Count(); ++i) {
-        const int entry = (i - 1) * nDofNode + 1;
-        if (entry <= vFe.Count())
-            vFe(entry) += source(i);
-    }
-}
+void FEM_Base::HeatSourceVector(int e) { AddHeatSource(*this, e, vFe); }
 
 void FEM_Base::LoadKind3Vector(int /*e*/) {}
 
@@ -245,11 +256,18 @@ void FEM_Thermal::SideLoadsVector(int e) {
     for (const int s : LoadedSidesOf(e)) SideLoadVector(s);
 }
 
-void FEM_Thermal::SideLoadVector(int s) {
-    const CVector terms = SideTerms(s);
-    // vFe belongs to the element being built; a side of another element has nothing to add here.
-    const int count = std::min(terms.Count(), vFe.Count());
-    for (int i = 1; i <= count; ++i) vFe(i) += terms(i);
+void FEM_Thermal::SideLoadVector(int s) { AddSideTerms(*this, s, vFe); }
+
+bool FEM_Thermal::ElementLoadVectorInto(int e, CVector& Fe) {
+    if (!ElementLoopsShareable() || ElementNodeCount(e) > kMaxLocalNodes)
+        return false;
+    // ElementLoadVector's steps, into Fe (load kind 3 adds nothing).
+    Fe = CVector(nDofNode * ElementNodeCount(e));
+    if (vLoadFlags(2) != 0)
+        AddHeatSource(*this, e, Fe);
+    if (vLoadFlags(4) != 0)
+        for (const int s : LoadedSidesOf(e)) AddSideTerms(*this, s, Fe);
+    return true;
 }
 
 CVector FEM_Thermal::SideTerms(int s) {

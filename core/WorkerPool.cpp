@@ -131,7 +131,8 @@ private:
             // Enter, then look whether the work seen is still open: either the caller, closing it,
             // sees this thread inside and waits, or this thread sees it closed and leaves.
             m_Inside.fetch_add(1, std::memory_order_seq_cst);
-            if (m_bOpen.load(std::memory_order_seq_cst) && m_Generation.load(std::memory_order_acquire) == seen)
+            if (m_bOpen.load(std::memory_order_seq_cst) &&
+                m_Generation.load(std::memory_order_acquire) == seen)
                 TakeBlocks();
             if (m_Inside.fetch_sub(1, std::memory_order_acq_rel) == 1)
                 m_Inside.notify_one();
@@ -178,7 +179,9 @@ int ThreadCount() {
     return set > 0 ? set : DefaultCount();
 }
 
-void SetThreadCount(int count) { g_SetCount.store(std::clamp(count, 0, kMostThreads), std::memory_order_relaxed); }
+void SetThreadCount(int count) {
+    g_SetCount.store(std::clamp(count, 0, kMostThreads), std::memory_order_relaxed);
+}
 
 void RunBlocks(int blocks, int threads, void (*run)(void* context, int block), void* context) {
     threads = std::min(threads, kMostThreads);

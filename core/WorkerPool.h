@@ -32,8 +32,9 @@ void RunBlocks(int blocks, int threads, void (*run)(void* context, int block), v
 template <class Body>
 void ForEachBlock(int blocks, Body&& body) {
     using Callable = std::remove_reference_t<Body>;
-    RunBlocks(blocks, ThreadCount(), [](void* context, int b) { (*static_cast<Callable*>(context))(b); },
-              const_cast<void*>(static_cast<const void*>(&body)));
+    RunBlocks(
+        blocks, ThreadCount(), [](void* context, int b) { (*static_cast<Callable*>(context))(b); },
+        const_cast<void*>(static_cast<const void*>(&body)));
 }
 
 // The same on one thread when the work is too small to share (a piece of work costs the waking of the
@@ -41,9 +42,10 @@ void ForEachBlock(int blocks, Body&& body) {
 template <class Body>
 void ForEachBlock(int blocks, bool worthSharing, Body&& body) {
     using Callable = std::remove_reference_t<Body>;
-    RunBlocks(blocks, worthSharing ? ThreadCount() : 1,
-              [](void* context, int b) { (*static_cast<Callable*>(context))(b); },
-              const_cast<void*>(static_cast<const void*>(&body)));
+    RunBlocks(
+        blocks, worthSharing ? ThreadCount() : 1,
+        [](void* context, int b) { (*static_cast<Callable*>(context))(b); },
+        const_cast<void*>(static_cast<const void*>(&body)));
 }
 
 }  // namespace workers
