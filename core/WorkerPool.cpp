@@ -71,11 +71,16 @@ T AwaitChange(const std::atomic<T>& flag, T value) {
 // waits for the blocks, not for the threads: a thread that the system has not scheduled yet holds
 // nothing up. Before the caller returns it closes the work and waits until no thread is still inside
 // it, so that nothing reads the work it was given afterwards.
+//
+// Each thread owns a fixed run of consecutive blocks (the caller the first), the same in every piece
+// of work of the same size: the rows a thread wrote in one sweep are in its own cache for the next.
+// A thread that has finished its run takes blocks from the others' runs, so one that the system has
+// put aside delays nothing but the block it is in.
 class Pool {
 public:
-    explicit Pool(int helpers) : m_Owner(::getpid()) {
+    explicit Pool(int helpers) : m_Owner(::getpid()), m_Runs(static_cast<size_t>(helpers) + 1) {
         m_Threads.reserve(static_cast<size_t>(helpers));
-        for (int i = 0; i < helpers; ++i) m_Threads.emplace_back([this] { Serve(); });
+        for (int i = 0; i < helpers; ++i) m_Threads.emplace_back([this, i] { Serve(i + 1); });
     }
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
@@ -87,12 +92,18 @@ public:
         m_pRun = run;
         m_pContext = context;
         m_nBlocks = blocks;
-        m_NextBlock.store(0, std::memory_order_relaxed);
+        const int runs = static_cast<int>(m_Runs.size());
+        for (int t = 0; t < runs; ++t) {
+            const long long first = static_cast<long long>(blocks) * t / runs;
+            m_Runs[static_cast<size_t>(t)].next.store(static_cast<int>(first), std::memory_order_relaxed);
+            m_Runs[static_cast<size_t>(t)].end =
+                static_cast<int>(static_cast<long long>(blocks) * (t + 1) / runs);
+        }
         m_Done.store(0, std::memory_order_relaxed);
         m_bOpen.store(true, std::memory_order_seq_cst);
         m_Generation.fetch_add(1, std::memory_order_release);
         m_Generation.notify_all();
-        TakeBlocks();
+        TakeBlocks(0);
         for (int done = m_Done.load(std::memory_order_acquire); done != blocks;)
             done = AwaitChange(m_Done, done);
         m_bOpen.store(false, std::memory_order_seq_cst);
@@ -110,16 +121,21 @@ public:
     }
 
 private:
-    void TakeBlocks() {
-        for (int b = m_NextBlock.fetch_add(1, std::memory_order_relaxed); b < m_nBlocks;
-             b = m_NextBlock.fetch_add(1, std::memory_order_relaxed)) {
-            m_pRun(m_pContext, b);
-            if (m_Done.fetch_add(1, std::memory_order_acq_rel) + 1 == m_nBlocks)
-                m_Done.notify_one();
+    // The blocks of this thread's own run, then whatever is left of the others'.
+    void TakeBlocks(int self) {
+        const int runs = static_cast<int>(m_Runs.size());
+        for (int k = 0; k < runs; ++k) {
+            BlockRun& run = m_Runs[static_cast<size_t>((self + k) % runs)];
+            for (int b = run.next.fetch_add(1, std::memory_order_relaxed); b < run.end;
+                 b = run.next.fetch_add(1, std::memory_order_relaxed)) {
+                m_pRun(m_pContext, b);
+                if (m_Done.fetch_add(1, std::memory_order_acq_rel) + 1 == m_nBlocks)
+                    m_Done.notify_one();
+            }
         }
     }
 
-    void Serve() {
+    void Serve(int self) {
         t_bInsideBlock = true;
         // The generation the pool was made with: a thread that starts late must not skip the first
         // piece of work.
@@ -133,7 +149,7 @@ private:
             m_Inside.fetch_add(1, std::memory_order_seq_cst);
             if (m_bOpen.load(std::memory_order_seq_cst) &&
                 m_Generation.load(std::memory_order_acquire) == seen)
-                TakeBlocks();
+                TakeBlocks(self);
             if (m_Inside.fetch_sub(1, std::memory_order_acq_rel) == 1)
                 m_Inside.notify_one();
         }
@@ -145,7 +161,12 @@ private:
     void (*m_pRun)(void*, int) = nullptr;
     void* m_pContext = nullptr;
     int m_nBlocks = 0;
-    std::atomic<int> m_NextBlock{0};
+    // One run of blocks per thread, each on a cache line of its own: next is taken block by block.
+    struct alignas(64) BlockRun {
+        std::atomic<int> next{0};
+        int end = 0;
+    };
+    std::vector<BlockRun> m_Runs;
     std::atomic<int> m_Done{0};
     std::atomic<int> m_Inside{0};
     std::atomic<bool> m_bOpen{false};
