@@ -18,6 +18,15 @@
 #include "core/TaggedString.h"
 #include "core/WorkerPool.h"
 
+// The sweeps are compiled twice, for AVX2 and for any x86-64, and the processor picks at load time.
+// ThreadSanitizer cannot run the function that picks (it runs before the sanitizer is set up), so
+// its build keeps the generic code alone.
+#if defined(__SANITIZE_THREAD__)
+#define VECTOR_CLONES
+#else
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 namespace {
 
 // Rows per block of the products: a block of the result stays in cache while the used diagonals
@@ -88,11 +97,9 @@ typedef double Lanes __attribute__((vector_size(4 * sizeof(double)), aligned(ali
 // sums take the four partial sums of Dot in the same order, so the returned z . r is bit for bit
 // Dot(z, r); in index order they would be two chains of dependent additions that no compiler may
 // vectorise. The clones compute the same bits: lane by lane there is no fused multiply-add.
-__attribute__((target_clones("avx2", "default"))) double UpdateSweep(double ak, const double* __restrict p,
-                                                                     const double* __restrict D0, int n,
-                                                                     double* __restrict x,
-                                                                     double* __restrict r,
-                                                                     double* __restrict z, double& rSquares) {
+VECTOR_CLONES double UpdateSweep(double ak, const double* __restrict p, const double* __restrict D0, int n,
+                                 double* __restrict x, double* __restrict r, double* __restrict z,
+                                 double& rSquares) {
     const Lanes akv = {ak, ak, ak, ak};
     const Lanes one = {1.0, 1.0, 1.0, 1.0};
     Lanes q = {0.0, 0.0, 0.0, 0.0};
@@ -344,8 +351,9 @@ void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, i
 // The product with one vector, every step inlined into each clone: the sum of a row keeps its order
 // and there is no fused multiply-add, so the AVX2 clone gives the generic code's bits, four rows at a
 // time.
-__attribute__((target_clones("avx2", "default"), flatten)) void BandProductOne(
-    const double* const* D, const std::vector<int>& offDiagonals, int n, const double* x, double* r) {
+VECTOR_CLONES __attribute__((flatten)) void BandProductOne(const double* const* D,
+                                                           const std::vector<int>& offDiagonals, int n,
+                                                           const double* x, double* r) {
     BandProduct<1>(D, offDiagonals, n, x, r, nullptr, nullptr);
 }
 
@@ -356,9 +364,10 @@ __attribute__((target_clones("avx2", "default"), flatten)) void BandProductOne(
 // of p . z is summed while the block is in cache. Each row, each p and each block sum come out bit
 // for bit as the separate update, product and Dot of the block give them: blocks start at multiples
 // of four, so the four partial sums see the terms in Dot's order.
-__attribute__((target_clones("avx2", "default"), flatten)) void DirectionProduct(
-    const double* const* D, const std::vector<int>& offDiagonals, int n, bool first, double bk, double* p,
-    double* z, double* sums) {
+VECTOR_CLONES __attribute__((flatten)) void DirectionProduct(const double* const* D,
+                                                             const std::vector<int>& offDiagonals, int n,
+                                                             bool first, double bk, double* p, double* z,
+                                                             double* sums) {
     const int kmax = offDiagonals.empty() ? 0 : offDiagonals.back();
     const Lanes zero = {0.0, 0.0, 0.0, 0.0};
     Lanes s = zero;
@@ -389,8 +398,7 @@ __attribute__((target_clones("avx2", "default"), flatten)) void DirectionProduct
 // The same sweep shared among threads, in two passes (a block's product reads p in the blocks
 // beside it, so every p must be up to date first). The rows and block sums are those of
 // DirectionProduct.
-__attribute__((target_clones("avx2", "default"))) void UpdateDirection(bool first, double bk, double* p,
-                                                                       const double* z, int i0, int i1) {
+VECTOR_CLONES void UpdateDirection(bool first, double bk, double* p, const double* z, int i0, int i1) {
     if (first) {
         std::copy(z + i0, z + i1, p + i0);
         return;
@@ -398,9 +406,9 @@ __attribute__((target_clones("avx2", "default"))) void UpdateDirection(bool firs
     for (int j = i0; j < i1; ++j) p[j] = bk * p[j] + z[j];
 }
 
-__attribute__((target_clones("avx2", "default"), flatten)) double ProductAndDot(
-    const double* const* D, const std::vector<int>& offDiagonals, int n, int i0, int i1, const double* p,
-    double* z) {
+VECTOR_CLONES __attribute__((flatten)) double ProductAndDot(const double* const* D,
+                                                            const std::vector<int>& offDiagonals, int n,
+                                                            int i0, int i1, const double* p, double* z) {
     BandProductRows<1>(D, offDiagonals, n, i0, i1, p, z, nullptr, nullptr);
     Lanes s = {0.0, 0.0, 0.0, 0.0};
     int i = i0;
@@ -422,9 +430,9 @@ void SharedDirectionProduct(const double* const* D, const std::vector<int>& offD
 }
 
 // Rows [i0, i1) of r := A x.
-__attribute__((target_clones("avx2", "default"), flatten)) void BandProductBlock(
-    const double* const* D, const std::vector<int>& offDiagonals, int n, int i0, int i1, const double* x,
-    double* r) {
+VECTOR_CLONES __attribute__((flatten)) void BandProductBlock(const double* const* D,
+                                                             const std::vector<int>& offDiagonals, int n,
+                                                             int i0, int i1, const double* x, double* r) {
     BandProductRows<1>(D, offDiagonals, n, i0, i1, x, r, nullptr, nullptr);
 }
 
@@ -450,8 +458,7 @@ bool NegligiblePivot(double pivot, double original) {
 //
 // The updates are element by element with no fused multiply-add, so every vector width computes the
 // same bits; the AVX2 clone does four columns at once where the processor has it.
-__attribute__((target_clones("avx2", "default"))) int EliminatePairs(double* rows, int n, int w,
-                                                                     const double* original) {
+VECTOR_CLONES int EliminatePairs(double* rows, int n, int w, const double* original) {
     auto row = [rows, w](int i) { return rows + static_cast<size_t>(i) * static_cast<size_t>(w); };
     for (int j = 0; j < n; j += 2) {
         double* __restrict rowj = row(j);

@@ -236,13 +236,15 @@ void FEM_Thermal::ElementFluxInto(int e, int g, double q[2]) {
 }
 
 void FEM_Thermal::ElementFluxInto(int e, int g, double q[2], CMatrixHandle& Jinv) {
+    // Read through a const view: the element loops read the model from several threads at once.
+    const FEM_Base& model = *this;
     q[0] = q[1] = 0.0;
     FEM_Element* element = Element(e);
     if (!element)
         return;
     // The conductivity SetMaterial makes, without making it.
-    const int m = vElemMaterial(e);
-    const double D[4] = {mMaterials(m, 1), 0.0, 0.0, mMaterials(m, 2)};
+    const int m = model.vElemMaterial(e);
+    const double D[4] = {model.mMaterials(m, 1), 0.0, 0.0, model.mMaterials(m, 2)};
     FluxAt(*this, *element, g, D, Jinv, q);
 }
 

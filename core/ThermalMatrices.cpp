@@ -156,14 +156,16 @@ CMatrixHandle FEM_Thermal::ElementStiffness(int e) {
 }
 
 bool FEM_Thermal::ElementMatrixInto(int e, bool convection, double* Ke) {
+    // Read through a const view: the element loops read the model from several threads at once.
+    const FEM_Base& model = *this;
     FEM_Element* E = Element(e);
     if (E == nullptr || E->nNodes > kMaxNodes || !ElementLoopsShareable())
         return false;
     const int n = E->nNodes;
     E->PrepareGeometry();
     // The conductivity SetMaterial makes, without making it.
-    const int m = vElemMaterial(e);
-    const double D[4] = {mMaterials(m, 1), 0.0, 0.0, mMaterials(m, 2)};
+    const int m = model.vElemMaterial(e);
+    const double D[4] = {model.mMaterials(m, 1), 0.0, 0.0, model.mMaterials(m, 2)};
     CMatrixHandle Jinv(2, 2);
     double ke[kMaxNodes][kMaxNodes] = {};
     double b1[kMaxNodes] = {}, b2[kMaxNodes] = {};
@@ -199,6 +201,8 @@ void FEM_Thermal::SelectBj(int j, const CMatrixHandle* B) {
 }
 
 CMatrixHandle FEM_Thermal::ConvectionMatrix(int e) {
+    // Read through a const view: the element loops read the model from several threads at once.
+    const FEM_Base& model = *this;
     FEM_Element* E = Element(e);
     if (E == nullptr) {
         TraceMessage("Error en ConvectionStiffness:\nElement inexistent");
@@ -210,9 +214,9 @@ CMatrixHandle FEM_Thermal::ConvectionMatrix(int e) {
     if (!HasConvectionSides(*this, e))
         return H;
 
-    const double h = mMaterials(vElemMaterial(e), 3);
+    const double h = model.mMaterials(model.vElemMaterial(e), 3);
     for (int r = 1; r <= nConvSides; ++r) {
-        if (mConvSides(r, 1) != e)
+        if (model.mConvSides(r, 1) != e)
             continue;
         AddConvectionSide(*this, *E, r, h, H);
     }
