@@ -12,8 +12,9 @@
 // - ThreadsSideBySide/<n>: open, solve and export of the corner field on one thread and on all the
 //   core's threads (QUORL_THREADS, else the machine's), both in every iteration in alternating order
 //   and each timed on its own. Counters: one_ms, all_ms, speedup (one_ms / all_ms), threads, and the
-//   peaks of one run of each in a child process (peak_one_MB, peak_all_MB; base_MB as above). A
-//   loaded machine depresses the speedup: note `uptime` beside the figures.
+//   peaks of one run of each in a child process, taken before the timed runs (peak_one_MB,
+//   peak_all_MB; base_MB as above). A loaded machine depresses the speedup: note `uptime` beside the
+//   figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -133,6 +134,15 @@ void ThreadsSideBySide(benchmark::State& state) {
         return;
     }
     const int threads = workers::ThreadCount();
+    // The peaks first, while this process holds little: a child starts with its parent's resident
+    // pages, and after the timed runs those would be most of its peak.
+    const double base = benchgrid::RunInChild([] { return true; }).peakMegabytes;
+    auto peak = [&](int count) {
+        workers::SetThreadCount(count);
+        return benchgrid::RunInChild([&] { return OpenSolveExportOnce(path); }).peakMegabytes;
+    };
+    const double peakOne = peak(1);
+    const double peakAll = peak(threads);
     using Clock = std::chrono::steady_clock;
     auto timed = [&](int count, double& seconds) {
         workers::SetThreadCount(count);
@@ -152,12 +162,8 @@ void ThreadsSideBySide(benchmark::State& state) {
         }
         allFirst = !allFirst;
     }
-    auto peak = [&](int count) {
-        workers::SetThreadCount(count);
-        return benchgrid::RunInChild([&] { return OpenSolveExportOnce(path); }).peakMegabytes;
-    };
-    state.counters["peak_one_MB"] = peak(1);
-    state.counters["peak_all_MB"] = peak(threads);
+    state.counters["peak_one_MB"] = peakOne;
+    state.counters["peak_all_MB"] = peakAll;
     workers::SetThreadCount(0);
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["equations"] = double(n + 1) * double(n + 1);
@@ -165,7 +171,7 @@ void ThreadsSideBySide(benchmark::State& state) {
     state.counters["one_ms"] = 1e3 * one / runs;
     state.counters["all_ms"] = 1e3 * all / runs;
     state.counters["speedup"] = all > 0.0 ? one / all : 0.0;
-    state.counters["base_MB"] = benchgrid::RunInChild([] { return true; }).peakMegabytes;
+    state.counters["base_MB"] = base;
     std::error_code ignored;
     fs::remove(path, ignored);
     fs::remove(path + ".dat", ignored);
