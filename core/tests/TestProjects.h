@@ -30,6 +30,22 @@ using testsupport::TempFolder;
 using Point = std::array<double, 2>;
 using Mapping = std::function<Point(double x, double y)>;
 
+// Runs the test body in a folder of its own, so that a problem can be opened by a relative name as
+// the user opens it from the current folder.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : m_Previous(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~CurrentFolder() {
+        std::error_code ignored;
+        fs::current_path(m_Previous, ignored);
+    }
+
+private:
+    fs::path m_Previous;
+};
+
 struct Mesh {
     int nType = kElemQu4;
     std::vector<Point> nodes;                // node n at nodes[n - 1]

@@ -37,20 +37,6 @@ public:
     ThreadCount& operator=(const ThreadCount&) = delete;
 };
 
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : m_Previous(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() {
-        std::error_code ignored;
-        fs::current_path(m_Previous, ignored);
-    }
-
-private:
-    fs::path m_Previous;
-};
-
 std::tm FixedTime() {
     std::tm t{};
     t.tm_year = 99;
