@@ -2,7 +2,7 @@
 CMAKE_GEN := -G Ninja
 EXAMPLE ?= examples/placa.tkq
 
-.PHONY: deps run test lint bench build-release build-test clean
+.PHONY: deps run test lint bench tsan build-release build-test clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,13 @@ bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUORL_TESTS=OFF -DQUORL_BENCH=ON
 	cmake --build build/bench
 	for b in build/bench/bin/bench_*; do $$b; done
+
+# The core's tests under ThreadSanitizer (the threads of the solver, assembly and smoothing); not part
+# of `make test`.
+tsan: deps
+	cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_TSAN=ON
+	cmake --build build/tsan --target core_tests
+	TSAN_OPTIONS=halt_on_error=1 build/tsan/bin/core_tests
 
 clean:
 	rm -rf build

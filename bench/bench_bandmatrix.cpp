@@ -15,6 +15,8 @@
 //   triad bandwidth of the same run (BM_BiCGIterationAgainstOnePass).
 // - Products on a row-numbered grid of 316 x 316 quadrilaterals (319 stored diagonals, 5 of them
 //   non-zero), on a band of only those 5 diagonals' width and on a full band of 319.
+// - The triad and SolveBiCG on one thread and on all the core's threads (BM_StreamTriadThreads,
+//   BM_BiCGThreads): whether the memory bandwidth grows with the threads.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <sys/mman.h>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "core/BandMatrix.h"
+#include "core/WorkerPool.h"
 
 namespace {
 
@@ -210,6 +213,47 @@ void BM_StreamTriad(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 3 * n * 8);
 }
 BENCHMARK(BM_StreamTriad)->Arg(1000000)->Arg(16000000)->Unit(benchmark::kMillisecond);
+
+// What bounds the solver on several threads: the triad of BM_StreamTriad over n = range(0) entries in
+// blocks of 4096 (the solver's row blocks) on range(1) of the core's threads (0: all of them), and
+// 20 iterations of SolveBiCG at n = 1,000,000 on as many (BM_BiCGThreads; per iteration: time / 20).
+// When the triad's bandwidth does not grow with the threads, neither can the iteration's.
+void BM_StreamTriadThreads(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    workers::SetThreadCount(static_cast<int>(state.range(1)));
+    constexpr int kBlock = 4096;
+    std::vector<double> a(n, 0.0), b(n, 1.0), c(n, 2.0);
+    for (auto _ : state) {
+        workers::ForEachBlock((n + kBlock - 1) / kBlock, [&](int k) {
+            const size_t end = std::min<size_t>(static_cast<size_t>(n), static_cast<size_t>(k + 1) * kBlock);
+            for (size_t i = static_cast<size_t>(k) * kBlock; i < end; ++i) a[i] = b[i] + 1.5 * c[i];
+        });
+        benchmark::DoNotOptimize(a.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["threads"] = workers::ThreadCount();
+    workers::SetThreadCount(0);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 3 * n * 8);
+}
+BENCHMARK(BM_StreamTriadThreads)->ArgsProduct({{1000000, 16000000}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+void BM_BiCGThreads(benchmark::State& state) {
+    const int n = 1000000;
+    workers::SetThreadCount(static_cast<int>(state.range(0)));
+    const CBandMatrix a = MakeBand(n, 6, 1e-3);
+    const CVector b = MakeRightHandSide(n);
+    int iter = 0;
+    double err = 0.0;
+    for (auto _ : state) {
+        CVector x(n);
+        benchmark::DoNotOptimize(a.SolveBiCG(b, x, iter, err, 1, 0.0, 19));
+        benchmark::DoNotOptimize(x.Data());
+    }
+    state.counters["threads"] = workers::ThreadCount();
+    workers::SetThreadCount(0);
+    state.counters["iter"] = iter;
+}
+BENCHMARK(BM_BiCGThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Row-numbered grid of cells x cells four-node quadrilaterals: node (r, c) is r (cells+1) + c + 1 and
 // couples with its neighbours at offsets 1, N-1, N, N+1 (N = cells + 1).

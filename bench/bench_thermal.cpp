@@ -9,9 +9,16 @@
 //   and cpu_s, the child's processor time per open. Fields 0 strip, 1 columns, 2 corner (the
 //   two-dimensional field) at 100, 316 and 800; the corner field also at 1000 x 1000 (1,002,001
 //   equations), once.
+// - ThreadsSideBySide/<n>: open, solve and export of the corner field on one thread and on all the
+//   core's threads (QUORL_THREADS, else the machine's), both in every iteration in alternating order
+//   and each timed on its own. Counters: one_ms, all_ms, speedup (one_ms / all_ms), threads, and the
+//   peaks of one run of each in a child process, taken before the timed runs (peak_one_MB,
+//   peak_all_MB; base_MB as above). A loaded machine depresses the speedup: note `uptime` beside the
+//   figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +26,8 @@
 #include "core/Assembly.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
+#include "core/ResultsWriter.h"
+#include "core/WorkerPool.h"
 
 namespace {
 
@@ -108,8 +117,71 @@ void ElementMatrices(benchmark::State& state) {
     fs::remove(path, ignored);
 }
 
+// Open, solve and export, as the document does when the student opens a problem and then asks for
+// the postprocessor's files.
+bool OpenSolveExportOnce(const std::string& path) {
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    CSteadySystem system;
+    return problem.nError == 0 && SolveSteady(problem, system) &&
+           problem.Export(CTaggedString(path + ".dat"), 0);
+}
+
+void ThreadsSideBySide(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string path = WriteGrid(n, Field::Corner);
+    if (path.empty()) {
+        state.SkipWithError("cannot write the project file");
+        return;
+    }
+    const int threads = workers::ThreadCount();
+    // The peaks first, while this process holds little: a child starts with its parent's resident
+    // pages, and after the timed runs those would be most of its peak.
+    const double base = benchgrid::RunInChild([] { return true; }).peakMegabytes;
+    auto peak = [&](int count) {
+        workers::SetThreadCount(count);
+        return benchgrid::RunInChild([&] { return OpenSolveExportOnce(path); }).peakMegabytes;
+    };
+    const double peakOne = peak(1);
+    const double peakAll = peak(threads);
+    using Clock = std::chrono::steady_clock;
+    auto timed = [&](int count, double& seconds) {
+        workers::SetThreadCount(count);
+        const auto start = Clock::now();
+        const bool ok = OpenSolveExportOnce(path);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        return ok;
+    };
+    double one = 0.0, all = 0.0;
+    bool allFirst = false;
+    for (auto _ : state) {
+        const bool ok =
+            allFirst ? timed(threads, all) && timed(1, one) : timed(1, one) && timed(threads, all);
+        if (!ok) {
+            state.SkipWithError("the grid was not solved");
+            break;
+        }
+        allFirst = !allFirst;
+    }
+    state.counters["peak_one_MB"] = peakOne;
+    state.counters["peak_all_MB"] = peakAll;
+    workers::SetThreadCount(0);
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["equations"] = double(n + 1) * double(n + 1);
+    state.counters["threads"] = threads;
+    state.counters["one_ms"] = 1e3 * one / runs;
+    state.counters["all_ms"] = 1e3 * all / runs;
+    state.counters["speedup"] = all > 0.0 ? one / all : 0.0;
+    state.counters["base_MB"] = base;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    fs::remove(path + ".dat", ignored);
+    fs::remove(ResultsFilePath(path + ".dat"), ignored);
+}
+
 }  // namespace
 
+BENCHMARK(ThreadsSideBySide)->Arg(316)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadsSideBySide)->Arg(800)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ElementMatrices)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndSolve)->Arg(13)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldOpenAndSolve)

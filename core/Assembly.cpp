@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "core/FemThermal.h"
 #include "core/TaggedString.h"
+#include "core/WorkerPool.h"
 
 namespace {
 
@@ -113,6 +115,43 @@ int FirstFloatingEquation(const FEM_Base& problem) {
 
 int IterationLimit(int n) { return std::max(1000, 10 * n); }
 
+namespace {
+
+// Adds the element matrix Ke(r, c) of element E into K at E's equations, each pair once (I >= J).
+template <class ElementMatrix>
+void AddElementMatrix(CBandMatrix& K, const FEM_Element& E, int nDofNode, const ElementMatrix& Ke) {
+    const int n = E.nNodes;
+    for (int a = 1; a <= n; ++a) {
+        const int pa = E.Node(a);
+        for (int i = 1; i <= nDofNode; ++i) {
+            const int I = (pa - 1) * nDofNode + i;
+            const int r = (a - 1) * nDofNode + i;
+            for (int b = 1; b <= n; ++b) {
+                const int pb = E.Node(b);
+                for (int j = 1; j <= nDofNode; ++j) {
+                    const int J = (pb - 1) * nDofNode + j;
+                    if (I >= J)
+                        K(I, J) += Ke(r, (b - 1) * nDofNode + j);
+                }
+            }
+        }
+    }
+}
+
+void AddElementVector(CVector& F, const FEM_Element& E, int nDofNode, const CVector& Fe) {
+    for (int a = 1; a <= E.nNodes; ++a) {
+        const int pa = E.Node(a);
+        for (int i = 1; i <= nDofNode; ++i) {
+            const int I = (pa - 1) * nDofNode + i;
+            const int local = (a - 1) * nDofNode + i;
+            if (I >= 1 && I <= F.Count() && local <= Fe.Count())
+                F(I) += Fe(local);
+        }
+    }
+}
+
+}  // namespace
+
 void FEM_Base::assembly(int e) {
     if (nCurElement != e)
         TraceMessage("Error en assembly");
@@ -124,21 +163,7 @@ void FEM_Base::assembly(int e) {
         TraceMessage("Error en assembly:\nmatriu elemental d'una altra mida");
         return;
     }
-    for (int a = 1; a <= n; ++a) {
-        const int pa = E->Node(a);
-        for (int i = 1; i <= nDofNode; ++i) {
-            const int I = (pa - 1) * nDofNode + i;
-            const int r = (a - 1) * nDofNode + i;
-            for (int b = 1; b <= n; ++b) {
-                const int pb = E->Node(b);
-                for (int j = 1; j <= nDofNode; ++j) {
-                    const int J = (pb - 1) * nDofNode + j;
-                    if (I >= J)
-                        K(I, J) += mKe(r, (b - 1) * nDofNode + j);
-                }
-            }
-        }
-    }
+    AddElementMatrix(K, *E, nDofNode, [this](int r, int c) { return mKe(r, c); });
 }
 
 void FEM_Base::assemblyForces(int e) {
@@ -147,15 +172,7 @@ void FEM_Base::assemblyForces(int e) {
     const FEM_Element* E = Element(e);
     if (E == nullptr)
         return;
-    for (int a = 1; a <= E->nNodes; ++a) {
-        const int pa = E->Node(a);
-        for (int i = 1; i <= nDofNode; ++i) {
-            const int I = (pa - 1) * nDofNode + i;
-            const int local = (a - 1) * nDofNode + i;
-            if (I >= 1 && I <= vF.Count() && local <= vFe.Count())
-                vF(I) += vFe(local);
-        }
-    }
+    AddElementVector(vF, *E, nDofNode, vFe);
 }
 
 void FEM_Base::ImposePrescribed(int p) {
@@ -257,6 +274,68 @@ bool FluxesFinite(FEM_Base& problem) {
 
 }  // namespace
 
+namespace {
+
+// Elements per piece of the threaded element loop, and per block of a piece: a piece's element
+// matrices and vectors are computed at once, then added into K and F in element order.
+constexpr int kElementPiece = 4096;
+constexpr int kElementBlock = 128;
+// Below this many elements the loop runs as it always has, on the caller's thread.
+constexpr int kSharedElements = 2 * kElementBlock;
+
+// The element loop of SolveSteady with the element matrices and load vectors computed on the core's
+// threads. Each element's Ke and Fe are computed as ElementStiffness, ConvectionStiffness and
+// ElementLoadVector compute them, and added in element order, so K and F get the bits of the loop
+// on one thread. The work members end as that loop leaves them: the last element is computed again
+// through the operations themselves. False, with nothing done, when the loop is better run on one
+// thread (a small mesh, one thread, an element too large for the shared computation).
+bool AssembleOnThreads(FEM_Thermal& problem, const std::vector<bool>& convection,
+                       const SteadyProgress& progress) {
+    const int elements = problem.nElements;
+    if (elements < kSharedElements || workers::ThreadCount() == 1 || problem.nDofNode != 1 ||
+        problem.nFluxComp != 2)
+        return false;
+    for (int e = 1; e <= elements; ++e) {
+        const FEM_Element* E = problem.Element(e);
+        if (E == nullptr || E->nNodes > FEM_Thermal::kMaxLocalNodes)
+            return false;
+    }
+    // The loaded-side index is made here, once, before the threads read it.
+    problem.LoadedSidesOf(1);
+
+    constexpr int kCells = FEM_Thermal::kMaxLocalNodes * FEM_Thermal::kMaxLocalNodes;
+    std::vector<double> matrices(static_cast<size_t>(kElementPiece) * kCells);
+    std::vector<CVector> vectors(static_cast<size_t>(kElementPiece));
+    for (int first = 1; first <= elements; first += kElementPiece) {
+        const int count = std::min(kElementPiece, elements - first + 1);
+        workers::ForEachBlock((count + kElementBlock - 1) / kElementBlock, [&](int block) {
+            const int end = std::min(count, (block + 1) * kElementBlock);
+            for (int k = block * kElementBlock; k < end; ++k) {
+                const int e = first + k;
+                problem.ElementMatrixInto(e, convection[static_cast<size_t>(e)],
+                                          matrices.data() + static_cast<size_t>(k) * kCells);
+                problem.ElementLoadVectorInto(e, vectors[static_cast<size_t>(k)]);
+            }
+        });
+        for (int k = 0; k < count; ++k) {
+            const int e = first + k;
+            Report(progress, static_cast<int>(70LL * e / elements));
+            const FEM_Element& E = *problem.Element(e);
+            const double* Ke = matrices.data() + static_cast<size_t>(k) * kCells;
+            const int n = E.nNodes;
+            AddElementMatrix(problem.K, E, 1, [Ke, n](int r, int c) { return Ke[(r - 1) * n + c - 1]; });
+            AddElementVector(problem.vF, E, 1, vectors[static_cast<size_t>(k)]);
+        }
+    }
+    problem.ElementStiffness(elements);
+    if (convection[static_cast<size_t>(elements)])
+        problem.ConvectionStiffness(elements);
+    problem.ElementLoadVector(elements);
+    return true;
+}
+
+}  // namespace
+
 bool SolveSteady(FEM_Base& problem, CSteadySystem& system, const SteadyProgress& progress) {
     if (problem.nError != 0 || problem.K.Dimension() != problem.nEquations || problem.nEquations < 1 ||
         problem.vF.Count() != problem.nEquations)
@@ -264,14 +343,17 @@ bool SolveSteady(FEM_Base& problem, CSteadySystem& system, const SteadyProgress&
 
     const std::vector<bool> convection = ElementsWithConvection(problem);
     const int elements = problem.nElements;
-    for (int e = 1; e <= elements; ++e) {
-        Report(progress, static_cast<int>(70LL * e / elements));
-        problem.ElementStiffness(e);
-        if (convection[static_cast<size_t>(e)])
-            problem.ConvectionStiffness(e);
-        problem.assembly(e);
-        problem.ElementLoadVector(e);
-        problem.assemblyForces(e);
+    auto* thermal = typeid(problem) == typeid(FEM_Thermal) ? static_cast<FEM_Thermal*>(&problem) : nullptr;
+    if (thermal == nullptr || !AssembleOnThreads(*thermal, convection, progress)) {
+        for (int e = 1; e <= elements; ++e) {
+            Report(progress, static_cast<int>(70LL * e / elements));
+            problem.ElementStiffness(e);
+            if (convection[static_cast<size_t>(e)])
+                problem.ConvectionStiffness(e);
+            problem.assembly(e);
+            problem.ElementLoadVector(e);
+            problem.assemblyForces(e);
+        }
     }
     // Only the nodes that carry a point flux have anything to add, in ascending order as before:
     // asking every node would scan the fluxes once per node of the mesh.

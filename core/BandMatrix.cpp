@@ -16,6 +16,16 @@
 #endif
 
 #include "core/TaggedString.h"
+#include "core/WorkerPool.h"
+
+// The sweeps are compiled twice, for AVX2 and for any x86-64, and the processor picks at load time.
+// ThreadSanitizer cannot run the function that picks (it runs before the sanitizer is set up), so
+// its build keeps the generic code alone.
+#if defined(__SANITIZE_THREAD__)
+#define VECTOR_CLONES
+#else
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 
 namespace {
 
@@ -27,6 +37,24 @@ constexpr int kProductBlock = 4096;
 constexpr int kTransposeBlock = 64;
 // Rows per block of the iterative solver's first sweep (DirectionProduct): a multiple of four.
 constexpr int kDirectionBlock = 1024;
+// Rows per block of the work shared among threads, and of every sum over the rows: each block's sum
+// is taken on its own and the block sums are added in block order, so a sum has the same bits
+// whatever thread ran which block. A multiple of kDirectionBlock. A system of one block sums as one
+// sweep over the whole vector.
+constexpr int kRowBlock = 4096;
+// Below this many rows a sweep costs less than waking the threads (a few microseconds).
+constexpr int kSharedRows = 4 * kRowBlock;
+
+int RowBlocks(int n) { return (n + kRowBlock - 1) / kRowBlock; }
+int BlockBegin(int b) { return b * kRowBlock; }
+int BlockEnd(int b, int n) { return std::min(BlockBegin(b) + kRowBlock, n); }
+
+// The block sums added in block order.
+double SumInOrder(const std::vector<double>& sums) {
+    double total = 0.0;
+    for (size_t b = 0; b < sums.size(); ++b) total = b == 0 ? sums[b] : total + sums[b];
+    return total;
+}
 
 // A dot product with four partial sums: the sum of a long vector is otherwise one chain of dependent
 // additions.
@@ -41,6 +69,16 @@ double Dot(const double* a, const double* b, int n) {
     }
     for (; i < n; ++i) s0 += a[i] * b[i];
     return (s0 + s1) + (s2 + s3);
+}
+
+// a . b summed per row block (see kRowBlock).
+double BlockDot(const double* a, const double* b, int n, std::vector<double>& sums) {
+    sums.assign(static_cast<size_t>(RowBlocks(n)), 0.0);
+    workers::ForEachBlock(RowBlocks(n), n >= kSharedRows, [&](int k) {
+        const int i0 = BlockBegin(k);
+        sums[static_cast<size_t>(k)] = Dot(a + i0, b + i0, BlockEnd(k, n) - i0);
+    });
+    return SumInOrder(sums);
 }
 
 // The divisor of the diagonal preconditioner: a zero diagonal entry leaves its row as it is, and r / 1
@@ -59,11 +97,9 @@ typedef double Lanes __attribute__((vector_size(4 * sizeof(double)), aligned(ali
 // sums take the four partial sums of Dot in the same order, so the returned z . r is bit for bit
 // Dot(z, r); in index order they would be two chains of dependent additions that no compiler may
 // vectorise. The clones compute the same bits: lane by lane there is no fused multiply-add.
-__attribute__((target_clones("avx2", "default"))) double UpdateSweep(double ak, const double* __restrict p,
-                                                                     const double* __restrict D0, int n,
-                                                                     double* __restrict x,
-                                                                     double* __restrict r,
-                                                                     double* __restrict z, double& rSquares) {
+VECTOR_CLONES double UpdateSweep(double ak, const double* __restrict p, const double* __restrict D0, int n,
+                                 double* __restrict x, double* __restrict r, double* __restrict z,
+                                 double& rSquares) {
     const Lanes akv = {ak, ak, ak, ak};
     const Lanes one = {1.0, 1.0, 1.0, 1.0};
     Lanes q = {0.0, 0.0, 0.0, 0.0};
@@ -315,23 +351,26 @@ void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, i
 // The product with one vector, every step inlined into each clone: the sum of a row keeps its order
 // and there is no fused multiply-add, so the AVX2 clone gives the generic code's bits, four rows at a
 // time.
-__attribute__((target_clones("avx2", "default"), flatten)) void BandProductOne(
-    const double* const* D, const std::vector<int>& offDiagonals, int n, const double* x, double* r) {
+VECTOR_CLONES __attribute__((flatten)) void BandProductOne(const double* const* D,
+                                                           const std::vector<int>& offDiagonals, int n,
+                                                           const double* x, double* r) {
     BandProduct<1>(D, offDiagonals, n, x, r, nullptr, nullptr);
 }
 
 // The first sweep of an iteration of the iterative solver: the search direction p := z (first) or
-// p := bk p + z, then z := A p, and the return value p . z. One pass instead of three: a block of
-// rows of the product needs p up to kmax rows beyond it, so p is brought up to date that far ahead
-// and z is overwritten only where p has already taken it; the block's part of p . z is summed while
-// the block is in cache. Each row, each p and the sum come out bit for bit as the separate update,
-// product and Dot give them: blocks start at multiples of four, so the four partial sums see the
-// terms in Dot's order.
-__attribute__((target_clones("avx2", "default"), flatten)) double DirectionProduct(
-    const double* const* D, const std::vector<int>& offDiagonals, int n, bool first, double bk, double* p,
-    double* z) {
+// p := bk p + z, then z := A p, and p . z summed per row block into sums (see kRowBlock). One pass
+// instead of three: a block of rows of the product needs p up to kmax rows beyond it, so p is brought
+// up to date that far ahead and z is overwritten only where p has already taken it; the block's part
+// of p . z is summed while the block is in cache. Each row, each p and each block sum come out bit
+// for bit as the separate update, product and Dot of the block give them: blocks start at multiples
+// of four, so the four partial sums see the terms in Dot's order.
+VECTOR_CLONES __attribute__((flatten)) void DirectionProduct(const double* const* D,
+                                                             const std::vector<int>& offDiagonals, int n,
+                                                             bool first, double bk, double* p, double* z,
+                                                             double* sums) {
     const int kmax = offDiagonals.empty() ? 0 : offDiagonals.back();
-    Lanes s = {0.0, 0.0, 0.0, 0.0};
+    const Lanes zero = {0.0, 0.0, 0.0, 0.0};
+    Lanes s = zero;
     int ready = 0;  // rows of p brought up to date
     for (int i0 = 0; i0 < n; i0 += kDirectionBlock) {
         const int i1 = std::min(i0 + kDirectionBlock, n);
@@ -346,11 +385,55 @@ __attribute__((target_clones("avx2", "default"), flatten)) double DirectionProdu
         int i = i0;
         for (; i + 4 <= i1; i += 4)
             s += *reinterpret_cast<const Lanes*>(z + i) * *reinterpret_cast<const Lanes*>(p + i);
+        if (i1 % kRowBlock == 0 || i1 == n) {
+            // The rows beyond the last four go into the first partial sum, as in Dot.
+            double s0 = s[0];
+            for (; i < i1; ++i) s0 += z[i] * p[i];
+            sums[(i1 - 1) / kRowBlock] = (s0 + s[1]) + (s[2] + s[3]);
+            s = zero;
+        }
     }
-    // The rows beyond the last four go into the first partial sum, as in Dot.
+}
+
+// The same sweep shared among threads, in two passes (a block's product reads p in the blocks
+// beside it, so every p must be up to date first). The rows and block sums are those of
+// DirectionProduct.
+VECTOR_CLONES void UpdateDirection(bool first, double bk, double* p, const double* z, int i0, int i1) {
+    if (first) {
+        std::copy(z + i0, z + i1, p + i0);
+        return;
+    }
+    for (int j = i0; j < i1; ++j) p[j] = bk * p[j] + z[j];
+}
+
+VECTOR_CLONES __attribute__((flatten)) double ProductAndDot(const double* const* D,
+                                                            const std::vector<int>& offDiagonals, int n,
+                                                            int i0, int i1, const double* p, double* z) {
+    BandProductRows<1>(D, offDiagonals, n, i0, i1, p, z, nullptr, nullptr);
+    Lanes s = {0.0, 0.0, 0.0, 0.0};
+    int i = i0;
+    for (; i + 4 <= i1; i += 4)
+        s += *reinterpret_cast<const Lanes*>(z + i) * *reinterpret_cast<const Lanes*>(p + i);
     double s0 = s[0];
-    for (int i = n / 4 * 4; i < n; ++i) s0 += z[i] * p[i];
+    for (; i < i1; ++i) s0 += z[i] * p[i];
     return (s0 + s[1]) + (s[2] + s[3]);
+}
+
+void SharedDirectionProduct(const double* const* D, const std::vector<int>& offDiagonals, int n, bool first,
+                            double bk, double* p, double* z, double* sums) {
+    const int blocks = RowBlocks(n);
+    workers::ForEachBlock(blocks,
+                          [&](int k) { UpdateDirection(first, bk, p, z, BlockBegin(k), BlockEnd(k, n)); });
+    workers::ForEachBlock(blocks, [&](int k) {
+        sums[k] = ProductAndDot(D, offDiagonals, n, BlockBegin(k), BlockEnd(k, n), p, z);
+    });
+}
+
+// Rows [i0, i1) of r := A x.
+VECTOR_CLONES __attribute__((flatten)) void BandProductBlock(const double* const* D,
+                                                             const std::vector<int>& offDiagonals, int n,
+                                                             int i0, int i1, const double* x, double* r) {
+    BandProductRows<1>(D, offDiagonals, n, i0, i1, x, r, nullptr, nullptr);
 }
 
 // The number of stored diagonals a triangular substitution runs over, or 0 when there is nothing
@@ -375,8 +458,7 @@ bool NegligiblePivot(double pivot, double original) {
 //
 // The updates are element by element with no fused multiply-add, so every vector width computes the
 // same bits; the AVX2 clone does four columns at once where the processor has it.
-__attribute__((target_clones("avx2", "default"))) int EliminatePairs(double* rows, int n, int w,
-                                                                     const double* original) {
+VECTOR_CLONES int EliminatePairs(double* rows, int n, int w, const double* original) {
     auto row = [rows, w](int i) { return rows + static_cast<size_t>(i) * static_cast<size_t>(w); };
     for (int j = 0; j < n; j += 2) {
         double* __restrict rowj = row(j);
@@ -879,8 +961,16 @@ CVector CBandMatrix::BackSubstitute(const CBandMatrix& factor, CVector& y) {
 // Products and the preconditioner
 
 void CBandMatrix::MultiplyRaw(const double* x, double* r) const {
-    BandProductOne(m_ppDiagonals, m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals(), m_nDimension, x,
-                   r);
+    const std::vector<int>& offDiagonals = m_nDiagonals > 0 ? NonZeroOffDiagonals() : NoDiagonals();
+    const int n = m_nDimension;
+    if (!m_ppDiagonals || n < kSharedRows || workers::ThreadCount() == 1) {
+        BandProductOne(m_ppDiagonals, offDiagonals, n, x, r);
+        return;
+    }
+    // Each row is the same sum in the same order whichever block it falls in.
+    workers::ForEachBlock(RowBlocks(n), [&](int k) {
+        BandProductBlock(m_ppDiagonals, offDiagonals, n, BlockBegin(k), BlockEnd(k, n), x, r);
+    });
 }
 
 bool CBandMatrix::MultiplyInto(const CVector& x, CVector& r) const {
@@ -980,9 +1070,15 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
     PreconditionRaw(rv, zv);
     if (!std::isfinite(bnrm) || bnrm == 0.0 || !std::isfinite(znrm))
         return false;
+    // Every sum over the rows is taken per row block and the blocks added in order, so that the
+    // iterates are the same whether the blocks run on one thread or on several.
+    const int blocks = RowBlocks(n);
+    const bool shared = n >= kSharedRows && workers::ThreadCount() > 1;
+    std::vector<double> sums(static_cast<size_t>(blocks), 0.0);
+    std::vector<double> squares(static_cast<size_t>(blocks), 0.0);
     // bknum = z . r opens every iteration; the sweep that updates r at the end of an iteration computes
     // it for the next one.
-    double bknum = Dot(zv, rv, n);
+    double bknum = BlockDot(zv, rv, n, sums);
 
     bool converged = false;
     double bkden = 1.0;
@@ -999,14 +1095,24 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
 
         bkden = bknum;
         // p = z (first) or bk p + z; z = A p; A p . p.
-        const double akden = DirectionProduct(m_ppDiagonals, NonZeroOffDiagonals(), n, iter == 1, bk, pv, zv);
+        const std::vector<int>& offDiagonals = NonZeroOffDiagonals();
+        if (shared)
+            SharedDirectionProduct(m_ppDiagonals, offDiagonals, n, iter == 1, bk, pv, zv, sums.data());
+        else
+            DirectionProduct(m_ppDiagonals, offDiagonals, n, iter == 1, bk, pv, zv, sums.data());
+        const double akden = SumInOrder(sums);
         const double ak = bknum / akden;
         if (!std::isfinite(ak))
             break;  // breakdown: A p . p vanished
 
         // x += ak p; r -= ak z; z = P^-1 r; with |r|^2 for kinds 1 and 2 and the next iteration's z . r.
-        double rSquares = 0.0;
-        bknum = UpdateSweep(ak, pv, D0, n, xv, rv, zv, rSquares);
+        workers::ForEachBlock(blocks, shared, [&](int k) {
+            const int i0 = BlockBegin(k);
+            sums[static_cast<size_t>(k)] = UpdateSweep(ak, pv + i0, D0 + i0, BlockEnd(k, n) - i0, xv + i0,
+                                                       rv + i0, zv + i0, squares[static_cast<size_t>(k)]);
+        });
+        bknum = SumInOrder(sums);
+        const double rSquares = SumInOrder(squares);
 
         if (kind <= 2) {
             znrm = 1.0;

@@ -21,6 +21,12 @@
 // CopyDiagonals) marks the diagonal as possibly changed, and the next product looks at it again; so a
 // reference or pointer obtained that way must not be kept for writing across a product, a Zero or a
 // copy. The cache makes const members unsafe to call from two threads at once on the same matrix.
+//
+// Threads. The products of large matrices and the iterative solver's sweeps run on the core's threads
+// (WorkerPool.h) in fixed blocks of rows; every sum over the rows (the solver's dot products and
+// norms) is taken per block and the blocks added in order, so the iterates, their count and the
+// result are the same bits on any number of threads. A system of one block (4096 rows) sums exactly
+// as a single sweep does.
 #include <vector>
 
 #include "core/Matrix.h"

@@ -34,10 +34,29 @@ public:
     // at every Gauss point of the mesh); the same numbers to the last bit. Needs nFluxComp = 2.
     void ElementFluxInto(int e, int g, double q[2]);
 
+    // --- The same computations for the element loops that run on several threads ----------------
+    // Each gives the bits of the operation named, writes only the caller's storage and the work
+    // storage of element e itself (and of its loaded sides), and leaves the problem's work members
+    // (mKe, vFe, mD, nCurMaterial, ...) alone, so that distinct elements may be computed at once.
+    // They need one degree of freedom per node, two flux components and at most kMaxLocalNodes
+    // nodes per element (false, nothing computed, otherwise); the loaded-side index must have been
+    // made (LoadedSidesOf) before they run at once.
+    static constexpr int kMaxLocalNodes = 9;
+    // ElementStiffness(e), then ConvectionStiffness(e) when convection is set: Ke(i, j) at
+    // Ke[(i - 1) n + j - 1], n the element's node count.
+    bool ElementMatrixInto(int e, bool convection, double* Ke);
+    // ElementLoadVector(e) into Fe.
+    bool ElementLoadVectorInto(int e, CVector& Fe);
+    // ElementFluxInto(e, g, q) with Jinv as the scratch inverse.
+    void ElementFluxInto(int e, int g, double q[2], CMatrixHandle& Jinv);
+
+    // B of element E at Gauss point g, from one Jacobian inverse formed in Jinv; null where
+    // GradientMatrix gives a zero column.
+    static const CMatrixHandle* GaussPointB(FEM_Element& E, int g, CMatrixHandle& Jinv);
+
 private:
     // The inverse Jacobian of the point being evaluated, reused from call to call.
     CMatrixHandle m_Jinv{2, 2};
-    // B of element E at Gauss point g, from one Jacobian inverse; null where GradientMatrix gives a
-    // zero column.
-    const CMatrixHandle* GaussPointB(FEM_Element& E, int g);
+    // Whether the element loops above may run for this problem.
+    bool ElementLoopsShareable() const { return nDofNode == 1 && nFluxComp == 2; }
 };

@@ -80,6 +80,14 @@ double& CMatrixHandle::operator()(int i, int j) {
     return m.m_pData[cell];
 }
 
+double CMatrixHandle::operator()(int i, int j) const {
+    const CMatrix& m = *m_pMatrix;
+    if (i < 1 || j < 1 || i > m.m_nRows || j > m.m_nColumns)
+        return -1.0;
+    const int cell = (i - 1) * m.m_nColumns + (j - 1);
+    return cell < m.m_nCount ? m.m_pData[cell] : -1.0;
+}
+
 CMatrixHandle CMatrixHandle::operator+(const CMatrixHandle& other) const {
     CMatrixHandle sum(Rows(), Columns());
     for (int i = 1; i <= Rows(); ++i)
@@ -185,6 +193,13 @@ int& CIntMatrixHandle::operator()(int i, int j) {
     m.m_Spare = -1;
     if (i < 1 || j < 1 || i > m.m_nRows || j > m.m_nColumns)
         return m.m_Spare;
+    return m.m_pData[(i - 1) * m.m_nColumns + (j - 1)];
+}
+
+int CIntMatrixHandle::operator()(int i, int j) const {
+    const CIntMatrix& m = *m_pMatrix;
+    if (i < 1 || j < 1 || i > m.m_nRows || j > m.m_nColumns)
+        return -1;
     return m.m_pData[(i - 1) * m.m_nColumns + (j - 1)];
 }
 

@@ -52,7 +52,9 @@ public:
     ~CMatrixHandle();
 
     double& operator()(int i, int j);
-    double operator()(int i, int j) const { return const_cast<CMatrixHandle&>(*this)(i, j); }
+    // The same value, -1.0 outside, without touching the spare cell: threads may read one matrix at
+    // once.
+    double operator()(int i, int j) const;
 
     CMatrixHandle operator+(const CMatrixHandle& other) const;
     CMatrixHandle operator*(double scalar) const;
@@ -82,7 +84,8 @@ public:
     ~CIntMatrixHandle();
 
     int& operator()(int i, int j);
-    int operator()(int i, int j) const { return const_cast<CIntMatrixHandle&>(*this)(i, j); }
+    // The same value, -1 outside, without touching the spare cell.
+    int operator()(int i, int j) const;
 
     int Rows() const { return m_pMatrix->m_nRows; }
     int Columns() const { return m_pMatrix->m_nColumns; }
@@ -98,7 +101,7 @@ public:
     explicit CIntVectorHandle(int n);
 
     int& operator()(int i);
-    int operator()(int i) const { return const_cast<CIntVectorHandle&>(*this)(i); }
+    int operator()(int i) const { return CIntMatrixHandle::operator()(i, 1); }
     int Count() const { return m_pMatrix->m_nRows; }
 };
 

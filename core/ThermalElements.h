@@ -20,38 +20,60 @@
 //               L_i the 1-D Lagrange polynomials on the abscissae (-b, 0, b). Every field the
 //               3 x 3 values can represent (biquadratic in xi, eta; constant and linear fluxes
 //               among them) is reproduced exactly at the nodes.
+#include <functional>
 #include <memory>
 
 #include "core/ElementTypes.h"
 
-class FEM_ThermalTri3 : public FEM_ElemTri3 {
+// What the smoothing asks of every thermal copy: the value it gives each of its nodes, from the
+// Gauss-point fluxes that flux(e, g, q) gives (q: the two components). NodalContribution adds these
+// values into M; the smoothing on several threads asks them of many elements at once and adds them
+// in element order itself.
+class FEM_NodalValues {
+public:
+    using GaussFlux = std::function<void(int e, int g, double q[2])>;
+    static constexpr int kMaxNodes = 9;
+    using NodeValueTable = double[kMaxNodes][2];
+    // values[l - 1] for the local nodes l = 1..result; 0 when the element gives no value.
+    virtual int NodeValues(FEM_Base& problem, const GaussFlux& flux, NodeValueTable& values) = 0;
+
+protected:
+    ~FEM_NodalValues() = default;
+};
+
+class FEM_ThermalTri3 : public FEM_ElemTri3, public FEM_NodalValues {
 public:
     explicit FEM_ThermalTri3(const FEM_ElemTri3& source) : FEM_ElemTri3(source) {}
     void NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) override;
+    int NodeValues(FEM_Base& problem, const GaussFlux& flux, NodeValueTable& values) override;
 };
 
-class FEM_ThermalTri6 : public FEM_ElemTri6 {
+class FEM_ThermalTri6 : public FEM_ElemTri6, public FEM_NodalValues {
 public:
     explicit FEM_ThermalTri6(const FEM_ElemTri6& source) : FEM_ElemTri6(source) {}
     void NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) override;
+    int NodeValues(FEM_Base& problem, const GaussFlux& flux, NodeValueTable& values) override;
 };
 
-class FEM_ThermalQu4 : public FEM_ElemQu4 {
+class FEM_ThermalQu4 : public FEM_ElemQu4, public FEM_NodalValues {
 public:
     explicit FEM_ThermalQu4(const FEM_ElemQu4& source) : FEM_ElemQu4(source) {}
     void NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) override;
+    int NodeValues(FEM_Base& problem, const GaussFlux& flux, NodeValueTable& values) override;
 };
 
-class FEM_ThermalQu8 : public FEM_ElemQu8 {
+class FEM_ThermalQu8 : public FEM_ElemQu8, public FEM_NodalValues {
 public:
     explicit FEM_ThermalQu8(const FEM_ElemQu8& source) : FEM_ElemQu8(source) {}
     void NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) override;
+    int NodeValues(FEM_Base& problem, const GaussFlux& flux, NodeValueTable& values) override;
 };
 
-class FEM_ThermalQu9 : public FEM_ElemQu9 {
+class FEM_ThermalQu9 : public FEM_ElemQu9, public FEM_NodalValues {
 public:
     explicit FEM_ThermalQu9(const FEM_ElemQu9& source) : FEM_ElemQu9(source) {}
     void NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) override;
+    int NodeValues(FEM_Base& problem, const GaussFlux& flux, NodeValueTable& values) override;
 };
 
 // The thermal copy of an area element, chosen by its type code; nullptr for a side element, an

@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "core/FemThermal.h"
 #include "core/ThermalElements.h"
+#include "core/WorkerPool.h"
 
 namespace {
 
@@ -22,22 +25,27 @@ constexpr int kMaxNodes = 9;
 constexpr int kGaussComponents = 2;
 using GaussFluxTable = double[kMaxGauss][kGaussComponents];
 
-// Gauss-point fluxes of one element, computed once each: v[g - 1][c - 1]. The thermal problem
-// fills them in place; the number of points held is returned.
-int GaussFluxes(const FEM_Element& element, FEM_Base& problem, GaussFluxTable& v) {
-    auto* thermal =
-        problem.nFluxComp == 2 && problem.nDofNode == 1 ? dynamic_cast<FEM_Thermal*>(&problem) : nullptr;
+using GaussFlux = FEM_NodalValues::GaussFlux;
+using NodeValueTable = FEM_NodalValues::NodeValueTable;
+
+// Gauss-point fluxes of one element, computed once each: v[g - 1][c - 1]; the number of points held
+// is returned.
+int GaussFluxes(const FEM_Element& element, const GaussFlux& flux, GaussFluxTable& v) {
     const int count = std::min(element.nGauss, kMaxGauss);
-    for (int g = 1; g <= count; ++g) {
-        double* value = v[g - 1];
-        if (thermal) {
-            thermal->ElementFluxInto(element.nNumber, g, value);
-            continue;
-        }
-        const CVector f = problem.ElementFlux(element.nNumber, g);
-        for (int c = 1; c <= kGaussComponents; ++c) value[c - 1] = c <= f.Count() ? f(c) : 0.0;
-    }
+    for (int g = 1; g <= count; ++g) flux(element.nNumber, g, v[g - 1]);
     return count;
+}
+
+// The Gauss-point flux as the smoothing on the caller's thread reads it: the thermal problem fills
+// it in place, any other asks its ElementFlux.
+GaussFlux ProblemFlux(FEM_Base& problem) {
+    if (auto* thermal =
+            problem.nFluxComp == 2 && problem.nDofNode == 1 ? dynamic_cast<FEM_Thermal*>(&problem) : nullptr)
+        return [thermal](int e, int g, double q[2]) { thermal->ElementFluxInto(e, g, q); };
+    return [&problem](int e, int g, double q[2]) {
+        const CVector f = problem.ElementFlux(e, g);
+        for (int c = 1; c <= kGaussComponents; ++c) q[c - 1] = c <= f.Count() ? f(c) : 0.0;
+    };
 }
 
 // Components of a Gauss-point flux, zeros where the flux has none.
@@ -79,36 +87,56 @@ void Lagrange3(const double a[3], double x, double L[3]) {
 
 // QU8 and QU9: the 3 x 3 Gauss values extrapolated to every node by the 9-point Lagrange
 // interpolation over the Gauss grid (point 3 (j - 1) + i at (c_i, c_j), xi running fastest).
-void AddExtrapolatedToNodes(FEM_Element& element, CMatrixHandle& M, FEM_Base& problem) {
-    if (element.nGauss != 9)
-        return;
+int ExtrapolatedNodeValues(FEM_Element& element, const GaussFlux& flux, NodeValueTable& values) {
+    if (element.nGauss != 9 || element.nNodes > kMaxNodes)
+        return 0;
     GaussFluxTable v;
-    GaussFluxes(element, problem, v);
+    GaussFluxes(element, flux, v);
     const double xi[3] = {element.GaussPoint(1).x, element.GaussPoint(2).x, element.GaussPoint(3).x};
     const double eta[3] = {element.GaussPoint(1).y, element.GaussPoint(4).y, element.GaussPoint(7).y};
-    const int nFluxComp = problem.nFluxComp;
-    double value[kGaussComponents];
     for (int l = 1; l <= element.nNodes; ++l) {
         const CPoint4 node = element.LocalNode(l);
         double Lxi[3], Leta[3];
         Lagrange3(xi, node.x, Lxi);
         Lagrange3(eta, node.y, Leta);
-        std::fill(std::begin(value), std::end(value), 0.0);
+        double* value = values[l - 1];
+        std::fill(value, value + kGaussComponents, 0.0);
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 const double* vg = v[3 * j + i];
                 for (int c = 1; c <= kGaussComponents; ++c) value[c - 1] += Lxi[i] * Leta[j] * vg[c - 1];
             }
-        AddNodeValue(M, nFluxComp, element.Node(l), value);
     }
+    return element.nNodes;
 }
+
+// The values of the first count local nodes of element added into M.
+void AddNodeValues(CMatrixHandle& M, int nFluxComp, const FEM_Element& element, const NodeValueTable& values,
+                   int count) {
+    for (int l = 1; l <= count; ++l) AddNodeValue(M, nFluxComp, element.Node(l), values[l - 1]);
+}
+
+// NodalContribution of every thermal copy: its node values, from the problem's own flux, into M.
+void AddContribution(FEM_Element& element, FEM_NodalValues& copy, CMatrixHandle& M, FEM_Base& problem,
+                     int selector) {
+    if (selector != 0)
+        return;
+    NodeValueTable values;
+    const int count = copy.NodeValues(problem, ProblemFlux(problem), values);
+    AddNodeValues(M, problem.nFluxComp, element, values, count);
+}
+
+// Elements per piece of the smoothing on several threads, and per block of a piece: a piece's node
+// values are computed at once, then added into M in element order.
+constexpr int kSmoothingPiece = 4096;
+constexpr int kSmoothingBlock = 128;
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // FEM_Thermal
 
-const CMatrixHandle* FEM_Thermal::GaussPointB(FEM_Element& E, int g) {
+const CMatrixHandle* FEM_Thermal::GaussPointB(FEM_Element& E, int g, CMatrixHandle& Jinv) {
     if (g < 1 || g > E.nGauss)
         return nullptr;
     const CMatrixHandle* J = E.Jacobian(g);
@@ -118,14 +146,14 @@ const CMatrixHandle* FEM_Thermal::GaussPointB(FEM_Element& E, int g) {
     double det = 0.0;
     if (J->Rows() == 2 && J->Columns() == 2 && (det = J->Determinant()) != 0.0) {
         const double r = 1.0 / det;
-        m_Jinv(1, 1) = (*J)(2, 2) * r;
-        m_Jinv(1, 2) = -(*J)(1, 2) * r;
-        m_Jinv(2, 1) = -(*J)(2, 1) * r;
-        m_Jinv(2, 2) = (*J)(1, 1) * r;
-        return E.GaussDerivatives(&m_Jinv, g);
+        Jinv(1, 1) = (*J)(2, 2) * r;
+        Jinv(1, 2) = -(*J)(1, 2) * r;
+        Jinv(2, 1) = -(*J)(2, 1) * r;
+        Jinv(2, 2) = (*J)(1, 1) * r;
+        return E.GaussDerivatives(&Jinv, g);
     }
-    const CMatrixHandle Jinv = J->Inverse();
-    return E.GaussDerivatives(&Jinv, g);
+    const CMatrixHandle inverse = J->Inverse();
+    return E.GaussDerivatives(&inverse, g);
 }
 
 CMatrixHandle FEM_Thermal::GradientMatrix(int e, int i, int g) {
@@ -133,7 +161,7 @@ CMatrixHandle FEM_Thermal::GradientMatrix(int e, int i, int g) {
     FEM_Element* element = Element(e);
     if (!element || i < 1 || i > element->nNodes)
         return column;
-    const CMatrixHandle* B = GaussPointB(*element, g);
+    const CMatrixHandle* B = GaussPointB(*element, g, m_Jinv);
     if (!B)
         return column;
     column(1, 1) = (*B)(1, i);
@@ -165,6 +193,33 @@ CVector FEM_Thermal::ElementFlux(int e, int g) {
     return f;
 }
 
+namespace {
+
+// q = D grad T at Gauss point g of element, D = (D11 D12; D21 D22). The gradient is taken of the
+// temperatures less the element's first one (the derivatives of the shape functions sum to zero, so
+// the gradient is the same): large equal temperatures would otherwise give terms D B_i T_i that
+// overflow and cancel as inf - inf.
+void FluxAt(const FEM_Base& problem, FEM_Element& element, int g, const double D[4], CMatrixHandle& Jinv,
+            double q[2]) {
+    auto temperature = [&problem](int node) {
+        const long long equation = static_cast<long long>(node - 1) * problem.nDofNode + 1;
+        return equation >= 1 && equation <= problem.vU.Count() ? problem.vU(static_cast<int>(equation)) : 0.0;
+    };
+    const double T1 = temperature(element.Node(1));
+    const CMatrixHandle* B = FEM_Thermal::GaussPointB(element, g, Jinv);
+    double gradient[2] = {0.0, 0.0};
+    for (int i = 1; i <= element.nNodes; ++i) {
+        const double dT = temperature(element.Node(i)) - T1;
+        // A point without derivatives adds zeros, as a zero column would (0 x inf stays NaN).
+        gradient[0] += (B ? (*B)(1, i) : 0.0) * dT;
+        gradient[1] += (B ? (*B)(2, i) : 0.0) * dT;
+    }
+    q[0] = 0.0 + D[0] * gradient[0] + D[1] * gradient[1];
+    q[1] = 0.0 + D[2] * gradient[0] + D[3] * gradient[1];
+}
+
+}  // namespace
+
 void FEM_Thermal::ElementFluxInto(int e, int g, double q[2]) {
     q[0] = q[1] = 0.0;
     FEM_Element* element = Element(e);
@@ -176,34 +231,64 @@ void FEM_Thermal::ElementFluxInto(int e, int g, double q[2]) {
     if (m != nCurMaterial || mD.Rows() != 2 || mD.Columns() != 2 || mD(1, 1) != mMaterials(m, 1) ||
         mD(2, 2) != mMaterials(m, 2) || mD(1, 2) != 0.0 || mD(2, 1) != 0.0)
         SetMaterial(m);
-    // The gradient first, of the temperatures less the element's first one (the derivatives of the
-    // shape functions sum to zero, so the gradient is the same): large equal temperatures would
-    // otherwise give terms D B_i T_i that overflow and cancel as inf - inf.
-    auto temperature = [this](int node) {
-        const long long equation = static_cast<long long>(node - 1) * nDofNode + 1;
-        return equation >= 1 && equation <= vU.Count() ? vU(static_cast<int>(equation)) : 0.0;
-    };
-    const double T1 = temperature(element->Node(1));
-    const CMatrixHandle* B = GaussPointB(*element, g);
-    double gradient[2] = {0.0, 0.0};
-    for (int i = 1; i <= element->nNodes; ++i) {
-        const double dT = temperature(element->Node(i)) - T1;
-        // A point without derivatives adds zeros, as a zero column would (0 x inf stays NaN).
-        gradient[0] += (B ? (*B)(1, i) : 0.0) * dT;
-        gradient[1] += (B ? (*B)(2, i) : 0.0) * dT;
-    }
-    q[0] = 0.0 + mD(1, 1) * gradient[0] + mD(1, 2) * gradient[1];
-    q[1] = 0.0 + mD(2, 1) * gradient[0] + mD(2, 2) * gradient[1];
+    const double D[4] = {mD(1, 1), mD(1, 2), mD(2, 1), mD(2, 2)};
+    FluxAt(*this, *element, g, D, m_Jinv, q);
+}
+
+void FEM_Thermal::ElementFluxInto(int e, int g, double q[2], CMatrixHandle& Jinv) {
+    // Read through a const view: the element loops read the model from several threads at once.
+    const FEM_Base& model = *this;
+    q[0] = q[1] = 0.0;
+    FEM_Element* element = Element(e);
+    if (!element)
+        return;
+    // The conductivity SetMaterial makes, without making it.
+    const int m = model.vElemMaterial(e);
+    const double D[4] = {model.mMaterials(m, 1), 0.0, 0.0, model.mMaterials(m, 2)};
+    FluxAt(*this, *element, g, D, Jinv, q);
 }
 
 CMatrixHandle FEM_Thermal::NodalFlux() {
     CMatrixHandle M(nFluxComp + 1, nNodes);
-    for (int e = 1; e <= nElements; ++e) {
-        const FEM_Element* element = Element(e);
-        if (!element)
-            continue;
-        if (std::unique_ptr<FEM_Element> copy = CreateThermalCopy(*element))
-            copy->NodalContribution(M, *this, 0);
+    if (ElementLoopsShareable() && nElements >= 2 * kSmoothingBlock && workers::ThreadCount() > 1) {
+        // The node values of a piece of elements at once, added in element order: M gets the bits of
+        // the loop below. Each thread reads the fluxes with its own Jacobian inverse and leaves mD alone.
+        struct ElementValues {
+            int count = 0;
+            NodeValueTable values;
+        };
+        std::vector<ElementValues> piece(static_cast<size_t>(std::min(nElements, kSmoothingPiece)));
+        for (int first = 1; first <= nElements; first += kSmoothingPiece) {
+            const int count = std::min(kSmoothingPiece, nElements - first + 1);
+            workers::ForEachBlock((count + kSmoothingBlock - 1) / kSmoothingBlock, [&](int block) {
+                CMatrixHandle Jinv(2, 2);
+                const GaussFlux flux = [this, &Jinv](int e, int g, double q[2]) {
+                    ElementFluxInto(e, g, q, Jinv);
+                };
+                const int end = std::min(count, (block + 1) * kSmoothingBlock);
+                for (int k = block * kSmoothingBlock; k < end; ++k) {
+                    ElementValues& element = piece[static_cast<size_t>(k)];
+                    element.count = 0;
+                    const FEM_Element* source = Element(first + k);
+                    const std::unique_ptr<FEM_Element> copy = source ? CreateThermalCopy(*source) : nullptr;
+                    if (auto* values = dynamic_cast<FEM_NodalValues*>(copy.get()))
+                        element.count = values->NodeValues(*this, flux, element.values);
+                }
+            });
+            for (int k = 0; k < count; ++k) {
+                const ElementValues& element = piece[static_cast<size_t>(k)];
+                if (element.count > 0)
+                    AddNodeValues(M, nFluxComp, *Element(first + k), element.values, element.count);
+            }
+        }
+    } else {
+        for (int e = 1; e <= nElements; ++e) {
+            const FEM_Element* element = Element(e);
+            if (!element)
+                continue;
+            if (std::unique_ptr<FEM_Element> copy = CreateThermalCopy(*element))
+                copy->NodalContribution(M, *this, 0);
+        }
     }
     for (int node = 1; node <= nNodes; ++node) {
         const double count = M(nFluxComp + 1, node);
@@ -262,27 +347,26 @@ std::unique_ptr<FEM_Element> CreateThermalCopy(const FEM_Element& element) {
 }
 
 void FEM_ThermalTri3::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) {
-    if (selector != 0)
-        return;
+    AddContribution(*this, *this, M, problem, selector);
+}
+
+int FEM_ThermalTri3::NodeValues(FEM_Base& /*problem*/, const GaussFlux& flux, NodeValueTable& values) {
     double value[kGaussComponents] = {0.0, 0.0};
-    if (auto* thermal = problem.nFluxComp == 2 && problem.nDofNode == 1 ? dynamic_cast<FEM_Thermal*>(&problem)
-                                                                        : nullptr) {
-        thermal->ElementFluxInto(nNumber, 1, value);
-    } else {
-        const CVector v = problem.ElementFlux(nNumber, 1);
-        for (int c = 1; c <= kGaussComponents && c <= v.Count(); ++c) value[c - 1] = v(c);
-    }
-    for (int l = 1; l <= nNodes; ++l) AddNodeValue(M, problem.nFluxComp, Node(l), value);
+    flux(nNumber, 1, value);
+    const int count = std::min(nNodes, kMaxNodes);
+    for (int l = 1; l <= count; ++l) std::copy(value, value + kGaussComponents, values[l - 1]);
+    return count;
 }
 
 void FEM_ThermalTri6::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) {
-    if (selector != 0)
-        return;
+    AddContribution(*this, *this, M, problem, selector);
+}
+
+int FEM_ThermalTri6::NodeValues(FEM_Base& /*problem*/, const GaussFlux& flux, NodeValueTable& values) {
     // The three Gauss points sit at the mid-side nodes 2, 4 and 6, in that order.
     GaussFluxTable v;
-    if (nGauss != 3 || GaussFluxes(*this, problem, v) != 3)
-        return;
-    const int nFluxComp = problem.nFluxComp;
+    if (nGauss != 3 || nNodes > kMaxNodes || GaussFluxes(*this, flux, v) != 3)
+        return 0;
 
     // The corners take the plane through the three values, placed at the mid-side nodes' positions.
     // A curved element can bring its mid-side nodes onto one line and still be valid (det J keeps
@@ -292,8 +376,8 @@ void FEM_ThermalTri6::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int
     const bool planeInPositions = MidSidePlaneDefined(NodePoint(2), NodePoint(4), NodePoint(6));
     auto point = [this, planeInPositions](int l) { return planeInPositions ? NodePoint(l) : LocalNode(l); };
 
-    double value[kGaussComponents];
     for (int l = 1; l <= nNodes; ++l) {
+        double* value = values[l - 1];
         if (l % 2 == 0) {
             for (int c = 1; c <= kGaussComponents; ++c) value[c - 1] = v[l / 2 - 1][c - 1];
         } else {
@@ -304,39 +388,46 @@ void FEM_ThermalTri6::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int
                 value[c - 1] = va + s * (vb - va) + t * (vc - va);
             }
         }
-        AddNodeValue(M, nFluxComp, Node(l), value);
     }
+    return nNodes;
 }
 
 void FEM_ThermalQu4::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) {
-    if (selector != 0)
-        return;
+    AddContribution(*this, *this, M, problem, selector);
+}
+
+int FEM_ThermalQu4::NodeValues(FEM_Base& /*problem*/, const GaussFlux& flux, NodeValueTable& values) {
     GaussFluxTable v;
-    const int gauss = GaussFluxes(*this, problem, v);
+    const int gauss = GaussFluxes(*this, flux, v);
     if (nNodes > kMaxNodes)
-        return;
-    const int nFluxComp = problem.nFluxComp;
-    double value[kGaussComponents];
+        return 0;
     double N[kMaxGauss][kMaxNodes] = {};
     for (int g = 1; g <= gauss; ++g) {
         const CPoint4 local = GaussPoint(g);
-        if (const CVector* values = ShapeFunctions(local.x, local.y))
-            std::copy(values->Data(), values->Data() + std::min(values->Count(), nNodes), N[g - 1]);
+        if (const CVector* shape = ShapeFunctions(local.x, local.y))
+            std::copy(shape->Data(), shape->Data() + std::min(shape->Count(), nNodes), N[g - 1]);
     }
     for (int l = 1; l <= nNodes; ++l) {
-        std::fill(std::begin(value), std::end(value), 0.0);
+        double* value = values[l - 1];
+        std::fill(value, value + kGaussComponents, 0.0);
         for (int g = 1; g <= gauss; ++g)
             for (int c = 1; c <= kGaussComponents; ++c) value[c - 1] += N[g - 1][l - 1] * v[g - 1][c - 1];
-        AddNodeValue(M, nFluxComp, Node(l), value);
     }
+    return nNodes;
 }
 
 void FEM_ThermalQu8::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) {
-    if (selector == 0)
-        AddExtrapolatedToNodes(*this, M, problem);
+    AddContribution(*this, *this, M, problem, selector);
+}
+
+int FEM_ThermalQu8::NodeValues(FEM_Base& /*problem*/, const GaussFlux& flux, NodeValueTable& values) {
+    return ExtrapolatedNodeValues(*this, flux, values);
 }
 
 void FEM_ThermalQu9::NodalContribution(CMatrixHandle& M, FEM_Base& problem, int selector) {
-    if (selector == 0)
-        AddExtrapolatedToNodes(*this, M, problem);
+    AddContribution(*this, *this, M, problem, selector);
+}
+
+int FEM_ThermalQu9::NodeValues(FEM_Base& /*problem*/, const GaussFlux& flux, NodeValueTable& values) {
+    return ExtrapolatedNodeValues(*this, flux, values);
 }

@@ -61,6 +61,32 @@ bool EvaluateSidePoint(const FEM_Base& problem, FEM_Element& S, int s, int g, Si
     return true;
 }
 
+// The internal heat generation of element e added into Fe.
+void AddHeatSource(FEM_Base& problem, int e, CVector& Fe) {
+    const FEM_Base& model = problem;
+    const double Q = model.mMaterials(model.vElemMaterial(e), 4);
+    // A negative generation is a heat sink and counts like any other value; only its absence adds
+    // nothing. The trace text is the program's own and keeps its wording.
+    if (Q == 0.0 || std::isnan(Q)) {
+        TraceMessage("Densitat del material:\nzero o negativa\nno es considera pes propi");
+        return;
+    }
+    const CVector source = problem.SourceVectorByGaussPoint(e, 0);
+    for (int i = 1; i <= source.Count(); ++i) {
+        const int entry = (i - 1) * problem.nDofNode + 1;
+        if (entry <= Fe.Count())
+            Fe(entry) += source(i);
+    }
+}
+
+// Loaded side s added into Fe.
+void AddSideTerms(FEM_Base& problem, int s, CVector& Fe) {
+    const CVector terms = problem.SideTerms(s);
+    // Fe belongs to the element being built; a side of another element has nothing to add here.
+    const int count = std::min(terms.Count(), Fe.Count());
+    for (int i = 1; i <= count; ++i) Fe(i) += terms(i);
+}
+
 }  // namespace
 
 // --- FEM_Base ------------------------------------------------------------------------------------
@@ -96,21 +122,7 @@ void FEM_Base::AssemblePointFluxes(int node) {
         AddNodePointFluxes(node);
 }
 
-void FEM_Base::HeatSourceVector(int e) {
-    const double Q = mMaterials(vElemMaterial(e), 4);
-    // A negative generation is a heat sink and counts like any other value; only its absence adds
-    // nothing. The trace text is the program's own and keeps its wording.
-    if (Q == 0.0 || std::isnan(Q)) {
-        TraceMessage("Densitat del material:\nzero o negativa\nno es considera pes propi");
-        return;
-    }
-    const CVector source = SourceVectorByGaussPoint(e, 0);
-    for (int i = 1; i <= source.Count(); ++i) {
-        const int entry = (i - 1) * nDofNode + 1;
-        if (entry <= vFe.Count())
-            vFe(entry) += source(i);
-    }
-}
+void FEM_Base::HeatSourceVector(int e) { AddHeatSource(*this, e, vFe); }
 
 void FEM_Base::LoadKind3Vector(int /*e*/) {}
 
@@ -216,6 +228,8 @@ std::span<const int> FEM_Base::LoadedSidesOf(int e) {
 }
 
 CVector FEM_Base::SourceVectorByGaussPoint(int e, int g) {
+    // Read through a const view: the element loops read the model from several threads at once.
+    const FEM_Base& model = *this;
     FEM_Element* E = Element(e);
     if (E == nullptr)
         return CVector();
@@ -223,7 +237,7 @@ CVector FEM_Base::SourceVectorByGaussPoint(int e, int g) {
     CVector source(n);
     if (g < 0 || g > E->nGauss)
         return source;
-    const double Q = mMaterials(vElemMaterial(e), 4);
+    const double Q = model.mMaterials(model.vElemMaterial(e), 4);
     const int first = g == 0 ? 1 : g;
     const int last = g == 0 ? E->nGauss : g;
     for (int p = first; p <= last; ++p) {
@@ -245,21 +259,31 @@ void FEM_Thermal::SideLoadsVector(int e) {
     for (const int s : LoadedSidesOf(e)) SideLoadVector(s);
 }
 
-void FEM_Thermal::SideLoadVector(int s) {
-    const CVector terms = SideTerms(s);
-    // vFe belongs to the element being built; a side of another element has nothing to add here.
-    const int count = std::min(terms.Count(), vFe.Count());
-    for (int i = 1; i <= count; ++i) vFe(i) += terms(i);
+void FEM_Thermal::SideLoadVector(int s) { AddSideTerms(*this, s, vFe); }
+
+bool FEM_Thermal::ElementLoadVectorInto(int e, CVector& Fe) {
+    const FEM_Base& model = *this;
+    if (!ElementLoopsShareable() || ElementNodeCount(e) > kMaxLocalNodes)
+        return false;
+    // ElementLoadVector's steps, into Fe (load kind 3 adds nothing).
+    Fe = CVector(nDofNode * ElementNodeCount(e));
+    if (model.vLoadFlags(2) != 0)
+        AddHeatSource(*this, e, Fe);
+    if (model.vLoadFlags(4) != 0)
+        for (const int s : LoadedSidesOf(e)) AddSideTerms(*this, s, Fe);
+    return true;
 }
 
 CVector FEM_Thermal::SideTerms(int s) {
-    const int e = vLoadedSideElem(s);
+    // Read through a const view: the element loops read the model from several threads at once.
+    const FEM_Base& model = *this;
+    const int e = model.vLoadedSideElem(s);
     FEM_Element* E = Element(e);
     FEM_Element* S = aLoadedSides.GetAt(s - 1);
     if (E == nullptr || S == nullptr)
         return CVector();
     CVector terms(nDofNode * E->nNodes);
-    const double h = mMaterials(vElemMaterial(e), 3);
+    const double h = model.mMaterials(model.vElemMaterial(e), 3);
     const int count = S->nNodes;
 
     // Each side node lands on its own place in the element, found by its node number, so the
@@ -267,8 +291,8 @@ CVector FEM_Thermal::SideTerms(int s) {
     int position[3] = {0, 0, 0};
     double P[3] = {0.0, 0.0, 0.0};
     for (int k = 1; k <= count && k <= 3; ++k) {
-        position[k - 1] = LocalPosition(*E, mLoadedSideNodes(s, k));
-        P[k - 1] = h * mSideValuesB(s, k) - mSideValuesA(s, k);
+        position[k - 1] = LocalPosition(*E, model.mLoadedSideNodes(s, k));
+        P[k - 1] = h * model.mSideValuesB(s, k) - model.mSideValuesA(s, k);
         if (position[k - 1] == 0)
             TraceMessage("Error en SideTerms:\nNode del costat fora de l'element");
     }

@@ -73,6 +73,37 @@ void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, dou
 
 }  // namespace
 
+namespace {
+
+constexpr int kMaxNodes = FEM_Thermal::kMaxLocalNodes;
+
+// The Gauss-point sums of the conductivity matrix of E (n <= kMaxNodes nodes, one degree of freedom
+// each) with conductivity D = (D11 D12; D21 D22) into ke; b1, b2 keep the rows of B at the last
+// Gauss point. The element loop runs over every element of the mesh at open: the sums go into a local
+// array and B is read once per point, so no matrix is made and no checked accessor is called inside
+// the double loop. The sums are taken in the same order as entry by entry, so the matrix is the same
+// to the last bit. Touches E's work storage and Jinv only.
+void ConductivitySums(FEM_Element& E, const double D[4], CMatrixHandle& Jinv, const CMatrixHandle& zeroB,
+                      double ke[kMaxNodes][kMaxNodes], double b1[kMaxNodes], double b2[kMaxNodes]) {
+    const int n = E.nNodes;
+    const double D11 = D[0], D12 = D[1], D21 = D[2], D22 = D[3];
+    for (int g = 1; g <= E.nGauss; ++g) {
+        const CMatrixHandle* B = FEM_Thermal::GaussPointB(E, g, Jinv);
+        const double w = E.TableWeight(g) * E.DetJacobian(g);
+        const CMatrixHandle& source = B != nullptr ? *B : zeroB;
+        for (int k = 0; k < n; ++k) {
+            b1[k] = source(1, k + 1);
+            b2[k] = source(2, k + 1);
+        }
+        for (int i = 0; i < n; ++i) {
+            const double a1 = b1[i] * D11 + b2[i] * D21, a2 = b1[i] * D12 + b2[i] * D22;
+            for (int j = 0; j < n; ++j) ke[i][j] += (a1 * b1[j] + a2 * b2[j]) * w;
+        }
+    }
+}
+
+}  // namespace
+
 CMatrixHandle FEM_Thermal::ElementStiffness(int e) {
     FEM_Element* E = Element(e);
     if (E == nullptr) {
@@ -86,68 +117,67 @@ CMatrixHandle FEM_Thermal::ElementStiffness(int e) {
     if (m != nCurMaterial)
         SetMaterial(m);
 
-    const double D11 = mD(1, 1), D12 = mD(1, 2), D21 = mD(2, 1), D22 = mD(2, 2);
-    // The element loop runs over every element of the mesh at open: the Gauss-point sums go into a
-    // local array and B is read once per point, so no matrix is made and no checked accessor is called
-    // inside the double loop. The sums are taken in the same order as entry by entry, so the matrix is
-    // the same to the last bit.
-    constexpr int kMaxNodes = 9;
-    const bool local = n <= kMaxNodes && nDofNode == 1;
-    double ke[kMaxNodes][kMaxNodes] = {};
-    double b1[kMaxNodes] = {}, b2[kMaxNodes] = {};
+    const double D[4] = {mD(1, 1), mD(1, 2), mD(2, 1), mD(2, 2)};
     CMatrixHandle Jinv(2, 2);
-    for (int g = 1; g <= E->nGauss; ++g) {
-        const CMatrixHandle* J = E->Jacobian(g);
-        double det = 0.0;
-        if (J != nullptr && J->Rows() == 2 && J->Columns() == 2 && (det = J->Determinant()) != 0.0) {
-            // The adjugate times the reciprocal, as CMatrixHandle::Inverse forms it.
-            const double r = 1.0 / det;
-            Jinv(1, 1) = (*J)(2, 2) * r;
-            Jinv(1, 2) = -(*J)(1, 2) * r;
-            Jinv(2, 1) = -(*J)(2, 1) * r;
-            Jinv(2, 2) = (*J)(1, 1) * r;
-        } else {
-            Jinv = E->Jacobian(g)->Inverse();
-        }
-        const CMatrixHandle* B = E->GaussDerivatives(&Jinv, g);
-        const double w = E->TableWeight(g) * E->DetJacobian(g);
-        if (!local) {
+    if (n > kMaxNodes || nDofNode != 1) {
+        for (int g = 1; g <= E->nGauss; ++g) {
+            const CMatrixHandle* B = GaussPointB(*E, g, Jinv);
+            const double w = E->TableWeight(g) * E->DetJacobian(g);
             for (int i = 1; i <= n; ++i) {
                 for (int j = 1; j <= n; ++j) {
                     SelectBi(i, B);
                     SelectBj(j, B);
                     const double bi1 = mBi(1, 1), bi2 = mBi(1, 2);
                     mKij(1, 1) =
-                        ((bi1 * D11 + bi2 * D21) * mBj(1, 1) + (bi1 * D12 + bi2 * D22) * mBj(2, 1)) * w;
+                        ((bi1 * D[0] + bi2 * D[2]) * mBj(1, 1) + (bi1 * D[1] + bi2 * D[3]) * mBj(2, 1)) * w;
                     mKe(i, j) += mKij(1, 1);
                 }
             }
-            continue;
         }
-        const CMatrixHandle& source = B != nullptr ? *B : mB;
-        for (int k = 0; k < n; ++k) {
-            b1[k] = source(1, k + 1);
-            b2[k] = source(2, k + 1);
-        }
-        for (int i = 0; i < n; ++i) {
-            const double a1 = b1[i] * D11 + b2[i] * D21, a2 = b1[i] * D12 + b2[i] * D22;
-            for (int j = 0; j < n; ++j) ke[i][j] += (a1 * b1[j] + a2 * b2[j]) * w;
-        }
+        nCurElement = e;
+        return mKe;
     }
-    if (local) {
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) mKe(i + 1, j + 1) = ke[i][j];
-        if (n > 0 && E->nGauss > 0) {
-            // The work matrices end as the entry-by-entry loop left them: the last pair's values.
-            SelectBi(n, E->GaussDerivatives(&Jinv, E->nGauss));
-            SelectBj(n, E->GaussDerivatives(&Jinv, E->nGauss));
-            const double a1 = b1[n - 1] * D11 + b2[n - 1] * D21, a2 = b1[n - 1] * D12 + b2[n - 1] * D22;
-            mKij(1, 1) =
-                (a1 * b1[n - 1] + a2 * b2[n - 1]) * (E->TableWeight(E->nGauss) * E->DetJacobian(E->nGauss));
-        }
+
+    double ke[kMaxNodes][kMaxNodes] = {};
+    double b1[kMaxNodes] = {}, b2[kMaxNodes] = {};
+    ConductivitySums(*E, D, Jinv, mB, ke, b1, b2);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) mKe(i + 1, j + 1) = ke[i][j];
+    if (n > 0 && E->nGauss > 0) {
+        // The work matrices end as the entry-by-entry loop left them: the last pair's values.
+        SelectBi(n, E->GaussDerivatives(&Jinv, E->nGauss));
+        SelectBj(n, E->GaussDerivatives(&Jinv, E->nGauss));
+        const double a1 = b1[n - 1] * D[0] + b2[n - 1] * D[2], a2 = b1[n - 1] * D[1] + b2[n - 1] * D[3];
+        mKij(1, 1) =
+            (a1 * b1[n - 1] + a2 * b2[n - 1]) * (E->TableWeight(E->nGauss) * E->DetJacobian(E->nGauss));
     }
     nCurElement = e;
     return mKe;
+}
+
+bool FEM_Thermal::ElementMatrixInto(int e, bool convection, double* Ke) {
+    // Read through a const view: the element loops read the model from several threads at once.
+    const FEM_Base& model = *this;
+    FEM_Element* E = Element(e);
+    if (E == nullptr || E->nNodes > kMaxNodes || !ElementLoopsShareable())
+        return false;
+    const int n = E->nNodes;
+    E->PrepareGeometry();
+    // The conductivity SetMaterial makes, without making it.
+    const int m = model.vElemMaterial(e);
+    const double D[4] = {model.mMaterials(m, 1), 0.0, 0.0, model.mMaterials(m, 2)};
+    CMatrixHandle Jinv(2, 2);
+    double ke[kMaxNodes][kMaxNodes] = {};
+    double b1[kMaxNodes] = {}, b2[kMaxNodes] = {};
+    ConductivitySums(*E, D, Jinv, mB, ke, b1, b2);
+    if (convection) {
+        const CMatrixHandle H = ConvectionMatrix(e);
+        for (int i = 1; i <= n && i <= H.Rows(); ++i)
+            for (int j = 1; j <= n && j <= H.Columns(); ++j) ke[i - 1][j - 1] += H(i, j);
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) Ke[i * n + j] = ke[i][j];
+    return true;
 }
 
 CMatrixHandle FEM_Thermal::SetMaterial(int m) {
@@ -171,6 +201,8 @@ void FEM_Thermal::SelectBj(int j, const CMatrixHandle* B) {
 }
 
 CMatrixHandle FEM_Thermal::ConvectionMatrix(int e) {
+    // Read through a const view: the element loops read the model from several threads at once.
+    const FEM_Base& model = *this;
     FEM_Element* E = Element(e);
     if (E == nullptr) {
         TraceMessage("Error en ConvectionStiffness:\nElement inexistent");
@@ -182,9 +214,9 @@ CMatrixHandle FEM_Thermal::ConvectionMatrix(int e) {
     if (!HasConvectionSides(*this, e))
         return H;
 
-    const double h = mMaterials(vElemMaterial(e), 3);
+    const double h = model.mMaterials(model.vElemMaterial(e), 3);
     for (int r = 1; r <= nConvSides; ++r) {
-        if (mConvSides(r, 1) != e)
+        if (model.mConvSides(r, 1) != e)
             continue;
         AddConvectionSide(*this, *E, r, h, H);
     }

@@ -49,22 +49,6 @@ std::tm LocalTime(int year, int month, int day, int hour, int minute) {
 // 09:07 on 5 March 1999.
 std::tm FixedTime() { return LocalTime(1999, 3, 5, 9, 7); }
 
-// Runs the test body in a folder of its own, so that a problem can be opened by a relative name as
-// the user opens it from the current folder.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : m_Previous(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() {
-        std::error_code ignored;
-        fs::current_path(m_Previous, ignored);
-    }
-
-private:
-    fs::path m_Previous;
-};
-
 class ResultsWriterTest : public ::testing::Test {
 protected:
     void SetUp() override { resources::InstallQuorlStrings(); }

@@ -32,6 +32,22 @@ using testsupport::TempFolder;
 using Point = std::array<double, 2>;
 using Mapping = std::function<Point(double x, double y)>;
 
+// Runs the test body in a folder of its own, so that a problem can be opened by a relative name as
+// the user opens it from the current folder.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : m_Previous(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~CurrentFolder() {
+        std::error_code ignored;
+        fs::current_path(m_Previous, ignored);
+    }
+
+private:
+    fs::path m_Previous;
+};
+
 struct Mesh {
     int nType = kElemQu4;
     std::vector<Point> nodes;                // node n at nodes[n - 1]
@@ -103,30 +119,30 @@ inline std::string ProjectText(const Mesh& mesh, const Material& material,
     std::string text;
     char line[512];
     auto add = [&](const std::string& s) { text += s + "\n"; };
-    const int n = static_cast<int>(mesh.elements.empty() ? 0 : mesh.elements.front().size());
+    // A five-column field, with a blank of its own for a number that fills it (the reader splits at
+    // blanks), so that meshes of 10000 nodes or more read back.
+    auto field = [](size_t value) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, value >= 10000 ? " %zu" : "%5zu", value);
+        return std::string(digits);
+    };
+    const size_t n = mesh.elements.empty() ? 0 : mesh.elements.front().size();
     add("    1");
     add("Malla de prueba");
-    std::snprintf(line, sizeof line, "%5d%5d%5d%5d%5d%5d%5d    2    1", static_cast<int>(mesh.nodes.size()),
-                  static_cast<int>(mesh.elements.size()), static_cast<int>(prescribed.size()), 0, n, 1, 0);
-    add(line);
+    add(field(mesh.nodes.size()) + field(mesh.elements.size()) + field(prescribed.size()) + field(0) +
+        field(n) + field(1) + field(0) + "    2    1");
     for (size_t e = 0; e < mesh.elements.size(); ++e) {
-        std::string row;
-        std::snprintf(line, sizeof line, "%5d%5d", static_cast<int>(e + 1), 1);
-        row = line;
-        for (int node : mesh.elements[e]) {
-            std::snprintf(line, sizeof line, "%5d", node);
-            row += line;
-        }
+        std::string row = field(e + 1) + field(1);
+        for (int node : mesh.elements[e]) row += field(static_cast<size_t>(node));
         add(row);
     }
     for (size_t i = 0; i < mesh.nodes.size(); ++i) {
-        std::snprintf(line, sizeof line, "%5d %.17g %.17g", static_cast<int>(i + 1), mesh.nodes[i][0],
-                      mesh.nodes[i][1]);
-        add(line);
+        std::snprintf(line, sizeof line, " %.17g %.17g", mesh.nodes[i][0], mesh.nodes[i][1]);
+        add(field(i + 1) + line);
     }
     for (const auto& [node, value] : prescribed) {
-        std::snprintf(line, sizeof line, "%5d   1 %.17g", node, value);
-        add(line);
+        std::snprintf(line, sizeof line, "   1 %.17g", value);
+        add(field(static_cast<size_t>(node)) + line);
     }
     std::snprintf(line, sizeof line, "%5d %.17g %.17g %.17g %.17g %.17g                Prueba", 1,
                   material.kx, material.ky, material.h, material.Q, material.rho);

@@ -1,0 +1,217 @@
+#include "core/WorkerPool.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace workers {
+
+namespace {
+
+// More threads than this gain nothing on the memory-bound sweeps and only cost waking.
+constexpr int kMostThreads = 64;
+// Rounds a thread spins on a flag before it sleeps: the solver's sweeps follow one another within
+// microseconds, and a sleeping thread takes longer than that to wake.
+constexpr int kSpinRounds = 2000;
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+std::atomic<int> g_SetCount{0};
+
+int DefaultCount() {
+    static const int count = [] {
+        if (const char* text = std::getenv("QUORL_THREADS"); text != nullptr && *text != '\0') {
+            char* end = nullptr;
+            errno = 0;
+            const long value = std::strtol(text, &end, 10);
+            if (errno == 0 && end != text && *end == '\0' && value >= 1)
+                return static_cast<int>(std::min<long>(value, kMostThreads));
+        }
+        const unsigned hardware = std::thread::hardware_concurrency();
+        return std::clamp(static_cast<int>(hardware), 1, kMostThreads);
+    }();
+    return count;
+}
+
+// Set on the pool's own threads: work started from inside a block runs there and then.
+thread_local bool t_bInsideBlock = false;
+
+// Waits until flag differs from value: spinning first, then asleep.
+template <class T>
+T AwaitChange(const std::atomic<T>& flag, T value) {
+    for (int round = 0; round < kSpinRounds; ++round) {
+        const T now = flag.load(std::memory_order_acquire);
+        if (now != value)
+            return now;
+        Pause();
+    }
+    T now = flag.load(std::memory_order_acquire);
+    while (now == value) {
+        flag.wait(value, std::memory_order_acquire);
+        now = flag.load(std::memory_order_acquire);
+    }
+    return now;
+}
+
+// The threads besides the caller's. A piece of work is open from the moment the generation moves
+// on until all its blocks are done; a thread that wakes takes blocks while it is open. The caller
+// waits for the blocks, not for the threads: a thread that the system has not scheduled yet holds
+// nothing up. Before the caller returns it closes the work and waits until no thread is still inside
+// it, so that nothing reads the work it was given afterwards.
+//
+// Each thread owns a fixed run of consecutive blocks (the caller the first), the same in every piece
+// of work of the same size: the rows a thread wrote in one sweep are in its own cache for the next.
+// A thread that has finished its run takes blocks from the others' runs, so one that the system has
+// put aside delays nothing but the block it is in.
+class Pool {
+public:
+    explicit Pool(int helpers) : m_Owner(::getpid()), m_Runs(static_cast<size_t>(helpers) + 1) {
+        m_Threads.reserve(static_cast<size_t>(helpers));
+        for (int i = 0; i < helpers; ++i) m_Threads.emplace_back([this, i] { Serve(i + 1); });
+    }
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    int Helpers() const { return static_cast<int>(m_Threads.size()); }
+    bool OwnedByThisProcess() const { return m_Owner == ::getpid(); }
+
+    void Run(int blocks, void (*run)(void*, int), void* context) {
+        m_pRun = run;
+        m_pContext = context;
+        m_nBlocks = blocks;
+        const int runs = static_cast<int>(m_Runs.size());
+        for (int t = 0; t < runs; ++t) {
+            const long long first = static_cast<long long>(blocks) * t / runs;
+            m_Runs[static_cast<size_t>(t)].next.store(static_cast<int>(first), std::memory_order_relaxed);
+            m_Runs[static_cast<size_t>(t)].end =
+                static_cast<int>(static_cast<long long>(blocks) * (t + 1) / runs);
+        }
+        m_Done.store(0, std::memory_order_relaxed);
+        m_bOpen.store(true, std::memory_order_seq_cst);
+        m_Generation.fetch_add(1, std::memory_order_release);
+        m_Generation.notify_all();
+        TakeBlocks(0);
+        for (int done = m_Done.load(std::memory_order_acquire); done != blocks;)
+            done = AwaitChange(m_Done, done);
+        m_bOpen.store(false, std::memory_order_seq_cst);
+        for (int inside = m_Inside.load(std::memory_order_seq_cst); inside != 0;)
+            inside = AwaitChange(m_Inside, inside);
+    }
+
+    // Ends and joins the threads; only while no work runs.
+    void Stop() {
+        m_bStop.store(true, std::memory_order_relaxed);
+        m_Generation.fetch_add(1, std::memory_order_release);
+        m_Generation.notify_all();
+        for (std::thread& thread : m_Threads) thread.join();
+        m_Threads.clear();
+    }
+
+private:
+    // The blocks of this thread's own run, then whatever is left of the others'.
+    void TakeBlocks(int self) {
+        const int runs = static_cast<int>(m_Runs.size());
+        for (int k = 0; k < runs; ++k) {
+            BlockRun& run = m_Runs[static_cast<size_t>((self + k) % runs)];
+            for (int b = run.next.fetch_add(1, std::memory_order_relaxed); b < run.end;
+                 b = run.next.fetch_add(1, std::memory_order_relaxed)) {
+                m_pRun(m_pContext, b);
+                if (m_Done.fetch_add(1, std::memory_order_acq_rel) + 1 == m_nBlocks)
+                    m_Done.notify_one();
+            }
+        }
+    }
+
+    void Serve(int self) {
+        t_bInsideBlock = true;
+        // The generation the pool was made with: a thread that starts late must not skip the first
+        // piece of work.
+        unsigned seen = 0;
+        for (;;) {
+            seen = AwaitChange(m_Generation, seen);
+            if (m_bStop.load(std::memory_order_relaxed))
+                return;
+            // Enter, then look whether the work seen is still open: either the caller, closing it,
+            // sees this thread inside and waits, or this thread sees it closed and leaves.
+            m_Inside.fetch_add(1, std::memory_order_seq_cst);
+            if (m_bOpen.load(std::memory_order_seq_cst) &&
+                m_Generation.load(std::memory_order_acquire) == seen)
+                TakeBlocks(self);
+            if (m_Inside.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                m_Inside.notify_one();
+        }
+    }
+
+    const pid_t m_Owner;
+    std::vector<std::thread> m_Threads;
+    // Written by the caller before the generation moves on, read by the threads after they saw it.
+    void (*m_pRun)(void*, int) = nullptr;
+    void* m_pContext = nullptr;
+    int m_nBlocks = 0;
+    // One run of blocks per thread, each on a cache line of its own: next is taken block by block.
+    struct alignas(64) BlockRun {
+        std::atomic<int> next{0};
+        int end = 0;
+    };
+    std::vector<BlockRun> m_Runs;
+    std::atomic<int> m_Done{0};
+    std::atomic<int> m_Inside{0};
+    std::atomic<bool> m_bOpen{false};
+    std::atomic<unsigned> m_Generation{0};
+    std::atomic<bool> m_bStop{false};
+};
+
+std::mutex g_PoolLock;
+// Never deleted while its process runs: a pool left behind by fork has no threads to join, and one
+// alive at exit ends with the process.
+Pool* g_pPool = nullptr;
+
+// The pool for threads - 1 helpers, made or remade as needed; g_PoolLock is held.
+Pool& PoolFor(int threads) {
+    if (g_pPool != nullptr && !g_pPool->OwnedByThisProcess())
+        g_pPool = nullptr;  // made before a fork: its threads are not in this process
+    if (g_pPool != nullptr && g_pPool->Helpers() != threads - 1) {
+        g_pPool->Stop();
+        delete g_pPool;
+        g_pPool = nullptr;
+    }
+    if (g_pPool == nullptr)
+        g_pPool = new Pool(threads - 1);
+    return *g_pPool;
+}
+
+}  // namespace
+
+int ThreadCount() {
+    const int set = g_SetCount.load(std::memory_order_relaxed);
+    return set > 0 ? set : DefaultCount();
+}
+
+void SetThreadCount(int count) {
+    g_SetCount.store(std::clamp(count, 0, kMostThreads), std::memory_order_relaxed);
+}
+
+void RunBlocks(int blocks, int threads, void (*run)(void* context, int block), void* context) {
+    threads = std::min(threads, kMostThreads);
+    std::unique_lock<std::mutex> lock(g_PoolLock, std::defer_lock);
+    if (threads <= 1 || blocks < 2 || t_bInsideBlock || !lock.try_lock()) {
+        for (int b = 0; b < blocks; ++b) run(context, b);
+        return;
+    }
+    PoolFor(threads).Run(blocks, run, context);
+}
+
+}  // namespace workers

@@ -1,0 +1,51 @@
+#pragma once
+// The core's threads: a small fixed pool that runs the numbered blocks of one piece of work, used by
+// the iterative solver's sweeps, the element loop of the assembly and the flux smoothing.
+//
+// Results never depend on the number of threads. The work is cut into blocks whose bounds follow
+// from the size of the problem alone (never from the thread count); every block writes only its own
+// rows, and a sum over the rows is taken per block and the block sums added in block order by the
+// caller. Which thread runs a block is left to chance; what the block computes is not. So one thread,
+// two or eight give the same bits.
+//
+// The number of threads is the machine's, or the value of the environment variable QUORL_THREADS
+// (a whole number from 1 up; 1 runs everything on the caller's thread). The pool is made at the first
+// use, its threads wait between pieces of work and are not joined (they end with the process). A
+// child made by fork gets a pool of its own at its first use. A piece of work started from inside a
+// block, or while another thread is running one, runs on the caller's thread.
+#include <type_traits>
+
+namespace workers {
+
+// The number of threads a piece of work may use (the caller's included): the value set by
+// SetThreadCount, else QUORL_THREADS, else the machine's count of hardware threads; at least 1.
+int ThreadCount();
+// Overrides the count for the whole process (tests and benchmarks compare counts); 0 returns to the
+// default of ThreadCount.
+void SetThreadCount(int count);
+
+// Runs run(context, b) for every b in 0..blocks-1 and returns when all have finished; on the caller's
+// thread alone when threads is 1 or there are fewer than two blocks.
+void RunBlocks(int blocks, int threads, void (*run)(void* context, int block), void* context);
+
+// body(b) for every block b in 0..blocks-1 on up to ThreadCount() threads.
+template <class Body>
+void ForEachBlock(int blocks, Body&& body) {
+    using Callable = std::remove_reference_t<Body>;
+    RunBlocks(
+        blocks, ThreadCount(), [](void* context, int b) { (*static_cast<Callable*>(context))(b); },
+        const_cast<void*>(static_cast<const void*>(&body)));
+}
+
+// The same on one thread when the work is too small to share (a piece of work costs the waking of the
+// threads, a few microseconds), else on up to ThreadCount() threads.
+template <class Body>
+void ForEachBlock(int blocks, bool worthSharing, Body&& body) {
+    using Callable = std::remove_reference_t<Body>;
+    RunBlocks(
+        blocks, worthSharing ? ThreadCount() : 1,
+        [](void* context, int b) { (*static_cast<Callable*>(context))(b); },
+        const_cast<void*>(static_cast<const void*>(&body)));
+}
+
+}  // namespace workers

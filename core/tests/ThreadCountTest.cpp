@@ -1,0 +1,274 @@
+// The core's threads change no result. The files written for a problem solved directly are
+// byte for byte those written before the threads came (data/direct: the steady examples and a
+// 196-equation grid, solved and exported by the single-threaded core with the date 5-3-1999, 9:7);
+// a system large enough to be shared among threads gives the same solution, fluxes and files,
+// bit for bit, on 1, 2, 3 and 8 threads; and the pool runs every block of a piece of work once.
+// These are regression checks against the program's own earlier output and against itself, not
+// checks of values: the values are checked by the example, flux and band-matrix tests.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Assembly.h"
+#include "core/BandMatrix.h"
+#include "core/FemThermal.h"
+#include "core/WorkerPool.h"
+#include "core/tests/TestProjects.h"
+#include "platform/MessageBox.h"
+#include "resources/strings/QuorlStrings.h"
+
+namespace {
+
+using namespace testprojects;
+using testsupport::ReadFile;
+
+constexpr int kThreadCounts[] = {1, 2, 3, 8};
+
+// Sets the core's thread count for one test and returns to the default afterwards.
+class ThreadCount {
+public:
+    explicit ThreadCount(int count) { workers::SetThreadCount(count); }
+    ~ThreadCount() { workers::SetThreadCount(0); }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+};
+
+std::tm FixedTime() {
+    std::tm t{};
+    t.tm_year = 99;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_min = 7;
+    return t;
+}
+
+// What one open, solution and export of a project file gave.
+struct Outcome {
+    bool solved = false;
+    int equations = 0;
+    std::vector<double> temperatures;
+    std::vector<double> fluxes;  // the smoothed nodal fluxes, column by column
+    std::vector<double> reactions;
+    std::string mesh;
+    std::string results;
+};
+
+// Opens name (a project file in the current folder), solves it as the document does and exports it
+// beside it as name.dat / name.res.
+Outcome SolveAndExport(const std::string& name) {
+    Outcome outcome;
+    auto problem = ReadProblem(name);
+    if (problem->nError != 0) {
+        ADD_FAILURE() << name << ": " << problem->GetErrorText().Text();
+        return outcome;
+    }
+    CSteadySystem system;
+    outcome.solved = SolveSteady(*problem, system);
+    outcome.equations = problem->nEquations;
+    if (!outcome.solved)
+        return outcome;
+    problem->fnExportClock = FixedTime;
+    const std::string stem = name.substr(0, name.rfind('.'));
+    EXPECT_TRUE(problem->Export(CTaggedString(stem + ".dat"), 0));
+    outcome.temperatures.assign(problem->vU.Data(), problem->vU.Data() + problem->vU.Count());
+    const CMatrixHandle& M = problem->SmoothedNodalFlux();
+    for (int n = 1; n <= M.Columns(); ++n)
+        for (int c = 1; c <= M.Rows(); ++c) outcome.fluxes.push_back(M(c, n));
+    outcome.reactions.assign(system.reactions.Data(), system.reactions.Data() + system.reactions.Count());
+    outcome.mesh = ReadFile(stem + ".dat");
+    outcome.results = ReadFile(stem + ".res");
+    return outcome;
+}
+
+// Bit for bit, NaNs and signed zeros included.
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+class ThreadCountTest : public ::testing::Test {
+protected:
+    void SetUp() override { resources::InstallQuorlStrings(); }
+
+    platform::ScriptedMessageBox boxes;
+    TempFolder folder;
+};
+
+// --- The direct path ------------------------------------------------------------------------------
+
+const char* const kDirectProblems[] = {
+    "grid13",          "placa", "qu4_flujos", "qu8_flujo_lateral", "qu9_conveccion", "tri3_temperaturas",
+    "tri6_generacion",
+};
+
+TEST_F(ThreadCountTest, DirectlySolvedProblemsWriteTheFilesTheyAlwaysWrote) {
+    const fs::path data = fs::path(QUORL_TEST_DATA) / "direct";
+    CurrentFolder here(folder.Path());
+    for (const int threads : kThreadCounts) {
+        ThreadCount count(threads);
+        for (const char* problem : kDirectProblems) {
+            SCOPED_TRACE(std::string(problem) + " on " + std::to_string(threads) + " threads");
+            const std::string name = std::string(problem) + ".tkq";
+            fs::copy_file(data / name, folder.Path() / name, fs::copy_options::overwrite_existing);
+            const Outcome outcome = SolveAndExport(name);
+            ASSERT_TRUE(outcome.solved);
+            EXPECT_LE(outcome.equations, 200);
+            EXPECT_EQ(outcome.mesh, ReadFile(data / (std::string(problem) + ".dat")));
+            EXPECT_EQ(outcome.results, ReadFile(data / (std::string(problem) + ".res")));
+        }
+    }
+}
+
+// --- A system shared among threads ------------------------------------------------------------------
+
+// A distorted strip of nx x ny QU4 elements (nx across, ny along) with heat generation, held at 0
+// along x = 0 and at 100 along x = nx, with convection on the end y = 0 and a flux with an outside
+// temperature on the end y = ny: every part of the element loop (conductivity, convection,
+// generation, side loads) runs for many elements. A narrow strip keeps the band and the iteration
+// count small.
+std::string SharedQu4Strip(int nx, int ny) {
+    const Mesh mesh = GridMesh(kElemQu4, nx, ny, nx, ny, [nx](double x, double y) {
+        return Point{x + 0.2 * std::sin(0.3 * y) * x / nx, y + 0.15 * std::sin(0.2 * x)};
+    });
+    const int rows = nx + 1;
+    auto node = [rows](int i, int j) { return j * rows + i + 1; };
+    std::vector<std::pair<int, double>> held;
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            if (i == 0 || i == nx)
+                held.emplace_back(node(i, j), i == 0 ? 0.0 : 100.0);
+    std::string text = ProjectText(mesh, {1.5, 0.75, 0.2, 0.5, 0.0}, held);
+
+    std::string convection = std::to_string(nx) + " 2\n";
+    for (int i = 0; i < nx; ++i)
+        convection += " " + std::to_string(i + 1) + " " + std::to_string(node(i, 0)) + " " +
+                      std::to_string(node(i + 1, 0)) + "\n";
+    text.replace(text.find("    0   2\n"), 10, convection);
+
+    std::string loads = "    0    1    1\n" + std::to_string(nx) + " 2\n";
+    for (int i = 0; i < nx; ++i) {
+        loads += " " + std::to_string((ny - 1) * nx + i + 1) + " " + std::to_string(node(i + 1, ny)) + " " +
+                 std::to_string(node(i, ny)) + "\n";
+        loads += " 2.5 20.0\n 1.5 30.0\n";
+    }
+    const std::string noLoads = "    0    0    0\n";
+    text.replace(text.find(noLoads), noLoads.size(), loads);
+    return text;
+}
+
+// A strip of nx x ny QU8 elements with heat generation, held at 0 along its border.
+std::string SharedQu8Strip(int nx, int ny) {
+    const Mesh mesh = GridMesh(kElemQu8, nx, ny, 0.5 * nx, 0.25 * ny);
+    std::vector<std::pair<int, double>> held;
+    for (size_t n = 0; n < mesh.nodes.size(); ++n)
+        if (mesh.onBorder[n])
+            held.emplace_back(static_cast<int>(n) + 1, 0.0);
+    std::string text = ProjectText(mesh, {1.0, 2.0, 0.0, 3.0, 0.0}, held);
+    const std::string noLoads = "    0    0    0\n";
+    text.replace(text.find(noLoads), noLoads.size(), "    0    1    0\n");
+    return text;
+}
+
+struct SharedCase {
+    const char* name;
+    std::string (*project)(int nx, int ny);
+    int nx, ny;
+};
+
+// Both strips hold more than 16384 equations, the size from which the solver's sweeps are shared.
+const SharedCase kSharedCases[] = {
+    {"qu4", SharedQu4Strip, 4, 3400},  // 17005 equations
+    {"qu8", SharedQu8Strip, 3, 1500},  // 16511 equations
+};
+
+TEST_F(ThreadCountTest, LargeSystemsGiveTheSameBitsOnAnyNumberOfThreads) {
+    CurrentFolder here(folder.Path());
+    for (const SharedCase& grid : kSharedCases) {
+        SCOPED_TRACE(grid.name);
+        const std::string name = std::string(grid.name) + ".tkq";
+        folder.Write(name, grid.project(grid.nx, grid.ny));
+        Outcome first;
+        for (const int threads : kThreadCounts) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            ThreadCount count(threads);
+            const Outcome outcome = SolveAndExport(name);
+            ASSERT_TRUE(outcome.solved);
+            EXPECT_GT(outcome.equations, 16384);
+            if (threads == kThreadCounts[0]) {
+                first = outcome;
+                continue;
+            }
+            EXPECT_TRUE(SameBits(outcome.temperatures, first.temperatures));
+            EXPECT_TRUE(SameBits(outcome.fluxes, first.fluxes));
+            EXPECT_TRUE(SameBits(outcome.reactions, first.reactions));
+            EXPECT_EQ(outcome.mesh, first.mesh);
+            EXPECT_EQ(outcome.results, first.results);
+        }
+    }
+}
+
+// The iterative solver on its own: a band of 20000 rows whose five used diagonals sit as a grid's
+// do, iterated the same way on any number of threads (iterates, count and error estimate), and the
+// band product the same row for row.
+TEST_F(ThreadCountTest, IterativeSolverIteratesTheSameOnAnyNumberOfThreads) {
+    const int n = 20000, side = 100;
+    CBandMatrix A(n, side + 2);
+    for (int i = 1; i <= n; ++i) {
+        A(i, i) = 6.0 + 0.25 * std::sin(0.01 * i);
+        if (i + 1 <= n)
+            A(i, i + 1) = -1.0;
+        for (int d = side - 1; d <= side + 1 && i + d <= n; ++d) A(i, i + d) = d == side ? -1.0 : -0.125;
+    }
+    CVector b(n);
+    for (int i = 1; i <= n; ++i) b(i) = std::cos(0.003 * i);
+
+    CVector firstX, firstProduct;
+    int firstIterations = 0;
+    double firstError = 0.0;
+    for (const int threads : kThreadCounts) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        ThreadCount count(threads);
+        CVector x(n);
+        int iterations = 0;
+        double error = 0.0;
+        ASSERT_TRUE(A.SolveBiCG(b, x, iterations, error, 1, 1e-10, 10000));
+        const CVector product = A.Multiply(x);
+        if (threads == kThreadCounts[0]) {
+            firstX = x;
+            firstProduct = product;
+            firstIterations = iterations;
+            firstError = error;
+            continue;
+        }
+        EXPECT_EQ(iterations, firstIterations);
+        EXPECT_EQ(std::memcmp(&error, &firstError, sizeof error), 0);
+        EXPECT_EQ(std::memcmp(x.Data(), firstX.Data(), sizeof(double) * n), 0);
+        EXPECT_EQ(std::memcmp(product.Data(), firstProduct.Data(), sizeof(double) * n), 0);
+    }
+}
+
+// Every block of a piece of work runs exactly once, whatever the thread count, also when a block
+// starts work of its own (which runs on the thread that started it).
+TEST(WorkerPoolTest, EveryBlockRunsOnce) {
+    for (const int threads : {1, 2, 3, 8, 13}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        ThreadCount count(threads);
+        for (const int blocks : {0, 1, 2, 7, 64, 1000}) {
+            std::vector<std::atomic<int>> runs(static_cast<size_t>(blocks) * 3);
+            workers::ForEachBlock(blocks, [&](int b) {
+                runs[static_cast<size_t>(b) * 3].fetch_add(1);
+                workers::ForEachBlock(
+                    2, [&](int inner) { runs[static_cast<size_t>(b) * 3 + 1 + inner].fetch_add(1); });
+            });
+            for (size_t i = 0; i < runs.size(); ++i)
+                EXPECT_EQ(runs[i].load(), 1) << "entry " << i << " of " << blocks;
+        }
+    }
+}
+
+}  // namespace
