@@ -66,11 +66,16 @@ inline std::vector<std::pair<int, double>> FixedNodes(int n, Field field) {
 
 // Writes the grid's project file under the temp folder; "" when it cannot be written. Node and
 // element numbers of five digits or more would fill their five-column fields, so every field gets a
-// blank of its own (the reader splits at blanks).
-inline std::string WriteGrid(const std::string& prefix, int n, Field field = Field::Strip) {
+// blank of its own (the reader splits at blanks). With fluxPercent above 0, that share of the nodes
+// carries a point flux of 1.0, spread evenly over the numbers (50: every even node, 100: every
+// node), the list closing on the last node as the reader wants it.
+inline std::string WriteGrid(const std::string& prefix, int n, Field field = Field::Strip,
+                             int fluxPercent = 0) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
-                                                       FieldName(field) + "-" + std::to_string(n) + ".tkq");
+    const std::string fluxes = fluxPercent > 0 ? "-flux" + std::to_string(fluxPercent) : std::string();
+    const fs::path path =
+        fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" + FieldName(field) +
+                                     "-" + std::to_string(n) + fluxes + ".tkq");
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr)
         return {};
@@ -89,7 +94,15 @@ inline std::string WriteGrid(const std::string& prefix, int n, Field field = Fie
     for (const auto& [number, value] : fixed) std::fprintf(file, " %d   1%12.5f\n", number, value);
     std::fprintf(file, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0, 1.0, 0.0, 0.01,
                  0.0);
-    std::fprintf(file, "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n");
+    std::fprintf(file, "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n%5d    1    0\n",
+                 fluxPercent > 0 ? 1 : 0);
+    const int nodes = rows * rows;
+    for (int k = 1; k <= nodes && fluxPercent > 0; ++k) {
+        const bool loaded = (long long)k * fluxPercent / 100 != (long long)(k - 1) * fluxPercent / 100;
+        if (loaded || k == nodes)
+            std::fprintf(file, " %d %9.5g\n", k, loaded ? 1.0 : 0.0);
+    }
+    std::fprintf(file, "MALLfv\n");
     const bool written = std::fclose(file) == 0;
     return written ? path.string() : std::string();
 }

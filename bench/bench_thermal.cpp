@@ -3,6 +3,8 @@
 // square grids of BenchGrid.h.
 // - OpenAndSolve: the strip field (a one-dimensional field) at 13 x 13 (196 equations, the direct
 //   solver), 100 x 100 and 316 x 316 (the iterative solver), in this process.
+// - PointFluxOpenAndSolve/<percent>: the strip field at 316 x 316 with a point flux on 0 %, 50 % and
+//   100 % of the nodes, in this process (each a few seconds: one iteration, repeated).
 // - FieldOpenAndSolve/<field>/<n>: one open and solve per iteration in a child process, so that its
 //   memory peak is its own (counter peak_MB; base_MB is the peak of a child that does nothing, the
 //   part of peak_MB that this benchmark process brings along). Wall time (fork included, a few ms),
@@ -85,6 +87,23 @@ void FieldOpenAndSolve(benchmark::State& state) {
     fs::remove(path, ignored);
 }
 
+void PointFluxOpenAndSolve(benchmark::State& state) {
+    const int percent = static_cast<int>(state.range(0));
+    const std::string path = benchgrid::WriteGrid("quorl-bench-thermal", 316, Field::Strip, percent);
+    if (path.empty()) {
+        state.SkipWithError("cannot write the project file");
+        return;
+    }
+    for (auto _ : state)
+        if (!OpenAndSolveOnce(path)) {
+            state.SkipWithError("the grid was not solved");
+            break;
+        }
+    state.counters["flux_nodes_percent"] = percent;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
 // The conductivity matrix of every QU4 element of a 100 x 100 grid, per element (items/s is elements
 // per second).
 void ElementMatrices(benchmark::State& state) {
@@ -112,6 +131,7 @@ void ElementMatrices(benchmark::State& state) {
 
 BENCHMARK(ElementMatrices)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndSolve)->Arg(13)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+BENCHMARK(PointFluxOpenAndSolve)->Arg(0)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldOpenAndSolve)
     ->ArgsProduct({{int(Field::Strip), int(Field::Columns), int(Field::Corner)}, {100, 316, 800}})
     ->UseRealTime()
