@@ -66,9 +66,12 @@ inline std::vector<std::pair<int, double>> FixedNodes(int n, Field field) {
 
 // Writes the grid's project file under the temp folder; "" when it cannot be written. Node and
 // element numbers of five digits or more would fill their five-column fields, so every field gets a
-// blank of its own (the reader splits at blanks). With fluxPercent above 0, that share of the nodes
-// carries a point flux of 1.0, spread evenly over the numbers (50: every even node, 100: every
-// node), the list closing on the last node as the reader wants it.
+// blank of its own (the reader splits at blanks). With fluxPercent above 0, that share of the lines
+// i = const carries point fluxes (50: every other line, 100: every line), the nodal loads of a unit
+// heat generation over the line's strip: 1.0 inside, 0.5 on the edges j = 0 and j = n. Such a load
+// is what a user converting a body load writes, and on the strip field it keeps the field varying
+// along i only, so the solver's work stays that of the plain grid and the open's cost of the fluxes
+// shows alone. The list closes on the last node, as the reader wants it.
 inline std::string WriteGrid(const std::string& prefix, int n, Field field = Field::Strip,
                              int fluxPercent = 0) {
     namespace fs = std::filesystem;
@@ -96,11 +99,13 @@ inline std::string WriteGrid(const std::string& prefix, int n, Field field = Fie
                  0.0);
     std::fprintf(file, "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n%5d    1    0\n",
                  fluxPercent > 0 ? 1 : 0);
-    const int nodes = rows * rows;
-    for (int k = 1; k <= nodes && fluxPercent > 0; ++k) {
-        const bool loaded = (long long)k * fluxPercent / 100 != (long long)(k - 1) * fluxPercent / 100;
-        if (loaded || k == nodes)
-            std::fprintf(file, " %d %9.5g\n", k, loaded ? 1.0 : 0.0);
+    for (int i = 0; i <= n && fluxPercent > 0; ++i) {
+        const bool loaded = (i + 1) * fluxPercent / 100 != i * fluxPercent / 100;
+        for (int j = 0; j <= n; ++j)
+            if (loaded)
+                std::fprintf(file, " %d %9.5g\n", node(i, j), j == 0 || j == n ? 0.5 : 1.0);
+            else if (i == n && j == n)
+                std::fprintf(file, " %d %9.5g\n", node(i, j), 0.0);
     }
     std::fprintf(file, "MALLfv\n");
     const bool written = std::fclose(file) == 0;

@@ -3,8 +3,11 @@
 // square grids of BenchGrid.h.
 // - OpenAndSolve: the strip field (a one-dimensional field) at 13 x 13 (196 equations, the direct
 //   solver), 100 x 100 and 316 x 316 (the iterative solver), in this process.
-// - PointFluxOpenAndSolve/<percent>: the strip field at 316 x 316 with a point flux on 0 %, 50 % and
-//   100 % of the nodes, in this process (each a few seconds: one iteration, repeated).
+// - PointFluxOpenAndSolve/<percent>: the strip field at 316 x 316 with point fluxes on 0 %, 50 % and
+//   100 % of the nodes (the lumped unit body load of BenchGrid.h, which leaves the solver's
+//   iterations as they are), in this process, one open per iteration; ratios from repetitions:
+//   bench_thermal --benchmark_filter=PointFlux --benchmark_repetitions=5
+//                 --benchmark_enable_random_interleaving=true
 // - FieldOpenAndSolve/<field>/<n>: one open and solve per iteration in a child process, so that its
 //   memory peak is its own (counter peak_MB; base_MB is the peak of a child that does nothing, the
 //   part of peak_MB that this benchmark process brings along). Wall time (fork included, a few ms),
