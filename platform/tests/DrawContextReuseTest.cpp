@@ -176,14 +176,19 @@ QImage PainterLabels(const LabelPaint& paint) {
     return image;
 }
 
+// The labels in the font already selected.
+void DrawLabelRange(CDrawContext& dc, int first, int count) {
+    for (int k = first; k < first + count; ++k) {
+        PixelRect box = GridBox(k);
+        dc.DrawText(std::to_string(1000 + k), box, kLabel | DT_CENTER | DT_VCENTER);
+    }
+}
+
 void DrawLabels(CDrawContext& dc, const LabelPaint& paint) {
     dc.SelectFont(LabelFont(paint.pixelSize));
     dc.SetTextColor(RGB(0, 0, 160));
     dc.SetBkMode(TRANSPARENT);
-    for (int k = paint.first; k < paint.first + paint.count; ++k) {
-        PixelRect box = GridBox(k);
-        dc.DrawText(std::to_string(1000 + k), box, kLabel | DT_CENTER | DT_VCENTER);
-    }
+    DrawLabelRange(dc, paint.first, paint.count);
 }
 
 class DrawContextLabelStore : public ::testing::Test {
@@ -234,7 +239,8 @@ TEST_F(DrawContextLabelStore, ContextsOutlivingTheirFontsLabelsAndBorrowedContex
         DrawLabels(meanwhile, {17, 10, 4});
     }
     EXPECT_EQ(DifferingPixels(other, PainterLabels({17, 10, 4})), 0);
-    DrawLabels(dc, {12, 3, 3});
+    // The same font still selected: the context's cache went with its last label.
+    DrawLabelRange(dc, 3, 3);
     dc.Painter().end();
     EXPECT_EQ(DifferingPixels(first, PainterLabels({12, 0, 6})), 0);
 
