@@ -107,6 +107,35 @@ TEST_F(ScreenWidgetTest, FontSizeAndPosition) {
     EXPECT_EQ(logged[0].colour, 7);
 }
 
+// A menu item's text is recorded when the item is first drawn, with what it holds then: the
+// result model makes items for every set of every step, and the button bar shows only their texts.
+// A label drawn while another object is being recorded puts its text into that object, which a
+// later call draws where the label's own object would have drawn it.
+TEST_F(ScreenWidgetTest, TextIsRecordedWhenDrawn) {
+    ScreenMenuItem item;
+    item.Set(0.8f, 1.0f, 0.4f, 0.5f, "Temperatura", nullptr, 15, 7, 8, 3);
+    ASSERT_TRUE(item.hasObject);
+    EXPECT_TRUE(VoglObjectItems(item.object).empty());
+    item.SetText("Flujo");
+    item.Draw(0);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].text, "Flujo");
+    EXPECT_FALSE(VoglObjectItems(item.object).empty());
+
+    ScreenLabel label(0.8f, 1.0f, 0.4f, 0.5f, "Abrir", 15, 7, 8, 3);
+    const int outer = genobj();
+    makeobj(outer);
+    label.Draw(0);
+    closeobj();
+    logged.clear();
+    callobj(outer);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].text, "Abrir");
+    EXPECT_NEAR(logged[0].x, 85, 1e-3);
+    EXPECT_NEAR(logged[0].y, 47, 1e-3);
+    EXPECT_EQ(logged[0].colour, 3);
+}
+
 int Answer42() { return 42; }
 
 TEST_F(ScreenWidgetTest, MenuHoldsItsPlacesOnly) {
