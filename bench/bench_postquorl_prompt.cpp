@@ -1,10 +1,12 @@
 // PostQuorl's first iso-area prompt on a transient result: the program runs in this process as it
 // runs for the user (settings in a temporary folder, no splash), opens the mesh file given on its
-// command line with its results, and once it waits in its top menu the user clicks the menu bar's
-// "Isoáreas". Timed is the click until the prompt appears: with no step chosen yet, the message that
-// asks for one, then the result dialog. The result is the bundled transient example
+// command line with its results, and once it waits in its top menu the user clicks "Isoáreas": in
+// the menu bar (<steps>/0) or on the button bar in "Postproceso" (<steps>/1). Timed is the click
+// until the prompt appears (manual time): with no step chosen yet, the message that asks for one,
+// then, from the menu bar, the result dialog. Counter open_ms: the program's start until its top
+// menu waits with the results read. The result is the bundled transient example
 // (qu4_transitorio.tkq: 12 points, 5 elements) run by the batch solver for 20 and for 4,000 time
-// steps (14.8 kB and 2.96 MB of results), written once per run.
+// steps (14.8 kB and 2.96 MB of results), written once per run; each iteration is a run of its own.
 // Ratios come from the medians of interleaved repetitions:
 //   bench_postquorl_prompt --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
@@ -101,28 +103,35 @@ public:
 
 struct ProgramEnded {};
 
-// One run of the program on the mesh: the seconds from the click until the prompt, or a negative
-// number when the program did not get there. The click is the menu bar's "Isoáreas", or the
-// on-screen one (its button in menu "Postproceso", after a click on that).
-double FirstIsoareaPrompt(const std::string& mesh, bool onScreen) {
+// One run of the program on the mesh: the seconds from the click until the prompt, and from the
+// program's start until its top menu waits with the results read (negative when it did not get
+// there). The click is the menu bar's "Isoáreas", or the on-screen one (its button in menu
+// "Postproceso", after a click on that).
+struct RunTimes {
+    double prompt = -1.0;
+    double open = -1.0;
+};
+
+RunTimes FirstIsoareaPrompt(const std::string& mesh, bool onScreen) {
     PromptWatch watch;
     auto app = std::make_unique<CPostVarnApp>();
     app->endProgram = [](int) { throw ProgramEnded{}; };
     app->showSplash = false;
-    Clock::time_point clicked{};
+    const Clock::time_point started = Clock::now();
+    Clock::time_point opened{}, clicked{};
     enum class Stage { Opening, InPostprocess, Clicked } stage = Stage::Opening;
     int passes = 0;
     int menuPasses = 0;
     app->waitForEvents = [&] {
         CMainFrame* frame = app->MainFrame();
         // Leaves without saving the settings of the run.
-        if (frame && passes < 12) std::fprintf(stderr, "pass %d stage %d shown %d label0 [%s] a%d s%d\n", passes, int(stage), int(bool(watch.shown)), frame->GetButtonBarItemText(0).c_str(), theModel ? theModel->currentAnalysis : -9, theModel ? theModel->currentStep : -9);
         if (++passes > 5000 || watch.shown)
             throw ProgramEnded{};
         if (!frame || !theModel || !theModel->resultsLoaded || !frame->IsButtonBarItemShown(0))
             return;
         switch (stage) {
             case Stage::Opening:
+                opened = Clock::now();
                 if (onScreen) {
                     frame->ButtonBarButton(1)->click();
                     stage = Stage::InPostprocess;
@@ -135,21 +144,14 @@ double FirstIsoareaPrompt(const std::string& mesh, bool onScreen) {
                         modal->close();
                     }
                 });
-                {
-                    auto t = Clock::now();
-                    frame->Commands().UpdateAll();
-                    std::fprintf(stderr, "UpdateAll %.3f ms\n", std::chrono::duration<double, std::milli>(Clock::now() - t).count());
-                }
-                if (getenv("J62_STEP")) { theModel->currentAnalysis = 0; theModel->currentStep = atoi(getenv("J62_STEP")); }
+                frame->Commands().UpdateAll();
                 clicked = Clock::now();
                 stage = Stage::Clicked;
                 frame->Commands().Execute(32781);
                 return;
             case Stage::InPostprocess:
-                std::fprintf(stderr, "pass %d label7 [%s]\n", passes, frame->GetButtonBarItemText(7).c_str());
                 if (frame->GetButtonBarItemText(7) != "Isoáreas" || ++menuPasses < 2)
                     return;
-                if (getenv("J62_STEP")) { theModel->currentAnalysis = 0; theModel->currentStep = atoi(getenv("J62_STEP")); }
                 clicked = Clock::now();
                 stage = Stage::Clicked;
                 frame->ButtonBarButton(7)->click();
@@ -158,14 +160,16 @@ double FirstIsoareaPrompt(const std::string& mesh, bool onScreen) {
                 return;
         }
     };
-    double seconds = -1.0;
+    RunTimes times;
     if (app->InitInstance({mesh})) {
         try {
             app->Run();
         } catch (const ProgramEnded&) {
         }
-        if (watch.shown)
-            seconds = std::chrono::duration<double>(*watch.shown - clicked).count();
+        if (watch.shown) {
+            times.prompt = std::chrono::duration<double>(*watch.shown - clicked).count();
+            times.open = std::chrono::duration<double>(opened - started).count();
+        }
     }
     app.reset();
     ResetScreenMenusForTests();
@@ -173,7 +177,7 @@ double FirstIsoareaPrompt(const std::string& mesh, bool onScreen) {
     ResetGraphicsForTests();
     VoglResetForTests();
     MswinResetForTests();
-    return seconds;
+    return times;
 }
 
 void FirstIsoareaPromptAfterOpen(benchmark::State& state) {
@@ -182,14 +186,17 @@ void FirstIsoareaPromptAfterOpen(benchmark::State& state) {
         state.SkipWithError("the solver did not write the results");
         return;
     }
+    double open = 0.0;
     for (auto _ : state) {
-        const double seconds = FirstIsoareaPrompt(mesh, state.range(1) != 0);
-        if (seconds < 0) {
+        const RunTimes times = FirstIsoareaPrompt(mesh, state.range(1) != 0);
+        if (times.prompt < 0) {
             state.SkipWithError("no prompt");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(times.prompt);
+        open += times.open;
     }
+    state.counters["open_ms"] = state.iterations() > 0 ? 1e3 * open / double(state.iterations()) : 0.0;
     state.counters["steps"] = static_cast<double>(state.range(0));
     state.SetLabel(state.range(1) != 0 ? "on-screen menu" : "menu bar");
 }
