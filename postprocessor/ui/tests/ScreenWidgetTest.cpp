@@ -53,7 +53,12 @@ protected:
         OpenLoggingDevice();
         SetCharacterCell(0.02f, 0.05f);
     }
-    ~ScreenWidgetTest() override { SetCharacterCell(0, 0); }
+    // The logging device and the objects go with the test: the program tests after it start the
+    // kit on their own device.
+    ~ScreenWidgetTest() override {
+        SetCharacterCell(0, 0);
+        VoglResetForTests();
+    }
 };
 
 // "Abrir" (5 cells of 0.02) centred in x 0.8..1.0: 0.8 + (0.2 - 0.1)/2 = 0.85; y 0.4..0.5 with the
