@@ -68,13 +68,31 @@ inline std::vector<std::pair<int, double>> FixedNodes(int n, Field field) {
 }
 
 // Writes the grid's project file (testprojects::UnitGridProject) under the temp folder; "" when it
-// cannot be written.
-inline std::string WriteGrid(const std::string& prefix, int n, Field field = Field::Strip) {
+// cannot be written. With fluxPercent above 0, that share of the lines i = const carries point fluxes
+// (50: every other line, 100: every line), the nodal loads of a unit heat generation over the line's
+// strip: 1.0 inside, 0.5 on the edges j = 0 and j = n. Such a load is what a user converting a body
+// load writes, and on the strip field it keeps the field varying along i only, so the solver's work
+// stays that of the plain grid and the open's cost of the fluxes shows alone. The list closes on the
+// last node, as the reader wants it.
+inline std::string WriteGrid(const std::string& prefix, int n, Field field = Field::Strip,
+                             int fluxPercent = 0) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
-                                                       FieldName(field) + "-" + std::to_string(n) + ".tkq");
+    const std::string fluxes = fluxPercent > 0 ? "-flux" + std::to_string(fluxPercent) : std::string();
+    const fs::path path =
+        fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" + FieldName(field) +
+                                     "-" + std::to_string(n) + fluxes + ".tkq");
+    const int rows = n + 1;
+    std::vector<std::pair<int, double>> pointFluxes;
+    for (int i = 0; i <= n && fluxPercent > 0; ++i) {
+        const bool loaded = (i + 1) * fluxPercent / 100 != i * fluxPercent / 100;
+        for (int j = 0; j <= n; ++j)
+            if (loaded)
+                pointFluxes.emplace_back(i * rows + j + 1, j == 0 || j == n ? 0.5 : 1.0);
+            else if (i == n && j == n)
+                pointFluxes.emplace_back(i * rows + j + 1, 0.0);
+    }
     std::ofstream out(path, std::ios::binary);
-    out << testprojects::UnitGridProject(n, FixedNodes(n, field));
+    out << testprojects::UnitGridProject(n, FixedNodes(n, field), pointFluxes);
     out.close();
     return out.fail() ? std::string() : path.string();
 }

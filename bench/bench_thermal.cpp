@@ -3,6 +3,11 @@
 // square grids of BenchGrid.h.
 // - OpenAndSolve: the strip field (a one-dimensional field) at 13 x 13 (196 equations, the direct
 //   solver), 100 x 100 and 316 x 316 (the iterative solver), in this process.
+// - PointFluxOpenAndSolve/<percent>: the strip field at 316 x 316 with point fluxes on 0 %, 50 % and
+//   100 % of the nodes (the lumped unit body load of BenchGrid.h, which leaves the solver's
+//   iterations as they are), in this process, one open per iteration; ratios from repetitions:
+//   bench_thermal --benchmark_filter=PointFlux --benchmark_repetitions=5
+//                 --benchmark_enable_random_interleaving=true
 // - FieldOpenAndSolve/<field>/<n>: one open and solve per iteration in a child process, so that its
 //   memory peak is its own (counter peak_MB; base_MB is the peak of a child that does nothing, the
 //   part of peak_MB that this benchmark process brings along). Wall time (fork included, a few ms),
@@ -90,6 +95,23 @@ void FieldOpenAndSolve(benchmark::State& state) {
     state.counters["peak_MB"] = peak;
     state.counters["cpu_s"] = state.iterations() > 0 ? cpu / double(state.iterations()) : 0.0;
     state.counters["base_MB"] = benchgrid::RunInChild([] { return true; }).peakMegabytes;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+void PointFluxOpenAndSolve(benchmark::State& state) {
+    const int percent = static_cast<int>(state.range(0));
+    const std::string path = benchgrid::WriteGrid("quorl-bench-thermal", 316, Field::Strip, percent);
+    if (path.empty()) {
+        state.SkipWithError("cannot write the project file");
+        return;
+    }
+    for (auto _ : state)
+        if (!OpenAndSolveOnce(path)) {
+            state.SkipWithError("the grid was not solved");
+            break;
+        }
+    state.counters["flux_nodes_percent"] = percent;
     std::error_code ignored;
     fs::remove(path, ignored);
 }
@@ -184,6 +206,7 @@ BENCHMARK(ThreadsSideBySide)->Arg(316)->Iterations(3)->Unit(benchmark::kMillisec
 BENCHMARK(ThreadsSideBySide)->Arg(800)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ElementMatrices)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndSolve)->Arg(13)->Arg(100)->Arg(316)->Unit(benchmark::kMillisecond);
+BENCHMARK(PointFluxOpenAndSolve)->Arg(0)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FieldOpenAndSolve)
     ->ArgsProduct({{int(Field::Strip), int(Field::Columns), int(Field::Corner)}, {100, 316, 800}})
     ->UseRealTime()

@@ -108,7 +108,8 @@ public:
     virtual void WriteResultsHead(std::FILE* file);
     // Builds vFe for element e and returns a copy.
     virtual CVector ElementLoadVector(int e);
-    // Adds the node's point fluxes into vF.
+    // Adds the node's point fluxes into vF, every flux listed for the node in list order. Nodes asked
+    // in ascending order cost one walk along the list in all (see m_pointFluxWalk).
     virtual void AddNodePointFluxes(int node);
     // AddNodePointFluxes when load flag 1 is set.
     virtual void AssemblePointFluxes(int node);
@@ -310,6 +311,19 @@ private:
     std::vector<int> m_LoadedSideOrder;
     int m_nIndexedSides = -1;
     int m_nIndexedElements = -1;
+
+    // Where AddNodePointFluxes left off: the list position after the last node asked, that node,
+    // the flux count the walk was started for, and whether the list ascends by node (the reader
+    // makes it so; a list built by a program may not). Asking a node at or below the last one, or
+    // with another count, starts a new walk.
+    struct PointFluxWalk {
+        int next = 1;
+        int lastNode = 0;
+        int count = -1;
+        bool ascending = false;
+    };
+    PointFluxWalk m_pointFluxWalk;
+    void StartPointFluxWalk(int count);
 
     // SmoothedNodalFlux's matrix and the temperatures it was smoothed from.
     CMatrixHandle m_smoothedFlux;

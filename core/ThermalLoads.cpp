@@ -103,12 +103,35 @@ CVector FEM_Base::ElementLoadVector(int e) {
     return vFe;
 }
 
+void FEM_Base::StartPointFluxWalk(int count) {
+    m_pointFluxWalk = {1, 0, count, true};
+    for (int p = 2; p <= count && m_pointFluxWalk.ascending; ++p)
+        m_pointFluxWalk.ascending = vPointFluxNodes(p - 1) <= vPointFluxNodes(p);
+}
+
 void FEM_Base::AddNodePointFluxes(int node) {
     if (node < 1 || node > nNodes)
         return;
-    for (int p = 1; p <= nPointFluxes; ++p) {
-        if (vPointFluxNodes(p) != node)
+    // The open adds the fluxes of every node in ascending order; scanning the whole list for each
+    // node would cost (fluxes x nodes). On an ascending list a node's fluxes are one run, found by
+    // carrying on from where the previous node's run ended, and added in list order as before, so
+    // that vF comes out the same to the last bit.
+    const int count = std::min(nPointFluxes, vPointFluxNodes.Count());
+    if (count != m_pointFluxWalk.count || node <= m_pointFluxWalk.lastNode)
+        StartPointFluxWalk(count);
+    m_pointFluxWalk.lastNode = node;
+    int first = 1;
+    if (m_pointFluxWalk.ascending) {
+        int& p = m_pointFluxWalk.next;
+        while (p <= count && vPointFluxNodes(p) < node) ++p;
+        first = p;
+    }
+    for (int p = first; p <= count; ++p) {
+        if (vPointFluxNodes(p) != node) {
+            if (m_pointFluxWalk.ascending)
+                break;
             continue;
+        }
         for (int c = 1; c <= nDofNode; ++c) {
             const int equation = (node - 1) * nDofNode + c;
             if (equation <= vF.Count())

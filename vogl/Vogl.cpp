@@ -884,6 +884,8 @@ void makeobj(int id) {
 
 void closeobj() { kit().recording = -1; }
 
+int getopenobj() { return kit().recording; }
+
 void callobj(int id) {
     Kit& k = kit();
     if (Recording()) {

@@ -31,7 +31,8 @@
 //   under the matrix and viewport in force at replay time; delobj empties an object, whose id stays
 //   usable for the next makeobj. callobj and delobj of an id never defined do nothing. Colour, polygon
 //   mode, font, clear, lines, polygons, rectangles, both text points, both texts and callobj are
-//   recorded; everything else acts at once even while recording.
+//   recorded; everything else acts at once even while recording. getopenobj gives the id of the
+//   object being recorded, -1 when none.
 // - Buffers: frontbuffer, backbuffer and swapbuffers reach the device's entries; a negative result of
 //   the back-buffer or swap entry is the fatal error "vogl: device doesn't support double buffering\n".
 // - Input queue: qdevice/unqdevice choose the devices reported; qreset empties the queue (queued devices
@@ -132,6 +133,7 @@ void makeobj(int id);
 void closeobj();
 void callobj(int id);
 void delobj(int id);
+int getopenobj();
 
 // --- Buffers ------------------------------------------------------------------------------------
 void frontbuffer(int on);

@@ -171,7 +171,8 @@ inline std::string HeldGridProject(int k, const std::string& loads) {
 // prescribed temperatures (node, value) in ascending node order. One material ("Acero", k = 1)
 // generates heat 0.01 everywhere. Every field has a blank of its own, so that numbers of five digits
 // or more, which would fill their five-column fields, read as well as small ones.
-inline std::string UnitGridProject(int n, const std::vector<std::pair<int, double>>& held) {
+inline std::string UnitGridProject(int n, const std::vector<std::pair<int, double>>& held,
+                                   const std::vector<std::pair<int, double>>& pointFluxes = {}) {
     const int rows = n + 1;
     auto node = [rows](int i, int j) { return i * rows + j + 1; };
     std::string text;
@@ -190,7 +191,11 @@ inline std::string UnitGridProject(int n, const std::vector<std::pair<int, doubl
         add(std::snprintf(line, sizeof line, " %d   1%12.5f\n", number, value));
     add(std::snprintf(line, sizeof line, "    1%15.5g%15.5g%15.5g%15.5g%15.5g                Acero\n", 1.0,
                       1.0, 0.0, 0.01, 0.0));
-    text += "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n";
+    text += "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n";
+    add(std::snprintf(line, sizeof line, "%5d    1    0\n", pointFluxes.empty() ? 0 : 1));
+    for (const auto& [number, value] : pointFluxes)
+        add(std::snprintf(line, sizeof line, " %d %9.5g\n", number, value));
+    text += "MALLfv\n";
     return text;
 }
 

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -677,6 +679,105 @@ TEST_F(Thermal, PointFluxesOfOneNodeAddUp) {
     for (int node = 1; node <= 4; ++node) problem->AssemblePointFluxes(node);
     ExpectVector(problem->vF, {0, 0, 7, 0}, 0.0);
     ExpectMatrix(problem->PointFluxTable(1), {{0}, {0}, {2}}, 0.0);
+}
+
+// The point fluxes of the given nodes added the textbook way, every flux of the list compared with
+// each node, into a copy of F: what AddNodePointFluxes must give, to the last bit, whatever the
+// order in which the nodes are asked and whatever the order of the list.
+CVector AddedByFullScan(const FEM_Base& problem, CVector F, const std::vector<int>& nodes) {
+    for (const int node : nodes)
+        for (int p = 1; p <= problem.nPointFluxes; ++p)
+            if (problem.vPointFluxNodes(p) == node)
+                F(node) += problem.mPointFluxValues(p, 1);
+    return F;
+}
+
+void ExpectSameBits(const CVector& actual, const CVector& expected) {
+    ASSERT_EQ(actual.Count(), expected.Count());
+    for (int i = 1; i <= actual.Count(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(actual(i)), std::bit_cast<std::uint64_t>(expected(i)))
+            << "F(" << i << ") = " << actual(i) << ", expected " << expected(i);
+}
+
+// A 6 x 5 grid with heat generation, so that the fluxes land on element loads that do not add up
+// exactly, and a flux on every node (values of five digits that no sum reproduces exactly).
+Project FluxGrid(int everyNth) {
+    Project p = Grid{6, 5}.Make({1.5, 1.5, 0, 2.0 / 3.0, 0});
+    p.heatGeneration = true;
+    p.prescribed = {{1, 0.0}};
+    for (int node = 1; node <= static_cast<int>(p.nodes.size()); node += everyNth)
+        p.pointFluxes.push_back({node, 0.1 * node + 1.0 / 3.0});
+    return p;
+}
+
+TEST_F(Thermal, PointFluxesAddTheSameBitsInAnyCallOrder) {
+    const int nodes = 42;
+    std::vector<int> ascending(nodes), descending(nodes);
+    for (int k = 0; k < nodes; ++k) ascending[k] = k + 1, descending[k] = nodes - k;
+    std::vector<int> fluxNodes;
+    for (int node = 1; node <= nodes; node += 2) fluxNodes.push_back(node);
+    const struct {
+        const char* name;
+        std::vector<int> calls;
+    } orders[] = {
+        {"every node ascending", ascending},
+        {"only the loaded nodes", fluxNodes},
+        {"descending", descending},
+        {"repeats and jumps back", {3, 3, 9, 1, 2, 40, 41, 42, 7, 7, 8, 0, 43}},
+    };
+    for (const int everyNth : {1, 2}) {
+        for (const auto& order : orders) {
+            SCOPED_TRACE(std::string(order.name) + ", a flux on every node " + std::to_string(everyNth));
+            auto problem = Open(FluxGrid(everyNth));
+            for (int e = 1; e <= problem->nElements; ++e) {
+                problem->ElementLoadVector(e);
+                problem->assemblyForces(e);
+            }
+            const CVector expected = AddedByFullScan(*problem, problem->vF, order.calls);
+            // Twice: a second pass over the same problem starts its walk afresh.
+            for (const int node : order.calls) problem->AssemblePointFluxes(node);
+            ExpectSameBits(problem->vF, expected);
+            for (const int node : order.calls) problem->AssemblePointFluxes(node);
+            ExpectSameBits(problem->vF, AddedByFullScan(*problem, expected, order.calls));
+        }
+    }
+}
+
+// A list that a program builds out of order, with a node listed apart twice.
+TEST_F(Thermal, PointFluxesOfAListOutOfOrderAllCount) {
+    auto problem = Open(FluxGrid(1));
+    const int list[] = {5, 2, 5, 1, 42};
+    problem->nPointFluxes = 5;
+    problem->vPointFluxNodes = CIntVectorHandle(5);
+    problem->mPointFluxValues = CMatrixHandle(5, 1);
+    for (int p = 1; p <= 5; ++p) {
+        problem->vPointFluxNodes(p) = list[p - 1];
+        problem->mPointFluxValues(p, 1) = 0.1 * p;
+    }
+    const std::vector<int> calls = {1, 2, 3, 4, 5, 42};
+    const CVector expected = AddedByFullScan(*problem, problem->vF, calls);
+    for (const int node : calls) problem->AssemblePointFluxes(node);
+    ExpectSameBits(problem->vF, expected);
+    EXPECT_DOUBLE_EQ(problem->vF(5), 0.4);
+}
+
+// The open's load vector with a flux on every node and on every other one equals the element
+// vectors assembled in order plus the fluxes added the textbook way.
+TEST_F(Thermal, TheOpensLoadVectorHasTheTextbookPointFluxes) {
+    for (const int everyNth : {1, 2}) {
+        SCOPED_TRACE(everyNth);
+        auto solved = Open(FluxGrid(everyNth));
+        CSteadySystem system;
+        ASSERT_TRUE(SolveSteady(*solved, system));
+        auto replay = Open(FluxGrid(everyNth));
+        for (int e = 1; e <= replay->nElements; ++e) {
+            replay->ElementLoadVector(e);
+            replay->assemblyForces(e);
+        }
+        std::vector<int> all(static_cast<size_t>(replay->nNodes));
+        for (int k = 0; k < replay->nNodes; ++k) all[static_cast<size_t>(k)] = k + 1;
+        ExpectSameBits(system.F, AddedByFullScan(*replay, replay->vF, all));
+    }
 }
 
 // The three-node triangle's shape values (1 - xi - eta, xi, eta) for a triangle mesh; a mesh of

@@ -9,7 +9,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,129 @@ FontDescription DescribeFont(const QFont& font) {
 
 // --- CDrawContext ----------------------------------------------------------------------------------
 
+// Labels laid out once: the numbers of a mesh are drawn again at every repaint, and laying a text out
+// (shaping it, placing its glyphs) costs far more than drawing its glyphs. The layouts are kept per
+// font and device resolution, for the life of the thread that drew them, in one store whose size is
+// bounded over all fonts together: the least recently drawn label goes first, so a font no longer
+// drawn leaves with its labels, and its cache with the last of them.
+//
+// A repaint that needs more labels than the store holds would throw every label out before its next
+// use and lay each out again, which costs more than not keeping any. Each label remembers the last
+// repaint that drew it; when the label to be thrown out was drawn by the repaint at hand, this
+// repaint alone fills the store, and its remaining labels are drawn the painter's way.
+struct CDrawContext::LabelStore {
+    struct Label {
+        LabelCache* cache;
+        QString text;
+        QStaticText layout;
+        QSizeF size;  // as the rectangle placement measures the text
+        std::uint64_t repaint;
+    };
+    using Recency = std::list<Label>;  // least recently drawn first
+    static constexpr qsizetype kDefaultBound = 32768;
+
+    Recency labels;
+    qsizetype bound = kDefaultBound;
+    // Entries stay put (a list), so that a context may keep pointing at its own; drops counts the
+    // caches removed, after which a context looks its cache up again.
+    std::list<LabelCache> caches;
+    std::uint64_t drops = 0;
+    std::uint64_t repaints = 0;
+    std::vector<std::pair<const QPainter*, std::uint64_t>> painting;  // painters in a repaint now
+
+    static LabelStore& ThisThread();
+    LabelCache& Find(const QFont& font, int dpiX, int dpiY);
+    // Room for one more label, throwing out the least recently drawn one when the store is full;
+    // false when that label was drawn in repaint (nothing is thrown out then). The cache keep stays
+    // even when it loses its last label.
+    bool MakeRoom(std::uint64_t repaint, const LabelCache* keep);
+    void DropOldest(const LabelCache* keep);
+};
+
+struct CDrawContext::LabelCache {
+    QFont font;
+    int dpiX = 0;
+    int dpiY = 0;
+    QHash<QString, LabelStore::Recency::iterator> labels;
+};
+
+CDrawContext::LabelStore& CDrawContext::LabelStore::ThisThread() {
+    thread_local LabelStore store;
+    // The layouts hold font engines, which must go before the application does.
+    static LabelStore* applicationStore = nullptr;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!applicationStore && application && QThread::currentThread() == application->thread()) {
+        applicationStore = &store;
+        qAddPostRoutine([] {
+            applicationStore->labels.clear();
+            applicationStore->caches.clear();
+            ++applicationStore->drops;
+        });
+    }
+    return store;
+}
+
+CDrawContext::LabelCache& CDrawContext::LabelStore::Find(const QFont& font, int dpiX, int dpiY) {
+    // Few fonts are ever used for labels: a list searched in order is enough. Caches left without a
+    // label (a font whose labels were not kept) go on the way.
+    auto cache = caches.begin();
+    while (cache != caches.end()) {
+        if (cache->dpiX == dpiX && cache->dpiY == dpiY && cache->font == font)
+            return *cache;
+        if (cache->labels.isEmpty()) {
+            cache = caches.erase(cache);
+            ++drops;
+        } else {
+            ++cache;
+        }
+    }
+    caches.push_back({font, dpiX, dpiY, {}});
+    return caches.back();
+}
+
+void CDrawContext::LabelStore::DropOldest(const LabelCache* keep) {
+    LabelCache* cache = labels.front().cache;
+    cache->labels.remove(labels.front().text);
+    labels.pop_front();
+    if (cache != keep && cache->labels.isEmpty()) {
+        caches.remove_if([cache](const LabelCache& c) { return &c == cache; });
+        ++drops;
+    }
+}
+
+bool CDrawContext::LabelStore::MakeRoom(std::uint64_t repaint, const LabelCache* keep) {
+    if (labels.size() < static_cast<std::size_t>(bound))
+        return true;
+    if (labels.empty() || labels.front().repaint == repaint)
+        return false;
+    DropOldest(keep);
+    return true;
+}
+
+int CDrawContext::SetLabelCacheBound(int labels) {
+    LabelStore& store = LabelStore::ThisThread();
+    const int previous = static_cast<int>(store.bound);
+    store.bound = std::max(labels, 0);
+    while (store.labels.size() > static_cast<std::size_t>(store.bound)) store.DropOldest(nullptr);
+    return previous;
+}
+
+void CDrawContext::JoinRepaint() {
+    if (!m_painter)
+        return;
+    m_labelStore = &LabelStore::ThisThread();
+    auto& painting = m_labelStore->painting;
+    const auto found = std::find_if(painting.begin(), painting.end(),
+                                    [this](const auto& entry) { return entry.first == m_painter; });
+    if (found != painting.end()) {
+        m_repaint = found->second;
+        return;
+    }
+    m_repaint = ++m_labelStore->repaints;
+    m_repaintStarted = true;
+    painting.emplace_back(m_painter, m_repaint);
+}
+
 CDrawContext::CDrawContext(QImage& image) : m_ownPainter(std::make_unique<QPainter>()), m_painter(nullptr) {
     if (!image.isNull() && m_ownPainter->begin(&image)) {
         m_painter = m_ownPainter.get();
@@ -181,6 +306,10 @@ CDrawContext::CDrawContext(QPainter& painter) : m_painter(&painter), m_borrowed(
 }
 
 CDrawContext::~CDrawContext() {
+    if (m_repaintStarted) {
+        auto& painting = m_labelStore->painting;
+        std::erase_if(painting, [this](const auto& entry) { return entry.second == m_repaint; });
+    }
     if (m_painter) {
         if (m_borrowed) {
             m_painter->restore();
@@ -195,6 +324,7 @@ CDrawContext::~CDrawContext() {
 
 void CDrawContext::Init() {
     m_font = QGuiApplication::font();
+    JoinRepaint();
     if (m_painter) {
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -513,46 +643,14 @@ void CDrawContext::PrepareText() {
     m_preparedBkColor = m_bkColor;
 }
 
-// Labels laid out once: the numbers of a mesh are drawn again at every repaint, and laying a text out
-// (shaping it, placing its glyphs) costs far more than drawing its glyphs. The layouts are kept per
-// font and device resolution, for the life of the thread that drew them, up to a bound.
-struct CDrawContext::LabelCache {
-    struct Label {
-        QStaticText text;
-        QSizeF size;  // as the rectangle placement measures the text
-    };
-    static constexpr qsizetype kMaxLabels = 32768;
-    QFont font;
-    int dpiX = 0;
-    int dpiY = 0;
-    QHash<QString, Label> labels;
-};
-
 CDrawContext::LabelCache& CDrawContext::Labels() {
     const QPaintDevice* device = m_painter->device();
     const int dpiX = device ? device->logicalDpiX() : 0;
     const int dpiY = device ? device->logicalDpiY() : 0;
-    if (m_labels && m_labels->dpiX == dpiX && m_labels->dpiY == dpiY) {
+    if (m_labels && m_labelsDrops == m_labelStore->drops && m_labels->dpiX == dpiX && m_labels->dpiY == dpiY)
         return *m_labels;
-    }
-    // Few fonts are ever used for labels: a list searched in order is enough. The entries stay put
-    // (a deque), so that a context may keep pointing at its own.
-    thread_local std::deque<LabelCache> caches;
-    auto found = std::find_if(caches.begin(), caches.end(), [&](const LabelCache& cache) {
-        return cache.dpiX == dpiX && cache.dpiY == dpiY && cache.font == m_font;
-    });
-    if (found == caches.end()) {
-        // The layouts hold font engines, which must go before the application does.
-        static std::deque<LabelCache>* applicationCaches = nullptr;
-        const QCoreApplication* application = QCoreApplication::instance();
-        if (!applicationCaches && application && QThread::currentThread() == application->thread()) {
-            applicationCaches = &caches;
-            qAddPostRoutine([] { applicationCaches->clear(); });
-        }
-        caches.push_back({m_font, dpiX, dpiY, {}});
-        found = std::prev(caches.end());
-    }
-    m_labels = &*found;
+    m_labels = &m_labelStore->Find(m_font, dpiX, dpiY);
+    m_labelsDrops = m_labelStore->drops;
     return *m_labels;
 }
 
@@ -628,7 +726,8 @@ int CDrawContext::DrawText(const std::string& text, PixelRect& rect, unsigned fo
         m_bkMode == TRANSPARENT && !s.isEmpty() &&
         m_painter->worldTransform().type() <= QTransform::TxTranslate && !s.contains(QLatin1Char('\n')) &&
         !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\t'))) {
-        return DrawLabel(s, rect, flags, text, format);
+        if (const int height = DrawLabel(s, rect, flags, text, format); height >= 0)
+            return height;
     }
     const QFontMetrics fm(m_font, m_painter->device());
     if (format & DT_CALCRECT) {
@@ -657,20 +756,24 @@ int CDrawContext::DrawText(const std::string& text, PixelRect& rect, unsigned fo
 int CDrawContext::DrawLabel(const QString& s, const PixelRect& rect, int flags, const std::string& text,
                             unsigned format) {
     LabelCache& cache = Labels();
-    auto label = cache.labels.find(s);
-    if (label == cache.labels.end()) {
-        if (cache.labels.size() >= LabelCache::kMaxLabels) {
-            cache.labels.clear();
-        }
-        LabelCache::Label entry;
-        entry.text = QStaticText(s);
-        entry.text.setTextFormat(Qt::PlainText);
+    LabelStore& store = *m_labelStore;
+    LabelStore::Recency::iterator label;
+    if (const auto found = cache.labels.constFind(s); found != cache.labels.cend()) {
+        label = *found;
+        store.labels.splice(store.labels.end(), store.labels, label);
+    } else {
+        if (!store.MakeRoom(m_repaint, &cache))
+            return -1;
+        LabelStore::Label entry{&cache, s, QStaticText(s), {}, m_repaint};
+        entry.layout.setTextFormat(Qt::PlainText);
         entry.size =
             QFontMetricsF(m_font, m_painter->device())
                 .boundingRect(QRectF(0, 0, 0, 0), Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop, s)
                 .size();
-        label = cache.labels.insert(s, std::move(entry));
+        label = store.labels.insert(store.labels.end(), std::move(entry));
+        cache.labels.insert(s, label);
     }
+    label->repaint = m_repaint;
     // Placed in the box as a rectangle of text is.
     const QSizeF size = label->size;
     const QRectF box(ToQRect(rect));
@@ -687,7 +790,7 @@ int CDrawContext::DrawLabel(const QString& s, const PixelRect& rect, int flags, 
         y += box.height() - size.height();
     }
     PrepareText();
-    m_painter->drawStaticText(QPointF(x, y), label->text);
+    m_painter->drawStaticText(QPointF(x, y), label->layout);
     Record({DrawRecord::Text, {}, rect, text, format, {}, {}, 0});
     return QRectF(QPointF(x, y), size).toAlignedRect().height();
 }

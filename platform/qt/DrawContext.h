@@ -22,6 +22,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QSize>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -165,6 +166,10 @@ public:
     // Returns the height of the text, 0 when nothing could be drawn.
     int DrawText(const std::string& text, PixelRect& rect, unsigned format);
     QSize GetTextExtent(const std::string& text) const;
+    // The most laid-out labels (see DrawText) that the contexts of the calling thread keep, over all
+    // fonts and device resolutions together: 32,768 unless set. Returns the bound before; a smaller
+    // bound drops the least recently drawn labels at once. Tests set a small one.
+    static int SetLabelCacheBound(int labels);
 
     // --- Bitmaps -----------------------------------------------------------------------------------
     // Copies w x h pixels of source from (sx, sy) to (x, y) with a raster operation (SRCCOPY, SRCAND,
@@ -183,11 +188,18 @@ private:
     QPen MakePen() const;
     QBrush MakeBrush(const DrawBrush& brush) const;
     void PrepareText();
-    // The label cache of the selected font on this context's device (see DrawText).
+    // The label cache of the selected font on this context's device (see DrawText), in the thread's
+    // store of laid-out labels.
     struct LabelCache;
+    struct LabelStore;
     LabelCache& Labels();
+    // Draws a label laid out once; its height, or -1 when the label is not kept (this repaint alone
+    // needs more labels than the store holds) and the caller draws it the painter's way.
     int DrawLabel(const QString& s, const PixelRect& rect, int flags, const std::string& text,
                   unsigned format);
+    // The repaint this context draws in: the one of the context that already draws with the same
+    // painter (a window's context borrowed during its paint), else a new one.
+    void JoinRepaint();
 
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter* m_painter;
@@ -222,7 +234,11 @@ private:
     QPen m_preparedQPen;
     QBrush m_preparedQBrush;
     bool PreparedStillHolds() const;
-    LabelCache* m_labels = nullptr;  // for m_font; null until a label is drawn after a font change
+    LabelCache* m_labels = nullptr;   // for m_font; null until a label is drawn after a font change
+    std::uint64_t m_labelsDrops = 0;  // the store's count of dropped caches when m_labels was found
+    LabelStore* m_labelStore = nullptr;
+    std::uint64_t m_repaint = 0;
+    bool m_repaintStarted = false;  // this context started m_repaint and ends it
 };
 
 class CDrawWindow {

@@ -146,6 +146,115 @@ TEST(DrawContextLabels, OpaqueBackgroundAndClippedTextsStillDrawAsBefore) {
             ASSERT_EQ(clipped.pixel(x, y), qRgb(255, 255, 255)) << "outside the box at " << x << "," << y;
 }
 
+// --- The bounded label store ------------------------------------------------------------------------
+
+// Labels 1000 + k for k = first .. first + count - 1, in boxes of a 10 x 3 grid, in one repaint.
+struct LabelPaint {
+    int pixelSize;
+    int first;
+    int count;
+};
+
+PixelRect GridBox(int k) {
+    return {(k % 10) * 36, (k / 10 % 3) * 22, (k % 10) * 36 + 36, (k / 10 % 3) * 22 + 22};
+}
+
+QFont LabelFont(int pixelSize) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QImage PainterLabels(const LabelPaint& paint) {
+    QImage image = WhiteImage(360, 66);
+    QPainter painter(&image);
+    painter.setFont(LabelFont(paint.pixelSize));
+    painter.setPen(QColor(0, 0, 160));
+    for (int k = paint.first; k < paint.first + paint.count; ++k)
+        painter.drawText(ToQRect(GridBox(k)), Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignCenter,
+                         QString::number(1000 + k));
+    return image;
+}
+
+// The labels in the font already selected.
+void DrawLabelRange(CDrawContext& dc, int first, int count) {
+    for (int k = first; k < first + count; ++k) {
+        PixelRect box = GridBox(k);
+        dc.DrawText(std::to_string(1000 + k), box, kLabel | DT_CENTER | DT_VCENTER);
+    }
+}
+
+void DrawLabels(CDrawContext& dc, const LabelPaint& paint) {
+    dc.SelectFont(LabelFont(paint.pixelSize));
+    dc.SetTextColor(RGB(0, 0, 160));
+    dc.SetBkMode(TRANSPARENT);
+    DrawLabelRange(dc, paint.first, paint.count);
+}
+
+class DrawContextLabelStore : public ::testing::Test {
+protected:
+    void SetUp() override { m_bound = CDrawContext::SetLabelCacheBound(4); }
+    void TearDown() override { CDrawContext::SetLabelCacheBound(m_bound); }
+    int m_bound = 0;
+};
+
+// A store of four labels: repaints that need more, repaints whose labels throw out an earlier
+// repaint's, fonts that throw each other out. Whatever was kept, thrown out, laid out again or drawn
+// without being kept, every repaint must look as the painter draws the same texts.
+TEST_F(DrawContextLabelStore, LabelsLookAsThePainterDrawsThemAfterEvictions) {
+    const struct {
+        const char* name;
+        std::vector<LabelPaint> paints;
+    } cases[] = {
+        {"one repaint needs more labels than the store holds", {{12, 0, 30}, {12, 0, 30}, {12, 20, 10}}},
+        {"a later repaint throws the first one's labels out",
+         {{12, 0, 4}, {12, 4, 4}, {12, 0, 4}, {12, 2, 4}}},
+        {"another font throws a font's labels out", {{12, 0, 4}, {17, 0, 4}, {12, 0, 4}, {17, 2, 6}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t n = 0; n < c.paints.size(); ++n) {
+            SCOPED_TRACE("repaint " + std::to_string(n + 1));
+            const QImage expected = PainterLabels(c.paints[n]);
+            ASSERT_GT(InkPixels(expected), 0);
+            QImage image = WhiteImage(360, 66);
+            {
+                CDrawContext dc(image);
+                DrawLabels(dc, c.paints[n]);
+            }
+            EXPECT_EQ(DifferingPixels(image, expected), 0);
+        }
+    }
+}
+
+// A context whose font loses all its labels to another context's repaint meanwhile, and a repaint
+// whose labels come through contexts borrowed from the window's own, one per label.
+TEST_F(DrawContextLabelStore, ContextsOutlivingTheirFontsLabelsAndBorrowedContextsDrawAlike) {
+    QImage first = WhiteImage(360, 66);
+    CDrawContext dc(first);
+    DrawLabels(dc, {12, 0, 3});
+    QImage other = WhiteImage(360, 66);
+    {
+        CDrawContext meanwhile(other);
+        DrawLabels(meanwhile, {17, 10, 4});
+    }
+    EXPECT_EQ(DifferingPixels(other, PainterLabels({17, 10, 4})), 0);
+    // The same font still selected: the context's cache went with its last label.
+    DrawLabelRange(dc, 3, 3);
+    dc.Painter().end();
+    EXPECT_EQ(DifferingPixels(first, PainterLabels({12, 0, 6})), 0);
+
+    QImage window = WhiteImage(360, 66);
+    {
+        CDrawContext paint(window);
+        for (int k = 0; k < 30; ++k) {
+            CDrawContext borrowed(paint.Painter());
+            DrawLabels(borrowed, {12, k, 1});
+        }
+    }
+    EXPECT_EQ(DifferingPixels(window, PainterLabels({12, 0, 30})), 0);
+}
+
 // A run of drawing calls with changing pens, brushes, raster operations and texts, and a second
 // context and direct painter calls on the same painter in between: each call must draw as it does
 // from a context that has set nothing up before.

@@ -98,31 +98,44 @@ void ScreenLabel::SetTextPosition(float x, float y) {
 }
 
 void ScreenLabel::Rebuild() {
-    // An existing object is emptied and keeps its id, so whoever called it calls the new text.
-    if (hasObject) {
-        delobj(object);
-    } else {
+    if (!hasObject) {
         object = genobj();
         hasObject = true;
     }
-    makeobj(object);
-    if (text) {
-        color(textColour);
-        if (fontName) {
-            SelectLabelFont(*fontName, justification, textWidth, textHeight);
-            move2(textX, textY);
-            hcharstr(text->c_str());
-        } else {
-            cmov2(textX, textY);
-            charstr(text->c_str());
-        }
+    m_textPending = true;
+}
+
+void ScreenLabel::PutText() const {
+    if (!text)
+        return;
+    color(textColour);
+    if (fontName) {
+        SelectLabelFont(*fontName, justification, textWidth, textHeight);
+        move2(textX, textY);
+        hcharstr(text->c_str());
+    } else {
+        cmov2(textX, textY);
+        charstr(text->c_str());
     }
-    closeobj();
 }
 
 void ScreenLabel::Draw(int) {
-    if (hasObject)
-        callobj(object);
+    if (!hasObject)
+        return;
+    if (m_textPending && getopenobj() >= 0) {
+        // An object cannot be recorded inside another: the text goes into the open one as it is.
+        PutText();
+        return;
+    }
+    if (m_textPending) {
+        // Emptied first: an object recorded anew keeps its id.
+        delobj(object);
+        makeobj(object);
+        PutText();
+        closeobj();
+        m_textPending = false;
+    }
+    callobj(object);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // coordinates (fractions of the drawing area: x from 0 at the left to 1 at the right, y from 0 at
 // the bottom to 1 at the top) and three colour indices of the kit's colour map (face, light edge,
 // dark edge). A label records its text as one display object of the drawing kit and draws it by
-// calling that object.
+// calling that object. The text is recorded when the label is drawn: the result model makes menu
+// items for every set of every step of a long transient run, and the button bar shows only their
+// texts.
 //
 // ScreenMenu is the menu container: a fixed number of places, filled in order by AddItem; an item
 // added beyond them is dropped. Its items are ScreenMenuItems, labels with an action: a function
@@ -60,7 +62,8 @@ public:
     void SetText(const std::string& text);
     void SetTextSize(float width, float height);
     void SetTextPosition(float x, float y);
-    // Records the text again into the label's display object.
+    // The label's display object gets the text as it stands now, at the next Draw; the object keeps
+    // its id, so that whoever calls it calls the new text from then on.
     void Rebuild();
     void Draw(int) override;
 
@@ -75,6 +78,10 @@ public:
 
 private:
     void CentreText();
+    // Colour, point and text as the kit's calls: into the label's object, or into the one being
+    // recorded when the label is drawn while another object is open.
+    void PutText() const;
+    bool m_textPending = false;  // Rebuild since the object was last recorded
 };
 
 class ScreenMenuItem : public ScreenLabel {

@@ -53,7 +53,12 @@ protected:
         OpenLoggingDevice();
         SetCharacterCell(0.02f, 0.05f);
     }
-    ~ScreenWidgetTest() override { SetCharacterCell(0, 0); }
+    // The logging device and the objects go with the test: the program tests after it start the
+    // kit on their own device.
+    ~ScreenWidgetTest() override {
+        SetCharacterCell(0, 0);
+        VoglResetForTests();
+    }
 };
 
 // "Abrir" (5 cells of 0.02) centred in x 0.8..1.0: 0.8 + (0.2 - 0.1)/2 = 0.85; y 0.4..0.5 with the
@@ -105,6 +110,35 @@ TEST_F(ScreenWidgetTest, FontSizeAndPosition) {
     EXPECT_NEAR(logged[0].x, 30, 1e-3);
     EXPECT_NEAR(logged[0].y, 60, 1e-3);
     EXPECT_EQ(logged[0].colour, 7);
+}
+
+// A menu item's text is recorded when the item is first drawn, with what it holds then: the
+// result model makes items for every set of every step, and the button bar shows only their texts.
+// A label drawn while another object is being recorded puts its text into that object, which a
+// later call draws where the label's own object would have drawn it.
+TEST_F(ScreenWidgetTest, TextIsRecordedWhenDrawn) {
+    ScreenMenuItem item;
+    item.Set(0.8f, 1.0f, 0.4f, 0.5f, "Temperatura", nullptr, 15, 7, 8, 3);
+    ASSERT_TRUE(item.hasObject);
+    EXPECT_TRUE(VoglObjectItems(item.object).empty());
+    item.SetText("Flujo");
+    item.Draw(0);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].text, "Flujo");
+    EXPECT_FALSE(VoglObjectItems(item.object).empty());
+
+    ScreenLabel label(0.8f, 1.0f, 0.4f, 0.5f, "Abrir", 15, 7, 8, 3);
+    const int outer = genobj();
+    makeobj(outer);
+    label.Draw(0);
+    closeobj();
+    logged.clear();
+    callobj(outer);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].text, "Abrir");
+    EXPECT_NEAR(logged[0].x, 85, 1e-3);
+    EXPECT_NEAR(logged[0].y, 47, 1e-3);
+    EXPECT_EQ(logged[0].colour, 3);
 }
 
 int Answer42() { return 42; }
