@@ -1,6 +1,7 @@
 #include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -23,10 +24,22 @@ QString CaptionOf(QMessageBox::StandardButton button) {
             return QString::fromUtf8(c.text);
     return {};
 }
+
+// The window a box stands over: the modal window it interrupts, else the program's main window. Never
+// a splash window, which closes by itself and would take the waiting box with it.
+QWidget* BoxOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    QWidget* active = QApplication::activeWindow();
+    return active && active->windowType() != Qt::SplashScreen ? active : nullptr;
+}
 }  // namespace
 
 int QtMessageBox::Show(const std::string& text, const std::string& caption, unsigned style) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(BoxOwner());
     box.setWindowTitle(QString::fromStdString(caption));
     // Texts may carry file names and other outside text: never read as markup.
     box.setTextFormat(Qt::PlainText);
