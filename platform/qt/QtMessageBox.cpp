@@ -1,9 +1,10 @@
 #include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "platform/qt/WindowSurface.h"
 
 namespace platform {
 
@@ -30,9 +31,8 @@ QString CaptionOf(QMessageBox::StandardButton button) {
 QWidget* BoxOwner() {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
-            return window;
+    if (QWidget* main = ProgramMainWindow())
+        return main;
     QWidget* active = QApplication::activeWindow();
     return active && active->windowType() != Qt::SplashScreen ? active : nullptr;
 }
