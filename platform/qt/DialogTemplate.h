@@ -79,7 +79,7 @@ struct ControlTemplate {
 
 // Dialog style flags.
 inline constexpr unsigned kDialogChild = 1u << 0;     // a page inside another window: no caption or frame
-inline constexpr unsigned kDialogCentered = 1u << 1;  // centred on the screen at creation
+inline constexpr unsigned kDialogCentered = 1u << 1;  // centred over its owner at creation
 
 struct DialogTemplate {
     int id;               // the template's resource id; help context 0x20000 + id

@@ -1,6 +1,7 @@
 #include "platform/qt/ModalDialog.h"
 
 #include "platform/MessageBox.h"
+#include "platform/qt/WindowSurface.h"
 
 namespace platform {
 
@@ -11,6 +12,17 @@ void ModalDialog::EndDialog(int code) {
         QDialog::done(code);
     else
         setResult(code);
+}
+
+void ModalDialog::setVisible(bool visible) {
+    if (visible && !isVisible() && !parentWidget() && !testAttribute(Qt::WA_Moved)) {
+        if (QWidget* main = ProgramMainWindow(); main && main != this) {
+            if (!testAttribute(Qt::WA_Resized))
+                adjustSize();
+            CenterOnOwner(this, main);
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 int ModalDialog::RunModal() {

@@ -17,6 +17,10 @@ public:
     int EndCode() const { return endCode_; }
 
     void done(int code) override { EndDialog(code); }
+    // Shown without an owner and not placed by the program: centred over the program's main window
+    // (Qt would centre it on the screen), as the original framework gave such a dialog the main
+    // window for its owner.
+    void setVisible(bool visible) override;
 
 protected:
     // Forgets an earlier end, before a new run or a modeless creation.

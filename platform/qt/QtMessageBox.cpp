@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/qt/WindowSurface.h"
+
 namespace platform {
 
 namespace {
@@ -23,10 +25,21 @@ QString CaptionOf(QMessageBox::StandardButton button) {
             return QString::fromUtf8(c.text);
     return {};
 }
+
+// The window a box stands over: the modal window it interrupts, else the program's main window. Never
+// a splash window, which closes by itself and would take the waiting box with it.
+QWidget* BoxOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* main = ProgramMainWindow())
+        return main;
+    QWidget* active = QApplication::activeWindow();
+    return active && active->windowType() != Qt::SplashScreen ? active : nullptr;
+}
 }  // namespace
 
 int QtMessageBox::Show(const std::string& text, const std::string& caption, unsigned style) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(BoxOwner());
     box.setWindowTitle(QString::fromStdString(caption));
     // Texts may carry file names and other outside text: never read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -817,17 +817,6 @@ bool TemplateDialog::UpdateData(bool saveAndValidate) {
 // ---------------------------------------------------------------------------------------------
 // Placement
 
-namespace {
-
-QWidget* MainWindowOfProgram() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
-            return window;
-    return nullptr;
-}
-
-}  // namespace
-
 void TemplateDialog::CenterOnScreen() {
     QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!where)
@@ -850,7 +839,7 @@ void TemplateDialog::CenterOnOwner(QWidget* other) {
     // gave it one: no window may be active at all (one closed a moment ago, the window manager has
     // not yet activated another).
     if (!owner || !owner->isVisible())
-        owner = MainWindowOfProgram();
+        owner = ProgramMainWindow();
     if (!owner) {
         CenterOnScreen();
         return;
@@ -918,7 +907,8 @@ void TemplateDialog::reject() { SendCommand(IDCANCEL); }
 void TemplateDialog::InitDialog() {
     initialised_ = true;
     if (template_.style & kDialogCentered) {
-        CenterOnScreen();
+        // Centred over the program's window, which is where the student looks.
+        CenterOnOwner();
     } else if (template_.x != 0 || template_.y != 0) {
         QPoint origin;
         if (parentWidget())

@@ -1,6 +1,8 @@
 #include "platform/qt/WindowSurface.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -112,6 +114,13 @@ void CWindowSurface::OnPaint(QPaintEvent* event) {
     QPainter painter(m_widget);
     const QRect exposed = event ? event->rect() : m_image.rect();
     painter.drawImage(exposed, m_image, exposed);
+}
+
+QWidget* ProgramMainWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
 }
 
 void CenterOnOwner(QWidget* window, QWidget* owner) {

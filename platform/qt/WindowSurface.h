@@ -67,3 +67,5 @@ private:
 
 // Centres window over owner (over the screen when owner is null), as the framework's CenterWindow.
 void CenterOnOwner(QWidget* window, QWidget* owner);
+// The running program's visible main window, or null: what a window without an owner stands over.
+QWidget* ProgramMainWindow();

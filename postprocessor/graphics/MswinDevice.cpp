@@ -49,6 +49,7 @@ struct MswinState {
     int lineWidth = 1;
     COLORREF background = RGB(255, 255, 255);
     COLORREF current = RGB(0, 0, 0);
+    int currentIndex = 0;
     MswinColorTable table{};
     bool fontsExist = false;
     FontDescription smallDescription;
@@ -203,7 +204,8 @@ bool ClipToBuffer(double& x0, double& y0, double& x1, double& y1) {
 
 void UsePenColour(QPainter& painter) {
     MswinState& s = state();
-    const QColor colour = ToQColor(s.current);
+    const COLORREF line = s.currentIndex == 0 ? s.table[MswinContrastColour(s.table[16])] : s.current;
+    const QColor colour = ToQColor(line);
     QPen pen(colour);
     pen.setWidth(s.lineWidth <= 1 ? 0 : s.lineWidth);
     painter.setPen(pen);
@@ -323,6 +325,7 @@ int MswinClear() {
 int MswinColor(int index) {
     if (index >= 0 && index <= 255) {
         state().current = state().table[index];
+        state().currentIndex = index;
     }
     return 0;
 }
@@ -618,6 +621,20 @@ void MswinSetBackground(COLORREF background) {
     s.background = background;
     s.table[16] = background;
     s.pendingEvent = REDRAW;
+}
+
+int MswinContrastColour(COLORREF background) {
+    constexpr int kBlack = 0, kWhite = 7;
+    // Relative luminance (sRGB) and the contrast ratios (L1 + 0.05) / (L2 + 0.05) against black and white.
+    auto linear = [](int part) {
+        const double v = part / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * linear(GetRValue(background)) + 0.7152 * linear(GetGValue(background)) +
+                     0.0722 * linear(GetBValue(background));
+    const double onBlack = (l + 0.05) / 0.05;
+    const double onWhite = 1.05 / (l + 0.05);
+    return onBlack >= onWhite ? kBlack : kWhite;
 }
 
 bool MswinGetSmallFont(FontDescription& description) {

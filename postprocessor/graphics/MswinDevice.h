@@ -126,6 +126,11 @@ const MswinColorTable& MswinGetColorTable();
 // Table entry 16 = the application background (and what clears and new buffers are filled with);
 // raises 261.
 void MswinSetBackground(COLORREF background);
+// Black (0) or white (7), whichever stands out more from background (the larger contrast ratio).
+// Lines that the drawing asks for in black (the mesh, the outline) are drawn on the screen in this
+// colour against the table's background, so that they show on a dark background the user chose;
+// other devices (the PostScript files) draw them black as asked.
+int MswinContrastColour(COLORREF background);
 bool MswinGetSmallFont(FontDescription& description);
 // Replaces the small font and raises 261; false (font kept) for a description without a face.
 bool MswinSetSmallFont(const FontDescription& description);

@@ -1,7 +1,6 @@
 #include "postprocessor/ui/PostscriptMenuOutput.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "postprocessor/graphics/BusyCursor.h"
@@ -30,15 +29,6 @@ std::string WithName(unsigned id, const std::string& fileName) {
     if (const auto at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, fileName);
     return text;
-}
-
-// Relative luminance of a screen colour (sRGB), 0 black to 1 white.
-double Luminance(COLORREF c) {
-    auto linear = [](int part) {
-        const double v = part / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
 }
 
 // Each line starts at the middle of the panel (the kit's justification calls do nothing), so a file's
@@ -80,14 +70,7 @@ void ShowPanel(ScreenLabel2& panel, const std::string& first, const std::string&
 
 }  // namespace
 
-int PanelTextColour(COLORREF background) {
-    constexpr int kBlack = 0, kWhite = 7;
-    // Contrast ratios (L1 + 0.05) / (L2 + 0.05) against black and against white.
-    const double l = Luminance(background);
-    const double onBlack = (l + 0.05) / 0.05;
-    const double onWhite = 1.05 / (l + 0.05);
-    return onBlack >= onWhite ? kBlack : kWhite;
-}
+int PanelTextColour(COLORREF background) { return MswinContrastColour(background); }
 
 void SetOutputNameQuestion(OutputNameQuestion question) { nameQuestion = std::move(question); }
 void SetOutputPanelObserver(OutputPanelObserver observer) { panelObserver = std::move(observer); }

@@ -92,7 +92,14 @@ CMainFrame::CMainFrame(COndriselApp& app) : m_App(app) {
     CreateMenus();
     CSplashWnd::ShowSplashScreen(this);
     resize(800, 600);
-    RestorePlacement();
+    // The tools bar floats over the frame where the window manager has put it, not where the frame
+    // stood before it was shown.
+    m_placement.OnSettled([this] {
+        if (m_bFirstShow)
+            OnShowWindow();
+    });
+    if (!RestorePlacement())
+        m_placement.CentreOnScreen();
     m_pCommands->StartIdleUpdates(200);
 }
 
@@ -260,13 +267,13 @@ bool CMainFrame::RestorePlacement() {
     QRect placement = QRect(left, top, width, height).intersected(desktop);
     if (placement.isEmpty())
         placement = QRect(0, 0, desktop.width(), desktop.height());
-    setGeometry(placement);
+    m_placement.Place(placement);
     return true;
 }
 
 void CMainFrame::SavePlacement() const {
     SettingsStore& store = Settings();
-    const QRect r = geometry();
+    const QRect r = m_placement.OuterRect();
     store.SetInt("Window\\Left", r.left());
     store.SetInt("Window\\Top", r.top());
     store.SetInt("Window\\Width", r.width());
@@ -289,12 +296,6 @@ bool CMainFrame::event(QEvent* event) {
         return true;
     }
     return QMainWindow::event(event);
-}
-
-void CMainFrame::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (m_bFirstShow)
-        OnShowWindow();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

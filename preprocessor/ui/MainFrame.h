@@ -2,18 +2,21 @@
 // CMainFrame: PreQuorl's main window: the editing view, the menu and keys, three tool bars (the
 // button bar, the edit bar with the material and element-type lists, the tools bar of auxiliary
 // shapes), the status bar with the prompt of the command under the mouse and the world coordinates
-// of the pointer, and its placement kept in the settings ("Window\Left", "Top", "Width", "Height").
+// of the pointer, and its placement kept in the settings ("Window\Left", "Top", "Width", "Height": the
+// outer rectangle, title bar and borders included); without one it opens centred on the screen.
 // Whenever it becomes active it asks the application to look for outside changes of the open file.
 //
 // Commands go to the view first, then to the frame, then to the application. The tools bar floats
-// the first time the frame is shown; a tool bar cannot be floated from code in Qt, so the tools bar
-// lives in a dock widget, which floats, docks on any side and turns the bar upright at the sides.
+// the first time the frame is shown, once the window stands where it stays; a tool bar cannot be floated from
+// code in Qt, so the tools bar lives in a dock widget, which floats, docks on any side and turns the bar
+// upright at the sides.
 #include <QMainWindow>
 #include <memory>
 #include <vector>
 
 #include "platform/DrawTypes.h"
 #include "platform/qt/Commands.h"
+#include "platform/qt/FramePlacement.h"
 
 class CEditBar;
 class COndriselApp;
@@ -63,7 +66,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -89,4 +91,5 @@ private:
     QLabel* m_pY = nullptr;
     std::vector<QAction*> m_recentActions;
     int m_bFirstShow = 1;
+    platform::FramePlacement m_placement{*this};
 };

@@ -292,7 +292,7 @@ bool CConfigProgressDlg::Create() {
     }
     if (!platform::TemplateDialog::Create())
         return false;
-    CenterOnScreen();
+    CenterOnOwner(MainWindow());
     show();
     repaint();
     m_nLastTick = TickCount();

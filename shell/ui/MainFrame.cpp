@@ -220,7 +220,8 @@ void CFlowToolBar::SetVertical() {
 
 // --- The frame --------------------------------------------------------------------------------------------
 
-CMainFrame::CMainFrame(CQuorlApp& app, CTamberlexDoc& document) : m_app(app), m_document(document) {
+CMainFrame::CMainFrame(CQuorlApp& app, CTamberlexDoc& document)
+    : m_app(app), m_document(document), m_placement(*this) {
     setAcceptDrops(true);
     setMinimumSize(kMinimumSize, kMinimumSize);
     m_pViewCommands = std::make_unique<CViewCommands>(*this);
@@ -468,11 +469,7 @@ bool CMainFrame::event(QEvent* event) {
             return true;
         }
         case QEvent::WindowActivate:
-            SettleRestoredFrame();
             OnActivate();
-            break;
-        case QEvent::Show:
-            QTimer::singleShot(0, this, [this] { SettleRestoredFrame(); });
             break;
         default:
             break;
@@ -521,38 +518,13 @@ void CMainFrame::RestorePosition() {
     QRect rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(desktop);
     if (rect.isEmpty())
         rect = desktop;
-    m_restoredFrame = rect;
-    PlaceFrame(rect);
-}
-
-QMargins CMainFrame::FrameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
-}
-
-void CMainFrame::PlaceFrame(const QRect& frame) {
-    // Qt sizes the client area but moves the frame: the frame's own parts come off the size.
-    const QMargins margins = FrameMargins();
-    resize(std::max(frame.width() - margins.left() - margins.right(), kMinimumSize),
-           std::max(frame.height() - margins.top() - margins.bottom(), kMinimumSize));
-    move(frame.topLeft());
-}
-
-void CMainFrame::SettleRestoredFrame() {
-    // The window manager's frame is known only once the window is up: the stored rectangle is then
-    // met again, so that the window does not grow by its frame at every start.
-    if (m_restoredFrame.isNull())
-        return;
-    if (!FrameMargins().isNull() && frameGeometry() != m_restoredFrame)
-        PlaceFrame(m_restoredFrame);
-    m_restoredFrame = QRect();
+    // Met again once the window manager's frame is known, so that the window does not grow by its
+    // frame at every start.
+    m_placement.Place(rect);
 }
 
 void CMainFrame::SavePosition() {
-    const QRect rect =
-        isMinimized() || isMaximized() ? normalGeometry().marginsAdded(FrameMargins()) : frameGeometry();
+    const QRect rect = m_placement.OuterRect();
     SettingsStore& settings = Settings();
     settings.SetInt("Position\\Left", rect.left());
     settings.SetInt("Position\\Top", rect.top());

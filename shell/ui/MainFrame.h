@@ -14,7 +14,6 @@
 // (id 325, strings 409-414) and "Diagrama". Docked at the left or right it lays out vertically and
 // the step list is left out; on top or at the bottom the list is shown again.
 #include <QMainWindow>
-#include <QMargins>
 #include <QPointer>
 #include <QToolBar>
 #include <memory>
@@ -22,6 +21,7 @@
 #include <string>
 
 #include "platform/qt/Commands.h"
+#include "platform/qt/FramePlacement.h"
 #include "shell/model/MeshViewDocument.h"
 #include "shell/ui/FrameProgress.h"
 
@@ -126,9 +126,6 @@ private:
     // The stored rectangle is the frame's, title bar and borders included.
     void RestorePosition();
     void SavePosition();
-    QMargins FrameMargins() const;
-    void PlaceFrame(const QRect& frame);
-    void SettleRestoredFrame();
     void OnActivate();
     void SizeSplitters();
 
@@ -153,6 +150,6 @@ private:
     bool m_bCreated = false;
     bool m_bLaidOut = false;
     bool m_bSettingStep = false;
-    // The frame rectangle restored at creation, until the window manager's frame is known.
-    QRect m_restoredFrame;
+    // The stored rectangle, title bar and borders included, put back on the screen.
+    platform::FramePlacement m_placement;
 };

@@ -126,7 +126,8 @@ void CMessageBoxDlg::OnShowWindow(bool show) {
     platform::TemplateDialog::OnShowWindow(show);
     if (!show)
         return;
-    CenterOnScreen();
+    // Over the program's window, where the student looks, not somewhere on a large screen.
+    CenterOnOwner();
     for (int slot = 0; slot < 5; ++slot)
         if (nSlotResult[slot] == 0)
             ShowDlgItem(kMessageSlotIds[slot], false);

@@ -88,8 +88,11 @@ bool CQuorlApp::InitInstance(const QStringList& arguments) {
     m_pMainFrame->show();
     m_pMainFrame->FinishLayout();
     if (!arguments.isEmpty() && !arguments.front().isEmpty()) {
-        if (!OpenDocumentFile(QFileInfo(arguments.front()).absoluteFilePath().toStdString()))
+        if (!OpenDocumentFile(QFileInfo(arguments.front()).absoluteFilePath().toStdString())) {
+            // The program ends: its window goes, and with it a start of work that fell due.
+            m_pMainFrame.reset();
             return false;
+        }
     }
     // Without a splash window (none, or no picture for it) the work starts all the same.
     if (!CSplashWnd::GetActiveSplash())
@@ -112,6 +115,19 @@ CTamberlexDoc* CQuorlApp::OpenDocumentFile(const std::string& path) {
     PendingMessage.Empty();
     if (!m_pDocument)
         return nullptr;
+    // The start of work that falls due meanwhile (the splash closed by a click on a box of this
+    // open) comes after it: never a welcome over a question that the student has not seen.
+    ++m_nOpening;
+    struct OpenEnd {
+        CQuorlApp& app;
+        ~OpenEnd() {
+            if (--app.m_nOpening == 0 && app.m_bSessionHeld) {
+                app.m_bSessionHeld = false;
+                app.m_bSessionQueued = false;
+                app.RequestStartSession();
+            }
+        }
+    } end{*this};
     // The framework's open of a single-document program: the open document may close first.
     if (!m_pDocument->GetPathName().empty() && !m_pDocument->SaveModified())
         return nullptr;
@@ -128,8 +144,13 @@ void CQuorlApp::RequestStartSession() {
     if (m_bSessionQueued || Config.ConfigReady != 0)
         return;
     m_bSessionQueued = true;
-    // After the events pending now: never inside the window that closed the splash.
-    QTimer::singleShot(0, qApp, [this] {
+    // After the events pending now: never inside the window that closed the splash. Tied to the frame,
+    // so that a start that ends before its loop (a refused file argument) leaves nothing behind.
+    QTimer::singleShot(0, m_pMainFrame ? static_cast<QObject*>(m_pMainFrame.get()) : qApp, [this] {
+        if (m_nOpening > 0) {
+            m_bSessionHeld = true;
+            return;
+        }
         if (m_pMainFrame)
             m_pMainFrame->OnStartSession();
     });

@@ -80,7 +80,8 @@ public:
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
     void AddToRecentFiles(const std::string& path);
 
-    // The splash window asks for the start of work; it runs once, after the events pending now.
+    // The splash window asks for the start of work; it runs once, after the events pending now, and
+    // never while an open is under way: a box that the open raises is answered first.
     void RequestStartSession();
 
     // --- The common dialogs --------------------------------------------------------------------------
@@ -141,4 +142,7 @@ private:
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::string> m_recentFiles;
     bool m_bSessionQueued = false;
+    // Opens under way (their boxes may be waiting), and a start of work held back until they end.
+    int m_nOpening = 0;
+    bool m_bSessionHeld = false;
 };

@@ -69,10 +69,7 @@ bool CTransientProgressDlg::Show(QWidget* parent) {
         setParent(parent, windowFlags());
     if (!Create())
         return false;
-    if (parent)
-        CenterOnOwner(parent);
-    else
-        CenterOnScreen();
+    CenterOnOwner(parent);
     setWindowModality(Qt::ApplicationModal);
     show();
     repaint();

@@ -90,7 +90,7 @@ void CLoadTypeDlg::EnableLoadButtons() {
 }
 
 void CLoadTypeDlg::OnShowWindow(bool) {
-    CenterOnScreen();
+    CenterOnOwner();
     EnableLoadButtons();
 }
 

@@ -16,6 +16,9 @@
 //   close           the main window is closed (the window manager's close)
 //   actions         writes "action TEXT" for every menu command, each menu opened first
 //   pixel           writes "pixel R,G,B" for a pixel near the corner of the main window's drawing area
+//   up              writes "up" once the main window is on the screen (exposed) and no modal window
+//                   is open
+//   hold:FILE       waits until FILE exists (the test outside says when the walk may go on)
 //   wait:MS         lets MS milliseconds pass (for walks watched on a real screen only)
 //   shot:FILE       saves the whole screen as FILE (a PNG), for walks on a real X server
 // Everything written goes to the file QUORL_DRIVE_REPORT, one line each; a step that cannot act
@@ -35,6 +38,7 @@
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -207,6 +211,15 @@ private:
                     Write(QStringLiteral("action ") + Plain(a->text()));
             return true;
         }
+        if (verb == QLatin1String("up")) {
+            QMainWindow* main = MainWindow();
+            if (!main || modal || !main->windowHandle() || !main->windowHandle()->isExposed())
+                return false;
+            Write(QStringLiteral("up"));
+            return true;
+        }
+        if (verb == QLatin1String("hold"))
+            return QFile::exists(arg);
         if (verb == QLatin1String("wait")) {
             if (!waiting_.isValid())
                 waiting_.start();

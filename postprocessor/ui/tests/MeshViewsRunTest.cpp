@@ -264,4 +264,54 @@ TEST_F(PostQuorlRun, ColourCommandChangesTheBackgroundAndItIsSaved) {
     EXPECT_EQ(settings.GetInt("ColorWindow\\Blue", 0), 30);
 }
 
+// Pixels of the view's drawing whose lightness differs from the background's by more than 100 of
+// 255: the lines that a student can see on it.
+int LinePixels(const QImage& image, const QColor& background) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 100)
+                ++count;
+    return count;
+}
+
+// The mesh and its outline, drawn in black, stand out on whatever background the student chose: on
+// a dark one (navy's lightness is 64, black's 0, so black lines would differ by 64 at most) they are
+// drawn white on the screen.
+TEST_F(PostQuorlRun, MeshLinesStandOutOnDarkAndLightBackgrounds) {
+    const QColor kBackgrounds[] = {QColor(0, 0, 128), QColor(0, 0, 0), QColor(255, 255, 255),
+                                   QColor(192, 192, 192)};
+    for (const QColor& background : kBackgrounds) {
+        SCOPED_TRACE(background.name().toStdString());
+        settings.SetInt("ColorWindow\\Red", background.red());
+        settings.SetInt("ColorWindow\\Green", background.green());
+        settings.SetInt("ColorWindow\\Blue", background.blue());
+        Start({Placa()});
+        AwaitTopMenu();
+        Click(1);
+        AwaitLabels(kMenu1);
+        Click(0);  // "Geometría"
+        AwaitLabels({"Malla", "Material", "Contorno", "Puntos de Gauss", "Deformada", "Mostrar", "Atrás"});
+        Click(0);  // "Malla"
+        Wait(2);
+        Then([&] {
+            const QImage image = MswinBackBufferImage();
+            guitest::SavePng(image, QStringLiteral("postquorl_mesh_on_%1").arg(background.name().mid(1)));
+            EXPECT_EQ(PlacaPixel(1.04f, 1.04f), background) << "the drawing's background";
+            // The outline of the unit square and its diagonal: about 5.3 times the side of the fitted
+            // square (1/1.1 of the drawing's side) in one-pixel lines.
+            const int side = std::min(image.width(), image.height());
+            EXPECT_GT(LinePixels(image, background), 4 * side);
+        });
+        Quit();
+        EXPECT_EQ(Run(), 0);
+        app.reset();
+        ResetScreenMenusForTests();
+        FreeModelRecord();
+        ResetGraphicsForTests();
+        VoglResetForTests();
+        MswinResetForTests();
+    }
+}
+
 }  // namespace

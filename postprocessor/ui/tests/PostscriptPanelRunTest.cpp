@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/DrawTypes.h"
 #include "postprocessor/graphics/MswinDevice.h"
@@ -139,6 +141,48 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelRunCase{"navy", RGB(0, 0, 128), kPrinterPhaser, "azul", "azul.cps"},
                       PanelRunCase{"grey", RGB(192, 192, 192), kPrinterLaserWriter, "gris.cps", "gris.cps"}),
     [](const ::testing::TestParamInfo<PanelRunCase>& info) { return std::string(info.param.name); });
+
+// The mesh's lines are drawn white on a dark screen, but the PostScript file of the same scene is the
+// same, byte for byte, whatever the screen's background: its lines stay black on the page.
+TEST_F(PostscriptPanelRun, FileOfTheMeshIsTheSameOnADarkScreen) {
+    std::vector<std::string> files;
+    for (const COLORREF background : {RGB(255, 255, 255), RGB(0, 0, 128)}) {
+        const std::string name = "malla" + std::to_string(files.size());
+        SetOutputNameQuestion([&](const std::string&) { return (tempFolder / name).string(); });
+        settings.SetInt("ColorWindow\\Red", GetRValue(background));
+        settings.SetInt("ColorWindow\\Green", GetGValue(background));
+        settings.SetInt("ColorWindow\\Blue", GetBValue(background));
+        Start({Placa()});
+        AwaitTopMenu();
+        Click(1);
+        Await([this] { return Labels().size() == 12; });
+        Click(0);  // "Geometría"
+        AwaitLabels({"Malla", "Material", "Contorno", "Puntos de Gauss", "Deformada", "Mostrar", "Atrás"});
+        Click(0);  // "Malla", which goes back to the menu above
+        Await([this] { return Labels().size() == 12; });
+        Click(9);
+        AwaitLabels({"Postscript", "Atrás"});
+        Click(0);
+        AwaitLabels({"Laser Writer II", "Phaser II PXi", "Atrás"});
+        Click(0);
+        Await([this] { return Labels().size() == 12; });
+        Escape();
+        AwaitTopMenu();
+        Quit();
+        EXPECT_EQ(Run(), 0);
+        std::ifstream in(tempFolder / (name + ".ps"), std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        app.reset();
+        ResetScreenMenusForTests();
+        FreeModelRecord();
+        ResetGraphicsForTests();
+        VoglResetForTests();
+        MswinResetForTests();
+    }
+    SetOutputNameQuestion(nullptr);
+    ASSERT_FALSE(files[0].empty());
+    EXPECT_TRUE(files[0] == files[1]) << "the file written on the navy screen differs";
+}
 
 // Every menu shows its labels on buttons of one width, so the drawing area keeps its width.
 TEST_F(PostscriptPanelRun, ButtonBarKeepsOneWidthFromMenuToMenu) {

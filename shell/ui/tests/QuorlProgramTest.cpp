@@ -7,17 +7,21 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <set>
 
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/PropertySheet.h"
+#include "platform/qt/QtMessageBox.h"
 #include "shell/ui/ConfigSheet.h"
 #include "shell/ui/FlowDlg.h"
 #include "shell/ui/InfoView.h"
@@ -166,6 +170,91 @@ TEST_F(QuorlProgramTest, StartedOnAProblemTheWorkRunsOnceHoweverTheSplashCloses)
         // The flow begins after the start of work: the diagram, then phase 1's introduction.
         EXPECT_EQ(answers.flows, 2);
         EXPECT_EQ(Doc().GetFlow()->nPhase, 1);
+        Quit();
+    }
+}
+
+// A first start on a file whose open raises a box (a real one, waiting for the student). While it
+// waits the student clicks the splash away: no other modal window (the first run's, the welcome) may
+// come over it. The welcome follows once the box is answered, or never when the answer ends the
+// program (a transient problem refused in example mode).
+TEST_F(QuorlProgramTest, TheBoxOfTheOpenIsAnsweredBeforeTheWelcomeComes) {
+    struct Case {
+        const char* file;
+        unsigned boxText;
+        bool starts;
+        int welcomes;
+    };
+    const Case kCases[] = {
+        {"mixta.tkq", 282, true, 1},             // mixed element types: the question, answered Yes
+        {"qu4_transitorio.tkq", 294, false, 0},  // refused in example mode, and the program ends
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        settings = platform::MemorySettings();
+        const fs::path file = root / "examples" / c.file;
+        if (!fs::exists(file))
+            fs::copy_file(fs::path(c.starts ? QUORL_TEST_DATA : QUORL_EXAMPLES) / c.file, file);
+        platform::QtMessageBox realBoxes;
+        platform::SetMessageBoxService(&realBoxes);
+
+        QPointer<QMessageBox> box;
+        bool boxSeen = false;
+        std::vector<std::string> shownOverTheBox;
+        std::vector<std::string> boxTexts;
+        int welcomes = 0;
+        int loopTurns = 0;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal->property("answered").toBool())
+                return;
+            if (auto* asked = qobject_cast<QMessageBox*>(modal); asked && !boxSeen) {
+                // The box is up: the student clicks the splash away and leaves the box waiting.
+                box = asked;
+                boxSeen = true;
+                boxTexts.push_back(asked->text().toStdString());
+                if (CSplashWnd* splash = CSplashWnd::GetActiveSplash())
+                    QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(10, 10));
+                return;
+            }
+            if (box && modal != box) {
+                shownOverTheBox.push_back(modal->metaObject()->className());
+                modal->setProperty("answered", true);
+                modal->close();
+                return;
+            }
+            if (box) {
+                // Long enough for anything that fell due to have come up: the student answers.
+                if (++loopTurns == 50)
+                    box->buttons().front()->click();
+                return;
+            }
+            modal->setProperty("answered", true);
+            if (auto* welcome = qobject_cast<CWelcomeDlg*>(modal)) {
+                ++welcomes;
+                guitest::ClickControl(*welcome, IDOK);
+            } else {
+                // The flow's introduction of the problem, after the start of work.
+                modal->close();
+            }
+        });
+        watcher.start();
+        const bool started = Start(file.string());
+        SettleStart();
+        watcher.stop();
+        platform::SetMessageBoxService(&boxes);
+
+        EXPECT_EQ(started, c.starts);
+        ASSERT_EQ(boxTexts.size(), 1u);
+        EXPECT_EQ(boxTexts[0], platform::LoadString(c.boxText));
+        EXPECT_TRUE(shownOverTheBox.empty()) << shownOverTheBox.front() << " came over the waiting box";
+        EXPECT_EQ(welcomes, c.welcomes);
+        if (c.starts) {
+            EXPECT_EQ(app->Config.ConfigReady, 1) << "the start of work ran after the box";
+            EXPECT_EQ(Doc().GetPathName(), file.string());
+        }
         Quit();
     }
 }

@@ -1,0 +1,50 @@
+#pragma once
+// FramePlacement: puts a main window's outer rectangle (title bar and borders included, the rectangle
+// the programs store) on the screen. Qt sizes a window by its client area, and on X11 it learns the
+// window manager's frame only once the window is up; the rectangle asked for is therefore met again
+// then. So a rectangle stored at a close comes back unchanged at the next start, with a window manager
+// or without one.
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+class FramePlacement : public QObject {
+public:
+    // Watches frame's events; frame outlives the placement (make it a member of the frame).
+    explicit FramePlacement(QWidget& frame);
+
+    // The outer rectangle becomes outer (screen coordinates).
+    void Place(const QRect& outer);
+    // The window keeps its client size and is centred, frame included, on its screen's free area.
+    void CentreOnScreen();
+    // The outer rectangle of the window's normal state (also while it is minimised or maximised).
+    QRect OuterRect() const;
+    // The frame around the client area; null without a window manager's frame or while it is unknown.
+    QMargins Margins() const;
+    // The window is up where it stays: the placement asked for (if any) has been met.
+    bool Settled() const { return settled_; }
+    // Called once, when the window is first settled.
+    void OnSettled(std::function<void()> callback) { onSettled_ = std::move(callback); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Aim { None, Rect, Centre };
+    void Apply();
+    void Settle();
+
+    QWidget& frame_;
+    Aim aim_ = Aim::None;
+    QRect target_;
+    bool settled_ = false;
+    bool watchingWindow_ = false;
+    std::function<void()> onSettled_;
+};
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// Every box and window that a program opens stands over the program's main window, not in the
+// middle of the screen: the message boxes, dialogs and sheets opened without an owner, and the
+// dialogs that ask to be centred. The main window stands off the screen's centre, so that the two
+// centres differ by far more than the tolerance of one pixel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <functional>
+
+#include "platform/MessageBox.h"
+#include "platform/qt/PropertySheet.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/TemplateDialog.h"
+#include "platform/testing/GuiTest.h"
+
+namespace {
+
+using platform::ControlKind;
+
+constexpr platform::ControlTemplate kControls[] = {
+    {platform::IDOK, ControlKind::PushButton, "Aceptar", 10, 40, 50, 14},
+};
+constexpr platform::DialogTemplate kPlain{700, "Sin dueño", 160, 70, kControls};
+constexpr platform::DialogTemplate kCentred{701, "Centrado", 160, 70, kControls, platform::kDialogCentered};
+constexpr platform::DialogTemplate kPage{702, "Página", 150, 60, kControls};
+
+class PlainDialog : public platform::TemplateDialog {
+public:
+    explicit PlainDialog(const platform::DialogTemplate& t) : TemplateDialog(t) {}
+};
+
+class OnePageSheet : public platform::CPropertySheet {
+public:
+    OnePageSheet() : platform::CPropertySheet("Hoja"), page(kPage) { AddPage(page); }
+    platform::CPropertyPage page;
+};
+
+struct OpenCase {
+    const char* name;
+    // Opens the window; the modal ones run until the test closes them.
+    std::function<void()> open;
+};
+
+class OwnerCentring : public guitest::GuiTest {
+protected:
+    OwnerCentring() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        main.setGeometry(screen.left() + 10, screen.top() + 20, screen.width() / 2, screen.height() / 2);
+        main.show();
+        QApplication::setActiveWindow(nullptr);
+    }
+    QMainWindow main;
+};
+
+TEST_F(OwnerCentring, BoxesDialogsAndSheetsStandOverTheProgramsWindow) {
+    platform::QtMessageBox realBoxes;
+    const OpenCase kCases[] = {
+        {"message box",
+         [&] {
+             platform::SetMessageBoxService(&realBoxes);
+             platform::ShowMessageBox("¿Desea continuar?", platform::MB_YESNO | platform::MB_ICONQUESTION);
+             platform::SetMessageBoxService(&boxes);
+         }},
+        {"dialog without owner", [] { PlainDialog(kPlain).DoModal(); }},
+        {"dialog that asks to be centred", [] { PlainDialog(kCentred).DoModal(); }},
+        {"sheet without owner", [] { OnePageSheet().DoModal(); }},
+    };
+    const QPoint centre = main.frameGeometry().center();
+    ASSERT_GT((centre - QGuiApplication::primaryScreen()->availableGeometry().center()).manhattanLength(),
+              100);
+    for (const OpenCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QRect shown;
+        guitest::WhenModal([&shown](QWidget& modal) {
+            shown = modal.frameGeometry();
+            modal.close();
+        });
+        c.open();
+        ASSERT_FALSE(shown.isNull()) << "no window opened";
+        EXPECT_LE((shown.center() - centre).manhattanLength(), 2)
+            << shown.center().x() << "," << shown.center().y() << " instead of " << centre.x() << ","
+            << centre.y();
+    }
+
+    // A window without a modal run, that asks to be centred (the first run's progress window).
+    PlainDialog modeless(kCentred);
+    ASSERT_TRUE(modeless.Create());
+    modeless.show();
+    EXPECT_LE((modeless.frameGeometry().center() - centre).manhattanLength(), 2);
+}
+
+}  // namespace
