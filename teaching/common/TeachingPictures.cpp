@@ -166,28 +166,38 @@ void PaintCellFace(QPainter& p, const QRect& cell, CellState state) {
     p.drawLine(r - 1, t + 1, r - 1, b - 1);
 }
 
-// The cell's label: the letter with its subscript, or the subscript alone where the cell is too
-// small for both to read.
+// The cell's label: the letter with its subscript, as large as the cell allows with a gap of two
+// pixels inside the cell's 3-D edges. Where even the smallest readable formula (9-pixel scripts) is
+// wider than the cell (the 16- and 18-pixel cells of QU8 and QU9), the letter stands at the top left
+// and its subscript below it at the right, each at 9 pixels or more.
 void PaintCellLabel(QPainter& p, const QRect& cell, const QString& letter, const QString& subscript,
                     CellState state) {
     p.setRenderHint(QPainter::TextAntialiasing, false);
-    const QRect box = cell.adjusted(2, 2, -2, -2).translated(state == kCurrent ? QPoint(1, 1) : QPoint());
-    // The letter and its subscript as large as the cell allows; digits alone where that would be
-    // too small to read (the 16- and 18-pixel cells of QU8 and QU9).
-    const double formulaSize = std::min({17.0, cell.height() * 0.7, cell.width() * 0.45});
+    const QRect box = cell.adjusted(3, 3, -4, -4).translated(state == kCurrent ? QPoint(1, 1) : QPoint());
+    double formulaSize = 17.0;
+    Formula f(formulaSize);
+    for (; formulaSize >= 10.0; formulaSize -= 0.5) {
+        f = Formula(formulaSize);
+        f.Var(letter).Sub(subscript);
+        if (f.Width() <= box.width() && f.Height() <= box.height())
+            break;
+    }
+    const bool inLine = formulaSize >= 10.0;
     auto draw = [&](const QColor& colour, const QPoint& shift) {
         p.setPen(colour);
-        if (formulaSize < 10) {
-            QFont font(QStringLiteral("DejaVu Sans Condensed"));
-            font.setPixelSize(cell.width() <= 16 ? 8 : 10);
-            font.setStyleStrategy(QFont::NoAntialias);
-            p.setFont(font);
-            p.drawText(box.translated(shift), Qt::AlignCenter, subscript);
+        if (inLine) {
+            f.DrawCentred(p, QRectF(box.translated(shift)));
             return;
         }
-        Formula f(formulaSize);
-        f.Var(letter).Sub(subscript);
-        f.DrawCentred(p, QRectF(box.translated(shift)));
+        QFont font(QStringLiteral("DejaVu Sans Condensed"));
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setPixelSize(10);
+        p.setFont(font);
+        const QRect inside = cell.adjusted(1, 0, -2, -2).translated(shift);
+        p.drawText(inside, Qt::AlignLeft | Qt::AlignTop, letter);
+        font.setPixelSize(9);
+        p.setFont(font);
+        p.drawText(inside, Qt::AlignRight | Qt::AlignBottom, subscript);
     };
     if (state == kInactive) {  // greyed caption: etched in the shadow colour
         draw(QColor(kPictureWhite), QPoint(1, 1));

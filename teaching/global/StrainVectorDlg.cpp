@@ -24,7 +24,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 100, 91, 13, kCenter},
     {teaching::kIdLocalReadout, ControlKind::Text, "", 100, 100, 91, 13, kCenter},
     {kIdStatic, ControlKind::Text, "Cálculo del vector de deformaciones:", 17, 115, 185, 9},
-    {Dlg::kIdFormulaPane, ControlKind::GreyFrame, "", 17, 126, 76, 22, kHidden},
+    {Dlg::kIdFormulaPane, ControlKind::GreyFrame, "", 17, 126, 76, 38, kHidden},
     {Dlg::kIdTermPane, ControlKind::GreyFrame, "", 93, 126, 76, 22, kHidden},
     {Dlg::kIdNodeList, ControlKind::ComboBox, "", 209, 148, 66, 40},
     {Dlg::kIdGaussList, ControlKind::ComboBox, "", 179, 131, 96, 41},

@@ -665,6 +665,8 @@ protected:
         add(cutTexts, teachingtest::TextsThatDoNotFit(window, name));
         add(overlaps, teachingtest::OverlapsAndOverruns(window, name, painted));
         add(colouredButtons, teachingtest::ColouredDisabledButtons(window, name));
+        add(shrunkPictures, teachingtest::PicturesDrawnSmall(window, name));
+        add(smallLetters, teachingtest::SmallPictureLetters(window, name));
         // The reference pane of every dialog that draws the element (a side-load dialog's local pane
         // shows its side instead).
         auto* dialog = dynamic_cast<PaintedDialog*>(&window);
@@ -685,6 +687,8 @@ protected:
         ExpectNone(overlaps, "overlaps or overruns");
         ExpectNone(colouredButtons, "disabled buttons in colour");
         ExpectNone(misplacedAxes, "misplaced reference axes");
+        ExpectNone(shrunkPictures, "pictures drawn smaller than painted");
+        ExpectNone(smallLetters, "pictures with letters too small to read");
     }
 
     CTamberlexDoc* OpenDoc(const GalleryDoc& doc) {
@@ -829,7 +833,7 @@ protected:
     }
 
     std::vector<std::pair<std::string, QImage>> shots;
-    Strings cutTexts, overlaps, colouredButtons, misplacedAxes;
+    Strings cutTexts, overlaps, colouredButtons, misplacedAxes, shrunkPictures, smallLetters;
     int referencePanes = 0;
     Strings classes;
     bool lenient = false;  // element 1 for every family, whether it carries the dialog's subject or not
