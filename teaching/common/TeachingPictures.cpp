@@ -1,5 +1,6 @@
 #include "teaching/common/TeachingPictures.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -166,14 +167,16 @@ void PaintCellFace(QPainter& p, const QRect& cell, CellState state) {
     p.drawLine(r - 1, t + 1, r - 1, b - 1);
 }
 
-// The cell's label: the letter with its subscript, as large as the cell allows with a gap of two
-// pixels inside the cell's 3-D edges. Where even the smallest readable formula (9-pixel scripts) is
-// wider than the cell (the 16- and 18-pixel cells of QU8 and QU9), the letter stands at the top left
-// and its subscript below it at the right, each at 9 pixels or more.
+// The cell's label: the letter with its subscript, as large as the cell allows, two pixels clear of
+// the cell's 3-D edges at the sides. Where even the smallest readable formula is wider than the cell
+// (the 16-, 18- and 25-pixel cells of QU9, QU8 and TRI6), the label is written in sans serif
+// letters of 9 pixels or more, narrowed where the cell needs it and anti-aliased so that their
+// strokes keep their shapes: the letter, and the subscript dropped by a third of its height.
 void PaintCellLabel(QPainter& p, const QRect& cell, const QString& letter, const QString& subscript,
                     CellState state) {
     p.setRenderHint(QPainter::TextAntialiasing, false);
-    const QRect box = cell.adjusted(3, 3, -4, -4).translated(state == kCurrent ? QPoint(1, 1) : QPoint());
+    const QPoint pressed = state == kCurrent ? QPoint(1, 1) : QPoint();
+    const QRect box = cell.adjusted(3, 1, -4, -2).translated(pressed);
     double formulaSize = 17.0;
     Formula f(formulaSize);
     for (; formulaSize >= 10.0; formulaSize -= 0.5) {
@@ -183,21 +186,40 @@ void PaintCellLabel(QPainter& p, const QRect& cell, const QString& letter, const
             break;
     }
     const bool inLine = formulaSize >= 10.0;
+    // The small form: the letter up to 13 pixels, its subscript at 9, centred in the cell but with
+    // the subscript's baseline no lower than four pixels above the cell's bottom.
+    QFont letterFont(QStringLiteral("DejaVu Sans"));
+    letterFont.setPixelSize(std::clamp((cell.height() - 4) / 2 + 1, 9, 13));
+    QFont scriptFont(QStringLiteral("DejaVu Sans"));
+    scriptFont.setPixelSize(9);
+    const int room = cell.width() - 4;  // inside the light edge and the two dark ones, a pixel apart
+    const double wide = QFontMetricsF(letterFont).horizontalAdvance(letter) +
+                        QFontMetricsF(scriptFont).horizontalAdvance(subscript);
+    const int stretch = std::min(100, static_cast<int>(100.0 * room / wide));
+    letterFont.setStretch(stretch);
+    scriptFont.setStretch(stretch);
+    const QFontMetricsF letterMetrics(letterFont), scriptMetrics(scriptFont);
+    const double drop = std::max(3.0, letterMetrics.capHeight() * 0.35);
+    const double block = letterMetrics.capHeight() + drop;
+    const double baseline = std::min<double>(cell.bottom() - 3, cell.top() + (cell.height() + block) / 2);
+    const double left = cell.left() + 1 +
+                        std::max(0.0, (room - letterMetrics.horizontalAdvance(letter) -
+                                       scriptMetrics.horizontalAdvance(subscript)) /
+                                          2);
+    const QPointF letterAt(left, baseline - drop);
+    const QPointF subscriptAt(left + letterMetrics.horizontalAdvance(letter), baseline);
     auto draw = [&](const QColor& colour, const QPoint& shift) {
         p.setPen(colour);
         if (inLine) {
             f.DrawCentred(p, QRectF(box.translated(shift)));
             return;
         }
-        QFont font(QStringLiteral("DejaVu Sans Condensed"));
-        font.setStyleStrategy(QFont::NoAntialias);
-        font.setPixelSize(10);
-        p.setFont(font);
-        const QRect inside = cell.adjusted(1, 0, -2, -2).translated(shift);
-        p.drawText(inside, Qt::AlignLeft | Qt::AlignTop, letter);
-        font.setPixelSize(9);
-        p.setFont(font);
-        p.drawText(inside, Qt::AlignRight | Qt::AlignBottom, subscript);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(letterFont);
+        p.drawText(letterAt + shift + pressed, letter);
+        p.setFont(scriptFont);
+        p.drawText(subscriptAt + shift + pressed, subscript);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
     };
     if (state == kInactive) {  // greyed caption: etched in the shadow colour
         draw(QColor(kPictureWhite), QPoint(1, 1));

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "platform/qt/Bitmaps.h"
@@ -62,12 +63,12 @@ void PaintFluxValue(QPainter& p, const QSize& size) {
 // Draws the rows at the largest letter size up to 16 pixels at which each fits its band. align
 // puts the rows at the left, the middle or the right of the picture.
 void DrawRows(QPainter& p, const QSize& size, const std::function<std::vector<Formula>(double)>& make,
-              Qt::Alignment align = Qt::AlignHCenter) {
+              Qt::Alignment align = Qt::AlignHCenter, double margin = kRowMargin) {
     Prepare(p);
     double letters = 16.0;
     std::vector<Formula> rows = make(letters);
     const double band = static_cast<double>(size.height()) / static_cast<double>(rows.size());
-    const double width = size.width() - 2.0 * kRowMargin;
+    const double width = size.width() - 2.0 * margin;
     for (int tries = 0; tries < 4; ++tries) {
         double scale = 1.0;
         for (const Formula& row : rows) scale = std::min({scale, width / row.Width(), band / row.Height()});
@@ -77,7 +78,7 @@ void DrawRows(QPainter& p, const QSize& size, const std::function<std::vector<Fo
         rows = make(letters);
     }
     for (size_t k = 0; k < rows.size(); ++k) {
-        const QRectF room(kRowMargin, band * static_cast<double>(k), width, band);
+        const QRectF room(margin, band * static_cast<double>(k), width, band);
         const double left = align & Qt::AlignLeft    ? room.left()
                             : align & Qt::AlignRight ? room.right() - rows[k].Width()
                                                      : room.left() + (room.width() - rows[k].Width()) / 2;
@@ -151,12 +152,29 @@ void PaintSourceTerms3(QPainter& p, const QSize& size) {
 void PaintSourceTerms4(QPainter& p, const QSize& size) {
     DrawRows(p, size, [](double s) { return Terms(s, {"(1,1)", "(2,1)", "(2,2)", "(1,2)"}, 4, false); });
 }
-// Nine terms in two rows, five and four, as the conductivity dialog's nine-term picture 454 has them.
+// Nine terms in two rows, five and four, laid out as the conductivity dialog's nine-term picture 454
+// lays out its K terms (joined by a plain "+", the first row ending in one, a margin of 3 pixels), so
+// that both read at one size.
 void PaintSourceTerms9(QPainter& p, const QSize& size) {
-    DrawRows(p, size, [](double s) {
-        return Terms(s, {"(1,1)", "(2,1)", "(3,1)", "(1,2)", "(2,2)", "(3,2)", "(1,3)", "(2,3)", "(3,3)"}, 5,
-                     false);
-    });
+    DrawRows(
+        p, size,
+        [](double s) {
+            std::vector<Formula> rows;
+            const char* points[] = {"(1,1)", "(2,1)", "(3,1)", "(1,2)", "(2,2)",
+                                    "(3,2)", "(1,3)", "(2,3)", "(3,3)"};
+            for (size_t k = 0; k < std::size(points); ++k) {
+                if (k % 5 == 0) {
+                    if (!rows.empty())
+                        rows.back().Text("+");
+                    rows.emplace_back(s);
+                } else {
+                    rows.back().Text("+");
+                }
+                rows.back().Var("f").SubSup("i", points[k]);
+            }
+            return rows;
+        },
+        Qt::AlignHCenter, 3.0);
 }
 
 // f_ti^(e) = Σ_{p=1}^{np} [N_i [α φext − q̄] |J^(e)|]_p W_p, in the wide picture button of the
@@ -192,8 +210,9 @@ void PaintSideTerms(QPainter& p, const QSize& size) {
     DrawRows(
         p, size,
         [](double s) {
-            return std::vector<Formula>{Formula(s).Text("= ").Var("f").Sup("(1)").Text(" + ").Var("f").Sup("(2)"),
-                                        Formula(s).Text("+ ").Var("f").Sup("(3)")};
+            return std::vector<Formula>{
+                Formula(s).Text("= ").Var("f").Sup("(1)").Text(" + ").Var("f").Sup("(2)"),
+                Formula(s).Text("+ ").Var("f").Sup("(3)")};
         },
         Qt::AlignLeft);
 }

@@ -35,9 +35,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/Bitmaps.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/TemplateDialog.h"
-#include "platform/qt/Bitmaps.h"
 #include "platform/testing/GuiTest.h"
 #include "shell/ImageButton.h"
 #include "teaching/common/ElementSketch.h"
@@ -387,7 +387,7 @@ inline std::vector<ShownPicture> ShownPictures(QWidget& window) {
         if (!button || button->nBitmapId == 0)
             continue;
         const int id = button->isEnabled() || button->nDisabledBitmapId == 0 ? button->nBitmapId
-                                                                              : button->nDisabledBitmapId;
+                                                                             : button->nDisabledBitmapId;
         const QImage picture = platform::LoadBitmap(id);
         if (!picture.isNull())
             shown.push_back({"control " + std::to_string(platform::TemplateDialog::GetDlgCtrlID(control)), id,
@@ -396,9 +396,10 @@ inline std::vector<ShownPicture> ShownPictures(QWidget& window) {
     if (auto* painted = dynamic_cast<PaintedDialog*>(&window))
         for (const DrawRecord& r : PaintedRecords(*painted))
             if (r.kind == DrawRecord::Blit && !r.source.isNull())
-                shown.push_back({"blit at (" + std::to_string(r.rect.left) + "," + std::to_string(r.rect.top) + ")",
-                                 platform::BitmapIdOf(r.source), r.sourceSize,
-                                 QSize(r.rect.right - r.rect.left, r.rect.bottom - r.rect.top)});
+                shown.push_back(
+                    {"blit at (" + std::to_string(r.rect.left) + "," + std::to_string(r.rect.top) + ")",
+                     platform::BitmapIdOf(r.source), r.sourceSize,
+                     QSize(r.rect.right - r.rect.left, r.rect.bottom - r.rect.top)});
     return shown;
 }
 
@@ -409,11 +410,12 @@ inline std::string PictureName(const ShownPicture& picture) {
 inline std::vector<std::string> PicturesDrawnSmall(QWidget& window, const std::string& name) {
     std::vector<std::string> faults;
     for (const ShownPicture& picture : ShownPictures(window))
-        if (picture.drawn.width() < picture.painted.width() || picture.drawn.height() < picture.painted.height())
-            faults.push_back(name + " " + PictureName(picture) + ": painted " +
-                             std::to_string(picture.painted.width()) + "x" +
-                             std::to_string(picture.painted.height()) + ", drawn " +
-                             std::to_string(picture.drawn.width()) + "x" + std::to_string(picture.drawn.height()));
+        if (picture.drawn.width() < picture.painted.width() ||
+            picture.drawn.height() < picture.painted.height())
+            faults.push_back(
+                name + " " + PictureName(picture) + ": painted " + std::to_string(picture.painted.width()) +
+                "x" + std::to_string(picture.painted.height()) + ", drawn " +
+                std::to_string(picture.drawn.width()) + "x" + std::to_string(picture.drawn.height()));
     return faults;
 }
 
