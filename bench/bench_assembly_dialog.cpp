@@ -13,7 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "resources/strings/QuorlStrings.h"
-#include "shell/StateTable.h"
+#include "shell/model/StateTable.h"
 #include "teaching/global/AssemblyMatrixDlg.h"
 #include "teaching/global/GlobalDialogs.h"
 

@@ -19,8 +19,8 @@
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
 #include "resources/strings/QuorlStrings.h"
-#include "shell/QuorlApp.h"
-#include "shell/TamberlexDoc.h"
+#include "shell/model/TamberlexDoc.h"
+#include "shell/ui/QuorlApp.h"
 
 namespace {
 

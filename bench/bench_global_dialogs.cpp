@@ -13,8 +13,8 @@
 #include "bench/BenchGrid.h"
 #include "platform/Settings.h"
 #include "resources/strings/QuorlStrings.h"
-#include "shell/QuorlApp.h"
-#include "shell/TamberlexDoc.h"
+#include "shell/model/TamberlexDoc.h"
+#include "shell/ui/QuorlApp.h"
 #include "teaching/global/BoundaryCondDlg.h"
 
 namespace {

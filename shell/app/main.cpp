@@ -9,7 +9,7 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtTranslation.h"
 #include "resources/strings/QuorlStrings.h"
-#include "shell/QuorlApp.h"
+#include "shell/ui/QuorlApp.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/global/GlobalDialogs.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
 
 // What a stand-in's run answers: a test installs a script; without one the stand-in asks the
 // student in a message box (OK answers the family's completion code, Cancel IDCANCEL).

@@ -4,7 +4,7 @@
 // (D as the diagonal matrix of Kx and Ky); the numbers are labels "%10.4f" of D(i, j) on the bracket
 // picture 159, at i/(n+1) of the picture's width and j/(n+1) of its height (n = 2 flux components).
 #include "core/Matrix.h"
-#include "shell/ImageButton.h"
+#include "shell/ui/ImageButton.h"
 #include "teaching/common/FormulaFirstDlg.h"
 
 class FEM_Base;

@@ -4,7 +4,7 @@
 
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
-#include "shell/SessionMode.h"
+#include "shell/model/SessionMode.h"
 
 bool TeachingExampleMode() { return SessionExampleMode(); }
 

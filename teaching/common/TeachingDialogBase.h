@@ -1,9 +1,9 @@
 #pragma once
 // TeachingDialogBase: what every teaching dialog window of Quorl shares, on top of the template dialog.
 // (What the document runs and asks of a dialog is the other base of a family, CTeachingDialog in
-// shell/TeachingDialogs.h.)
+// shell/model/TeachingDialogs.h.)
 //
-// - The mode, read once from the session's Resolucio when the dialog is built (shell/SessionMode.h:
+// - The mode, read once from the session's Resolucio when the dialog is built (shell/model/SessionMode.h:
 //   the mode the student chose for the running session, saved or not): 0 example (the guided
 //   demonstration: each OK is the next step), 1 exercise (the student works alone).
 // - The command image buttons: image at the left, window text beside it (SetupCommandButton), and
@@ -24,7 +24,7 @@
 // close), OnAuto and IsComplete. Refused clicks and moves call Refuse (the default beep).
 #include <string>
 
-#include "shell/ImageButton.h"
+#include "shell/ui/ImageButton.h"
 #include "teaching/common/PaintedDialog.h"
 #include "teaching/common/TeachingIds.h"
 

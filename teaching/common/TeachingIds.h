@@ -21,7 +21,7 @@ inline constexpr int kIdLocalReadout = 334;   // "a: %.2f  b:%.2f"
 // The check box that switches the formula-first dialogs between the formula and the numbers.
 inline constexpr int kIdFormula = 423;
 
-// Pictures of the command buttons (drawn in shell/ShellBitmaps.cpp).
+// Pictures of the command buttons (drawn in shell/ui/ShellBitmaps.cpp).
 inline constexpr int kBmpNextStep = 579;
 inline constexpr int kBmpAccept = 540;
 inline constexpr int kBmpAssemble = 596;

@@ -8,7 +8,7 @@
 
 #include "core/Element.h"
 #include "platform/qt/Bitmaps.h"
-#include "shell/ShellBitmaps.h"
+#include "shell/ui/ShellBitmaps.h"
 #include "teaching/common/DetailPictures.h"
 #include "teaching/common/ElementSketch.h"
 #include "teaching/common/FormulaLayout.h"

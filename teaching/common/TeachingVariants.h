@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
 
 template <class Family, class... Variants>
 struct TeachingVariants {

@@ -7,7 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
-#include "shell/TipDlg.h"
+#include "shell/ui/TipDlg.h"
 #include "teaching/common/ElemMatrixDlg.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"

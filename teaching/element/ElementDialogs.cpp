@@ -1,6 +1,6 @@
 #include "teaching/element/ElementDialogs.h"
 
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/element/ConvStiffnessDlg.h"
 #include "teaching/element/ElemStiffnessDlg.h"

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 
 #include "platform/StringTable.h"
-#include "shell/CalcFlow.h"
-#include "shell/SessionMode.h"
+#include "shell/model/CalcFlow.h"
+#include "shell/model/SessionMode.h"
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/TeachingVariants.h"
 

@@ -7,8 +7,8 @@
 // (CLoadWorkList::NextPending) and "Auto" clears it. One instance per pass of the document's loop,
 // so the buttons always show the work list as it is when the chooser opens.
 #include "platform/qt/TemplateDialog.h"
-#include "shell/ImageButton.h"
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
+#include "shell/ui/ImageButton.h"
 
 class CLoadWorkList;
 

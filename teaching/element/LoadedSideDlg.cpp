@@ -5,8 +5,8 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
-#include "shell/CalcFlow.h"
-#include "shell/SessionMode.h"
+#include "shell/model/CalcFlow.h"
+#include "shell/model/SessionMode.h"
 #include "teaching/common/TeachingTexts.h"
 #include "teaching/common/TeachingVariants.h"
 

@@ -8,7 +8,7 @@
 // Rows and sub-items: row k (0-based) is entry k of the caller's side array and sub-item k + 1 of
 // the work list, which the document builds with one sub-item per listed side.
 #include "platform/qt/TemplateDialog.h"
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
 
 class CLoadWorkList;
 class FEM_Base;

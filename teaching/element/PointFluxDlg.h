@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/Matrix.h"
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
 #include "teaching/common/ElementSketch.h"
 #include "teaching/common/TeachingDialogBase.h"
 

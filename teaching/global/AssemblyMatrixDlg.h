@@ -9,7 +9,7 @@
 //   CAssemblyMatrixDlg 134/139, ...Tri6 344/358, ...Qu4 426/427, ...Qu8 448/449, ...Qu9 476/478.
 // The document's band matrix is handed over by the factory and not used.
 #include "core/Matrix.h"
-#include "shell/StateTable.h"
+#include "shell/model/StateTable.h"
 #include "teaching/global/AssemblyBoard.h"
 
 class CBandMatrix;

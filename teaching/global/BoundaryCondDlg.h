@@ -25,9 +25,9 @@
 #include <memory>
 
 #include "core/Matrix.h"
-#include "shell/ImageButton.h"
-#include "shell/StateTable.h"
-#include "shell/TeachingDialogs.h"
+#include "shell/model/StateTable.h"
+#include "shell/model/TeachingDialogs.h"
+#include "shell/ui/ImageButton.h"
 #include "teaching/common/TeachingDialogBase.h"
 #include "teaching/global/GlobalSystemGrid.h"
 

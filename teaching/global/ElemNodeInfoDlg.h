@@ -15,8 +15,8 @@
 // differ only by their element type's row of the sketch kit.
 #include <memory>
 
-#include "shell/ImageButton.h"
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
+#include "shell/ui/ImageButton.h"
 #include "teaching/common/ElementSketch.h"
 #include "teaching/common/PaintedDialog.h"
 

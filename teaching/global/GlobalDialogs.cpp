@@ -1,6 +1,6 @@
 #include "teaching/global/GlobalDialogs.h"
 
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/global/AssemblyMatrixDlg.h"
 #include "teaching/global/AssemblyVectorDlg.h"

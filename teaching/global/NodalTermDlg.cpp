@@ -8,7 +8,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/DrawContext.h"
-#include "shell/TipDlg.h"
+#include "shell/ui/TipDlg.h"
 #include "teaching/common/ConstitutiveMatrixDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/StrainMatrixDlg.h"

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "core/Matrix.h"
-#include "shell/ImageButton.h"
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
+#include "shell/ui/ImageButton.h"
 #include "teaching/common/ElementSketch.h"
 #include "teaching/common/TeachingDialogBase.h"
 

@@ -5,7 +5,7 @@
 // "Num." button, hidden again by its own Cancel or Escape (the window is not destroyed, so it shows
 // the same texts again), and destroyed with its owner.
 #include "platform/qt/TemplateDialog.h"
-#include "shell/ImageButton.h"
+#include "shell/ui/ImageButton.h"
 
 class FEM_Base;
 

@@ -7,8 +7,8 @@
 // and what they fill.
 //
 // Cursor columns: firstColumn (0 when the dialog has an R column, else 1) .. n + 2; rows 1..n.
-#include "shell/ImageButton.h"
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
+#include "shell/ui/ImageButton.h"
 #include "teaching/common/TeachingDialogBase.h"
 #include "teaching/global/GlobalSystemGrid.h"
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "platform/qt/TemplateDialog.h"
-#include "shell/TeachingDialogs.h"
+#include "shell/model/TeachingDialogs.h"
 #include "teaching/common/TeachingDialogBase.h"
 #include "teaching/common/TeachingIds.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/FemBase.h"
-#include "shell/WelcomeDlg.h"
-#include "shell/tests/ProgramHarness.h"
+#include "shell/ui/WelcomeDlg.h"
+#include "shell/ui/tests/ProgramHarness.h"
 #include "teaching/common/TeachingDialogBase.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/global/GlobalDialogs.h"

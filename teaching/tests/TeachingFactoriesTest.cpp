@@ -10,8 +10,8 @@
 
 #include "core/Element.h"
 #include "core/FemBase.h"
-#include "shell/StateTable.h"
-#include "shell/TeachingDialogs.h"
+#include "shell/model/StateTable.h"
+#include "shell/model/TeachingDialogs.h"
 #include "teaching/element/ConvStiffnessDlg.h"
 #include "teaching/element/ElemStiffnessDlg.h"
 #include "teaching/element/ElementDialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Teaching tests on the real document: the whole program runs offscreen through the harness of
-// shell/tests (settings in memory, scripted message boxes, manual clock), opens an example or a
+// shell/ui/tests (settings in memory, scripted message boxes, manual clock), opens an example or a
 // teaching fixture in its CTamberlexDoc in example or exercise mode (Resolucio 0 or 1 in the
 // settings), and a test hands its dialog exactly what the document's factories hand a family's
 // creator: the document, its problem, its copies KStar, vFStar, vReactions and its state tables.
@@ -19,7 +19,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/tests/ProgramHarness.h"
+#include "shell/ui/tests/ProgramHarness.h"
 
 namespace teachingtest {
 

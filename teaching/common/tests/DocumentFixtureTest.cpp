@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "DocumentFixture.h"
-#include "shell/CalcFlow.h"
+#include "shell/model/CalcFlow.h"
 #include "shell/testing/StandInDialogs.h"
 #include "teaching/common/TeachingDialogBase.h"
 

@@ -39,7 +39,7 @@
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/TemplateDialog.h"
 #include "platform/testing/GuiTest.h"
-#include "shell/ImageButton.h"
+#include "shell/ui/ImageButton.h"
 #include "teaching/common/ElementSketch.h"
 #include "teaching/common/PaintedDialog.h"
 #include "teaching/common/TeachingIds.h"

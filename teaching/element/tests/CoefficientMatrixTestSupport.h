@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/testing/GuiTest.h"
-#include "shell/tests/StartTestHost.h"
+#include "shell/ui/tests/StartTestHost.h"
 #include "teaching/common/PaintedDialog.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/testing/TeachingTestSupport.h"

@@ -30,7 +30,7 @@
 #include "core/tests/OpenProblem.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
-#include "shell/tests/StartTestHost.h"
+#include "shell/ui/tests/StartTestHost.h"
 #include "teaching/common/ElemMatrixDlg.h"
 #include "teaching/common/ShapeFunctionDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"

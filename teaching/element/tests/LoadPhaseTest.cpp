@@ -11,9 +11,9 @@
 
 #include "LoadTestSupport.h"
 #include "platform/StringTable.h"
-#include "shell/FlowDlg.h"
 #include "shell/testing/StandInDialogs.h"
-#include "shell/tests/ProgramHarness.h"
+#include "shell/ui/FlowDlg.h"
+#include "shell/ui/tests/ProgramHarness.h"
 #include "teaching/common/ElemVectorDlg.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/LoadTypeDlg.h"

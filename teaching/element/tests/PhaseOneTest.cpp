@@ -3,9 +3,9 @@
 // assembly (its stand-in here); element 1 (no side) skips the convection dialog.
 #include <gtest/gtest.h>
 
-#include "shell/FlowDlg.h"
 #include "shell/testing/StandInDialogs.h"
-#include "shell/tests/ProgramHarness.h"
+#include "shell/ui/FlowDlg.h"
+#include "shell/ui/tests/ProgramHarness.h"
 #include "teaching/element/CoefficientMatrixDlg.h"
 #include "teaching/element/ElementDialogs.h"
 

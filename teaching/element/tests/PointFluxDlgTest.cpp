@@ -17,7 +17,7 @@
 #include "core/Element.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
-#include "shell/ImageButton.h"
+#include "shell/ui/ImageButton.h"
 #include "teaching/common/ElemVectorDlg.h"
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/tests/LayoutChecks.h"

@@ -22,7 +22,7 @@
 #include "core/Element.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
-#include "shell/ImageButton.h"
+#include "shell/ui/ImageButton.h"
 #include "teaching/common/ElemVectorDlg.h"
 #include "teaching/common/GaussWeightDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"

@@ -23,7 +23,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/testing/GuiTest.h"
-#include "shell/StateTable.h"
+#include "shell/model/StateTable.h"
 #include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/global/AssemblyMatrixDlg.h"
 #include "teaching/global/AssemblyVectorDlg.h"

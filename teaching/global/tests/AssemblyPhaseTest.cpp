@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/StringTable.h"
-#include "shell/CalcFlow.h"
-#include "shell/FlowDlg.h"
+#include "shell/model/CalcFlow.h"
 #include "shell/testing/StandInDialogs.h"
-#include "shell/tests/ProgramHarness.h"
+#include "shell/ui/FlowDlg.h"
+#include "shell/ui/tests/ProgramHarness.h"
 #include "teaching/global/AssemblyMatrixDlg.h"
 #include "teaching/global/GlobalDialogs.h"
 

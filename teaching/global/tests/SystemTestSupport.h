@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/qt/DrawContext.h"
-#include "shell/QuorlApp.h"
-#include "shell/TamberlexDoc.h"
+#include "shell/model/TamberlexDoc.h"
+#include "shell/ui/QuorlApp.h"
 #include "teaching/common/PaintedDialog.h"
 #include "teaching/testing/TeachingTestSupport.h"
 

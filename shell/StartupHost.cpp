@@ -1,9 +1,0 @@
-#include "shell/StartupHost.h"
-
-namespace {
-CStartupHost* g_host = nullptr;
-}
-
-void SetStartupHost(CStartupHost* host) { g_host = host; }
-
-CStartupHost* StartupHost() { return g_host; }

@@ -1,0 +1,853 @@
+#include "shell/ui/ColorView.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "core/Element.h"
+#include "core/FemBase.h"
+#include "core/draw/DetailLevel.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/qt/WindowSurface.h"
+#include "shell/model/CalcFlow.h"
+#include "shell/model/MeshViewDocument.h"
+#include "shell/model/ProgramConfig.h"
+
+namespace {
+
+// Palette indices of the viewport's own lines and fills in the mesh view.
+constexpr int kViewportPenColor = 29;
+constexpr int kViewportFillColor = 24;
+// Below this client size the restored zoom keeps a usable picture.
+constexpr int kMinRestoreSize = 150;
+// The automatic completion of skipped phases keeps the wait cursor at least this long, so that the
+// student sees that work was done for them.
+constexpr int kNodePickHalfSize = 10;
+
+constexpr unsigned kAskCompleteElements = 138;
+constexpr unsigned kAskEliminateConditions = 140;
+constexpr unsigned kAskSolve = 143;
+constexpr unsigned kNodeLine = 104;
+constexpr unsigned kElementLine = 108;
+
+// "%d" of a string-table text replaced by the number: the text is never used as a format.
+std::string WithNumber(unsigned stringId, int number) {
+    std::string text = platform::LoadString(stringId);
+    const auto at = text.find("%d");
+    const std::string digits = std::to_string(number);
+    if (at == std::string::npos)
+        return text + digits;
+    return text.replace(at, 2, digits);
+}
+
+std::string Fixed(const char* label, double value, bool padded) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, padded ? "%7.2f" : "%.2f", value);
+    return std::string(label) + buffer;
+}
+
+bool AskYesNo(unsigned question) {
+    return platform::ShowMessageBox(platform::LoadString(question),
+                                    platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+// --- Cursors: 32 x 32 monochrome pictures drawn here ---------------------------------------------
+
+QCursor MakeCursor(const std::function<void(QPainter&)>& draw, int hotX, int hotY) {
+    QBitmap bits(32, 32);
+    QBitmap mask(32, 32);
+    bits.fill(Qt::color0);
+    mask.fill(Qt::color0);
+    {
+        QPainter p(&mask);
+        p.setPen(QPen(Qt::color1, 3));
+        draw(p);
+    }
+    {
+        QPainter p(&bits);
+        p.setPen(QPen(Qt::color1, 1));
+        draw(p);
+    }
+    return QCursor(bits, mask, hotX, hotY);
+}
+
+void DrawArrowShape(QPainter& p) {
+    const QPoint arrow[] = {{0, 0}, {0, 14}, {4, 10}, {7, 16}, {9, 15}, {6, 9}, {11, 9}};
+    p.drawPolygon(arrow, 7);
+}
+
+QCursor ZoomCursor() {
+    return MakeCursor(
+        [](QPainter& p) {
+            p.drawEllipse(QRect(4, 4, 14, 14));
+            p.drawLine(16, 16, 26, 26);
+            p.drawLine(0, 3, 6, 3);  // the plus sign, where the hot spot is
+            p.drawLine(3, 0, 3, 6);
+        },
+        3, 3);
+}
+
+QCursor LetterCursor(const char* letter) {
+    return MakeCursor(
+        [letter](QPainter& p) {
+            DrawArrowShape(p);
+            QFont font = p.font();
+            font.setPixelSize(12);
+            font.setBold(true);
+            p.setFont(font);
+            p.drawText(QRect(14, 14, 14, 14), Qt::AlignCenter, QString::fromLatin1(letter));
+        },
+        0, 0);
+}
+
+QCursor SupportCursor() {
+    return MakeCursor(
+        [](QPainter& p) {
+            DrawArrowShape(p);
+            p.drawEllipse(QRect(18, 14, 5, 5));
+            p.drawLine(14, 22, 28, 22);
+            for (int x = 14; x <= 26; x += 4) p.drawLine(x, 26, x + 3, 22);
+        },
+        0, 0);
+}
+
+}  // namespace
+
+// --- CPickTipDlg -----------------------------------------------------------------------------------------
+
+namespace {
+constexpr platform::ControlTemplate kPickTipControls[] = {
+    {platform::kIdStatic, platform::ControlKind::WhiteFrame, "", 0, 0, 99, 41},
+    {platform::kIdStatic, platform::ControlKind::BlackFrame, "", 4, 4, 43, 14},
+    {platform::kIdStatic, platform::ControlKind::BlackFrame, "", 51, 4, 43, 14},
+    {platform::kIdStatic, platform::ControlKind::BlackFrame, "", 4, 23, 89, 14},
+    {CPickTipDlg::kXTextId, platform::ControlKind::Text, "", 5, 7, 40, 9, platform::kNoWrap},
+    {CPickTipDlg::kYTextId, platform::ControlKind::Text, "", 52, 7, 40, 9, platform::kNoWrap},
+    {CPickTipDlg::kPickTextId, platform::ControlKind::Text, "", 5, 25, 87, 9, platform::kNoWrap},
+};
+constexpr platform::DialogTemplate kPickTipTemplate{CPickTipDlg::kTemplateId, "", 99, 41, kPickTipControls,
+                                                    platform::kDialogChild};
+}  // namespace
+
+CPickTipDlg::CPickTipDlg(QWidget* parentView) : platform::TemplateDialog(kPickTipTemplate, parentView) {}
+
+bool CPickTipDlg::Create() {
+    // A pop-up over the view with a thin border and no caption, never taking the focus.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    setStyleSheet(QStringLiteral("CPickTipDlg { border: 1px solid black; }"));
+    return platform::TemplateDialog::Create();
+}
+
+void CPickTipDlg::ShowPick(const QPoint& screenPoint, const CPoint4& world, int node, int element) {
+    m_ptScreen = screenPoint;
+    m_ptWorld = world;
+    m_nNode = node;
+    m_nElement = element;
+    SetDlgItemText(kXTextId, Fixed("x: ", world.x, true));
+    SetDlgItemText(kYTextId, Fixed("y: ", world.y, true));
+    std::string line;
+    if (node > 0)
+        line = WithNumber(kNodeLine, node);
+    else if (element > 0)
+        line = WithNumber(kElementLine, element);
+    SetDlgItemText(kPickTextId, line);
+}
+
+void CPickTipDlg::OnShowWindow(bool show) {
+    platform::TemplateDialog::OnShowWindow(show);
+    if (!show)
+        return;
+    const QSize size = frameGeometry().size();
+    QPoint corner = m_ptScreen;
+    if (const QScreen* screen = QGuiApplication::screenAt(m_ptScreen) ? QGuiApplication::screenAt(m_ptScreen)
+                                                                      : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        if (corner.y() + size.height() > area.bottom() + 1)
+            corner.setY(area.bottom() + 1 - size.height());
+        if (corner.x() + size.width() > area.right() + 1)
+            corner.setX(area.right() + 1 - size.width());
+    }
+    move(corner);
+    update();
+}
+
+// --- CColorView: construction and drawing ---------------------------------------------------------------
+
+CColorView::CColorView(const CProgramConfig& config, QWidget* parent) : QWidget(parent), m_config(config) {
+    MakeDrawingObjects(1);
+    m_pSurface = std::make_unique<CWindowSurface>(this, m_config.Background);
+    m_pSurface->SetPaintHandler([this](CDrawContext& dc) { OnDraw(dc); });
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_pPickTip = std::make_unique<CPickTipDlg>(this);
+    m_pPickTip->Create();
+    m_pPickTip->hide();
+}
+
+CColorView::~CColorView() {
+    if (m_bRightHeld)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void CColorView::MakeDrawingObjects(int distrLoadWidth) {
+    m_brBackground = DrawBrush::Solid(m_config.Background);
+    m_brElem = DrawBrush::Solid(m_config.ElemBrush);
+    m_penElem = {PS_SOLID, 1, m_config.ElemPen};
+    m_penWeightLoad = {PS_SOLID, 1, m_config.WeightLoad};
+    m_brNode = DrawBrush::Solid(m_config.NodeBrush);
+    m_penNode = {PS_SOLID, 1, m_config.NodePen};
+    m_brDistrLoad = DrawBrush::Solid(m_config.DistrLoad);
+    m_penDistrLoad = {PS_SOLID, distrLoadWidth, m_config.DistrLoad};
+    m_penSupport = {PS_SOLID, 2, m_config.Supports};
+    m_penPointLoad = {PS_SOLID, 3, m_config.PunctualLoad};
+    if (m_pSurface)
+        m_pSurface->SetBackground(m_config.Background);
+}
+
+void CColorView::OnInitialUpdate() {
+    const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
+    // Without a problem (a refused open) the view is empty: no coordinates of the problem before.
+    m_mCoords = problem ? problem->GetCoordinates() : CMatrixHandle();
+    ComputeWorldBox();
+    m_viewport.SetWorldBox(m_ptMeshMax, m_ptMeshMin);
+    m_viewport.m_nMargin = kMargin;
+    m_viewport.AttachClient(m_pSurface.get());
+    m_viewport.SetPenColor(kViewportPenColor);
+    m_viewport.SetFillColor(kViewportFillColor);
+    m_bWorldSet = true;
+    if (m_pDocument) {
+        m_pDocument->ComputeLoadScale();
+        m_pDocument->EnsureLoadScale();
+    }
+    m_pSurface->Invalidate();
+    update();
+}
+
+void CColorView::OnUpdate() {
+    MakeDrawingObjects(2);
+    m_pSurface->Invalidate();
+    update();
+}
+
+void CColorView::ComputeWorldBox() {
+    const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
+    if (!problem) {
+        m_ptMeshMax = CPoint4(10.0, 10.0, 0.0);
+        m_ptMeshMin = CPoint4(0.0, 0.0, 0.0);
+    } else {
+        const double big = std::numeric_limits<double>::max();
+        double maxX = -big, maxY = -big, minX = big, minY = big;
+        const CMatrixHandle coords = problem->GetCoordinates();
+        for (int node = 1; node <= problem->nNodes; ++node) {
+            const double x = coords(node, 1);
+            const double y = coords(node, 2);
+            if (x >= maxX)
+                maxX = x;
+            if (x <= minX)
+                minX = x;
+            if (y >= maxY)
+                maxY = y;
+            if (y <= minY)
+                minY = y;
+        }
+        // A problem without nodes would leave the box inside out; it is read as a point.
+        if (problem->nNodes < 1)
+            maxX = maxY = minX = minY = 0.0;
+        m_ptMeshMax = CPoint4(maxX, maxY, 0.0);
+        m_ptMeshMin = CPoint4(minX, minY, 0.0);
+    }
+    m_ptMeshCentre = (m_ptMeshMax + m_ptMeshMin) / 2.0;
+    if (m_pDocument)
+        m_pDocument->SetModelSize(
+            std::max(std::fabs(m_ptMeshMax.x - m_ptMeshMin.x), std::fabs(m_ptMeshMax.y - m_ptMeshMin.y)));
+}
+
+bool CColorView::DrawElementNumbers() const { return m_config.DrawNosElem != 0; }
+bool CColorView::DrawHeatGenerationMark() const { return m_config.DrawForcesPes != 0; }
+bool CColorView::DrawCurvedSides() const { return m_config.DrawCostatsCorbs != 0; }
+
+int CColorView::GetLoadFlag(int entry) const {
+    const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
+    if (!problem)
+        return 0;
+    const CIntVectorHandle flags = problem->GetLoadFlags();
+    return entry >= 1 && entry <= flags.Count() ? flags(entry) : 0;
+}
+
+QPoint CColorView::NodePixel(int node) const {
+    return m_viewport.WorldToClient(CPoint4(m_mCoords(node, 1), m_mCoords(node, 2), 0.0));
+}
+
+void CColorView::paintEvent(QPaintEvent* event) { m_pSurface->OnPaint(event); }
+
+void CColorView::OnDraw(CDrawContext& dc) {
+    if (!m_pDocument || !m_bWorldSet)
+        return;
+    const FEM_Base* problem = m_pDocument->GetProblem();
+    if (!problem || problem->nError != 0)
+        return;
+    const CMeshViewDocument& doc = *m_pDocument;
+    ++m_nMeshDrawings;
+    // Elements too small to carry numbers and markers are drawn as outlines alone (the supports
+    // stay: they show where the temperature is held).
+    const bool details = ShowsElementDetails();
+    dc.SetBkMode(TRANSPARENT);
+    const COLORREF previousText = dc.SetTextColor(m_config.TextElem);
+    const QFont previousFont = dc.SelectFont(MakeFont(m_config.FontElements));
+    if (details) {
+        for (const FEM_Element* element : problem->aElements)
+            if (element)
+                element->Draw(dc, *this);
+    } else {
+        DrawElementOutlines(dc, *problem);
+    }
+    dc.SetBkMode(TRANSPARENT);
+    if (details && m_config.DrawForcesPunt)
+        for (int i = 1; i <= problem->nPointFluxes; ++i) DrawPointFlux(dc, doc, i);
+    if (details && m_config.DrawForcesCostat) {
+        for (int s = 1; s <= problem->nLoadedSides; ++s) DrawLoadedSide(dc, doc, s);
+        for (int c = 1; c <= problem->nConvSides; ++c) DrawConvectionSide(dc, doc, c);
+    }
+    if (m_config.DrawRecolcaments)
+        for (int i = 1; i <= problem->nPrescribed; ++i) DrawSupport(dc, doc, i);
+    if (details && m_config.DrawShowNodes)
+        for (int n = 1; n <= problem->nNodes; ++n) DrawNode(dc, doc, n);
+    dc.SetTextColor(m_config.TextNodes);
+    dc.SelectFont(MakeFont(m_config.FontNodes));
+    if (details && m_config.DrawNosNodes)
+        for (int n = 1; n <= problem->nNodes; ++n) DrawNodeNumber(dc, doc, n);
+    // The first drawing of a freshly opened problem starts its calculation flow.
+    if (const CCalcFlow* flow = m_pDocument->GetFlow(); flow && flow->nPhase == 0)
+        m_pDocument->EnterCurrentStep();
+    dc.SetTextColor(previousText);
+    dc.SelectFont(previousFont);
+}
+
+double CColorView::PixelsPerElement() const {
+    const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
+    if (!problem || !m_bWorldSet)
+        return 0.0;
+    const QPoint a = m_viewport.WorldToClient(m_ptMeshMin);
+    const QPoint b = m_viewport.WorldToClient(m_ptMeshMax);
+    return meshdetail::PixelsPerElement(b.x() - a.x(), b.y() - a.y(), problem->nElements);
+}
+
+bool CColorView::ShowsElementDetails() const {
+    return m_nDetailOverride > 0 ||
+           (m_nDetailOverride == 0 && meshdetail::ShowsElementDetails(PixelsPerElement()));
+}
+
+void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) {
+    // The elements are drawn straight with a painter into an image of the client area, the sides all
+    // in one call, and the image is laid over the picture: at a few pixels per element the pen and
+    // brush set-up of a drawing call per element cost more than the pixels themselves.
+    const PixelRect client = m_pSurface->GetClientRect();
+    if (client.Width() < 1 || client.Height() < 1)
+        return;
+    // On paper the image is made at the page's resolution (held to a size that stays affordable).
+    constexpr double kMaxImagePixels = 16.0e6;
+    double scale = std::max(1.0, m_dOutlineScale);
+    const double pixels = double(client.Width()) * client.Height();
+    if (pixels * scale * scale > kMaxImagePixels)
+        scale = std::max(1.0, std::sqrt(kMaxImagePixels / pixels));
+    const int width = static_cast<int>(std::ceil(client.Width() * scale));
+    const int height = static_cast<int>(std::ceil(client.Height() * scale));
+
+    std::vector<QPoint> nodePixels(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1);
+    for (int node = 1; node <= problem.nNodes && node <= m_mCoords.Rows(); ++node)
+        nodePixels[static_cast<size_t>(node)] = NodePixel(node);
+    // The fills element by element (a triangle or a quadrilateral through the fast convex fill), then
+    // every side as one batch of lines.
+    std::vector<QLineF> sides;
+    sides.reserve(static_cast<size_t>(std::max(problem.nElements, 0)) * 4);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.scale(double(width) / client.Width(), double(height) / client.Height());
+        painter.setPen(Qt::NoPen);
+        const bool fill = m_brElem.kind != BS_NULL;
+        if (fill)
+            painter.setBrush(QBrush(ToQColor(m_brElem.color)));
+        QPolygonF polygon;
+        for (const FEM_Element* element : problem.aElements) {
+            if (!element || element->IsSideElement())
+                continue;
+            polygon.clear();
+            for (const int local : element->OutlineNodes()) {
+                const int node = element->Node(local);
+                if (node >= 1 && node < static_cast<int>(nodePixels.size()))
+                    polygon << QPointF(nodePixels[static_cast<size_t>(node)]);
+            }
+            if (polygon.size() < 2)
+                continue;
+            if (fill && polygon.size() >= 3) {
+                if (polygon.size() <= 4)
+                    painter.drawConvexPolygon(polygon);
+                else
+                    painter.drawPolygon(polygon, Qt::WindingFill);
+            }
+            for (qsizetype k = 0; k < polygon.size(); ++k)
+                sides.emplace_back(polygon[k], polygon[(k + 1) % polygon.size()]);
+        }
+        if (m_penElem.style != PS_NULL) {
+            // One device pixel wide at any scale, as the element pen of width 0 draws.
+            QPen pen(ToQColor(m_penElem.color), 0);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.drawLines(sides.data(), static_cast<int>(sides.size()));
+        }
+    }
+    dc.StretchBlt(client.left, client.top, client.Width(), client.Height(), image, 0, 0, width, height,
+                  SRCCOPY);
+}
+
+void CColorView::DrawNode(CDrawContext& dc, const CMeshViewDocument&, int node) {
+    const QPoint p = NodePixel(node);
+    const PixelRect box{p.x() - 3, p.y() - 3, p.x() + 3, p.y() + 3};
+    if (!box.Intersects(m_viewport.m_rcClient))
+        return;
+    const DrawBrush previousBrush = dc.SelectBrush(m_brNode);
+    const DrawPen previousPen = dc.SelectPen(m_penNode);
+    dc.Ellipse(box.left, box.top, box.right, box.bottom);
+    dc.SelectPen(previousPen);
+    dc.SelectBrush(previousBrush);
+}
+
+void CColorView::DrawNodeNumber(CDrawContext& dc, const CMeshViewDocument&, int node) {
+    const int s = std::max(std::abs(m_config.FontElements.height), std::abs(m_config.FontElements.width));
+    int d = (s + 1) / 2;
+    d = d < 10 ? 10 : d + 3;
+    const QPoint p = NodePixel(node);
+    PixelRect box{p.x(), p.y(), p.x() + 2 * d, p.y() + 2 * d};
+    if (!box.Intersects(m_viewport.m_rcClient))
+        return;
+    const DrawPen previousPen = dc.SelectPen(m_penNode);
+    const DrawBrush previousBrush = dc.SelectBrush(m_brNode);
+    dc.DrawText(std::to_string(node), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    dc.SelectBrush(previousBrush);
+    dc.SelectPen(previousPen);
+}
+
+void CColorView::DrawPointFlux(CDrawContext& dc, const CMeshViewDocument& doc, int flux) {
+    const FEM_Base* problem = doc.GetProblem();
+    if (!problem || flux < 1 || flux > problem->vPointFluxNodes.Count())
+        return;
+    const QPoint p = NodePixel(problem->vPointFluxNodes(flux));
+    const int x = p.x(), y = p.y();
+    const DrawPen previousPen = dc.SelectPen(m_penPointLoad);
+    const QPoint right[] = {{x + 8, y + 8}, {x + 4, y + 2}, {x + 8, y - 2}, {x + 4, y - 8}};
+    const QPoint left[] = {{x - 4, y + 8}, {x - 8, y + 2}, {x - 4, y - 2}, {x - 8, y - 8}};
+    dc.Polyline(right, 4);
+    dc.Polyline(left, 4);
+    dc.SelectPen(previousPen);
+}
+
+void CColorView::DrawSupport(CDrawContext& dc, const CMeshViewDocument& doc, int entry) {
+    const FEM_Base* problem = doc.GetProblem();
+    if (!problem || entry < 1 || entry > problem->vPrescribedNodes.Count())
+        return;
+    const DrawPen previousPen = dc.SelectPen(m_penSupport);
+    if (problem->mPrescribedCodes(entry, 1) != 0)
+        DrawFullSupport(dc, NodePixel(problem->vPrescribedNodes(entry)));
+    dc.SelectPen(previousPen);
+}
+
+void CColorView::DrawFullSupport(CDrawContext& dc, const QPoint& p) {
+    if (!dc.IsValid())
+        return;
+    dc.Rectangle(p.x() - 7, p.y() - 7, p.x() + 7, p.y() + 7);
+}
+
+void CColorView::DrawLoadedSide(CDrawContext& dc, const CMeshViewDocument& doc, int side) {
+    const FEM_Base* problem = doc.GetProblem();
+    if (!dc.IsValid() || !problem || side < 1 || side > problem->mLoadedSideNodes.Rows())
+        return;
+    const FEM_Element* sideElement = problem->aLoadedSides.GetAt(side - 1);
+    const int a = problem->mLoadedSideNodes(side, 1);
+    const int b = problem->mLoadedSideNodes(side, 2);
+    const int c = sideElement && sideElement->nNodes == 3 ? problem->mLoadedSideNodes(side, 3) : 0;
+    auto world = [this](int node) { return CPoint4(m_mCoords(node, 1), m_mCoords(node, 2), 0.0); };
+    const DrawBrush previousBrush = dc.SelectBrush(m_brDistrLoad);
+    const DrawPen previousPen = dc.SelectPen(m_penDistrLoad);
+    if (DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(a), world(b)) == 1 && c != 0)
+        DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(b), world(c));
+    dc.SelectPen(previousPen);
+    dc.SelectBrush(previousBrush);
+}
+
+void CColorView::DrawConvectionSide(CDrawContext& dc, const CMeshViewDocument& doc, int side) {
+    const FEM_Base* problem = doc.GetProblem();
+    if (!dc.IsValid() || !problem || side < 1 || side > problem->mConvSides.Rows())
+        return;
+    const FEM_Element* sideElement = problem->aConvSides.GetAt(side - 1);
+    const int p2 = problem->mConvSides(side, 2);
+    const int p3 = problem->mConvSides(side, 3);
+    const bool threeNodes = sideElement && sideElement->nNodes == 3;
+    const int p4 = threeNodes ? problem->mConvSides(side, 4) : 0;
+    auto world = [this](int node) { return CPoint4(m_mCoords(node, 1), m_mCoords(node, 2), 0.0); };
+    const DrawBrush previousBrush = dc.SelectBrush(DrawBrush::Solid(m_config.DistrLoad));
+    const DrawPen previousPen = dc.SelectPen({PS_SOLID, 1, m_config.DistrLoadTan});
+    if (!threeNodes)
+        DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(p3), world(p2));
+    else if (DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(p4), world(p3)) == 1)
+        DrawSideBand(dc, m_viewport, doc.GetModelSize(), world(p3), world(p2));
+    dc.SelectPen(previousPen);
+    dc.SelectBrush(previousBrush);
+}
+
+void CColorView::OnPrint(CDrawContext& dc, const PixelRect& page) {
+    const PixelRect client = m_pSurface->GetClientRect();
+    dc.SetIsotropicMapping(client.Width(), client.Height(), page.Width(), page.Height());
+    if (client.Width() > 0 && client.Height() > 0)
+        m_dOutlineScale =
+            std::min(double(page.Width()) / client.Width(), double(page.Height()) / client.Height());
+    OnDraw(dc);
+    m_dOutlineScale = 1.0;
+}
+
+platform::PagePainter CColorView::PagePainter() {
+    return [this](QPainter& painter, const QRect& page) {
+        CDrawContext dc(painter);
+        OnPrint(dc, PixelRect{0, 0, page.width(), page.height()});
+    };
+}
+
+void CColorView::PrintTo(QPrinter& printer) { platform::PrintService::PrintTo(printer, PagePainter()); }
+
+void CColorView::OnFilePrint() { platform::Printing().Print(this, PagePainter()); }
+
+void CColorView::OnFilePrintPreview() { platform::Printing().Preview(this, PagePainter()); }
+
+// --- Zoom, picking and phase checks -----------------------------------------------------------------------
+
+void CColorView::SetStatus(unsigned stringId) {
+    if (m_pFrame && m_pFrame->HasStatusBar())
+        m_pFrame->SetStatusText(platform::LoadString(stringId));
+}
+
+void CColorView::CancelModes(unsigned stringId) {
+    m_bZoomMode = 0;
+    if (m_pDocument)
+        m_pDocument->ClearPickModes();
+    SetStatus(stringId);
+    UpdateCursor();
+}
+
+void CColorView::OnViewZoom() {
+    m_bZoomMode = 1;
+    SetStatus(kPromptZoom);
+    UpdateCursor();
+}
+
+void CColorView::OnViewRestoreZoom() {
+    m_viewport.m_nMargin = kMargin;
+    PixelRect R = m_pSurface->GetClientRect();
+    if (R.Height() < kMinRestoreSize)
+        R = {0, 0, R.Width(), kMinRestoreSize};
+    if (R.Width() < kMinRestoreSize)
+        R = {0, 0, kMinRestoreSize, R.Height()};
+    m_viewport.RestoreBox(R.left, R.top, R.right, R.bottom);
+    m_pSurface->Invalidate();
+    update();
+}
+
+void CColorView::ArmPick(PickMode mode, unsigned prompt) {
+    CancelModes(kIdleText);
+    m_pDocument->SetPickMode(mode);
+    SetStatus(prompt);
+    UpdateCursor();
+    m_pDocument->UpdateAllViewsButProfile();
+}
+
+void CColorView::ArmStiffnessPick() {
+    if (m_pDocument)
+        ArmPick(PickMode::ElementStiffness, kPromptElement);
+}
+
+void CColorView::ArmLoadPick() {
+    if (m_pDocument)
+        ArmPick(PickMode::ElementLoad, kPromptElement);
+}
+
+void CColorView::CompletePhases(bool conditions) {
+    if (m_pDocument)
+        m_pDocument->CompletePhases(conditions);
+}
+
+void CColorView::ArmConditionPick() {
+    if (!m_pDocument)
+        return;
+    const CCalcFlow* flow = m_pDocument->GetFlow();
+    if (flow && !(flow->AllElementStiffnessDone() && flow->AllElementLoadDone())) {
+        if (!AskYesNo(kAskCompleteElements))
+            return;
+        CompletePhases(false);
+    }
+    ArmPick(PickMode::BoundaryCondition, kPromptNode);
+}
+
+bool CColorView::EnsureConditionsImposed() {
+    const CCalcFlow* flow = m_pDocument ? m_pDocument->GetFlow() : nullptr;
+    if (!flow || flow->AllNodeConditionsDone())
+        return true;
+    if (!AskYesNo(kAskSolve))
+        return false;
+    CompletePhases(true);
+    return true;
+}
+
+void CColorView::ArmFluxPick() {
+    if (m_pDocument && EnsureConditionsImposed())
+        ArmPick(PickMode::Flux, kPromptElement);
+}
+
+void CColorView::ArmReactionPick() {
+    if (m_pDocument && EnsureConditionsImposed())
+        ArmPick(PickMode::Reaction, kPromptNode);
+}
+
+void CColorView::DoSolveSystem() {
+    if (!m_pDocument)
+        return;
+    const CCalcFlow* flow = m_pDocument->GetFlow();
+    if (flow && !flow->AllNodeConditionsDone()) {
+        if (!AskYesNo(kAskEliminateConditions))
+            return;
+        CompletePhases(true);
+    }
+    CancelModes(kIdleText);
+    SetStatus(kIdleText);
+    m_pDocument->SetSolutionShown();
+    m_pDocument->UpdateAllViewsButProfile();
+    m_pDocument->ShowSolvedSystem();
+}
+
+int CColorView::PickElement(const QPoint& point) const {
+    const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
+    if (!problem)
+        return -1;
+    const int count = problem->aElements.GetSize();
+    for (int e = 1; e <= count; ++e) {
+        const FEM_Element* element = problem->aElements.GetAt(e - 1);
+        if (!element)
+            continue;
+        // The outline the element is drawn with: running through the 9-node quadrilateral's centre
+        // node would cut a triangle at its first corner out of the region a click can hit.
+        QPolygon polygon;
+        for (int i : element->OutlineNodes()) polygon << NodePixel(element->Node(i));
+        if (QRegion(polygon, Qt::OddEvenFill).contains(point))
+            return e;
+    }
+    return -1;
+}
+
+int CColorView::PickNode(const QPoint& point) const {
+    const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
+    if (!problem)
+        return -1;
+    for (int n = 1; n <= problem->nNodes; ++n) {
+        const QPoint p = NodePixel(n);
+        const PixelRect square{p.x() - kNodePickHalfSize, p.y() - kNodePickHalfSize,
+                               p.x() + kNodePickHalfSize, p.y() + kNodePickHalfSize};
+        if (square.Contains(point.x(), point.y()))
+            return n;
+    }
+    return -1;
+}
+
+void CColorView::DrawZoomOutline(CDrawContext& dc) const {
+    const PixelRect& r = m_rcZoom;
+    const QPoint outline[] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+    dc.Polyline(outline, 5);
+}
+
+void CColorView::OnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys, const QPoint& point) {
+    if (m_pFrame && m_pFrame->HasStatusBar()) {
+        const CPoint4 w = m_viewport.ClientToWorld(point + ScrollPosition());
+        m_pFrame->SetPaneText(1, Fixed("x: ", w.x, false));
+        m_pFrame->SetPaneText(2, Fixed("y: ", w.y, false));
+    }
+    if (m_bZoomMode == 1 && m_rcZoom != PixelRect{}) {
+        if (auto dc = m_pSurface->GetDC()) {
+            const int previousRop = dc->SetROP2(R2_NOT);
+            DrawZoomOutline(*dc);
+            if (buttons == Qt::LeftButton && keys == Qt::NoModifier) {
+                m_rcZoom.right = point.x();
+                m_rcZoom.bottom = point.y();
+                DrawZoomOutline(*dc);
+            } else {
+                m_rcZoom = {};
+            }
+            dc->SetROP2(previousRop);
+        }
+    }
+}
+
+void CColorView::OnLButtonDown(const QPoint& point) {
+    if (m_bZoomMode == 1) {
+        m_rcZoom = {point.x(), point.y(), point.x(), point.y()};
+        return;
+    }
+    if (!m_pDocument)
+        return;
+    m_nPhaseAtPress = CurrentPhase();
+    const QPoint p = point + ScrollPosition();
+    switch (m_pDocument->GetPickMode()) {
+        case PickMode::ElementStiffness:
+            m_pDocument->DoElementStiffness(PickElement(p));
+            break;
+        case PickMode::ElementLoad:
+            m_pDocument->DoElementLoad(PickElement(p));
+            break;
+        case PickMode::BoundaryCondition:
+            m_pDocument->DoBoundaryConditions(PickNode(p));
+            break;
+        case PickMode::Flux:
+            m_pDocument->DoElementFlux(PickElement(p));
+            break;
+        case PickMode::Reaction:
+            m_pDocument->DoReactions(PickNode(p));
+            break;
+        default:
+            break;
+    }
+}
+
+int CColorView::CurrentPhase() const {
+    const CCalcFlow* flow = m_pDocument ? m_pDocument->GetFlow() : nullptr;
+    return flow ? flow->nPhase : -1;
+}
+
+void CColorView::OnLButtonUp(const QPoint& point) {
+    // The element prompt again after a pick, unless the pick finished a phase: the next phase's
+    // introduction has just shown its own prompt (65 on entering phase 2).
+    const bool phaseMoved = m_nPhaseAtPress != -1 && m_nPhaseAtPress != CurrentPhase();
+    m_nPhaseAtPress = -1;
+    if (m_pDocument && !phaseMoved) {
+        const PickMode mode = m_pDocument->GetPickMode();
+        if (mode == PickMode::ElementStiffness || mode == PickMode::ElementLoad)
+            SetStatus(kPromptElement);
+    }
+    if (m_bZoomMode == 1) {
+        std::unique_ptr<CDrawContext> dc = m_pSurface->GetDC();
+        if (dc && m_rcZoom != PixelRect{}) {
+            const int previousRop = dc->SetROP2(R2_NOT);
+            DrawZoomOutline(*dc);
+            dc->SetROP2(previousRop);
+        }
+        dc.reset();
+        m_rcZoom.right = point.x();
+        m_rcZoom.bottom = point.y();
+        const QPoint scroll = ScrollPosition();
+        const int savedMargin = m_viewport.m_nMargin;
+        m_viewport.m_nMargin = 0;
+        if (m_viewport.ZoomRect(m_rcZoom.left + scroll.x(), m_rcZoom.top + scroll.y(),
+                                m_rcZoom.right + scroll.x(), m_rcZoom.bottom + scroll.y())) {
+            m_pSurface->Invalidate();
+            update();
+            m_bZoomMode = 0;
+            UpdateCursor();
+        } else {
+            m_viewport.m_nMargin = savedMargin;
+        }
+    }
+    m_rcZoom = {};
+}
+
+void CColorView::OnRButtonDown(const QPoint& point) {
+    const QPoint p = point + ScrollPosition();
+    if (!m_bRightHeld) {
+        m_bRightHeld = true;
+        grabMouse();
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    }
+    const CPoint4 w = m_viewport.ClientToWorld(p);
+    const int node = PickNode(p);
+    const int element = PickElement(p);
+    m_pPickTip->ShowPick(mapToGlobal(point), w, node, element);
+    m_pPickTip->show();
+}
+
+void CColorView::OnRButtonUp() {
+    m_pPickTip->hide();
+    if (m_bRightHeld) {
+        m_bRightHeld = false;
+        releaseMouse();
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void CColorView::UpdateCursor() {
+    const PickMode mode = m_pDocument ? m_pDocument->GetPickMode() : PickMode::None;
+    if (m_bZoomMode == 1) {
+        static const QCursor zoom = ZoomCursor();
+        setCursor(zoom);
+        return;
+    }
+    switch (mode) {
+        case PickMode::ElementStiffness: {
+            static const QCursor k = LetterCursor("K");
+            setCursor(k);
+            break;
+        }
+        case PickMode::ElementLoad: {
+            static const QCursor f = LetterCursor("f");
+            setCursor(f);
+            break;
+        }
+        case PickMode::BoundaryCondition: {
+            static const QCursor support = SupportCursor();
+            setCursor(support);
+            break;
+        }
+        case PickMode::Flux: {
+            static const QCursor q = LetterCursor("q");
+            setCursor(q);
+            break;
+        }
+        case PickMode::Reaction: {
+            static const QCursor r = LetterCursor("R");
+            setCursor(r);
+            break;
+        }
+        default:
+            unsetCursor();
+    }
+}
+
+void CColorView::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
+    // The document may have armed or cleared a pick mode since the last move.
+    UpdateCursor();
+}
+
+void CColorView::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(point);
+    else if (event->button() == Qt::RightButton)
+        OnRButtonDown(point);
+}
+
+void CColorView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(event->position().toPoint());
+    else if (event->button() == Qt::RightButton)
+        OnRButtonUp();
+}

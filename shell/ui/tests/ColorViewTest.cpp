@@ -1,0 +1,664 @@
+// The mesh view, checked on its rendered picture and through its operations: where nodes, supports,
+// point fluxes and side bands land, zoom and its restoration, picking by mouse position, the pick
+// popup's lines and the questions behind the phase commands.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/Element.h"
+#include "core/FemThermal.h"
+#include "core/tests/OpenProblem.h"
+#include "core/tests/TestProjects.h"
+#include "platform/qt/WindowSurface.h"
+#include "platform/testing/GuiTest.h"
+#include "shell/model/CalcFlow.h"
+#include "shell/model/MeshViewDocument.h"
+#include "shell/model/ProgramConfig.h"
+#include "shell/ui/ColorView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Mode = CViewDocument::PickMode;
+
+class FakeMeshDocument : public CMeshViewDocument {
+public:
+    bool Open(const fs::path& file) {
+        problem = testprojects::ReadProblem(file);
+        if (problem->nError != 0)
+            return false;
+        flow = std::make_unique<CCalcFlow>(problem->nElements, problem->nPrescribed, nullptr);
+        return true;
+    }
+    FEM_Base* GetProblem() const override { return problem.get(); }
+    CCalcFlow* GetFlow() const override { return flow.get(); }
+    bool IsGuidedMode() const override { return true; }
+    PickMode GetPickMode() const override { return mode; }
+    const CStateTable& MatrixAssemblyStates() const override { return states; }
+    const CIntVectorHandle& VectorAssemblyStates() const override { return vstates; }
+    const CStateTable& ConditionMatrixStates() const override { return states; }
+    const CIntVectorHandle& ConditionVectorStates() const override { return vstates; }
+    void EnterCurrentStep() override { ++entered; }
+
+    void SetModelSize(double size) override { modelSize = size; }
+    double GetModelSize() const override { return modelSize; }
+    void ComputeLoadScale() override { ++loadScales; }
+    void EnsureLoadScale() override {}
+    void SetPickMode(PickMode m) override { mode = m; }
+    void ClearPickModes() override { mode = PickMode::None; }
+    void SetSolutionShown() override { solutionShown = true; }
+    void UpdateAllViewsButProfile() override { ++updates; }
+    void DoElementStiffness(int e) override { picks.push_back(e); }
+    void DoElementLoad(int e) override { picks.push_back(e); }
+    void DoBoundaryConditions(int n) override { picks.push_back(n); }
+    void DoElementFlux(int e) override { picks.push_back(e); }
+    void DoReactions(int n) override { picks.push_back(n); }
+    void ShowSolvedSystem() override { ++solvedShown; }
+    // The flags as the document's completion sets them (its wait is the document's own).
+    void CompletePhases(bool conditions) override {
+        for (int e = 1; e <= problem->nElements; ++e) {
+            flow->SetElementStiffnessDone(e);
+            flow->SetElementLoadDone(e);
+        }
+        if (conditions) {
+            for (int p = 1; p <= problem->nPrescribed; ++p) flow->SetNodeConditionDone(p);
+            flow->nSolved = 1;
+        }
+    }
+
+    std::unique_ptr<FEM_Thermal> problem;
+    std::unique_ptr<CCalcFlow> flow;
+    PickMode mode = PickMode::None;
+    CStateTable states;
+    CIntVectorHandle vstates{1};
+    double modelSize = -1.0;
+    int entered = 0, loadScales = 0, updates = 0, solvedShown = 0;
+    bool solutionShown = false;
+    std::vector<int> picks;
+};
+
+class FakeFrame : public CMeshViewFrame {
+public:
+    bool HasStatusBar() const override { return true; }
+    void SetStatusText(const std::string& text) override { status = text; }
+    void SetPaneText(int pane, const std::string& text) override { panes[pane] = text; }
+    std::string status;
+    std::string panes[3];
+};
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kNodeBlue = RGB(0, 0, 255);
+constexpr COLORREF kSupportRed = RGB(255, 0, 0);
+constexpr COLORREF kFluxGreen = RGB(0, 160, 0);
+
+// The view is 400 x 300 pixels. With its 60-pixel margin the inner rectangle is 280 x 180, so a
+// unit-square mesh is fitted to 180 pixels about the centre (200, 150): world (x, y) lands at
+// (110 + 180 x, 240 - 180 y), to within a pixel of truncation.
+QPoint Expected(double x, double y) {
+    return {110 + static_cast<int>(180 * x), 240 - static_cast<int>(180 * y)};
+}
+
+class ColorViewTest : public guitest::GuiTest {
+protected:
+    void SetUp() override {
+        config.Background = kWhite;
+        config.ElemBrush = RGB(230, 230, 230);
+        config.NodeBrush = kNodeBlue;
+        config.NodePen = kNodeBlue;
+        config.Supports = kSupportRed;
+        config.PunctualLoad = kFluxGreen;
+        config.DrawShowNodes = 1;
+        config.DrawNosNodes = 1;
+        config.DrawRecolcaments = 1;
+        config.DrawForcesPunt = 1;
+        config.DrawForcesCostat = 1;
+        view = std::make_unique<CColorView>(config);
+        view->resize(400, 300);
+        view->SetDocument(&doc);
+        view->SetMainFrame(&frame);
+        platform::SetBeepHook([this](unsigned) { ++beeps; });
+    }
+    void TearDown() override { platform::SetBeepHook({}); }
+
+    void Open(const char* name) {
+        ASSERT_TRUE(doc.Open(fs::path(QUORL_EXAMPLES) / name));
+        view->show();
+        guitest::Settle();
+        view->OnInitialUpdate();
+    }
+    QImage Picture(const char* name) {
+        guitest::Render(*view);
+        const QImage image = view->Surface().Image();
+        guitest::SavePng(image, name);
+        return image;
+    }
+    QPoint Pixel(int node) const {
+        const CMatrixHandle c = doc.problem->GetCoordinates();
+        return view->GetViewport().WorldToClient(CPoint4(c(node, 1), c(node, 2), 0.0));
+    }
+
+    CProgramConfig config;
+    FakeMeshDocument doc;
+    FakeFrame frame;
+    std::unique_ptr<CColorView> view;
+    int beeps = 0;
+};
+
+bool Near(const QPoint& a, const QPoint& b) {
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
+
+COLORREF At(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
+
+TEST_F(ColorViewTest, PlacaPutsNodesSupportsAndFluxesWhereTheMeshIs) {
+    Open("placa.tkq");
+    // Unit square: the model size is its side.
+    EXPECT_DOUBLE_EQ(doc.modelSize, 1.0);
+    EXPECT_EQ(doc.loadScales, 1);
+    const QImage image = Picture("colorview_placa");
+    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int n = 1; n <= 4; ++n) {
+        const QPoint p = Pixel(n);
+        EXPECT_TRUE(Near(p, Expected(corners[n - 1][0], corners[n - 1][1]))) << "node " << n;
+        EXPECT_EQ(At(image, p.x(), p.y()), kNodeBlue) << "node marker " << n;
+    }
+    // Nodes 1 and 4 are held: a 14-pixel square outline of 2-pixel pen around them.
+    for (int n : {1, 4}) {
+        const QPoint p = Pixel(n);
+        EXPECT_EQ(At(image, p.x() - 7, p.y()), kSupportRed) << "support " << n;
+    }
+    EXPECT_NE(At(image, Pixel(2).x() - 7, Pixel(2).y()), kSupportRed);
+    // Node 3 carries the point flux: zigzags 4..8 pixels on both sides.
+    for (int k = 1; k <= doc.problem->nPointFluxes; ++k) {
+        const QPoint p = Pixel(doc.problem->vPointFluxNodes(k));
+        EXPECT_EQ(At(image, p.x() + 6, p.y() + 5), kFluxGreen);
+    }
+    // The first drawing of a fresh problem starts its flow.
+    EXPECT_GE(doc.entered, 1);
+}
+
+TEST_F(ColorViewTest, NoProblemOrBrokenProblemDrawsOnlyTheBackground) {
+    view->show();
+    view->OnInitialUpdate();
+    const QImage image = Picture("colorview_empty");
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7) ASSERT_EQ(At(image, x, y), kWhite);
+    EXPECT_EQ(doc.modelSize, 10.0);  // no problem: box (0, 0) to (10, 10)
+}
+
+TEST_F(ColorViewTest, NodeNumbersWithoutMarkers) {
+    config.DrawShowNodes = 0;
+    Open("placa.tkq");
+    view->OnUpdate();
+    const QImage image = Picture("colorview_numbers");
+    const QPoint p = Pixel(1);
+    EXPECT_NE(At(image, p.x(), p.y()), kNodeBlue);
+    // The number box lies below and right of the node: some pixel there is dark in every channel like
+    // the (black) text, unlike the red support square. Antialiased glyphs of whatever font is installed
+    // need not hold the exact text colour anywhere.
+    bool ink = false;
+    for (int y = p.y(); y < p.y() + 20 && y < image.height(); ++y) {
+        for (int x = p.x(); x < p.x() + 20; ++x) {
+            const QRgb c = image.pixel(x, y);
+            ink = ink || (qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128);
+        }
+    }
+    EXPECT_TRUE(ink);
+}
+
+// --- Level of detail ----------------------------------------------------------------------------------
+
+// The examples' elements are tens of pixels wide in the view: it draws them with every detail, the
+// picture being the one the view draws when told to show details whatever the size.
+TEST_F(ColorViewTest, ExamplesKeepEveryDetail) {
+    config.DrawNosElem = 1;
+    config.DrawForcesPes = 1;
+    for (const char* name : {"placa.tkq", "qu4_flujos.tkq", "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq",
+                             "tri3_temperaturas.tkq", "tri6_generacion.tkq"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        view->OnUpdate();
+        EXPECT_GE(view->PixelsPerElement(), 10.0);
+        EXPECT_TRUE(view->ShowsElementDetails());
+        const QImage automatic = Picture((std::string("colorview_detail_") + name).c_str());
+        view->SetDetailOverride(1);
+        view->OnUpdate();
+        guitest::Render(*view);
+        const QImage detailed = view->Surface().Image();
+        view->SetDetailOverride(0);
+        EXPECT_TRUE(automatic == detailed);
+    }
+}
+
+// A 60 x 60 grid of unit squares is three pixels per element in the 400 x 300 view: the outlines are
+// drawn at once, without element or node numbers, node discs or point-flux marks; the supports stay.
+TEST_F(ColorViewTest, LargeGridDrawsOutlinesWithoutLabels) {
+    constexpr int k = 60;
+    const int rows = k + 1;
+    auto node = [rows](int x, int y) { return y * rows + x + 1; };  // the node at (x, y)
+    // Point fluxes on two nodes, which a grid this small on screen must not mark.
+    const std::string text = testprojects::HeldGridProject(
+        k, "    1    1    0\n 1900 3.0\n " + std::to_string(rows * rows) + " 0.0\n");
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "malla60.tkq";
+    std::ofstream(file, std::ios::binary) << text;
+    config.DrawNosElem = 1;
+    config.DrawForcesPes = 1;
+    config.ElemPen = RGB(0, 0, 0);
+    ASSERT_TRUE(doc.Open(file)) << doc.problem->GetErrorText().Text();
+    view->show();
+    guitest::Settle();
+    view->OnInitialUpdate();
+    view->OnUpdate();
+    EXPECT_NEAR(view->PixelsPerElement(), 3.0, 0.1);
+    EXPECT_FALSE(view->ShowsElementDetails());
+
+    auto draw = [this](std::vector<DrawRecord>& log) {
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(255, 255, 255));
+        CDrawContext dc(image);
+        dc.SetRecorder(&log);
+        view->OnDraw(dc);
+        return image;
+    };
+    auto count = [](const std::vector<DrawRecord>& log, DrawRecord::Kind kind) {
+        return std::count_if(log.begin(), log.end(), [kind](const DrawRecord& r) { return r.kind == kind; });
+    };
+    std::vector<DrawRecord> outlines, details;
+    const QImage image = draw(outlines);
+    guitest::SavePng(image, "colorview_grid60_outlines");
+    EXPECT_EQ(count(outlines, DrawRecord::Text), 0);
+    EXPECT_EQ(count(outlines, DrawRecord::Ellipse), 0);
+    EXPECT_EQ(count(outlines, DrawRecord::Polygon), 0);
+    EXPECT_EQ(count(outlines, DrawRecord::Polyline), 0);
+    EXPECT_EQ(count(outlines, DrawRecord::Blit), 1);
+    EXPECT_EQ(count(outlines, DrawRecord::Rectangle), rows);  // the supports of the held edge
+    view->SetDetailOverride(1);
+    draw(details);
+    view->SetDetailOverride(0);
+    EXPECT_GT(count(details, DrawRecord::Text), k * k);
+    EXPECT_EQ(count(details, DrawRecord::Polygon), k * k);
+
+    // Inside the mesh every pixel is an outline or the element fill; the rows of nodes are lines.
+    const QPoint low = Pixel(node(0, 0)), high = Pixel(node(k, k));
+    int outline = 0, fill = 0, other = 0;
+    for (int y = high.y() + 8; y < low.y() - 8; ++y)
+        for (int x = low.x() + 8; x < high.x() - 8; ++x) {
+            const COLORREF c = At(image, x, y);
+            if (c == config.ElemPen)
+                ++outline;
+            else if (c == config.ElemBrush)
+                ++fill;
+            else
+                ++other;
+        }
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(outline, 0);
+    EXPECT_GT(fill, 0);
+    const QPoint row = Pixel(node(30, 30));
+    for (int x = row.x() - 20; x <= row.x() + 20; ++x) EXPECT_EQ(At(image, x, row.y()), config.ElemPen) << x;
+    // Outside it, the background.
+    EXPECT_EQ(At(image, low.x() - 20, low.y() + 20), kWhite);
+}
+
+TEST_F(ColorViewTest, PicksElementsAndNodesByPixel) {
+    Open("placa.tkq");
+    // Element 1 is (1 2 3), element 2 (1 3 4): their centroids are (2/3, 1/3) and (1/3, 2/3).
+    EXPECT_EQ(view->PickElement(Expected(2.0 / 3, 1.0 / 3)), 1);
+    EXPECT_EQ(view->PickElement(Expected(1.0 / 3, 2.0 / 3)), 2);
+    EXPECT_EQ(view->PickElement(QPoint(5, 5)), -1);
+    const QPoint n3 = Pixel(3);
+    struct Case {
+        QPoint offset;
+        int node;
+    } cases[] = {{{0, 0}, 3}, {{-10, -10}, 3}, {{9, 9}, 3}, {{10, 0}, -1}, {{0, 10}, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(view->PickNode(n3 + c.offset), c.node) << c.offset.x() << "," << c.offset.y();
+}
+
+// Element 1 of the fin is the 9-node square (0, 0)-(1, 1) with local order 1 2 3 8 13 12 11 6 and
+// centre 7: the whole square is the element, including the corner triangle (6, 7, 1) that a polygon
+// through the centre node would leave out.
+TEST_F(ColorViewTest, NineNodeElementIsPickedAllOverItsSquare) {
+    Open("qu9_conveccion.tkq");
+    auto pixel = [&](double x, double y) { return view->GetViewport().WorldToClient(CPoint4(x, y, 0.0)); };
+    EXPECT_EQ(view->PickElement(pixel(0.1, 0.3)), 1);
+    EXPECT_EQ(view->PickElement(pixel(0.7, 0.2)), 1);
+    EXPECT_EQ(view->PickElement(pixel(1.5, 0.9)), 2);
+    EXPECT_EQ(view->PickElement(pixel(2.3, 0.5)), -1);
+}
+
+TEST_F(ColorViewTest, ClickWithArmedPickHandsTheNumberToTheDocument) {
+    Open("placa.tkq");
+    view->ArmStiffnessPick();
+    EXPECT_EQ(doc.mode, Mode::ElementStiffness);
+    EXPECT_EQ(frame.status, "Seleccione un elemento de la malla");
+    EXPECT_EQ(doc.updates, 1);
+    view->OnLButtonDown(Expected(1.0 / 3, 2.0 / 3));
+    view->OnLButtonDown(QPoint(3, 3));
+    EXPECT_EQ(doc.picks, (std::vector<int>{2, -1}));
+    EXPECT_EQ(doc.mode, Mode::ElementStiffness);  // the view never disarms after a click
+
+    view->ArmLoadPick();
+    doc.picks.clear();
+    // Reaction picks nodes; the flow's conditions are taken as done so no question comes.
+    for (int p = 1; p <= doc.problem->nPrescribed; ++p) doc.flow->SetNodeConditionDone(p);
+    view->ArmReactionPick();
+    EXPECT_EQ(frame.status, "Seleccione un nodo de la malla");
+    view->OnLButtonDown(Pixel(4) + QPoint(3, -2));
+    EXPECT_EQ(doc.picks, (std::vector<int>{4}));
+    EXPECT_TRUE(boxes.asked().empty());
+}
+
+TEST_F(ColorViewTest, ZoomRefusesAPointAndZoomsToADraggedRectangle) {
+    Open("placa.tkq");
+    view->OnViewZoom();
+    EXPECT_TRUE(view->IsZoomChecked());
+    EXPECT_EQ(frame.status, "Seleccione el rectángulo de zoom");
+    const QPoint a = Pixel(1);
+    view->OnLButtonDown(a);
+    view->OnLButtonUp(a);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(view->IsZoomChecked());
+    EXPECT_EQ(view->m_viewport.m_nMargin, 60);
+
+    // Drag over the left half of the square: 90 x 180 pixels, world 0.5 x 1.
+    const QPoint b = Expected(0.5, 1.0);
+    view->OnLButtonDown(a);
+    view->OnMouseMove(Qt::LeftButton, Qt::NoModifier, b);
+    view->OnLButtonUp(b);
+    EXPECT_FALSE(view->IsZoomChecked());
+    EXPECT_EQ(view->m_viewport.m_nMargin, 0);
+    // Without a margin the world height 1 fills the 300-pixel height about the centre (200, 150):
+    // node 1 (0, 0), 0.25 left of the zoom centre (0.25, 0.5), is at (200 - 75, 300).
+    EXPECT_NEAR(Pixel(1).x(), 125, 2);
+    EXPECT_NEAR(Pixel(1).y(), 300, 2);
+    Picture("colorview_zoomed");
+
+    view->OnViewRestoreZoom();
+    EXPECT_EQ(view->m_viewport.m_nMargin, 60);
+    EXPECT_TRUE(Near(Pixel(1), Expected(0, 0)));
+    EXPECT_TRUE(Near(Pixel(3), Expected(1, 1)));
+}
+
+// The rubber band is drawn inverting, so drawing the same outline twice leaves the picture as it was.
+TEST_F(ColorViewTest, RubberBandInvertsAndErasesItsOutline) {
+    Open("placa.tkq");
+    guitest::Render(*view);
+    const QImage before = view->Surface().Image();
+    view->OnViewZoom();
+    view->OnLButtonDown(QPoint(20, 20));
+    view->OnMouseMove(Qt::LeftButton, Qt::NoModifier, QPoint(60, 50));
+    const QImage banded = view->Surface().Image();
+    EXPECT_EQ(At(banded, 40, 20), RGB(0, 0, 0));  // white background inverted on the top edge
+    EXPECT_EQ(At(banded, 60, 35), RGB(0, 0, 0));  // right edge
+    // Another button held: the band is erased and forgotten.
+    view->OnMouseMove(Qt::LeftButton | Qt::RightButton, Qt::NoModifier, QPoint(70, 70));
+    EXPECT_EQ(view->Surface().Image(), before);
+    EXPECT_EQ(view->m_rcZoom, PixelRect{});
+}
+
+TEST_F(ColorViewTest, MouseMoveWritesWorldCoordinates) {
+    Open("placa.tkq");
+    view->OnMouseMove(Qt::NoButton, Qt::NoModifier, Expected(0.5, 0.25));
+    EXPECT_EQ(frame.panes[1], "x: 0.50");
+    EXPECT_EQ(frame.panes[2], "y: 0.25");
+}
+
+TEST_F(ColorViewTest, PickPopupPrefersTheNodeAndStaysOnScreen) {
+    Open("placa.tkq");
+    CPickTipDlg& tip = view->PickTip();
+    tip.ShowPick(QPoint(10, 10), CPoint4(1.0, 1.0, 0.0), 3, 1);
+    EXPECT_EQ(tip.GetDlgItemText(CPickTipDlg::kXTextId), "x:    1.00");
+    EXPECT_EQ(tip.GetDlgItemText(CPickTipDlg::kPickTextId), "Nodo número: 3");
+    tip.ShowPick(QPoint(10, 10), CPoint4(-0.5, 0.0, 0.0), -1, 2);
+    EXPECT_EQ(tip.GetDlgItemText(CPickTipDlg::kYTextId), "y:    0.00");
+    EXPECT_EQ(tip.GetDlgItemText(CPickTipDlg::kPickTextId), "Elemento número: 2");
+    tip.ShowPick(QPoint(10, 10), CPoint4(), -1, -1);
+    EXPECT_EQ(tip.GetDlgItemText(CPickTipDlg::kPickTextId), "");
+
+    // Right button over node 3 (inside element 1): the popup names the node.
+    view->OnRButtonDown(Pixel(3));
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.m_nNode, 3);
+    guitest::SavePng(guitest::Render(tip), "colorview_picktip");
+    view->OnRButtonUp();
+    EXPECT_FALSE(tip.isVisible());
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    tip.ShowPick(screen.bottomRight() - QPoint(2, 2), CPoint4(), -1, -1);
+    tip.show();
+    guitest::Settle();
+    EXPECT_LE(tip.frameGeometry().right(), screen.right());
+    EXPECT_LE(tip.frameGeometry().bottom(), screen.bottom());
+    tip.hide();
+}
+
+TEST_F(ColorViewTest, ConditionCommandAsksAndCompletesTheElementPhases) {
+    Open("placa.tkq");
+    view->OnViewZoom();
+    boxes.Answer(platform::IDNO);
+    view->ArmConditionPick();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find("No se han calculado o ensamblado"), std::string::npos);
+    EXPECT_EQ(boxes.asked()[0].style & (platform::MB_YESNO | platform::MB_ICONQUESTION),
+              platform::MB_YESNO | platform::MB_ICONQUESTION);
+    EXPECT_FALSE(doc.flow->AllElementStiffnessDone());
+    EXPECT_EQ(doc.mode, Mode::None);
+    EXPECT_TRUE(view->IsZoomChecked());  // No changes no mode
+
+    boxes.Answer(platform::IDYES);
+    view->ArmConditionPick();
+    EXPECT_TRUE(doc.flow->AllElementStiffnessDone());
+    EXPECT_TRUE(doc.flow->AllElementLoadDone());
+    EXPECT_FALSE(doc.flow->AllNodeConditionsDone());
+    EXPECT_EQ(doc.mode, Mode::BoundaryCondition);
+    EXPECT_FALSE(view->IsZoomChecked());
+    EXPECT_EQ(frame.status, "Seleccione un nodo de la malla");
+}
+
+TEST_F(ColorViewTest, FluxCommandCompletesEveryPhaseBeforeIt) {
+    Open("placa.tkq");
+    boxes.Answer(platform::IDNO);
+    view->ArmFluxPick();
+    EXPECT_EQ(doc.mode, Mode::None);
+    EXPECT_EQ(doc.flow->nSolved, 0);
+    boxes.Answer(platform::IDYES);
+    view->ArmFluxPick();
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(boxes.texts()[1], "No se ha resuelto la estructura\nDesea resolverla ahora ?");
+    EXPECT_TRUE(doc.flow->AllElementStiffnessDone());
+    EXPECT_TRUE(doc.flow->AllNodeConditionsDone());
+    EXPECT_EQ(doc.flow->nSolved, 1);
+    EXPECT_EQ(doc.mode, Mode::Flux);
+
+    // Everything imposed now: the solution command asks nothing and shows the solved system.
+    view->DoSolveSystem();
+    EXPECT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(doc.mode, Mode::None);
+    EXPECT_TRUE(doc.solutionShown);
+    EXPECT_EQ(doc.solvedShown, 1);
+    EXPECT_EQ(frame.status, "Para ayuda, Pulse F1");
+}
+
+TEST_F(ColorViewTest, SolveCommandRefusedLeavesTheFlow) {
+    Open("placa.tkq");
+    boxes.Answer(platform::IDNO);
+    view->DoSolveSystem();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find("No se han eliminado correctamente"), std::string::npos);
+    EXPECT_EQ(doc.solvedShown, 0);
+    EXPECT_FALSE(doc.flow->AllNodeConditionsDone());
+}
+
+// Side bands counted as the drawing calls they make: a band is one polyline (offset line) and
+// k + 1 arrows, k = trunc(3 |d| / h), h = 0.1 x model size.
+TEST_F(ColorViewTest, ThreeNodeLoadedSideDrawsTwoBands) {
+    Open("qu8_flujo_lateral.tkq");
+    ASSERT_EQ(doc.problem->nLoadedSides, 1);
+    // The bar is 2 x 1: model size 2, h = 0.2; each half of the side is 0.5 long, k = trunc(7.5) = 7.
+    EXPECT_DOUBLE_EQ(doc.modelSize, 2.0);
+    QImage image(400, 300, QImage::Format_RGB32);
+    CDrawContext dc(image);
+    std::vector<DrawRecord> log;
+    dc.SetRecorder(&log);
+    view->DrawLoadedSide(dc, doc, 1);
+    EXPECT_EQ(log.size(), 2u * (1 + 8));
+
+    // Model size 0 draws nothing and stops after the first segment.
+    log.clear();
+    doc.modelSize = 0.0;
+    view->DrawLoadedSide(dc, doc, 1);
+    EXPECT_TRUE(log.empty());
+}
+
+// A side far longer than the model (a model size that does not fit the coordinates) keeps the
+// number of arrows bounded: h = 0.1 and |d| = 1e5 would ask for 3 x 1e5 / 0.1 = 3e6 arrows.
+TEST_F(ColorViewTest, SideBandFarOutsideTheModelStaysBounded) {
+    Open("placa.tkq");
+    QImage image(400, 300, QImage::Format_RGB32);
+    CDrawContext dc(image);
+    std::vector<DrawRecord> log;
+    dc.SetRecorder(&log);
+    doc.modelSize = 1.0;
+    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc.GetModelSize(), CPoint4(0, 0, 0), CPoint4(1e5, 0, 0)),
+              1);
+    EXPECT_GT(log.size(), 1u);
+    EXPECT_LE(log.size(), 1u + 1001u);
+    log.clear();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(DrawSideBand(dc, view->GetViewport(), doc.GetModelSize(), CPoint4(0, 0, 0), CPoint4(inf, 0, 0)),
+              0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ColorViewTest, ThreeNodeConvectionSideDrawsTwoBandsInReverseOrder) {
+    Open("qu9_conveccion.tkq");
+    ASSERT_EQ(doc.problem->nConvSides, 1);
+    QImage image(400, 300, QImage::Format_RGB32);
+    CDrawContext dc(image);
+    std::vector<DrawRecord> log;
+    dc.SetRecorder(&log);
+    view->DrawConvectionSide(dc, doc, 1);
+    ASSERT_EQ(log.size(), 2u * (1 + 8));
+    // Side 15 10 5 (x = 2, y from 1 to 0): the first band starts at node 5, the last table entry.
+    EXPECT_EQ(log[0].points.front(), Pixel(5));
+    EXPECT_EQ(log[0].pen.color, config.DistrLoadTan);
+    Picture("colorview_convection");
+}
+
+// DrawArrow's teeth: from A = (0, 1) down to B = (0, 0), d = A - B = (0, 1), n = d x z = (1, 0):
+// tips at A - d/4 + n/4 = (0.25, 0.75) and A - 3d/4 + n/4 = (0.25, 0.25), middle point (0, 0.5).
+TEST_F(ColorViewTest, ArrowHasTwoTeethOnTheSideOfTheNormal) {
+    Open("placa.tkq");
+    QImage image(400, 300, QImage::Format_RGB32);
+    CDrawContext dc(image);
+    std::vector<DrawRecord> log;
+    dc.SetRecorder(&log);
+    const CViewport& vp = view->GetViewport();
+    DrawArrow(dc, vp, CPoint4(0, 1, 0), CPoint4(0, 0, 0));
+    ASSERT_EQ(log.size(), 1u);
+    const std::vector<QPoint> expected = {
+        vp.WorldToClient(CPoint4(0, 1, 0)), vp.WorldToClient(CPoint4(0.25, 0.75, 0)),
+        vp.WorldToClient(CPoint4(0, 0.5, 0)), vp.WorldToClient(CPoint4(0.25, 0.25, 0)),
+        vp.WorldToClient(CPoint4(0, 0, 0))};
+    EXPECT_EQ(log[0].points, expected);
+    log.clear();
+    DrawArrow(dc, vp, CPoint4(0.31, 0.33, 0), CPoint4(0.31 + 1e-9, 0.33, 0));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ColorViewTest, PrintScalesThePictureOntoThePage) {
+    Open("placa.tkq");
+    // A page twice the view's size: node 1 at (110, 240) on screen is at (220, 480) on paper.
+    QImage page(800, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        CDrawContext dc(page);
+        view->OnPrint(dc, PixelRect{0, 0, 800, 600});
+    }
+    guitest::SavePng(page, "colorview_print");
+    const QPoint p = Pixel(1) * 2;
+    EXPECT_EQ(FromQColor(page.pixelColor(p.x() + 1, p.y() + 1)), kNodeBlue);
+}
+
+TEST_F(ColorViewTest, ChangedColoursShowAfterTheNextUpdateOnly) {
+    Open("placa.tkq");
+    EXPECT_EQ(view->m_penDistrLoad.width, 1);
+    config.NodeBrush = RGB(255, 128, 0);
+    view->update();
+    QImage image = Picture("colorview_old_colour");
+    const QPoint p = Pixel(2);
+    EXPECT_EQ(At(image, p.x(), p.y()), kNodeBlue);
+    view->OnUpdate();
+    EXPECT_EQ(view->m_penDistrLoad.width, 2);
+    image = Picture("colorview_new_colour");
+    EXPECT_EQ(At(image, p.x(), p.y()), RGB(255, 128, 0));
+}
+
+TEST_F(ColorViewTest, PrintsToAPdfPrinter) {
+    Open("placa.tkq");
+    QTemporaryDir dir;  // a copy of the suite may run beside this one
+    const fs::path file = fs::path(dir.path().toStdString()) / "quorl-colorview-print.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    view->PrintTo(printer);
+    EXPECT_GT(fs::file_size(file), 0u);
+}
+
+// The print commands go through the program's print service: its dialogs answered here, the page
+// going to a PDF file; a cancelled print dialog prints nothing.
+class PdfPrinting : public platform::PrintService {
+public:
+    explicit PdfPrinting(fs::path file) : file_(std::move(file)) { platform::SetPrintService(this); }
+    ~PdfPrinting() override { platform::SetPrintService(nullptr); }
+    bool accept = true;
+    int previewPages = 0;
+
+protected:
+    bool RunPrintDialog(QPrinter& printer, QWidget*) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file_.string()));
+        return accept;
+    }
+    void RunPreview(QPrinter& printer, QWidget* parent, const platform::PagePainter& paint) override {
+        RunPrintDialog(printer, parent);
+        previewPages += PrintTo(printer, paint) ? 1 : 0;
+    }
+
+private:
+    fs::path file_;
+};
+
+TEST_F(ColorViewTest, PrintCommandsUseTheProgramsPrintService) {
+    Open("placa.tkq");
+    QTemporaryDir dir;  // a copy of the suite may run beside this one
+    const fs::path file = fs::path(dir.path().toStdString()) / "quorl-colorview-service.pdf";
+    PdfPrinting printing(file);
+    printing.accept = false;
+    view->OnFilePrint();
+    EXPECT_FALSE(fs::exists(file));
+    printing.accept = true;
+    view->OnFilePrint();
+    EXPECT_GT(fs::file_size(file), 0u);
+    fs::remove(file);
+    view->OnFilePrintPreview();
+    EXPECT_EQ(printing.previewPages, 1);
+    EXPECT_GT(fs::file_size(file), 0u);
+    fs::remove(file);
+}
+
+}  // namespace
