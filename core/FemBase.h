@@ -170,6 +170,13 @@ public:
     // The local time that stamps the mesh file's header; the system clock when empty (tests set a
     // fixed one to compare whole files).
     std::function<std::tm()> fnExportClock;
+    // Why the last Export wrote nothing (a name it refused, the system's reason for a failed write),
+    // or empty; and what a successful one warns of (coordinates that the file's three decimals move
+    // or merge), or empty.
+    CTaggedString sExportFailure;
+    CTaggedString sExportWarning;
+    // The export's warning about the mesh file's three decimals (ResultsWriter.cpp), or empty.
+    CTaggedString MeshRoundingWarning() const;
 
     // --- Global system ---------------------------------------------------------------------------
     // Stored diagonals of K: nDofNode (largest node-number spread of one element + 1); nDofNode

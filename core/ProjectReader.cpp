@@ -47,6 +47,7 @@ constexpr unsigned kFewMaterials = 226;
 constexpr unsigned kWrongDimensions = 231;
 constexpr unsigned kMixedElements = 282;
 constexpr unsigned kReadingAborted = 284;
+constexpr unsigned kRepeatedNode = 818;
 
 // A Yes/No question of the reader; true to go on.
 bool Ask(unsigned id, unsigned style = platform::MB_ICONQUESTION) {
@@ -422,8 +423,12 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
             if (!IsNode(nodes[k - 1]))
                 return Refuse(kOutOfRange);
             for (int other = 1; other < k; ++other) {
-                if (nodes[other - 1] == nodes[k - 1])
-                    return Refuse(kOutOfRange);
+                if (nodes[other - 1] == nodes[k - 1]) {
+                    // A slip in a node field, not a value out of range: the node is named.
+                    Refuse(kRepeatedNode);
+                    sErrorText.AppendText(std::to_string(nodes[k - 1]));
+                    return false;
+                }
             }
         }
 

@@ -6,10 +6,15 @@
 #include "core/ResultsWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
@@ -80,6 +85,17 @@ namespace {
 using resultsfields::AppendExponent;
 using resultsfields::AppendFixed;
 using resultsfields::AppendInteger;
+
+// The fields of the point and element lines: printf's characters, but with one blank before a value
+// that fills or overflows its width, which would otherwise run into the field before it and be read
+// with it as one number (a coordinate of ten digits before the point after the node number).
+template <class Append>
+void AppendSeparated(std::string& line, Append append) {
+    const size_t start = line.size();
+    append(line);
+    if (start > 0 && line[start - 1] != '\n' && start < line.size() && line[start] != ' ')
+        line.insert(start, 1, ' ');
+}
 
 void WriteLine(std::FILE* file, const CTaggedString& line) {
     std::fputs(line.c_str(), file);
@@ -173,7 +189,10 @@ void FEM_Base::WriteMeshPoints(std::FILE* file) {
     BlockWriter out(file);
     for (int n = 1; n <= nNodes; ++n) {
         AppendInteger(out.Line(), n, 11);
-        for (int j = 1; j <= nDim; ++j) AppendFixed(out.Line(), mCoordinates(n, j), 15, 3);
+        for (int j = 1; j <= nDim; ++j) {
+            const double value = mCoordinates(n, j);
+            AppendSeparated(out.Line(), [value](std::string& line) { AppendFixed(line, value, 15, 3); });
+        }
         out.EndLine();
     }
 }
@@ -187,8 +206,12 @@ void FEM_Base::WriteMeshElements(std::FILE* file) {
         // Each element's own nodes: in a mesh that mixes types, padding a line to another
         // element's node count would only add numbers the element does not have.
         const int n = element ? element->nNodes : 0;
-        for (int k = 1; k <= n; ++k) AppendInteger(out.Line(), element->Node(k), 8);
-        AppendInteger(out.Line(), vElemMaterial(e), 8);
+        for (int k = 1; k <= n; ++k) {
+            const int node = element->Node(k);
+            AppendSeparated(out.Line(), [node](std::string& line) { AppendInteger(line, node, 8); });
+        }
+        const int material = vElemMaterial(e);
+        AppendSeparated(out.Line(), [material](std::string& line) { AppendInteger(line, material, 8); });
         out.EndLine();
     }
 }
@@ -234,7 +257,112 @@ void FEM_Base::WriteSmoothedFluxBlock(std::FILE* file) {
 // ---------------------------------------------------------------------------------------------------
 // Export
 
+namespace {
+
+constexpr unsigned kProjectFileTarget = 813;
+constexpr unsigned kNamesCoincide = 814;
+constexpr unsigned kNotRegularFile = 815;
+constexpr unsigned kRoundingMovesPoints = 816;
+constexpr unsigned kRoundingMergesNodes = 817;
+
+// A point may move by up to this part of the model's size when its coordinates are rounded to the
+// mesh file's three decimals before the mesh shown stops being the mesh computed.
+constexpr double kRoundingTolerance = 0.01;
+
+// A string-table text followed by a file name, as the reason an export refuses.
+bool Refuse(CTaggedString& failure, unsigned id, const std::string& name) {
+    failure = CTaggedString(id);
+    failure.AppendText(name);
+    return false;
+}
+
+// The export's two files are neither the open project (which the mesh would replace) nor one file
+// (the results would replace the mesh), and each is a regular file where one exists.
+bool TargetsAreWritable(const std::string& project, const std::string& mesh, const std::string& results,
+                        CTaggedString& failure) {
+    for (const std::string* target : {&mesh, &results}) {
+        if (!project.empty() && platform::SameFile(*target, project))
+            return Refuse(failure, kProjectFileTarget, *target);
+    }
+    if (platform::SameFile(mesh, results))
+        return Refuse(failure, kNamesCoincide, results);
+    for (const std::string* target : {&mesh, &results}) {
+        std::error_code ec;
+        if (std::filesystem::exists(*target, ec) && !std::filesystem::is_regular_file(*target, ec))
+            return Refuse(failure, kNotRegularFile, *target);
+    }
+    return true;
+}
+
+// The coordinate as the mesh file's "%15.3f" field gives it back to a reader.
+double AsWritten(double value) {
+    std::string field;
+    AppendFixed(field, value, 0, 3);
+    double read = value;
+    std::from_chars(field.data(), field.data() + field.size(), read);
+    return read;
+}
+
+std::string WithNumbers(unsigned id, int first, int second) {
+    std::string text = CTaggedString(id).Text();
+    for (int number : {first, second}) {
+        const size_t at = text.find("%d");
+        if (at != std::string::npos)
+            text.replace(at, 2, std::to_string(number));
+    }
+    return text;
+}
+
+}  // namespace
+
+// The file keeps three decimals, which a model of a few millimetres in metres does not survive: two
+// nodes written at one point, or a point moved by more than kRoundingTolerance of the model's size.
+CTaggedString FEM_Base::MeshRoundingWarning() const {
+    struct WrittenPoint {
+        double x, y;
+        int node;
+    };
+    std::vector<WrittenPoint> written;
+    written.reserve(static_cast<size_t>(std::max(nNodes, 0)));
+    double low[2] = {0, 0}, high[2] = {0, 0}, moved = 0.0;
+    const int dims = std::min(nDim, 2);
+    for (int n = 1; n <= nNodes; ++n) {
+        double point[2] = {0, 0}, shift[2] = {0, 0};
+        for (int j = 1; j <= dims; ++j) {
+            const double value = mCoordinates(n, j);
+            point[j - 1] = AsWritten(value);
+            shift[j - 1] = point[j - 1] - value;
+            low[j - 1] = n == 1 ? value : std::min(low[j - 1], value);
+            high[j - 1] = n == 1 ? value : std::max(high[j - 1], value);
+        }
+        moved = std::max(moved, std::hypot(shift[0], shift[1]));
+        written.push_back({point[0], point[1], n});
+    }
+    std::sort(written.begin(), written.end(), [](const WrittenPoint& a, const WrittenPoint& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.node < b.node;
+    });
+    for (size_t i = 1; i < written.size(); ++i) {
+        const WrittenPoint& a = written[i - 1];
+        const WrittenPoint& b = written[i];
+        if (a.x != b.x || a.y != b.y)
+            continue;
+        // Nodes that were at one point already are the model's own, not the file's doing.
+        bool distinct = false;
+        for (int j = 1; j <= dims; ++j)
+            distinct = distinct || mCoordinates(a.node, j) != mCoordinates(b.node, j);
+        if (distinct)
+            return CTaggedString(
+                WithNumbers(kRoundingMergesNodes, std::min(a.node, b.node), std::max(a.node, b.node)));
+    }
+    const double size = std::max(high[0] - low[0], high[1] - low[1]);
+    if (size > 0.0 && moved > kRoundingTolerance * size)
+        return CTaggedString(kRoundingMovesPoints);
+    return CTaggedString();
+}
+
 bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
+    sExportFailure.Empty();
+    sExportWarning.Empty();
     // A problem that was not read has nothing to show; only a thermal problem's two files exist, so
     // the format number selects nothing.
     if (nError != 0 || path.IsEmpty())
@@ -248,15 +376,29 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
         if (!std::isfinite(T) || !std::isfinite(M(1, n)) || !std::isfinite(M(2, n)))
             return false;
     }
+    const std::string meshPath = path.Text();
+    const std::string resultsPath = ResultsFilePath(meshPath);
+    if (!TargetsAreWritable(sFileName.Text(), meshPath, resultsPath, sExportFailure))
+        return false;
     // The pair is replaced together or not at all: a mesh with another run's results (or none) would
     // be shown as one solution.
-    platform::AtomicFile mesh(path.Text());
-    platform::AtomicFile results(ResultsFilePath(path.Text()));
-    if (!mesh.Open() || !results.Open())
+    platform::AtomicFile mesh(meshPath);
+    platform::AtomicFile results(resultsPath);
+    errno = 0;
+    bool written = mesh.Open() && results.Open();
+    if (written) {
+        WriteResultsHead(mesh.Stream());
+        WriteGaussPointBlock(results.Stream());
+        WriteTemperatureBlock(results.Stream());
+        WriteSmoothedFluxBlock(results.Stream());
+        written = mesh.Finish() && results.Finish() && platform::CommitTogether({&mesh, &results});
+    }
+    if (!written) {
+        // A full disk or a permission: the user can act on the system's own words.
+        if (errno != 0)
+            sExportFailure = CTaggedString(std::string(std::strerror(errno)));
         return false;
-    WriteResultsHead(mesh.Stream());
-    WriteGaussPointBlock(results.Stream());
-    WriteTemperatureBlock(results.Stream());
-    WriteSmoothedFluxBlock(results.Stream());
-    return mesh.Finish() && results.Finish() && platform::CommitTogether({&mesh, &results});
+    }
+    sExportWarning = MeshRoundingWarning();
+    return true;
 }

@@ -172,4 +172,24 @@ bool ReplaceFile(const std::filesystem::path& target, const std::function<bool(s
     return file.Finish() && file.Commit();
 }
 
+namespace {
+
+// The path made absolute and resolved as far as it exists; a name that does not exist yet keeps the
+// resolved folder it would be created in.
+fs::path Resolved(const fs::path& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec)
+        return path.lexically_normal();
+    const fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : resolved;
+}
+
+}  // namespace
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return Resolved(a) == Resolved(b) || fs::equivalent(a, b, ec);
+}
+
 }  // namespace platform

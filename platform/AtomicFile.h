@@ -74,4 +74,9 @@ inline bool CommitTogether(std::initializer_list<AtomicFile*> files) {
 // only when write succeeds and every byte reached the disk.
 bool ReplaceFile(const std::filesystem::path& target, const std::function<bool(std::FILE*)>& write);
 
+// Whether two names stand for one file: the same path once made absolute (against the current folder)
+// and freed of symbolic links, "." and "..", or, for files that exist, the same file under two names
+// (a hard link). Writing one of them replaces the other.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace platform

@@ -74,9 +74,8 @@ std::span<const std::byte> FirstBytes(const T* values, int count) {
 
 bool ENSAMB() {
     S.NEQ = static_cast<int16>(S.NGDLN * S.NPNOD);
-    Channels().Rewind(kStiffnessUnit);
-    if (S.NTRAN > 0) {
-        Channels().Rewind(kCapacityUnit);
+    if (!RewindWorkFiles({kStiffnessUnit}) || (S.NTRAN > 0 && !RewindWorkFiles({kCapacityUnit}))) {
+        return false;
     }
     for (int i = 1; i <= S.NEQ; ++i) {
         S.ASLOD(i) = 0.0f;

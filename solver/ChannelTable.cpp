@@ -1,6 +1,9 @@
 #include "solver/ChannelTable.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -8,7 +11,6 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace recio {
@@ -71,7 +73,75 @@ private:
     std::byte* data_ = nullptr;
 };
 
+// The test seam's file and room (SetWriteRoomForTest).
+std::string roomFile;
+long roomBytes = 0;
+
+// A stream over the file descriptor fd whose writes fail once room bytes have gone through.
+struct RoomedFile {
+    int fd;
+    long room;
+};
+
+ssize_t RoomedWrite(void* cookie, const char* data, size_t size) {
+    auto* file = static_cast<RoomedFile*>(cookie);
+    const auto allowed = static_cast<size_t>(std::max(0L, std::min(file->room, static_cast<long>(size))));
+    if (allowed == 0) {
+        errno = ENOSPC;
+        return 0;  // the stream's mark of a failed write
+    }
+    const ssize_t written = ::write(file->fd, data, allowed);
+    if (written > 0) {
+        file->room -= written;
+    }
+    return written < 0 ? 0 : written;
+}
+
+ssize_t RoomedRead(void* cookie, char* data, size_t size) {
+    return ::read(static_cast<RoomedFile*>(cookie)->fd, data, size);
+}
+
+int RoomedSeek(void* cookie, off64_t* offset, int whence) {
+    const off64_t at = ::lseek64(static_cast<RoomedFile*>(cookie)->fd, *offset, whence);
+    if (at < 0) {
+        return -1;
+    }
+    *offset = at;
+    return 0;
+}
+
+int RoomedClose(void* cookie) {
+    auto* file = static_cast<RoomedFile*>(cookie);
+    const int closed = ::close(file->fd);
+    delete file;
+    return closed;
+}
+
+// The opened file under the test seam's room when it is the seam's file; the file itself otherwise.
+std::FILE* WithTestRoom(std::FILE* file, const std::filesystem::path& path, const char* mode) {
+    if (!file || roomFile.empty() || path.filename() != roomFile) {
+        return file;
+    }
+    const int fd = ::dup(fileno(file));
+    std::fclose(file);
+    if (fd < 0) {
+        return nullptr;
+    }
+    auto* cookie = new RoomedFile{fd, roomBytes};
+    std::FILE* roomed = fopencookie(cookie, mode, {RoomedRead, RoomedWrite, RoomedSeek, RoomedClose});
+    if (!roomed) {
+        ::close(fd);
+        delete cookie;
+    }
+    return roomed;
+}
+
 }  // namespace
+
+void ChannelTable::SetWriteRoomForTest(const std::string& fileName, long room) {
+    roomFile = fileName;
+    roomBytes = room;
+}
 
 struct ChannelTable::Channel : RecordSource {
     std::FILE* file = nullptr;
@@ -275,6 +345,9 @@ Status ChannelTable::Open(int unit, const std::filesystem::path& path, Form form
     } else {
         const char* mode = access == Access::Read ? "rb" : access == Access::Write ? "wb" : "w+b";
         file = std::fopen(path.c_str(), mode);
+        if (access != Access::Read) {
+            file = WithTestRoom(file, path, mode);
+        }
     }
     if (!file) {
         return Status::IoError;
@@ -336,6 +409,13 @@ Status ChannelTable::Rewind(int unit) {
         return Status::NotOpen;
     }
     Channel& channel = *channels_[static_cast<std::size_t>(unit)];
+    // The rewind flushes what the stream still holds: on a nearly full disk that is where the
+    // records written last fail to reach the file.
+    if (channel.access != Access::Read && std::fflush(channel.file) != 0) {
+        channel.DropMirror();
+        RecordFailure(channel.path);
+        return Status::IoError;
+    }
     if (std::fseek(channel.file, 0, SEEK_SET) != 0) {
         channel.DropMirror();
         return Status::IoError;
@@ -488,7 +568,9 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
         return Status::NotOpen;
     }
     if (channel->lastWasWrite) {
+        // The switch to reading flushes the records written last.
         if (std::fseek(channel->file, 0, SEEK_CUR) != 0) {
+            RecordFailure(channel->path);
             return Status::IoError;
         }
         channel->lastWasWrite = false;
@@ -550,7 +632,9 @@ Status ChannelTable::ReadRecordView(int unit, std::span<const std::byte>& record
         return Status::NotOpen;
     }
     if (channel->lastWasWrite) {
+        // The switch to reading flushes the records written last.
         if (std::fseek(channel->file, 0, SEEK_CUR) != 0) {
+            RecordFailure(channel->path);
             return Status::IoError;
         }
         channel->lastWasWrite = false;
@@ -594,6 +678,11 @@ Status ChannelTable::ReadRecordView(int unit, std::span<const std::byte>& record
     channel->position = start + static_cast<long>(2 * sizeof length) + static_cast<long>(length);
     ++channel->records;
     return Status::Ok;
+}
+
+bool ChannelTable::WriteFailedOn(int unit) const {
+    return IsOpen(unit) && std::find(failedFiles_.begin(), failedFiles_.end(),
+                                     channels_[static_cast<std::size_t>(unit)]->path) != failedFiles_.end();
 }
 
 void ChannelTable::RecordFailure(const std::filesystem::path& path) {

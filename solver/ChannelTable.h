@@ -13,7 +13,8 @@
 //   record; a read of more bytes than it holds is ShortRecord.
 // - Close keeps or deletes the file. A failed write is remembered (WriteFailed, with the file's
 //   path in FailedFiles) so that a run that could not write its results does not report success
-//   and can say which file it could not write.
+//   and can say which file it could not write. Buffered writes that fail when a rewind, a close or
+//   the switch to reading flushes them count as failed writes too.
 // - A Replace channel is an output channel whose file is written beside its target and put in place
 //   only by CommitReplaced, after it was closed keeping it: all such files of the run together, or
 //   none (platform/AtomicFile.h). Until then the previous file stays as it was; DiscardReplaced (or
@@ -95,6 +96,9 @@ public:
     Status ReadRecordView(int unit, std::span<const std::byte>& record);
 
     bool WriteFailed() const { return writeFailed_; }
+    // Whether a write to the file of the open channel unit failed: a read error there is where
+    // the data that did not reach the file were looked for.
+    bool WriteFailedOn(int unit) const;
     // The files whose writing failed, each once, in the order the failures happened.
     const std::vector<std::filesystem::path>& FailedFiles() const { return failedFiles_; }
     void ClearWriteFailed() {
@@ -107,6 +111,12 @@ public:
     bool CommitReplaced();
     // Drops every closed Replace file that waits for its commit.
     void DiscardReplaced();
+
+    // Test seam: a Write or Scratch channel opened after this call on a file named fileName (the
+    // name without its folder) gets a stream whose writes fail (ENOSPC) once room bytes have
+    // reached the file, as on a disk that fills up; the stream's buffer still takes the writes
+    // until it is flushed, as it would. An empty name ends it.
+    static void SetWriteRoomForTest(const std::string& fileName, long room);
 
 private:
     struct Channel;

@@ -171,6 +171,7 @@ bool ReadElements() {
     std::vector<Field> f;
     const int first = S.NNODE < 14 ? S.NNODE : 13;
     for (int k = 1; k <= S.NELEM; ++k) {
+        const long record = Channels().RecordNumber(kDeckUnit) + 1;
         if (!DeckFieldsPresent(5, 5, 1 + first) ||
             !ReadChecked("(15I5)", static_cast<std::size_t>(2 + first), f)) {
             return false;
@@ -200,6 +201,18 @@ bool ReadElements() {
                 if (!TakeInt(f[static_cast<std::size_t>(a - 14)], nodes[a - 1], "NODO", 1, S.NPNOD,
                              OfElement("NODO", e))) {
                     return false;
+                }
+            }
+        }
+        // A slip in a node field ("2 3 6 2") folds the element onto itself: solved, it gives a mesh
+        // that the postprocessor refuses.
+        for (int a = 2; a <= S.NNODE; ++a) {
+            for (int b = 1; b < a; ++b) {
+                if (nodes[a - 1] == nodes[b - 1]) {
+                    return DeckDataStop("NODO", nodes[a - 1],
+                                        "EL NODO " + std::to_string(nodes[a - 1]) +
+                                            " ESTA REPETIDO EN EL ELEMENTO " + std::to_string(e) +
+                                            ", REGISTRO " + std::to_string(record) + " DEL FICHERO DE DATOS");
                 }
             }
         }

@@ -120,12 +120,7 @@ bool WriteElementRecords() {
         status = Channels().WriteRecord(kCapacityUnit, {Bytes(S.EMASS)});
     }
     if (status != recio::Status::Ok) {
-        std::string names;
-        for (const auto& file : Channels().FailedFiles()) {
-            names += " " + file.filename().string();
-        }
-        Listing("(/1X,'NO SE PUEDE ESCRIBIR EN LOS FICHEROS DE TRABAJO',A)", {names});
-        return StopRun("NO SE PUEDE ESCRIBIR EN LOS FICHEROS DE TRABAJO" + names);
+        return WorkFileWriteStop();
     }
     return true;
 }

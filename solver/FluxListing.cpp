@@ -101,8 +101,9 @@ void TakeFluxArrays(std::span<const std::byte> record, int points) {
 }  // namespace
 
 bool FLUGAU() {
-    Channels().Rewind(kFluxMatrixUnit);
-    Channels().Rewind(kGaussFluxUnit);
+    if (!RewindWorkFiles({kFluxMatrixUnit, kGaussFluxUnit})) {
+        return false;
+    }
     FluxHeading();
     const int points = ElementRule(S.NDIME, S.NNODE, S.NGAUS).count;
     const char* layout = S.NDIME == 3 ? "(I5,3F10.4,6E12.5)" : "(I5,2F10.4,6E12.5,F10.4)";

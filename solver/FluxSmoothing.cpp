@@ -237,8 +237,9 @@ bool ALISAF() {
         Channels().WriteRecord(kBremalUnit, {recio::Bytes(none)});
         return true;
     }
-    Channels().Rewind(kSmoothedUnit);
-    Channels().Rewind(kGaussFluxUnit);
+    if (!RewindWorkFiles({kSmoothedUnit, kGaussFluxUnit})) {
+        return false;
+    }
     Channels().WriteRecord(kBremalUnit, {recio::Bytes(S.NTENS)});
     for (int g = 1; g <= S.NPNOD * S.NTENS; ++g) {
         S.FLUSM(g) = 0.0f;

@@ -152,8 +152,8 @@ Status WriteFluxBlock(int16 istep) {
 }  // namespace
 
 bool POSTRE(int16 istep, std::string_view title, std::string_view meshPath, std::string_view resultsPath) {
-    for (int unit : {kFluxMatrixUnit, kSmoothedUnit, kGaussFluxUnit}) {
-        Channels().Rewind(unit);
+    if (!RewindWorkFiles({kFluxMatrixUnit, kSmoothedUnit, kGaussFluxUnit})) {
+        return false;
     }
     if ((S.NPASOS < 2 || istep < 2) && !WriteMeshFile(title, meshPath, resultsPath)) {
         return false;

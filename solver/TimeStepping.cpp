@@ -122,8 +122,9 @@ bool CONCEN() {
 bool PASOTI() {
     S.BETA = 1.0f - S.ALFAT;
     S.NEQ = static_cast<int16>(S.NGDLN * S.NPNOD);
-    Channels().Rewind(kCapacityUnit);
-    Channels().Rewind(kStiffnessUnit);
+    if (!RewindWorkFiles({kCapacityUnit, kStiffnessUnit})) {
+        return false;
+    }
     for (int i = 1; i <= S.NEQ; ++i) {
         S.ASLOD(i) = 0.0f;
     }

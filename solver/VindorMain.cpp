@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "solver/Vindor.h"
 #include "solver/VindorRoutines.h"
 
@@ -98,31 +99,17 @@ bool ReadNameFile() {
     return true;
 }
 
-// Whether two names stand for one file: the same path, or (for files that exist) the same file under
-// two names, a hard link or a symbolic link.
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    return a == b || std::filesystem::equivalent(a, b, ec);
-}
-
 // An output named like the deck would overwrite the deck before it is read, and two outputs under
 // one name would write over each other through two channels.
 bool NamesAreDistinct() {
     const Text<kPathLength>* files[] = {&S.DECK, &S.LISTNG, &S.MESHF, &S.RESULF};
-    std::filesystem::path canonical[4];
+    std::filesystem::path names[4];
     for (int i = 0; i < 4; ++i) {
-        // Relative to the current folder first: a name that does not exist yet keeps its "./" otherwise.
-        std::error_code ec;
-        const std::filesystem::path absolute =
-            std::filesystem::absolute(std::string(files[i]->Trimmed()), ec);
-        canonical[i] = ec ? absolute : std::filesystem::weakly_canonical(absolute, ec);
-        if (ec) {
-            canonical[i] = absolute.lexically_normal();
-        }
+        names[i] = std::string(files[i]->Trimmed());
     }
     for (int i = 0; i < 4; ++i) {
         for (int j = i + 1; j < 4; ++j) {
-            if (!SameFile(canonical[i], canonical[j])) {
+            if (!platform::SameFile(names[i], names[j])) {
                 continue;
             }
             return StopRun("FICHERO DE NOMBRES " + std::string(kNameFile) +
@@ -210,8 +197,8 @@ bool RunTransient() {
 }
 
 bool RunProblem(int problem) {
-    for (int unit : {kStiffnessUnit, kFluxMatrixUnit, kCapacityUnit}) {
-        Channels().Rewind(unit);
+    if (!RewindWorkFiles({kStiffnessUnit, kFluxMatrixUnit, kCapacityUnit})) {
+        return false;
     }
     Listing("(/////6X,'PROBLEMA NO.',I3////)", {problem});
     std::vector<Field> fields;
@@ -342,7 +329,28 @@ bool InputErrorStop() {
     return StopRun("ERROR EN LECTURA DE DATOS");
 }
 
+bool WorkFileWriteStop() {
+    std::string names;
+    for (const auto& file : Channels().FailedFiles()) {
+        names += " " + file.filename().string();
+    }
+    Listing("(/1X,'NO SE PUEDE ESCRIBIR EN LOS FICHEROS DE TRABAJO',A)", {names});
+    return StopRun("NO SE PUEDE ESCRIBIR EN LOS FICHEROS DE TRABAJO" + names);
+}
+
+bool RewindWorkFiles(std::initializer_list<int> units) {
+    bool failed = false;
+    for (int unit : units) {
+        (void)Channels().Rewind(unit);
+        failed = failed || Channels().WriteFailedOn(unit);
+    }
+    return failed ? WorkFileWriteStop() : true;
+}
+
 bool RuntimeErrorStop(int unit, Status status) {
+    if (Channels().WriteFailedOn(unit)) {
+        return WorkFileWriteStop();
+    }
     // A read that ran out of records, or found one too long to take, failed on the record after the
     // last one read.
     long record = Channels().RecordNumber(unit) +

@@ -33,8 +33,16 @@ void Listing(std::string_view layout, std::span<const recio::Item> items,
 [[nodiscard]] bool InputErrorStop();
 
 // A read without an error branch that failed: a listing message naming the channel, its record and
-// the fault, then the stop.
+// the fault, then the stop. On a channel whose writing failed the read only found what the write
+// left out: the stop is then the write failure's (WorkFileWriteStop).
 [[nodiscard]] bool RuntimeErrorStop(int unit, recio::Status status);
+
+// Work files that could not be written (a full disk): a listing message naming them, then the stop.
+[[nodiscard]] bool WorkFileWriteStop();
+
+// Rewinds the work-file channels; a rewind that could not write what the stream still held stops
+// the run with WorkFileWriteStop.
+[[nodiscard]] bool RewindWorkFiles(std::initializer_list<int> units);
 
 // A deck read (channel 5) without an error branch: a record that cannot be read takes the
 // run-time's error path above.

@@ -679,7 +679,7 @@ const RefusalCase kRefusals[] = {
     {"SevenNodes", "placa", 4, "    1    1    1    2    3    4    1    2    3", 158},
     {"TwelveNodes", "placa", 4, "    1    1    1    2    3    4    1    2    3    4    1    2    3    4",
      158},
-    {"RepeatedNode", "placa", 4, "    1    1    1    2    2", 158},
+    {"RepeatedNode", "placa", 4, "    1    1    1    2    2", 818},
     {"NodeAfterAZero", "placa", 4, "    1    1    1    2    3    0    4", 158},
     {"CoordinateNodeZero", "placa", 6, "    0   0.00000   0.00000", 158},
     {"CoordinateNodeAboveCount", "placa", 6, "    5   0.00000   0.00000", 158},
@@ -715,6 +715,27 @@ const RefusalCase kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, ProjectReaderRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An element line that names a node twice (a slip in a five-column node field) is refused with the
+// node and the line named, not as a value out of range.
+TEST_F(ProjectReader, RepeatedNodeIsNamedWithItsLine) {
+    struct Case {
+        int line;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {4, "    1    1    1    2    2", "Un elemento repite el nodo 2\nLínea del archivo: 4"},
+        {5, "    2    1    1    3    1", "Un elemento repite el nodo 1\nLínea del archivo: 5"},
+        {5, "    2    1    3    3    4", "Un elemento repite el nodo 3\nLínea del archivo: 5"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = files.Open(PlacaWith(c.line, c.text));
+        ExpectRefusedConsistently(*problem, 818);
+        EXPECT_EQ(problem->GetErrorText().Text(), std::string("Error en la lectura de datos.\n") + c.expected)
+            << c.text;
+    }
+}
 
 // --- Mutated files ---------------------------------------------------------------------------------
 

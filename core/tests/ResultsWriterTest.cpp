@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -263,8 +265,12 @@ TEST_F(ResultsWriterTest, MixedMeshWritesEachElementsOwnNodes) {
 TEST_F(ResultsWriterTest, UnwritableFilesAreReported) {
     auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
     EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "missing" / "p.dat").string()), 0));
+    // The user is told why in the system's words, or that the name is no regular file.
+    EXPECT_EQ(problem->sExportFailure.Text(), std::strerror(ENOENT));
     fs::create_directories(folder.Path() / "blocked.res");
     EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "blocked.dat").string()), 0));
+    EXPECT_EQ(problem->sExportFailure.Text(),
+              "No es un archivo normal: " + (folder.Path() / "blocked.res").string());
     EXPECT_FALSE(problem->Export(CTaggedString(""), 0));
     // A device (here one whose every write fails) is not a file to replace.
     if (fs::exists("/dev/full")) {
@@ -275,6 +281,92 @@ TEST_F(ResultsWriterTest, UnwritableFilesAreReported) {
     ASSERT_NE(unread.nError, 0);
     EXPECT_FALSE(unread.Export(CTaggedString((folder.Path() / "none.dat").string()), 0));
     EXPECT_FALSE(fs::exists(folder.Path() / "none.dat"));
+}
+
+// The files of a folder, name and contents (a link read through).
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+// An export never writes over the open project (by its own name, another path to it, a symbolic or
+// a hard link) nor puts the mesh and the results on one path ("x.res" chosen in the save dialog): it
+// is refused with the reason, and every file of the folder stays as it was.
+TEST_F(ResultsWriterTest, ExportOntoTheProjectOrUnderOneNameIsRefused) {
+    const fs::path example = fs::path(QUORL_EXAMPLES) / "placa.tkq";
+    fs::copy_file(example, folder.Path() / "placa.tkq");
+    fs::copy_file(example, folder.Path() / "q.res");  // a project whose results name is its own
+    fs::create_symlink("placa.tkq", folder.Path() / "enlace.dat");
+    fs::create_hard_link(folder.Path() / "placa.tkq", folder.Path() / "copia.dat");
+    std::ofstream(folder.Path() / "previo.res") << "previous results\n";
+    CurrentFolder here(folder.Path());
+    auto placa = OpenSolved("placa.tkq");
+    auto q = OpenSolved("q.res");
+    const std::string projectFile = "No se puede escribir sobre el archivo del problema abierto: ";
+    const std::string oneName = "El archivo de malla y el de resultados tendrían el mismo nombre: ";
+    struct Case {
+        FEM_Thermal* problem;
+        std::string target;
+        std::string reason;
+    };
+    const std::string other = (folder.Path() / "sub" / ".." / "placa.tkq").string();
+    const Case cases[] = {
+        {placa.get(), "placa.tkq", projectFile + "placa.tkq"},
+        {placa.get(), other, projectFile + other},
+        {placa.get(), "enlace.dat", projectFile + "enlace.dat"},
+        {placa.get(), "copia.dat", projectFile + "copia.dat"},
+        {placa.get(), "previo.res", oneName + "previo.res"},
+        {q.get(), "q.dat", projectFile + "q.res"},
+    };
+    const auto before = FolderFiles(folder.Path());
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.problem->Export(CTaggedString(c.target), 0)) << c.target;
+        EXPECT_EQ(c.problem->sExportFailure.Text(), c.reason);
+        EXPECT_EQ(FolderFiles(folder.Path()), before) << c.target;
+    }
+    // The same problems export under a name of their own.
+    EXPECT_TRUE(placa->Export(CTaggedString("placa.dat"), 0));
+    EXPECT_TRUE(placa->sExportFailure.IsEmpty());
+}
+
+// The mesh file keeps three decimals: a model of a few millimetres in metres is warned of when a
+// point moves by more than a hundredth of the model's size, or two nodes come out at one point. A
+// triangle (0, 0), (L, 0), (0.0104, L): 0.0104 is written 0.010, a move of 0.0004, which is more
+// than L / 100 for L = 0.039 and less for L = 0.041; at L = 0.0004 nodes 1 and 2 (and 3) are all
+// written at the origin. The file keeps the values as the format writes them.
+TEST_F(ResultsWriterTest, SmallModelWarningAtItsThreshold) {
+    const std::string moved =
+        "Las coordenadas se escriben con tres decimales y el redondeo desplaza algún punto más de una "
+        "centésima del tamaño del modelo: la malla que se mostrará no es la calculada.";
+    const std::string merged =
+        "Las coordenadas se escriben con tres decimales y los nodos 1 y 2 quedan en el mismo punto: la "
+        "malla que se mostrará no es la calculada.";
+    struct Case {
+        double size, x;
+        std::string warning;
+        const char* pointLine;  // node 3 as written
+    };
+    const Case cases[] = {
+        {0.041, 0.0104, "", "          3          0.010          0.041"},
+        {0.039, 0.0104, moved, "          3          0.010          0.039"},
+        {0.0004, 0.0002, merged, "          3          0.000          0.000"},
+        {1.0, 0.5, "", "          3          0.500          1.000"},
+    };
+    for (const Case& c : cases) {
+        Mesh mesh;
+        mesh.nType = kElemTri3;
+        mesh.nodes = {{0.0, 0.0}, {c.size, 0.0}, {c.x, c.size}};
+        mesh.elements = {{1, 2, 3}};
+        const fs::path project = folder.Path() / "small.tkq";
+        std::ofstream(project) << ProjectText(mesh, {}, {{1, 0.0}, {2, 1.0}});
+        auto problem = OpenSolved(project);
+        EXPECT_EQ(problem->MeshRoundingWarning().Text(), c.warning) << c.size;
+        ASSERT_TRUE(problem->Export(CTaggedString((folder.Path() / "small.dat").string()), 0));
+        EXPECT_EQ(problem->sExportWarning.Text(), c.warning) << c.size;
+        EXPECT_EQ(Lines(ReadFile(folder.Path() / "small.dat")).at(10), c.pointLine) << c.size;
+    }
 }
 
 // A failed export leaves the previous pair of files byte for byte as it was: the new files are

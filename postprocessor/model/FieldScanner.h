@@ -3,7 +3,9 @@
 // the mesh and results formats use (" %ld", " %d", " %f", "%15c", " %s"), but on a view and without
 // a locale: a decimal point always, no allocation, and a field that does not convert (or whose value
 // does not fit its type) ends the scan as scanf's count of converted fields ends. Text after the
-// last field asked for is left unread, as scanf leaves it.
+// last field asked for is left unread, as scanf leaves it. Unlike scanf, a number directly followed
+// by what continues or starts another (a digit, a point, a sign) does not convert: that is two fields
+// a writer glued together ("1000000000.00020000000000.000"), and scanf would read a wrong value.
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -16,6 +18,7 @@ public:
 
     // " %ld": optional sign and decimal digits.
     bool Long(long& value) {
+        m_glued = false;
         SkipBlanks();
         std::size_t at = m_at;
         bool negative = false;
@@ -30,6 +33,8 @@ public:
             ++at;
         }
         if (at == digits || (!negative && magnitude > static_cast<unsigned long long>(LONG_MAX)))
+            return false;
+        if (GluedAt(at))
             return false;
         value = negative ? static_cast<long>(0ull - magnitude) : static_cast<long>(magnitude);
         m_at = at;
@@ -54,6 +59,7 @@ public:
     // not convert, and OutOfRange then tells it from a field that is no number.
     bool Float(float& value) {
         m_outOfRange = false;
+        m_glued = false;
         SkipBlanks();
         std::size_t at = m_at;
         if (at < m_text.size() && m_text[at] == '+') {
@@ -77,6 +83,8 @@ public:
         } else if (result.ec != std::errc()) {
             return false;
         }
+        if (GluedAt(static_cast<std::size_t>(result.ptr - m_text.data())))
+            return false;
         value = parsed;
         m_at = static_cast<std::size_t>(result.ptr - m_text.data());
         return true;
@@ -84,6 +92,8 @@ public:
 
     // The last Float failed on a number beyond the float range (not on a field that is no number).
     bool OutOfRange() const { return m_outOfRange; }
+    // The last Long, Int or Float failed on a number directly followed by another.
+    bool Glued() const { return m_glued; }
 
     // "%Nc": exactly n characters, blanks included, from where the scan stands.
     bool Chars(std::size_t n, std::string_view& chars) {
@@ -126,6 +136,15 @@ private:
         return true;
     }
 
+    // Whether the number that ends at at runs directly into another.
+    bool GluedAt(std::size_t at) {
+        if (at >= m_text.size())
+            return false;
+        const char c = m_text[at];
+        m_glued = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
+        return m_glued;
+    }
+
     static bool IsBlank(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     }
@@ -136,4 +155,5 @@ private:
     std::string_view m_text;
     std::size_t m_at = 0;
     bool m_outOfRange = false;
+    bool m_glued = false;
 };

@@ -136,18 +136,26 @@ void ResultSet::StoreDerived(int index) {
     }
 }
 
-void ResultSet::StoreValues(int index, const float* v) {
+bool ResultSet::StoreValues(int index, const float* v) {
     if (!m_valid || index < 0 || index >= components[0].count)
-        return;
+        return true;
     for (int k = 0; k < ValuesPerLine(); ++k)
         components[static_cast<std::size_t>(kGivenComponents[dataType][k])]
             .values[static_cast<std::size_t>(index)] = v[k];
     StoreDerived(index);
+    return FiniteAt(index);
 }
 
-void ResultSet::StoreWeighted(int index, const int* nodes, const float* weights, int n, bool averageDerived) {
+bool ResultSet::FiniteAt(int index) const {
+    for (const ResultComponent& c : components)
+        if (!std::isfinite(c.values[static_cast<std::size_t>(index)]))
+            return false;
+    return true;
+}
+
+bool ResultSet::StoreWeighted(int index, const int* nodes, const float* weights, int n, bool averageDerived) {
     if (!m_valid || index < 0 || index >= components[0].count)
-        return;
+        return true;
     auto weighted = [&](int k) {
         const std::vector<float>& values = components[static_cast<std::size_t>(k)].values;
         float sum = 0.0f;
@@ -160,6 +168,7 @@ void ResultSet::StoreWeighted(int index, const int* nodes, const float* weights,
     StoreValues(index, given);
     if (dataType == kVector && averageDerived)
         components[2].values[static_cast<std::size_t>(index)] = modulus;
+    return FiniteAt(index);
 }
 
 void ResultSet::BuildComponentMenu() {

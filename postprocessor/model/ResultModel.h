@@ -53,12 +53,14 @@ public:
     int ValuesPerLine() const;
     // Component k of the line's values (0..ValuesPerLine()-1) gets the name given in the file.
     void SetGivenName(int k, const std::string& name);
-    // Stores one value line's values at index and computes its derived components.
-    void StoreValues(int index, const float* v);
+    // Stores one value line's values at index and computes its derived components. False when a
+    // value stored or derived is not a finite float (a modulus of finite components can overflow):
+    // the set then holds a value that no scale can show, and the reader refuses it.
+    bool StoreValues(int index, const float* v);
     // The centre value at index: the weighted sum of the nodes' values (centre rule above). With
     // averageDerived the vector modulus is the same weighted sum too; otherwise every derived
-    // component comes from the centre's own components.
-    void StoreWeighted(int index, const int* nodes, const float* weights, int n, bool averageDerived);
+    // component comes from the centre's own components. False as StoreValues.
+    bool StoreWeighted(int index, const int* nodes, const float* weights, int n, bool averageDerived);
     void BuildComponentMenu();
 
     std::uint8_t dataType;
@@ -70,6 +72,7 @@ public:
 
 private:
     void StoreDerived(int index);
+    bool FiniteAt(int index) const;
     bool m_valid = true;
 };
 

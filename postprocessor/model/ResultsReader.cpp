@@ -26,7 +26,7 @@ constexpr unsigned kCalcGauss = 20016, kUnknownGaussType = 20017, kMissingPoints
 constexpr unsigned kForResults = 20021, kProcessing = 20022, kResults = 20023;
 constexpr unsigned kCannotAdd = 20025, kOpenFirst = 20026, kMarkerResults = 20027, kErrorReading = 20028;
 constexpr unsigned kAnalysisNames[3] = {20141, 20142, 20143};
-constexpr unsigned kGaussPerElement = 20127, kOutOfRange = 20160;
+constexpr unsigned kGaussPerElement = 20127, kOutOfRange = 20160, kNotRegularFile = 20161;
 
 // Gauss-point tables in natural coordinates: triangles in the area coordinates of nodes 2 and 3,
 // quadrilaterals on -1..1.
@@ -105,7 +105,8 @@ int FindHeaderLine(TextFile& file, long& lineCounter, std::string_view& line, lo
             return read;
         FieldScanner fields(line);
         long number = 0;
-        if (!fields.Long(number) || number == 0) {
+        // A record whose number runs into its first value is still a record, not a header.
+        if (fields.Long(number) ? number == 0 : !fields.Glued()) {
             if (!file.LineEnded())
                 return Fail(kEndOfFile, kLineNo, lineCounter, -3);
             return 1;
@@ -233,7 +234,9 @@ int CannotOpen(const std::string& path) {
     if (!std::filesystem::exists(path, ignored))
         return 0;
     std::string detail = path;
-    if (error != 0 && error != EINVAL)
+    if (error == EINVAL)
+        detail += "\n" + LoadResString(kNotRegularFile);
+    else if (error != 0)
         detail += "\n" + std::string(std::strerror(error));
     ShowError(LoadResString(kErrorReading), detail, false, 0);
     return 0;
@@ -417,7 +420,9 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
         if (!ok)
             return BadLine(fields, lineCounter);
         seen[static_cast<std::size_t>(number - 1)] = 1;
-        set.StoreValues(static_cast<int>(number - 1), v);
+        // Finite components whose modulus or principal values overflow the float range.
+        if (!set.StoreValues(static_cast<int>(number - 1), v))
+            return Fail(kOutOfRange, kLineNo, lineCounter, -5);
     }
 
     int result = 1;
@@ -430,7 +435,10 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
         long filled = 0;
         for (int k = 0; k < m.elementCount && m.pointCount + k < capacity; ++k) {
             const int n = m.ElementNodes(k, nodes);
-            set.StoreWeighted(m.pointCount + k, nodes, n == 4 ? kQu4 : kQu8, n, n == 4);
+            // The centre of large values of both signs (8 nodes) can overflow: the block's last
+            // line is where its values ended.
+            if (!set.StoreWeighted(m.pointCount + k, nodes, n == 4 ? kQu4 : kQu8, n, n == 4))
+                return Fail(kOutOfRange, kLineNo, lineCounter, -5);
             ++filled;
         }
         if (m.pointCount + filled < capacity) {

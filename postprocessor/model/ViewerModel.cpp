@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <string>
 
 #include "postprocessor/model/FieldScanner.h"
 #include "postprocessor/model/ViewerUtils.h"
@@ -23,7 +26,8 @@ constexpr unsigned kMaterialsMemory = 20111, kPointNo = 20116, kAtPoint = 20117;
 constexpr unsigned kErrorInLine = 20118, kAfterPoints = 20119;
 constexpr unsigned kEdgeMemory[4] = {20112, 20113, 20114, 20115};
 constexpr unsigned kMarkerGeometry = 20094;
-constexpr unsigned kOutOfRange = 20160;
+constexpr unsigned kOutOfRange = 20160, kNotRegularFile = 20161, kCoincident = 20162, kPointPair = 20163;
+constexpr unsigned kCannotOpen = 20152;
 
 // Coordinates up to this magnitude keep the world window (up to 2.1 times the largest), the
 // generated centres and the Gauss positions within the float range.
@@ -137,6 +141,7 @@ private:
     int ReadHeader();
     int Allocate();
     int ReadPoints();
+    void ReportCoincidentPoints() const;
     int ReadElements();
     int ReadElement(long ordinal, std::string_view line, std::vector<std::uint8_t>& seen, int& sides);
     void BuildSides(int sides);
@@ -251,7 +256,35 @@ int MeshReader::ReadPoints() {
     }
     if (ReadTextLine(m_file, m_line) < 0)
         return Fail(kErrorInLine, kAfterPoints, m.pointCount);
+    ReportCoincidentPoints();
     return 1;
+}
+
+// Two nodes at one place are drawn as one and join what the mesh kept apart; a writer's rounding
+// (a model of millimetres in metres with three decimals) makes them without a word. The mesh is
+// still shown, as the file has it.
+void MeshReader::ReportCoincidentPoints() const {
+    const ViewerModel& m = m_model;
+    std::vector<int> order(static_cast<std::size_t>(m.pointCount));
+    for (int k = 0; k < m.pointCount; ++k) order[static_cast<std::size_t>(k)] = k;
+    auto x = [&m](int k) { return m.points[static_cast<std::size_t>(2 * k)]; };
+    auto y = [&m](int k) { return m.points[static_cast<std::size_t>(2 * k + 1)]; };
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return x(a) != x(b) ? x(a) < x(b) : y(a) != y(b) ? y(a) < y(b) : a < b;
+    });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const int a = order[i - 1], b = order[i];
+        if (x(a) != x(b) || y(a) != y(b))
+            continue;
+        std::string detail = LoadResString(kPointPair);
+        for (int number : {a + 1, b + 1}) {
+            const std::size_t at = detail.find("%d");
+            if (at != std::string::npos)
+                detail.replace(at, 2, std::to_string(number));
+        }
+        ShowError(LoadResString(kCoincident), detail, false, 0);
+        return;
+    }
 }
 
 int MeshReader::ReadElements() {
@@ -439,8 +472,17 @@ void FreeModel() {
 
 int OpenModel(const std::string& path) {
     TextFile file;
-    if (!file.Open(path))
+    if (!file.Open(path)) {
+        // Said with the system's reason: a folder or a named pipe under a mesh file's name is no
+        // file to read, and a file without read permission says so.
+        const int error = errno;
+        std::string text = LoadResString(kCannotOpen);
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, path);
+        ShowError(text, error == EINVAL ? LoadResString(kNotRegularFile) : std::string(std::strerror(error)),
+                  false, 0);
         return 0;
+    }
     if (!theModel) {
         theModel = new ViewerModel();
         ResetModel();

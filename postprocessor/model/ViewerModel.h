@@ -85,8 +85,9 @@ extern ViewerModelHooks theModelHooks;
 void ResetModel();
 void FreeModel();
 // Reads a mesh file into theModel. 254 (the on-screen menus' "redraw") on success, 0 on failure:
-// a file that cannot be opened (or is no regular file: a named pipe) changes nothing and says
-// nothing; a file that cannot be read shows one message, naming the file, and leaves no model loaded.
+// a file that cannot be opened changes nothing and says why (no regular file: a folder or a named
+// pipe; else the system's reason); a file that cannot be read shows one message, naming the file,
+// and leaves no model loaded. Points of distinct nodes at one place are reported and kept.
 int OpenModel(const std::string& path);
 // Reads the mesh from an open file and closes it: 1 on success, 0 (one message shown) on failure.
 int ParseModelFile(TextFile& file);

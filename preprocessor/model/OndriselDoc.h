@@ -191,6 +191,8 @@ private:
     // (0: none), which the closing "unexpected format" message names.
     std::string m_ReadingPath;
     int m_nUnreportedLine = 0;
+    // What the failing line holds that the section message does not say (a repeated node), or empty.
+    std::string m_ReadDetail;
     // Why the last save failed, shown after "Imposible guardar documento." (empty: said already).
     std::string m_SaveFailure;
     // Lines of the elements and sides read last, for the messages of the reference check.

@@ -37,6 +37,9 @@ constexpr unsigned kUnexpectedFormat = 61728;
 constexpr unsigned kLineNumber = 75;
 constexpr unsigned kValuesNotReadable = 76;
 constexpr unsigned kFileMissing = 61729;
+constexpr unsigned kRepeatedNode = 77;
+constexpr unsigned kNotRegularFile = 78;
+constexpr unsigned kCannotOpen = 61697;
 
 // A string-table text with its "%d" replaced by a number; the text is never used as a format.
 std::string TextWithNumber(unsigned id, int number) {
@@ -356,6 +359,24 @@ bool COndriselDoc::ReadFile(const std::string& path) {
         platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
+    // A folder or a named pipe under a project's name is no question of format either, nor is a
+    // file the system does not let us read.
+    std::error_code notRegular;
+    if (!std::filesystem::is_regular_file(path, notRegular)) {
+        platform::ShowMessageBox(AboutFile(path, platform::LoadString(kNotRegularFile)),
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    errno = 0;
+    if (std::FILE* probe = core::OpenProjectFile(path)) {
+        std::fclose(probe);
+    } else {
+        std::string text = platform::LoadString(kCannotOpen);
+        if (errno != 0)
+            text += "\n" + std::string(std::strerror(errno));
+        platform::ShowMessageBox(AboutFile(path, text), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!IsProjectFile(path)) {
         platform::ShowMessageBox(AboutFile(path, platform::LoadString(kUnexpectedFormat)), platform::MB_OK);
         return false;
@@ -399,8 +420,10 @@ bool COndriselDoc::Fits(CProjectLines& file, long long lines) {
 }
 
 void COndriselDoc::SectionMessage(unsigned id) const {
-    platform::ShowMessageBox(AboutFile(m_ReadingPath, TextWithNumber(id, m_nLineCounter)),
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    std::string text = TextWithNumber(id, m_nLineCounter);
+    if (!m_ReadDetail.empty())
+        text += "\n" + m_ReadDetail;
+    platform::ShowMessageBox(AboutFile(m_ReadingPath, text), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 CNode* COndriselDoc::NodeByNumber(int number) const {
@@ -412,6 +435,7 @@ CNode* COndriselDoc::NodeByNumber(int number) const {
 bool COndriselDoc::ReadText(const std::string& path) {
     m_ReadingPath = path;
     m_nUnreportedLine = 0;
+    m_ReadDetail.clear();
     CProjectLines file;
     if (!file.Open(path))
         return false;
@@ -526,6 +550,16 @@ bool COndriselDoc::ReadElements(CProjectLines& file) {
         if (!element)
             return false;
         element->ReadLine(line);
+        // A slip in a node field ("2 3 6 2") makes an element that folds onto itself: the file
+        // would open and save without a word and the core refuse it.
+        for (int a = 2; a <= element->NodeCount(); ++a) {
+            for (int b = 1; b < a; ++b) {
+                if (element->PendingNodeNumber(a) == element->PendingNodeNumber(b)) {
+                    m_ReadDetail = TextWithNumber(kRepeatedNode, element->PendingNodeNumber(a));
+                    return false;
+                }
+            }
+        }
         m_ElementLines.emplace_back(element.get(), m_nLineCounter);
         m_Elements.push_front(std::move(element));
     }

@@ -148,6 +148,11 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {20152, "No se puede abrir el archivo '%s'."},
     // Our own: a number in a mesh or results file beyond the range of the values shown.
     {20160, "Valor fuera de rango"},
+    // Our own: a file named that is no regular file (a folder, a named pipe), and two points of the
+    // mesh at one place.
+    {20161, "No es un archivo normal."},
+    {20162, "Puntos coincidentes"},
+    {20163, "puntos nº %d y %d."},
     // Our own: a PostScript file the output device could not write.
     {20170, "No se pudo escribir el archivo '%s'."},
     // Our own prompts of the view and frame commands.

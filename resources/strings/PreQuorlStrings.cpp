@@ -72,6 +72,9 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {76,
      "Hay valores que no son números finitos o cuyo valor absoluto es mayor que 1e100: el archivo no se "
      "podría volver a abrir."},
+    // Our own: an element line that names one node twice, and a name that is no regular file.
+    {77, "El elemento repite el nodo %d."},
+    {78, "No es un archivo normal."},
     {101, "Selecciona el tipo de elemento\nTipo elemento"},
     {102, "Selecciona el material por defecto\nMaterial"},
     {166, "Alguna otra aplicación ha modificado este archivo. Desea volver a leer los datos ?"},
@@ -125,6 +128,7 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {57669, "Ayuda sobre el botón, menú o ventana que se pulse\nAyuda"},
     {59392, "Muestra o oculta la barra de botones"},
     {59393, "Muestra o oculta la línea de estado"},
+    {61697, "Imposible abrir documento."},
     {61698, "Imposible guardar documento."},
     {61712, "Introduzca un número entero."},
     {61713, "Introduzca un número."},

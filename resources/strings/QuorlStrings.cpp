@@ -245,6 +245,18 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {810, "El cálculo transitorio se ha detenido y no hay resultados que visualizar.\n"},
     {811, "El cálculo transitorio ha terminado sin escribir resultados que visualizar."},
     {812, "Imposible escribir los archivos de resultados: "},
+    // Our own: why an export writes nothing, and what the file's three decimals do to a small model.
+    {813, "No se puede escribir sobre el archivo del problema abierto: "},
+    {814, "El archivo de malla y el de resultados tendrían el mismo nombre: "},
+    {815, "No es un archivo normal: "},
+    {816,
+     "Las coordenadas se escriben con tres decimales y el redondeo desplaza algún punto más de una "
+     "centésima del tamaño del modelo: la malla que se mostrará no es la calculada."},
+    {817,
+     "Las coordenadas se escriben con tres decimales y los nodos %d y %d quedan en el mismo punto: la malla "
+     "que se mostrará no es la calculada."},
+    // Our own: an element line that names one node twice.
+    {818, "Error en la lectura de datos.\nUn elemento repite el nodo "},
     {834, "Problemas TK-Quorl (*.tkq);;Todos los archivos (*)"},
     {2000,
      "En este caso existe un único punto de integración. La matriz de rigidez se puede calcular "

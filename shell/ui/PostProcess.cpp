@@ -171,8 +171,14 @@ bool CPostProcess::ExportProblem(const CTaggedString& path, int format) {
         written = problem && problem->Export(path, format);
     }
     // Starting the postprocessor on files that were not written would show stale or no results.
-    if (!written)
-        Exclamation(LoadString(kExportFailedString) + path.Text());
+    if (!written) {
+        std::string text = LoadString(kExportFailedString) + path.Text();
+        if (problem && !problem->sExportFailure.IsEmpty())
+            text += "\n" + problem->sExportFailure.Text();
+        Exclamation(text);
+    } else if (!problem->sExportWarning.IsEmpty()) {
+        Exclamation(problem->sExportWarning.Text());
+    }
     return written;
 }
 

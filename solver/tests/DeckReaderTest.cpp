@@ -223,6 +223,12 @@ std::vector<RejectedDeck> RejectedDecks() {
          " NO FIGURA ENTRE LOS ELEMENTOS DEL FICHERO DE DATOS"},
         {"ElementNode", "    2    1    1    3    4", "    2    1    1    3    5",
          " ERROR EN LOS DATOS: NODO =     5 FUERA DE LOS LIMITES     1 -     4"},
+        // A node named twice by one element (a slip in a node field) names the node, the element and
+        // the deck record of its line.
+        {"RepeatedElementNode", "    2    1    1    3    4", "    2    1    1    3    1",
+         " EL NODO 1 ESTA REPETIDO EN EL ELEMENTO 2, REGISTRO 5 DEL FICHERO DE DATOS"},
+        {"AdjacentRepeatedElementNode", "    1    1    1    2    3", "    1    1    2    2    3",
+         " EL NODO 2 ESTA REPETIDO EN EL ELEMENTO 1, REGISTRO 4 DEL FICHERO DE DATOS"},
         {"ElementMaterial", "    2    1    1    3    4", "    2    2    1    3    4",
          " ERROR EN LOS DATOS: MATNO =     2 FUERA DE LOS LIMITES     1 -     1"},
         {"ElementWithoutMaterial", "    2    1    1    3    4", "    2    0    1    3    4",

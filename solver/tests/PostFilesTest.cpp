@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/ChannelTable.h"
 #include "solver/Vindor.h"
 #include "solver/VindorCommon.h"
 #include "solver/tests/ResultsGrammar.h"
@@ -212,6 +213,30 @@ TEST_F(PostFiles, StoppedRunReportsNoResults) {
     deck.replace(deck.find("    1    1    1    2    3    4"), 30, "    1    1    1    4    3    2");
     EXPECT_FALSE(Run(deck));
     EXPECT_FALSE(VindorResultsWritten());
+}
+
+// A nearly full disk: the records of a work file wait in the stream's buffer and fail only when a
+// rewind (or the switch to reading) flushes them. Injected through the channel table's room seam,
+// with no room at all for one work file: the run stops as a failed write of that file, never as a
+// read error of its channel.
+TEST_F(PostFiles, WorkFileTheDiskCannotTakeStopsAsAFailedWrite) {
+    struct Case {
+        const char* file;
+        bool transient;
+    };
+    const Case cases[] = {
+        {"TEMP1.TMP", false},  {"TEMP3.TMP", false}, {"TEMP8.TMP", false},
+        {"TEMP10.TMP", false}, {"TEMP4.TMP", true},
+    };
+    for (const Case& c : cases) {
+        recio::ChannelTable::SetWriteRoomForTest(c.file, 0);
+        const bool ran = Run(c.transient ? SquareDeck(2) : solvertest::PlacaDeck());
+        recio::ChannelTable::SetWriteRoomForTest("", 0);
+        EXPECT_FALSE(ran) << c.file;
+        EXPECT_EQ(VindorStopText(), std::string("NO SE PUEDE ESCRIBIR EN LOS FICHEROS DE TRABAJO ") + c.file);
+    }
+    // With room again the same deck runs to its end.
+    EXPECT_TRUE(Run(solvertest::PlacaDeck())) << VindorStopText();
 }
 
 }  // namespace

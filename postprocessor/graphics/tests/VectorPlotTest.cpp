@@ -319,21 +319,27 @@ TEST_F(VectorPlotTest, GaussPointArrowsShiftTheirBarbsByATenthOfTheQuarterRange)
     ExpectPoint(lines[1], 1, tx - 0.020125f, ty + 0.00975f);
 }
 
-// Fluxes finite in single precision whose modulus is not (2.5e38 on both axes: 3.5e38): the arrows
-// coloured by modulus take the bands of the range worked out in double, the three large ones the
-// top colour and the unit one the bottom colour, instead of a band that is no number.
-TEST_F(VectorPlotTest, AModulusBeyondTheFloatRangeKeepsItsBand) {
+// Fluxes finite in single precision whose modulus is not (2.5e38 on both axes: 3.5e38) are refused
+// when read, their line named: a set whose maximum is infinite would colour every arrow and band
+// alike. The finite set after it is drawn as ever, the unit arrows in the bottom colour and the one
+// of modulus 2 in the top colour.
+TEST_F(VectorPlotTest, AModulusBeyondTheFloatRangeIsRefusedWhenRead) {
     OpenPlacaWith(
         "Flujo suavizado    1    1    2    1    0\n"
-        "    1  2.5E+38  2.5E+38\n    2  2.5E+38  2.5E+38\n    3  2.5E+38  2.5E+38\n    4  1  0\n");
-    const int set = SetIndex("Flujo suavizado");
+        "    1  2.5E+38  2.5E+38\n    2  2.5E+38  2.5E+38\n    3  2.5E+38  2.5E+38\n    4  1  0\n"
+        "Flujo              1    1    2    1    0\n"
+        "    1  1  0\n    2  0  1\n    3  1  0\n    4  2  0\n");
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].rfind("Valor fuera de rango línea nº. 2.", 0), 0u) << boxes.texts()[0];
+    EXPECT_EQ(SetIndex("Flujo suavizado"), -1);
+    const int set = SetIndex("Flujo");
     ASSERT_GE(set, 0);
     ShowVectorsForSet(set, 2, 1);  // the modulus, coloured by modulus
     const Lines lines = SlotLines();
     ASSERT_EQ(lines.size(), 8u);
-    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(lines[k].colour, 32) << "line " << k;
-    EXPECT_EQ(lines[6].colour, 28);
-    EXPECT_EQ(lines[7].colour, 28);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(lines[k].colour, 28) << "line " << k;
+    EXPECT_EQ(lines[6].colour, 32);
+    EXPECT_EQ(lines[7].colour, 32);
     EXPECT_TRUE(kitErrors.empty());
     guitest::SavePng(MswinBackBufferImage(), QStringLiteral("postquorl_vectors_modulus_beyond_float"));
 }

@@ -78,21 +78,24 @@ TEST_F(DamagedFilesTest, ARecordNumberedAsAGeneratedCentreIsRefused) {
     EXPECT_FLOAT_EQ(Value(Set(0, 0, 0), 0, 4), 3.0f);
 }
 
-// A named pipe without a writer is refused at once: the mesh as a file that does not open, the
-// results with their message. (Were it opened, this test would wait for ever.)
+// A named pipe without a writer is refused at once, mesh and results alike, with a message that
+// says it is no regular file. (Were it opened, this test would wait for ever.)
 TEST_F(DamagedFilesTest, ANamedPipeIsRefusedWithoutWaiting) {
     const fs::path pipe = folder / "pipe.dat";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     TextFile file;
     EXPECT_FALSE(file.Open(pipe.string()));
     EXPECT_EQ(OpenModel(pipe.string()), 0);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No se puede abrir el archivo '" + pipe.string() +
+                                                   "'. No es un archivo normal."});
 
+    boxes.Clear();
     ASSERT_EQ(OpenText("m.dat", ReadFile(CoreData("placa.dat"))), 254);
     const fs::path results = folder / "pipe.res";
     ASSERT_EQ(::mkfifo(results.c_str(), 0600), 0);
     LoadResults(results.string());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Error leyendo resultados: " + results.string()});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error leyendo resultados: " + results.string() +
+                                                   "\nNo es un archivo normal."});
     EXPECT_EQ(theModel->resultsLoaded, 0);
 }
 
@@ -105,7 +108,8 @@ TEST_F(DamagedFilesTest, AResultsFileThatCannotBeReadIsNamed) {
     fs::create_directory(folder / "m.res");
     LoadResults((folder / "m.res").string());
     EXPECT_EQ(Messages(),
-              std::vector<std::string>{"Error leyendo resultados: " + (folder / "m.res").string()});
+              std::vector<std::string>{"Error leyendo resultados: " + (folder / "m.res").string() +
+                                       "\nNo es un archivo normal."});
 }
 
 // The line reader tells a last line cut before its line break from a whole one.

@@ -1,9 +1,15 @@
 // The mesh reader: the core's two-triangle plate (core/tests/data/placa.dat, written by hand from
 // the core's layout) read whole, then one table of small files, each with the exact messages it
 // must show (first text, a blank, the second text formatted) and what the model must hold after it.
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
+#include "core/Element.h"
+#include "core/FemThermal.h"
+#include "core/tests/TestProjects.h"
 #include "postprocessor/model/ViewerUtils.h"
 #include "postprocessor/model/tests/ModelFixture.h"
 
@@ -63,7 +69,7 @@ TEST_F(MeshReaderTest, CorePlacaReadsWhole) {
 struct MeshCase {
     const char* name;
     std::string text;
-    std::vector<std::string> messages;  // empty: the read succeeds
+    std::vector<std::string> messages;  // empty, or the warnings of a read that has a check: it succeeds
     std::function<void(const ViewerModel&)> check;
 };
 
@@ -264,16 +270,36 @@ const MeshCase kMeshCases[] = {
          ASSERT_EQ(m.ElementNodes(1, nodes), 4);
          EXPECT_EQ(std::vector<int>(nodes, nodes + 4), (std::vector<int>{1, 2, 3, 4}));
      }},
-    // Mended: points that all coincide get a window of side 1 around them.
+    // Mended: points that all coincide get a window of side 1 around them (and are reported).
     {"CoincidentPoints",
      Mesh(" 1 3 3", {"1 2 3", "2 2 3", "3 2 3"}, {"1 1 2 3 1"}),
-     {},
+     {"Puntos coincidentes puntos nº 1 y 2."},
      [](const ViewerModel& m) {
          EXPECT_FLOAT_EQ(Window(m, 0), 1.5f);
          EXPECT_FLOAT_EQ(Window(m, 1), 2.5f);
          EXPECT_FLOAT_EQ(Window(m, 2), 2.5f);
          EXPECT_FLOAT_EQ(Window(m, 3), 3.5f);
      }},
+    // Mended: two nodes at one place (a writer's rounding of a small model) are reported, and the
+    // mesh is shown as the file has it.
+    {"CoincidentPointsOfDistinctNodes",
+     Mesh(" 2 5 3", {"1 0 0", "2 1 0", "3 1 1", "4 0 1", "5 1 0"}, {"1 1 2 3 1", "2 1 3 4 1"}),
+     {"Puntos coincidentes puntos nº 2 y 5."},
+     [](const ViewerModel& m) { EXPECT_EQ(m.pointCount, 5); }},
+    // Mended: a number directly followed by another is two fields a writer glued together: refused,
+    // never read as one wrong value (x = 1000000000.00020000000000, y = .000).
+    {"CoordinatesGluedTogether",
+     Mesh(" 1 3 3", {"1 0 0", "2 1 0", "          3 1000000000.00020000000000.000"}, {"1 1 2 3"}),
+     {"Formato incorrecto en punto # 3."},
+     nullptr},
+    {"NumberGluedToAPositiveCoordinate",
+     Mesh(" 1 3 3", {"1 0 0", "2 1 0", "          312345678901.000 0"}, {"1 1 2 3"}),
+     {"Formato incorrecto en punto # 3."},
+     nullptr},
+    {"NumberGluedToANegativeCoordinate",
+     Mesh(" 1 3 3", {"1 0 0", "2 1 0", "          3-1234567890.000 0"}, {"1 1 2 3"}),
+     {"Formato incorrecto en punto # 3."},
+     nullptr},
     // The core's file of a mesh that mixes element types says 0 nodes per element.
     {"MixedElementTypes",
      Mesh("         2         5         0", {"1 0 0", "2 1 0", "3 2 0", "4 0 1", "5 1 1"},
@@ -288,7 +314,7 @@ TEST_P(MeshCaseTest, ReadsOrRefusesWithItsMessages) {
     const MeshCase& c = GetParam();
     const int result = OpenText("m.dat", c.text);
     EXPECT_EQ(Messages(), NamingFile(c.messages, folder / "m.dat"));
-    if (c.messages.empty()) {
+    if (c.messages.empty() || c.check) {
         ASSERT_EQ(result, 254);
         EXPECT_FALSE(theModel->fileName.empty());
         if (c.check)
@@ -307,12 +333,64 @@ TEST_P(MeshCaseTest, ReadsOrRefusesWithItsMessages) {
 INSTANTIATE_TEST_SUITE_P(Mesh, MeshCaseTest, ::testing::ValuesIn(kMeshCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A file that cannot be opened changes nothing and says nothing.
+// A file that cannot be opened changes nothing and says why, in the system's words.
 TEST_F(MeshReaderTest, MissingFileKeepsTheModel) {
     ASSERT_EQ(OpenModel(CoreData("placa.dat").string()), 254);
-    EXPECT_EQ(OpenModel((folder / "missing.dat").string()), 0);
-    EXPECT_TRUE(Messages().empty());
+    const std::string missing = (folder / "missing.dat").string();
+    EXPECT_EQ(OpenModel(missing), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No se puede abrir el archivo '" + missing + "'. " +
+                                                   std::strerror(ENOENT)});
     EXPECT_EQ(theModel->fileName, CoreData("placa.dat").string());
+}
+
+// The core's mesh writer against this reader: coordinates that fill their fifteen columns (ten
+// digits before the point and a sign, eleven digits) or overflow them are written apart from the
+// field before them and read back as written (the nearest float of the value); beyond the largest
+// coordinate shown they are refused, never read as another value.
+TEST_F(MeshReaderTest, CoreWriterFieldsThatFillOrOverflowReadBackOrAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<testprojects::Point> nodes;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"fits", {{0, 0}, {1.5, 0}, {0, 2.25}}, {}},
+        {"fills", {{0, 0}, {1e9, 0}, {0, 2e10}}, {}},
+        {"negative fills", {{-1234567890.5, 0}, {0, 0}, {0, 1}}, {}},
+        {"overflows", {{0, 0}, {1e12, 0}, {0, 3e13}}, {}},
+        {"beyond the coordinates shown",
+         {{0, 0}, {1e38, 0}, {0, 1e38}},
+         {"Valor fuera de rango en punto # 2."}},
+    };
+    const fs::path project = folder / "p.tkq";
+    const fs::path mesh = folder / "p.dat";
+    for (const Case& c : cases) {
+        testprojects::Mesh triangle;
+        triangle.nType = kElemTri3;
+        triangle.nodes = c.nodes;
+        triangle.elements = {{1, 2, 3}};
+        WriteFile(project, testprojects::ProjectText(triangle, {}, {{1, 0.0}}));
+        FEM_Thermal problem(CTaggedString(project.string()), FORMAT_MEF, kElemTri3);
+        ASSERT_EQ(problem.nError, 0) << c.name << ": " << problem.sErrorText.Text();
+        std::FILE* file = std::fopen(mesh.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        problem.WriteResultsHead(file);
+        std::fclose(file);
+        boxes.Clear();
+        const int result = OpenModel(mesh.string());
+        EXPECT_EQ(Messages(), NamingFile(c.messages, mesh)) << c.name;
+        if (!c.messages.empty()) {
+            EXPECT_EQ(result, 0) << c.name;
+            continue;
+        }
+        ASSERT_EQ(result, 254) << c.name;
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(theModel->points[2 * k], static_cast<float>(c.nodes[k][0]))
+                << c.name << ", node " << k + 1;
+            EXPECT_EQ(theModel->points[2 * k + 1], static_cast<float>(c.nodes[k][1]))
+                << c.name << ", node " << k + 1;
+        }
+    }
 }
 
 // Each allocation that fails is reported with its own pair, and the read leaves no model.

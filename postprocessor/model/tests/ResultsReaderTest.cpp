@@ -209,6 +209,21 @@ const ResultsCase kResultsCases[] = {
      kTemperature + "\n1 1\n2 nan\n3 3\n4 4\n",
      {"Formato incorrecto línea nº. 3."},
      NoAnalysis},
+    // Mended: a derived value beyond the float range (a modulus, a principal value) is refused as a
+    // stored one is: the set's maximum would be infinite and its iso-areas one colour.
+    {"VectorModulusBeyondTheFloatRange",
+     "Flujo suavizado    1    1    2    1    0\n1 1 1\n2 3e38 3e38\n3 0 0\n4 0 0\n",
+     {"Valor fuera de rango línea nº. 3."},
+     NoAnalysis},
+    {"PrincipalValueBeyondTheFloatRange",
+     "Tension            1    1    3    1    0\n1 0 0 0\n2 0 0 0\n3 3e38 3e38 1e38\n4 0 0 0\n",
+     {"Valor fuera de rango línea nº. 4."},
+     NoAnalysis},
+    // Mended: two values glued together are refused, not read as one.
+    {"ValuesGluedTogether",
+     kTemperature + "\n1 1\n2 1.0002.000\n3 3\n4 4\n",
+     {"Formato incorrecto línea nº. 3."},
+     NoAnalysis},
     // Mended: a value beyond the float range says so; one below it reads as 0 (the core writes
     // double-precision values such as 1.00000E-50).
     {"ValueBeyondTheFloatRange",

@@ -3,6 +3,7 @@
 // section has no message of its own), both after the file's name, and leaves an empty document
 // without a path. Line numbers are counted by hand in the example each case starts from.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -138,6 +139,57 @@ TEST_P(ReaderRefusal, GivesItsMessageThenTheFormatMessage) {
 
 INSTANTIATE_TEST_SUITE_P(ReaderRefusals, ReaderRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Mended: an element line that names one node twice (a slip in a five-column node field) is refused
+// where it is read, with its line and the node: it would otherwise open and save without a word, and
+// Quorl refuse it.
+TEST(ReaderRefusals, ElementRepeatingANodeNamesTheLineAndTheNode) {
+    struct Case {
+        const char* example;
+        size_t line;
+        const char* text;
+        const char* node;
+    };
+    const Case cases[] = {
+        {"placa.tkq", 4, "    1    1    1    2    2", "El elemento repite el nodo 2."},
+        {"placa.tkq", 5, "    2    1    1    3    1", "El elemento repite el nodo 1."},
+        {"qu8_flujo_lateral.tkq", 5, "    2    1    3    4    5    8   13   12   11    4",
+         "El elemento repite el nodo 4."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = Lines(ReadFile(fs::path(QUORL_EXAMPLES) / c.example));
+        lines[c.line - 1] = c.text;
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        TempFolder folder;
+        const std::string path = folder / "bad.tkq";
+        WriteFile(path, text);
+        platform::ScriptedMessageBox boxes;
+        COndriselDoc doc;
+        EXPECT_FALSE(doc.ReadFile(path));
+        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
+                                     About(path, Message(63, static_cast<int>(c.line)) + "\n" + c.node),
+                                     About(path, kFormat)}))
+            << c.text;
+        EXPECT_TRUE(doc.m_Elements.empty());
+    }
+}
+
+// Mended: a folder or a named pipe under a project's name is said to be no regular file, not a file
+// of an unexpected format (nor read: a pipe would wait for a writer).
+TEST(ReaderRefusals, NameThatIsNoRegularFileIsSaidSo) {
+    TempFolder folder;
+    const std::string pipe = folder / "tubo.tkq";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string directory = folder / "carpeta.tkq";
+    fs::create_directory(directory);
+    for (const std::string& path : {pipe, directory}) {
+        platform::ScriptedMessageBox boxes;
+        COndriselDoc doc;
+        EXPECT_FALSE(doc.ReadFile(path));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{About(path, "No es un archivo normal.")});
+    }
+}
 
 // The questions of the control line: No ends the reading, Yes goes on.
 TEST(ReaderRefusals, UnknownProblemTypeAndDimensions) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "core/Assembly.h"
 #include "core/FemThermal.h"
+#include "core/tests/TestProjects.h"
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
@@ -209,14 +211,50 @@ TEST_F(PostProcessTest, SaveAsChoosesTheFormatByExtensionAndAsksBeforeThePostpro
     EXPECT_EQ(services.starts[1].program, "/opt/mxp/mxp");
 }
 
-TEST_F(PostProcessTest, ExportThatCannotBeWrittenStartsNothing) {
-    OpenExample("placa.tkq");
-    const std::string chosen = folder + "/no/such/folder/salida.dat";
-    services.chosen.push_back(chosen);
-    post.OnFileSaveAs();
+// An export that writes nothing says why (the system's reason, the open project as the target, both
+// files under one name) and starts nothing; the project and the folder stay as they were.
+TEST_F(PostProcessTest, ExportThatCannotBeWrittenSaysWhyAndStartsNothing) {
+    const std::string project = OpenExample("placa.tkq");
+    const std::string projectText = ReadFile(project);
+    struct Case {
+        std::string chosen;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {folder + "/no/such/folder/salida.dat", std::strerror(ENOENT)},
+        {project, "No se puede escribir sobre el archivo del problema abierto: " + project},
+        {folder + "/salida.res",
+         "El archivo de malla y el de resultados tendrían el mismo nombre: " + folder + "/salida.res"},
+    };
+    for (const Case& c : cases) {
+        boxes.Clear();
+        services.chosen.push_back(c.chosen);
+        post.OnFileSaveAs();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Imposible escribir los archivos de resultados: " +
+                                                          c.chosen + "\n" + c.reason});
+        EXPECT_TRUE(services.starts.empty());
+        EXPECT_EQ(ReadFile(project), projectText);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.chosen;
+    }
+}
+
+// A model a millimetre and a half wide in metres: the file's three decimals write 0.0015 as 0.002,
+// a third of the model; the export says so, then the postprocessor starts on the files as written.
+TEST_F(PostProcessTest, SmallModelExportWarnsAndGoesOn) {
+    testprojects::Mesh triangle;
+    triangle.nType = kElemTri3;
+    triangle.nodes = {{0.0, 0.0}, {0.0015, 0.0}, {0.0, 0.0015}};
+    triangle.elements = {{1, 2, 3}};
+    const std::string project = folder + "/diminuto.tkq";
+    testsupport::WriteFile(project, testprojects::ProjectText(triangle, {}, {{1, 0.0}, {2, 1.0}}));
+    ASSERT_TRUE(document.Open(project));
+    post.OnCalcPostprocess();
     EXPECT_EQ(boxes.texts(),
-              std::vector<std::string>{"Imposible escribir los archivos de resultados: " + chosen});
-    EXPECT_TRUE(services.starts.empty());
+              std::vector<std::string>{
+                  "Las coordenadas se escriben con tres decimales y el redondeo desplaza algún "
+                  "punto más de una centésima del tamaño del modelo: la malla que se mostrará "
+                  "no es la calculada."});
+    EXPECT_EQ(services.starts.size(), 1u);
 }
 
 TEST_F(PostProcessTest, SaveAsIsOfferedForSteadyProblemsWithAFlowOnly) {
