@@ -102,6 +102,23 @@ bool HasBitmap(int id) { return id != 0 && TheRegistry().entries.count({PictureK
 
 QImage LoadIcon(int id) { return id == 0 ? QImage() : Find({PictureKind::Icon, id, {}}); }
 
+int BitmapIdOf(const QImage& image) {
+    if (image.isNull())
+        return 0;
+    for (const auto& [key, painted] : TheRegistry().painted)
+        if (std::get<0>(key) == PictureKind::Bitmap && painted.cacheKey() == image.cacheKey())
+            return std::get<1>(key);
+    return 0;
+}
+
+bool RepaintBitmap(int id, QPainter& painter) {
+    const auto entry = TheRegistry().entries.find({PictureKind::Bitmap, id, {}});
+    if (id == 0 || entry == TheRegistry().entries.end() || !entry->second->paint)
+        return false;
+    entry->second->paint(painter, QSize(entry->second->width, entry->second->height));
+    return true;
+}
+
 ButtonColors SystemButtonColors() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {QColor(0, 0, 0), QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 255, 255),

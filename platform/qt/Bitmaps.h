@@ -48,6 +48,12 @@ bool HasBitmap(int id);
 // The icon of an id (a separate numbering, as icons and bitmaps were separate resource types).
 QImage LoadIcon(int id);
 
+// For checks of how a picture is drawn and shown: the id of a bitmap that LoadBitmap returned (or a
+// shared copy of it), 0 for any other image; and the bitmap's painter run again on another painter,
+// whose device should be of the picture's size (false when the id has no bitmap).
+int BitmapIdOf(const QImage& image);
+bool RepaintBitmap(int id, QPainter& painter);
+
 // The system colours that button pictures are mapped to (the colours of 3-D buttons).
 struct ButtonColors {
     QColor text;       // black in the pictures

@@ -841,7 +841,16 @@ bool CDrawContext::StretchBlt(int x, int y, int w, int h, const QImage& source, 
     }
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (done) {
-        Record({DrawRecord::Blit, {QPoint(x, y)}, {x, y, x + w, y + h}, {}, rop, {}, {}, 0});
+        Record({DrawRecord::Blit,
+                {QPoint(x, y)},
+                {x, y, x + w, y + h},
+                {},
+                rop,
+                {},
+                {},
+                0,
+                source,
+                QSize(sw, sh)});
     }
     return done;
 }

@@ -88,6 +88,10 @@ struct DrawRecord {
     DrawPen pen;
     DrawBrush brush;
     int rop = R2_COPYPEN;
+    // Blit: the image drawn from (shared, not copied) and the size of the part drawn, which the
+    // destination rect may stretch or shrink.
+    QImage source;
+    QSize sourceSize;
 };
 
 class CDrawContext {

@@ -133,8 +133,8 @@ void PaintThreeGroups(QPainter& p, const QSize& size) {
 
 void PaintSourceConstant(QPainter& p, const QSize& size) {
     Prepare(p);
-    // The dialog writes the constant 60 pixels right of the picture's corner (in a picture
-    // stretched to its frame), so the product and its equals sign stay left of that.
+    // The dialog writes the constant 60 pixels right of the frame's corner, so the product and its
+    // equals sign stay left of that.
     Formula(17).Var("ρ").Gap(3).Var("r").Text(" =").Draw(p, QPointF(8, 27));
     QFont legend(QStringLiteral("DejaVu Sans"));
     legend.setPixelSize(12);
@@ -174,14 +174,14 @@ void PaintSideLabels(QPainter& p, const QSize& size) {
 }
 
 const BitmapEntry kDetailPictures[] = {
-    {159, nullptr, kFormulaPictureWidth, kFormulaPictureHeight, kWhite, PaintBrackets},
+    {159, nullptr, kDetailFrameWidth, kDetailFrameHeight, kWhite, PaintBrackets},
     {165, nullptr, 221, 127, kWhite, PaintConstitutive},
     {167, nullptr, 300, 127, kWhite, PaintJacobianDeterminant},
     {170, nullptr, 357, 127, kWhite, PaintDerivativeTransform},
     {174, nullptr, 221, 127, kWhite, PaintStrainColumn},
     {183, nullptr, 221, 127, kWhite, PaintStrainRow},
     {181, nullptr, 357, 127, kWhite, PaintThreeGroups},
-    {211, nullptr, kFormulaPictureWidth, kFormulaPictureHeight, kWhite, PaintSourceConstant},
+    {211, nullptr, kDetailFrameWidth, kDetailFrameHeight, kWhite, PaintSourceConstant},
     {230, nullptr, kFormulaPictureWidth, kFormulaPictureHeight, kWhite, PaintSideFormula},
     {234, nullptr, kFormulaPictureWidth, kFormulaPictureHeight, kWhite, PaintSideLabels},
 };

@@ -1,12 +1,12 @@
 #pragma once
 // The formula pictures of the detail dialogs and viewers, drawn with the formula layout, black on
 // white (the dialogs AND them with their face):
-//   159 a pair of square brackets (257 x 127), the frame of every block of numbers;
+//   159 a pair of square brackets (221 x 127), the frame of every block of numbers;
 //   165 D as the diagonal matrix of Kx and Ky;  167 det J(e) as the sum over the nodes of the 2 x 2
 //   array dNi/dξ·xi, dNi/dξ·yi over dNi/dη·xi, dNi/dη·yi;
 //   170 [∂N/∂x ; ∂N/∂y] = [J(e)]^-1 [∂N/∂ξ ; ∂N/∂η];  174 B as a column;  183 B as the transposed row;
 //   181 three empty bracket groups, the first followed by "=" (357 x 127; the slot bands below);
-//   211 ρ r = with its legend;  230 α φext − q̄;  234 the four labels of the side values.
+//   211 ρ r = with its legend (221 x 127);  230 α φext − q̄;  234 the four labels of the side values.
 // Node subscripts and the "T" of 183 are left as slots that the dialogs fill: PictureSlots gives
 // their boxes in the picture's pixels.
 #include <QRect>
@@ -39,5 +39,10 @@ inline constexpr int kSideValuesTextShift = 10;
 inline constexpr int kBracketsPictureId = 159;
 inline constexpr int kFormulaPictureWidth = 257;
 inline constexpr int kFormulaPictureHeight = 127;
+// The drawing frame of the matrix viewer, the strain-matrix dialog and the heat-generation constant
+// dialog (147 x 78 dialog units at base units 6 x 13): the pictures stretched over it are painted at
+// its size, so that stretching never drops a pixel row or column of their letters.
+inline constexpr int kDetailFrameWidth = 221;
+inline constexpr int kDetailFrameHeight = 127;
 
 }  // namespace teaching

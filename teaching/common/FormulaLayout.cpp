@@ -59,6 +59,8 @@ struct Formula::Item {
 
     // Scripts below 9 pixels no longer read as digits.
     double ScriptSize() const { return std::max(size * 0.66, std::min(size, 9.0)); }
+    // The same floor for a sum's limits.
+    double LimitSize() const { return std::max(size * 0.6, std::min(size, 9.0)); }
 
     Extent Body() const {
         switch (kind) {
@@ -68,8 +70,8 @@ struct Formula::Item {
                 return {gap, 0, 0};
             case Sum: {
                 const Extent sigma = TextExtent(QStringLiteral("Σ"), size * 1.4, false);
-                const Extent lo = TextExtent(lower, size * 0.6, LooksItalic(lower));
-                const Extent up = TextExtent(upper, size * 0.6, LooksItalic(upper));
+                const Extent lo = TextExtent(lower, LimitSize(), LooksItalic(lower));
+                const Extent up = TextExtent(upper, LimitSize(), LooksItalic(upper));
                 const double w = std::max({sigma.width, lo.width, up.width}) + size * 0.15;
                 return {w, sigma.ascent + (upper.isEmpty() ? 0 : up.ascent + up.descent + 2),
                         sigma.descent + (lower.isEmpty() ? 0 : lo.ascent + lo.descent + 2)};
@@ -164,7 +166,7 @@ struct Formula::Item {
                 const double cx = at.x() + body.width / 2;
                 p.setFont(FormulaFont(sigmaSize, false));
                 p.drawText(QPointF(cx - sigma.width / 2, at.y() + sigmaSize * 0.25), QStringLiteral("Σ"));
-                const double small = size * 0.6;
+                const double small = LimitSize();
                 if (!upper.isEmpty()) {
                     const Extent up = TextExtent(upper, small, LooksItalic(upper));
                     p.setFont(FormulaFont(small, LooksItalic(upper)));

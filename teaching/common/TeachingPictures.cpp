@@ -1,5 +1,6 @@
 #include "teaching/common/TeachingPictures.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -166,28 +167,59 @@ void PaintCellFace(QPainter& p, const QRect& cell, CellState state) {
     p.drawLine(r - 1, t + 1, r - 1, b - 1);
 }
 
-// The cell's label: the letter with its subscript, or the subscript alone where the cell is too
-// small for both to read.
+// The cell's label: the letter with its subscript, as large as the cell allows, two pixels clear of
+// the cell's 3-D edges at the sides. Where even the smallest readable formula is wider than the cell
+// (the 16-, 18- and 25-pixel cells of QU9, QU8 and TRI6), the label is written in sans serif
+// letters of 9 pixels or more, narrowed where the cell needs it and anti-aliased so that their
+// strokes keep their shapes: the letter, and the subscript dropped by a third of its height.
 void PaintCellLabel(QPainter& p, const QRect& cell, const QString& letter, const QString& subscript,
                     CellState state) {
     p.setRenderHint(QPainter::TextAntialiasing, false);
-    const QRect box = cell.adjusted(2, 2, -2, -2).translated(state == kCurrent ? QPoint(1, 1) : QPoint());
-    // The letter and its subscript as large as the cell allows; digits alone where that would be
-    // too small to read (the 16- and 18-pixel cells of QU8 and QU9).
-    const double formulaSize = std::min({17.0, cell.height() * 0.7, cell.width() * 0.45});
+    const QPoint pressed = state == kCurrent ? QPoint(1, 1) : QPoint();
+    const QRect box = cell.adjusted(3, 1, -4, -2).translated(pressed);
+    double formulaSize = 17.0;
+    Formula f(formulaSize);
+    for (; formulaSize >= 10.0; formulaSize -= 0.5) {
+        f = Formula(formulaSize);
+        f.Var(letter).Sub(subscript);
+        if (f.Width() <= box.width() && f.Height() <= box.height())
+            break;
+    }
+    const bool inLine = formulaSize >= 10.0;
+    // The small form: the letter up to 13 pixels, its subscript at 9, centred in the cell but with
+    // the subscript's baseline no lower than four pixels above the cell's bottom.
+    QFont letterFont(QStringLiteral("DejaVu Sans"));
+    letterFont.setPixelSize(std::clamp((cell.height() - 4) / 2 + 1, 9, 13));
+    QFont scriptFont(QStringLiteral("DejaVu Sans"));
+    scriptFont.setPixelSize(9);
+    const int room = cell.width() - 4;  // inside the light edge and the two dark ones, a pixel apart
+    const double wide = QFontMetricsF(letterFont).horizontalAdvance(letter) +
+                        QFontMetricsF(scriptFont).horizontalAdvance(subscript);
+    const int stretch = std::min(100, static_cast<int>(100.0 * room / wide));
+    letterFont.setStretch(stretch);
+    scriptFont.setStretch(stretch);
+    const QFontMetricsF letterMetrics(letterFont), scriptMetrics(scriptFont);
+    const double drop = std::max(3.0, letterMetrics.capHeight() * 0.35);
+    const double block = letterMetrics.capHeight() + drop;
+    const double baseline = std::min<double>(cell.bottom() - 3, cell.top() + (cell.height() + block) / 2);
+    const double left = cell.left() + 1 +
+                        std::max(0.0, (room - letterMetrics.horizontalAdvance(letter) -
+                                       scriptMetrics.horizontalAdvance(subscript)) /
+                                          2);
+    const QPointF letterAt(left, baseline - drop);
+    const QPointF subscriptAt(left + letterMetrics.horizontalAdvance(letter), baseline);
     auto draw = [&](const QColor& colour, const QPoint& shift) {
         p.setPen(colour);
-        if (formulaSize < 10) {
-            QFont font(QStringLiteral("DejaVu Sans Condensed"));
-            font.setPixelSize(cell.width() <= 16 ? 8 : 10);
-            font.setStyleStrategy(QFont::NoAntialias);
-            p.setFont(font);
-            p.drawText(box.translated(shift), Qt::AlignCenter, subscript);
+        if (inLine) {
+            f.DrawCentred(p, QRectF(box.translated(shift)));
             return;
         }
-        Formula f(formulaSize);
-        f.Var(letter).Sub(subscript);
-        f.DrawCentred(p, QRectF(box.translated(shift)));
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(letterFont);
+        p.drawText(letterAt + shift + pressed, letter);
+        p.setFont(scriptFont);
+        p.drawText(subscriptAt + shift + pressed, subscript);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
     };
     if (state == kInactive) {  // greyed caption: etched in the shadow colour
         draw(QColor(kPictureWhite), QPoint(1, 1));

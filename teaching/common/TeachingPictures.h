@@ -24,8 +24,9 @@ QFont PaneNumberFont();
 // The cursor of a cursor resource id (245, 130, 247), with its hot spot; the arrow for other ids.
 QCursor TeachingCursor(int id);
 
-// Pixel size of the pane backgrounds: a 147 x 78 dialog-unit frame at base units 6 x 13.
-inline constexpr int kPaneWidth = 221;
-inline constexpr int kPaneHeight = 127;
+// Pixel size of the pane backgrounds: the smallest element pane (90 x 85 dialog units at base units
+// 6 x 13), so that stretching a background over any pane never drops a pixel row or column.
+inline constexpr int kPaneWidth = 135;
+inline constexpr int kPaneHeight = 138;
 
 }  // namespace teaching

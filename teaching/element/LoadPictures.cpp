@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "platform/qt/Bitmaps.h"
@@ -15,6 +16,8 @@ using platform::BitmapEntry;
 constexpr QRgb kWhite = 0xffffffff;
 constexpr double kLetters = 20.0;
 constexpr double kBracketMargin = 10.0;
+// Italic letters lean past their measured boxes: a margin on each side of a formula row.
+constexpr double kRowMargin = 5.0;
 
 void Prepare(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -57,24 +60,30 @@ void PaintFluxValue(QPainter& p, const QSize& size) {
     DrawBrackets(p, size);
 }
 
-// Draws the rows at the largest letter size up to kLetters at which each fits its band.
-void DrawRows(QPainter& p, const QSize& size, const std::function<std::vector<Formula>(double)>& make) {
+// Draws the rows at the largest letter size up to 16 pixels at which each fits its band. align
+// puts the rows at the left, the middle or the right of the picture.
+void DrawRows(QPainter& p, const QSize& size, const std::function<std::vector<Formula>(double)>& make,
+              Qt::Alignment align = Qt::AlignHCenter, double margin = kRowMargin) {
     Prepare(p);
     double letters = 16.0;
     std::vector<Formula> rows = make(letters);
     const double band = static_cast<double>(size.height()) / static_cast<double>(rows.size());
+    const double width = size.width() - 2.0 * margin;
     for (int tries = 0; tries < 4; ++tries) {
         double scale = 1.0;
-        for (const Formula& row : rows)
-            scale = std::min({scale, (size.width() - 16.0) / row.Width(), band / row.Height()});
+        for (const Formula& row : rows) scale = std::min({scale, width / row.Width(), band / row.Height()});
         if (scale >= 1.0)
             break;
         letters *= 0.95 * scale;
         rows = make(letters);
     }
-    for (size_t k = 0; k < rows.size(); ++k)
-        // Italic letters lean past their measured boxes: a margin of 8 pixels on each side.
-        rows[k].DrawCentred(p, QRectF(8, band * static_cast<double>(k), size.width() - 16.0, band));
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const QRectF room(margin, band * static_cast<double>(k), width, band);
+        const double left = align & Qt::AlignLeft    ? room.left()
+                            : align & Qt::AlignRight ? room.right() - rows[k].Width()
+                                                     : room.left() + (room.width() - rows[k].Width()) / 2;
+        rows[k].Draw(p, QPointF(left, room.top() + (band - rows[k].Height()) / 2 + rows[k].Ascent()));
+    }
 }
 
 Formula SourceIntegrand(double s) {
@@ -119,13 +128,14 @@ void PaintSourceFormulaQuad(QPainter& p, const QSize& size) {
     });
 }
 
-// The terms f_i^(points) joined by "+", perRow to a row, the first row opened by "=".
-std::vector<Formula> Terms(double s, std::initializer_list<const char*> points, size_t perRow) {
+// The terms f_i^(points) joined by "+", perRow to a row, the first row opened by "=" where the
+// formula before them does not end with one.
+std::vector<Formula> Terms(double s, std::initializer_list<const char*> points, size_t perRow, bool opening) {
     std::vector<Formula> rows;
     size_t k = 0;
     for (const char* point : points) {
         if (k % perRow == 0)
-            rows.push_back(Formula(s).Text(k == 0 ? "= " : "+ "));
+            rows.push_back(Formula(s).Text(k == 0 ? (opening ? "= " : "") : "+ "));
         else
             rows.back().Text(" + ");
         rows.back().Var("f").SubSup("i", point);
@@ -134,25 +144,55 @@ std::vector<Formula> Terms(double s, std::initializer_list<const char*> points, 
     return rows;
 }
 
+// TRI6's terms repeat the "=" that its formula 199 ends with; the quadrilaterals' terms follow 445,
+// which ends with its own, and open without one.
 void PaintSourceTerms3(QPainter& p, const QSize& size) {
-    DrawRows(p, size, [](double s) { return Terms(s, {"(1)", "(2)", "(3)"}, 3); });
+    DrawRows(p, size, [](double s) { return Terms(s, {"(1)", "(2)", "(3)"}, 3, true); });
 }
 void PaintSourceTerms4(QPainter& p, const QSize& size) {
-    DrawRows(p, size, [](double s) { return Terms(s, {"(1,1)", "(2,1)", "(2,2)", "(1,2)"}, 4); });
+    DrawRows(p, size, [](double s) { return Terms(s, {"(1,1)", "(2,1)", "(2,2)", "(1,2)"}, 4, false); });
 }
+// Nine terms in two rows, five and four, laid out as the conductivity dialog's nine-term picture 454
+// lays out its K terms (joined by a plain "+", the first row ending in one, a margin of 3 pixels), so
+// that both read at one size.
 void PaintSourceTerms9(QPainter& p, const QSize& size) {
-    DrawRows(p, size, [](double s) {
-        return Terms(s, {"(1,1)", "(2,1)", "(3,1)", "(1,2)", "(2,2)", "(3,2)", "(1,3)", "(2,3)", "(3,3)"}, 5);
-    });
+    DrawRows(
+        p, size,
+        [](double s) {
+            std::vector<Formula> rows;
+            const char* points[] = {"(1,1)", "(2,1)", "(3,1)", "(1,2)", "(2,2)",
+                                    "(3,2)", "(1,3)", "(2,3)", "(3,3)"};
+            for (size_t k = 0; k < std::size(points); ++k) {
+                if (k % 5 == 0) {
+                    if (!rows.empty())
+                        rows.back().Text("+");
+                    rows.emplace_back(s);
+                } else {
+                    rows.back().Text("+");
+                }
+                rows.back().Var("f").SubSup("i", points[k]);
+            }
+            return rows;
+        },
+        Qt::AlignHCenter, 3.0);
 }
 
+// f_ti^(e) = Σ_{p=1}^{np} [N_i [α φext − q̄] |J^(e)|]_p W_p, in the wide picture button of the
+// side-load dialog; every delimiter keeps a gap from what it encloses.
 void PaintSideFormula(QPainter& p, const QSize& size) {
     DrawRows(p, size, [](double s) {
+        const double gap = s * 0.15;
+        Formula combination(s);
+        combination.Gap(gap).Var("α").Gap(1).Var("φ").Sub("ext").Text(" − ").Var("q̄").Gap(gap);
         Formula inner(s);
-        inner.Var("N")
+        inner.Gap(gap)
+            .Var("N")
             .Sub("i")
-            .Group(Formula(s).Var("α").Gap(1).Var("φ").Sub("ext").Text(" − ").Var("q̄"), '[', ']')
-            .Group(Formula(s).Var("J").Sup("(e)"), '|', '|');
+            .Gap(gap)
+            .Group(combination, '[', ']')
+            .Gap(gap)
+            .Group(Formula(s).Gap(gap).Var("J").Sup("(e)").Gap(gap), '|', '|')
+            .Gap(gap);
         return std::vector<Formula>{Formula(s)
                                         .Var("f")
                                         .SubSup("ti", "(e)")
@@ -165,19 +205,16 @@ void PaintSideFormula(QPainter& p, const QSize& size) {
     });
 }
 
+// = f^(1) + f^(2) + f^(3) in two rows, which the narrower terms button beside the formula needs.
 void PaintSideTerms(QPainter& p, const QSize& size) {
-    DrawRows(p, size, [](double s) {
-        return std::vector<Formula>{Formula(s)
-                                        .Text("= ")
-                                        .Var("f")
-                                        .Sup("(1)")
-                                        .Text(" + ")
-                                        .Var("f")
-                                        .Sup("(2)")
-                                        .Text(" + ")
-                                        .Var("f")
-                                        .Sup("(3)")};
-    });
+    DrawRows(
+        p, size,
+        [](double s) {
+            return std::vector<Formula>{
+                Formula(s).Text("= ").Var("f").Sup("(1)").Text(" + ").Var("f").Sup("(2)"),
+                Formula(s).Text("+ ").Var("f").Sup("(3)")};
+        },
+        Qt::AlignLeft);
 }
 
 // The pane mapping of the side panes: a box of 2 x 1 (the shape pane, ξ axis at value 0) or 2 x 1
@@ -234,19 +271,19 @@ void PaintSideShape(QPainter& p, const QSize& size) {
 }
 
 const BitmapEntry kPictures[] = {
-    {kBmpSideFormula, nullptr, 207, 36, kWhite, PaintSideFormula},
-    {kBmpSideTerms, nullptr, 207, 36, kWhite, PaintSideTerms},
+    {kBmpSideFormula, nullptr, kSideFormulaWidth, kSideFormulaHeight, kWhite, PaintSideFormula},
+    {kBmpSideTerms, nullptr, kSideTermsWidth, kSideFormulaHeight, kWhite, PaintSideTerms},
     {kBmpSegmentPane, nullptr, 150, 146, 0xff000000, PaintSegmentPane},
     {kBmpSideShapePane, nullptr, 150, 146, 0xff000000, PaintSideShapePane},
     {kBmpSideShapeN1, nullptr, 150, 146, 0xff000000, PaintSideShape<1>},
     {kBmpSideShapeN2, nullptr, 150, 146, 0xff000000, PaintSideShape<2>},
     {kBmpSideShapeN3, nullptr, 150, 146, 0xff000000, PaintSideShape<3>},
-    {kBmpSourceFormula, nullptr, 207, 36, kWhite, PaintSourceFormula},
-    {kBmpSourceTerm, nullptr, 207, 36, kWhite, PaintSourceTerm},
-    {kBmpSourceTerms3, nullptr, 207, 36, kWhite, PaintSourceTerms3},
-    {kBmpSourceFormulaQuad, nullptr, 207, 36, kWhite, PaintSourceFormulaQuad},
-    {kBmpSourceTerms4, nullptr, 207, 36, kWhite, PaintSourceTerms4},
-    {kBmpSourceTerms9, nullptr, 207, 36, kWhite, PaintSourceTerms9},
+    {kBmpSourceFormula, nullptr, kLoadFormulaWidth, kLoadFormulaHeight, kWhite, PaintSourceFormula},
+    {kBmpSourceTerm, nullptr, kLoadFormulaWidth, kLoadFormulaHeight, kWhite, PaintSourceTerm},
+    {kBmpSourceTerms3, nullptr, kLoadFormulaWidth, kLoadFormulaHeight, kWhite, PaintSourceTerms3},
+    {kBmpSourceFormulaQuad, nullptr, kLoadFormulaWidth, kLoadFormulaHeight, kWhite, PaintSourceFormulaQuad},
+    {kBmpSourceTerms4, nullptr, kLoadFormulaWidth, kLoadFormulaHeight, kWhite, PaintSourceTerms4},
+    {kBmpSourceTerms9, nullptr, kLoadFormulaWidth, kLoadFormulaHeight, kWhite, PaintSourceTerms9},
     {kBmpPointFluxFormula, nullptr, 177, 36, kWhite, PaintPointFluxFormula},
     {kBmpFluxEquation, nullptr, 129, 150, kWhite, PaintFluxEquation},
     {kBmpFluxNone, nullptr, 129, 150, kWhite, PaintFluxNone},

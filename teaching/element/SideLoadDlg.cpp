@@ -48,9 +48,11 @@ constexpr platform::ControlTemplate kControls[] = {
     {CElementLoadDlg::kIdVectorPane, ControlKind::BlackFrame, "", 7, 123, 86, 92, platform::kHidden},
     {platform::kIdStatic, ControlKind::Text, "Cálculo del coeficiente fi", 110, 120, 83, 8},
     {CElementLoadDlg::kIdGaussList, ControlKind::ComboBox, "", 265, 121, 99, 30},
-    {CElementLoadDlg::kIdFormulaPicture, ControlKind::OwnerDrawButton, "", 109, 134, 130, 24,
+    // The side formula needs more room than the 130 x 24 units of the other load dialogs: it takes
+    // part of the terms picture's width and the free band above the factor buttons.
+    {CElementLoadDlg::kIdFormulaPicture, ControlKind::OwnerDrawButton, "", 109, 134, 170, 32,
      platform::kDisabled},
-    {CElementLoadDlg::kIdTermsPicture, ControlKind::OwnerDrawButton, "", 239, 134, 130, 24,
+    {CElementLoadDlg::kIdTermsPicture, ControlKind::OwnerDrawButton, "", 281, 134, 86, 32,
      platform::kDisabled},
     {CElementLoadDlg::kIdFi, ControlKind::OwnerDrawButton, "Fi", 110, 170, 32, 40, platform::kDisabled},
     {platform::kIdStatic, ControlKind::Text, "=", 150, 185, 8, 8, platform::kCenter},
@@ -282,7 +284,6 @@ bool CSideLoadDlg::OnInitDialog() {
     picTerms.nBitmapId = picTerms.nDisabledBitmapId = nSideGauss > 1 ? teaching::kBmpSideTerms : 0;
     for (auto [picture, id] :
          {std::pair{&picFormula, int(kIdFormulaPicture)}, std::pair{&picTerms, int(kIdTermsPicture)}}) {
-        picture->bStretch = 1;
         Attach(id, *picture);
     }
     // The global pane marks the side's Gauss points on the chord; the local pane is the reference

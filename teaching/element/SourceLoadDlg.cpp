@@ -125,8 +125,6 @@ bool CSourceLoadDlg::OnInitDialog() {
           std::tuple{&picTerms, int(kIdTermsPicture), m_source.termsPicture}}) {
         picture->nBitmapId = bitmap;
         picture->nDisabledBitmapId = bitmap;
-        // The 207-pixel pictures fitted to their 130-unit controls, so no term is cut at the edges.
-        picture->bStretch = 1;
         Attach(id, *picture);
     }
     // A triangle has one weight per point: its second W is a blank area, as in the coefficient dialogs.

@@ -91,6 +91,8 @@ public:
     QRect CellRect(int row, int column) const;
     QRect TileRect(int row, int column) const;
     QRect MagnifierRect() const { return m_rcMagnifier; }
+    // The frame round the element's block on the board (client pixels).
+    QRect BlockRect() const;
     CElemNodeInfoDlg* NodeInfo() const { return m_pNodeInfo.get(); }
     // The element's entry (row q, column p) as placed: the matrix entry, or vector entry q.
     virtual double Entry(int q, int p) const = 0;
@@ -132,7 +134,6 @@ protected:
 private:
     // --- Geometry (integer arithmetic, products before divisions) --------------------------------
     void ComputeBoard();
-    QRect BlockRect() const;
     void ComputeMagnifier();
     // The global cell under a pixel (row, column), or false.
     bool CellAt(const QPoint& point, int& row, int& column) const;

@@ -24,8 +24,9 @@ constexpr platform::ControlTemplate kControls[] = {
     {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 100, 91, 13, kCenter},
     {teaching::kIdLocalReadout, ControlKind::Text, "", 100, 100, 91, 13, kCenter},
     {kIdStatic, ControlKind::Text, "Cálculo del vector de flujos:", 17, 115, 185, 9},
-    {Dlg::kIdFormulaPane, ControlKind::GreyFrame, "", 17, 126, 76, 22, kHidden},
-    {Dlg::kIdTermPane, ControlKind::GreyFrame, "", 93, 126, 76, 22, kHidden},
+    // The sum in two rows (its limits and subscripts at full size), the term pane beside the second.
+    {Dlg::kIdFormulaPane, ControlKind::GreyFrame, "", 17, 126, 76, 38, kHidden},
+    {Dlg::kIdTermPane, ControlKind::GreyFrame, "", 93, 142, 76, 22, kHidden},
     {Dlg::kIdNodeList, ControlKind::ComboBox, "", 209, 148, 56, 42},
     {Dlg::kIdGaussList, ControlKind::ComboBox, "", 180, 130, 86, 51},
     {322, ControlKind::OwnerDrawButton, "S", 39, 180, 39, 40, kDisabled},

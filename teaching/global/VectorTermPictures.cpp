@@ -4,8 +4,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <vector>
 
 #include "platform/qt/Bitmaps.h"
+#include "teaching/common/DetailPictures.h"
 #include "teaching/common/FormulaLayout.h"
 
 namespace teaching {
@@ -20,34 +22,52 @@ void Prepare(QPainter& p) {
     p.setPen(Qt::black);
 }
 
-// A formula drawn centred at the largest size up to kLetters at which it fits the picture.
+// Rows drawn at the largest size up to kLetters at which each fits its share of the picture's
+// height, the first at the left and the others at the right, as a formula broken after its "=".
 template <typename Make>
-void DrawFitted(QPainter& p, const QSize& size, Make make) {
+void DrawRowsFitted(QPainter& p, const QSize& size, Make make) {
     Prepare(p);
+    constexpr double kMargin = 4.0;
     double letters = kLetters;
-    Formula f = make(letters);
-    const double scale =
-        std::min({1.0, (size.width() - 4.0) / f.Width(), (size.height() - 2.0) / f.Height()});
-    if (scale < 1.0) {
+    std::vector<Formula> rows = make(letters);
+    double height = 0;
+    for (int tries = 0; tries < 4; ++tries) {
+        double scale = 1.0;
+        height = 0;
+        for (const Formula& row : rows) {
+            scale = std::min(scale, (size.width() - 2 * kMargin) / row.Width());
+            height += row.Height();
+        }
+        scale = std::min(scale, (size.height() - 2.0) / height);
+        if (scale >= 1.0)
+            break;
         letters *= 0.95 * scale;
-        f = make(letters);
+        rows = make(letters);
     }
-    f.DrawCentred(p, QRectF(0, 0, size.width(), size.height()));
+    // The rows share the spare height evenly above, between and below them.
+    const double spare = (size.height() - height) / static_cast<double>(rows.size() + 1);
+    double top = spare;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const double left = k == 0 ? kMargin : size.width() - kMargin - rows[k].Width();
+        rows[k].Draw(p, QPointF(left, top + rows[k].Ascent()));
+        top += rows[k].Height() + spare;
+    }
 }
 
 // (q)_p = Σ_{i=1}^{n} (D B_i)_p φ_i =, or the gradient's (ε)_p = Σ (B_i)_p a_i =; pq for quadrilaterals.
 template <bool Flux, bool Quad>
 void PaintSum(QPainter& p, const QSize& size) {
-    DrawFitted(p, size, [](double s) {
+    DrawRowsFitted(p, size, [](double s) {
         const QString point = Quad ? "pq" : "p";
         Formula term(s);
         if (Flux)
             term.Var("D");
         term.Var("B").Sub("i");
-        Formula f(s);
-        f.Group(Formula(s).Var(Flux ? "q" : "ε"), '(', ')').Sub(point).Text(" = ").Sum("i=1", "n");
-        f.Group(term, '(', ')').Sub(point).Var(Flux ? "φ" : "a").Sub("i").Text(" =");
-        return f;
+        Formula vector(s);
+        vector.Group(Formula(s).Var(Flux ? "q" : "ε"), '(', ')').Sub(point).Text(" =");
+        Formula sum(s);
+        sum.Sum("i=1", "n").Group(term, '(', ')').Sub(point).Var(Flux ? "φ" : "a").Sub("i").Text(" =");
+        return std::vector<Formula>{vector, sum};
     });
 }
 
@@ -116,18 +136,18 @@ constexpr int kW = kTermPaneWidth;
 constexpr int kH = kTermPaneHeight;
 
 constexpr platform::BitmapEntry kPictures[] = {
-    {270, nullptr, kW, kH, kWhite, PaintSum<false, false>},
-    {446, nullptr, kW, kH, kWhite, PaintSum<false, true>},
-    {260, nullptr, kW, kH, kWhite, PaintSum<true, false>},
-    {447, nullptr, kW, kH, kWhite, PaintSum<true, true>},
+    {270, nullptr, kFormulaPaneWidth, kFormulaPaneHeight, kWhite, PaintSum<false, false>},
+    {446, nullptr, kFormulaPaneWidth, kFormulaPaneHeight, kWhite, PaintSum<false, true>},
+    {260, nullptr, kFormulaPaneWidth, kFormulaPaneHeight, kWhite, PaintSum<true, false>},
+    {447, nullptr, kFormulaPaneWidth, kFormulaPaneHeight, kWhite, PaintSum<true, true>},
     {420, nullptr, kW, kH, kWhite, PaintTerm<false, TermPlace::First>},
     {273, nullptr, kW, kH, kWhite, PaintTerm<false, TermPlace::Middle>},
     {422, nullptr, kW, kH, kWhite, PaintTerm<false, TermPlace::Last>},
     {418, nullptr, kW, kH, kWhite, PaintTerm<true, TermPlace::First>},
     {262, nullptr, kW, kH, kWhite, PaintTerm<true, TermPlace::Middle>},
     {419, nullptr, kW, kH, kWhite, PaintTerm<true, TermPlace::Last>},
-    {265, nullptr, 257, 127, kWhite, PaintVector<true>},
-    {267, nullptr, 257, 127, kWhite, PaintVector<false>},
+    {265, nullptr, kDetailFrameWidth, kDetailFrameHeight, kWhite, PaintVector<true>},
+    {267, nullptr, kDetailFrameWidth, kDetailFrameHeight, kWhite, PaintVector<false>},
 };
 
 }  // namespace

@@ -13,6 +13,10 @@ namespace teaching {
 
 inline constexpr int kTermPaneWidth = 114;
 inline constexpr int kTermPaneHeight = 36;
+// The formula pane (76 x 38 dialog units) holds its sum in two rows, "(q)_p =" above the sum itself,
+// so that the sum's limits and the subscripts read at full size.
+inline constexpr int kFormulaPaneWidth = 114;
+inline constexpr int kFormulaPaneHeight = 60;
 
 void RegisterVectorTermPictures();
 

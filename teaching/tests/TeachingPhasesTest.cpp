@@ -19,11 +19,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "PhaseAnswerer.h"
 #include "core/Element.h"
@@ -665,6 +668,8 @@ protected:
         add(cutTexts, teachingtest::TextsThatDoNotFit(window, name));
         add(overlaps, teachingtest::OverlapsAndOverruns(window, name, painted));
         add(colouredButtons, teachingtest::ColouredDisabledButtons(window, name));
+        add(shrunkPictures, teachingtest::PicturesDrawnSmall(window, name));
+        add(smallLetters, teachingtest::SmallPictureLetters(window, name));
         // The reference pane of every dialog that draws the element (a side-load dialog's local pane
         // shows its side instead).
         auto* dialog = dynamic_cast<PaintedDialog*>(&window);
@@ -685,6 +690,8 @@ protected:
         ExpectNone(overlaps, "overlaps or overruns");
         ExpectNone(colouredButtons, "disabled buttons in colour");
         ExpectNone(misplacedAxes, "misplaced reference axes");
+        ExpectNone(shrunkPictures, "pictures drawn smaller than painted");
+        ExpectNone(smallLetters, "pictures with letters too small to read");
     }
 
     CTamberlexDoc* OpenDoc(const GalleryDoc& doc) {
@@ -829,7 +836,7 @@ protected:
     }
 
     std::vector<std::pair<std::string, QImage>> shots;
-    Strings cutTexts, overlaps, colouredButtons, misplacedAxes;
+    Strings cutTexts, overlaps, colouredButtons, misplacedAxes, shrunkPictures, smallLetters;
     int referencePanes = 0;
     Strings classes;
     bool lenient = false;  // element 1 for every family, whether it carries the dialog's subject or not
@@ -939,17 +946,20 @@ TEST_F(TeachingGalleryTest, EveryDialogRenderedSideBySide) {
     EXPECT_GE(referencePanes, 40);
 }
 
-// The assembly boards of every element type at N = 1, 2, 3, 4, 10 and 1000 equations: the column (or
-// the board), its row labels, the arrow pad and the local picture stay apart and inside the dialog,
-// and the texts fit. The problem is the type's gallery document with its equation count set to N
-// (the states tables the dialogs get are of that size).
+// The assembly boards of every element type at N = n, n + 1, 10 and 1000 equations, n the type's
+// node count (no mesh gives fewer equations than an element has nodes): the column (or the board),
+// the element's block, its row labels, the arrow pad and the local picture stay apart and inside the
+// dialog, the texts fit, and the labels count from equation 1 on. The problem is the type's gallery
+// document with its equation count set to N (the states tables the dialogs get are of that size).
 TEST_F(TeachingGalleryTest, AssemblyBoardsFitEveryProblemSize) {
     QDir(kShots).mkpath(QStringLiteral("."));
+    Strings labelFaults;
     for (size_t d : {0u, 1u, 3u, 5u, 6u}) {
         const GalleryDoc& doc = kGalleryDocs[d];
         ASSERT_NE(OpenDoc(doc), nullptr) << doc.name;
         const int realEquations = Problem().nEquations;
-        for (int equations : {1, 2, 3, 4, 10, 1000}) {
+        const int n = Problem().Element(1)->nNodes;
+        for (int equations : std::set<int>{n, n + 1, 10, 1000}) {
             Problem().nEquations = equations;
             CStateTable matrixStates(equations, std::min(equations, Problem().BandWidth()));
             CIntVectorHandle vectorStates(equations);
@@ -962,18 +972,31 @@ TEST_F(TeachingGalleryTest, AssemblyBoardsFitEveryProblemSize) {
                     CreateTeachingDialog(family, handed.variant, args);
                 auto& board = dynamic_cast<CAssemblyBoardDlg&>(*made);
                 ASSERT_EQ(board.Equations(), equations);
+                ASSERT_EQ(board.Tiles(), n);
                 board.show();
                 const std::string name =
                     board.ClassName() + "_" + doc.name + "_N" + std::to_string(equations);
                 for (int i = 0; i < 3; ++i) guitest::Settle();
                 board.grab().toImage().save(kShots + QString::fromStdString(name) + ".png");
                 const bool column = family == TeachingFamily::AssemblyVector;
-                const int n = board.Tiles();
+                // The block's frame lies on the board, a pixel round the element's cells: the two
+                // are one area, which must keep off the labels, the pad and the picture.
+                const QRect cells =
+                    board.CellRect(1, 1).united(board.CellRect(equations, column ? 1 : equations));
                 CheckLayout(
                     board, name,
-                    {{"board",
-                      board.CellRect(1, 1).united(board.CellRect(equations, column ? 1 : equations))},
+                    {{"board and block", cells.united(board.BlockRect())},
                      {"local picture", board.TileRect(1, 1).united(board.TileRect(n, column ? 1 : n))}});
+                for (int id : {CAssemblyBoardDlg::kIdRowLabels, CAssemblyBoardDlg::kIdColumnLabels}) {
+                    const auto* labels = qobject_cast<const QLabel*>(board.GetDlgItem(id));
+                    if (!labels || labels->text().isEmpty())
+                        continue;
+                    const int first =
+                        labels->text().split(QRegularExpression("[,\\n]")).front().trimmed().toInt();
+                    if (first < 1)
+                        labelFaults.push_back(name + " " + std::to_string(id) + ": labels from " +
+                                              std::to_string(first));
+                }
                 board.hide();
                 guitest::Settle();
             }
@@ -981,4 +1004,5 @@ TEST_F(TeachingGalleryTest, AssemblyBoardsFitEveryProblemSize) {
         Problem().nEquations = realEquations;
     }
     ExpectSoundLayouts();
+    ExpectNone(labelFaults, "boards labelled below equation 1");
 }

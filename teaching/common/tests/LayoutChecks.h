@@ -8,7 +8,11 @@
 //   (a board, a local picture) take part by name;
 // - MisplacedReferenceAxes: in the reference pane, the drawn axes run through every reference node
 //   that lies on an axis and through the reference origin, within one pixel, and stay in the pane;
-// - ColouredDisabledButtons: a disabled image button shows no saturated colour.
+// - ColouredDisabledButtons: a disabled image button shows no saturated colour;
+// - PicturesDrawnSmall: no picture is drawn smaller than it was painted (a picture button's frame,
+//   a blit's destination), which drops pixel rows and columns and so strokes of its letters;
+// - SmallPictureLetters: every picture the window shows writes its letters (formula rows, scripts,
+//   sum limits, legends, tile labels) at 9 pixels or more, as its painter draws them.
 // Each answers one line per fault, "<dialog> <control id> \"<text>\": <what>", empty when sound.
 // Fonts differ from machine to machine: everything is measured with the fonts the controls have, and
 // colours are judged by saturation, never compared exactly.
@@ -17,17 +21,21 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/qt/Bitmaps.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/TemplateDialog.h"
 #include "platform/testing/GuiTest.h"
@@ -105,6 +113,65 @@ inline void ImageButtonCaptions(const std::string& dialog, CImageButton& button,
                              " pixels in " + std::to_string(room));
     }
 }
+
+// A device that draws nothing and keeps the pixel size of every font text is written with.
+class FontSizeRecorder : public QPaintDevice {
+public:
+    explicit FontSizeRecorder(const QSize& size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    int Smallest() const { return m_engine.smallest; }
+    std::string SmallestText() const { return m_engine.text; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+                return m_size.width();
+            case PdmHeight:
+                return m_size.height();
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            const QFont font = item.font();
+            // A script drawn under a scaling transform reads at its transformed size.
+            const double scale = std::sqrt(std::abs(painter()->worldTransform().determinant()));
+            const int pixels = static_cast<int>(
+                (font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0) * scale + 0.5);
+            if (smallest == 0 || pixels < smallest) {
+                smallest = pixels;
+                text = item.text().toStdString();
+            }
+        }
+        Type type() const override { return QPaintEngine::User; }
+        int smallest = 0;
+        std::string text;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
 
 }  // namespace layout
 
@@ -293,6 +360,89 @@ inline std::vector<std::string> ColouredDisabledButtons(QWidget& dialog, const s
         if (coloured > 0)
             faults.push_back(layout::Describe(name, *button, button->text()) + ": disabled with " +
                              std::to_string(coloured) + " coloured pixels");
+    }
+    return faults;
+}
+
+// Where a picture button puts its picture (as CPictureButton::DrawItem does).
+inline QSize PictureButtonTarget(const CPictureButton& button, const QSize& picture) {
+    if (button.bStretch)
+        return button.size();
+    if (picture.width() <= button.width() && picture.height() <= button.height())
+        return picture;
+    return button.size();
+}
+
+// The pictures a window shows: its picture buttons' bitmaps and, for a painted dialog, what it blits
+// at its next paint; each with the size it is drawn at.
+struct ShownPicture {
+    std::string where;
+    int id;  // 0 for an image that is not a registered bitmap
+    QSize painted, drawn;
+};
+
+inline std::vector<ShownPicture> ShownPictures(QWidget& window) {
+    std::vector<ShownPicture> shown;
+    for (QWidget* control : layout::VisibleControls(window)) {
+        auto* button = dynamic_cast<CPictureButton*>(control);
+        if (!button || button->nBitmapId == 0)
+            continue;
+        const int id = button->isEnabled() || button->nDisabledBitmapId == 0 ? button->nBitmapId
+                                                                             : button->nDisabledBitmapId;
+        const QImage picture = platform::LoadBitmap(id);
+        if (!picture.isNull())
+            shown.push_back({"control " + std::to_string(platform::TemplateDialog::GetDlgCtrlID(control)), id,
+                             picture.size(), PictureButtonTarget(*button, picture.size())});
+    }
+    if (auto* painted = dynamic_cast<PaintedDialog*>(&window))
+        for (const DrawRecord& r : PaintedRecords(*painted))
+            if (r.kind == DrawRecord::Blit && !r.source.isNull())
+                shown.push_back(
+                    {"blit at (" + std::to_string(r.rect.left) + "," + std::to_string(r.rect.top) + ")",
+                     platform::BitmapIdOf(r.source), r.sourceSize,
+                     QSize(r.rect.right - r.rect.left, r.rect.bottom - r.rect.top)});
+    return shown;
+}
+
+inline std::string PictureName(const ShownPicture& picture) {
+    return picture.where + (picture.id ? " picture " + std::to_string(picture.id) : std::string(" image"));
+}
+
+inline std::vector<std::string> PicturesDrawnSmall(QWidget& window, const std::string& name) {
+    std::vector<std::string> faults;
+    for (const ShownPicture& picture : ShownPictures(window))
+        if (picture.drawn.width() < picture.painted.width() ||
+            picture.drawn.height() < picture.painted.height())
+            faults.push_back(
+                name + " " + PictureName(picture) + ": painted " + std::to_string(picture.painted.width()) +
+                "x" + std::to_string(picture.painted.height()) + ", drawn " +
+                std::to_string(picture.drawn.width()) + "x" + std::to_string(picture.drawn.height()));
+    return faults;
+}
+
+// The smallest letters a registered picture writes, in pixels (0 when it writes none), and the text.
+inline std::pair<int, std::string> SmallestPictureLetters(int id) {
+    const QImage picture = platform::LoadBitmap(id);
+    layout::FontSizeRecorder recorder(picture.size());
+    QPainter painter(&recorder);
+    platform::RepaintBitmap(id, painter);
+    painter.end();
+    return {recorder.Smallest(), recorder.SmallestText()};
+}
+
+inline constexpr int kSmallestLetters = 9;
+
+inline std::vector<std::string> SmallPictureLetters(QWidget& window, const std::string& name) {
+    std::vector<std::string> faults;
+    std::vector<int> seen;
+    for (const ShownPicture& picture : ShownPictures(window)) {
+        if (picture.id == 0 || std::find(seen.begin(), seen.end(), picture.id) != seen.end())
+            continue;
+        seen.push_back(picture.id);
+        const auto [pixels, text] = SmallestPictureLetters(picture.id);
+        if (pixels > 0 && pixels < kSmallestLetters)
+            faults.push_back(name + " " + PictureName(picture) + ": \"" + text + "\" in " +
+                             std::to_string(pixels) + " pixels");
     }
     return faults;
 }

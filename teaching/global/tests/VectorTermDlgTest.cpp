@@ -374,6 +374,75 @@ TEST_F(CStrainVectorDlgTest, HigherOrderElementsHoldTheirExactFields) {
     EXPECT_EQ(flux.Sketch().globalPane.circledNodes, 9);
 }
 
+// Fields that are not linear, written at element 1's nodes in place of the solved temperatures, so
+// that every Gauss point has a flux of its own and a wrong map from the Gauss list to the points (a
+// swapped i and j, another order) shows. Each field lies in its element's space on these straight
+// elements, so the flux is k times the field's gradient at the point's global position, by hand:
+// - T = x^2 + 3xy - 2y^2 + 5, gradient (2x + 3y, 3x - 4y), on tri6_conveccion (k = 1; corners (0,0),
+//   (1,0), (1,1): x = xi + eta, y = eta; points (0.5, 0), (1, 0.5), (0.5, 0.5)) and on the unit squares
+//   of qu8_conveccion and qu9_unidad (k = 1; x = (1 + xi)/2, y = (1 + eta)/2, so c = (1 -+
+//   0.774596669241483)/2 give lo = 0.1127016654 and hi = 0.8872983346): entry 2 is (i, j) = (2, 1) at (0.5,
+//   lo), entry 4 (1, 2) at (lo, 0.5), entry 9 (3, 3) at (hi, hi);
+// - T = xy + 2x, gradient (y + 2, x), on qu4_conveccion's unit square (k = 0.5; a = 0.577350269189626,
+//   lo = (1 - a)/2, hi = (1 + a)/2): entry 2 at (hi, lo), entry 4 at (lo, hi).
+// The same numbers come from the shape functions and Jacobians of the four types computed afresh
+// with the nodal values (a short script outside the repository, a second method).
+struct CurvedFieldCase {
+    const char* file;  // in teaching/element/tests/data
+    const char* suffix;
+    bool bilinear;  // T = xy + 2x, else the quadratic
+    struct Point {
+        int entry;  // Gauss list entry + 1
+        double qx, qy;
+    };
+    std::vector<Point> points;
+};
+
+void PrintTo(const CurvedFieldCase& c, std::ostream* out) { *out << c.file; }
+
+const CurvedFieldCase kCurvedFields[] = {
+    {"tri6_conveccion", "Tri6", false, {{1, 1.0, 1.5}, {2, 3.5, 1.0}, {3, 2.5, -0.5}}},
+    {"qu4_conveccion", "Qu4", true, {{2, 1.1056624327, 0.3943375673}, {4, 1.3943375673, 0.1056624327}}},
+    {"qu8_conveccion",
+     "Qu8",
+     false,
+     {{2, 1.3381049961, 1.0491933385}, {4, 1.7254033308, -1.6618950039}, {9, 4.4364916731, -0.8872983346}}},
+    {"qu9_unidad",
+     "Qu9",
+     false,
+     {{2, 1.3381049961, 1.0491933385}, {4, 1.7254033308, -1.6618950039}, {9, 4.4364916731, -0.8872983346}}},
+};
+
+class CurvedFieldTest : public VectorTermTest, public ::testing::WithParamInterface<CurvedFieldCase> {};
+
+TEST_P(CurvedFieldTest, EachGaussPointOfTheListHasItsOwnFlux) {
+    SetMode(1);
+    const CurvedFieldCase& c = GetParam();
+    auto problem = globaltest::Open(
+        std::string(QUORL_EXAMPLES) + "/../teaching/element/tests/data/" + c.file + ".tkq", true);
+    ASSERT_TRUE(problem);
+    const CMatrixHandle xy = problem->GetCoordinates();
+    const FEM_Element& element = *problem->Element(1);
+    for (int k = 1; k <= element.nNodes; ++k) {
+        const int node = element.Node(k);
+        const double x = xy(node, 1), y = xy(node, 2);
+        problem->vU(node) = c.bilinear ? x * y + 2 * x : x * x + 3 * x * y - 2 * y * y + 5;
+    }
+    auto dlg = Make(true, c.suffix, problem.get(), 1);
+    ASSERT_TRUE(dlg);
+    dlg->Create();
+    for (const CurvedFieldCase::Point& point : c.points) {
+        ChooseGauss(*dlg, point.entry - 1);
+        SCOPED_TRACE("Gauss list entry " + std::to_string(point.entry));
+        ExpectVector(dlg->TermSum(), point.qx, point.qy, 1e-8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CurvedFieldTest, ::testing::ValuesIn(kCurvedFields),
+                         [](const ::testing::TestParamInfo<CurvedFieldCase>& info) {
+                             return std::string(info.param.suffix);
+                         });
+
 // The pointer: triangles map it between the panes with a cross; quadrilaterals read the pane under
 // it in plain coordinates and empty the other read-out.
 TEST_F(CFluxVectorDlgTest, PointerReadOuts) {
