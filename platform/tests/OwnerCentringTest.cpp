@@ -1,7 +1,8 @@
 // Every box and window that a program opens stands over the program's main window, not in the
 // middle of the screen: the message boxes, dialogs and sheets opened without an owner, and the
 // dialogs that ask to be centred. The main window stands off the screen's centre, so that the two
-// centres differ by far more than the tolerance of one pixel.
+// centres differ by far more than the tolerance: a few pixels, as a window is centred before the
+// platform's frame around it is known.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,7 +80,7 @@ TEST_F(OwnerCentring, BoxesDialogsAndSheetsStandOverTheProgramsWindow) {
         });
         c.open();
         ASSERT_FALSE(shown.isNull()) << "no window opened";
-        EXPECT_LE((shown.center() - centre).manhattanLength(), 2)
+        EXPECT_LE((shown.center() - centre).manhattanLength(), 6)
             << shown.center().x() << "," << shown.center().y() << " instead of " << centre.x() << ","
             << centre.y();
     }
@@ -88,7 +89,7 @@ TEST_F(OwnerCentring, BoxesDialogsAndSheetsStandOverTheProgramsWindow) {
     PlainDialog modeless(kCentred);
     ASSERT_TRUE(modeless.Create());
     modeless.show();
-    EXPECT_LE((modeless.frameGeometry().center() - centre).manhattanLength(), 2);
+    EXPECT_LE((modeless.frameGeometry().center() - centre).manhattanLength(), 6);
 }
 
 }  // namespace

@@ -49,26 +49,36 @@ TEST_F(Frame, EditBarDockedAtTheSideHidesItsLists) {
     EXPECT_EQ(bar->ElementTypeList()->currentIndex(), 2);
 }
 
+void ExpectOuter(const QRect& shown, const QRect& asked) {
+    EXPECT_EQ(shown.size(), asked.size());
+    EXPECT_LE((shown.topLeft() - asked.topLeft()).manhattanLength(), 4);
+}
+
 TEST_F(Frame, PlacementIsWrittenAtCloseAndReadBackCutToTheDesktop) {
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     ASSERT_TRUE(Start());
+    guitest::Settle();
+    // The stored rectangle is the window's outer one, its frame included.
     app->MainFrame()->setGeometry(30, 40, 500, 400);
+    const QRect outer = app->MainFrame()->frameGeometry();
     app->MainFrame()->close();
-    EXPECT_EQ(store.GetInt("Window\\Left", -1), 30);
-    EXPECT_EQ(store.GetInt("Window\\Top", -1), 40);
-    EXPECT_EQ(store.GetInt("Window\\Width", -1), 500);
-    EXPECT_EQ(store.GetInt("Window\\Height", -1), 400);
+    EXPECT_EQ(store.GetInt("Window\\Left", -1), outer.left());
+    EXPECT_EQ(store.GetInt("Window\\Top", -1), outer.top());
+    EXPECT_EQ(store.GetInt("Window\\Width", -1), outer.width());
+    EXPECT_EQ(store.GetInt("Window\\Height", -1), outer.height());
 
     store.SetInt("Window\\Left", desktop.width() - 400);
     store.SetInt("Window\\Top", 10);
     store.SetInt("Window\\Width", 500);
     store.SetInt("Window\\Height", 300);
     ASSERT_TRUE(app->MainFrame()->RestorePlacement());
-    EXPECT_EQ(app->MainFrame()->geometry(), QRect(desktop.width() - 400, 10, 400, 300));
+    // The offscreen platform moves a shown window by its client area: the corner may lie a frame's
+    // width off; the size is exact.
+    ExpectOuter(app->MainFrame()->frameGeometry(), QRect(desktop.width() - 400, 10, 400, 300));
 
     store.SetInt("Window\\Left", desktop.width() + 50);
     ASSERT_TRUE(app->MainFrame()->RestorePlacement());
-    EXPECT_EQ(app->MainFrame()->geometry(), QRect(0, 0, desktop.width(), desktop.height()));
+    ExpectOuter(app->MainFrame()->frameGeometry(), QRect(0, 0, desktop.width(), desktop.height()));
 
     store.SetInt("Window\\Width", 0);
     EXPECT_FALSE(app->MainFrame()->RestorePlacement());
