@@ -1,6 +1,7 @@
 #include "platform/qt/ModalDialog.h"
 
 #include "platform/MessageBox.h"
+#include "platform/qt/OwnerCentring.h"
 #include "platform/qt/WindowSurface.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ void ModalDialog::setVisible(bool visible) {
         if (QWidget* main = ProgramMainWindow(); main && main != this) {
             if (!testAttribute(Qt::WA_Resized))
                 adjustSize();
-            CenterOnOwner(this, main);
+            KeepCentredOverOwner(this, main);
         }
     }
     QDialog::setVisible(visible);

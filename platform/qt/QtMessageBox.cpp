@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/qt/OwnerCentring.h"
 #include "platform/qt/WindowSurface.h"
 
 namespace platform {
@@ -39,7 +40,9 @@ QWidget* BoxOwner() {
 }  // namespace
 
 int QtMessageBox::Show(const std::string& text, const std::string& caption, unsigned style) {
-    QMessageBox box(BoxOwner());
+    QWidget* owner = BoxOwner();
+    QMessageBox box(owner);
+    KeepCentredOverOwner(&box, owner);
     box.setWindowTitle(QString::fromStdString(caption));
     // Texts may carry file names and other outside text: never read as markup.
     box.setTextFormat(Qt::PlainText);

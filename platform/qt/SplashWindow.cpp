@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "platform/qt/OwnerCentring.h"
+
 namespace platform {
 namespace {
 
@@ -56,12 +58,14 @@ bool SplashWindow::Create(const QImage& picture, unsigned delayMs) {
         return false;
     m_picture = picture;
     setFixedSize(picture.size());
-    QRect area = parentWidget() ? parentWidget()->window()->frameGeometry() : QRect();
-    if (!area.isValid() || area.isEmpty()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            area = screen->availableGeometry();
+    if (parentWidget()) {
+        // Over the frame, wherever the window manager puts it once it is shown.
+        platform::KeepCentredOverOwner(this, parentWidget()->window());
+    } else {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        move(area.isValid() ? area.center() - rect().center() : QPoint(0, 0));
     }
-    move(area.isValid() ? area.center() - rect().center() : QPoint(0, 0));
     m_timer.Start(delayMs);
     qApp->installEventFilter(this);
     show();

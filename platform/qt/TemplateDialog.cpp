@@ -26,6 +26,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Help.h"
+#include "platform/qt/OwnerCentring.h"
 #include "platform/qt/WindowSurface.h"
 
 namespace platform {
@@ -844,7 +845,7 @@ void TemplateDialog::CenterOnOwner(QWidget* other) {
         CenterOnScreen();
         return;
     }
-    ::CenterOnOwner(this, owner);
+    KeepCentredOverOwner(this, owner);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,13 +8,18 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QWindow>
 #include <functional>
+#include <ostream>
 
 #include "platform/MessageBox.h"
 #include "platform/qt/PropertySheet.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/TemplateDialog.h"
 #include "platform/testing/GuiTest.h"
+
+// Points in the failure messages as x,y.
+static void PrintTo(const QPoint& point, std::ostream* out) { *out << point.x() << ',' << point.y(); }
 
 namespace {
 
@@ -90,6 +95,50 @@ TEST_F(OwnerCentring, BoxesDialogsAndSheetsStandOverTheProgramsWindow) {
     ASSERT_TRUE(modeless.Create());
     modeless.show();
     EXPECT_LE((modeless.frameGeometry().center() - centre).manhattanLength(), 6);
+}
+
+// The main window is moved by the window manager after a box is already up (a question raised by
+// the file opened at start, right after the main window's show): the box goes with it. Once the
+// user has put the box somewhere, it stays there.
+TEST_F(OwnerCentring, ABoxFollowsTheWindowUntilTheUserMovesIt) {
+    platform::QtMessageBox realBoxes;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint placedByManager = screen.topLeft() + QPoint(screen.width() / 3, screen.height() / 3);
+    struct FollowCase {
+        const char* name;
+        bool userMovesBox;
+    };
+    for (const FollowCase c :
+         {FollowCase{"placed by the window manager", false}, FollowCase{"then moved by the user", true}}) {
+        SCOPED_TRACE(c.name);
+        main.move(screen.topLeft() + QPoint(10, 20));
+        guitest::Settle();
+        QRect shown;
+        QPoint userPlace;
+        guitest::WhenModal([&](QWidget& modal) {
+            if (c.userMovesBox) {
+                userPlace = modal.frameGeometry().topLeft() - QPoint(7, 5);
+                modal.windowHandle()->setFramePosition(userPlace);
+                guitest::Settle();
+            }
+            main.move(placedByManager);
+            guitest::Settle();
+            shown = modal.frameGeometry();
+            modal.close();
+        });
+        platform::SetMessageBoxService(&realBoxes);
+        platform::ShowMessageBox("¿Desea continuar?", platform::MB_YESNO | platform::MB_ICONQUESTION);
+        platform::SetMessageBoxService(&boxes);
+        ASSERT_FALSE(shown.isNull()) << "no box opened";
+        if (c.userMovesBox) {
+            EXPECT_EQ(shown.topLeft(), userPlace);
+        } else {
+            const QPoint centre = main.frameGeometry().center();
+            EXPECT_LE((shown.center() - centre).manhattanLength(), 6)
+                << shown.center().x() << "," << shown.center().y() << " instead of " << centre.x() << ","
+                << centre.y();
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// KeepCentredOverOwner: a window shown over its owner (a message box, a dialog, a sheet) stands
+// centred on it, and stays so while the two come up on the screen. A window manager puts a main
+// window where it wants only once the window is mapped; a box raised right after the main window's
+// show (a question from the file opened at start) would otherwise stay where the main window stood
+// before the window manager moved it, as Qt centres a dialog once, at its show. So the window is
+// centred again each time the owner moves or changes size, and when its own size or frame becomes
+// known, until something else moves it (the user dragging it) or it is hidden.
+class QWidget;
+
+namespace platform {
+
+// Centres window over owner now and keeps it there as said above; owner null: nothing is done.
+void KeepCentredOverOwner(QWidget* window, QWidget* owner);
+
+}  // namespace platform
