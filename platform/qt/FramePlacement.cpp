@@ -9,7 +9,10 @@
 
 namespace platform {
 
-FramePlacement::FramePlacement(QWidget& frame) : frame_(frame) { frame_.installEventFilter(this); }
+FramePlacement::FramePlacement(QWidget& frame) : QObject(&frame), frame_(frame) {
+    setObjectName(QStringLiteral("FramePlacement"));
+    frame_.installEventFilter(this);
+}
 
 void FramePlacement::Place(const QRect& outer) {
     aim_ = Aim::Rect;
@@ -56,6 +59,7 @@ void FramePlacement::Apply() {
 
 void FramePlacement::Settle() {
     settled_ = true;
+    setProperty("settled", true);
     // The frame is known now: the rectangle is met once more with it.
     if (!Margins().isNull())
         Apply();

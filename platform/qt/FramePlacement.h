@@ -15,7 +15,9 @@ namespace platform {
 
 class FramePlacement : public QObject {
 public:
-    // Watches frame's events; frame outlives the placement (make it a member of the frame).
+    // Watches frame's events; frame outlives the placement (make it a member of the frame). The
+    // placement is the frame's child "FramePlacement", and its property "settled" turns true with
+    // Settled(), for whoever watches the window from outside the program's code.
     explicit FramePlacement(QWidget& frame);
 
     // The outer rectangle becomes outer (screen coordinates).

@@ -16,8 +16,9 @@
 //   close           the main window is closed (the window manager's close)
 //   actions         writes "action TEXT" for every menu command, each menu opened first
 //   pixel           writes "pixel R,G,B" for a pixel near the corner of the main window's drawing area
-//   up              writes "up" once the main window is on the screen (exposed) and no modal window
-//                   is open
+//   up              writes "up X,Y WxH" (the main window's outer rectangle) once the main window is
+//                   on the screen (exposed), its placement is met (its "FramePlacement" settled, where
+//                   it has one) and no modal window is open
 //   hold:FILE       waits until FILE exists (the test outside says when the walk may go on)
 //   wait:MS         lets MS milliseconds pass (for walks watched on a real screen only)
 //   shot:FILE       saves the whole screen as FILE (a PNG), for walks on a real X server
@@ -215,7 +216,16 @@ private:
             QMainWindow* main = MainWindow();
             if (!main || modal || !main->windowHandle() || !main->windowHandle()->isExposed())
                 return false;
-            Write(QStringLiteral("up"));
+            const QObject* placement =
+                main->findChild<QObject*>(QStringLiteral("FramePlacement"), Qt::FindDirectChildrenOnly);
+            if (placement && !placement->property("settled").toBool())
+                return false;
+            const QRect outer = main->frameGeometry();
+            Write(QStringLiteral("up %1,%2 %3x%4")
+                      .arg(outer.x())
+                      .arg(outer.y())
+                      .arg(outer.width())
+                      .arg(outer.height()));
             return true;
         }
         if (verb == QLatin1String("hold"))

@@ -171,28 +171,38 @@ QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
     process.start(bin + QLatin1Char('/') + QString::fromLatin1(row.program), {});
     EXPECT_TRUE(process.waitForStarted(10000));
 
-    // Up on the screen, as the program itself sees it (the first run's waits and the welcome passed).
-    const QDeadlineTimer upDeadline(120000);
-    auto reported = [&report](const QString& line) {
+    // Up on the screen, as the program itself sees it (the first run's waits and the welcome passed,
+    // its placement met): the outer rectangle that it then has.
+    const QRegularExpression upLine(QStringLiteral("^up (-?\\d+),(-?\\d+) (\\d+)x(\\d+)$"),
+                                    QRegularExpression::MultilineOption);
+    auto reportedUp = [&report, &upLine]() -> QRect {
         QFile file(report);
-        return file.open(QIODevice::ReadOnly) && file.readAll().split('\n').contains(line.toUtf8());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QRegularExpressionMatch m = upLine.match(QString::fromUtf8(file.readAll()));
+        if (!m.hasMatch())
+            return {};
+        return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                     m.captured(4).toInt());
     };
-    while (!reported(QStringLiteral("up")) && !upDeadline.hasExpired() &&
+    // The deadlines bound a hang only: each wait ends as soon as its condition holds.
+    const QDeadlineTimer upDeadline(120000);
+    QRect programs;
+    while ((programs = reportedUp()).isNull() && !upDeadline.hasExpired() &&
            process.state() == QProcess::Running)
         process.waitForFinished(50);
-    EXPECT_TRUE(reported(QStringLiteral("up"))) << row.program << " start " << start << " never came up";
+    EXPECT_FALSE(programs.isNull()) << row.program << " start " << start << " never came up";
 
-    // The rectangle once it no longer changes: the same in three reads running.
+    // The window manager meets the program's last request in its own time: the rectangle is read
+    // once the server shows the window where the program has put it.
     const QRegularExpression title(QString::fromLatin1(row.title));
     QRect rect;
-    int same = 0;
-    const QDeadlineTimer settleDeadline(20000);
-    while (same < 3 && !settleDeadline.hasExpired()) {
-        const QRect now = OuterRectangle(process.processId(), title);
-        same = !now.isNull() && now == rect ? same + 1 : 1;
-        rect = now;
-    }
-    EXPECT_EQ(same, 3) << row.program << " start " << start << ": the window did not settle";
+    const QDeadlineTimer settleDeadline(60000);
+    while (!programs.isNull() && (rect = OuterRectangle(process.processId(), title)) != programs &&
+           !settleDeadline.hasExpired() && process.state() == QProcess::Running)
+        process.waitForFinished(50);
+    EXPECT_EQ(rect, programs) << row.program << " start " << start
+                              << ": the server never showed the window where the program put it";
 
     QFile go(hold);
     EXPECT_TRUE(go.open(QIODevice::WriteOnly));
