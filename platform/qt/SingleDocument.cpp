@@ -18,8 +18,6 @@ std::string Replace(std::string text, const std::string& value) {
     return text;
 }
 
-std::string RecentValue(int k) { return "Recent File List\\File" + std::to_string(k); }
-
 }  // namespace
 
 SingleDocument::SingleDocument(DocumentInterface& document, DocumentTexts texts, QWidget* window)
@@ -118,32 +116,10 @@ bool SingleDocument::DoSave(const std::string& given) {
     return true;
 }
 
-void SingleDocument::AddToRecentFileList(const std::string& path) {
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(path, error);
-    const std::string name = error ? path : full.lexically_normal().string();
-    m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), name), m_recent.end());
-    m_recent.insert(m_recent.begin(), name);
-    if (static_cast<int>(m_recent.size()) > kRecentFiles)
-        m_recent.resize(kRecentFiles);
-}
+void SingleDocument::AddToRecentFileList(const std::string& path) { m_recent.Add(path); }
 
-void SingleDocument::LoadRecentFiles() {
-    m_recent.clear();
-    for (int k = 1; k <= kRecentFiles; ++k) {
-        const std::string name = Settings().GetString(RecentValue(k), "");
-        if (!name.empty())
-            m_recent.push_back(name);
-    }
-}
+void SingleDocument::LoadRecentFiles() { m_recent.Load(Settings()); }
 
-void SingleDocument::SaveRecentFiles() const {
-    for (int k = 1; k <= kRecentFiles; ++k) {
-        if (k <= static_cast<int>(m_recent.size()))
-            Settings().SetString(RecentValue(k), m_recent[static_cast<size_t>(k - 1)]);
-        else
-            Settings().Remove(RecentValue(k));
-    }
-}
+void SingleDocument::SaveRecentFiles() const { m_recent.Save(Settings()); }
 
 }  // namespace platform

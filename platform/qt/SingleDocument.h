@@ -4,8 +4,8 @@
 // (document title, " - ", program title), runs New, Open, Save and Save As with Qt's file dialogs and
 // the document type's filter and extension (added when missing; a question before an existing file
 // is replaced), asks before a modified document is given up (Yes saves, and a failed or cancelled
-// save keeps the document; No discards; Cancel stops), and keeps the recent-file list of four files
-// in the settings ("Recent File List\File1" .. "File4").
+// save keeps the document; No discards; Cancel stops), and keeps the recent-file list
+// (platform/RecentFileList.h).
 //
 // The program's document does the work through DocumentInterface; file names come from a chooser
 // that tests replace.
@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/RecentFileList.h"
 
 class QWidget;
 
@@ -48,7 +50,7 @@ class SingleDocument {
 public:
     // save: the dialog of Save As; suggestion: the name it starts with. An empty result: cancelled.
     using FileChooser = std::function<std::string(bool save, const std::string& suggestion)>;
-    static constexpr int kRecentFiles = 4;
+    static constexpr int kRecentFiles = RecentFileList::kSize;
 
     SingleDocument(DocumentInterface& document, DocumentTexts texts, QWidget* window);
 
@@ -72,7 +74,7 @@ public:
     bool DoSave(const std::string& path);
 
     // Recent files, newest first.
-    const std::vector<std::string>& RecentFiles() const { return m_recent; }
+    const std::vector<std::string>& RecentFiles() const { return m_recent.Files(); }
     void AddToRecentFileList(const std::string& path);
     void LoadRecentFiles();
     void SaveRecentFiles() const;
@@ -86,7 +88,7 @@ private:
     QWidget* m_window;
     FileChooser m_choose;
     std::function<void()> m_titleChanged;
-    std::vector<std::string> m_recent;
+    RecentFileList m_recent;
 };
 
 }  // namespace platform

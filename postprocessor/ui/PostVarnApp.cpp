@@ -277,7 +277,7 @@ void CPostVarnApp::OnOptionsFolders() {
         m_strPathExamples = dialog.m_strPath;
         EnterExamplesFolder();
         // Kept at once, so a later fatal end (which saves nothing) does not lose the choice.
-        platform::Settings().SetString("Settings\\PathExamples", m_strPathExamples);
+        SaveSettings();
     }
 }
 

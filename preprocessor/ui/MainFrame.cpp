@@ -22,6 +22,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "platform/qt/StoredFrameRect.h"
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/ElementTypeDlg.h"
@@ -36,6 +37,8 @@ using namespace platform;
 using namespace prequorl;
 
 namespace {
+
+constexpr StoredFrameRect kStoredPlacement{"Window", "Left", "Top", "Width", "Height", false};
 
 // The entries of the element-type list: string and type name.
 struct ElementTypeEntry {
@@ -256,29 +259,13 @@ void CMainFrame::OnViewEditBar() { m_pEditBar->setVisible(!m_pEditBar->isVisible
 void CMainFrame::OnViewToolBar() { m_pToolsDock->setVisible(!m_pToolsDock->isVisible()); }
 
 bool CMainFrame::RestorePlacement() {
-    const SettingsStore& store = Settings();
-    const int left = store.GetInt("Window\\Left", -1);
-    const int top = store.GetInt("Window\\Top", -1);
-    const int width = store.GetInt("Window\\Width", -1);
-    const int height = store.GetInt("Window\\Height", -1);
-    if (left == -1 || top == -1 || width <= 0 || height <= 0)
-        return false;
-    const QRect desktop = Desktop();
-    QRect placement = QRect(left, top, width, height).intersected(desktop);
-    if (placement.isEmpty())
-        placement = QRect(0, 0, desktop.width(), desktop.height());
-    m_placement.Place(placement);
-    return true;
+    const std::optional<QRect> placement = kStoredPlacement.Load(Settings(), Desktop());
+    if (placement)
+        m_placement.Place(*placement);
+    return placement.has_value();
 }
 
-void CMainFrame::SavePlacement() const {
-    SettingsStore& store = Settings();
-    const QRect r = m_placement.OuterRect();
-    store.SetInt("Window\\Left", r.left());
-    store.SetInt("Window\\Top", r.top());
-    store.SetInt("Window\\Width", r.width());
-    store.SetInt("Window\\Height", r.height());
-}
+void CMainFrame::SavePlacement() const { kStoredPlacement.Save(Settings(), m_placement.OuterRect()); }
 
 void CMainFrame::OnShowWindow() {
     const QRect r = frameGeometry();

@@ -196,7 +196,8 @@ public:
     CIntVectorHandle vAssemblyState;
     CStateTable mBoundaryState;  // 3 at open on every non-zero of KStar
     CIntVectorHandle vBoundaryState;
-    COLORREF crShapeLine = RGB(127, 127, 127);
+    // The pen of the shape-function panes: one grey for every teaching dialog that draws them.
+    static constexpr COLORREF crShapeLine = RGB(127, 127, 127);
     ProblemTable<CIntMatrixHandle, &FEM_Base::mConnectivity> mConnectivity{*this};
     ProblemTable<CMatrixHandle, &FEM_Base::mCoordinates> mCoordinates{*this};
 

@@ -20,6 +20,7 @@
 
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "platform/qt/StoredFrameRect.h"
 #include "shell/model/TamberlexDoc.h"
 #include "shell/ui/ColorView.h"
 #include "shell/ui/InfoView.h"
@@ -30,6 +31,8 @@
 using namespace platform;
 
 namespace {
+
+constexpr StoredFrameRect kStoredPosition{"Position", "Left", "Top", "Right", "Bottom", true};
 
 constexpr unsigned kToolBarTitle = 422;   // "Barra de botones"
 constexpr unsigned kFlowBarTitle = 407;   // "Flujo de cálculo"
@@ -506,28 +509,12 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 // ------------------------------------------------------------------------------------------------
 
 void CMainFrame::RestorePosition() {
-    SettingsStore& settings = Settings();
-    const int left = settings.GetInt("Position\\Left", -1);
-    const int top = settings.GetInt("Position\\Top", -1);
-    const int right = settings.GetInt("Position\\Right", -1);
-    const int bottom = settings.GetInt("Position\\Bottom", -1);
-    if (left == -1 || top == -1 || right <= 0 || bottom <= 0)
-        return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 800, 600);
-    QRect rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(desktop);
-    if (rect.isEmpty())
-        rect = desktop;
     // Met again once the window manager's frame is known, so that the window does not grow by its
     // frame at every start.
-    m_placement.Place(rect);
+    if (const std::optional<QRect> rect = kStoredPosition.Load(Settings(), desktop))
+        m_placement.Place(*rect);
 }
 
-void CMainFrame::SavePosition() {
-    const QRect rect = m_placement.OuterRect();
-    SettingsStore& settings = Settings();
-    settings.SetInt("Position\\Left", rect.left());
-    settings.SetInt("Position\\Top", rect.top());
-    settings.SetInt("Position\\Right", rect.left() + rect.width());
-    settings.SetInt("Position\\Bottom", rect.top() + rect.height());
-}
+void CMainFrame::SavePosition() { kStoredPosition.Save(Settings(), m_placement.OuterRect()); }

@@ -33,7 +33,7 @@ namespace {
 constexpr unsigned kMxpPreFailed = 103;
 constexpr unsigned kPreprocessorName = 178;  // "TKQuorl PreProceso"
 constexpr unsigned kFileFilter = 834;        // the project files' filter of the open dialog
-constexpr int kRecentCount = 4;
+constexpr int kRecentCount = platform::RecentFileList::kSize;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ bool CQuorlApp::InitInstance(const QStringList& arguments) {
     // their tips as the caption. (The settings name their key themselves.)
     QCoreApplication::setApplicationName(QString::fromStdString(platform::ApplicationTitle()));
     platform::TemplateDialog::SetHelpHandler([](unsigned context) { platform::ShowHelpContext(context); });
-    LoadRecentFiles();
+    m_recentFiles.Load(platform::Settings());
     Config.Exchange(1);
 
     m_pDocument = std::make_unique<CTamberlexDoc>(*this);
@@ -102,7 +102,7 @@ bool CQuorlApp::InitInstance(const QStringList& arguments) {
 }
 
 int CQuorlApp::ExitInstance() {
-    SaveRecentFiles();
+    m_recentFiles.Save(platform::Settings());
     return 0;
 }
 
@@ -214,7 +214,7 @@ void CQuorlApp::RegisterCommands() {
         OnCommand(platform::ID_FILE_MRU_FILE1 + static_cast<unsigned>(k), [this, k] { OnOpenRecentFile(k); });
         OnUpdateCommand(
             platform::ID_FILE_MRU_FILE1 + static_cast<unsigned>(k),
-            [this, k](platform::CmdUI& ui) { ui.Enable(static_cast<size_t>(k) < m_recentFiles.size()); });
+            [this, k](platform::CmdUI& ui) { ui.Enable(static_cast<size_t>(k) < RecentFiles().size()); });
     }
     const auto help = [](unsigned context) { return [context] { platform::ShowHelpContext(context); }; };
     OnCommand(platform::ID_HELP_INDEX, help(0));
@@ -299,41 +299,18 @@ void CQuorlApp::OnAppExit() {
 }
 
 void CQuorlApp::OnOpenRecentFile(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= m_recentFiles.size())
+    if (index < 0 || static_cast<size_t>(index) >= RecentFiles().size())
         return;
-    const std::string path = m_recentFiles[static_cast<size_t>(index)];
+    const std::string path = RecentFiles()[static_cast<size_t>(index)];
     OpenDocumentFile(path);
 }
 
 // --- Recent files ----------------------------------------------------------------------------------------
 
 void CQuorlApp::AddToRecentFiles(const std::string& path) {
-    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
-    m_recentFiles.insert(m_recentFiles.begin(), path);
-    if (m_recentFiles.size() > static_cast<size_t>(kRecentCount))
-        m_recentFiles.resize(kRecentCount);
+    m_recentFiles.Add(path);
     if (m_pMainFrame)
         m_pMainFrame->UpdateRecentFiles();
-}
-
-void CQuorlApp::LoadRecentFiles() {
-    m_recentFiles.clear();
-    for (int k = 1; k <= kRecentCount; ++k) {
-        const std::string path =
-            platform::Settings().GetString("Recent File List\\File" + std::to_string(k), std::string());
-        if (!path.empty())
-            m_recentFiles.push_back(path);
-    }
-}
-
-void CQuorlApp::SaveRecentFiles() {
-    for (int k = 1; k <= kRecentCount; ++k) {
-        const std::string name = "Recent File List\\File" + std::to_string(k);
-        if (static_cast<size_t>(k) <= m_recentFiles.size())
-            platform::Settings().SetString(name, m_recentFiles[static_cast<size_t>(k - 1)]);
-        else
-            platform::Settings().Remove(name);
-    }
 }
 
 // --- Common dialogs ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include "core/TaggedString.h"
 #include "platform/DrawTypes.h"
+#include "platform/RecentFileList.h"
 #include "platform/qt/Commands.h"
 #include "shell/model/ProgramConfig.h"
 #include "shell/model/StartupHost.h"
@@ -77,7 +78,7 @@ public:
     void OnOpenRecentFile(int index);
 
     // The recent-file list (at most four, newest first).
-    const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    const std::vector<std::string>& RecentFiles() const { return m_recentFiles.Files(); }
     void AddToRecentFiles(const std::string& path);
 
     // The splash window asks for the start of work; it runs once, after the events pending now, and
@@ -132,15 +133,13 @@ public:
 private:
     class StartupBridge;
     void RegisterCommands();
-    void LoadRecentFiles();
-    void SaveRecentFiles();
 
     std::unique_ptr<StartupBridge> m_pStartup;
     // The progress of the problem being read, held between BeginProgress and EndProgress.
     std::unique_ptr<CFrameProgress> m_pProgress;
     std::unique_ptr<CTamberlexDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
-    std::vector<std::string> m_recentFiles;
+    platform::RecentFileList m_recentFiles;
     bool m_bSessionQueued = false;
     // Opens under way (their boxes may be waiting), and a start of work held back until they end.
     int m_nOpening = 0;

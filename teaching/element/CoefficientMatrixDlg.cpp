@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
+#include "shell/model/TamberlexDoc.h"
 #include "shell/ui/TipDlg.h"
 #include "teaching/common/ElemMatrixDlg.h"
 #include "teaching/common/TeachingPictures.h"
@@ -26,7 +27,6 @@ constexpr int kSinglePointTip = 2000;
 constexpr double kHeightScale = 0.45;
 const CPoint4 kViewDirection(1.7, -1.0, 1.0);
 const CPoint4 kLight(1.0, 0.3, 0.7);
-constexpr COLORREF kShapeLine = RGB(127, 127, 127);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -488,7 +488,7 @@ QPoint CCoefficientMatrixDlg::ShapePixel(double a, double b, double height) cons
 
 void CCoefficientMatrixDlg::DrawShape3D(CDrawContext& dc, int k) {
     const std::span<const Facet> facets = FacetsOf(k);
-    vpShape.m_crPen = kShapeLine;
+    vpShape.m_crPen = CTamberlexDoc::crShapeLine;
     for (const Facet& facet : facets) {
         CPoint4 points[3];
         for (size_t c = 0; c < 3; ++c)
@@ -496,7 +496,7 @@ void CCoefficientMatrixDlg::DrawShape3D(CDrawContext& dc, int k) {
         vpShape.SetFillColor(kShapeColours[k - 1]);
         vpShape.DrawPolygon(points, 3, &dc);
     }
-    const DrawPen oldPen = dc.SelectPen({PS_SOLID, 0, kShapeLine});
+    const DrawPen oldPen = dc.SelectPen({PS_SOLID, 0, CTamberlexDoc::crShapeLine});
     const auto line = [&](const std::array<double, 3>& from, const std::array<double, 3>& to) {
         const QPoint p = ShapePixel(from[0], from[1], from[2]);
         const QPoint q = ShapePixel(to[0], to[1], to[2]);
@@ -537,7 +537,7 @@ void CCoefficientMatrixDlg::DrawProbe(CDrawContext& dc) {
 void CCoefficientMatrixDlg::DrawShapePicture(CDrawContext& dc, int k) {
     const PixelRect r = m_rcShape;
     dc.FillSolidRect(r, kBlack);
-    const DrawPen oldPen = dc.SelectPen({PS_SOLID, 0, kShapeLine});
+    const DrawPen oldPen = dc.SelectPen({PS_SOLID, 0, CTamberlexDoc::crShapeLine});
     // A sunken frame one pixel inside the pane: grey above and left, white below and right.
     dc.MoveTo(r.left + 1, r.bottom - 2);
     dc.LineTo(r.left + 1, r.top + 1);

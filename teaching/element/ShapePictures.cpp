@@ -9,6 +9,7 @@
 #include "core/ElementTypes.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/Bitmaps.h"
+#include "shell/model/TamberlexDoc.h"
 
 namespace teaching {
 namespace {
@@ -20,7 +21,6 @@ constexpr double kViewX = 1.2, kViewY = -2.0, kViewZ = 2.3;
 constexpr int kMargin = 5;
 constexpr double kHeightScale = 0.45;
 const CPoint4 kLight(1.0, 0.3, 0.7);
-constexpr COLORREF kShapeLine = RGB(127, 127, 127);
 // Facets per side of the reference element, fine enough for a smooth quadratic at 150 pixels, and
 // the grid lines drawn over them: every fourth facet edge, so quarters of the reference element.
 constexpr int kDivisions = 16;
@@ -213,7 +213,7 @@ bool SetUpView(CViewport& view, CDrawWindow& window, const ElementTable& table) 
     view.SetViewDirection(kViewX, kViewY, kViewZ);
     view.m_nMargin = kMargin;
     view.m_vLight = kLight;
-    view.m_crPen = kShapeLine;
+    view.m_crPen = CTamberlexDoc::crShapeLine;
     std::vector<Facet> all;
     for (int k = 1; k <= table.nNodes; ++k) {
         std::vector<Facet> facets = SurfaceFacets(table, k);
@@ -261,7 +261,7 @@ void DrawShapePicture(QPainter& painter, const QSize& size, int type, int node) 
                      [&](const Facet& a, const Facet& b) { return depth(a) < depth(b); });
 
     CDrawContext dc(painter);
-    const DrawPen previous = dc.SelectPen({PS_SOLID, 0, kShapeLine});
+    const DrawPen previous = dc.SelectPen({PS_SOLID, 0, CTamberlexDoc::crShapeLine});
     for (const auto& line : lines) {
         for (std::size_t k = 1; k < line.size(); ++k) {
             DrawLine(dc, view, line[k - 1], line[k]);

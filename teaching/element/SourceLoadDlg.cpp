@@ -7,6 +7,7 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "shell/model/TamberlexDoc.h"
 #include "teaching/common/GaussWeightDlg.h"
 #include "teaching/common/JacobianDlg.h"
 #include "teaching/common/ShapeFunctionDlg.h"
@@ -380,7 +381,7 @@ void CSourceLoadDlg::DrawShapePane(CDrawContext& dc) {
     vpShape.DrawBitmap(dc, teaching::kBmpBlackPane, 0, 0);
     DrawPyramid(dc);
     const double h = kHeightScale;
-    const DrawPen old = dc.SelectPen({PS_SOLID, 0, RGB(127, 127, 127)});
+    const DrawPen old = dc.SelectPen({PS_SOLID, 0, CTamberlexDoc::crShapeLine});
     // The 3-D view: points are rotated before they are mapped.
     auto pixel = [&](const CPoint4& p) { return vpShape.WorldToClient(vpShape.RotatePoint(p)); };
     auto line = [&](const CPoint4& a, const CPoint4& b) {

@@ -6,6 +6,8 @@
 // Steps (each waits until it can act, polled every 20 ms):
 //   splash          a key press on the splash window as soon as it is up
 //   main            the main window is shown
+//   title:TEXT      the main window's title holds TEXT (a program that opens its file argument
+//                   once its loop runs has opened it)
 //   action:TEXT     the menu command of that text (without '&' and the accelerator) is triggered
 //   click:TEXT      the button of that text in the modal window on top is clicked
 //   check:TEXT      writes "checked TEXT=0|1" for the check box or radio button of that text there
@@ -121,6 +123,10 @@ private:
         }
         if (verb == QLatin1String("main"))
             return MainWindow() != nullptr;
+        if (verb == QLatin1String("title")) {
+            QMainWindow* main = MainWindow();
+            return main && main->windowTitle().contains(arg);
+        }
         if (verb == QLatin1String("action")) {
             QMainWindow* main = MainWindow();
             if (!main || modal)

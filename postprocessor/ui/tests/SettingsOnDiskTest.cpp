@@ -23,7 +23,7 @@ TEST(PostQuorlSettingsOnDisk, ColourAndRecentFileSurviveTwoStarts) {
 
     const guitest::WalkResult first =
         program.Walk({QString::fromStdString(placa)},
-                     QStringLiteral("splash;main;action:Color;color:10,20,30;close;box:Sí"),
+                     QStringLiteral("splash;main;title:placa.dat;action:Color;color:10,20,30;close;box:Sí"),
                      QString::fromStdString(work.string()));
     ASSERT_TRUE(first.finished) << first.errors;
     EXPECT_EQ(first.exitCode, 0) << first.errors;
