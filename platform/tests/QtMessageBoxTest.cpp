@@ -6,8 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/StringTable.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TextFit.h"
 
 namespace {
 
@@ -60,6 +62,55 @@ TEST(QtMessageBox, DefaultButtonIconAndPlainText) {
     EXPECT_EQ(service.Show("<b>archivo</b>.tkq ?", "TK-Quorl",
                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TASKMODAL),
               IDNO);
+}
+
+// Boxes with long texts, as the programs raise them: an export that fails on a long path with the
+// system's reason, the export warnings, and the file and mesh errors of the other two programs. Each
+// is rendered; every text shows whole, and the message is drawn (pixels darker than the box).
+// The text with its two "%d" filled in.
+std::string WithNodes(std::string text, int a, int b) {
+    for (int n : {a, b})
+        if (const size_t at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(n));
+    return text;
+}
+
+TEST(QtMessageBox, LongTextsShowWhole) {
+    const std::string longPath =
+        "/home/estudiante/Documentos/asignaturas/transmision-de-calor/practicas/segunda-entrega/"
+        "placa-con-aletas-y-conveccion-en-el-borde-superior.dat";
+    struct TextCase {
+        const char* name;
+        std::string text;
+        unsigned style;
+    };
+    const TextCase kTexts[] = {
+        {"export-failed", LoadString(812) + longPath + "\nPermiso denegado", MB_OK | MB_ICONEXCLAMATION},
+        {"export-rounding", LoadString(816), MB_OK | MB_ICONEXCLAMATION},
+        {"export-same-point", WithNodes(LoadString(817), 12, 1047), MB_OK | MB_ICONEXCLAMATION},
+        {"pre-node-twice", "El elemento repite el nodo 12.", MB_OK | MB_ICONEXCLAMATION},
+        {"not-a-file", "No es un archivo normal.", MB_OK | MB_ICONEXCLAMATION},
+        {"post-coincident", "Puntos coincidentes\npuntos nº 12 y 1047.", MB_OK | MB_ICONEXCLAMATION},
+    };
+    QtMessageBox service;
+    for (const TextCase& c : kTexts) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        guitest::WhenModal([&](QWidget& modal) {
+            shown = true;
+            guitest::Settle();
+            const QImage image = guitest::Render(modal);
+            guitest::SavePng(image, QStringLiteral("message-box-%1").arg(QString::fromLatin1(c.name)));
+            for (const std::string& text : guitest::TextsThatDoNotFit(modal)) ADD_FAILURE() << text;
+            auto* label = modal.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GT(guitest::DarkPixels(image, QRect(label->mapTo(&modal, QPoint(0, 0)), label->size())),
+                      50);
+            modal.close();
+        });
+        service.Show(c.text, "TK-Quorl", c.style);
+        EXPECT_TRUE(shown);
+    }
 }
 
 }  // namespace
