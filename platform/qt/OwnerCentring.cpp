@@ -46,7 +46,14 @@ protected:
                 case QEvent::Hide:
                     following_ = false;
                     break;
+                case QEvent::Paint:
+                case QEvent::UpdateRequest:
+                    break;
                 default:
+                    // The window manager's frame around it has become known (no event says so by
+                    // itself): centred again, frame included.
+                    if (window_.isVisible() && window_.frameGeometry().size() != placedSize_)
+                        Centre();
                     break;
             }
         }
@@ -57,11 +64,13 @@ private:
     void Centre() {
         CenterOnOwner(&window_, owner_);
         placed_ = window_.pos();
+        placedSize_ = window_.frameGeometry().size();
     }
 
     QWidget& window_;
     QPointer<QWidget> owner_;
     QPoint placed_;
+    QSize placedSize_;
     bool following_ = false;
 };
 
