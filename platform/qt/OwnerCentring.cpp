@@ -39,8 +39,8 @@ protected:
                     Centre();
                     break;
                 case QEvent::Move:
-                    // Put elsewhere by the user or the window manager: it stays there.
-                    if (event->spontaneous() && window_.pos() != placed_)
+                    // Put elsewhere by the user, the window manager or the program: it stays there.
+                    if (!centring_ && window_.pos() != placed_)
                         following_ = false;
                     break;
                 case QEvent::Hide:
@@ -62,7 +62,9 @@ protected:
 
 private:
     void Centre() {
+        centring_ = true;
         CenterOnOwner(&window_, owner_);
+        centring_ = false;
         placed_ = window_.pos();
         placedSize_ = window_.frameGeometry().size();
     }
@@ -72,6 +74,7 @@ private:
     QPoint placed_;
     QSize placedSize_;
     bool following_ = false;
+    bool centring_ = false;
 };
 
 }  // namespace

@@ -59,15 +59,19 @@ QString TopLevelOf(QString window) {
     return {};
 }
 
-// The outer rectangle on the screen of the program's visible window whose title matches; null while
-// there is none.
-QRect OuterRectangle(qint64 pid, const QRegularExpression& title) {
+// The outer rectangle on the screen of the program's visible window whose title matches (and, when
+// given, whose _NET_WM_WINDOW_TYPE is type); null while there is none.
+QRect OuterRectangle(qint64 pid, const QRegularExpression& title, const char* type = nullptr) {
     const QString ids =
         Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                         QStringLiteral("--pid"), QString::number(pid)});
     for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (!title.match(Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).trimmed())
                  .hasMatch())
+            continue;
+        if (type &&
+            !Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
+                 .contains(QLatin1String(type)))
             continue;
         const QString top = TopLevelOf(id);
         if (top.isEmpty())
@@ -148,12 +152,11 @@ const ProgramRow kPrograms[] = {
     {"postquorl", "splash;up;hold:%1;close", "TK-Quorl PostProceso$"},
 };
 
-// One start of a program with the settings folder given; the window's settled outer rectangle, or a
-// failure.
-QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
+// Starts program on the display, walked by walk, with its settings (and working folder) in settings
+// and the walk's report in report.
+void StartWalked(QProcess& process, const char* program, const QString& walk, const QString& settings,
+                 const QString& report, const QStringList& arguments = {}) {
     const QString bin = QCoreApplication::applicationDirPath();
-    const QString report = settings + QStringLiteral("/walk-report.txt");
-    const QString hold = settings + QStringLiteral("/read-%1").arg(start);
     QFile::remove(report);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -162,14 +165,22 @@ QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
     env.insert(QStringLiteral("QT_PLUGIN_PATH"),
                QDir(bin + QStringLiteral("/../testplugins")).absolutePath());
     env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("quorldriver"));
-    env.insert(QStringLiteral("QUORL_DRIVE"), QString::fromLatin1(row.walk).arg(hold));
+    env.insert(QStringLiteral("QUORL_DRIVE"), walk);
     env.insert(QStringLiteral("QUORL_DRIVE_REPORT"), report);
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(settings);
-    process.start(bin + QLatin1Char('/') + QString::fromLatin1(row.program), {});
+    process.start(bin + QLatin1Char('/') + QString::fromLatin1(program), arguments);
     EXPECT_TRUE(process.waitForStarted(10000));
+}
+
+// One start of a program with the settings folder given; the window's settled outer rectangle, or a
+// failure.
+QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
+    const QString report = settings + QStringLiteral("/walk-report.txt");
+    const QString hold = settings + QStringLiteral("/read-%1").arg(start);
+    QProcess process;
+    StartWalked(process, row.program, QString::fromLatin1(row.walk).arg(hold), settings, report);
 
     // Up on the screen, as the program itself sees it (the first run's waits and the welcome passed,
     // its placement met): the outer rectangle that it then has.
@@ -251,6 +262,42 @@ TEST_F(WindowManagerTest, EveryProgramComesBackWithTheSameOuterRectangleUnderOpe
     const QString why = openbox.Start();
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     ExpectThreeStartsAlike("under openbox");
+}
+
+// Quorl's first start on a mixed-type mesh: the question raised by the open comes up right after
+// the main window's show, before the window manager has put that window where it stays. The box
+// stands centred on the main window all the same (read from the server, the frames included).
+TEST_F(WindowManagerTest, TheQuestionAtTheFirstStartStandsOverQuorlsWindowUnderOpenbox) {
+    WindowManager openbox;
+    const QString why = openbox.Start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    QTemporaryDir settings;
+    const QString mesh = settings.path() + QStringLiteral("/mixta.tkq");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORL_UI_TEST_DATA "/mixta.tkq"), mesh));
+    const QString report = settings.path() + QStringLiteral("/walk-report.txt");
+    QProcess process;
+    StartWalked(process, "quorl", QString(), settings.path(), report, {mesh});
+
+    // The deadline bounds a hang only: the wait ends as soon as the box stands over the window.
+    const QRegularExpression mainTitle(QStringLiteral(" - TK-Quorl$"));
+    const QRegularExpression boxTitle(QStringLiteral("^TK-Quorl$"));
+    QRect main;
+    QRect box;
+    auto centred = [&] {
+        main = OuterRectangle(process.processId(), mainTitle);
+        box = OuterRectangle(process.processId(), boxTitle, "_NET_WM_WINDOW_TYPE_DIALOG");
+        return !main.isNull() && !box.isNull() && (box.center() - main.center()).manhattanLength() <= 1;
+    };
+    const QDeadlineTimer deadline(60000);
+    while (!centred() && !deadline.hasExpired() && process.state() == QProcess::Running)
+        process.waitForFinished(50);
+    EXPECT_FALSE(box.isNull()) << "no box on the screen";
+    EXPECT_LE((box.center() - main.center()).manhattanLength(), 1)
+        << "box " << testing::PrintToString(box) << " over window " << testing::PrintToString(main);
+
+    // What follows the answer is not this test's: the program is ended here.
+    process.kill();
+    process.waitForFinished(10000);
 }
 
 }  // namespace
