@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/qt/QtMessageBox.h"
 #include "platform/qt/TemplateDialog.h"
 
 namespace guitest {
@@ -83,6 +86,44 @@ QString SavePng(const QImage& image, const QString& name) {
 
 void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+QPoint PlaceOffScreenCentre(QWidget& main) {
+    main.show();
+    Settle();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    main.setGeometry(screen.left() + 10, screen.top() + 20, screen.width() / 2, screen.height() / 2);
+    Settle();
+    const QPoint centre = main.frameGeometry().center();
+    EXPECT_GT((centre - screen.center()).manhattanLength(), 100)
+        << "the window stands at the screen's centre";
+    return centre;
+}
+
+QRect ShownModalFrame(const std::function<void()>& open) {
+    QRect shown;
+    WhenModal([&shown](QWidget& modal) {
+        shown = modal.frameGeometry();
+        modal.close();
+    });
+    open();
+    return shown;
+}
+
+::testing::AssertionResult CentredOver(const QRect& shown, const QPoint& centre) {
+    if (shown.isNull())
+        return ::testing::AssertionFailure() << "no window opened";
+    if ((shown.center() - centre).manhattanLength() <= 6)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "centred at " << shown.center().x() << "," << shown.center().y()
+                                         << " instead of " << centre.x() << "," << centre.y();
+}
+
+void AskInRealBox(platform::MessageBoxService& testBoxes) {
+    platform::QtMessageBox real;
+    platform::SetMessageBoxService(&real);
+    platform::ShowMessageBox("¿Desea continuar?", platform::MB_YESNO | platform::MB_ICONQUESTION);
+    platform::SetMessageBoxService(&testBoxes);
 }
 
 GuiTest::GuiTest() { platform::SetSettingsStore(&settings); }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -51,6 +53,19 @@ QImage Render(QWidget& widget);
 QString SavePng(const QImage& image, const QString& name);
 // Processes pending events (paints, activation) a few times.
 void Settle();
+
+// Window placement. PlaceOffScreenCentre shows main near the screen's top-left corner at half the
+// screen's size, so that a window centred on the screen and one centred over main are told apart,
+// and returns main's centre, frame included. ShownModalFrame runs open (which runs until the window
+// it opens closes) and gives the outer rectangle of that modal window as it was shown, closing it at
+// once; null when none opened. CentredOver allows a few pixels, as a window is centred before the
+// platform's frame around it is known.
+QPoint PlaceOffScreenCentre(QWidget& main);
+QRect ShownModalFrame(const std::function<void()>& open);
+::testing::AssertionResult CentredOver(const QRect& shown, const QPoint& centre);
+// Asks a yes/no question in the real message box, as a program does, then gives the boxes back to
+// the test's double.
+void AskInRealBox(platform::MessageBoxService& testBoxes);
 
 // What every GUI test program's main does once gtest has its flags and the platform is chosen: the
 // settings of the programs in a temporary folder, a fixed style so that rendered images do not depend

@@ -61,14 +61,8 @@ protected:
 };
 
 TEST_F(OwnerCentring, BoxesDialogsAndSheetsStandOverTheProgramsWindow) {
-    platform::QtMessageBox realBoxes;
     const OpenCase kCases[] = {
-        {"message box",
-         [&] {
-             platform::SetMessageBoxService(&realBoxes);
-             platform::ShowMessageBox("¿Desea continuar?", platform::MB_YESNO | platform::MB_ICONQUESTION);
-             platform::SetMessageBoxService(&boxes);
-         }},
+        {"message box", [&] { guitest::AskInRealBox(boxes); }},
         {"dialog without owner", [] { PlainDialog(kPlain).DoModal(); }},
         {"dialog that asks to be centred", [] { PlainDialog(kCentred).DoModal(); }},
         {"sheet without owner", [] { OnePageSheet().DoModal(); }},
@@ -78,30 +72,20 @@ TEST_F(OwnerCentring, BoxesDialogsAndSheetsStandOverTheProgramsWindow) {
               100);
     for (const OpenCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        QRect shown;
-        guitest::WhenModal([&shown](QWidget& modal) {
-            shown = modal.frameGeometry();
-            modal.close();
-        });
-        c.open();
-        ASSERT_FALSE(shown.isNull()) << "no window opened";
-        EXPECT_LE((shown.center() - centre).manhattanLength(), 6)
-            << shown.center().x() << "," << shown.center().y() << " instead of " << centre.x() << ","
-            << centre.y();
+        EXPECT_TRUE(guitest::CentredOver(guitest::ShownModalFrame(c.open), centre));
     }
 
     // A window without a modal run, that asks to be centred (the first run's progress window).
     PlainDialog modeless(kCentred);
     ASSERT_TRUE(modeless.Create());
     modeless.show();
-    EXPECT_LE((modeless.frameGeometry().center() - centre).manhattanLength(), 6);
+    EXPECT_TRUE(guitest::CentredOver(modeless.frameGeometry(), centre));
 }
 
 // The main window is moved by the window manager after a box is already up (a question raised by
 // the file opened at start, right after the main window's show): the box goes with it. Once the
 // user has put the box somewhere, it stays there.
 TEST_F(OwnerCentring, ABoxFollowsTheWindowUntilTheUserMovesIt) {
-    platform::QtMessageBox realBoxes;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint placedByManager = screen.topLeft() + QPoint(screen.width() / 3, screen.height() / 3);
     struct FollowCase {
@@ -126,17 +110,12 @@ TEST_F(OwnerCentring, ABoxFollowsTheWindowUntilTheUserMovesIt) {
             shown = modal.frameGeometry();
             modal.close();
         });
-        platform::SetMessageBoxService(&realBoxes);
-        platform::ShowMessageBox("¿Desea continuar?", platform::MB_YESNO | platform::MB_ICONQUESTION);
-        platform::SetMessageBoxService(&boxes);
+        guitest::AskInRealBox(boxes);
         ASSERT_FALSE(shown.isNull()) << "no box opened";
         if (c.userMovesBox) {
             EXPECT_EQ(shown.topLeft(), userPlace);
         } else {
-            const QPoint centre = main.frameGeometry().center();
-            EXPECT_LE((shown.center() - centre).manhattanLength(), 6)
-                << shown.center().x() << "," << shown.center().y() << " instead of " << centre.x() << ","
-                << centre.y();
+            EXPECT_TRUE(guitest::CentredOver(shown, main.frameGeometry().center()));
         }
     }
 }

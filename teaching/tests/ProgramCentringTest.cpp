@@ -31,20 +31,9 @@ TEST_F(QuorlCentring, BoxesAndWindowsStandOverQuorlsWindow) {
     settings.SetInt("Messages", 2);  // every tip is shown
     ASSERT_TRUE(Start());
     ClickSplash();
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    Frame().setGeometry(screen.left() + 10, screen.top() + 20, screen.width() / 2, screen.height() / 2);
-    guitest::Settle();
-    const QPoint centre = Frame().frameGeometry().center();
-    ASSERT_GT((centre - screen.center()).manhattanLength(), 100);
-
-    platform::QtMessageBox realBoxes;
+    const QPoint centre = guitest::PlaceOffScreenCentre(Frame());
     const OpenCase kCases[] = {
-        {"message box",
-         [&] {
-             platform::SetMessageBoxService(&realBoxes);
-             platform::ShowMessageBox("¿Desea continuar?", platform::MB_YESNO | platform::MB_ICONQUESTION);
-             platform::SetMessageBoxService(&boxes);
-         }},
+        {"message box", [&] { guitest::AskInRealBox(boxes); }},
         {"configuration sheet", [&] { Frame().Router().Execute(CQuorlApp::ID_OPTIONS_CONFIGURATION); }},
         {"tip window",
          [] { CTipDlg::ShowTip(kFirstTipId + 3, "Consejo", "TK-Quorl", platform::MB_ICONINFORMATION); }},
@@ -56,16 +45,7 @@ TEST_F(QuorlCentring, BoxesAndWindowsStandOverQuorlsWindow) {
     };
     for (const OpenCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        QRect shown;
-        guitest::WhenModal([&shown](QWidget& modal) {
-            shown = modal.frameGeometry();
-            modal.close();
-        });
-        c.open();
-        ASSERT_FALSE(shown.isNull()) << "no window opened";
-        EXPECT_LE((shown.center() - centre).manhattanLength(), 6)
-            << shown.center().x() << "," << shown.center().y() << " instead of " << centre.x() << ","
-            << centre.y();
+        EXPECT_TRUE(guitest::CentredOver(guitest::ShownModalFrame(c.open), centre));
     }
 }
 

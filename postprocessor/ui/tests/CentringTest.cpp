@@ -36,37 +36,15 @@ protected:
 };
 
 TEST_F(PostQuorlCentring, BoxesAndDialogsStandOverPostQuorlsWindow) {
-    frame.show();
-    guitest::Settle();
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    frame.setGeometry(screen.left() + 10, screen.top() + 20, screen.width() / 2, screen.height() / 2);
-    guitest::Settle();
-    const QPoint centre = frame.frameGeometry().center();
-    ASSERT_GT((centre - screen.center()).manhattanLength(), 100);
-
-    platform::QtMessageBox realBoxes;
+    const QPoint centre = guitest::PlaceOffScreenCentre(frame);
     const OpenCase kCases[] = {
-        {"message box",
-         [&](CMainFrame&) {
-             platform::SetMessageBoxService(&realBoxes);
-             platform::ShowMessageBox("¿Desea continuar?", platform::MB_YESNO | platform::MB_ICONQUESTION);
-             platform::SetMessageBoxService(&boxes);
-         }},
+        {"message box", [&](CMainFrame&) { guitest::AskInRealBox(boxes); }},
         {"folders", [](CMainFrame& owner) { CWorkFolderDlg(&owner).DoModal(); }},
         {"preferences", [](CMainFrame&) { CPreferencesDlg().DoModal(); }},
     };
     for (const OpenCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        QRect shown;
-        guitest::WhenModal([&shown](QWidget& modal) {
-            shown = modal.frameGeometry();
-            modal.close();
-        });
-        c.open(frame);
-        ASSERT_FALSE(shown.isNull()) << "no window opened";
-        EXPECT_LE((shown.center() - centre).manhattanLength(), 6)
-            << shown.center().x() << "," << shown.center().y() << " instead of " << centre.x() << ","
-            << centre.y();
+        EXPECT_TRUE(guitest::CentredOver(guitest::ShownModalFrame([&] { c.open(frame); }), centre));
     }
 }
 

@@ -33,33 +33,16 @@ class PreQuorlCentring : public AppFixture {};
 TEST_F(PreQuorlCentring, BoxesAndDialogsStandOverPreQuorlsWindow) {
     ASSERT_TRUE(Start());
     CMainFrame& frame = *app->MainFrame();
-    frame.show();
-    guitest::Settle();  // its first placement met: centred on the screen
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    frame.setGeometry(screen.left() + 10, screen.top() + 20, screen.width() / 2, screen.height() / 2);
-    guitest::Settle();
-    const QPoint centre = frame.frameGeometry().center();
-    ASSERT_GT((centre - screen.center()).manhattanLength(), 100);
-
-    platform::QtMessageBox realBoxes;
+    const QPoint centre = guitest::PlaceOffScreenCentre(frame);
     for (const OpenCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        QRect shown;
-        guitest::WhenModal([&shown](QWidget& modal) {
-            shown = modal.frameGeometry();
-            modal.close();
+        const QRect shown = guitest::ShownModalFrame([&] {
+            if (c.command == 0)
+                guitest::AskInRealBox(boxes);
+            else
+                EXPECT_TRUE(frame.Router().Execute(c.command));
         });
-        if (c.command == 0) {
-            platform::SetMessageBoxService(&realBoxes);
-            platform::ShowMessageBox("¿Desea continuar?", platform::MB_YESNO | platform::MB_ICONQUESTION);
-            platform::SetMessageBoxService(&boxes);
-        } else {
-            ASSERT_TRUE(frame.Router().Execute(c.command));
-        }
-        ASSERT_FALSE(shown.isNull()) << "no window opened";
-        EXPECT_LE((shown.center() - centre).manhattanLength(), 6)
-            << shown.center().x() << "," << shown.center().y() << " instead of " << centre.x() << ","
-            << centre.y();
+        EXPECT_TRUE(guitest::CentredOver(shown, centre));
     }
 }
 
