@@ -172,11 +172,7 @@ RunTimes FirstIsoareaPrompt(const std::string& mesh, bool onScreen) {
         }
     }
     app.reset();
-    ResetScreenMenusForTests();
-    FreeModelRecord();
-    ResetGraphicsForTests();
-    VoglResetForTests();
-    MswinResetForTests();
+    ResetViewerForTests();
     return times;
 }
 

@@ -397,3 +397,11 @@ void ResetScreenMenusForTests() {
     commands = {};
     ForgetButtonBarPick();
 }
+
+void ResetViewerForTests() {
+    ResetScreenMenusForTests();
+    FreeModelRecord();
+    ResetGraphicsForTests();
+    VoglResetForTests();
+    MswinResetForTests();
+}

@@ -63,3 +63,6 @@ void SetScreenMenuCommands(ScreenMenuCommands commands);
 
 // For tests: frees the menus and forgets the pick and the hooks.
 void ResetScreenMenusForTests();
+// For tests and benchmarks, once a run of the viewer has ended (its application gone): the menus,
+// the model record, the graphics, the drawing kit and the device all back to how a start finds them.
+void ResetViewerForTests();

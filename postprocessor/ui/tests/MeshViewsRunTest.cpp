@@ -77,8 +77,7 @@ TEST_F(PostQuorlRun, MaterialFromTheMenuPaintsRedAndShowsItsPanel) {
     AwaitTopMenu();
     Click(1);
     AwaitLabels(kMenu1);
-    Click(0);  // "Geometría"
-    AwaitLabels({"Malla", "Material", "Contorno", "Puntos de Gauss", "Deformada", "Mostrar", "Atrás"});
+    EnterGeometryMenu();
     Then([] {
         guitest::WhenModal([](QWidget& modal) {
             EXPECT_EQ(Dialog(modal).GetDlgItemText(CValueInputDlg::IDC_PROMPT),
@@ -283,15 +282,12 @@ TEST_F(PostQuorlRun, MeshLinesStandOutOnDarkAndLightBackgrounds) {
                                    QColor(192, 192, 192)};
     for (const QColor& background : kBackgrounds) {
         SCOPED_TRACE(background.name().toStdString());
-        settings.SetInt("ColorWindow\\Red", background.red());
-        settings.SetInt("ColorWindow\\Green", background.green());
-        settings.SetInt("ColorWindow\\Blue", background.blue());
+        StoreBackground(background.red(), background.green(), background.blue());
         Start({Placa()});
         AwaitTopMenu();
         Click(1);
         AwaitLabels(kMenu1);
-        Click(0);  // "Geometría"
-        AwaitLabels({"Malla", "Material", "Contorno", "Puntos de Gauss", "Deformada", "Mostrar", "Atrás"});
+        EnterGeometryMenu();
         Click(0);  // "Malla"
         Wait(2);
         Then([&] {
@@ -305,12 +301,7 @@ TEST_F(PostQuorlRun, MeshLinesStandOutOnDarkAndLightBackgrounds) {
         });
         Quit();
         EXPECT_EQ(Run(), 0);
-        app.reset();
-        ResetScreenMenusForTests();
-        FreeModelRecord();
-        ResetGraphicsForTests();
-        VoglResetForTests();
-        MswinResetForTests();
+        Stop();
     }
 }
 

@@ -41,15 +41,16 @@ protected:
         fs::create_directories(tempFolder);
     }
     ~PostQuorlRun() override {
-        app.reset();
-        ResetScreenMenusForTests();
-        FreeModelRecord();
-        ResetGraphicsForTests();
-        VoglResetForTests();
-        MswinResetForTests();
+        Stop();
         fs::current_path(startFolder);
         std::error_code error;
         fs::remove_all(tempFolder, error);
+    }
+
+    // Ends the run (the application gone) and leaves the viewer as the next start finds it.
+    void Stop() {
+        app.reset();
+        ResetViewerForTests();
     }
 
     void Start(const std::vector<std::string>& arguments) {
@@ -103,6 +104,17 @@ protected:
         Await([this] { return Labels() == kTopMenuLabels; });
     }
     void Await(std::function<bool()> ready, int passes = 100) { Then(AwaitStep(std::move(ready), passes)); }
+    // From the postprocess menu: its first entry, "Geometría", and the wait for its own menu.
+    void EnterGeometryMenu() {
+        Click(0);
+        AwaitLabels({"Malla", "Material", "Contorno", "Puntos de Gauss", "Deformada", "Mostrar", "Atrás"});
+    }
+    // The drawing background the next start reads from the settings.
+    void StoreBackground(int red, int green, int blue) {
+        settings.SetInt("ColorWindow\\Red", red);
+        settings.SetInt("ColorWindow\\Green", green);
+        settings.SetInt("ColorWindow\\Blue", blue);
+    }
     std::function<void()> AwaitStep(std::function<bool()> ready, int passes) {
         return [this, ready, passes] {
             if (!ready() && passes > 0)

@@ -97,9 +97,7 @@ TEST_P(PostscriptPanelOnBackground, ConfirmationReadsAndTheTypedNameIsWritten) {
     SetOutputNameQuestion([&](const std::string&) { return (tempFolder / c.typed).string(); });
     std::vector<std::string> panel;
     SetOutputPanelObserver([&](const std::string& first, const std::string&) { panel.push_back(first); });
-    settings.SetInt("ColorWindow\\Red", GetRValue(c.background));
-    settings.SetInt("ColorWindow\\Green", GetGValue(c.background));
-    settings.SetInt("ColorWindow\\Blue", GetBValue(c.background));
+    StoreBackground(GetRValue(c.background), GetGValue(c.background), GetBValue(c.background));
     Start({Placa()});
     AwaitTopMenu();
     Click(1);
@@ -149,15 +147,12 @@ TEST_F(PostscriptPanelRun, FileOfTheMeshIsTheSameOnADarkScreen) {
     for (const COLORREF background : {RGB(255, 255, 255), RGB(0, 0, 128)}) {
         const std::string name = "malla" + std::to_string(files.size());
         SetOutputNameQuestion([&](const std::string&) { return (tempFolder / name).string(); });
-        settings.SetInt("ColorWindow\\Red", GetRValue(background));
-        settings.SetInt("ColorWindow\\Green", GetGValue(background));
-        settings.SetInt("ColorWindow\\Blue", GetBValue(background));
+        StoreBackground(GetRValue(background), GetGValue(background), GetBValue(background));
         Start({Placa()});
         AwaitTopMenu();
         Click(1);
         Await([this] { return Labels().size() == 12; });
-        Click(0);  // "Geometría"
-        AwaitLabels({"Malla", "Material", "Contorno", "Puntos de Gauss", "Deformada", "Mostrar", "Atrás"});
+        EnterGeometryMenu();
         Click(0);  // "Malla", which goes back to the menu above
         Await([this] { return Labels().size() == 12; });
         Click(9);
@@ -172,12 +167,7 @@ TEST_F(PostscriptPanelRun, FileOfTheMeshIsTheSameOnADarkScreen) {
         EXPECT_EQ(Run(), 0);
         std::ifstream in(tempFolder / (name + ".ps"), std::ios::binary);
         files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        app.reset();
-        ResetScreenMenusForTests();
-        FreeModelRecord();
-        ResetGraphicsForTests();
-        VoglResetForTests();
-        MswinResetForTests();
+        Stop();
     }
     SetOutputNameQuestion(nullptr);
     ASSERT_FALSE(files[0].empty());
