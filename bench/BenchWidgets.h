@@ -1,6 +1,6 @@
 #pragma once
 // The main of a benchmark that builds widgets: on the offscreen platform unless one is chosen, with
-// the program's string table installed before the first benchmark runs.
+// the program's string table (if one is given) installed before the first benchmark runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,8 +9,10 @@ inline int RunBenchmarksWithWidgets(int argc, char** argv, void (*installStrings
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    installStrings();
+    if (installStrings)
+        installStrings();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/BenchGrid.h"
+#include "bench/BenchWidgets.h"
 #include "core/Assembly.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
@@ -109,11 +110,5 @@ BENCHMARK(OpenSideBySide)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenSideBySide)->Arg(316)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    resources::InstallQuorlStrings();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithWidgets(argc, argv, resources::InstallQuorlStrings);
 }

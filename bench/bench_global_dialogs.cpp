@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/BenchGrid.h"
+#include "bench/BenchWidgets.h"
 #include "platform/Settings.h"
 #include "resources/strings/QuorlStrings.h"
 #include "shell/model/TamberlexDoc.h"
@@ -67,11 +68,5 @@ void BoundaryDialogOpenAutoPaint(benchmark::State& state) {
 BENCHMARK(BoundaryDialogOpenAutoPaint)->Arg(100)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    resources::InstallQuorlStrings();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithWidgets(argc, argv, resources::InstallQuorlStrings);
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWidgets.h"
 #include "platform/qt/DrawContext.h"
 
 namespace {
@@ -95,13 +96,4 @@ void LabelStoreMemory(benchmark::State& state) {
 BENCHMARK(LabelRepaint)->ArgsProduct({{100000, 30000}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(LabelStoreMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithWidgets(argc, argv, nullptr); }

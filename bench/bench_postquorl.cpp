@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWidgets.h"
 #include "platform/MessageBox.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
@@ -373,13 +374,4 @@ BENCHMARK(BM_OpenToPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWithWidgets(argc, argv, nullptr); }
