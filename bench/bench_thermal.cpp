@@ -142,7 +142,7 @@ void ElementMatrices(benchmark::State& state) {
 // Open, solve and export, as the document does when the student opens a problem and then asks for
 // the postprocessor's files.
 bool OpenSolveExportOnce(const std::string& path) {
-    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
     CSteadySystem system;
     return problem.nError == 0 && SolveSteady(problem, system) &&
            problem.Export(CTaggedString(path + ".dat"), 0);
