@@ -15,8 +15,9 @@ build-release: deps
 run: build-release
 	scripts/run-example build/release/bin $(EXAMPLE)
 
+# The benchmarks are built with the tests (not run), so that none falls behind the code.
 build-test: deps
-	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON -DQUORL_BENCH=ON
 	cmake --build build/test
 
 # The checks that need no build: includes run only downward through the folders, and every C++ file
