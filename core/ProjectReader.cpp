@@ -6,6 +6,7 @@
 // value is ever stored outside its table. Lines are read whole, whatever their length, with LF or
 // CR LF ends; a token is a run of characters between blanks, tabs, commas and the line end, and a
 // missing token reads as 0.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +50,8 @@ constexpr unsigned kWrongDimensions = 231;
 constexpr unsigned kMixedElements = 282;
 constexpr unsigned kReadingAborted = 284;
 constexpr unsigned kRepeatedNode = 818;
+constexpr unsigned kPointFluxOutOfOrder = 819;
+constexpr unsigned kPointFluxRepeated = 820;
 
 // A Yes/No question of the reader; true to go on.
 bool Ask(unsigned id, unsigned style = platform::MB_ICONQUESTION) {
@@ -73,6 +77,17 @@ int ElementTypeOfNodeCount(int count) {
 }
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'; }
+
+// A string-table text with its "%d" fields replaced by the numbers in order; never used as a format.
+std::string TextWithNumbers(unsigned id, std::initializer_list<int> numbers) {
+    std::string text = platform::LoadString(id);
+    for (int number : numbers) {
+        const size_t at = text.find("%d");
+        if (at != std::string::npos)
+            text.replace(at, 2, std::to_string(number));
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -597,10 +612,17 @@ bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
     for (int line = 1; line <= nNodes && !closed; ++line) {
         const CProjectTokens tokens(file.NextLine());
         const int node = tokens.Int(1);
-        // In ascending node order, as written: a line repeated or out of place is no second flux.
-        if (tokens.Count() != 1 + nDofNode || !tokens.IsInteger(1) || !IsNode(node) ||
-            (!nodes.empty() && node <= nodes.back()))
+        if (tokens.Count() != 1 + nDofNode || !tokens.IsInteger(1) || !IsNode(node))
             return Refuse(kOutOfRange);
+        // In ascending node order, as written: a repeated line would be counted twice here and once
+        // by the solver, and one out of place may hide node N's line. PreQuorl refuses them alike.
+        if (!nodes.empty() && node <= nodes.back()) {
+            Refuse(kOutOfRange);
+            sErrorText = std::find(nodes.begin(), nodes.end(), node) != nodes.end()
+                             ? TextWithNumbers(kPointFluxRepeated, {node})
+                             : TextWithNumbers(kPointFluxOutOfOrder, {node, nodes.back()});
+            return false;
+        }
         nodes.push_back(node);
         for (int j = 1; j <= nDofNode; ++j) {
             double value = 0.0;

@@ -694,7 +694,7 @@ const RefusalCase kRefusals[] = {
     {"ConvectionNodeNotInElement", "placa", 13, "    1   2\n    1   4   2", 158},
     {"ConvectionNodesNotASide", "placa", 13, "    1   2\n    1   2   2", 158},
     {"ConvectionThreeNodesOnLinearElement", "placa", 13, "    1   3\n    1   3   2   1", 158},
-    {"PointFluxWithoutClosingLine", "placa", 17, "    2         0", 158},
+    {"PointFluxWithoutClosingLine", "placa", 17, "PLACfv", 158},
     {"PointFluxNodeAboveCount", "placa", 16, "    5         5", 158},
     {"PointFluxFileCut", "placa", 17, nullptr, 158},
     {"CollinearTriangle", "placa", 8, "    3   0.50000   0.00000", 154},

@@ -257,6 +257,13 @@ constexpr platform::StringEntry kQuorlStrings[] = {
      "que se mostrará no es la calculada."},
     // Our own: an element line that names one node twice.
     {818, "Error en la lectura de datos.\nUn elemento repite el nodo "},
+    // Our own: point-flux lines out of node order, or a node's line given twice.
+    {819,
+     "Error en la lectura de datos.\nLos flujos puntuales deben figurar en orden creciente de nodos: el "
+     "nodo %d figura después del nodo %d."},
+    {820,
+     "Error en la lectura de datos.\nEl flujo puntual del nodo %d está repetido: cada nodo figura una sola "
+     "vez."},
     {834, "Problemas TK-Quorl (*.tkq);;Todos los archivos (*)"},
     {2000,
      "En este caso existe un único punto de integración. La matriz de rigidez se puede calcular "
