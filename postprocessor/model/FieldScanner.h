@@ -79,6 +79,13 @@ public:
         const char* first = m_text.data() + at;
         const char* last = m_text.data() + m_text.size();
         float parsed = 0.0f;
+        if (const char* end = QuickFloat(first, last, parsed)) {
+            if (GluedAt(static_cast<std::size_t>(end - m_text.data())))
+                return false;
+            value = parsed;
+            m_at = static_cast<std::size_t>(end - m_text.data());
+            return true;
+        }
         const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
         if (result.ec == std::errc::result_out_of_range) {
             if (!Underflows(first, result.ptr)) {
@@ -128,6 +135,60 @@ public:
     }
 
 private:
+    // The writers' usual field ("-0.12345E+02", "20.000", "7") read without from_chars, whose general
+    // path costs several times the rest of a value line; anything else is left to it (nullptr). Read
+    // to the same float: a mantissa below 2^24 and a power of ten up to 10^10 are both exact in a
+    // float, so their one product or quotient is rounded once, to the nearest, as from_chars rounds.
+    static const char* QuickFloat(const char* first, const char* last, float& value) {
+        static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                            1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        constexpr std::uint32_t kExact = 1u << 24;
+        const char* c = first;
+        const bool negative = c < last && *c == '-';
+        if (negative)
+            ++c;
+        std::uint32_t mantissa = 0;
+        int whole = 0, fraction = 0;
+        for (; c < last && *c >= '0' && *c <= '9'; ++c, ++whole) {
+            mantissa = mantissa * 10 + static_cast<std::uint32_t>(*c - '0');
+            if (mantissa >= kExact)
+                return nullptr;
+        }
+        if (c < last && *c == '.') {
+            for (++c; c < last && *c >= '0' && *c <= '9'; ++c, ++fraction) {
+                mantissa = mantissa * 10 + static_cast<std::uint32_t>(*c - '0');
+                if (mantissa >= kExact)
+                    return nullptr;
+            }
+            // "5." and ".5" are numbers too, left to from_chars with every other unusual form.
+            if (fraction == 0 || whole == 0)
+                return nullptr;
+        } else if (whole == 0) {
+            return nullptr;
+        }
+        int exponent = 0;
+        if (c < last && (*c == 'e' || *c == 'E')) {
+            ++c;
+            const bool down = c < last && *c == '-';
+            if (c < last && (*c == '-' || *c == '+'))
+                ++c;
+            int digits = 0;
+            for (; c < last && *c >= '0' && *c <= '9' && digits < 4; ++c, ++digits)
+                exponent = exponent * 10 + (*c - '0');
+            if (digits == 0 || digits == 4)
+                return nullptr;
+            if (down)
+                exponent = -exponent;
+        }
+        exponent -= fraction;
+        if (exponent < -10 || exponent > 10)
+            return nullptr;
+        float magnitude = static_cast<float>(mantissa);
+        magnitude = exponent >= 0 ? magnitude * kPowers[exponent] : magnitude / kPowers[-exponent];
+        value = negative ? -magnitude : magnitude;
+        return c;
+    }
+
     // Whether the number in [first, last), which a float cannot hold, is too small rather than too
     // large. Such a number lies either below 1e-38 or above 1e38, so the decimal exponent of its first
     // significant digit decides: below 0 it is small. That exponent is taken from the digits and the

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <new>
 
-#include "core/TaggedString.h"
 #include "postprocessor/model/FieldScanner.h"
 #include "postprocessor/model/ResultModel.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -179,12 +178,6 @@ int ParseHeader(std::string_view line, long lineCounter, bool first, bool& bareN
     if (h.analysisType <= 3)
         h.analysisName = LoadResString(kAnalysisNames[h.analysisType - 1]);
     return 1;
-}
-
-std::string Format(const char* format, double value) {
-    CTaggedString text;
-    text.AppendFormat(format, value);
-    return text.Text();
 }
 
 // Computes the positions of gauss.perElement points per element from the element geometry.
@@ -500,7 +493,7 @@ int ReadResultBlocks(TextFile& file) {
             block.set = std::make_unique<ResultSet>(header.name, block.dataType, block.location, capacity);
             if (!block.set->Valid())
                 return Fail(kMemory, kForResults, 0, 0);
-            SetStatusText3(block.analysisName, Format("%g", block.step), header.name);
+            SetStatusText3(block.analysisName, FormatG(block.step), header.name);
             const int values = ReadResultValues(file, lineCounter, *block.set, header.namesFollow != 0,
                                                 atPoints ? m.pointCount : gauss.total);
             if (values == -2)
