@@ -401,7 +401,9 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
     // Records are numbered 1..count, each given once: the generated centres that follow the file's
     // points are this reader's own, never the file's.
     const long numbers = std::min<long>(capacity, count);
-    std::vector<std::uint8_t> seen(static_cast<std::size_t>(capacity), 0);
+    // Kept from block to block: a long transient result has thousands of small ones.
+    static std::vector<std::uint8_t> seen;
+    seen.assign(static_cast<std::size_t>(capacity), 0);
     for (long i = 0; i < count; ++i) {
         if (ReadBlockLine(file, lineCounter, line) < 0)
             return -2;

@@ -115,7 +115,9 @@ void SetStatusLine(StatusLine* line) { g_statusLine = line; }
 void SetStatusText2(const std::string& a, const std::string& b) { PutStatus(a.empty() ? b : a + "; " + b); }
 
 void SetStatusText3(const std::string& a, const std::string& b, const std::string& c) {
-    std::string text = a;
+    // One text for every call: the reader shows every block of a file in turn.
+    static std::string text;
+    text.assign(a);
     if (!a.empty())
         text += "; ";
     text += b;
