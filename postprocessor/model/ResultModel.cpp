@@ -258,7 +258,10 @@ void GroupResults(std::vector<ResultBlock>& blocks) {
     ViewerModel* model = theModel;
     if (!model)
         return;
-    std::stable_sort(blocks.begin(), blocks.end(), BlockBefore);
+    // A file written step by step is in order already, and a stable sort of a sorted range is that
+    // range: the test is a small part of the sort's moves of thousands of blocks.
+    if (!std::is_sorted(blocks.begin(), blocks.end(), BlockBefore))
+        std::stable_sort(blocks.begin(), blocks.end(), BlockBefore);
 
     std::vector<AnalysisEntry> analyses;
     const ResultBlock* analysisFirst = nullptr;
