@@ -15,6 +15,7 @@
 
 #include "core/Assembly.h"
 #include "core/BandMatrix.h"
+#include "core/ElementLookup.h"
 #include "core/FemThermal.h"
 #include "core/WorkerPool.h"
 #include "core/tests/TestProjects.h"
@@ -185,6 +186,54 @@ const SharedCase kSharedCases[] = {
     {"qu4", SharedQu4Strip, 4, 3400},  // 17005 equations
     {"qu8", SharedQu8Strip, 3, 1500},  // 16511 equations
 };
+
+// The element loop on several threads computes each element's matrix and load vector without the
+// element's own work objects (GaussPointGeometry): they must be the operations' numbers to the last bit,
+// and the element must come out without work storage. Every element type, with convection, loaded
+// sides and heat generation among the problems.
+TEST_F(ThreadCountTest, SharedElementLoopGivesTheOperationsBitsWithoutWorkStorage) {
+    const fs::path data = fs::path(QUORL_TEST_DATA) / "direct";
+    CurrentFolder here(folder.Path());
+    std::vector<std::string> names(std::begin(kDirectProblems), std::end(kDirectProblems));
+    for (const char* name : kDirectProblems)
+        fs::copy_file(data / (std::string(name) + ".tkq"), folder.Path() / (std::string(name) + ".tkq"),
+                      fs::copy_options::overwrite_existing);
+    // Distorted and curved elements, whose numbers round as they fall.
+    for (const SharedCase& grid : kSharedCases) {
+        folder.Write(std::string(grid.name) + ".tkq", grid.project(3, 4));
+        names.push_back(grid.name);
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string file = name + ".tkq";
+        const auto shared = ReadProblem(file);
+        const auto plain = ReadProblem(file);
+        ASSERT_EQ(shared->nError, 0);
+        ASSERT_EQ(plain->nError, 0);
+        shared->LoadedSidesOf(1);
+        for (int e = 1; e <= shared->nElements; ++e) {
+            SCOPED_TRACE("element " + std::to_string(e));
+            const bool convection = HasConvectionSides(*shared, e);
+            const int n = shared->Element(e)->nNodes;
+            double Ke[FEM_Thermal::kMaxLocalNodes * FEM_Thermal::kMaxLocalNodes];
+            double Fe[FEM_Thermal::kMaxLocalNodes];
+            ASSERT_TRUE(shared->ElementMatrixInto(e, convection, Ke));
+            ASSERT_TRUE(shared->ElementLoadVectorInto(e, Fe));
+            EXPECT_EQ(shared->Element(e)->pN, nullptr);
+
+            plain->ElementStiffness(e);
+            if (convection)
+                plain->ConvectionStiffness(e);
+            std::vector<double> expected;
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j) expected.push_back(plain->mKe(i, j));
+            EXPECT_TRUE(SameBits(std::vector<double>(Ke, Ke + n * n), expected));
+            const CVector load = plain->ElementLoadVector(e);
+            EXPECT_TRUE(
+                SameBits(std::vector<double>(Fe, Fe + n), std::vector<double>(load.Data(), load.Data() + n)));
+        }
+    }
+}
 
 TEST_F(ThreadCountTest, LargeSystemsGiveTheSameBitsOnAnyNumberOfThreads) {
     CurrentFolder here(folder.Path());
