@@ -261,6 +261,46 @@ TEST_F(ThreadCountTest, LargeSystemsGiveTheSameBitsOnAnyNumberOfThreads) {
     }
 }
 
+// The export's rounding check sorts the written points in runs on the threads and merges them: on a
+// grid of more points than one run, two pairs of nodes that the file's three decimals merge (a pair
+// apart in both runs, and a pair later in the points' order) give the first pair, whatever the thread
+// count; the grid as read gives no warning.
+TEST_F(ThreadCountTest, RoundingWarningNamesTheFirstMergedNodesOnAnyNumberOfThreads) {
+    CurrentFolder here(folder.Path());
+    folder.Write("grid.tkq", UnitGridProject(130, OppositeEdgesHeld(130)));  // 17161 nodes
+    struct Moved {
+        int node;
+        double x, y;
+    };
+    struct Case {
+        std::vector<Moved> moved;
+        std::string warning;
+    };
+    const std::string merged =
+        "Las coordenadas se escriben con tres decimales y los nodos 20 y 17000 quedan en el "
+        "mismo punto: la malla que se mostrará no es la calculada.";
+    const Case cases[] = {
+        {{}, ""},
+        {{{17000, 0.5001, 0.25}, {20, 0.5002, 0.25}, {3, 7.5001, 0.25}, {16999, 7.5002, 0.25}}, merged},
+        {{{16999, 7.5002, 0.25}, {3, 7.5001, 0.25}, {20, 0.5002, 0.25}, {17000, 0.5001, 0.25}}, merged},
+    };
+    const auto problem = ReadProblem("grid.tkq");
+    ASSERT_EQ(problem->nError, 0);
+    ASSERT_EQ(problem->nNodes, 17161);
+    const CMatrixHandle read = problem->mCoordinates;
+    for (const Case& c : cases) {
+        problem->mCoordinates = read;
+        for (const Moved& m : c.moved) {
+            problem->mCoordinates(m.node, 1) = m.x;
+            problem->mCoordinates(m.node, 2) = m.y;
+        }
+        for (const int threads : kThreadCounts) {
+            ThreadCount count(threads);
+            EXPECT_EQ(problem->MeshRoundingWarning().Text(), c.warning) << threads << " threads";
+        }
+    }
+}
+
 // The iterative solver on its own: a band of 20000 rows whose five used diagonals sit as a grid's
 // do, iterated the same way on any number of threads (iterates, count and error estimate), and the
 // band product the same row for row.
