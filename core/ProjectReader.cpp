@@ -1,5 +1,9 @@
 // The project-file reader of FEM_Base: the file is taken apart line by line and token by token, each
-// section filling its members of the model and building its element objects.
+// section filling its members of the model and building its element objects. The long sections
+// (elements, coordinates, prescribed temperatures, point fluxes) are parsed in fixed blocks of lines on
+// the core's threads and then taken in line order on the caller's thread (ReadRecords), where every
+// check that looks at an earlier line is made and every question asked: a file is accepted or refused,
+// with the same text and line, as read line by line.
 //
 // The file is edited by hand and comes from older versions, so every count, number and node is
 // checked before it is used: a refusal sets the problem's error flag and a string-table text, and no
