@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ constexpr unsigned kWrongDimensions = 231;
 constexpr unsigned kMixedElements = 282;
 constexpr unsigned kReadingAborted = 284;
 constexpr unsigned kRepeatedNode = 818;
+constexpr unsigned kPointFluxOutOfOrder = 819;
+constexpr unsigned kPointFluxRepeated = 820;
 
 // A Yes/No question of the reader; true to go on.
 bool Ask(unsigned id, unsigned style = platform::MB_ICONQUESTION) {
@@ -79,6 +82,17 @@ int ElementTypeOfNodeCount(int count) {
 }
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'; }
+
+// A string-table text with its "%d" fields replaced by the numbers in order; never used as a format.
+std::string TextWithNumbers(unsigned id, std::initializer_list<int> numbers) {
+    std::string text = platform::LoadString(id);
+    for (int number : numbers) {
+        const size_t at = text.find("%d");
+        if (at != std::string::npos)
+            text.replace(at, 2, std::to_string(number));
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -732,9 +746,17 @@ bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
     std::vector<int> nodes;
     std::vector<double> values;
     auto place = [&](const Record& r, long long) {
-        // In ascending node order, as written: a line repeated or out of place is no second flux.
-        if (!r.wellFormed || (!nodes.empty() && r.node <= nodes.back()))
+        if (!r.wellFormed)
             return Refuse(kOutOfRange), Placed::Refused;
+        // In ascending node order, as written: a repeated line would be counted twice here and once
+        // by the solver, and one out of place may hide node N's line. PreQuorl refuses them alike.
+        if (!nodes.empty() && r.node <= nodes.back()) {
+            Refuse(kOutOfRange);
+            sErrorText = std::find(nodes.begin(), nodes.end(), r.node) != nodes.end()
+                             ? TextWithNumbers(kPointFluxRepeated, {r.node})
+                             : TextWithNumbers(kPointFluxOutOfOrder, {r.node, nodes.back()});
+            return Placed::Refused;
+        }
         nodes.push_back(r.node);
         if (r.valueError != 0)
             return Refuse(r.valueError), Placed::Refused;

@@ -268,7 +268,8 @@ constexpr unsigned kRoundingMovesPoints = 816;
 constexpr unsigned kRoundingMergesNodes = 817;
 
 // A point may move by up to this part of the model's size when its coordinates are rounded to the
-// mesh file's three decimals before the mesh shown stops being the mesh computed.
+// mesh file's three decimals and then to the viewer's single precision before the mesh shown stops
+// being the mesh computed.
 constexpr double kRoundingTolerance = 0.01;
 
 // A string-table text followed by a file name, as the reason an export refuses.
@@ -296,13 +297,15 @@ bool TargetsAreWritable(const std::string& project, const std::string& mesh, con
     return true;
 }
 
-// The coordinate as the mesh file's "%15.3f" field gives it back to a reader.
+// The coordinate as the viewer holds it: the mesh file's "%15.3f" field read into a float, straight
+// from the text as the viewer reads it (through a double it could round differently). Far from the
+// origin a float keeps fewer than three decimals: at 4.5e6 its steps are 0.5 apart.
 double AsWritten(double value) {
     std::string field;
     AppendFixed(field, value, 0, 3);
-    double read = value;
-    std::from_chars(field.data(), field.data() + field.size(), read);
-    return read;
+    float read = 0.0f;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), read);
+    return error == std::errc() ? static_cast<double>(read) : value;
 }
 
 // Points per block of the rounding check.
@@ -349,8 +352,9 @@ std::string WithNumbers(unsigned id, int first, int second) {
 
 }  // namespace
 
-// The file keeps three decimals, which a model of a few millimetres in metres does not survive: two
-// nodes written at one point, or a point moved by more than kRoundingTolerance of the model's size.
+// The file keeps three decimals and the viewer about seven significant digits, which neither a model
+// of a few millimetres in metres nor one placed far from the origin (in map coordinates) survives:
+// two nodes shown at one point, or a point moved by more than kRoundingTolerance of the model's size.
 CTaggedString FEM_Base::MeshRoundingWarning() const {
     struct WrittenPoint {
         double x, y;

@@ -696,7 +696,7 @@ const RefusalCase kRefusals[] = {
     {"ConvectionNodeNotInElement", "placa", 13, "    1   2\n    1   4   2", 158},
     {"ConvectionNodesNotASide", "placa", 13, "    1   2\n    1   2   2", 158},
     {"ConvectionThreeNodesOnLinearElement", "placa", 13, "    1   3\n    1   3   2   1", 158},
-    {"PointFluxWithoutClosingLine", "placa", 17, "    2         0", 158},
+    {"PointFluxWithoutClosingLine", "placa", 17, "PLACfv", 158},
     {"PointFluxNodeAboveCount", "placa", 16, "    5         5", 158},
     {"PointFluxFileCut", "placa", 17, nullptr, 158},
     {"CollinearTriangle", "placa", 8, "    3   0.50000   0.00000", 154},
@@ -757,13 +757,15 @@ std::string LargeGrid() {
     return testprojects::UnitGridProject(kGrid, testprojects::OppositeEdgesHeld(kGrid), fluxes);
 }
 
-// A refusal: the text id, what follows it and the line it names (0: none).
+// A refusal: the text id, what follows it and the line it names (0: none); or the whole text, where
+// the text holds numbers of its own.
 struct Refusal {
     unsigned id = 0;
     const char* detail = "";
     int line = 0;
+    const char* whole = nullptr;
     std::string Text() const {
-        return platform::LoadString(id) + detail +
+        return (whole ? std::string(whole) : platform::LoadString(id) + detail) +
                (line > 0 ? platform::LoadString(159) + std::to_string(line) : std::string());
     }
 };
@@ -820,10 +822,21 @@ const LargeDamage kLargeDamage[] = {
      0,
      Refusal{158, "", kPrescribedLine + 99},
      platform::IDYES},
-    {"PointFluxOutOfOrder",
+    {"PointFluxRepeated",
      {{kFluxLine + 2999, " 2000 0.001"}},
      0,
-     Refusal{158, "", kFluxLine + 2999},
+     Refusal{
+         0, "", kFluxLine + 2999,
+         "Error en la lectura de datos.\nEl flujo puntual del nodo 2000 está repetido: cada nodo figura una "
+         "sola vez."},
+     platform::IDYES},
+    {"PointFluxesExchanged",
+     {{kFluxLine + 2999, " 3001 0.001"}, {kFluxLine + 3000, " 3000 0.001"}},
+     0,
+     Refusal{
+         0, "", kFluxLine + 3000,
+         "Error en la lectura de datos.\nLos flujos puntuales deben figurar en orden creciente de nodos: el "
+         "nodo 3000 figura después del nodo 3001."},
      platform::IDYES},
     {"PointFluxTooLarge",
      {{kFluxLine + 3599, " 3600 1e999"}},
@@ -858,7 +871,7 @@ TEST_P(LargeFileDamage, SameRefusalOnAnyNumberOfThreads) {
         workers::SetThreadCount(0);
         const bool mixed = c.answer == platform::IDNO || std::string(c.name).rfind("Mixed", 0) == 0;
         EXPECT_EQ(boxes.asked().size(), mixed ? 1u : 0u);
-        if (c.expected.id == 0) {
+        if (c.expected.id == 0 && !c.expected.whole) {
             ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
             // Spot checks against the grid's own numbering: element (i, j) is i n + j + 1 with the
             // nodes i (n + 1) + j + 1 ..., node (i, j) at (i, j), node k's flux 0.001.
@@ -872,7 +885,7 @@ TEST_P(LargeFileDamage, SameRefusalOnAnyNumberOfThreads) {
             continue;
         }
         EXPECT_EQ(problem->GetErrorText().Text(), c.expected.Text());
-        ExpectRefusedConsistently(*problem, c.expected.id);
+        ExpectRefusedConsistently(*problem, c.expected.whole ? 0 : c.expected.id);
     }
 }
 

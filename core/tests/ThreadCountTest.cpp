@@ -277,8 +277,9 @@ TEST_F(ThreadCountTest, RoundingWarningNamesTheFirstMergedNodesOnAnyNumberOfThre
         std::string warning;
     };
     const std::string merged =
-        "Las coordenadas se escriben con tres decimales y los nodos 20 y 17000 quedan en el "
-        "mismo punto: la malla que se mostrará no es la calculada.";
+        "Las coordenadas se escriben con tres decimales y el postproceso las guarda con unas siete cifras "
+        "significativas: los nodos 20 y 17000 quedan en el mismo punto y la malla que se mostrará no es la "
+        "calculada.";
     const Case cases[] = {
         {{}, ""},
         {{{17000, 0.5001, 0.25}, {20, 0.5002, 0.25}, {3, 7.5001, 0.25}, {16999, 7.5002, 0.25}}, merged},
