@@ -437,7 +437,7 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     }
     const std::string meshPath = path.Text();
     const std::string resultsPath = ResultsFilePath(meshPath);
-    if (!TargetsAreWritable(sFileName.Text(), meshPath, resultsPath, sExportFailure))
+    if (!TargetsAreWritable(sResolvedFileName, meshPath, resultsPath, sExportFailure))
         return false;
     // The pair is replaced together or not at all: a mesh with another run's results (or none) would
     // be shown as one solution.
