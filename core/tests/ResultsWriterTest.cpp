@@ -327,6 +327,81 @@ std::string MergedWarning(int a, int b) {
            " quedan en el mismo punto y la malla que se mostrará no es la calculada.";
 }
 
+// A folder as a listing: each name with its contents, or where it leads for a symbolic link.
+std::map<std::string, std::string> FolderEntries(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        entries[name] = fs::is_symlink(entry.symlink_status())
+                            ? "-> " + fs::read_symlink(entry.path()).string()
+                        : entry.is_regular_file() ? ReadFile(entry.path())
+                                                  : "(folder)";
+    }
+    return entries;
+}
+
+// Mended: a symbolic link that leads to no file yet is followed, as one that leads to a file is: the
+// mesh goes to the file the link names and the link stays (it was replaced by a regular file). A link
+// that leads nowhere reachable is refused with the system's reason, and one that leads to the results
+// file's name as the names that coincide; the folder stays as it was.
+TEST_F(ResultsWriterTest, ExportFollowsADanglingLinkOrRefusesItWithTheReason) {
+    fs::create_symlink("destino.dat", folder.Path() / "enlace.dat");
+    fs::create_symlink("no-hay/malla.dat", folder.Path() / "perdido.dat");
+    fs::create_symlink("bucle2.dat", folder.Path() / "bucle.dat");
+    fs::create_symlink("bucle.dat", folder.Path() / "bucle2.dat");
+    fs::create_symlink("m.res", folder.Path() / "m.dat");
+    CurrentFolder here(folder.Path());
+    auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
+
+    ASSERT_TRUE(problem->Export(CTaggedString("enlace.dat"), 0)) << problem->sExportFailure.Text();
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "enlace.dat"));
+    EXPECT_EQ(fs::read_symlink(folder.Path() / "enlace.dat"), "destino.dat");
+    EXPECT_EQ(Lines(ReadFile(folder.Path() / "destino.dat")).at(1),
+              "# TK-Quorl v.1.00. Fichero de resultados.");
+    EXPECT_EQ(Lines(ReadFile(folder.Path() / "enlace.res")).at(0), "Puntos de Gauss    0    1    1    0");
+
+    const struct {
+        const char* target;
+        std::string reason;
+    } refused[] = {
+        {"perdido.dat", "No such file or directory"},
+        {"bucle.dat", "Too many levels of symbolic links"},
+        {"m.dat", "El archivo de malla y el de resultados tendrían el mismo nombre: m.res"},
+    };
+    const auto before = FolderEntries(folder.Path());
+    for (const auto& c : refused) {
+        EXPECT_FALSE(problem->Export(CTaggedString(c.target), 0)) << c.target;
+        EXPECT_EQ(problem->sExportFailure.Text(), c.reason);
+        EXPECT_EQ(FolderEntries(folder.Path()), before) << c.target;
+    }
+}
+
+// Mended: a project opened under a relative name stays the file it named when the current folder
+// changes before the export: its own path, absolute or relative to the new folder, is refused, and
+// the file stays as it was; a name of the new folder is written.
+TEST_F(ResultsWriterTest, ProjectOpenedByARelativeNameIsKnownAfterAFolderChange) {
+    fs::copy_file(fs::path(QUORL_EXAMPLES) / "placa.tkq", folder.Path() / "placa.tkq");
+    fs::create_directory(folder.Path() / "otra");
+    const std::string project = ReadFile(folder.Path() / "placa.tkq");
+    const std::string refusal = "No se puede escribir sobre el archivo del problema abierto: ";
+    std::unique_ptr<FEM_Thermal> problem;
+    {
+        CurrentFolder here(folder.Path());
+        problem = OpenSolved("placa.tkq");
+    }
+    CurrentFolder there(folder.Path() / "otra");
+    const std::string absolute = (folder.Path() / "placa.tkq").string();
+    for (const std::string& target : {absolute, std::string("../placa.tkq")}) {
+        EXPECT_FALSE(problem->Export(CTaggedString(target), 0)) << target;
+        EXPECT_EQ(problem->sExportFailure.Text(), refusal + target);
+        EXPECT_EQ(ReadFile(folder.Path() / "placa.tkq"), project);
+        EXPECT_FALSE(fs::exists(folder.Path() / "placa.res"));
+    }
+    EXPECT_TRUE(problem->Export(CTaggedString("placa.dat"), 0));
+    EXPECT_TRUE(fs::exists(folder.Path() / "otra" / "placa.res"));
+    EXPECT_EQ(ReadFile(folder.Path() / "placa.tkq"), project);
+}
+
 // The mesh file keeps three decimals: a model of a few millimetres in metres is warned of when a
 // point moves by more than a hundredth of the model's size, or two nodes come out at one point. A
 // triangle (0, 0), (L, 0), (0.0104, L): 0.0104 is written 0.010, a move of 0.0004, which is more
