@@ -166,10 +166,45 @@ bool ResultSet::StoreWeighted(int index, const int* nodes, const float* weights,
     return FiniteAt(index);
 }
 
-void ResultSet::BuildComponentMenu() {
-    componentMenu = NewMenu(componentCount + 2);
-    for (const ResultComponent& c : components) AddResultMenuItem(*componentMenu, c.name, ChooseByPosition);
-    AddResultMenuItem(*componentMenu, LoadResString(kAtras), MenuBackAction);
+ScreenMenu& ResultSet::ComponentMenu() const {
+    if (!m_componentMenu) {
+        m_componentMenu = NewMenu(componentCount + 2);
+        for (const ResultComponent& c : components)
+            AddResultMenuItem(*m_componentMenu, c.name, ChooseByPosition);
+        AddResultMenuItem(*m_componentMenu, LoadResString(kAtras), MenuBackAction);
+    }
+    return *m_componentMenu;
+}
+
+const StepEntry::Menus& StepEntry::SetMenus() const {
+    if (m_setMenus)
+        return *m_setMenus;
+    struct Filter {
+        std::unique_ptr<ScreenMenu> Menus::*menu;
+        bool (*keeps)(const ResultSet&);
+    };
+    static const Filter kFilters[] = {
+        {&Menus::all, [](const ResultSet&) { return true; }},
+        {&Menus::nonScalar, [](const ResultSet& s) { return s.dataType != kScalar; }},
+        {&Menus::nodalVector,
+         [](const ResultSet& s) { return s.dataType == kVector && s.location == kAtPoints; }},
+        {&Menus::nodal, [](const ResultSet& s) { return s.location == kAtPoints; }},
+        {&Menus::gauss, [](const ResultSet& s) { return s.location == kAtGaussPoints; }},
+    };
+    auto menus = std::make_unique<Menus>();
+    const std::string back = LoadResString(kAtras);
+    for (const Filter& filter : kFilters) {
+        std::unique_ptr<ScreenMenu> menu = NewMenu(setCount + 2);
+        for (int i = 0; i < setCount; ++i) {
+            const ResultSet& set = *sets[static_cast<std::size_t>(i)];
+            if (filter.keeps(set))
+                AddResultMenuItem(*menu, set.name, kSetActions[static_cast<std::size_t>(i)]);
+        }
+        AddResultMenuItem(*menu, back, MenuBackAction);
+        (*menus).*filter.menu = std::move(menu);
+    }
+    m_setMenus = std::move(menus);
+    return *m_setMenus;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -205,31 +240,6 @@ bool BlockBefore(const ResultBlock& a, const ResultBlock& b) {
 
 bool SameSet(const ResultSet& a, const ResultSet& b) {
     return a.name == b.name && a.dataType == b.dataType && a.location == b.location;
-}
-
-void BuildSetMenus(StepEntry& step, const std::string& back) {
-    struct Filter {
-        std::unique_ptr<ScreenMenu> StepEntry::*menu;
-        bool (*keeps)(const ResultSet&);
-    };
-    static const Filter kFilters[] = {
-        {&StepEntry::allSetsMenu, [](const ResultSet&) { return true; }},
-        {&StepEntry::nonScalarMenu, [](const ResultSet& s) { return s.dataType != kScalar; }},
-        {&StepEntry::nodalVectorMenu,
-         [](const ResultSet& s) { return s.dataType == kVector && s.location == kAtPoints; }},
-        {&StepEntry::nodalMenu, [](const ResultSet& s) { return s.location == kAtPoints; }},
-        {&StepEntry::gaussMenu, [](const ResultSet& s) { return s.location == kAtGaussPoints; }},
-    };
-    for (const Filter& filter : kFilters) {
-        std::unique_ptr<ScreenMenu> menu = NewMenu(step.setCount + 2);
-        for (int i = 0; i < step.setCount; ++i) {
-            const ResultSet& set = *step.sets[static_cast<std::size_t>(i)];
-            if (filter.keeps(set))
-                AddResultMenuItem(*menu, set.name, kSetActions[static_cast<std::size_t>(i)]);
-        }
-        AddResultMenuItem(*menu, back, MenuBackAction);
-        step.*filter.menu = std::move(menu);
-    }
 }
 
 // Pages of 14 steps; every page but the last ends with "Más ..." and "Atrás", the last with "Atrás".
@@ -294,14 +304,11 @@ void GroupResults(std::vector<ResultBlock>& blocks) {
     }
 
     ReleaseAnalyses();
-    // Loaded once: a long transient result has thousands of menus.
+    // Loaded once: a long transient result has hundreds of step pages.
     const std::string back = LoadResString(kAtras), more = LoadResString(kMas);
     for (AnalysisEntry& analysis : analyses) {
         analysis.stepCount = static_cast<int>(analysis.steps.size());
-        for (StepEntry& step : analysis.steps) {
-            step.setCount = static_cast<int>(step.sets.size());
-            BuildSetMenus(step, back);
-        }
+        for (StepEntry& step : analysis.steps) step.setCount = static_cast<int>(step.sets.size());
         BuildStepPages(analysis, back, more);
     }
     model->analyses = std::move(analyses);

@@ -443,7 +443,6 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
             result = 0;
         }
     }
-    set.BuildComponentMenu();
     for (ResultComponent& component : set.components) component.UpdateRange();
     return result;
 }
