@@ -134,6 +134,20 @@ void ResultSet::StoreDerived(int index) {
 bool ResultSet::StoreValues(int index, const float* v) {
     if (!m_valid || index < 0 || index >= components[0].count)
         return true;
+    const auto at = static_cast<std::size_t>(index);
+    // Scalars and vectors, nearly every set, without the general walk over the components.
+    if (dataType == kScalar) {
+        components[0].values[at] = v[0];
+        return std::isfinite(v[0]);
+    }
+    if (dataType == kVector) {
+        const float modulus =
+            static_cast<float>(std::hypot(static_cast<double>(v[0]), static_cast<double>(v[1])));
+        components[0].values[at] = v[0];
+        components[1].values[at] = v[1];
+        components[2].values[at] = modulus;
+        return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(modulus);
+    }
     for (int k = 0; k < ValuesPerLine(); ++k)
         components[static_cast<std::size_t>(kGivenComponents[dataType][k])]
             .values[static_cast<std::size_t>(index)] = v[k];
