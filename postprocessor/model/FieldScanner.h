@@ -77,6 +77,24 @@ public:
         m_outOfRange = false;
         m_glued = false;
         SkipBlanks();
+        // The writers' exponent field, nearly every value of a results file, before anything else.
+        {
+            const char* text = m_text.data();
+            const char* c = text + m_at;
+            const bool negative = m_at < m_text.size() && *c == '-';
+            std::uint64_t mantissa = 0;
+            int exponent = 0;
+            float parsed = 0.0f;
+            if (FixedE(c + negative, text + m_text.size(), mantissa, exponent) &&
+                Nearest(mantissa, exponent, negative, parsed)) {
+                const auto end = static_cast<std::size_t>(c + negative + 11 - text);
+                if (GluedAt(end))
+                    return false;
+                value = parsed;
+                m_at = end;
+                return true;
+            }
+        }
         std::size_t at = m_at;
         if (at < m_text.size() && m_text[at] == '+') {
             ++at;
@@ -195,7 +213,8 @@ private:
 
     // "d.dddddE+dd" (Fortran's E12.5 and C's %.5E), the shape of nearly every value the writers put
     // out, taken without a loop: mantissa and exponent as the digits give them.
-    static bool FixedE(const char* c, const char* last, std::uint64_t& mantissa, int& exponent) {
+    [[gnu::always_inline]] static bool FixedE(const char* c, const char* last, std::uint64_t& mantissa,
+                                              int& exponent) {
         auto digit = [c](int k) { return static_cast<unsigned>(static_cast<unsigned char>(c[k]) - '0'); };
         if (last - c < 11 || (c[8] != '+' && c[8] != '-') || digit(9) > 9 || digit(10) > 9)
             return false;
@@ -236,7 +255,8 @@ private:
 
     // The float nearest mantissa 10^exponent (mantissa below 2^53), or false when that is left to
     // from_chars.
-    static bool Nearest(std::uint64_t mantissa, int exponent, bool negative, float& value) {
+    [[gnu::always_inline]] static bool Nearest(std::uint64_t mantissa, int exponent, bool negative,
+                                               float& value) {
         static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -324,8 +344,13 @@ private:
                 std::memcpy(&eight, text + at, sizeof eight);
                 const std::uint64_t other = eight ^ kSpaces;
                 if (other != 0) {
-                    // The first byte that is not a space, the lowest in memory order.
+                    // The first byte that is not a space, the lowest in memory order: mostly the
+                    // field itself.
                     at += static_cast<std::size_t>(std::countr_zero(other)) / 8;
+                    if (!IsBlank(text[at])) {
+                        m_at = at;
+                        return;
+                    }
                     break;
                 }
                 at += 8;

@@ -73,13 +73,16 @@ void AddResultMenuItem(ScreenMenu& menu, const std::string& label, MenuAction ac
 // Components and sets
 
 void ResultComponent::UpdateRange() {
-    max = -3.4028235e38f;
-    min = 3.4028235e38f;
+    // In locals: the compiler cannot tell the values from the members.
+    float high = -3.4028235e38f, low = 3.4028235e38f;
     const int n = std::min<int>(count, static_cast<int>(values.size()));
+    const float* value = values.data();
     for (int i = 0; i < n; ++i) {
-        max = std::max(max, values[static_cast<std::size_t>(i)]);
-        min = std::min(min, values[static_cast<std::size_t>(i)]);
+        high = std::max(high, value[i]);
+        low = std::min(low, value[i]);
     }
+    max = high;
+    min = low;
 }
 
 ResultSet::ResultSet(const std::string& setName, int type, int where, int capacity)
@@ -171,6 +174,20 @@ bool ResultSet::StoreWeighted(int index, const int* nodes, const float* weights,
         for (int a = 0; a < n; ++a) sum += weights[a] * values[static_cast<std::size_t>(nodes[a])];
         return sum;
     };
+    const auto at = static_cast<std::size_t>(index);
+    // A scalar, and a vector whose modulus is averaged too, need nothing derived.
+    if (dataType == kScalar) {
+        const float value = weighted(0);
+        components[0].values[at] = value;
+        return std::isfinite(value);
+    }
+    if (dataType == kVector && averageDerived) {
+        const float x = weighted(0), y = weighted(1), modulus = weighted(2);
+        components[0].values[at] = x;
+        components[1].values[at] = y;
+        components[2].values[at] = modulus;
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(modulus);
+    }
     float given[4];
     for (int k = 0; k < ValuesPerLine(); ++k) given[k] = weighted(kGivenComponents[dataType][k]);
     const float modulus = dataType == kVector && averageDerived ? weighted(2) : 0.0f;
