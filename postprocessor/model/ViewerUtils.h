@@ -61,14 +61,12 @@ public:
     // Regular files only: a named pipe or a device would block the program waiting for a writer, or
     // never end. errno tells why an open failed (EINVAL for a file that is not regular).
     bool Open(const std::string& path);
-    bool IsOpen() const { return m_file != nullptr; }
     // The path given to the last Open, for messages.
     const std::string& Path() const { return m_path; }
     // Whether the line read last ended with a line break: a last line without one is where a file
     // was cut while it was written (every writer ends each line).
     bool LineEnded() const { return m_lineEnded; }
     void Close();
-    std::FILE* Stream() const { return m_file; }
     // Bytes from the read position to the end of the file (INT64_MAX when it cannot be told): a
     // bound on how many lines the file can still hold.
     std::int64_t RemainingBytes() const;
