@@ -1,6 +1,7 @@
 #pragma once
 // The core's threads: a small fixed pool that runs the numbered blocks of one piece of work, used by
-// the iterative solver's sweeps, the element loop of the assembly and the flux smoothing.
+// the project-file reader, the iterative solver's sweeps, the element loop of the assembly, the flux
+// smoothing and the mesh and results files' writer.
 //
 // Results never depend on the number of threads. The work is cut into blocks whose bounds follow
 // from the size of the problem alone (never from the thread count); every block writes only its own
