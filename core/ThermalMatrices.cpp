@@ -36,8 +36,9 @@ const LineRule& ConvectionRule(int sideNodes) {
 }
 
 // Adds h * int N_a N_b ds of convection side r (a row of mConvSides) into H at the element
-// positions of the side's nodes.
-void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, double h, CMatrixHandle& H) {
+// positions of the side's nodes; with magnitudes, the magnitude of each Gauss point's term instead.
+void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, double h, CMatrixHandle& H,
+                       bool magnitudes = false) {
     const int sideNodes = problem.mConvSides(r, 4) != 0 ? 3 : 2;
     int position[3] = {0, 0, 0};
     double x[3] = {0.0, 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
@@ -67,7 +68,10 @@ void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, dou
         }
         const double ds = std::hypot(dx, dy) * rule.weight[p];
         for (int a = 0; a < sideNodes; ++a)
-            for (int b = 0; b < sideNodes; ++b) H(position[a], position[b]) += h * N[a] * N[b] * ds;
+            for (int b = 0; b < sideNodes; ++b) {
+                const double term = h * N[a] * N[b] * ds;
+                H(position[a], position[b]) += magnitudes ? std::fabs(term) : term;
+            }
     }
 }
 
@@ -177,6 +181,47 @@ bool FEM_Thermal::ElementMatrixInto(int e, bool convection, double* Ke) {
     }
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) Ke[i * n + j] = ke[i][j];
+    return true;
+}
+
+bool FEM_Thermal::ElementTermMagnitudesInto(int e, bool convection, double* S) {
+    const FEM_Base& model = *this;
+    FEM_Element* E = Element(e);
+    if (E == nullptr || E->nNodes > kMaxNodes || !ElementLoopsShareable())
+        return false;
+    const int n = E->nNodes;
+    E->PrepareGeometry();
+    const int m = model.vElemMaterial(e);
+    const double D[4] = {model.mMaterials(m, 1), 0.0, 0.0, model.mMaterials(m, 2)};
+    CMatrixHandle Jinv(2, 2);
+    double s[kMaxNodes][kMaxNodes] = {};
+    for (int g = 1; g <= E->nGauss; ++g) {
+        const CMatrixHandle* B = GaussPointB(*E, g, Jinv);
+        if (B == nullptr)
+            continue;
+        const double w = std::fabs(E->TableWeight(g) * E->DetJacobian(g));
+        for (int i = 0; i < n; ++i) {
+            const double bi[2] = {(*B)(1, i + 1), (*B)(2, i + 1)};
+            for (int j = 0; j < n; ++j) {
+                const double bj[2] = {(*B)(1, j + 1), (*B)(2, j + 1)};
+                double term = 0.0;
+                for (int k = 0; k < 2; ++k)
+                    for (int l = 0; l < 2; ++l) term += std::fabs(bi[k] * D[2 * k + l] * bj[l]);
+                s[i][j] += term * w;
+            }
+        }
+    }
+    if (convection && HasConvectionSides(*this, e)) {
+        CMatrixHandle H(n, n);
+        const double h = model.mMaterials(m, 3);
+        for (int r = 1; r <= nConvSides; ++r)
+            if (model.mConvSides(r, 1) == e)
+                AddConvectionSide(*this, *E, r, h, H, true);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) s[i - 1][j - 1] += H(i, j);
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) S[i * n + j] = s[i][j];
     return true;
 }
 
