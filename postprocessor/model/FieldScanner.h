@@ -6,6 +6,7 @@
 // last field asked for is left unread, as scanf leaves it. Unlike scanf, a number directly followed
 // by what continues or starts another (a digit, a point, a sign) does not convert: that is two fields
 // a writer glued together ("1000000000.00020000000000.000"), and scanf would read a wrong value.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -16,23 +17,30 @@ class FieldScanner {
 public:
     explicit FieldScanner(std::string_view text) : m_text(text) {}
 
-    // " %ld": optional sign and decimal digits.
+    // " %ld": optional sign and decimal digits. A number that a long cannot hold does not convert
+    // (scanf would give the nearest long); TooLarge then tells it from a field that is no number.
     bool Long(long& value) {
         m_glued = false;
+        m_tooLarge = false;
         SkipBlanks();
         std::size_t at = m_at;
         bool negative = false;
         if (at < m_text.size() && (m_text[at] == '+' || m_text[at] == '-'))
             negative = m_text[at++] == '-';
         const std::size_t digits = at;
+        const unsigned long long limit = static_cast<unsigned long long>(LONG_MAX) + (negative ? 1 : 0);
         unsigned long long magnitude = 0;
         while (at < m_text.size() && m_text[at] >= '0' && m_text[at] <= '9') {
-            magnitude = magnitude * 10 + static_cast<unsigned>(m_text[at] - '0');
-            if (magnitude > static_cast<unsigned long long>(LONG_MAX) + 1)
+            const auto digit = static_cast<unsigned>(m_text[at] - '0');
+            // Tested before the product, which would wrap round.
+            if (magnitude > (limit - digit) / 10) {
+                m_tooLarge = true;
                 return false;
+            }
+            magnitude = magnitude * 10 + digit;
             ++at;
         }
-        if (at == digits || (!negative && magnitude > static_cast<unsigned long long>(LONG_MAX)))
+        if (at == digits)
             return false;
         if (GluedAt(at))
             return false;
@@ -46,6 +54,7 @@ public:
         const std::size_t start = m_at;
         long wide = 0;
         if (!Long(wide) || wide < INT_MIN || wide > INT_MAX) {
+            m_tooLarge = m_tooLarge || wide < INT_MIN || wide > INT_MAX;
             m_at = start;
             return false;
         }
@@ -92,6 +101,8 @@ public:
 
     // The last Float failed on a number beyond the float range (not on a field that is no number).
     bool OutOfRange() const { return m_outOfRange; }
+    // The last Long or Int failed on a whole number that its type cannot hold.
+    bool TooLarge() const { return m_tooLarge; }
     // The last Long, Int or Float failed on a number directly followed by another.
     bool Glued() const { return m_glued; }
 
@@ -118,22 +129,47 @@ public:
 
 private:
     // Whether the number in [first, last), which a float cannot hold, is too small rather than too
-    // large: by its value as a double, or when even a double cannot hold it, by its exponent's sign.
+    // large. Such a number lies either below 1e-38 or above 1e38, so the decimal exponent of its first
+    // significant digit decides: below 0 it is small. That exponent is taken from the digits and the
+    // exponent together, as neither alone tells ("1000e-5" is small, "0.001e5" is not), and without
+    // a double, which cannot hold every such number either.
     static bool Underflows(const char* first, const char* last) {
-        double wide = 0.0;
-        if (std::from_chars(first, last, wide, std::chars_format::general).ec == std::errc())
-            return wide > -1.0 && wide < 1.0;
-        for (const char* c = first; c + 1 < last; ++c)
-            if (*c == 'e' || *c == 'E')
-                return c[1] == '-';
-        // Digits alone beyond a double: many leading zeros after the point make it small.
-        for (const char* c = first; c < last; ++c) {
-            if (*c >= '1' && *c <= '9')
-                return false;
-            if (*c == '.')
-                return true;
+        const char* c = first;
+        if (c < last && (*c == '+' || *c == '-'))
+            ++c;
+        long long lead = 0;  // the exponent of the first significant digit, counted from the point
+        bool significant = false, afterPoint = false;
+        for (; c < last && ((*c >= '0' && *c <= '9') || *c == '.'); ++c) {
+            if (*c == '.') {
+                afterPoint = true;
+            } else if (!significant) {
+                if (afterPoint)
+                    --lead;
+                if (*c != '0') {
+                    significant = true;
+                    if (afterPoint)
+                        break;
+                }
+            } else if (!afterPoint) {
+                ++lead;
+            }
         }
-        return true;
+        if (!significant)
+            return true;
+        while (c < last && *c != 'e' && *c != 'E') ++c;
+        long long exponent = 0;
+        if (c < last) {
+            ++c;
+            bool negative = false;
+            if (c < last && (*c == '+' || *c == '-'))
+                negative = *c++ == '-';
+            // Held to a bound far beyond any line's length, so that the sum below cannot overflow.
+            for (; c < last && *c >= '0' && *c <= '9'; ++c)
+                exponent = std::min<long long>(exponent * 10 + (*c - '0'), kExponentBound);
+            if (negative)
+                exponent = -exponent;
+        }
+        return lead + exponent < 0;
     }
 
     // Whether the number that ends at at runs directly into another.
@@ -155,5 +191,8 @@ private:
     std::string_view m_text;
     std::size_t m_at = 0;
     bool m_outOfRange = false;
+    bool m_tooLarge = false;
     bool m_glued = false;
+
+    static constexpr long long kExponentBound = 1'000'000'000'000LL;
 };

@@ -105,8 +105,9 @@ int FindHeaderLine(TextFile& file, long& lineCounter, std::string_view& line, lo
             return read;
         FieldScanner fields(line);
         long number = 0;
-        // A record whose number runs into its first value is still a record, not a header.
-        if (fields.Long(number) ? number == 0 : !fields.Glued()) {
+        // A record whose number runs into its first value, or is too large for any record, is still
+        // a record, not a header.
+        if (fields.Long(number) ? number == 0 : !fields.Glued() && !fields.TooLarge()) {
             if (!file.LineEnded())
                 return Fail(kEndOfFile, kLineNo, lineCounter, -3);
             return 1;
