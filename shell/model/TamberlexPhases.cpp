@@ -448,6 +448,10 @@ void CTamberlexDoc::CompletePhases(bool conditions) {
     // Every result exists since the open: the wait only lets the student see that work was done.
     platform::WaitSince(start, kCompletionWaitMs);
     QGuiApplication::restoreOverrideCursor();
+    // A solved system shows in the band view whichever command asked for it (a pick armed next
+    // updates every view but that one).
+    if (conditions)
+        m_host.UpdateProfile();
 }
 
 void CTamberlexDoc::CompleteAllPhases() {

@@ -444,13 +444,13 @@ TEST_F(CalcFlowPhasesTest, StepListJumpsAskForWhatIsMissing) {
     EXPECT_EQ(Phase(), 4);
 }
 
-// "Guardar como" and "PostProceso" on a flow that is not solved yet: the student agrees to solve it
-// (143, Yes), and the windows then show the solved system, not the phase the student had reached:
-// the band view fills exactly the non-zeros of placa's imposed matrix (by hand, see the global
-// system viewer's test: K = [[1, 0, 0, 0], [0, 1.5, -0.75, 0], [0, -0.75, 1.5, 0], [0, 0, 0, 1]]),
-// also once the pane has been resized; in the guided mode the flow stands at the fluxes (phase 5)
-// with their step in the list, their step text and their prompt; in exercise mode it stays in
-// phase 0.
+// "Guardar como", "PostProceso" (and the fluxes' command) on a flow that is not solved yet: the
+// student agrees to solve it (143, Yes), and the windows then show the solved system, not the phase
+// the student had reached: the band view fills exactly the non-zeros of placa's imposed matrix (by
+// hand, see the global system viewer's test: K = [[1, 0, 0, 0], [0, 1.5, -0.75, 0],
+// [0, -0.75, 1.5, 0], [0, 0, 0, 1]]), also once the pane has been resized; in the guided mode the
+// flow stands at the fluxes (phase 5) with their step in the list, their step text and their prompt;
+// in exercise mode it stays in phase 0.
 TEST_F(CalcFlowPhasesTest, SolvingForTheResultsShowsTheSolvedSystem) {
     struct Case {
         const char* name;
@@ -461,6 +461,7 @@ TEST_F(CalcFlowPhasesTest, SolvingForTheResultsShowsTheSolvedSystem) {
         {"Guardar como, guided", platform::ID_FILE_SAVE_AS, 0},
         {"PostProceso, guided", 32789, 0},
         {"Guardar como, exercise", platform::ID_FILE_SAVE_AS, 1},
+        {"Flujos, exercise", 32778, 1},
     };
     const std::set<std::pair<int, int>> nonZeros = {{1, 1}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {4, 4}};
     for (const Case& c : cases) {
