@@ -20,10 +20,11 @@
 //   peaks of one run of each in a child process, taken before the timed runs (peak_one_MB,
 //   peak_all_MB; base_MB as above). A loaded machine depresses the speedup: note `uptime` beside the
 //   figures.
-// - PhasesApart/<n>: the same open, solution and export of the corner field, on one thread and on all,
-//   timed phase by phase: read (the project file into the problem), assembly (element loop, point
-//   fluxes and the copies of K and F), solve (prescribed values, solution, reactions, the smoothed
-//   fluxes' check) and export (mesh and results files). Counters <phase>_one_ms and <phase>_all_ms.
+// - PhasesApart/<n>: the same open, solution and export of the corner field, on one thread and on all
+//   (after one untimed run, each count first in one of two iterations), timed phase by phase: read (the
+//   project file into the problem), assembly (element loop, point fluxes and the copies of K and F), solve
+//   (prescribed values, solution, reactions, the smoothed fluxes' check) and export (mesh and results files).
+//   Counters <phase>_one_ms and <phase>_all_ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -244,7 +245,13 @@ void PhasesApart(benchmark::State& state) {
         return;
     }
     const int threads = workers::ThreadCount();
-    PhaseTimes one, all;
+    // One run untimed first: the first run of a process pays for making its memory, and would weigh on
+    // whichever count ran first. The counts then alternate which goes first.
+    PhaseTimes warmUp, one, all;
+    if (!OpenSolveExportInPhases(path, warmUp)) {
+        state.SkipWithError("the grid was not solved");
+        return;
+    }
     bool allFirst = false;
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {
@@ -275,7 +282,7 @@ void PhasesApart(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PhasesApart)->Arg(316)->Arg(800)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhasesApart)->Arg(316)->Arg(800)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadsSideBySide)->Arg(316)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadsSideBySide)->Arg(800)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ElementMatrices)->Unit(benchmark::kMillisecond);

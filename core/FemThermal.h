@@ -54,8 +54,8 @@ public:
     bool ElementTermMagnitudesInto(int e, bool convection, double* S);
     // ElementLoadVector(e) into Fe[0..n-1].
     bool ElementLoadVectorInto(int e, double* Fe);
-    // ElementFluxInto(e, g, q) with Jinv as the scratch inverse.
-    void ElementFluxInto(int e, int g, double q[2], CMatrixHandle& Jinv);
+    // ElementFluxInto(e, g, q), without the element's work objects or mD.
+    void SharedElementFlux(int e, int g, double q[2]) const;
 
     // B of element E at Gauss point g, from one Jacobian inverse formed in Jinv; null where
     // GradientMatrix gives a zero column.

@@ -57,6 +57,8 @@ struct Outcome {
     std::vector<double> reactions;
     std::string mesh;
     std::string results;
+    // Elements that were given work objects of their own by the open, solution and export.
+    std::vector<int> elementsWithWork;
 };
 
 // Opens name (a project file in the current folder), solves it as the document does and exports it
@@ -81,6 +83,9 @@ Outcome SolveAndExport(const std::string& name) {
     for (int n = 1; n <= M.Columns(); ++n)
         for (int c = 1; c <= M.Rows(); ++c) outcome.fluxes.push_back(M(c, n));
     outcome.reactions.assign(system.reactions.Data(), system.reactions.Data() + system.reactions.Count());
+    for (int e = 1; e <= problem->nElements; ++e)
+        if (problem->Element(e)->pN)
+            outcome.elementsWithWork.push_back(e);
     outcome.mesh = ReadFile(stem + ".dat");
     outcome.results = ReadFile(stem + ".res");
     return outcome;
@@ -252,6 +257,9 @@ TEST_F(ThreadCountTest, LargeSystemsGiveTheSameBitsOnAnyNumberOfThreads) {
                 first = outcome;
                 continue;
             }
+            // The shared loops compute without the elements' work objects: only the last element,
+            // computed again through the operations for the work members, has them.
+            EXPECT_EQ(outcome.elementsWithWork, std::vector<int>{grid.nx * grid.ny});
             EXPECT_TRUE(SameBits(outcome.temperatures, first.temperatures));
             EXPECT_TRUE(SameBits(outcome.fluxes, first.fluxes));
             EXPECT_TRUE(SameBits(outcome.reactions, first.reactions));

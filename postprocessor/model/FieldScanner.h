@@ -11,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 class FieldScanner {
@@ -79,6 +80,13 @@ public:
         const char* first = m_text.data() + at;
         const char* last = m_text.data() + m_text.size();
         float parsed = 0.0f;
+        if (const char* end = QuickFloat(first, last, parsed)) {
+            if (GluedAt(static_cast<std::size_t>(end - m_text.data())))
+                return false;
+            value = parsed;
+            m_at = static_cast<std::size_t>(end - m_text.data());
+            return true;
+        }
         const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
         if (result.ec == std::errc::result_out_of_range) {
             if (!Underflows(first, result.ptr)) {
@@ -128,6 +136,99 @@ public:
     }
 
 private:
+    // The writers' usual field ("-0.12345E-07", "20.000", "7") read without from_chars, whose general
+    // path costs several times the rest of a value line; anything else is left to it (nullptr). Read
+    // to the same float: a mantissa below 2^53 and a power of ten up to 10^22 are both exact in a
+    // double, so their product or quotient is the double nearest the number. That double rounds to
+    // the float nearest the number too, unless it lies exactly halfway between two floats (the
+    // number may lie just beside), which is left to from_chars.
+    static const char* QuickFloat(const char* first, const char* last, float& value) {
+        const char* c = first;
+        const bool negative = c < last && *c == '-';
+        if (negative)
+            ++c;
+        std::uint64_t mantissa = 0;
+        int exponent = 0;
+        if (FixedE(c, last, mantissa, exponent))
+            return Nearest(mantissa, exponent, negative, value) ? c + 11 : nullptr;
+        const char* digits = c;
+        for (; c < last && static_cast<unsigned char>(*c - '0') <= 9; ++c)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*c - '0');
+        const long whole = c - digits;
+        long fraction = 0;
+        if (c < last && *c == '.') {
+            const char* point = ++c;
+            for (; c < last && static_cast<unsigned char>(*c - '0') <= 9; ++c)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*c - '0');
+            fraction = c - point;
+            // "5." and ".5" are numbers too, left to from_chars with every other unusual form.
+            if (fraction == 0 || whole == 0)
+                return nullptr;
+        } else if (whole == 0) {
+            return nullptr;
+        }
+        // 15 digits stay below 2^53 (and nothing wraps round).
+        if (whole + fraction > 15)
+            return nullptr;
+        if (c < last && (*c == 'e' || *c == 'E')) {
+            ++c;
+            const bool down = c < last && *c == '-';
+            if (c < last && (*c == '-' || *c == '+'))
+                ++c;
+            int count = 0;
+            for (; c < last && static_cast<unsigned char>(*c - '0') <= 9 && count < 4; ++c, ++count)
+                exponent = exponent * 10 + (*c - '0');
+            if (count == 0 || count == 4)
+                return nullptr;
+            if (down)
+                exponent = -exponent;
+        }
+        exponent -= static_cast<int>(fraction);
+        return Nearest(mantissa, exponent, negative, value) ? c : nullptr;
+    }
+
+    // "d.dddddE+dd" (Fortran's E12.5 and C's %.5E), the shape of nearly every value the writers put
+    // out, taken without a loop: mantissa and exponent as the digits give them.
+    static bool FixedE(const char* c, const char* last, std::uint64_t& mantissa, int& exponent) {
+        auto digit = [c](int k) { return static_cast<unsigned>(static_cast<unsigned char>(c[k]) - '0'); };
+        if (last - c < 11 || c[1] != '.' || (c[7] != 'E' && c[7] != 'e') || (c[8] != '+' && c[8] != '-'))
+            return false;
+        if ((digit(0) > 9) | (digit(2) > 9) | (digit(3) > 9) | (digit(4) > 9) | (digit(5) > 9) |
+            (digit(6) > 9) | (digit(9) > 9) | (digit(10) > 9))
+            return false;
+        // A third exponent digit is another shape.
+        if (last - c > 11 && digit(11) <= 9)
+            return false;
+        mantissa =
+            ((((digit(0) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4)) * 10 + digit(5)) * 10 + digit(6);
+        const int power = static_cast<int>(digit(9) * 10 + digit(10));
+        exponent = (c[8] == '-' ? -power : power) - 5;
+        return true;
+    }
+
+    // The float nearest mantissa 10^exponent (mantissa below 2^53), or false when that is left to
+    // from_chars.
+    static bool Nearest(std::uint64_t mantissa, int exponent, bool negative, float& value) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (exponent < -22 || exponent > 22)
+            return false;
+        const double exact = static_cast<double>(mantissa);
+        const double nearest = exponent >= 0 ? exact * kPowers[exponent] : exact / kPowers[-exponent];
+        // From 10^-22 up every such number is a normal float or beyond the float range.
+        if (nearest > 3.4e38)
+            return false;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &nearest, sizeof bits);
+        constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
+        if ((bits & kBelowFloat) == (std::uint64_t{1} << 28))
+            return false;
+        const float rounded = static_cast<float>(nearest);
+        value = negative ? -rounded : rounded;
+        return true;
+    }
+
     // Whether the number in [first, last), which a float cannot hold, is too small rather than too
     // large. Such a number lies either below 1e-38 or above 1e38, so the decimal exponent of its first
     // significant digit decides: below 0 it is small. That exponent is taken from the digits and the
@@ -181,11 +282,14 @@ private:
         return m_glued;
     }
 
-    static bool IsBlank(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    }
+    // ' ' and '\t' '\n' '\v' '\f' '\r', which are 9 to 13.
+    static bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
     void SkipBlanks() {
-        while (m_at < m_text.size() && IsBlank(m_text[m_at])) ++m_at;
+        const char* text = m_text.data();
+        std::size_t at = m_at;
+        const std::size_t size = m_text.size();
+        while (at < size && IsBlank(text[at])) ++at;
+        m_at = at;
     }
 
     std::string_view m_text;

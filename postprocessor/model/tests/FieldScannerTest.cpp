@@ -7,8 +7,13 @@
 // float is 2^-149 = 1.40129846e-45, half of it 7.00649232e-46.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -140,6 +145,49 @@ TEST(FieldScannerTest, RealsBeyondTheFloatRangeAreRefusedAndBelowItReadAsZero) {
             EXPECT_EQ(value, -12345.0f);
         }
     }
+}
+
+// The writers' fields ("%12.5E" and Fortran's E12.5 of the core and the batch solver, "%15.3f" of the
+// mesh coordinates, "%g", whole numbers) read to the same float, bit for bit, and end where
+// std::from_chars reads them: a second reader of the same text.
+TEST(FieldScannerTest, WritersFieldsReadAsFromCharsReadsThem) {
+    const char* const formats[] = {"%.5E", "%.5e", "%.3f", "%g", "%.0f", "%.7f", "%.8E", "%.1f"};
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    int compared = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const double mantissa = static_cast<double>(next() % 2000001) / 1000000.0 - 1.0;  // -1..1
+        const int exponent = static_cast<int>(next() % 31) - 15;
+        double value = mantissa * std::pow(10.0, exponent);
+        const char* format = formats[next() % std::size(formats)];
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        std::string field = text;
+        // Every third one as Fortran's E12.5 writes it: "-0.12345E-07".
+        if (k % 3 == 0) {
+            std::snprintf(text, sizeof text, "%s0.%05dE%c%02d", next() % 2 ? "-" : "",
+                          static_cast<int>(next() % 100000), exponent < 0 ? '-' : '+',
+                          std::abs(exponent) % 100);
+            field = text;
+        }
+        SCOPED_TRACE(field);
+        float expected = 0.0f;
+        const auto result = std::from_chars(field.data(), field.data() + field.size(), expected);
+        if (result.ec != std::errc())
+            continue;
+        const std::string line = " " + field + " 9";
+        FieldScanner fields(line);
+        float read = -1.0f;
+        ASSERT_TRUE(fields.Float(read));
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " against " << expected;
+        long after = 0;
+        EXPECT_TRUE(fields.Long(after) && after == 9);
+        ++compared;
+    }
+    EXPECT_GT(compared, 19000);
 }
 
 }  // namespace
