@@ -72,8 +72,9 @@ public:
     // " %f": fixed or exponent notation, "inf" and "nan" included (callers decide about those). A
     // value too small for a float reads as the nearest float (0 at the least), as the writers'
     // double-precision values below the float range are meant; a value beyond the float range does
-    // not convert, and OutOfRange then tells it from a field that is no number.
-    bool Float(float& value) {
+    // not convert, and OutOfRange then tells it from a field that is no number. Always inlined: in
+    // the value loops of the readers a call costs a fifth of what reading a value costs.
+    [[gnu::always_inline]] bool Float(float& value) {
         m_outOfRange = false;
         m_glued = false;
         SkipBlanks();
