@@ -4,8 +4,10 @@
 // of the model's side arrays. Nothing here needs a window: boxes go through the platform's
 // message-box service (tests answer and record them) and status texts through a StatusLine that the
 // main frame installs.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -48,8 +50,14 @@ void SetStatusText2(const std::string& a, const std::string& b);
 void SetStatusText3(const std::string& a, const std::string& b, const std::string& c);
 void ResetStatusText();
 
-// A text file read line by line into one growing buffer (no allocation per line once the longest
-// line has been met). Owns the stream and closes it when destroyed or closed.
+// A value as "%g" writes it. The whole numbers that step values mostly are take no formatted print:
+// a long transient result shows thousands of them while it is read.
+std::string FormatG(double value);
+
+// A text file read line by line out of one growing buffer filled in large pieces (no allocation per
+// line once the longest line has been met, and no library call per line: a results file of many
+// short lines is read at the speed of a search for line breaks). Owns the stream and closes it when
+// destroyed or closed.
 class TextFile {
 public:
     TextFile() = default;
@@ -68,16 +76,23 @@ public:
     // was cut while it was written (every writer ends each line).
     bool LineEnded() const { return m_lineEnded; }
     void Close();
-    std::FILE* Stream() const { return m_file; }
     // Bytes from the read position to the end of the file (INT64_MAX when it cannot be told): a
     // bound on how many lines the file can still hold.
     std::int64_t RemainingBytes() const;
 
 private:
     friend int ReadTextLine(TextFile& file, std::string_view& line);
+    friend int ReadTextLineOnward(TextFile& file, std::string_view& line);
+    // More of the file behind what the buffer holds: false at its end or after a read error.
+    bool Fill();
+
     std::FILE* m_file = nullptr;
     char* m_buffer = nullptr;
     std::size_t m_capacity = 0;
+    std::size_t m_next = 0;  // the unread bytes are m_buffer[m_next, m_end)
+    std::size_t m_end = 0;
+    bool m_atEnd = false;
+    bool m_failed = false;
     std::int64_t m_size = -1;
     std::string m_path;
     bool m_lineEnded = true;
@@ -85,8 +100,25 @@ private:
 
 // One whole line, whatever its length, without its line end (LF or CR LF); a last line without a
 // line break is read like any other. Result: the length of the line, -1 at the end of the file,
-// -2 after a read error. The view is valid until the next read.
-int ReadTextLine(TextFile& file, std::string_view& line);
+// -2 after a read error. The view is valid until the next read. A line that lies whole in the
+// buffer, the usual case, is taken here without a call.
+int ReadTextLineOnward(TextFile& file, std::string_view& line);
+inline int ReadTextLine(TextFile& file, std::string_view& line) {
+    if (file.m_file && !file.m_failed && file.m_end > file.m_next) {
+        const char* first = file.m_buffer + file.m_next;
+        if (const auto* lineBreak =
+                static_cast<const char*>(std::memchr(first, '\n', file.m_end - file.m_next))) {
+            std::size_t length = static_cast<std::size_t>(lineBreak - first);
+            file.m_next += length + 1;
+            file.m_lineEnded = true;
+            if (length > 0 && first[length - 1] == '\r')
+                --length;
+            line = std::string_view(first, length);
+            return length < static_cast<std::size_t>(INT_MAX) ? static_cast<int>(length) : INT_MAX;
+        }
+    }
+    return ReadTextLineOnward(file, line);
+}
 
 // The angle of the direction (x, y) in radians, in (-pi/2, 3pi/2): 0 for the zero vector.
 double AngleOf(double y, double x);
