@@ -69,7 +69,6 @@ public:
     // Regular files only: a named pipe or a device would block the program waiting for a writer, or
     // never end. errno tells why an open failed (EINVAL for a file that is not regular).
     bool Open(const std::string& path);
-    bool IsOpen() const { return m_file != nullptr; }
     // The path given to the last Open, for messages.
     const std::string& Path() const { return m_path; }
     // Whether the line read last ended with a line break: a last line without one is where a file

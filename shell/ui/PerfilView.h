@@ -42,7 +42,6 @@ public:
 
     // The document the view draws; not owned, null detaches.
     void SetDocument(CViewDocument* document) { m_pDocument = document; }
-    CViewDocument* GetDocument() const { return m_pDocument; }
 
     // Stores the problem pointer (not owned); the document calls it after opening a problem.
     void SetProblem(FEM_Base* problem) { m_pProblem = problem; }
