@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -322,8 +324,29 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     baseUnits_ = BaseUnitsOf(font_);
     setWindowTitle(QString::fromUtf8(template_.caption ? template_.caption : ""));
     setFixedSize(MulDiv(template_.cx, baseUnits_.cx, 4), MulDiv(template_.cy, baseUnits_.cy, 8));
+    FitTitle();
     setMouseTracking(true);
     BuildControls();
+}
+
+int TitleBarWidth(const QString& title) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The window manager's own parts of the bar: its icon and up to three buttons, each about as
+    // wide as the bar is high, and the margins around them.
+    const int button = metrics.height() + 8;
+    return metrics.horizontalAdvance(title) + 4 * button + 24;
+}
+
+void TemplateDialog::FitTitle() {
+    if (!isWindow() || (template_.style & kDialogChild))
+        return;
+    // A title set at run time ("... - Nodo 6") may be longer than the template's width allows: the
+    // window manager would cut it. The controls keep their places; the dialog grows to the right.
+    const int needed = TitleBarWidth(windowTitle());
+    if (needed > width())
+        setFixedSize(needed, height());
 }
 
 TemplateDialog::~TemplateDialog() = default;
@@ -1056,6 +1079,8 @@ void TemplateDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         OnActivate(isActiveWindow());
+    else if (event->type() == QEvent::WindowTitleChange)
+        FitTitle();
 }
 
 bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {

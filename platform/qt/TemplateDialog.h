@@ -127,6 +127,7 @@ public:
     int GetCount(int id) const;
     std::string GetItemText(int id, int index) const;
 
+    // The dialog is made wide enough for its title bar to show the whole title (TitleBarWidth).
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;
 
@@ -193,6 +194,7 @@ public:
     void reject() override;  // IDCANCEL command (Escape, the close button)
 
 private:
+    void FitTitle();
     friend class OwnerDrawButton;
     friend class DataExchange;
     struct ControlInfo {
@@ -221,5 +223,9 @@ private:
     int defaultId_ = 0;
     bool initialised_ = false;
 };
+
+// The outer width a window needs for a title bar that shows title whole: the title in the bold
+// title-bar font, and the window manager's icon, buttons and margins beside it.
+int TitleBarWidth(const QString& title);
 
 }  // namespace platform
