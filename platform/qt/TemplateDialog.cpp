@@ -335,8 +335,8 @@ int TitleBarWidth(const QString& title) {
     const QFontMetrics metrics(font);
     // The window manager's own parts of the bar: its icon and up to three buttons, each about as
     // wide as the bar is high, and the margins around them.
-    const int button = metrics.height() + 8;
-    return metrics.horizontalAdvance(title) + 4 * button + 24;
+    const int button = metrics.height() + 6;
+    return metrics.horizontalAdvance(title) + 4 * button + 20;
 }
 
 void TemplateDialog::FitTitle() {

@@ -284,11 +284,11 @@ void CMainFrame::SavePlacement() const { kStoredPlacement.Save(Settings(), m_pla
 void CMainFrame::OnShowWindow() {
     m_bFirstShow = 0;
     // Beside the drawing, never over it: a mesh opened later fills the view, and a bar floating
-    // inside the window would hide its nodes and loads. Upright, outside the window at its right
-    // (else left) edge, level with the top of the drawing, where the screen has room; docked at the
-    // window's right edge where it has none.
+    // inside the window would hide its nodes and loads. Outside the window at its right (else
+    // left) edge, level with the top of the drawing, where the screen has room; docked upright at
+    // the window's right edge where it has none.
     m_pToolsDock->setFloating(true);
-    m_wndToolsBar->setOrientation(Qt::Vertical);
+    m_wndToolsBar->setOrientation(Qt::Horizontal);
     m_pToolsDock->adjustSize();
     const QRect outer = frameGeometry();
     const QRect area = screen() ? screen()->availableGeometry() : Desktop();

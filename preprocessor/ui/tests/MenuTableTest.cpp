@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 
@@ -17,6 +18,7 @@
 #include "platform/testing/GuiTest.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/MainFrame.h"
+#include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/tests/AppFixture.h"
 
 namespace {
@@ -227,7 +229,8 @@ TEST_F(Frame, ToolsBarStandsBesideTheDrawingAtTheFirstShow) {
         const QRect outer = frame.frameGeometry();
         const QRect drawing(frame.View()->mapToGlobal(QPoint(0, 0)), frame.View()->size());
         const QRect bar = dock->frameGeometry();
-        EXPECT_EQ(frame.ToolsBar()->orientation(), Qt::Vertical);
+        // Upright only at a side of the window; floating, its title shows whole.
+        EXPECT_EQ(frame.ToolsBar()->orientation(), dock->isFloating() ? Qt::Horizontal : Qt::Vertical);
         EXPECT_FALSE(bar.intersects(drawing));
         EXPECT_TRUE(screen.contains(bar));
         switch (c.where) {
