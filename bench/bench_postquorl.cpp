@@ -8,6 +8,10 @@
 // one of 228 mapped colours, recorded in one display object and replayed in back-buffer mode into a
 // 900 x 720 device, with the swap. The plain fill gets the same pixel coordinates computed beforehand.
 //
+// PostQuorl's results reader on a transient result (the bundled transient example run for 20 and for
+// 4,000 time steps: two small blocks per step, so the work per block weighs as much as the work per
+// byte), with the bytes read per second.
+//
 // PostQuorl's contour plots on the generated grid read as the viewer reads it (its temperature runs
 // smoothly from 20 to 120): building the iso-area object of 228 colours, RedrawScene of that plot
 // and the outline into the 900 x 720 screen device, the same polygons (taken from the object, pixel
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "bench/BenchWidgets.h"
+#include "bench/TransientFiles.h"
 #include "platform/MessageBox.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
@@ -242,6 +247,26 @@ void BM_FscanfModel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FscanfModel)->Unit(benchmark::kMillisecond);
+
+// LoadResults of the transient example's results, its mesh opened once.
+void BM_ReadTransientResults(benchmark::State& state) {
+    resources::InstallPostQuorlStrings();
+    const std::string mesh = benchfiles::TransientMesh(static_cast<int>(state.range(0)));
+    if (mesh.empty() || OpenModel(mesh) != 254) {
+        state.SkipWithError("the transient example was not solved or not read");
+        return;
+    }
+    const std::string results = mesh.substr(0, mesh.size() - 4) + ".res";
+    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(results));
+    for (auto _ : state) {
+        LoadResults(results);
+        if (!theModel->resultsLoaded || theModel->analyses[0].stepCount != state.range(0))
+            state.SkipWithError("results not read");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReadTransientResults)->Arg(20)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // --- Contour plots --------------------------------------------------------------------------------
 

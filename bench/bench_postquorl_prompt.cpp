@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/TransientFiles.h"
 #include "platform/MessageBox.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
@@ -33,57 +34,12 @@
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/ScreenMenus.h"
 #include "resources/strings/PostQuorlStrings.h"
-#include "solver/Vindor.h"
 #include "vogl/Vogl.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-fs::path WorkFolder() {
-    static const fs::path folder = [] {
-        const fs::path f =
-            fs::temp_directory_path() / ("postquorl-bench-prompt-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
-    return folder;
-}
-
-// The example's mesh and results files for that many time steps, written by the batch solver once.
-std::string TransientMesh(int steps) {
-    static std::map<int, std::string> meshes;
-    std::string& mesh = meshes[steps];
-    if (!mesh.empty())
-        return mesh;
-    const fs::path folder = WorkFolder();
-    const std::string base = "transitorio" + std::to_string(steps);
-    std::ifstream in(fs::path(QUORL_EXAMPLES) / "qu4_transitorio.tkq", std::ios::binary);
-    std::ofstream out(folder / (base + ".tkq"), std::ios::binary);
-    std::string line;
-    // The time-data line "   20        0.25000        1.00000" gets the step count.
-    while (std::getline(in, line)) {
-        if (line.rfind("   20        0.25000", 0) == 0) {
-            char steps5[16];
-            std::snprintf(steps5, sizeof steps5, "%5d", steps);
-            line = steps5 + line.substr(5);
-        }
-        out << line << '\n';
-    }
-    out.close();
-    std::ofstream(folder / "Vindor.tmp") << base << ".tkq\n"
-                                         << base << ".out\n"
-                                         << base << ".dat\n"
-                                         << base << ".res\n";
-    const fs::path before = fs::current_path();
-    fs::current_path(folder);
-    const bool solved = vindor::VindorMain() && vindor::VindorResultsWritten();
-    fs::current_path(before);
-    if (solved)
-        mesh = (folder / (base + ".dat")).string();
-    return mesh;
-}
 
 // The boxes answered at once; the first one asked is the prompt.
 class PromptWatch : public platform::MessageBoxService {
@@ -177,7 +133,7 @@ RunTimes FirstIsoareaPrompt(const std::string& mesh, bool onScreen) {
 }
 
 void FirstIsoareaPromptAfterOpen(benchmark::State& state) {
-    const std::string mesh = TransientMesh(static_cast<int>(state.range(0)));
+    const std::string mesh = benchfiles::TransientMesh(static_cast<int>(state.range(0)));
     if (mesh.empty()) {
         state.SkipWithError("the solver did not write the results");
         return;
@@ -210,7 +166,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // The program's settings go to a folder of this run, not the user's.
-    const fs::path config = WorkFolder() / "config";
+    const fs::path config = benchfiles::TransientFolder() / "config";
     fs::create_directories(config);
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
     QApplication app(argc, argv);
@@ -219,6 +175,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;
-    fs::remove_all(WorkFolder(), ignored);
+    fs::remove_all(benchfiles::TransientFolder(), ignored);
     return 0;
 }

@@ -20,6 +20,11 @@
 //   peaks of one run of each in a child process, taken before the timed runs (peak_one_MB,
 //   peak_all_MB; base_MB as above). A loaded machine depresses the speedup: note `uptime` beside the
 //   figures.
+// - PhasesApart/<n>: the same open, solution and export of the corner field, on one thread and on all
+//   (after one untimed run, each count first in one of two iterations), timed phase by phase: read (the
+//   project file into the problem), assembly (element loop, point fluxes and the copies of K and F), solve
+//   (prescribed values, solution, reactions, the smoothed fluxes' check) and export (mesh and results files).
+//   Counters <phase>_one_ms and <phase>_all_ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,7 +147,7 @@ void ElementMatrices(benchmark::State& state) {
 // Open, solve and export, as the document does when the student opens a problem and then asks for
 // the postprocessor's files.
 bool OpenSolveExportOnce(const std::string& path) {
-    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF, kElemTri3);
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
     CSteadySystem system;
     return problem.nError == 0 && SolveSteady(problem, system) &&
            problem.Export(CTaggedString(path + ".dat"), 0);
@@ -200,8 +205,84 @@ void ThreadsSideBySide(benchmark::State& state) {
     fs::remove(ResultsFilePath(path + ".dat"), ignored);
 }
 
+struct PhaseTimes {
+    double read = 0.0, assembly = 0.0, solve = 0.0, exported = 0.0;
+};
+
+bool OpenSolveExportInPhases(const std::string& path, PhaseTimes& times) {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    const auto start = Clock::now();
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
+    const auto read = Clock::now();
+    if (problem.nError != 0)
+        return false;
+    CSteadySystem system;
+    // 75 % is reported once the element loop, the point fluxes and the copies of K and F are done.
+    Clock::time_point assembled = read;
+    const bool solved = SolveSteady(problem, system, [&](int percent) {
+        if (percent == 75)
+            assembled = Clock::now();
+    });
+    const auto solvedAt = Clock::now();
+    if (!solved || !problem.Export(CTaggedString(path + ".dat"), 0))
+        return false;
+    const auto exported = Clock::now();
+    times.read += seconds(start, read);
+    times.assembly += seconds(read, assembled);
+    times.solve += seconds(assembled, solvedAt);
+    times.exported += seconds(solvedAt, exported);
+    return true;
+}
+
+void PhasesApart(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string path = WriteGrid(n, Field::Corner);
+    if (path.empty()) {
+        state.SkipWithError("cannot write the project file");
+        return;
+    }
+    const int threads = workers::ThreadCount();
+    // One run untimed first: the first run of a process pays for making its memory, and would weigh on
+    // whichever count ran first. The counts then alternate which goes first.
+    PhaseTimes warmUp, one, all;
+    if (!OpenSolveExportInPhases(path, warmUp)) {
+        state.SkipWithError("the grid was not solved");
+        return;
+    }
+    bool allFirst = false;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool onAll = (k == 0) == allFirst;
+            workers::SetThreadCount(onAll ? threads : 1);
+            if (!OpenSolveExportInPhases(path, onAll ? all : one)) {
+                state.SkipWithError("the grid was not solved");
+                break;
+            }
+        }
+        allFirst = !allFirst;
+    }
+    workers::SetThreadCount(0);
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    for (const auto& [name, times] : {std::pair<const char*, PhaseTimes*>{"one", &one}, {"all", &all}}) {
+        const std::string suffix = std::string("_") + name + "_ms";
+        state.counters["read" + suffix] = 1e3 * times->read / runs;
+        state.counters["asm" + suffix] = 1e3 * times->assembly / runs;
+        state.counters["solve" + suffix] = 1e3 * times->solve / runs;
+        state.counters["export" + suffix] = 1e3 * times->exported / runs;
+    }
+    state.counters["threads"] = threads;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    fs::remove(path + ".dat", ignored);
+    fs::remove(ResultsFilePath(path + ".dat"), ignored);
+}
+
 }  // namespace
 
+BENCHMARK(PhasesApart)->Arg(316)->Arg(800)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadsSideBySide)->Arg(316)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadsSideBySide)->Arg(800)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ElementMatrices)->Unit(benchmark::kMillisecond);

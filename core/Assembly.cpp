@@ -277,18 +277,34 @@ bool FluxesFinite(FEM_Base& problem) {
 namespace {
 
 // Elements per piece of the threaded element loop, and per block of a piece: a piece's element
-// matrices and vectors are computed at once, then added into K and F in element order.
-constexpr int kElementPiece = 4096;
+// matrices and vectors are computed at once, then added into K and F.
+constexpr int kElementPiece = 8192;
 constexpr int kElementBlock = 128;
 // Below this many elements the loop runs as it always has, on the caller's thread.
 constexpr int kSharedElements = 2 * kElementBlock;
+// The rows a piece's elements reach are cut into this many ranges for the adding.
+constexpr int kRowRanges = 32;
 
-// The element loop of SolveSteady with the element matrices and load vectors computed on the core's
-// threads. Each element's Ke and Fe are computed as ElementStiffness, ConvectionStiffness and
-// ElementLoadVector compute them, and added in element order, so K and F get the bits of the loop
-// on one thread. The work members end as that loop leaves them: the last element is computed again
-// through the operations themselves. False, with nothing done, when the loop is better run on one
-// thread (a small mesh, one thread, an element too large for the shared computation).
+constexpr int kCells = FEM_Thermal::kMaxLocalNodes * FEM_Thermal::kMaxLocalNodes;
+
+// What the element loop keeps of one element of a piece between computing and adding.
+struct ComputedElement {
+    double Ke[kCells];
+    double Fe[FEM_Thermal::kMaxLocalNodes];
+    int nodes[FEM_Thermal::kMaxLocalNodes];
+    int count;
+    int lowest, highest;  // the element's lowest and highest node
+};
+
+// The element loop of SolveSteady on the core's threads. Each element's Ke and Fe are computed as
+// ElementStiffness, ConvectionStiffness and ElementLoadVector compute them, without allocating. They
+// are then added into K and F by ranges of rows, each range on one thread, every range walking the
+// piece's elements in element order: a cell of K or an entry of F receives its terms in element order
+// as in the loop on one thread, so K and F get its bits whatever the number of threads. (K(I, J),
+// I >= J, is cell J of diagonal I - J: row J owns it; F(I) belongs to row I.) The work members end as
+// that loop leaves them: the last element is computed again through the operations themselves. False,
+// with nothing done, when the loop is better run on one thread (a small mesh, one thread, an element
+// too large for the shared computation).
 bool AssembleOnThreads(FEM_Thermal& problem, const std::vector<bool>& convection,
                        const SteadyProgress& progress) {
     const int elements = problem.nElements;
@@ -303,29 +319,77 @@ bool AssembleOnThreads(FEM_Thermal& problem, const std::vector<bool>& convection
     // The loaded-side index is made here, once, before the threads read it.
     problem.LoadedSidesOf(1);
 
-    constexpr int kCells = FEM_Thermal::kMaxLocalNodes * FEM_Thermal::kMaxLocalNodes;
-    std::vector<double> matrices(static_cast<size_t>(kElementPiece) * kCells);
-    std::vector<CVector> vectors(static_cast<size_t>(kElementPiece));
+    // The diagonals the elements write, taken writable here, once: the threads then add through the
+    // pointers and the matrix's record of its written diagonals is what the adding cell by cell leaves.
+    CBandMatrix& K = problem.K;
+    const int n = K.Dimension();
+    const int band = K.Diagonals();
+    std::vector<double*> diagonals(static_cast<size_t>(std::max(band, 0)), nullptr);
+    for (int e = 1; e <= elements; ++e) {
+        const FEM_Element& E = *problem.Element(e);
+        for (int a = 1; a <= E.nNodes; ++a)
+            for (int b = 1; b <= E.nNodes; ++b) {
+                const int I = E.Node(a), J = E.Node(b);
+                if (I >= J && J >= 1 && I <= n && I - J < band &&
+                    diagonals[static_cast<size_t>(I - J)] == nullptr)
+                    diagonals[static_cast<size_t>(I - J)] = K.MutableDiagonal(I - J);
+            }
+    }
+    double* const F = problem.vF.Data();
+    const int equations = problem.vF.Count();
+
+    std::vector<ComputedElement> piece(static_cast<size_t>(std::min(elements, kElementPiece)));
     for (int first = 1; first <= elements; first += kElementPiece) {
         const int count = std::min(kElementPiece, elements - first + 1);
         workers::ForEachBlock((count + kElementBlock - 1) / kElementBlock, [&](int block) {
             const int end = std::min(count, (block + 1) * kElementBlock);
             for (int k = block * kElementBlock; k < end; ++k) {
                 const int e = first + k;
-                problem.ElementMatrixInto(e, convection[static_cast<size_t>(e)],
-                                          matrices.data() + static_cast<size_t>(k) * kCells);
-                problem.ElementLoadVectorInto(e, vectors[static_cast<size_t>(k)]);
+                ComputedElement& computed = piece[static_cast<size_t>(k)];
+                const FEM_Element& E = *problem.Element(e);
+                computed.count = E.nNodes;
+                computed.lowest = computed.highest = E.nNodes > 0 ? E.Node(1) : 0;
+                for (int a = 1; a <= E.nNodes; ++a) {
+                    computed.nodes[a - 1] = E.Node(a);
+                    computed.lowest = std::min(computed.lowest, E.Node(a));
+                    computed.highest = std::max(computed.highest, E.Node(a));
+                }
+                problem.ElementMatrixInto(e, convection[static_cast<size_t>(e)], computed.Ke);
+                problem.ElementLoadVectorInto(e, computed.Fe);
             }
         });
-        for (int k = 0; k < count; ++k) {
-            const int e = first + k;
-            Report(progress, static_cast<int>(70LL * e / elements));
-            const FEM_Element& E = *problem.Element(e);
-            const double* Ke = matrices.data() + static_cast<size_t>(k) * kCells;
-            const int n = E.nNodes;
-            AddElementMatrix(problem.K, E, 1, [Ke, n](int r, int c) { return Ke[(r - 1) * n + c - 1]; });
-            AddElementVector(problem.vF, E, 1, vectors[static_cast<size_t>(k)]);
+
+        int lowest = piece[0].lowest, highest = piece[0].highest;
+        for (int k = 1; k < count; ++k) {
+            lowest = std::min(lowest, piece[static_cast<size_t>(k)].lowest);
+            highest = std::max(highest, piece[static_cast<size_t>(k)].highest);
         }
+        const long long span = static_cast<long long>(highest) - lowest + 1;
+        workers::ForEachBlock(kRowRanges, [&](int range) {
+            // Rows [from, to) of this range.
+            const int from = static_cast<int>(lowest + span * range / kRowRanges);
+            const int to = static_cast<int>(lowest + span * (range + 1) / kRowRanges);
+            if (from >= to)
+                return;
+            for (int k = 0; k < count; ++k) {
+                const ComputedElement& computed = piece[static_cast<size_t>(k)];
+                if (computed.highest < from || computed.lowest >= to)
+                    continue;
+                const int nodes = computed.count;
+                for (int a = 0; a < nodes; ++a) {
+                    const int I = computed.nodes[a];
+                    if (I >= from && I < to && I >= 1 && I <= equations)
+                        F[I - 1] += computed.Fe[a];
+                    for (int b = 0; b < nodes; ++b) {
+                        const int J = computed.nodes[b];
+                        if (J < from || J >= to || I < J || J < 1 || I > n || I - J >= band)
+                            continue;
+                        diagonals[static_cast<size_t>(I - J)][J - 1] += computed.Ke[a * nodes + b];
+                    }
+                }
+            }
+        });
+        for (int k = 0; k < count; ++k) Report(progress, static_cast<int>(70LL * (first + k) / elements));
     }
     problem.ElementStiffness(elements);
     if (convection[static_cast<size_t>(elements)])

@@ -264,6 +264,47 @@ double FEM_Element::DetJacobian(int g) {
 
 double FEM_Element::IntegrationWeight(int g) { return TableWeight(g) * DetJacobian(g); }
 
+bool FEM_Element::GeometryAt(int g, GaussPointGeometry& out) const {
+    if (m_table.bSide || nNodes > GaussPointGeometry::kMaxNodes)
+        return false;
+    if (m_table.bConstantDerivatives)
+        g = 1;
+    if (!IsGaussPoint(g))
+        return false;
+    // The operations of EvaluateDerivatives, FormJacobian, Determinant, the inverse and FormB, in
+    // their order.
+    const CPoint4 local = pGaussPoints[g - 1];
+    double dN[2][kMaxNodes];
+    m_table.areaShape(local.x, local.y, nullptr, dN[0], dN[1]);
+    double sum[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+    for (int k = 1; k <= nNodes; ++k) {
+        const CPoint4 X = NodePoint(k);
+        for (int i = 0; i < 2; ++i) {
+            sum[i][0] += dN[i][k - 1] * X.x;
+            sum[i][1] += dN[i][k - 1] * X.y;
+        }
+    }
+    double(&J)[2][2] = out.J;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) J[i][j] = sum[i][j];
+    out.det = J[0][0] * J[1][1] - J[1][0] * J[0][1];
+    double inverse[2][2] = {{J[0][0], J[0][1]}, {J[1][0], J[1][1]}};
+    if (out.det != 0.0) {
+        const double r = 1.0 / out.det;
+        inverse[0][0] = J[1][1] * r;
+        inverse[0][1] = -J[0][1] * r;
+        inverse[1][0] = -J[1][0] * r;
+        inverse[1][1] = J[0][0] * r;
+    }
+    for (int j = 0; j < nNodes; ++j)
+        for (int i = 0; i < 2; ++i) {
+            double value = 0.0;
+            for (int k = 0; k < 2; ++k) value += inverse[i][k] * dN[k][j];
+            out.B[i][j] = value;
+        }
+    return true;
+}
+
 void FEM_Element::PrepareGeometry() {
     // Nothing is formed here: a mesh is prepared as a whole when it is read, and most of its elements
     // are evaluated only later, if at all.

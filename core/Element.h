@@ -150,6 +150,17 @@ private:
     std::unique_ptr<CMatrixHandle> m_pMatrix;
 };
 
+// The geometry of an area element at one of its Gauss points, in the caller's storage: what Jacobian,
+// DetJacobian and GaussDerivatives give there, to the last bit. The element loops that run on several
+// threads take it instead of the element's own work objects, so that no element gets storage of its
+// own and no evaluation allocates.
+struct GaussPointGeometry {
+    static constexpr int kMaxNodes = 9;
+    double J[2][2];
+    double det;              // det J, with its sign
+    double B[2][kMaxNodes];  // B = J^-1 dN (J itself where det J is exactly 0, as Inverse leaves it)
+};
+
 class FEM_Element {
 public:
     virtual ~FEM_Element();
@@ -190,6 +201,9 @@ public:
     virtual double DetJacobian(int g);
     // TableWeight(g) * DetJacobian(g): the factor every integrand is multiplied by at g.
     double IntegrationWeight(int g);
+    // The geometry at Gauss point g into out without touching the element (false, nothing written, for
+    // a side element, a point outside 1..nGauss or more than GaussPointGeometry::kMaxNodes nodes).
+    bool GeometryAt(int g, GaussPointGeometry& out) const;
     // Forgets the cached Jacobian and B, so that the next evaluation forms them from the coordinates
     // as they are then (TRI3 forms its one J and B there too). Call once the coordinates are known,
     // and again if they change.

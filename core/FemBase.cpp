@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ElementTypes.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ FEM_Base::FEM_Base(const CTaggedString& path, int format, GlobalMatrix globalMat
 void FEM_Base::Construct(const CTaggedString& path, int format, GlobalMatrix globalMatrix) {
     sErrorText = CTaggedString(kUndeterminedError);
     sFileName = path;
+    sResolvedFileName = path.IsEmpty() ? std::string() : platform::ResolvedPath(path.Text()).string();
     nError = 0;
     nFormat = format;
 

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/BandMatrix.h"
@@ -191,6 +192,9 @@ public:
 
     // --- Model, in the order of the project file's description -------------------------------------
     CTaggedString sFileName;
+    // The project file as resolved when it was opened (absolute, links followed): what the export
+    // must not write over, named the same after the current folder has changed.
+    std::string sResolvedFileName;
     int nError = 0;
     int nFormat = FORMAT_MEF;
     CTaggedString sErrorText;

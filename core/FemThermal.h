@@ -42,13 +42,14 @@ public:
     // nodes per element (false, nothing computed, otherwise); the loaded-side index must have been
     // made (LoadedSidesOf) before they run at once.
     static constexpr int kMaxLocalNodes = 9;
+    // They allocate nothing and leave the elements' own work objects alone (GeometryAt).
     // ElementStiffness(e), then ConvectionStiffness(e) when convection is set: Ke(i, j) at
     // Ke[(i - 1) n + j - 1], n the element's node count.
-    bool ElementMatrixInto(int e, bool convection, double* Ke);
-    // ElementLoadVector(e) into Fe.
-    bool ElementLoadVectorInto(int e, CVector& Fe);
-    // ElementFluxInto(e, g, q) with Jinv as the scratch inverse.
-    void ElementFluxInto(int e, int g, double q[2], CMatrixHandle& Jinv);
+    bool ElementMatrixInto(int e, bool convection, double* Ke) const;
+    // ElementLoadVector(e) into Fe[0..n-1].
+    bool ElementLoadVectorInto(int e, double* Fe);
+    // ElementFluxInto(e, g, q), without the element's work objects or mD.
+    void SharedElementFlux(int e, int g, double q[2]) const;
 
     // B of element E at Gauss point g, from one Jacobian inverse formed in Jinv; null where
     // GradientMatrix gives a zero column.

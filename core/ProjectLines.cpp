@@ -1,5 +1,6 @@
 #include "core/ProjectLines.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -65,10 +66,53 @@ void CProjectLines::SetText(std::string text) {
 }
 
 void CProjectLines::CountLines() {
+    m_Checkpoints.clear();
     for (size_t pos = m_nPos; pos < m_Text.size(); ++m_nTotalLines) {
+        if (m_nTotalLines % kCheckpointLines == 0)
+            m_Checkpoints.push_back(pos);
         const void* end = std::memchr(m_Text.data() + pos, '\n', m_Text.size() - pos);
         pos = end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.data()) + 1 : m_Text.size();
     }
+}
+
+size_t CProjectLines::LineStart(long long line) const {
+    if (line < 1 || line > m_nTotalLines)
+        return line < 1 && !m_Checkpoints.empty() ? m_Checkpoints.front() : m_Text.size();
+    const long long index = line - 1;
+    size_t pos = m_Checkpoints[static_cast<size_t>(index / kCheckpointLines)];
+    for (long long k = index % kCheckpointLines; k > 0; --k) {
+        const void* end = std::memchr(m_Text.data() + pos, '\n', m_Text.size() - pos);
+        pos = end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.data()) + 1 : m_Text.size();
+    }
+    return pos;
+}
+
+CProjectLines::Cursor CProjectLines::LinesFrom(long long first) const {
+    return Cursor(m_Text, LineStart(first));
+}
+
+std::string_view CProjectLines::Cursor::NextLine() {
+    const std::string& text = *m_pText;
+    if (m_nPos >= text.size())
+        return {};
+    const char* start = text.data() + m_nPos;
+    const size_t left = text.size() - m_nPos;
+    const void* feed = std::memchr(start, '\n', left);
+    size_t length = feed ? static_cast<size_t>(static_cast<const char*>(feed) - start) : left;
+    m_nPos += feed ? length + 1 : length;
+    if (length > 0 && start[length - 1] == '\r')
+        --length;
+    return std::string_view(start, length);
+}
+
+void CProjectLines::SkipLines(long long count) {
+    if (count <= 0)
+        return;
+    count = std::min(count, RemainingLines());
+    const size_t from = m_nPos;
+    m_nLinesRead += count;
+    m_nPos = LineStart(m_nLinesRead + 1);
+    m_bLineEnd = m_nPos > from && m_Text[m_nPos - 1] == '\n';
 }
 
 std::string_view CProjectLines::NextLine() {

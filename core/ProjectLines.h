@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -39,8 +40,30 @@ public:
     // Whether a line was asked for after the last one.
     bool ReadPastEnd() const { return m_bPastEnd; }
 
+    // --- Sections read in blocks on several threads --------------------------------------------------
+    // The lines read so far.
+    long long LinesRead() const { return m_nLinesRead; }
+    // Reads on from line number first (1 for the first line of the file) without moving the file's
+    // own position; NextLine gives the lines as CProjectLines::NextLine does. Lines that exist only:
+    // past the end it gives empty lines. Any number of these may read one file at once.
+    class Cursor {
+    public:
+        std::string_view NextLine();
+
+    private:
+        friend class CProjectLines;
+        Cursor(const std::string& text, size_t pos) : m_pText(&text), m_nPos(pos) {}
+        const std::string* m_pText;
+        size_t m_nPos;
+    };
+    Cursor LinesFrom(long long first) const;
+    // Moves past count lines as if each had been read with NextLine (at most RemainingLines()).
+    void SkipLines(long long count);
+
 private:
     void CountLines();
+    // The position in the text where line number `line` begins (the end of the text past the last).
+    size_t LineStart(long long line) const;
 
     std::string m_Text;
     size_t m_nPos = 0;
@@ -48,4 +71,8 @@ private:
     long long m_nLinesRead = 0;
     bool m_bLineEnd = false;
     bool m_bPastEnd = false;
+    // Where every kCheckpointLines-th line begins: line 1 + k kCheckpointLines at m_Checkpoints[k], so
+    // that a line far ahead is found with a short walk.
+    static constexpr long long kCheckpointLines = 256;
+    std::vector<size_t> m_Checkpoints;
 };

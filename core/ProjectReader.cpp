@@ -1,11 +1,16 @@
 // The project-file reader of FEM_Base: the file is taken apart line by line and token by token, each
-// section filling its members of the model and building its element objects.
+// section filling its members of the model and building its element objects. The long sections
+// (elements, coordinates, prescribed temperatures, point fluxes) are parsed in fixed blocks of lines on
+// the core's threads and then taken in line order on the caller's thread (ReadRecords), where every
+// check that looks at an earlier line is made and every question asked: a file is accepted or refused,
+// with the same text and line, as read line by line.
 //
 // The file is edited by hand and comes from older versions, so every count, number and node is
 // checked before it is used: a refusal sets the problem's error flag and a string-table text, and no
 // value is ever stored outside its table. Lines are read whole, whatever their length, with LF or
 // CR LF ends; a token is a run of characters between blanks, tabs, commas and the line end, and a
 // missing token reads as 0.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -14,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +29,7 @@
 #include "core/ElementTypes.h"
 #include "core/FemBase.h"
 #include "core/ProjectLines.h"
+#include "core/WorkerPool.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -48,6 +55,8 @@ constexpr unsigned kWrongDimensions = 231;
 constexpr unsigned kMixedElements = 282;
 constexpr unsigned kReadingAborted = 284;
 constexpr unsigned kRepeatedNode = 818;
+constexpr unsigned kPointFluxOutOfOrder = 819;
+constexpr unsigned kPointFluxRepeated = 820;
 
 // A Yes/No question of the reader; true to go on.
 bool Ask(unsigned id, unsigned style = platform::MB_ICONQUESTION) {
@@ -73,6 +82,17 @@ int ElementTypeOfNodeCount(int count) {
 }
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'; }
+
+// A string-table text with its "%d" fields replaced by the numbers in order; never used as a format.
+std::string TextWithNumbers(unsigned id, std::initializer_list<int> numbers) {
+    std::string text = platform::LoadString(id);
+    for (int number : numbers) {
+        const size_t at = text.find("%d");
+        if (at != std::string::npos)
+            text.replace(at, 2, std::to_string(number));
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -261,6 +281,53 @@ bool ReadWholeLine(std::FILE* file, std::string& line) {
     return c != EOF || !line.empty();
 }
 
+// Lines per block of a large section parsed on the core's threads, and blocks parsed at once (a piece
+// bounds the records held at once).
+constexpr long long kLinesPerBlock = 1024;
+constexpr int kBlocksPerPiece = 64;
+
+// What placing a record says: go on to the next, the section ended with this one, or refused.
+enum class Placed { Next, Last, Refused };
+
+// Reads up to count lines as one section's records. parse(line, record) makes each record from its line
+// alone, in fixed blocks of lines on the core's threads (the blocks follow from the line numbers only);
+// place(record, i) then takes record i (1 for the section's first) in line order on the caller's
+// thread, where everything that depends on the lines before it is checked and every question asked.
+// The first refusal is so the refusal of the lowest line, whatever the number of threads, and the file
+// then stands at that line, as if the lines had been read one by one up to it; as it stands after the
+// last record placed otherwise. False on a refusal, else true; ended tells whether a record ended the
+// section.
+template <class Record, class Parse, class Place>
+bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const Place& place,
+                 bool* ended = nullptr) {
+    const long long before = file.LinesRead();
+    const long long pieceLines = kLinesPerBlock * kBlocksPerPiece;
+    std::vector<Record> records(static_cast<size_t>(std::clamp(count, 0LL, pieceLines)));
+    if (ended)
+        *ended = false;
+    for (long long first = 0; first < count; first += pieceLines) {
+        const long long lines = std::min(pieceLines, count - first);
+        const int blocks = static_cast<int>((lines + kLinesPerBlock - 1) / kLinesPerBlock);
+        workers::ForEachBlock(blocks, [&](int b) {
+            const long long from = b * kLinesPerBlock;
+            const long long to = std::min(lines, from + kLinesPerBlock);
+            CProjectLines::Cursor cursor = file.LinesFrom(before + first + from + 1);
+            for (long long i = from; i < to; ++i) parse(cursor.NextLine(), records[static_cast<size_t>(i)]);
+        });
+        for (long long i = 0; i < lines; ++i) {
+            const Placed placed = place(records[static_cast<size_t>(i)], first + i + 1);
+            if (placed == Placed::Next)
+                continue;
+            file.SkipLines(first + i + 1);
+            if (ended)
+                *ended = placed == Placed::Last;
+            return placed == Placed::Last;
+        }
+    }
+    file.SkipLines(count);
+    return true;
+}
+
 }  // namespace
 
 int FEM_Base::GetModel(const CTaggedString& path, int format) {
@@ -382,15 +449,29 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
     mConnectivity = CIntMatrixHandle(nElements, 9);
     aElements.SetSize(nElements);
 
-    int firstCount = 0;
-    bool mixedAccepted = false;
-    for (int line = 1; line <= nElements; ++line) {
-        const CProjectTokens tokens(file.NextLine());
+    // What one element line says, in the order the checks meet it: a refusal of the line's form, then
+    // (after the question of a mixed mesh) the element number, then a refusal of its material or nodes.
+    struct Record {
+        unsigned formError = 0;
+        int count = 0;
+        int e = 0;
+        unsigned lateError = 0;
+        int repeatedNode = 0;
+        int material = 0;
+        int nodes[9] = {};
+        std::unique_ptr<FEM_Element> element;
+    };
+    auto parse = [this](std::string_view line, Record& r) {
+        r.formError = r.lateError = 0;
+        r.element.reset();
+        const CProjectTokens tokens(line);
         // Each token read once: a large mesh has hundreds of thousands of these lines.
         int values[CProjectTokens::kMaxTokens + 1] = {};
         for (int n = 1; n <= tokens.Count(); ++n)
-            if (!tokens.IntegerValue(n, values[n]))
-                return Refuse(kOutOfRange);
+            if (!tokens.IntegerValue(n, values[n])) {
+                r.formError = kOutOfRange;
+                return;
+            }
         int count = 0;
         while (count + 3 <= tokens.Count() && values[count + 3] != 0) ++count;
         const int type = ElementTypeOfNodeCount(count);
@@ -398,46 +479,66 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
         // element.
         bool zeroAfter = true;
         for (int n = count + 3; n <= tokens.Count(); ++n) zeroAfter = zeroAfter && values[n] == 0;
-        if (type == 0 || !zeroAfter)
-            return Refuse(kOutOfRange);
-        nNodesElem = count;
-        if (line == 1) {
-            firstCount = count;
-        } else if (count != firstCount && !mixedAccepted) {
-            if (!Ask(kMixedElements, platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2))
-                return Refuse(kReadingAborted);
-            mixedAccepted = true;
+        if (type == 0 || !zeroAfter) {
+            r.formError = kOutOfRange;
+            return;
         }
-
-        const int e = values[1];
-        if (e < 1 || e > nElements || aElements[e - 1] != nullptr)
-            return Refuse(kOutOfRange);
+        r.count = count;
+        r.e = values[1];
+        if (r.e < 1 || r.e > nElements)
+            return;  // refused by the element number before anything else is looked at
         // Material 0 is how an element without a material is saved (as -1); it has no conductivity.
-        const int material = values[2];
-        if (material < 1 || material > nMaterials)
-            return Refuse(kOutOfRange);
-
-        int nodes[9] = {};
+        r.material = values[2];
+        if (r.material < 1 || r.material > nMaterials) {
+            r.lateError = kOutOfRange;
+            return;
+        }
         for (int k = 1; k <= count; ++k) {
-            nodes[k - 1] = values[k + 2];
-            if (!IsNode(nodes[k - 1]))
-                return Refuse(kOutOfRange);
+            r.nodes[k - 1] = values[k + 2];
+            if (!IsNode(r.nodes[k - 1])) {
+                r.lateError = kOutOfRange;
+                return;
+            }
             for (int other = 1; other < k; ++other) {
-                if (nodes[other - 1] == nodes[k - 1]) {
+                if (r.nodes[other - 1] == r.nodes[k - 1]) {
                     // A slip in a node field, not a value out of range: the node is named.
-                    Refuse(kRepeatedNode);
-                    sErrorText.AppendText(std::to_string(nodes[k - 1]));
-                    return false;
+                    r.lateError = kRepeatedNode;
+                    r.repeatedNode = r.nodes[k - 1];
+                    return;
                 }
             }
         }
+        r.element = CreateElement(type, r.e, &mCoordinates, r.nodes);
+    };
 
-        std::unique_ptr<FEM_Element> element = CreateElement(type, e, &mCoordinates, nodes);
-        for (int k = 1; k <= count; ++k) mConnectivity(e, k) = nodes[k - 1];
-        vElemMaterial(e) = material;
-        aElements[e - 1] = element.release();
-    }
-    return true;
+    int firstCount = 0;
+    bool mixedAccepted = false;
+    auto place = [&](Record& r, long long line) {
+        if (r.formError != 0)
+            return Refuse(r.formError), Placed::Refused;
+        nNodesElem = r.count;
+        if (line == 1) {
+            firstCount = r.count;
+        } else if (r.count != firstCount && !mixedAccepted) {
+            if (!Ask(kMixedElements, platform::MB_ICONEXCLAMATION | platform::MB_DEFBUTTON2))
+                return Refuse(kReadingAborted), Placed::Refused;
+            mixedAccepted = true;
+        }
+        const int e = r.e;
+        if (e < 1 || e > nElements || aElements[e - 1] != nullptr)
+            return Refuse(kOutOfRange), Placed::Refused;
+        if (r.lateError != 0) {
+            Refuse(r.lateError);
+            if (r.lateError == kRepeatedNode)
+                sErrorText.AppendText(std::to_string(r.repeatedNode));
+            return Placed::Refused;
+        }
+        for (int k = 1; k <= r.count; ++k) mConnectivity(e, k) = r.nodes[k - 1];
+        vElemMaterial(e) = r.material;
+        aElements[e - 1] = r.element.release();
+        return Placed::Next;
+    };
+    return ReadRecords<Record>(file, nElements, parse, place);
 }
 
 bool FEM_Base::ReadCoordinates(CProjectLines& file) {
@@ -446,23 +547,43 @@ bool FEM_Base::ReadCoordinates(CProjectLines& file) {
     if (nNodes > file.RemainingLines())
         return Refuse(kOutOfRange);
     mCoordinates = CMatrixHandle(nNodes, nDim);
-    std::vector<bool> named(static_cast<size_t>(nNodes) + 1, false);
-    for (int line = 1; line <= nNodes; ++line) {
-        const CProjectTokens tokens(file.NextLine());
-        const int node = tokens.Int(1);
-        // Every node once: a node named twice means another one is missing.
-        if (tokens.Count() != 1 + nDim || !tokens.IsInteger(1) || !IsNode(node) ||
-            named[static_cast<size_t>(node)])
-            return Refuse(kOutOfRange);
-        named[static_cast<size_t>(node)] = true;
+    if (nDim < 1 || nDim > 3)
+        return Refuse(kOutOfRange);
+    struct Record {
+        bool wellFormed = false;
+        int node = 0;
+        int good = 0;  // the values read before valueError
+        unsigned valueError = 0;
+        double values[3] = {};
+    };
+    auto parse = [this](std::string_view line, Record& r) {
+        const CProjectTokens tokens(line);
+        r.node = tokens.Int(1);
+        r.good = 0;
+        r.valueError = 0;
+        r.wellFormed = tokens.Count() == 1 + nDim && tokens.IsInteger(1) && IsNode(r.node);
+        if (!r.wellFormed)
+            return;
         for (int j = 1; j <= nDim; ++j) {
-            double value = 0.0;
-            if (!tokens.Real(j + 1, value))
-                return Refuse(RealRefusal(tokens, j + 1));
-            mCoordinates(node, j) = value;
+            if (!tokens.Real(j + 1, r.values[j - 1])) {
+                r.valueError = RealRefusal(tokens, j + 1);
+                return;
+            }
+            ++r.good;
         }
-    }
-    return true;
+    };
+    std::vector<bool> named(static_cast<size_t>(nNodes) + 1, false);
+    auto place = [&](const Record& r, long long) {
+        // Every node once: a node named twice means another one is missing.
+        if (!r.wellFormed || named[static_cast<size_t>(r.node)])
+            return Refuse(kOutOfRange), Placed::Refused;
+        named[static_cast<size_t>(r.node)] = true;
+        for (int j = 1; j <= r.good; ++j) mCoordinates(r.node, j) = r.values[j - 1];
+        if (r.valueError != 0)
+            return Refuse(r.valueError), Placed::Refused;
+        return Placed::Next;
+    };
+    return ReadRecords<Record>(file, nNodes, parse, place);
 }
 
 bool FEM_Base::ReadPrescribed(CProjectLines& file) {
@@ -473,22 +594,36 @@ bool FEM_Base::ReadPrescribed(CProjectLines& file) {
     vPrescribedNodes = CIntVectorHandle(nPrescribed);
     mPrescribedCodes = CIntMatrixHandle(nPrescribed, nDofNode);
     mPrescribedValues = CMatrixHandle(nPrescribed, nDofNode);
-    for (int i = 1; i <= nPrescribed; ++i) {
-        const CProjectTokens tokens(file.NextLine());
-        const int node = tokens.Int(1);
+    struct Record {
+        bool wellFormed = false;
+        int node = 0;
+        int code = 0;
+        unsigned valueError = 0;
         double value = 0.0;
+    };
+    auto parse = [this](std::string_view line, Record& r) {
+        const CProjectTokens tokens(line);
+        r.node = tokens.Int(1);
+        r.code = tokens.Int(2);
+        r.valueError = 0;
+        r.wellFormed = tokens.Count() == 3 && tokens.AreIntegers(1, 2) && IsNode(r.node);
+        if (r.wellFormed && !tokens.Real(3, r.value))
+            r.valueError = RealRefusal(tokens, 3);
+    };
+    auto place = [&](const Record& r, long long line) {
+        const int i = static_cast<int>(line);
         // In ascending node order, as written: a line lost and another repeated would otherwise
         // free a node without a word.
-        if (tokens.Count() != 3 || !tokens.AreIntegers(1, 2) || !IsNode(node) ||
-            (i > 1 && node <= vPrescribedNodes(i - 1)))
-            return Refuse(kOutOfRange);
-        if (!tokens.Real(3, value))
-            return Refuse(RealRefusal(tokens, 3));
-        vPrescribedNodes(i) = node;
-        mPrescribedCodes(i, 1) = tokens.Int(2) == 1 ? 1 : 0;
-        mPrescribedValues(i, 1) = value;
-    }
-    return true;
+        if (!r.wellFormed || (i > 1 && r.node <= vPrescribedNodes(i - 1)))
+            return Refuse(kOutOfRange), Placed::Refused;
+        if (r.valueError != 0)
+            return Refuse(r.valueError), Placed::Refused;
+        vPrescribedNodes(i) = r.node;
+        mPrescribedCodes(i, 1) = r.code == 1 ? 1 : 0;
+        mPrescribedValues(i, 1) = r.value;
+        return Placed::Next;
+    };
+    return ReadRecords<Record>(file, nPrescribed, parse, place);
 }
 
 bool FEM_Base::ReadMaterials(CProjectLines& file) {
@@ -590,28 +725,54 @@ bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
     if (vLoadFlags(1) == 0)
         return true;
 
-    // The section ends with the line of node N (with 0 when node N carries no flux).
+    // The section ends with the line of node N (with 0 when node N carries no flux), at most N lines;
+    // the lines after it that the blocks read as well are left for the next section.
+    struct Record {
+        bool wellFormed = false;
+        int node = 0;
+        unsigned valueError = 0;
+        double value = 0.0;
+    };
+    if (nDofNode != 1)
+        return Refuse(kOutOfRange);
+    auto parse = [this](std::string_view line, Record& r) {
+        const CProjectTokens tokens(line);
+        r.node = tokens.Int(1);
+        r.valueError = 0;
+        r.wellFormed = tokens.Count() == 1 + nDofNode && tokens.IsInteger(1) && IsNode(r.node);
+        if (r.wellFormed && !tokens.Real(2, r.value))
+            r.valueError = RealRefusal(tokens, 2);
+    };
     std::vector<int> nodes;
     std::vector<double> values;
-    bool closed = false;
-    for (int line = 1; line <= nNodes && !closed; ++line) {
-        const CProjectTokens tokens(file.NextLine());
-        const int node = tokens.Int(1);
-        // In ascending node order, as written: a line repeated or out of place is no second flux.
-        if (tokens.Count() != 1 + nDofNode || !tokens.IsInteger(1) || !IsNode(node) ||
-            (!nodes.empty() && node <= nodes.back()))
-            return Refuse(kOutOfRange);
-        nodes.push_back(node);
-        for (int j = 1; j <= nDofNode; ++j) {
-            double value = 0.0;
-            if (!tokens.Real(j + 1, value))
-                return Refuse(RealRefusal(tokens, j + 1));
-            values.push_back(value);
+    auto place = [&](const Record& r, long long) {
+        if (!r.wellFormed)
+            return Refuse(kOutOfRange), Placed::Refused;
+        // In ascending node order, as written: a repeated line would be counted twice here and once
+        // by the solver, and one out of place may hide node N's line. PreQuorl refuses them alike.
+        if (!nodes.empty() && r.node <= nodes.back()) {
+            Refuse(kOutOfRange);
+            sErrorText = std::find(nodes.begin(), nodes.end(), r.node) != nodes.end()
+                             ? TextWithNumbers(kPointFluxRepeated, {r.node})
+                             : TextWithNumbers(kPointFluxOutOfOrder, {r.node, nodes.back()});
+            return Placed::Refused;
         }
-        closed = node == nNodes;
-    }
-    if (!closed)
+        nodes.push_back(r.node);
+        if (r.valueError != 0)
+            return Refuse(r.valueError), Placed::Refused;
+        values.push_back(r.value);
+        return r.node == nNodes ? Placed::Last : Placed::Next;
+    };
+    const long long available = std::min<long long>(nNodes, file.RemainingLines());
+    bool closed = false;
+    if (!ReadRecords<Record>(file, available, parse, place, &closed))
+        return false;
+    if (!closed) {
+        // The lines ran out before node N: the line after the last is what did not fit.
+        if (available < nNodes)
+            file.NextLine();
         return Refuse(kOutOfRange);
+    }
     if (values[values.size() - static_cast<size_t>(nDofNode)] == 0.0) {
         nodes.pop_back();
         values.resize(values.size() - static_cast<size_t>(nDofNode));
@@ -715,17 +876,38 @@ bool FEM_Base::ReadLoadedSides(CProjectLines& file) {
 }
 
 bool FEM_Base::PrepareElementGeometry() {
-    for (int e = 1; e <= nElements; ++e) {
-        FEM_Element* element = Element(e);
-        if (!element)
-            return Refuse(kOutOfRange);
-        element->SetCoordinates(&mCoordinates);
-        element->PrepareGeometry();
-        if (element->IsDegenerate()) {
-            Refuse(kDegenerateElement);
-            sErrorText.AppendFormat("%d", e);
-            return false;
+    // In fixed blocks of elements on the core's threads; each block finds its first element that
+    // fails, and the blocks are looked at in order, so the element named is the first in the mesh.
+    constexpr int kElementsPerBlock = 1024;
+    const int blocks = (std::max(nElements, 0) + kElementsPerBlock - 1) / kElementsPerBlock;
+    struct Failure {
+        int e = 0;
+        unsigned id = 0;
+    };
+    std::vector<Failure> failures(static_cast<size_t>(blocks));
+    workers::ForEachBlock(blocks, [&](int b) {
+        const int last = std::min(nElements, (b + 1) * kElementsPerBlock);
+        for (int e = b * kElementsPerBlock + 1; e <= last; ++e) {
+            FEM_Element* element = Element(e);
+            if (!element) {
+                failures[static_cast<size_t>(b)] = {e, kOutOfRange};
+                return;
+            }
+            element->SetCoordinates(&mCoordinates);
+            element->PrepareGeometry();
+            if (element->IsDegenerate()) {
+                failures[static_cast<size_t>(b)] = {e, kDegenerateElement};
+                return;
+            }
         }
+    });
+    for (const Failure& failure : failures) {
+        if (failure.id == 0)
+            continue;
+        Refuse(failure.id);
+        if (failure.id == kDegenerateElement)
+            sErrorText.AppendFormat("%d", failure.e);
+        return false;
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include "core/Element.h"
 #include "core/FemThermal.h"
 #include "core/TaggedString.h"
+#include "core/WorkerPool.h"
 #include "platform/AtomicFile.h"
 
 namespace resultsfields {
@@ -102,33 +103,36 @@ void WriteLine(std::FILE* file, const CTaggedString& line) {
     std::fputc('\n', file);
 }
 
-// Lines gathered into one block and handed to the stream when it is large, instead of two stream
-// calls (each taking the stream's lock) per line of a file of hundreds of thousands of lines.
-class BlockWriter {
-public:
-    explicit BlockWriter(std::FILE* file) : m_pFile(file) { m_Block.reserve(kBlockSize + 256); }
-    BlockWriter(const BlockWriter&) = delete;
-    BlockWriter& operator=(const BlockWriter&) = delete;
-    ~BlockWriter() { Flush(); }
+// Lines per block of a file's numbered lines, and blocks formatted at once: a block's lines are made
+// into a buffer of its own on the core's threads, and the buffers go to the stream in block order, so
+// the file holds the bytes that one thread making every line in turn would write. The blocks follow
+// from the number of lines alone; a piece bounds the text held at once (some 10 MB).
+constexpr int kLinesPerBlock = 4096;
+constexpr int kBlocksPerPiece = 64;
 
-    // The line being made; EndLine closes it.
-    std::string& Line() { return m_Block; }
-    void EndLine() {
-        m_Block += '\n';
-        if (m_Block.size() >= kBlockSize)
-            Flush();
+// Writes lines 1..count, line(text, i) appending line i without its line end.
+template <class Line>
+void WriteNumberedLines(std::FILE* file, int count, const Line& line) {
+    const int blocks = count > 0 ? (count - 1) / kLinesPerBlock + 1 : 0;
+    std::vector<std::string> buffers(static_cast<size_t>(std::min(blocks, kBlocksPerPiece)));
+    for (int firstBlock = 0; firstBlock < blocks; firstBlock += kBlocksPerPiece) {
+        const int pieceBlocks = std::min(kBlocksPerPiece, blocks - firstBlock);
+        workers::ForEachBlock(pieceBlocks, [&](int b) {
+            std::string& text = buffers[static_cast<size_t>(b)];
+            text.clear();
+            const int first = (firstBlock + b) * kLinesPerBlock + 1;
+            const int last = std::min(count, first + kLinesPerBlock - 1);
+            for (int i = first; i <= last; ++i) {
+                line(text, i);
+                text += '\n';
+            }
+        });
+        for (int b = 0; b < pieceBlocks; ++b) {
+            const std::string& text = buffers[static_cast<size_t>(b)];
+            std::fwrite(text.data(), 1, text.size(), file);
+        }
     }
-    void Flush() {
-        if (!m_Block.empty())
-            std::fwrite(m_Block.data(), 1, m_Block.size(), m_pFile);
-        m_Block.clear();
-    }
-
-private:
-    static constexpr size_t kBlockSize = 1 << 16;
-    std::FILE* m_pFile;
-    std::string m_Block;
-};
+}
 
 }  // namespace
 
@@ -186,34 +190,33 @@ void FEM_Base::WriteMeshHeader(std::FILE* file) {
 
 void FEM_Base::WriteMeshPoints(std::FILE* file) {
     WriteLine(file, "     node_i        coord_x        coord_y");
-    BlockWriter out(file);
-    for (int n = 1; n <= nNodes; ++n) {
-        AppendInteger(out.Line(), n, 11);
-        for (int j = 1; j <= nDim; ++j) {
-            const double value = mCoordinates(n, j);
-            AppendSeparated(out.Line(), [value](std::string& line) { AppendFixed(line, value, 15, 3); });
+    const CMatrixHandle& X = mCoordinates;
+    const int dims = nDim;
+    WriteNumberedLines(file, nNodes, [&X, dims](std::string& text, int n) {
+        AppendInteger(text, n, 11);
+        for (int j = 1; j <= dims; ++j) {
+            const double value = X(n, j);
+            AppendSeparated(text, [value](std::string& line) { AppendFixed(line, value, 15, 3); });
         }
-        out.EndLine();
-    }
+    });
 }
 
 void FEM_Base::WriteMeshElements(std::FILE* file) {
     WriteLine(file, "  elem_i   node1   node2   node3  material");
-    BlockWriter out(file);
-    for (int e = 1; e <= nElements; ++e) {
-        const FEM_Element* element = Element(e);
-        AppendInteger(out.Line(), e, 8);
+    const FEM_Base& model = *this;
+    WriteNumberedLines(file, nElements, [&model](std::string& text, int e) {
+        const FEM_Element* element = model.Element(e);
+        AppendInteger(text, e, 8);
         // Each element's own nodes: in a mesh that mixes types, padding a line to another
         // element's node count would only add numbers the element does not have.
         const int n = element ? element->nNodes : 0;
         for (int k = 1; k <= n; ++k) {
             const int node = element->Node(k);
-            AppendSeparated(out.Line(), [node](std::string& line) { AppendInteger(line, node, 8); });
+            AppendSeparated(text, [node](std::string& line) { AppendInteger(line, node, 8); });
         }
-        const int material = vElemMaterial(e);
-        AppendSeparated(out.Line(), [material](std::string& line) { AppendInteger(line, material, 8); });
-        out.EndLine();
-    }
+        const int material = model.vElemMaterial(e);
+        AppendSeparated(text, [material](std::string& line) { AppendInteger(line, material, 8); });
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -230,28 +233,27 @@ void FEM_Base::WriteGaussPointBlock(std::FILE* file) {
 void FEM_Base::WriteTemperatureBlock(std::FILE* file) {
     // The block name is padded to the 15 characters that the viewer takes as the name.
     WriteLine(file, "Temperatura        1    1    1    1    0");
-    BlockWriter out(file);
-    for (int n = 1; n <= nNodes; ++n) {
-        AppendInteger(out.Line(), n, 5);
+    const CVector& U = vU;
+    const int dofs = nDofNode;
+    WriteNumberedLines(file, nNodes, [&U, dofs](std::string& text, int n) {
+        AppendInteger(text, n, 5);
         // The node's values as GetNodeValues gives them, without a vector per node.
-        for (int d = 1; d <= nDofNode; ++d) {
-            const long long equation = static_cast<long long>(n - 1) * nDofNode + d;
-            const double T = equation >= 1 && equation <= vU.Count() ? vU(static_cast<int>(equation)) : 0.0;
-            AppendExponent(out.Line(), T, 16, 5);
+        for (int d = 1; d <= dofs; ++d) {
+            const long long equation = static_cast<long long>(n - 1) * dofs + d;
+            const double T = equation >= 1 && equation <= U.Count() ? U(static_cast<int>(equation)) : 0.0;
+            AppendExponent(text, T, 16, 5);
         }
-        out.EndLine();
-    }
+    });
 }
 
 void FEM_Base::WriteSmoothedFluxBlock(std::FILE* file) {
     WriteLine(file, "Flujo suavizado    1    1    2    1    0");
     const CMatrixHandle& M = SmoothedNodalFlux();
-    BlockWriter out(file);
-    for (int n = 1; n <= nNodes; ++n) {
-        AppendInteger(out.Line(), n, 5);
-        for (int c = 1; c <= nFluxComp; ++c) AppendExponent(out.Line(), M(c, n), 16, 5);
-        out.EndLine();
-    }
+    const int components = nFluxComp;
+    WriteNumberedLines(file, nNodes, [&M, components](std::string& text, int n) {
+        AppendInteger(text, n, 5);
+        for (int c = 1; c <= components; ++c) AppendExponent(text, M(c, n), 16, 5);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -266,7 +268,8 @@ constexpr unsigned kRoundingMovesPoints = 816;
 constexpr unsigned kRoundingMergesNodes = 817;
 
 // A point may move by up to this part of the model's size when its coordinates are rounded to the
-// mesh file's three decimals before the mesh shown stops being the mesh computed.
+// mesh file's three decimals and then to the viewer's single precision before the mesh shown stops
+// being the mesh computed.
 constexpr double kRoundingTolerance = 0.01;
 
 // A string-table text followed by a file name, as the reason an export refuses.
@@ -294,13 +297,47 @@ bool TargetsAreWritable(const std::string& project, const std::string& mesh, con
     return true;
 }
 
-// The coordinate as the mesh file's "%15.3f" field gives it back to a reader.
+// The coordinate as the viewer holds it: the mesh file's "%15.3f" field read into a float, straight
+// from the text as the viewer reads it (through a double it could round differently). Far from the
+// origin a float keeps fewer than three decimals: at 4.5e6 its steps are 0.5 apart.
 double AsWritten(double value) {
     std::string field;
     AppendFixed(field, value, 0, 3);
-    double read = value;
-    std::from_chars(field.data(), field.data() + field.size(), read);
-    return read;
+    float read = 0.0f;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), read);
+    return error == std::errc() ? static_cast<double>(read) : value;
+}
+
+// Points per block of the rounding check.
+constexpr int kPointsPerBlock = 16384;
+
+// Sorts items of distinct keys: fixed runs sorted on the core's threads, then merged pairwise, round
+// by round. Keys that never compare equal have one sorted order, so it is std::sort's.
+template <class T, class Less>
+void SortInRuns(std::vector<T>& items, Less less) {
+    const size_t count = items.size();
+    const size_t run = kPointsPerBlock;
+    const int runs = static_cast<int>((count + run - 1) / run);
+    workers::ForEachBlock(runs, [&](int r) {
+        const size_t first = static_cast<size_t>(r) * run;
+        std::sort(items.begin() + static_cast<long>(first),
+                  items.begin() + static_cast<long>(std::min(count, first + run)), less);
+    });
+    if (runs < 2)
+        return;
+    std::vector<T> merged(count);
+    for (size_t width = run; width < count; width *= 2) {
+        const int pairs = static_cast<int>((count + 2 * width - 1) / (2 * width));
+        workers::ForEachBlock(pairs, [&](int p) {
+            const size_t first = static_cast<size_t>(p) * 2 * width;
+            const size_t middle = std::min(count, first + width);
+            const size_t last = std::min(count, first + 2 * width);
+            std::merge(items.begin() + static_cast<long>(first), items.begin() + static_cast<long>(middle),
+                       items.begin() + static_cast<long>(middle), items.begin() + static_cast<long>(last),
+                       merged.begin() + static_cast<long>(first), less);
+        });
+        items.swap(merged);
+    }
 }
 
 std::string WithNumbers(unsigned id, int first, int second) {
@@ -315,30 +352,52 @@ std::string WithNumbers(unsigned id, int first, int second) {
 
 }  // namespace
 
-// The file keeps three decimals, which a model of a few millimetres in metres does not survive: two
-// nodes written at one point, or a point moved by more than kRoundingTolerance of the model's size.
+// The file keeps three decimals and the viewer about seven significant digits, which neither a model
+// of a few millimetres in metres nor one placed far from the origin (in map coordinates) survives:
+// two nodes shown at one point, or a point moved by more than kRoundingTolerance of the model's size.
 CTaggedString FEM_Base::MeshRoundingWarning() const {
     struct WrittenPoint {
         double x, y;
         int node;
     };
-    std::vector<WrittenPoint> written;
-    written.reserve(static_cast<size_t>(std::max(nNodes, 0)));
-    double low[2] = {0, 0}, high[2] = {0, 0}, moved = 0.0;
+    // In fixed blocks of nodes on the core's threads: each block its points and its own extent, the
+    // extents combined in block order (the first of equal values kept, as one pass keeps it).
+    const int nodes = std::max(nNodes, 0);
     const int dims = std::min(nDim, 2);
-    for (int n = 1; n <= nNodes; ++n) {
-        double point[2] = {0, 0}, shift[2] = {0, 0};
-        for (int j = 1; j <= dims; ++j) {
-            const double value = mCoordinates(n, j);
-            point[j - 1] = AsWritten(value);
-            shift[j - 1] = point[j - 1] - value;
-            low[j - 1] = n == 1 ? value : std::min(low[j - 1], value);
-            high[j - 1] = n == 1 ? value : std::max(high[j - 1], value);
+    const int blocks = (nodes + kPointsPerBlock - 1) / kPointsPerBlock;
+    struct Extent {
+        double low[2] = {0, 0}, high[2] = {0, 0}, moved = 0.0;
+    };
+    std::vector<WrittenPoint> written(static_cast<size_t>(nodes));
+    std::vector<Extent> extents(static_cast<size_t>(blocks));
+    workers::ForEachBlock(blocks, [&](int b) {
+        Extent& extent = extents[static_cast<size_t>(b)];
+        const int first = b * kPointsPerBlock + 1;
+        const int last = std::min(nodes, first + kPointsPerBlock - 1);
+        for (int n = first; n <= last; ++n) {
+            double point[2] = {0, 0}, shift[2] = {0, 0};
+            for (int j = 1; j <= dims; ++j) {
+                const double value = mCoordinates(n, j);
+                point[j - 1] = AsWritten(value);
+                shift[j - 1] = point[j - 1] - value;
+                extent.low[j - 1] = n == first ? value : std::min(extent.low[j - 1], value);
+                extent.high[j - 1] = n == first ? value : std::max(extent.high[j - 1], value);
+            }
+            extent.moved = std::max(extent.moved, std::hypot(shift[0], shift[1]));
+            written[static_cast<size_t>(n - 1)] = {point[0], point[1], n};
         }
-        moved = std::max(moved, std::hypot(shift[0], shift[1]));
-        written.push_back({point[0], point[1], n});
+    });
+    double low[2] = {0, 0}, high[2] = {0, 0}, moved = 0.0;
+    for (int b = 0; b < blocks; ++b) {
+        const Extent& extent = extents[static_cast<size_t>(b)];
+        for (int j = 0; j < dims; ++j) {
+            low[j] = b == 0 ? extent.low[j] : std::min(low[j], extent.low[j]);
+            high[j] = b == 0 ? extent.high[j] : std::max(high[j], extent.high[j]);
+        }
+        moved = std::max(moved, extent.moved);
     }
-    std::sort(written.begin(), written.end(), [](const WrittenPoint& a, const WrittenPoint& b) {
+    // The node breaks every tie, so the order is the one a single sort gives.
+    SortInRuns(written, [](const WrittenPoint& a, const WrittenPoint& b) {
         return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.node < b.node;
     });
     for (size_t i = 1; i < written.size(); ++i) {
@@ -378,7 +437,7 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     }
     const std::string meshPath = path.Text();
     const std::string resultsPath = ResultsFilePath(meshPath);
-    if (!TargetsAreWritable(sFileName.Text(), meshPath, resultsPath, sExportFailure))
+    if (!TargetsAreWritable(sResolvedFileName, meshPath, resultsPath, sExportFailure))
         return false;
     // The pair is replaced together or not at all: a mesh with another run's results (or none) would
     // be shown as one solution.

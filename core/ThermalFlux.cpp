@@ -199,23 +199,42 @@ namespace {
 // temperatures less the element's first one (the derivatives of the shape functions sum to zero, so
 // the gradient is the same): large equal temperatures would otherwise give terms D B_i T_i that
 // overflow and cancel as inf - inf.
-void FluxAt(const FEM_Base& problem, FEM_Element& element, int g, const double D[4], CMatrixHandle& Jinv,
-            double q[2]) {
+//
+// B(r, i) gives row r of B's column i, or null where the point has no derivatives.
+template <class BColumn>
+void FluxFrom(const FEM_Base& problem, const FEM_Element& element, const double D[4], BColumn B,
+              double q[2]) {
     auto temperature = [&problem](int node) {
         const long long equation = static_cast<long long>(node - 1) * problem.nDofNode + 1;
         return equation >= 1 && equation <= problem.vU.Count() ? problem.vU(static_cast<int>(equation)) : 0.0;
     };
     const double T1 = temperature(element.Node(1));
-    const CMatrixHandle* B = FEM_Thermal::GaussPointB(element, g, Jinv);
     double gradient[2] = {0.0, 0.0};
     for (int i = 1; i <= element.nNodes; ++i) {
         const double dT = temperature(element.Node(i)) - T1;
         // A point without derivatives adds zeros, as a zero column would (0 x inf stays NaN).
-        gradient[0] += (B ? (*B)(1, i) : 0.0) * dT;
-        gradient[1] += (B ? (*B)(2, i) : 0.0) * dT;
+        gradient[0] += B(1, i) * dT;
+        gradient[1] += B(2, i) * dT;
     }
     q[0] = 0.0 + D[0] * gradient[0] + D[1] * gradient[1];
     q[1] = 0.0 + D[2] * gradient[0] + D[3] * gradient[1];
+}
+
+void FluxAt(const FEM_Base& problem, FEM_Element& element, int g, const double D[4], CMatrixHandle& Jinv,
+            double q[2]) {
+    const CMatrixHandle* B = FEM_Thermal::GaussPointB(element, g, Jinv);
+    FluxFrom(
+        problem, element, D, [B](int r, int i) { return B ? (*B)(r, i) : 0.0; }, q);
+}
+
+// FluxAt from the geometry the element gives into local storage: the same bits, with nothing of the
+// element touched and nothing allocated.
+void FluxAtGeometry(const FEM_Base& problem, const FEM_Element& element, int g, const double D[4],
+                    double q[2]) {
+    GaussPointGeometry geometry;
+    const bool known = element.GeometryAt(g, geometry);
+    FluxFrom(
+        problem, element, D, [&](int r, int i) { return known ? geometry.B[r - 1][i - 1] : 0.0; }, q);
 }
 
 }  // namespace
@@ -235,24 +254,23 @@ void FEM_Thermal::ElementFluxInto(int e, int g, double q[2]) {
     FluxAt(*this, *element, g, D, m_Jinv, q);
 }
 
-void FEM_Thermal::ElementFluxInto(int e, int g, double q[2], CMatrixHandle& Jinv) {
-    // Read through a const view: the element loops read the model from several threads at once.
-    const FEM_Base& model = *this;
+void FEM_Thermal::SharedElementFlux(int e, int g, double q[2]) const {
     q[0] = q[1] = 0.0;
-    FEM_Element* element = Element(e);
+    const FEM_Element* element = Element(e);
     if (!element)
         return;
     // The conductivity SetMaterial makes, without making it.
-    const int m = model.vElemMaterial(e);
-    const double D[4] = {model.mMaterials(m, 1), 0.0, 0.0, model.mMaterials(m, 2)};
-    FluxAt(*this, *element, g, D, Jinv, q);
+    const int m = vElemMaterial(e);
+    const double D[4] = {mMaterials(m, 1), 0.0, 0.0, mMaterials(m, 2)};
+    FluxAtGeometry(*this, *element, g, D, q);
 }
 
 CMatrixHandle FEM_Thermal::NodalFlux() {
     CMatrixHandle M(nFluxComp + 1, nNodes);
     if (ElementLoopsShareable() && nElements >= 2 * kSmoothingBlock && workers::ThreadCount() > 1) {
         // The node values of a piece of elements at once, added in element order: M gets the bits of
-        // the loop below. Each thread reads the fluxes with its own Jacobian inverse and leaves mD alone.
+        // the loop below. The fluxes are read without the elements' work objects and mD is left alone;
+        // each block makes one thermal copy per element type and points it at element after element.
         struct ElementValues {
             int count = 0;
             NodeValueTable values;
@@ -261,16 +279,25 @@ CMatrixHandle FEM_Thermal::NodalFlux() {
         for (int first = 1; first <= nElements; first += kSmoothingPiece) {
             const int count = std::min(kSmoothingPiece, nElements - first + 1);
             workers::ForEachBlock((count + kSmoothingBlock - 1) / kSmoothingBlock, [&](int block) {
-                CMatrixHandle Jinv(2, 2);
-                const GaussFlux flux = [this, &Jinv](int e, int g, double q[2]) {
-                    ElementFluxInto(e, g, q, Jinv);
-                };
+                const GaussFlux flux = [this](int e, int g, double q[2]) { SharedElementFlux(e, g, q); };
+                std::unique_ptr<FEM_Element> copies[5];
                 const int end = std::min(count, (block + 1) * kSmoothingBlock);
                 for (int k = block * kSmoothingBlock; k < end; ++k) {
                     ElementValues& element = piece[static_cast<size_t>(k)];
                     element.count = 0;
                     const FEM_Element* source = Element(first + k);
-                    const std::unique_ptr<FEM_Element> copy = source ? CreateThermalCopy(*source) : nullptr;
+                    if (!source || source->nType < kElemTri3 || source->nType > kElemQu9)
+                        continue;
+                    std::unique_ptr<FEM_Element>& copy = copies[source->nType - kElemTri3];
+                    if (!copy) {
+                        copy = CreateThermalCopy(*source);
+                    } else {
+                        // What the copy takes from its source; the rest it never reads here.
+                        copy->nNumber = source->nNumber;
+                        copy->pNodes = source->pNodes;
+                        copy->SetCoordinates(source->pCoordinates);
+                        copy->pNodalValues = source->pNodalValues;
+                    }
                     if (auto* values = dynamic_cast<FEM_NodalValues*>(copy.get()))
                         element.count = values->NodeValues(*this, flux, element.values);
                 }
@@ -401,11 +428,12 @@ int FEM_ThermalQu4::NodeValues(FEM_Base& /*problem*/, const GaussFlux& flux, Nod
     const int gauss = GaussFluxes(*this, flux, v);
     if (nNodes > kMaxNodes)
         return 0;
+    // The shape functions as ShapeFunctions gives them, from the type's own table (the copy needs no
+    // work objects for them).
     double N[kMaxGauss][kMaxNodes] = {};
     for (int g = 1; g <= gauss; ++g) {
         const CPoint4 local = GaussPoint(g);
-        if (const CVector* shape = ShapeFunctions(local.x, local.y))
-            std::copy(shape->Data(), shape->Data() + std::min(shape->Count(), nNodes), N[g - 1]);
+        Table().areaShape(local.x, local.y, N[g - 1], nullptr, nullptr);
     }
     for (int l = 1; l <= nNodes; ++l) {
         double* value = values[l - 1];

@@ -61,6 +61,28 @@ bool EvaluateSidePoint(const FEM_Base& problem, FEM_Element& S, int s, int g, Si
     return true;
 }
 
+// EvaluateSidePoint from the side type's shape functions, without the side element's work objects:
+// the same numbers, for the element loops that run on several threads.
+bool SidePointFromTable(const FEM_Base& problem, const FEM_Element& S, int s, int g, SidePoint& point) {
+    const int count = S.nNodes;
+    if (g < 1 || g > S.nGauss || !S.IsSideElement() || count < 1 || count > 3)
+        return false;
+    const double xi = S.GaussPoint(g).x;
+    double N[3], dN[3];
+    S.Table().sideShape(xi, N, nullptr);
+    S.Table().sideShape(xi, nullptr, dN);
+    double dx = 0.0, dy = 0.0;
+    for (int k = 1; k <= count; ++k) {
+        const int node = problem.mLoadedSideNodes(s, k);
+        dx += dN[k - 1] * problem.mCoordinates(node, 1);
+        dy += dN[k - 1] * problem.mCoordinates(node, 2);
+        point.N[k - 1] = N[k - 1];
+    }
+    point.weight = S.TableWeight(g);
+    point.ds = point.weight * TangentLength(dx, dy);
+    return true;
+}
+
 // The internal heat generation of element e added into Fe.
 void AddHeatSource(FEM_Base& problem, int e, CVector& Fe) {
     const FEM_Base& model = problem;
@@ -85,6 +107,59 @@ void AddSideTerms(FEM_Base& problem, int s, CVector& Fe) {
     // Fe belongs to the element being built; a side of another element has nothing to add here.
     const int count = std::min(terms.Count(), Fe.Count());
     for (int i = 1; i <= count; ++i) Fe(i) += terms(i);
+}
+
+// AddHeatSource's sums (SourceVectorByGaussPoint over all points) into Fe's n entries, from the
+// geometry the element gives into local storage; the same bits, nothing allocated.
+void AddHeatSourceInto(const FEM_Base& problem, const FEM_Element& E, int e, double* Fe) {
+    const double Q = problem.mMaterials(problem.vElemMaterial(e), 4);
+    if (Q == 0.0 || std::isnan(Q)) {
+        TraceMessage("Densitat del material:\nzero o negativa\nno es considera pes propi");
+        return;
+    }
+    const int n = E.nNodes;
+    if (n > GaussPointGeometry::kMaxNodes || E.IsSideElement())
+        return;
+    double source[GaussPointGeometry::kMaxNodes] = {};
+    GaussPointGeometry geometry;
+    for (int p = 1; p <= E.nGauss; ++p) {
+        const double w = E.TableWeight(p) * (E.GeometryAt(p, geometry) ? std::fabs(geometry.det) : 0.0);
+        const CPoint4 local = E.GaussPoint(p);
+        double N[GaussPointGeometry::kMaxNodes];
+        E.Table().areaShape(local.x, local.y, N, nullptr, nullptr);
+        for (int i = 0; i < n; ++i) source[i] += w * N[i] * Q;
+    }
+    for (int i = 0; i < n; ++i) Fe[i] += source[i];
+}
+
+// SideTerms(s) added into Fe, the n entries of element e's vector, without making a vector.
+void AddSideTermsInto(const FEM_Base& problem, int s, int n, double* Fe) {
+    const int e = problem.vLoadedSideElem(s);
+    const FEM_Element* E = problem.Element(e);
+    const FEM_Element* S = problem.aLoadedSides.GetAt(s - 1);
+    if (E == nullptr || S == nullptr || E->nNodes > GaussPointGeometry::kMaxNodes)
+        return;
+    double terms[GaussPointGeometry::kMaxNodes] = {};
+    const double h = problem.mMaterials(problem.vElemMaterial(e), 3);
+    const int count = S->nNodes;
+    int position[3] = {0, 0, 0};
+    double P[3] = {0.0, 0.0, 0.0};
+    for (int k = 1; k <= count && k <= 3; ++k) {
+        position[k - 1] = LocalPosition(*E, problem.mLoadedSideNodes(s, k));
+        P[k - 1] = h * problem.mSideValuesB(s, k) - problem.mSideValuesA(s, k);
+        if (position[k - 1] == 0)
+            TraceMessage("Error en SideTerms:\nNode del costat fora de l'element");
+    }
+    for (int g = 1; g <= S->nGauss; ++g) {
+        SidePoint point;
+        if (!SidePointFromTable(problem, *S, s, g, point))
+            continue;
+        for (int k = 0; k < count && k < 3; ++k)
+            if (position[k] != 0)
+                terms[position[k] - 1] += point.N[k] * P[k] * point.ds;
+    }
+    const int added = std::min(E->nNodes, n);
+    for (int i = 0; i < added; ++i) Fe[i] += terms[i];
 }
 
 }  // namespace
@@ -284,16 +359,17 @@ void FEM_Thermal::SideLoadsVector(int e) {
 
 void FEM_Thermal::SideLoadVector(int s) { AddSideTerms(*this, s, vFe); }
 
-bool FEM_Thermal::ElementLoadVectorInto(int e, CVector& Fe) {
-    const FEM_Base& model = *this;
-    if (!ElementLoopsShareable() || ElementNodeCount(e) > kMaxLocalNodes)
+bool FEM_Thermal::ElementLoadVectorInto(int e, double* Fe) {
+    const int n = ElementNodeCount(e);
+    if (!ElementLoopsShareable() || n > kMaxLocalNodes)
         return false;
     // ElementLoadVector's steps, into Fe (load kind 3 adds nothing).
-    Fe = CVector(nDofNode * ElementNodeCount(e));
+    std::fill(Fe, Fe + n, 0.0);
+    const FEM_Base& model = *this;
     if (model.vLoadFlags(2) != 0)
-        AddHeatSource(*this, e, Fe);
+        AddHeatSourceInto(model, *Element(e), e, Fe);
     if (model.vLoadFlags(4) != 0)
-        for (const int s : LoadedSidesOf(e)) AddSideTerms(*this, s, Fe);
+        for (const int s : LoadedSidesOf(e)) AddSideTermsInto(model, s, n, Fe);
     return true;
 }
 

@@ -36,8 +36,9 @@ const LineRule& ConvectionRule(int sideNodes) {
 }
 
 // Adds h * int N_a N_b ds of convection side r (a row of mConvSides) into H at the element
-// positions of the side's nodes.
-void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, double h, CMatrixHandle& H) {
+// positions of the side's nodes; H(i, j) gives the cell to add into.
+template <class Matrix>
+void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, double h, Matrix&& H) {
     const int sideNodes = problem.mConvSides(r, 4) != 0 ? 3 : 2;
     int position[3] = {0, 0, 0};
     double x[3] = {0.0, 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
@@ -102,6 +103,28 @@ void ConductivitySums(FEM_Element& E, const double D[4], CMatrixHandle& Jinv, co
     }
 }
 
+// ConductivitySums from the geometry the element gives into the caller's storage (GeometryAt): the
+// same sums to the last bit, with nothing of the element touched and nothing allocated.
+void ConductivitySumsAt(const FEM_Element& E, const double D[4], double ke[kMaxNodes][kMaxNodes]) {
+    const int n = E.nNodes;
+    const double D11 = D[0], D12 = D[1], D21 = D[2], D22 = D[3];
+    GaussPointGeometry geometry;
+    double b1[kMaxNodes], b2[kMaxNodes];
+    for (int g = 1; g <= E.nGauss; ++g) {
+        const bool known = E.GeometryAt(g, geometry);
+        // Where GaussPointB gives no B, the zero matrix stands in and DetJacobian is 0.
+        const double w = E.TableWeight(g) * (known ? std::fabs(geometry.det) : 0.0);
+        for (int k = 0; k < n; ++k) {
+            b1[k] = known ? geometry.B[0][k] : 0.0;
+            b2[k] = known ? geometry.B[1][k] : 0.0;
+        }
+        for (int i = 0; i < n; ++i) {
+            const double a1 = b1[i] * D11 + b2[i] * D21, a2 = b1[i] * D12 + b2[i] * D22;
+            for (int j = 0; j < n; ++j) ke[i][j] += (a1 * b1[j] + a2 * b2[j]) * w;
+        }
+    }
+}
+
 }  // namespace
 
 CMatrixHandle FEM_Thermal::ElementStiffness(int e) {
@@ -155,25 +178,25 @@ CMatrixHandle FEM_Thermal::ElementStiffness(int e) {
     return mKe;
 }
 
-bool FEM_Thermal::ElementMatrixInto(int e, bool convection, double* Ke) {
-    // Read through a const view: the element loops read the model from several threads at once.
-    const FEM_Base& model = *this;
-    FEM_Element* E = Element(e);
+bool FEM_Thermal::ElementMatrixInto(int e, bool convection, double* Ke) const {
+    const FEM_Element* E = Element(e);
     if (E == nullptr || E->nNodes > kMaxNodes || !ElementLoopsShareable())
         return false;
     const int n = E->nNodes;
-    E->PrepareGeometry();
     // The conductivity SetMaterial makes, without making it.
-    const int m = model.vElemMaterial(e);
-    const double D[4] = {model.mMaterials(m, 1), 0.0, 0.0, model.mMaterials(m, 2)};
-    CMatrixHandle Jinv(2, 2);
+    const int m = vElemMaterial(e);
+    const double D[4] = {mMaterials(m, 1), 0.0, 0.0, mMaterials(m, 2)};
     double ke[kMaxNodes][kMaxNodes] = {};
-    double b1[kMaxNodes] = {}, b2[kMaxNodes] = {};
-    ConductivitySums(*E, D, Jinv, mB, ke, b1, b2);
+    ConductivitySumsAt(*E, D, ke);
     if (convection) {
-        const CMatrixHandle H = ConvectionMatrix(e);
-        for (int i = 1; i <= n && i <= H.Rows(); ++i)
-            for (int j = 1; j <= n && j <= H.Columns(); ++j) ke[i - 1][j - 1] += H(i, j);
+        // ConvectionMatrix's H, summed on its own and then added whole, as ConvectionStiffness adds it.
+        double H[kMaxNodes][kMaxNodes] = {};
+        const double h = mMaterials(m, 3);
+        for (int r = 1; r <= nConvSides; ++r)
+            if (mConvSides(r, 1) == e)
+                AddConvectionSide(*this, *E, r, h, [&H](int i, int j) -> double& { return H[i - 1][j - 1]; });
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) ke[i][j] += H[i][j];
     }
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) Ke[i * n + j] = ke[i][j];
@@ -218,7 +241,7 @@ CMatrixHandle FEM_Thermal::ConvectionMatrix(int e) {
     for (int r = 1; r <= nConvSides; ++r) {
         if (model.mConvSides(r, 1) != e)
             continue;
-        AddConvectionSide(*this, *E, r, h, H);
+        AddConvectionSide(*this, *E, r, h, [&H](int i, int j) -> double& { return H(i, j); });
     }
     return H;
 }

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,21 +34,33 @@ std::atomic<int> g_SetCount{0};
 
 int DefaultCount() {
     static const int count = [] {
-        if (const char* text = std::getenv("QUORL_THREADS"); text != nullptr && *text != '\0') {
-            char* end = nullptr;
-            errno = 0;
-            const long value = std::strtol(text, &end, 10);
-            if (errno == 0 && end != text && *end == '\0' && value >= 1)
-                return static_cast<int>(std::min<long>(value, kMostThreads));
-        }
-        const unsigned hardware = std::thread::hardware_concurrency();
-        return std::clamp(static_cast<int>(hardware), 1, kMostThreads);
+        const int machine =
+            std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+        std::string complaint;
+        const int chosen = CountFromSetting(std::getenv("QUORL_THREADS"), machine, complaint);
+        if (!complaint.empty())
+            std::fprintf(stderr, "%s\n", complaint.c_str());
+        return chosen;
     }();
     return count;
 }
 
-// Set on the pool's own threads: work started from inside a block runs there and then.
+// Set on the pool's own threads, and on the caller's while it takes its share of a piece of work:
+// work started from inside a block runs there and then, without the pool (whose lock the caller's
+// thread holds).
 thread_local bool t_bInsideBlock = false;
+
+// Marks the calling thread as inside a block for as long as it lives.
+class InsideBlock {
+public:
+    InsideBlock() : m_bWas(t_bInsideBlock) { t_bInsideBlock = true; }
+    ~InsideBlock() { t_bInsideBlock = m_bWas; }
+    InsideBlock(const InsideBlock&) = delete;
+    InsideBlock& operator=(const InsideBlock&) = delete;
+
+private:
+    const bool m_bWas;
+};
 
 // Waits until flag differs from value: spinning first, then asleep.
 template <class T>
@@ -76,6 +89,10 @@ T AwaitChange(const std::atomic<T>& flag, T value) {
 // of work of the same size: the rows a thread wrote in one sweep are in its own cache for the next.
 // A thread that has finished its run takes blocks from the others' runs, so one that the system has
 // put aside delays nothing but the block it is in.
+//
+// A block that throws ends nothing else: the exception is kept and the caller rethrows it once every
+// block has ended. Of several, the one of the lowest block is kept, as one thread running the blocks
+// in order would have met it first; blocks after a failed one are passed over unless already begun.
 class Pool {
 public:
     explicit Pool(int helpers) : m_Owner(::getpid()), m_Runs(static_cast<size_t>(helpers) + 1) {
@@ -100,15 +117,27 @@ public:
                 static_cast<int>(static_cast<long long>(blocks) * (t + 1) / runs);
         }
         m_Done.store(0, std::memory_order_relaxed);
+        m_FailedBlock.store(blocks, std::memory_order_relaxed);
         m_bOpen.store(true, std::memory_order_seq_cst);
         m_Generation.fetch_add(1, std::memory_order_release);
         m_Generation.notify_all();
-        TakeBlocks(0);
+        {
+            InsideBlock inside;
+            TakeBlocks(0);
+        }
         for (int done = m_Done.load(std::memory_order_acquire); done != blocks;)
             done = AwaitChange(m_Done, done);
         m_bOpen.store(false, std::memory_order_seq_cst);
         for (int inside = m_Inside.load(std::memory_order_seq_cst); inside != 0;)
             inside = AwaitChange(m_Inside, inside);
+        if (m_FailedBlock.load(std::memory_order_acquire) != blocks) {
+            std::exception_ptr error;
+            {
+                std::lock_guard<std::mutex> guard(m_ErrorLock);
+                error.swap(m_Error);
+            }
+            std::rethrow_exception(error);
+        }
     }
 
     // Ends and joins the threads; only while no work runs.
@@ -128,9 +157,22 @@ private:
             BlockRun& run = m_Runs[static_cast<size_t>((self + k) % runs)];
             for (int b = run.next.fetch_add(1, std::memory_order_relaxed); b < run.end;
                  b = run.next.fetch_add(1, std::memory_order_relaxed)) {
-                m_pRun(m_pContext, b);
+                if (b < m_FailedBlock.load(std::memory_order_relaxed))
+                    RunOne(b);
                 if (m_Done.fetch_add(1, std::memory_order_acq_rel) + 1 == m_nBlocks)
                     m_Done.notify_one();
+            }
+        }
+    }
+
+    void RunOne(int b) {
+        try {
+            m_pRun(m_pContext, b);
+        } catch (...) {
+            std::lock_guard<std::mutex> guard(m_ErrorLock);
+            if (b < m_FailedBlock.load(std::memory_order_relaxed)) {
+                m_Error = std::current_exception();
+                m_FailedBlock.store(b, std::memory_order_relaxed);
             }
         }
     }
@@ -168,6 +210,10 @@ private:
     };
     std::vector<BlockRun> m_Runs;
     std::atomic<int> m_Done{0};
+    // The lowest block that threw, m_nBlocks while none has; m_Error holds what it threw.
+    std::atomic<int> m_FailedBlock{0};
+    std::mutex m_ErrorLock;
+    std::exception_ptr m_Error;
     std::atomic<int> m_Inside{0};
     std::atomic<bool> m_bOpen{false};
     std::atomic<unsigned> m_Generation{0};
@@ -194,6 +240,23 @@ Pool& PoolFor(int threads) {
 }
 
 }  // namespace
+
+int CountFromSetting(const char* text, int machine, std::string& complaint) {
+    complaint.clear();
+    if (text == nullptr || *text == '\0')
+        return machine;
+    // Digits only: a sign, a space or a trailing letter make a value the user did not mean.
+    long long value = 0;
+    const char* c = text;
+    for (; *c >= '0' && *c <= '9'; ++c)
+        value = std::min<long long>(value * 10 + (*c - '0'), kMostThreads + 1);
+    if (*c != '\0' || value < 1) {
+        complaint = "QUORL_THREADS=\"" + std::string(text) + "\" is not a whole number from 1 up; using " +
+                    std::to_string(machine) + (machine == 1 ? " thread" : " threads") + ".";
+        return machine;
+    }
+    return static_cast<int>(std::min<long long>(value, kMostThreads));
+}
 
 int ThreadCount() {
     const int set = g_SetCount.load(std::memory_order_relaxed);

@@ -1,6 +1,7 @@
 #pragma once
 // The core's threads: a small fixed pool that runs the numbered blocks of one piece of work, used by
-// the iterative solver's sweeps, the element loop of the assembly and the flux smoothing.
+// the project-file reader, the iterative solver's sweeps, the element loop of the assembly, the flux
+// smoothing and the mesh and results files' writer.
 //
 // Results never depend on the number of threads. The work is cut into blocks whose bounds follow
 // from the size of the problem alone (never from the thread count); every block writes only its own
@@ -9,10 +10,16 @@
 // two or eight give the same bits.
 //
 // The number of threads is the machine's, or the value of the environment variable QUORL_THREADS
-// (a whole number from 1 up; 1 runs everything on the caller's thread). The pool is made at the first
-// use, its threads wait between pieces of work and are not joined (they end with the process). A
-// child made by fork gets a pool of its own at its first use. A piece of work started from inside a
-// block, or while another thread is running one, runs on the caller's thread.
+// (a whole number from 1 up; 1 runs everything on the caller's thread; any other value is reported
+// once on standard error and the machine's count is used). The pool is made at the first use, its
+// threads wait between pieces of work and are not joined (they end with the process). A child made by
+// fork gets a pool of its own at its first use. A piece of work started from inside a block, or while
+// another thread is running one, runs on the caller's thread.
+//
+// A block may throw: the other blocks run to their end (those after it may be passed over) and the
+// exception reaches the caller of RunBlocks then; of several, that of the lowest block, as on one
+// thread.
+#include <string>
 #include <type_traits>
 
 namespace workers {
@@ -23,6 +30,11 @@ int ThreadCount();
 // Overrides the count for the whole process (tests and benchmarks compare counts); 0 returns to the
 // default of ThreadCount.
 void SetThreadCount(int count);
+
+// The count QUORL_THREADS asks for: text is its value (nullptr when unset), machine the count of
+// hardware threads. A value that is not a whole number from 1 up leaves machine and says why in
+// complaint (emptied otherwise).
+int CountFromSetting(const char* text, int machine, std::string& complaint);
 
 // Runs run(context, b) for every b in 0..blocks-1 and returns when all have finished; on the caller's
 // thread alone when threads is 1 or there are fewer than two blocks.

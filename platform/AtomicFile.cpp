@@ -22,6 +22,28 @@ fs::path SiblingName(const fs::path& target, unsigned long number, const char* k
     return name;
 }
 
+// The file that writing to path reaches: the path made absolute, with every symbolic link on the way
+// followed, a dangling one too (the write creates the file it names; a relative link names it from
+// the link's own folder). Empty, with ec set, for a loop of links.
+fs::path FollowLinks(const fs::path& path, std::error_code& ec) {
+    fs::path current = fs::absolute(path, ec);
+    // As many links as the system itself follows in one name.
+    for (int hop = 0; !ec && hop <= 40; ++hop) {
+        const fs::path resolved = fs::weakly_canonical(current, ec);
+        if (ec)
+            break;
+        // weakly_canonical follows every link that leads somewhere; what is left as a link dangles.
+        std::error_code notThere;
+        if (fs::symlink_status(resolved, notThere).type() != fs::file_type::symlink)
+            return resolved;
+        const fs::path link = fs::read_symlink(resolved, ec);
+        current = resolved.parent_path() / link;
+    }
+    if (!ec)
+        ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return {};
+}
+
 unsigned long RandomNumber() {
     static std::mt19937_64 engine{std::random_device{}() ^ static_cast<unsigned long>(::getpid())};
     return static_cast<unsigned long>(engine() % 1000000000UL);
@@ -37,9 +59,13 @@ bool AtomicFile::Open() {
     Discard();
     std::error_code ec;
     if (fs::is_symlink(m_Target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(m_Target, ec);
-        if (ec)
+        // Renaming over the link itself would put a file in its place; a link that leads nowhere
+        // reachable (a loop, a missing folder) is refused with the system's reason.
+        const fs::path resolved = FollowLinks(m_Target, ec);
+        if (ec) {
+            errno = ec.value();
             return false;
+        }
         m_Target = resolved;
     }
     struct stat old {};
@@ -172,24 +198,18 @@ bool ReplaceFile(const std::filesystem::path& target, const std::function<bool(s
     return file.Finish() && file.Commit();
 }
 
-namespace {
-
-// The path made absolute and resolved as far as it exists; a name that does not exist yet keeps the
-// resolved folder it would be created in.
-fs::path Resolved(const fs::path& path) {
+fs::path ResolvedPath(const fs::path& path) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
     if (ec)
         return path.lexically_normal();
-    const fs::path resolved = fs::weakly_canonical(absolute, ec);
+    const fs::path resolved = FollowLinks(absolute, ec);
     return ec ? absolute.lexically_normal() : resolved;
 }
 
-}  // namespace
-
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
-    return Resolved(a) == Resolved(b) || fs::equivalent(a, b, ec);
+    return ResolvedPath(a) == ResolvedPath(b) || fs::equivalent(a, b, ec);
 }
 
 }  // namespace platform

@@ -14,7 +14,8 @@
 //   within one file system), created with the target's permissions (a new file: 0666 less the umask).
 // - A target that exists and cannot be written (a read-only file, a folder, a device) is refused by
 //   Open: replacing it by a rename would override the protection the user gave it.
-// - A symbolic link is followed: the file it names is replaced and the link stays. A hard-linked
+// - A symbolic link is followed: the file it names is replaced (or created, when the link dangles)
+//   and the link stays; a loop of links or a link into a missing folder is refused. A hard-linked
 //   target is replaced under this name only; its other names keep the old contents.
 // - Nothing throws; every failure is a false result, and errno tells why where the system said.
 #include <cstdio>
@@ -74,9 +75,14 @@ inline bool CommitTogether(std::initializer_list<AtomicFile*> files) {
 // only when write succeeds and every byte reached the disk.
 bool ReplaceFile(const std::filesystem::path& target, const std::function<bool(std::FILE*)>& write);
 
-// Whether two names stand for one file: the same path once made absolute (against the current folder)
-// and freed of symbolic links, "." and "..", or, for files that exist, the same file under two names
-// (a hard link). Writing one of them replaces the other.
+// The path made absolute (against the current folder) and freed of symbolic links, "." and ".."
+// as far as it exists: a name that does not exist yet keeps the resolved folder it would be created
+// in, and a dangling link gives the file a write through it would create. Taken when a file is
+// opened, it still names that file after the current folder has changed.
+std::filesystem::path ResolvedPath(const std::filesystem::path& path);
+
+// Whether two names stand for one file: the same ResolvedPath, or, for files that exist, the same
+// file under two names (a hard link). Writing one of them replaces the other.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace platform

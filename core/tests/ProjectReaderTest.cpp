@@ -21,7 +21,9 @@
 #include "core/Assembly.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
+#include "core/WorkerPool.h"
 #include "core/tests/OpenProblem.h"
+#include "core/tests/TestProjects.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/testing/TempFolder.h"
@@ -694,7 +696,7 @@ const RefusalCase kRefusals[] = {
     {"ConvectionNodeNotInElement", "placa", 13, "    1   2\n    1   4   2", 158},
     {"ConvectionNodesNotASide", "placa", 13, "    1   2\n    1   2   2", 158},
     {"ConvectionThreeNodesOnLinearElement", "placa", 13, "    1   3\n    1   3   2   1", 158},
-    {"PointFluxWithoutClosingLine", "placa", 17, "    2         0", 158},
+    {"PointFluxWithoutClosingLine", "placa", 17, "PLACfv", 158},
     {"PointFluxNodeAboveCount", "placa", 16, "    5         5", 158},
     {"PointFluxFileCut", "placa", 17, nullptr, 158},
     {"CollinearTriangle", "placa", 8, "    3   0.50000   0.00000", 154},
@@ -736,6 +738,159 @@ TEST_F(ProjectReader, RepeatedNodeIsNamedWithItsLine) {
             << c.text;
     }
 }
+
+// --- Large files, read in blocks on the threads -----------------------------------------------------
+
+// The unit grid of 60 x 60 QU4 elements with a point flux on every node: its elements, coordinates and
+// point fluxes take several blocks of lines each. Damage placed in late blocks, and two pieces of damage
+// in different blocks, give the refusal of the lowest damaged line, with its text and line number,
+// whatever the number of threads; the mixed mesh's question is asked once, in line order.
+constexpr int kGrid = 60;
+constexpr int kElementLine = 4;                                               // element 1
+constexpr int kCoordinateLine = kElementLine + kGrid * kGrid;                 // node 1
+constexpr int kPrescribedLine = kCoordinateLine + (kGrid + 1) * (kGrid + 1);  // first held node
+constexpr int kFluxLine = kPrescribedLine + 2 * (kGrid + 1) + 4;              // node 1's flux
+
+std::string LargeGrid() {
+    std::vector<std::pair<int, double>> fluxes;
+    for (int node = 1; node <= (kGrid + 1) * (kGrid + 1); ++node) fluxes.emplace_back(node, 0.001);
+    return testprojects::UnitGridProject(kGrid, testprojects::OppositeEdgesHeld(kGrid), fluxes);
+}
+
+// A refusal: the text id, what follows it and the line it names (0: none); or the whole text, where
+// the text holds numbers of its own.
+struct Refusal {
+    unsigned id = 0;
+    const char* detail = "";
+    int line = 0;
+    const char* whole = nullptr;
+    std::string Text() const {
+        return (whole ? std::string(whole) : platform::LoadString(id) + detail) +
+               (line > 0 ? platform::LoadString(159) + std::to_string(line) : std::string());
+    }
+};
+
+struct LargeDamage {
+    const char* name;
+    std::vector<std::pair<int, std::string>> lines;  // line number, replacement
+    int cutBefore;                                   // the file cut before this line; 0 keeps it whole
+    Refusal expected;                                // id 0: read
+    int answer;                                      // the answer to the mixed mesh's question
+};
+
+void PrintTo(const LargeDamage& c, std::ostream* out) { *out << c.name; }
+
+const LargeDamage kLargeDamage[] = {
+    {"Whole", {}, 0, {}, platform::IDYES},
+    {"ElementTokenAndLaterCoordinate",
+     {{kCoordinateLine + 3000, " 3001 nan 4"}, {kElementLine + 2999, " 3000 1 x 2 63 62"}},
+     0,
+     Refusal{158, "", kElementLine + 2999},
+     platform::IDYES},
+    {"ElementNumberRepeatedFarApart",
+     {{kElementLine + 3499, " 100 1 1 2 63 62"}},
+     0,
+     Refusal{158, "", kElementLine + 3499},
+     platform::IDYES},
+    {"RepeatedNodeBeforeALaterOne",
+     {{kElementLine + 3300, " 3301 1 9 9 10 11"}, {kElementLine + 2499, " 2500 1 7 8 8 9"}},
+     0,
+     Refusal{818, "8", kElementLine + 2499},
+     platform::IDYES},
+    {"MixedMeshDeclined",
+     {{kElementLine + 2999, " 3000 1 1 2 63"}},
+     0,
+     Refusal{284, "", kElementLine + 2999},
+     platform::IDNO},
+    {"MixedMeshAcceptedThenBadLine",
+     {{kElementLine + 2999, " 3000 1 1 2 63"}, {kElementLine + 3499, " 3500 1 1 2 63 0 5"}},
+     0,
+     Refusal{158, "", kElementLine + 3499},
+     platform::IDYES},
+    {"NodeNamedTwiceBeforeATooLargeValue",
+     {{kCoordinateLine + 3709, " 3710 1e999 0"}, {kCoordinateLine + 3699, " 5 0.5 0.5"}},
+     0,
+     Refusal{158, "", kCoordinateLine + 3699},
+     platform::IDYES},
+    {"CoordinateTooLarge",
+     {{kCoordinateLine + 2099, " 2100 0 1e999"}},
+     0,
+     Refusal{157, "", kCoordinateLine + 2099},
+     platform::IDYES},
+    {"PrescribedOutOfOrder",
+     {{kPrescribedLine + 99, " 3 1 100.0"}},
+     0,
+     Refusal{158, "", kPrescribedLine + 99},
+     platform::IDYES},
+    {"PointFluxRepeated",
+     {{kFluxLine + 2999, " 2000 0.001"}},
+     0,
+     Refusal{
+         0, "", kFluxLine + 2999,
+         "Error en la lectura de datos.\nEl flujo puntual del nodo 2000 está repetido: cada nodo figura una "
+         "sola vez."},
+     platform::IDYES},
+    {"PointFluxesExchanged",
+     {{kFluxLine + 2999, " 3001 0.001"}, {kFluxLine + 3000, " 3000 0.001"}},
+     0,
+     Refusal{
+         0, "", kFluxLine + 3000,
+         "Error en la lectura de datos.\nLos flujos puntuales deben figurar en orden creciente de nodos: el "
+         "nodo 3000 figura después del nodo 3001."},
+     platform::IDYES},
+    {"PointFluxTooLarge",
+     {{kFluxLine + 3599, " 3600 1e999"}},
+     0,
+     Refusal{157, "", kFluxLine + 3599},
+     platform::IDYES},
+    {"PointFluxesCut", {}, kFluxLine + 2499, Refusal{158, "", kFluxLine + 2499}, platform::IDYES},
+    // Elements whose nodes lie on one line: the first in the mesh is named, without a line.
+    {"TwoFlatElements",
+     {{kElementLine + 2999, " 3000 1 1 2 3 4"}, {kElementLine + 1499, " 1500 1 62 63 64 65"}},
+     0,
+     Refusal{154, "1500", 0},
+     platform::IDYES},
+};
+
+class LargeFileDamage : public ProjectReader, public ::testing::WithParamInterface<LargeDamage> {};
+
+TEST_P(LargeFileDamage, SameRefusalOnAnyNumberOfThreads) {
+    const LargeDamage& c = GetParam();
+    std::vector<std::string> lines = SplitLines(LargeGrid());
+    ASSERT_EQ(lines.at(kFluxLine - 2), "    1    1    0");  // the load flags, just before the fluxes
+    for (const auto& [number, text] : c.lines) lines.at(static_cast<size_t>(number - 1)) = text;
+    if (c.cutBefore > 0)
+        lines.resize(static_cast<size_t>(c.cutBefore - 1));
+    const std::string text = JoinLines(lines);
+    for (const int threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        workers::SetThreadCount(threads);
+        boxes.Clear();
+        boxes.Answer(c.answer);
+        const auto problem = files.Open(text);
+        workers::SetThreadCount(0);
+        const bool mixed = c.answer == platform::IDNO || std::string(c.name).rfind("Mixed", 0) == 0;
+        EXPECT_EQ(boxes.asked().size(), mixed ? 1u : 0u);
+        if (c.expected.id == 0 && !c.expected.whole) {
+            ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+            // Spot checks against the grid's own numbering: element (i, j) is i n + j + 1 with the
+            // nodes i (n + 1) + j + 1 ..., node (i, j) at (i, j), node k's flux 0.001.
+            EXPECT_EQ(problem->mConnectivity(2500, 1), 41 * (kGrid + 1) + 39 + 1);
+            EXPECT_EQ(problem->mConnectivity(2500, 3), 42 * (kGrid + 1) + 40 + 1);
+            EXPECT_EQ(problem->mCoordinates(3000, 1), 49.0);  // node 3000 = 49 * 61 + 10 + 1
+            EXPECT_EQ(problem->mCoordinates(3000, 2), 10.0);
+            EXPECT_EQ(problem->nPointFluxes, (kGrid + 1) * (kGrid + 1));
+            EXPECT_EQ(problem->vPrescribedNodes(kGrid + 2), kGrid * (kGrid + 1) + 1);
+            for (int e = 1; e <= problem->nElements; ++e) ASSERT_NE(problem->Element(e), nullptr);
+            continue;
+        }
+        EXPECT_EQ(problem->GetErrorText().Text(), c.expected.Text());
+        ExpectRefusedConsistently(*problem, c.expected.whole ? 0 : c.expected.id);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, LargeFileDamage, ::testing::ValuesIn(kLargeDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Mutated files ---------------------------------------------------------------------------------
 

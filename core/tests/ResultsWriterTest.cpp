@@ -315,18 +315,101 @@ TEST_F(ResultsWriterTest, ExportOntoTheProjectOrUnderOneNameIsRefused) {
     EXPECT_TRUE(placa->sExportFailure.IsEmpty());
 }
 
+const char* const kMovedWarning =
+    "Las coordenadas se escriben con tres decimales y el postproceso las guarda con unas siete cifras "
+    "significativas: el redondeo desplaza algún punto más de una centésima del tamaño del modelo y la malla "
+    "que se mostrará no es la calculada.";
+
+std::string MergedWarning(int a, int b) {
+    return "Las coordenadas se escriben con tres decimales y el postproceso las guarda con unas siete cifras "
+           "significativas: los nodos " +
+           std::to_string(a) + " y " + std::to_string(b) +
+           " quedan en el mismo punto y la malla que se mostrará no es la calculada.";
+}
+
+// A folder as a listing: each name with its contents, or where it leads for a symbolic link.
+std::map<std::string, std::string> FolderEntries(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        entries[name] = fs::is_symlink(entry.symlink_status())
+                            ? "-> " + fs::read_symlink(entry.path()).string()
+                        : entry.is_regular_file() ? ReadFile(entry.path())
+                                                  : "(folder)";
+    }
+    return entries;
+}
+
+// Mended: a symbolic link that leads to no file yet is followed, as one that leads to a file is: the
+// mesh goes to the file the link names and the link stays (it was replaced by a regular file). A link
+// that leads nowhere reachable is refused with the system's reason, and one that leads to the results
+// file's name as the names that coincide; the folder stays as it was.
+TEST_F(ResultsWriterTest, ExportFollowsADanglingLinkOrRefusesItWithTheReason) {
+    fs::create_symlink("destino.dat", folder.Path() / "enlace.dat");
+    fs::create_symlink("no-hay/malla.dat", folder.Path() / "perdido.dat");
+    fs::create_symlink("bucle2.dat", folder.Path() / "bucle.dat");
+    fs::create_symlink("bucle.dat", folder.Path() / "bucle2.dat");
+    fs::create_symlink("m.res", folder.Path() / "m.dat");
+    CurrentFolder here(folder.Path());
+    auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
+
+    ASSERT_TRUE(problem->Export(CTaggedString("enlace.dat"), 0)) << problem->sExportFailure.Text();
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "enlace.dat"));
+    EXPECT_EQ(fs::read_symlink(folder.Path() / "enlace.dat"), "destino.dat");
+    EXPECT_EQ(Lines(ReadFile(folder.Path() / "destino.dat")).at(1),
+              "# TK-Quorl v.1.00. Fichero de resultados.");
+    EXPECT_EQ(Lines(ReadFile(folder.Path() / "enlace.res")).at(0), "Puntos de Gauss    0    1    1    0");
+
+    const struct {
+        const char* target;
+        std::string reason;
+    } refused[] = {
+        {"perdido.dat", "No such file or directory"},
+        {"bucle.dat", "Too many levels of symbolic links"},
+        {"m.dat", "El archivo de malla y el de resultados tendrían el mismo nombre: m.res"},
+    };
+    const auto before = FolderEntries(folder.Path());
+    for (const auto& c : refused) {
+        EXPECT_FALSE(problem->Export(CTaggedString(c.target), 0)) << c.target;
+        EXPECT_EQ(problem->sExportFailure.Text(), c.reason);
+        EXPECT_EQ(FolderEntries(folder.Path()), before) << c.target;
+    }
+}
+
+// Mended: a project opened under a relative name stays the file it named when the current folder
+// changes before the export: its own path, absolute or relative to the new folder, is refused, and
+// the file stays as it was; a name of the new folder is written.
+TEST_F(ResultsWriterTest, ProjectOpenedByARelativeNameIsKnownAfterAFolderChange) {
+    fs::copy_file(fs::path(QUORL_EXAMPLES) / "placa.tkq", folder.Path() / "placa.tkq");
+    fs::create_directory(folder.Path() / "otra");
+    const std::string project = ReadFile(folder.Path() / "placa.tkq");
+    const std::string refusal = "No se puede escribir sobre el archivo del problema abierto: ";
+    std::unique_ptr<FEM_Thermal> problem;
+    {
+        CurrentFolder here(folder.Path());
+        problem = OpenSolved("placa.tkq");
+    }
+    CurrentFolder there(folder.Path() / "otra");
+    const std::string absolute = (folder.Path() / "placa.tkq").string();
+    for (const std::string& target : {absolute, std::string("../placa.tkq")}) {
+        EXPECT_FALSE(problem->Export(CTaggedString(target), 0)) << target;
+        EXPECT_EQ(problem->sExportFailure.Text(), refusal + target);
+        EXPECT_EQ(ReadFile(folder.Path() / "placa.tkq"), project);
+        EXPECT_FALSE(fs::exists(folder.Path() / "placa.res"));
+    }
+    EXPECT_TRUE(problem->Export(CTaggedString("placa.dat"), 0));
+    EXPECT_TRUE(fs::exists(folder.Path() / "otra" / "placa.res"));
+    EXPECT_EQ(ReadFile(folder.Path() / "placa.tkq"), project);
+}
+
 // The mesh file keeps three decimals: a model of a few millimetres in metres is warned of when a
 // point moves by more than a hundredth of the model's size, or two nodes come out at one point. A
 // triangle (0, 0), (L, 0), (0.0104, L): 0.0104 is written 0.010, a move of 0.0004, which is more
 // than L / 100 for L = 0.039 and less for L = 0.041; at L = 0.0004 nodes 1 and 2 (and 3) are all
 // written at the origin. The file keeps the values as the format writes them.
 TEST_F(ResultsWriterTest, SmallModelWarningAtItsThreshold) {
-    const std::string moved =
-        "Las coordenadas se escriben con tres decimales y el redondeo desplaza algún punto más de una "
-        "centésima del tamaño del modelo: la malla que se mostrará no es la calculada.";
-    const std::string merged =
-        "Las coordenadas se escriben con tres decimales y los nodos 1 y 2 quedan en el mismo punto: la "
-        "malla que se mostrará no es la calculada.";
+    const std::string moved = kMovedWarning;
+    const std::string merged = MergedWarning(1, 2);
     struct Case {
         double size, x;
         std::string warning;
@@ -350,6 +433,38 @@ TEST_F(ResultsWriterTest, SmallModelWarningAtItsThreshold) {
         ASSERT_TRUE(problem->Export(CTaggedString((folder.Path() / "small.dat").string()), 0));
         EXPECT_EQ(problem->sExportWarning.Text(), c.warning) << c.size;
         EXPECT_EQ(Lines(ReadFile(folder.Path() / "small.dat")).at(10), c.pointLine) << c.size;
+    }
+}
+
+// The viewer holds coordinates in single precision, whose steps between 2^22 and 2^23 (4194304 to
+// 8388608) are 0.5 apart and between 2^18 and 2^19 1/32 apart: a 3 m plate at (500000, 4500000) on a
+// 0.75 m grid shows its rows 0.75 and 2.25 at 1.0 and 2.0 (ties to the even step), a move of 0.25, 8 %
+// of the model; on a 0.5 m grid every row is a step and nothing moves. A 1 m plate there on a 0.25 m
+// grid shows rows 0.25 and 0.75 at 0 and 1, on rows 0 and 1: node 1 (x 0, row 0) and node 6 (x 0, row
+// 0.25) at one point. The same plate at the origin keeps every coordinate.
+TEST_F(ResultsWriterTest, FarFromTheOriginWarnedAsTheViewerHoldsIt) {
+    struct Case {
+        const char* name;
+        double x, y, size;
+        int cells;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"0.75 m grid at the origin", 0.0, 0.0, 3.0, 4, ""},
+        {"0.5 m grid far away", 500000.0, 4500000.0, 3.0, 6, ""},
+        {"0.75 m grid far away", 500000.0, 4500000.0, 3.0, 4, kMovedWarning},
+        {"0.25 m grid far away", 0.0, 4500000.0, 1.0, 4, MergedWarning(1, 6)},
+    };
+    for (const Case& c : cases) {
+        const Mesh mesh = GridMesh(kElemQu4, c.cells, c.cells, c.size, c.size, [&c](double x, double y) {
+            return Point{c.x + x, c.y + y};
+        });
+        const fs::path project = folder.Path() / "lejos.tkq";
+        const int last = static_cast<int>(mesh.nodes.size());
+        std::ofstream(project) << ProjectText(mesh, {}, {{1, 0.0}, {last, 1.0}});
+        auto problem = OpenSolved(project);
+        ASSERT_TRUE(problem->Export(CTaggedString((folder.Path() / "lejos.dat").string()), 0)) << c.name;
+        EXPECT_EQ(problem->sExportWarning.Text(), c.warning) << c.name;
     }
 }
 

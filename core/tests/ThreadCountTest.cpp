@@ -15,6 +15,7 @@
 
 #include "core/Assembly.h"
 #include "core/BandMatrix.h"
+#include "core/ElementLookup.h"
 #include "core/FemThermal.h"
 #include "core/WorkerPool.h"
 #include "core/tests/TestProjects.h"
@@ -56,6 +57,8 @@ struct Outcome {
     std::vector<double> reactions;
     std::string mesh;
     std::string results;
+    // Elements that were given work objects of their own by the open, solution and export.
+    std::vector<int> elementsWithWork;
 };
 
 // Opens name (a project file in the current folder), solves it as the document does and exports it
@@ -80,6 +83,9 @@ Outcome SolveAndExport(const std::string& name) {
     for (int n = 1; n <= M.Columns(); ++n)
         for (int c = 1; c <= M.Rows(); ++c) outcome.fluxes.push_back(M(c, n));
     outcome.reactions.assign(system.reactions.Data(), system.reactions.Data() + system.reactions.Count());
+    for (int e = 1; e <= problem->nElements; ++e)
+        if (problem->Element(e)->pN)
+            outcome.elementsWithWork.push_back(e);
     outcome.mesh = ReadFile(stem + ".dat");
     outcome.results = ReadFile(stem + ".res");
     return outcome;
@@ -186,6 +192,54 @@ const SharedCase kSharedCases[] = {
     {"qu8", SharedQu8Strip, 3, 1500},  // 16511 equations
 };
 
+// The element loop on several threads computes each element's matrix and load vector without the
+// element's own work objects (GaussPointGeometry): they must be the operations' numbers to the last bit,
+// and the element must come out without work storage. Every element type, with convection, loaded
+// sides and heat generation among the problems.
+TEST_F(ThreadCountTest, SharedElementLoopGivesTheOperationsBitsWithoutWorkStorage) {
+    const fs::path data = fs::path(QUORL_TEST_DATA) / "direct";
+    CurrentFolder here(folder.Path());
+    std::vector<std::string> names(std::begin(kDirectProblems), std::end(kDirectProblems));
+    for (const char* name : kDirectProblems)
+        fs::copy_file(data / (std::string(name) + ".tkq"), folder.Path() / (std::string(name) + ".tkq"),
+                      fs::copy_options::overwrite_existing);
+    // Distorted and curved elements, whose numbers round as they fall.
+    for (const SharedCase& grid : kSharedCases) {
+        folder.Write(std::string(grid.name) + ".tkq", grid.project(3, 4));
+        names.push_back(grid.name);
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string file = name + ".tkq";
+        const auto shared = ReadProblem(file);
+        const auto plain = ReadProblem(file);
+        ASSERT_EQ(shared->nError, 0);
+        ASSERT_EQ(plain->nError, 0);
+        shared->LoadedSidesOf(1);
+        for (int e = 1; e <= shared->nElements; ++e) {
+            SCOPED_TRACE("element " + std::to_string(e));
+            const bool convection = HasConvectionSides(*shared, e);
+            const int n = shared->Element(e)->nNodes;
+            double Ke[FEM_Thermal::kMaxLocalNodes * FEM_Thermal::kMaxLocalNodes];
+            double Fe[FEM_Thermal::kMaxLocalNodes];
+            ASSERT_TRUE(shared->ElementMatrixInto(e, convection, Ke));
+            ASSERT_TRUE(shared->ElementLoadVectorInto(e, Fe));
+            EXPECT_EQ(shared->Element(e)->pN, nullptr);
+
+            plain->ElementStiffness(e);
+            if (convection)
+                plain->ConvectionStiffness(e);
+            std::vector<double> expected;
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j) expected.push_back(plain->mKe(i, j));
+            EXPECT_TRUE(SameBits(std::vector<double>(Ke, Ke + n * n), expected));
+            const CVector load = plain->ElementLoadVector(e);
+            EXPECT_TRUE(
+                SameBits(std::vector<double>(Fe, Fe + n), std::vector<double>(load.Data(), load.Data() + n)));
+        }
+    }
+}
+
 TEST_F(ThreadCountTest, LargeSystemsGiveTheSameBitsOnAnyNumberOfThreads) {
     CurrentFolder here(folder.Path());
     for (const SharedCase& grid : kSharedCases) {
@@ -203,11 +257,55 @@ TEST_F(ThreadCountTest, LargeSystemsGiveTheSameBitsOnAnyNumberOfThreads) {
                 first = outcome;
                 continue;
             }
+            // The shared loops compute without the elements' work objects: only the last element,
+            // computed again through the operations for the work members, has them.
+            EXPECT_EQ(outcome.elementsWithWork, std::vector<int>{grid.nx * grid.ny});
             EXPECT_TRUE(SameBits(outcome.temperatures, first.temperatures));
             EXPECT_TRUE(SameBits(outcome.fluxes, first.fluxes));
             EXPECT_TRUE(SameBits(outcome.reactions, first.reactions));
             EXPECT_EQ(outcome.mesh, first.mesh);
             EXPECT_EQ(outcome.results, first.results);
+        }
+    }
+}
+
+// The export's rounding check sorts the written points in runs on the threads and merges them: on a
+// grid of more points than one run, two pairs of nodes that the file's three decimals merge (a pair
+// apart in both runs, and a pair later in the points' order) give the first pair, whatever the thread
+// count; the grid as read gives no warning.
+TEST_F(ThreadCountTest, RoundingWarningNamesTheFirstMergedNodesOnAnyNumberOfThreads) {
+    CurrentFolder here(folder.Path());
+    folder.Write("grid.tkq", UnitGridProject(130, OppositeEdgesHeld(130)));  // 17161 nodes
+    struct Moved {
+        int node;
+        double x, y;
+    };
+    struct Case {
+        std::vector<Moved> moved;
+        std::string warning;
+    };
+    const std::string merged =
+        "Las coordenadas se escriben con tres decimales y el postproceso las guarda con unas siete cifras "
+        "significativas: los nodos 20 y 17000 quedan en el mismo punto y la malla que se mostrará no es la "
+        "calculada.";
+    const Case cases[] = {
+        {{}, ""},
+        {{{17000, 0.5001, 0.25}, {20, 0.5002, 0.25}, {3, 7.5001, 0.25}, {16999, 7.5002, 0.25}}, merged},
+        {{{16999, 7.5002, 0.25}, {3, 7.5001, 0.25}, {20, 0.5002, 0.25}, {17000, 0.5001, 0.25}}, merged},
+    };
+    const auto problem = ReadProblem("grid.tkq");
+    ASSERT_EQ(problem->nError, 0);
+    ASSERT_EQ(problem->nNodes, 17161);
+    const CMatrixHandle read = problem->mCoordinates;
+    for (const Case& c : cases) {
+        problem->mCoordinates = read;
+        for (const Moved& m : c.moved) {
+            problem->mCoordinates(m.node, 1) = m.x;
+            problem->mCoordinates(m.node, 2) = m.y;
+        }
+        for (const int threads : kThreadCounts) {
+            ThreadCount count(threads);
+            EXPECT_EQ(problem->MeshRoundingWarning().Text(), c.warning) << threads << " threads";
         }
     }
 }

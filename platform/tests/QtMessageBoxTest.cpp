@@ -65,7 +65,8 @@ TEST(QtMessageBox, DefaultButtonIconAndPlainText) {
 }
 
 // Boxes with long texts, as the programs raise them: an export that fails on a long path with the
-// system's reason, the export warnings, and the file and mesh errors of the other two programs. Each
+// system's reason, the export warnings, a refused point-flux line in Quorl and in PreQuorl, and the
+// file and mesh errors of the other two programs. Each
 // is rendered; every text shows whole, and the message is drawn (pixels darker than the box).
 // The text with its two "%d" filled in.
 std::string WithNodes(std::string text, int a, int b) {
@@ -88,6 +89,12 @@ TEST(QtMessageBox, LongTextsShowWhole) {
         {"export-failed", LoadString(812) + longPath + "\nPermiso denegado", MB_OK | MB_ICONEXCLAMATION},
         {"export-rounding", LoadString(816), MB_OK | MB_ICONEXCLAMATION},
         {"export-same-point", WithNodes(LoadString(817), 12, 1047), MB_OK | MB_ICONEXCLAMATION},
+        {"read-flux-order", WithNodes(LoadString(819), 1047, 1203) + LoadString(159) + "1260",
+         MB_OK | MB_ICONEXCLAMATION},
+        {"pre-flux-twice",
+         longPath + ":\n\nError en la lectura de los flujos puntuales en línea nº 1260\nEl flujo puntual del "
+                    "nodo 1047 está repetido: cada nodo figura una sola vez.",
+         MB_OK | MB_ICONEXCLAMATION},
         {"pre-node-twice", "El elemento repite el nodo 12.", MB_OK | MB_ICONEXCLAMATION},
         {"not-a-file", "No es un archivo normal.", MB_OK | MB_ICONEXCLAMATION},
         {"post-coincident", "Puntos coincidentes\npuntos nº 12 y 1047.", MB_OK | MB_ICONEXCLAMATION},

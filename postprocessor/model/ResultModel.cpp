@@ -7,7 +7,6 @@
 #include <new>
 #include <utility>
 
-#include "core/TaggedString.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/model/ViewerUtils.h"
 
@@ -61,11 +60,7 @@ std::unique_ptr<ScreenMenu> NewMenu(int places, float ymin = 0.11f) {
     return std::make_unique<ScreenMenu>(places, 0.8f, 0.999f, ymin, 0.751f, 16, 16, 16);
 }
 
-std::string StepLabel(float value) {
-    CTaggedString label;
-    label.AppendFormat("%g", static_cast<double>(value));
-    return label.Text();
-}
+std::string StepLabel(float value) { return FormatG(static_cast<double>(value)); }
 
 }  // namespace
 
@@ -212,7 +207,7 @@ bool SameSet(const ResultSet& a, const ResultSet& b) {
     return a.name == b.name && a.dataType == b.dataType && a.location == b.location;
 }
 
-void BuildSetMenus(StepEntry& step) {
+void BuildSetMenus(StepEntry& step, const std::string& back) {
     struct Filter {
         std::unique_ptr<ScreenMenu> StepEntry::*menu;
         bool (*keeps)(const ResultSet&);
@@ -232,13 +227,13 @@ void BuildSetMenus(StepEntry& step) {
             if (filter.keeps(set))
                 AddResultMenuItem(*menu, set.name, kSetActions[static_cast<std::size_t>(i)]);
         }
-        AddResultMenuItem(*menu, LoadResString(kAtras), MenuBackAction);
+        AddResultMenuItem(*menu, back, MenuBackAction);
         step.*filter.menu = std::move(menu);
     }
 }
 
 // Pages of 14 steps; every page but the last ends with "Más ..." and "Atrás", the last with "Atrás".
-void BuildStepPages(AnalysisEntry& analysis) {
+void BuildStepPages(AnalysisEntry& analysis, const std::string& back, const std::string& more) {
     const int pages = analysis.stepCount / kStepsPerPage + 1;
     analysis.stepMenus.clear();
     for (int page = 0; page < pages; ++page) {
@@ -250,8 +245,8 @@ void BuildStepPages(AnalysisEntry& analysis) {
             AddResultMenuItem(*menu, StepLabel(analysis.steps[static_cast<std::size_t>(first + s)].value),
                               ChooseByPosition);
         if (!last)
-            AddResultMenuItem(*menu, LoadResString(kMas), ChooseByPosition);
-        AddResultMenuItem(*menu, LoadResString(kAtras), MenuBackAction);
+            AddResultMenuItem(*menu, more, ChooseByPosition);
+        AddResultMenuItem(*menu, back, MenuBackAction);
         analysis.stepMenus.push_back(std::move(menu));
     }
     analysis.stepMenuPages = pages;
@@ -263,7 +258,10 @@ void GroupResults(std::vector<ResultBlock>& blocks) {
     ViewerModel* model = theModel;
     if (!model)
         return;
-    std::stable_sort(blocks.begin(), blocks.end(), BlockBefore);
+    // A file written step by step is in order already, and a stable sort of a sorted range is that
+    // range: the test is a small part of the sort's moves of thousands of blocks.
+    if (!std::is_sorted(blocks.begin(), blocks.end(), BlockBefore))
+        std::stable_sort(blocks.begin(), blocks.end(), BlockBefore);
 
     std::vector<AnalysisEntry> analyses;
     const ResultBlock* analysisFirst = nullptr;
@@ -296,18 +294,20 @@ void GroupResults(std::vector<ResultBlock>& blocks) {
     }
 
     ReleaseAnalyses();
+    // Loaded once: a long transient result has thousands of menus.
+    const std::string back = LoadResString(kAtras), more = LoadResString(kMas);
     for (AnalysisEntry& analysis : analyses) {
         analysis.stepCount = static_cast<int>(analysis.steps.size());
         for (StepEntry& step : analysis.steps) {
             step.setCount = static_cast<int>(step.sets.size());
-            BuildSetMenus(step);
+            BuildSetMenus(step, back);
         }
-        BuildStepPages(analysis);
+        BuildStepPages(analysis, back, more);
     }
     model->analyses = std::move(analyses);
     model->analysisCount = static_cast<int>(model->analyses.size());
     model->analysisMenu = NewMenu(model->analysisCount + 1);
     for (const AnalysisEntry& analysis : model->analyses)
         AddResultMenuItem(*model->analysisMenu, analysis.name, ChooseByPosition);
-    AddResultMenuItem(*model->analysisMenu, LoadResString(kAtras), MenuBackAction);
+    AddResultMenuItem(*model->analysisMenu, back, MenuBackAction);
 }

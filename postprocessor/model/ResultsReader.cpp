@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <new>
 
-#include "core/TaggedString.h"
 #include "postprocessor/model/FieldScanner.h"
 #include "postprocessor/model/ResultModel.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -105,8 +104,9 @@ int FindHeaderLine(TextFile& file, long& lineCounter, std::string_view& line, lo
             return read;
         FieldScanner fields(line);
         long number = 0;
-        // A record whose number runs into its first value is still a record, not a header.
-        if (fields.Long(number) ? number == 0 : !fields.Glued()) {
+        // A record whose number runs into its first value, or is too large for any record, is still
+        // a record, not a header.
+        if (fields.Long(number) ? number == 0 : !fields.Glued() && !fields.TooLarge()) {
             if (!file.LineEnded())
                 return Fail(kEndOfFile, kLineNo, lineCounter, -3);
             return 1;
@@ -178,12 +178,6 @@ int ParseHeader(std::string_view line, long lineCounter, bool first, bool& bareN
     if (h.analysisType <= 3)
         h.analysisName = LoadResString(kAnalysisNames[h.analysisType - 1]);
     return 1;
-}
-
-std::string Format(const char* format, double value) {
-    CTaggedString text;
-    text.AppendFormat(format, value);
-    return text.Text();
 }
 
 // Computes the positions of gauss.perElement points per element from the element geometry.
@@ -407,7 +401,9 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
     // Records are numbered 1..count, each given once: the generated centres that follow the file's
     // points are this reader's own, never the file's.
     const long numbers = std::min<long>(capacity, count);
-    std::vector<std::uint8_t> seen(static_cast<std::size_t>(capacity), 0);
+    // Kept from block to block: a long transient result has thousands of small ones.
+    static std::vector<std::uint8_t> seen;
+    seen.assign(static_cast<std::size_t>(capacity), 0);
     for (long i = 0; i < count; ++i) {
         if (ReadBlockLine(file, lineCounter, line) < 0)
             return -2;
@@ -499,7 +495,7 @@ int ReadResultBlocks(TextFile& file) {
             block.set = std::make_unique<ResultSet>(header.name, block.dataType, block.location, capacity);
             if (!block.set->Valid())
                 return Fail(kMemory, kForResults, 0, 0);
-            SetStatusText3(block.analysisName, Format("%g", block.step), header.name);
+            SetStatusText3(block.analysisName, FormatG(block.step), header.name);
             const int values = ReadResultValues(file, lineCounter, *block.set, header.namesFollow != 0,
                                                 atPoints ? m.pointCount : gauss.total);
             if (values == -2)

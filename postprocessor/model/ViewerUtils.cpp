@@ -10,15 +10,26 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <numeric>
 #include <vector>
 
+#include "core/TaggedString.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "postprocessor/model/ViewerModel.h"
 
 std::string LoadResString(unsigned id) { return platform::LoadString(id); }
+
+std::string FormatG(double value) {
+    // Below 10^6 "%g" writes a whole number's digits alone; -0 keeps its sign there.
+    if (value == std::trunc(value) && std::fabs(value) < 1e6 && !(value == 0.0 && std::signbit(value)))
+        return std::to_string(static_cast<long>(value));
+    CTaggedString text;
+    text.AppendFormat("%g", value);
+    return text.Text();
+}
 
 int MessageBoxText(const std::string& text, unsigned type, unsigned /*helpId*/) {
     return platform::ShowMessageBox(text, type);
@@ -104,7 +115,9 @@ void SetStatusLine(StatusLine* line) { g_statusLine = line; }
 void SetStatusText2(const std::string& a, const std::string& b) { PutStatus(a.empty() ? b : a + "; " + b); }
 
 void SetStatusText3(const std::string& a, const std::string& b, const std::string& c) {
-    std::string text = a;
+    // One text for every call: the reader shows every block of a file in turn.
+    static std::string text;
+    text.assign(a);
     if (!a.empty())
         text += "; ";
     text += b;
@@ -150,6 +163,8 @@ bool TextFile::Open(const std::string& path) {
         ::close(fd);
         return false;
     }
+    // The stream reads straight into the line buffer, which is the only one.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_size = info.st_size;
     return true;
 }
@@ -159,6 +174,8 @@ void TextFile::Close() {
         std::fclose(m_file);
     m_file = nullptr;
     m_size = -1;
+    m_next = m_end = 0;
+    m_atEnd = m_failed = false;
 }
 
 std::int64_t TextFile::RemainingBytes() const {
@@ -166,23 +183,75 @@ std::int64_t TextFile::RemainingBytes() const {
     if (!m_file || m_size < 0)
         return INT64_MAX;
     const long at = std::ftell(m_file);
-    return at < 0 ? INT64_MAX : std::max<std::int64_t>(0, m_size - at);
+    if (at < 0)
+        return INT64_MAX;
+    // What the buffer holds unread is still to come.
+    return std::max<std::int64_t>(0, m_size - at + static_cast<std::int64_t>(m_end - m_next));
+}
+
+bool TextFile::Fill() {
+    constexpr std::size_t kPiece = 64 * 1024;
+    if (m_atEnd || m_failed)
+        return false;
+    // The start of a line that runs on goes to the front; a line longer than the buffer grows it.
+    if (m_next > 0) {
+        std::memmove(m_buffer, m_buffer + m_next, m_end - m_next);
+        m_end -= m_next;
+        m_next = 0;
+    }
+    if (m_capacity - m_end < kPiece) {
+        const std::size_t capacity = std::max(2 * m_capacity, m_end + kPiece);
+        char* grown = static_cast<char*>(std::realloc(m_buffer, capacity));
+        if (!grown) {
+            m_failed = true;
+            return false;
+        }
+        m_buffer = grown;
+        m_capacity = capacity;
+    }
+    const std::size_t read = std::fread(m_buffer + m_end, 1, m_capacity - m_end, m_file);
+    m_end += read;
+    if (read == 0) {
+        if (std::ferror(m_file))
+            m_failed = true;
+        else
+            m_atEnd = true;
+        return false;
+    }
+    return true;
 }
 
 int ReadTextLine(TextFile& file, std::string_view& line) {
     line = {};
-    if (!file.m_file || std::ferror(file.m_file))
+    if (!file.m_file || file.m_failed)
         return -2;
-    const ssize_t read = getline(&file.m_buffer, &file.m_capacity, file.m_file);
-    if (read < 0)
-        return std::ferror(file.m_file) ? -2 : -1;
-    std::size_t length = static_cast<std::size_t>(read);
-    file.m_lineEnded = length > 0 && file.m_buffer[length - 1] == '\n';
-    if (file.m_lineEnded)
+    // Searched from where the last search stopped, so that a long line read in many pieces is
+    // searched once.
+    std::size_t searched = file.m_next;
+    const char* lineBreak = nullptr;
+    for (;;) {
+        if (file.m_end > searched)
+            lineBreak =
+                static_cast<const char*>(std::memchr(file.m_buffer + searched, '\n', file.m_end - searched));
+        if (lineBreak)
+            break;
+        searched = file.m_end - file.m_next;
+        if (!file.Fill()) {
+            if (file.m_failed)
+                return -2;
+            if (file.m_next == file.m_end)
+                return -1;
+            break;
+        }
+        searched += file.m_next;
+    }
+    const char* first = file.m_buffer + file.m_next;
+    std::size_t length = lineBreak ? static_cast<std::size_t>(lineBreak - first) : file.m_end - file.m_next;
+    file.m_next += length + (lineBreak ? 1 : 0);
+    file.m_lineEnded = lineBreak != nullptr;
+    if (length > 0 && first[length - 1] == '\r')
         --length;
-    if (length > 0 && file.m_buffer[length - 1] == '\r')
-        --length;
-    line = std::string_view(file.m_buffer, length);
+    line = std::string_view(first, length);
     return static_cast<int>(std::min<std::size_t>(length, INT_MAX));
 }
 

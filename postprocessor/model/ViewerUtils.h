@@ -48,8 +48,14 @@ void SetStatusText2(const std::string& a, const std::string& b);
 void SetStatusText3(const std::string& a, const std::string& b, const std::string& c);
 void ResetStatusText();
 
-// A text file read line by line into one growing buffer (no allocation per line once the longest
-// line has been met). Owns the stream and closes it when destroyed or closed.
+// A value as "%g" writes it. The whole numbers that step values mostly are take no formatted print:
+// a long transient result shows thousands of them while it is read.
+std::string FormatG(double value);
+
+// A text file read line by line out of one growing buffer filled in large pieces (no allocation per
+// line once the longest line has been met, and no library call per line: a results file of many
+// short lines is read at the speed of a search for line breaks). Owns the stream and closes it when
+// destroyed or closed.
 class TextFile {
 public:
     TextFile() = default;
@@ -68,16 +74,22 @@ public:
     // was cut while it was written (every writer ends each line).
     bool LineEnded() const { return m_lineEnded; }
     void Close();
-    std::FILE* Stream() const { return m_file; }
     // Bytes from the read position to the end of the file (INT64_MAX when it cannot be told): a
     // bound on how many lines the file can still hold.
     std::int64_t RemainingBytes() const;
 
 private:
     friend int ReadTextLine(TextFile& file, std::string_view& line);
+    // More of the file behind what the buffer holds: false at its end or after a read error.
+    bool Fill();
+
     std::FILE* m_file = nullptr;
     char* m_buffer = nullptr;
     std::size_t m_capacity = 0;
+    std::size_t m_next = 0;  // the unread bytes are m_buffer[m_next, m_end)
+    std::size_t m_end = 0;
+    bool m_atEnd = false;
+    bool m_failed = false;
     std::int64_t m_size = -1;
     std::string m_path;
     bool m_lineEnded = true;

@@ -39,6 +39,8 @@ constexpr unsigned kValuesNotReadable = 76;
 constexpr unsigned kFileMissing = 61729;
 constexpr unsigned kRepeatedNode = 77;
 constexpr unsigned kNotRegularFile = 78;
+constexpr unsigned kPointFluxOutOfOrder = 79;
+constexpr unsigned kPointFluxRepeated = 80;
 constexpr unsigned kCannotOpen = 61697;
 
 // A string-table text with its "%d" replaced by a number; the text is never used as a format.
@@ -47,6 +49,14 @@ std::string TextWithNumber(unsigned id, int number) {
     const size_t at = text.find("%d");
     if (at != std::string::npos)
         text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
+std::string TextWithNumbers(unsigned id, int first, int second) {
+    std::string text = TextWithNumber(id, first);
+    const size_t at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(second));
     return text;
 }
 
@@ -691,10 +701,20 @@ bool COndriselDoc::ReadPointFluxes(CProjectLines& file) {
     CTaggedString line;
     if (!NextLine(file, line))
         return false;
+    int previous = 0;
     for (int i = 0; i < m_nReadNodes; ++i) {
         CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
         if (!node)
             return false;
+        // In ascending node order, as written and as Quorl and its solver read them: a repeated line
+        // would be one flux here and two in Quorl.
+        if (node->m_nNumber <= previous) {
+            m_ReadDetail = node->m_bPointFlux
+                               ? TextWithNumber(kPointFluxRepeated, node->m_nNumber)
+                               : TextWithNumbers(kPointFluxOutOfOrder, node->m_nNumber, previous);
+            return false;
+        }
+        previous = node->m_nNumber;
         const bool last = node->m_nNumber == m_nReadNodes;
         // A zero on node N's line only closes the section.
         if (last && line.GetTokenDouble(2, kDelimiters) == 0.0)

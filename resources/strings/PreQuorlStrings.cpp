@@ -75,6 +75,11 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     // Our own: an element line that names one node twice, and a name that is no regular file.
     {77, "El elemento repite el nodo %d."},
     {78, "No es un archivo normal."},
+    // Our own: point-flux lines out of node order, or a node's line given twice.
+    {79,
+     "Los flujos puntuales deben figurar en orden creciente de nodos: el nodo %d figura después del nodo "
+     "%d."},
+    {80, "El flujo puntual del nodo %d está repetido: cada nodo figura una sola vez."},
     {101, "Selecciona el tipo de elemento\nTipo elemento"},
     {102, "Selecciona el material por defecto\nMaterial"},
     {166, "Alguna otra aplicación ha modificado este archivo. Desea volver a leer los datos ?"},

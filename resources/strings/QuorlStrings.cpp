@@ -245,18 +245,28 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {810, "El cálculo transitorio se ha detenido y no hay resultados que visualizar.\n"},
     {811, "El cálculo transitorio ha terminado sin escribir resultados que visualizar."},
     {812, "Imposible escribir los archivos de resultados: "},
-    // Our own: why an export writes nothing, and what the file's three decimals do to a small model.
+    // Our own: why an export writes nothing, and what the file's three decimals and the viewer's single
+    // precision do to a small model or one far from the origin.
     {813, "No se puede escribir sobre el archivo del problema abierto: "},
     {814, "El archivo de malla y el de resultados tendrían el mismo nombre: "},
     {815, "No es un archivo normal: "},
     {816,
-     "Las coordenadas se escriben con tres decimales y el redondeo desplaza algún punto más de una "
-     "centésima del tamaño del modelo: la malla que se mostrará no es la calculada."},
+     "Las coordenadas se escriben con tres decimales y el postproceso las guarda con unas siete cifras "
+     "significativas: el redondeo desplaza algún punto más de una centésima del tamaño del modelo y la "
+     "malla que se mostrará no es la calculada."},
     {817,
-     "Las coordenadas se escriben con tres decimales y los nodos %d y %d quedan en el mismo punto: la malla "
-     "que se mostrará no es la calculada."},
+     "Las coordenadas se escriben con tres decimales y el postproceso las guarda con unas siete cifras "
+     "significativas: los nodos %d y %d quedan en el mismo punto y la malla que se mostrará no es la "
+     "calculada."},
     // Our own: an element line that names one node twice.
     {818, "Error en la lectura de datos.\nUn elemento repite el nodo "},
+    // Our own: point-flux lines out of node order, or a node's line given twice.
+    {819,
+     "Error en la lectura de datos.\nLos flujos puntuales deben figurar en orden creciente de nodos: el "
+     "nodo %d figura después del nodo %d."},
+    {820,
+     "Error en la lectura de datos.\nEl flujo puntual del nodo %d está repetido: cada nodo figura una sola "
+     "vez."},
     {834, "Problemas TK-Quorl (*.tkq);;Todos los archivos (*)"},
     {2000,
      "En este caso existe un único punto de integración. La matriz de rigidez se puede calcular "

@@ -238,6 +238,31 @@ const ResultsCase kResultsCases[] = {
          EXPECT_EQ(Value(Set(0, 0, 0), 0, 2), 0.0f);
          EXPECT_EQ(Value(Set(0, 0, 0), 0, 3), 4.0f);
      }},
+    // Mended: a record number that a long cannot hold is refused with its line, not wrapped round
+    // to another (18446744073709551619 would be point 3; 92233720368547758080 would be 0, a header,
+    // and the records after it those of a block of its own).
+    {"RecordNumberBeyondALong",
+     kTemperature + "\n1 1\n2 2\n18446744073709551619 3\n4 4\n",
+     {"Formato incorrecto línea nº. 4."},
+     NoAnalysis},
+    {"ExtraRecordNumberBeyondALong",
+     kTemperature + "\n1 1\n2 2\n3 3\n4 4\n92233720368547758080 5\n" +
+         Block("Flujo suavizado    1    1    2    1    0", 2),
+     {"Formato incorrecto línea nº. 6."},
+     [](const ViewerModel& m) { EXPECT_EQ(SetNames(m), std::vector<std::string>{"Flujo suavizado"}); }},
+    // Mended: beyond a double's range too, a value's size decides, not its exponent's sign: 1e400
+    // written as digits and a negative exponent is refused, 1e-396 written with a positive one is 0.
+    {"ValueBeyondADoubleWithANegativeExponent",
+     kTemperature + "\n1 1\n2 2\n3 1" + std::string(405, '0') + "e-5\n4 4\n",
+     {"Valor fuera de rango línea nº. 4."},
+     NoAnalysis},
+    {"ValueBelowADoubleWithAPositiveExponent",
+     kTemperature + "\n1 1\n2 0." + std::string(400, '0') + "1e5\n3 3\n4 4\n",
+     {},
+     [](const ViewerModel&) {
+         EXPECT_EQ(Value(Set(0, 0, 0), 0, 1), 0.0f);
+         EXPECT_EQ(Value(Set(0, 0, 0), 0, 2), 3.0f);
+     }},
     // Mended: a last line without its line break was cut while written ("0.20000E+0" of
     // "0.20000E+02"): the end of the file, and no results from the read.
     {"LastNumberCut",

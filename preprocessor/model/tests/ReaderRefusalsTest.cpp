@@ -7,9 +7,12 @@
 
 #include <functional>
 
+#include "core/FemThermal.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
+#include "resources/strings/PreQuorlStrings.h"
+#include "resources/strings/QuorlStrings.h"
 
 namespace {
 
@@ -60,7 +63,12 @@ const RefusalCase kRefusals[] = {
      Set(3, "    4    2 2000000000    0    3    1    1    2    1"), 65, 19},
     {"MaterialNumberZero", "placa.tkq", Set(12, "    0            1.5            1.5"), 66, 12},
     {"PointFluxNamingNoNode", "placa.tkq", Set(16, "    9         5"), 67, 16},
-    {"PointFluxSectionWithoutNodeN", "placa.tkq", Set(17, "    3         5"), 67, 18},
+    {"PointFluxSectionWithoutNodeN", "placa.tkq",
+     [](std::vector<std::string>& lines) {
+         lines[15] = "    1         5";
+         lines[16] = "    3         5";
+     },
+     67, 18},
     {"PointFluxSectionPastTheEnd", "placa.tkq", KeepFirst(16), 67, 17},
     {"LoadedSideNotASideOfItsElement", "qu8_flujo_lateral.tkq", Set(27, "    2   13    8    4"), 68, 27},
     {"LoadedSideOfElementZero", "qu8_flujo_lateral.tkq", Set(27, "    0   13    8    5"), 68, 27},
@@ -172,6 +180,64 @@ TEST(ReaderRefusals, ElementRepeatingANodeNamesTheLineAndTheNode) {
                                      About(path, kFormat)}))
             << c.text;
         EXPECT_TRUE(doc.m_Elements.empty());
+    }
+}
+
+// Mended: point-flux lines out of node order, or a node's line given twice, are refused by PreQuorl
+// and by Quorl alike, each naming the cause and the line where it is (PreQuorl opened the first and
+// saved it sorted, and named a repeated line only at the section's last line; Quorl said only
+// "Valor fuera de rango"). Lines in ascending order open in both.
+TEST(ReaderRefusals, PointFluxesOutOfOrderOrRepeatedAreNamedAlikeByBothReaders) {
+    struct Case {
+        std::vector<std::string> fluxes;  // the section, from line 16 of placa.tkq
+        int line;                         // 0: accepted
+        const char* cause;
+    };
+    const Case cases[] = {
+        {{"    2         1", "    1         1", "    4         0"},
+         17,
+         "Los flujos puntuales deben figurar en orden creciente de nodos: el nodo 1 figura después del nodo "
+         "2."},
+        {{"    3         5", "    2         1", "    4         0"},
+         17,
+         "Los flujos puntuales deben figurar en orden creciente de nodos: el nodo 2 figura después del nodo "
+         "3."},
+        {{"    3         5", "    3         5", "    4         0"},
+         17,
+         "El flujo puntual del nodo 3 está repetido: cada nodo figura una sola vez."},
+        {{"    1         1", "    2         1", "    3         5", "    1         2", "    4         0"},
+         19,
+         "El flujo puntual del nodo 1 está repetido: cada nodo figura una sola vez."},
+        {{"    1         1", "    2         1", "    3         5", "    4         0"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = Lines(ReadFile(fs::path(QUORL_EXAMPLES) / "placa.tkq"));
+        lines.erase(lines.begin() + 15, lines.begin() + 17);
+        lines.insert(lines.begin() + 15, c.fluxes.begin(), c.fluxes.end());
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        TempFolder folder;
+        const std::string path = folder / "flujos.tkq";
+        WriteFile(path, text);
+
+        platform::ScriptedMessageBox boxes;
+        COndriselDoc doc;
+        EXPECT_EQ(doc.ReadFile(path), c.line == 0) << c.cause;
+        if (c.line != 0)
+            EXPECT_EQ(boxes.texts(),
+                      (std::vector<std::string>{About(path, Message(67, c.line) + "\n" + c.cause),
+                                                About(path, kFormat)}));
+        else
+            EXPECT_TRUE(boxes.texts().empty());
+
+        resources::InstallQuorlStrings();
+        const FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
+        resources::InstallPreQuorlStrings();
+        if (c.line != 0)
+            EXPECT_EQ(problem.sErrorText.Text(), std::string("Error en la lectura de datos.\n") + c.cause +
+                                                     "\nLínea del archivo: " + std::to_string(c.line));
+        else
+            EXPECT_EQ(problem.nError, 0) << problem.sErrorText.Text();
     }
 }
 

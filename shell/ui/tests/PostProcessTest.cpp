@@ -251,9 +251,9 @@ TEST_F(PostProcessTest, SmallModelExportWarnsAndGoesOn) {
     post.OnCalcPostprocess();
     EXPECT_EQ(boxes.texts(),
               std::vector<std::string>{
-                  "Las coordenadas se escriben con tres decimales y el redondeo desplaza algún "
-                  "punto más de una centésima del tamaño del modelo: la malla que se mostrará "
-                  "no es la calculada."});
+                  "Las coordenadas se escriben con tres decimales y el postproceso las guarda con unas "
+                  "siete cifras significativas: el redondeo desplaza algún punto más de una centésima del "
+                  "tamaño del modelo y la malla que se mostrará no es la calculada."});
     EXPECT_EQ(services.starts.size(), 1u);
 }
 

@@ -1,0 +1,180 @@
+// The pool's contract beyond running every block once: work started from inside a block runs on the
+// thread of that block, a block that throws hands its exception to the caller once every block has
+// ended (the lowest block's, as on one thread) and leaves the pool as good as before, and
+// QUORL_THREADS takes only a whole number from 1 up.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/WorkerPool.h"
+
+namespace {
+
+constexpr int kThreadCounts[] = {1, 2, 3, 8};
+
+class ThreadCount {
+public:
+    explicit ThreadCount(int count) { workers::SetThreadCount(count); }
+    ~ThreadCount() { workers::SetThreadCount(0); }
+    ThreadCount(const ThreadCount&) = delete;
+    ThreadCount& operator=(const ThreadCount&) = delete;
+};
+
+// The caller's thread takes blocks too, while it holds the pool: its nested work must run inline as
+// the helpers' does, on the same thread, every nested block once.
+TEST(WorkerPoolTest, NestedWorkRunsOnTheThreadOfItsBlock) {
+    for (const int threads : kThreadCounts) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        ThreadCount count(threads);
+        const int blocks = 200, inner = 5;
+        std::vector<std::atomic<int>> runs(blocks * inner);
+        std::atomic<int> elsewhere{0};
+        workers::ForEachBlock(blocks, [&](int b) {
+            const std::thread::id outer = std::this_thread::get_id();
+            workers::ForEachBlock(inner, [&](int i) {
+                runs[static_cast<size_t>(b * inner + i)].fetch_add(1);
+                if (std::this_thread::get_id() != outer)
+                    elsewhere.fetch_add(1);
+                // Two levels down as well.
+                workers::ForEachBlock(2, [&](int) {
+                    if (std::this_thread::get_id() != outer)
+                        elsewhere.fetch_add(1);
+                });
+            });
+        });
+        EXPECT_EQ(elsewhere.load(), 0);
+        for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].load(), 1) << "entry " << i;
+    }
+}
+
+struct ThrowCase {
+    int blocks;
+    std::set<int> failing;  // blocks that throw
+    bool nested;            // they throw from work they started themselves
+};
+
+const ThrowCase kThrowCases[] = {
+    {2, {0}, false},     {2, {1}, false},           {7, {3}, false},     {64, {0, 63}, false},
+    {64, {40, 9}, true}, {1000, {999}, false},      {1000, {500}, true}, {1000, {1, 2, 3, 998}, false},
+    {1, {0}, false},     {1000, {100, 700}, false},
+};
+
+// The exception that reaches the caller is the lowest failing block's, whatever the thread count; every
+// block below it has run once, none twice; the pool then runs the next piece of work in full.
+TEST(WorkerPoolTest, AThrowingBlockReachesTheCallerAfterTheOthersEnded) {
+    for (const int threads : kThreadCounts) {
+        ThreadCount count(threads);
+        for (const ThrowCase& c : kThrowCases) {
+            const int lowest = *c.failing.begin();
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(c.blocks) +
+                         " blocks, lowest " + std::to_string(lowest));
+            std::vector<std::atomic<int>> runs(static_cast<size_t>(c.blocks));
+            std::atomic<int> running{0};
+            std::string caught;
+            try {
+                workers::ForEachBlock(c.blocks, [&](int b) {
+                    running.fetch_add(1);
+                    runs[static_cast<size_t>(b)].fetch_add(1);
+                    // Long enough that the others are still at work when one throws.
+                    volatile double sink = 0;
+                    for (int k = 0; k < 2000; ++k) sink = sink + k;
+                    if (c.failing.count(b) != 0) {
+                        auto fail = [&] {
+                            running.fetch_sub(1);
+                            throw std::runtime_error("block " + std::to_string(b));
+                        };
+                        if (c.nested)
+                            workers::ForEachBlock(2, [&](int inner) {
+                                if (inner == 1)
+                                    fail();
+                            });
+                        else
+                            fail();
+                    }
+                    running.fetch_sub(1);
+                });
+                ADD_FAILURE() << "nothing thrown";
+            } catch (const std::runtime_error& error) {
+                caught = error.what();
+            }
+            EXPECT_EQ(caught, "block " + std::to_string(lowest));
+            EXPECT_EQ(running.load(), 0) << "a block still ran when the caller had the exception";
+            for (int b = 0; b < c.blocks; ++b) {
+                const int ran = runs[static_cast<size_t>(b)].load();
+                if (b <= lowest)
+                    EXPECT_EQ(ran, 1) << "block " << b;
+                else
+                    EXPECT_LE(ran, 1) << "block " << b;
+            }
+
+            std::vector<std::atomic<int>> after(static_cast<size_t>(c.blocks));
+            workers::ForEachBlock(c.blocks, [&](int b) { after[static_cast<size_t>(b)].fetch_add(1); });
+            for (int b = 0; b < c.blocks; ++b)
+                EXPECT_EQ(after[static_cast<size_t>(b)].load(), 1) << "block " << b;
+        }
+    }
+}
+
+struct SettingCase {
+    const char* text;  // nullptr: not set
+    int count;         // on a machine of 6 hardware threads
+    bool complaint;
+};
+
+const SettingCase kSettingCases[] = {
+    {nullptr, 6, false}, {"", 6, false},      {"1", 1, false},
+    {"4", 4, false},     {"007", 7, false},   {"64", 64, false},
+    {"65", 64, false},   {"1000", 64, false}, {"99999999999999999999999", 64, false},
+    {"0", 6, true},      {"00", 6, true},     {"abc", 6, true},
+    {"2x", 6, true},     {"-1", 6, true},     {"+4", 6, true},
+    {" 4", 6, true},     {"4 ", 6, true},     {"2.5", 6, true},
+    {"0x10", 6, true},
+};
+
+TEST(WorkerPoolTest, ThreadsSettingTakesOnlyAWholeNumberFromOneUp) {
+    for (const SettingCase& c : kSettingCases) {
+        const std::string shown = c.text == nullptr ? "(unset)" : std::string("\"") + c.text + "\"";
+        SCOPED_TRACE(shown);
+        std::string complaint = "left from before";
+        EXPECT_EQ(workers::CountFromSetting(c.text, 6, complaint), c.count);
+        if (c.complaint)
+            EXPECT_EQ(complaint, std::string("QUORL_THREADS=\"") + c.text +
+                                     "\" is not a whole number from 1 up; using 6 threads.");
+        else
+            EXPECT_EQ(complaint, "");
+    }
+    std::string complaint;
+    EXPECT_EQ(workers::CountFromSetting("0", 1, complaint), 1);
+    EXPECT_EQ(complaint, "QUORL_THREADS=\"0\" is not a whole number from 1 up; using 1 thread.");
+}
+
+// What a user with a mistyped QUORL_THREADS sees: one line on standard error however often the count is
+// asked for, and the machine's count in use.
+TEST(WorkerPoolTest, AWrongThreadsSettingIsReportedOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int machine = std::max(1, std::min(64, static_cast<int>(std::thread::hardware_concurrency())));
+    const std::string expected =
+        std::string("^QUORL_THREADS=\"2x\" is not a whole number from 1 up; using ") +
+        std::to_string(machine) + (machine == 1 ? " thread" : " threads") + "\\.\ncount " +
+        std::to_string(machine) + "\n$";
+    EXPECT_EXIT(
+        {
+            setenv("QUORL_THREADS", "2x", 1);
+            workers::SetThreadCount(0);
+            const int first = workers::ThreadCount();
+            std::atomic<int> ran{0};
+            workers::ForEachBlock(16, [&](int) { ran.fetch_add(1); });
+            std::fprintf(stderr, "count %d\n", workers::ThreadCount() == first ? first : -1);
+            std::exit(ran.load() == 16 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), expected);
+}
+
+}  // namespace
