@@ -324,7 +324,6 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     baseUnits_ = BaseUnitsOf(font_);
     setWindowTitle(QString::fromUtf8(template_.caption ? template_.caption : ""));
     setFixedSize(MulDiv(template_.cx, baseUnits_.cx, 4), MulDiv(template_.cy, baseUnits_.cy, 8));
-    FitTitle();
     setMouseTracking(true);
     BuildControls();
 }
@@ -339,14 +338,25 @@ int TitleBarWidth(const QString& title) {
     return metrics.horizontalAdvance(title) + 4 * button + 20;
 }
 
+void TemplateDialog::KeepTitleWhole() {
+    fitTitle_ = true;
+    FitTitle();
+}
+
 void TemplateDialog::FitTitle() {
-    if (!isWindow() || (template_.style & kDialogChild))
+    if (!fitTitle_ || !isWindow() || (template_.style & kDialogChild))
         return;
     // A title set at run time ("... - Nodo 6") may be longer than the template's width allows: the
     // window manager would cut it. The controls keep their places; the dialog grows to the right.
     const int needed = TitleBarWidth(windowTitle());
-    if (needed > width())
-        setFixedSize(needed, height());
+    if (needed <= width())
+        return;
+    // An even growth, so that a dialog centred on a point stays centred on it to the pixel.
+    const int growth = (needed - width() + 1) / 2 * 2;
+    setFixedSize(width() + growth, height());
+    // Placed by the program already (centred on a point, or over its owner): it keeps its centre.
+    if (testAttribute(Qt::WA_Moved))
+        move(pos() - QPoint(growth / 2, 0));
 }
 
 TemplateDialog::~TemplateDialog() = default;

@@ -147,6 +147,12 @@ public:
     static void RequestHelp(unsigned context);
 
 protected:
+    // From now on the dialog is at least as wide as its title bar needs to show its title whole
+    // (TitleBarWidth), now and whenever the title changes: a title made at run time ("... - Nodo 6")
+    // may be longer than the template's width allows, and the window manager would cut it. The
+    // controls keep their places; the dialog grows to the right, or on both sides once placed.
+    void KeepTitleWhole();
+
     // Handlers by control id, registered in the constructor (the original's message map).
     void OnCommand(int id, std::function<void()> handler, Notify code = Notify::Clicked);
     template <class D>
@@ -222,6 +228,7 @@ private:
     std::map<int, std::unique_ptr<QBasicTimer>> timers_;
     int defaultId_ = 0;
     bool initialised_ = false;
+    bool fitTitle_ = false;
 };
 
 // The outer width a window needs for a title bar that shows title whole: the title in the bold

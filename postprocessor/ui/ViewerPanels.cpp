@@ -39,6 +39,7 @@ CMainFrame* Frame() {
 CPanelWindow::CPanelWindow(const platform::DialogTemplate& dialogTemplate, Corner corner, QWidget* frame)
     : TemplateDialog(dialogTemplate, frame), m_corner(corner) {
     setWindowFlag(Qt::Tool);
+    KeepTitleWhole();  // the legend's title is the result's name
 }
 
 bool CPanelWindow::Create() {
@@ -71,8 +72,11 @@ void CPanelWindow::resizeEvent(QResizeEvent* event) {
         m_image = grown;
         m_rcClient = rect();
     }
-    if (m_bPlaced && m_corner != Corner::BottomLeft && width() != old.width())
-        move(pos() - QPoint(width() - old.width(), 0));
+    // (A dialog widened for its title keeps its centre afterwards, half of the growth: the other
+    // half is moved here.)
+    const int growth = width() - old.width();
+    if (m_bPlaced && m_corner != Corner::BottomLeft && growth > 0)
+        move(pos() - QPoint(growth - growth / 2, 0));
 }
 
 void CPanelWindow::OnShowWindow(bool show) {

@@ -290,6 +290,9 @@ void CMainFrame::OnShowWindow() {
     m_pToolsDock->setFloating(true);
     m_wndToolsBar->setOrientation(Qt::Horizontal);
     m_pToolsDock->adjustSize();
+    // The drawing takes the room the docked bar leaves: laid out again before it is measured.
+    if (layout())
+        layout()->activate();
     const QRect outer = frameGeometry();
     const QRect area = screen() ? screen()->availableGeometry() : Desktop();
     const QSize bar = m_pToolsDock->frameGeometry().size();

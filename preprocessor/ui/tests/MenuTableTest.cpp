@@ -216,12 +216,12 @@ TEST_F(Frame, ToolsBarStandsBesideTheDrawingAtTheFirstShow) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const ToolsBarPlace& c : kToolsBarPlaces) {
         SCOPED_TRACE(c.name);
-        const int width = c.left == -1 ? screen.width() : 800;
+        const int width = c.left == -1 ? screen.width() : screen.width() / 2;
         const int left = c.left == -1 ? 0 : c.left == -2 ? screen.width() - width : c.left;
         store.SetInt("Window\\Left", screen.left() + left);
-        store.SetInt("Window\\Top", screen.top() + 60);
+        store.SetInt("Window\\Top", screen.top() + 20);
         store.SetInt("Window\\Width", width);
-        store.SetInt("Window\\Height", 600);
+        store.SetInt("Window\\Height", screen.height() / 2);
         ASSERT_TRUE(Start());
         guitest::Settle();
         CMainFrame& frame = *app->MainFrame();
@@ -334,9 +334,9 @@ TEST_F(Frame, EveryPromptShowsWholeInTheStatusBar) {
     QStatusTipEvent leave{QString()};
     QCoreApplication::sendEvent(&frame, &leave);
     guitest::Settle();
-    const std::vector<QLabel*> labels = frame.statusBar()->findChildren<QLabel*>();
+    const QList<QLabel*> labels = frame.statusBar()->findChildren<QLabel*>();
     for (QLabel* label : labels) EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
-    EXPECT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels.size(), 3);
 }
 
 TEST_F(Frame, CommandsOfLaterWorkAreDisabledAndHelpSaysThereIsNone) {
