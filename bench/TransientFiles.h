@@ -15,14 +15,22 @@
 
 namespace benchfiles {
 
+// The folder of this run, removed with what it holds when the run ends.
 inline std::filesystem::path TransientFolder() {
-    static const std::filesystem::path folder = [] {
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder{[] {
         const std::filesystem::path f = std::filesystem::temp_directory_path() /
                                         ("postquorl-bench-transient-" + std::to_string(::getpid()));
         std::filesystem::create_directories(f);
         return f;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 // The mesh file for that many time steps (its results file beside it, the same name ending in .res);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <typeinfo>
 #include <vector>
 
@@ -115,6 +116,10 @@ int FirstFloatingEquation(const FEM_Base& problem) {
 
 int IterationLimit(int n) { return std::max(1000, 10 * n); }
 
+bool IsRoundingResidue(double value, double magnitude) {
+    return std::fabs(value) <= kRoundingUnits * std::numeric_limits<double>::epsilon() * magnitude;
+}
+
 namespace {
 
 // Adds the element matrix Ke(r, c) of element E into K at E's equations, each pair once (I >= J).
@@ -151,6 +156,24 @@ void AddElementVector(CVector& F, const FEM_Element& E, int nDofNode, const CVec
 }
 
 }  // namespace
+
+CBandMatrix AssembledTermMagnitudes(FEM_Base& problem) {
+    auto* thermal = dynamic_cast<FEM_Thermal*>(&problem);
+    if (thermal == nullptr || problem.nEquations < 1)
+        return CBandMatrix();
+    CBandMatrix S(problem.K.Dimension(), problem.K.Diagonals());
+    double terms[FEM_Thermal::kMaxLocalNodes * FEM_Thermal::kMaxLocalNodes];
+    for (int e = 1; e <= problem.nElements; ++e) {
+        const FEM_Element* E = problem.Element(e);
+        if (E == nullptr)
+            continue;
+        if (!thermal->ElementTermMagnitudesInto(e, true, terms))
+            return CBandMatrix();
+        const int n = E->nNodes;
+        AddElementMatrix(S, *E, problem.nDofNode, [&](int r, int c) { return terms[(r - 1) * n + c - 1]; });
+    }
+    return S;
+}
 
 void FEM_Base::assembly(int e) {
     if (nCurElement != e)

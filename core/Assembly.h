@@ -37,6 +37,22 @@ using SteadyProgress = std::function<void(int percent)>;
 // empty. Also false, with nothing computed, for a problem that was not read or sized.
 bool SolveSteady(FEM_Base& problem, CSteadySystem& system, const SteadyProgress& progress = {});
 
+// Per cell of K, the sum of the magnitudes of the terms that the assembly adds into it: the element
+// conductivity terms of every Gauss point and the convection terms of every side point
+// (FEM_Thermal::ElementTermMagnitudesInto), gathered as the element matrices are. K's shape; a cell
+// that no element touches holds 0. An empty (1 x 1, zero) matrix when the problem's elements cannot
+// be measured so (not the thermal problem, or elements beyond its element loops).
+CBandMatrix AssembledTermMagnitudes(FEM_Base& problem);
+
+// Whether a sum of floating-point terms that came out at value is zero but for its rounding, given
+// magnitude, the sum of the magnitudes of its terms: |value| <= kRoundingUnits * eps * magnitude.
+// Each term (a product of the quadrature's rounded points, weights, Jacobian and derivatives) carries
+// a relative error of a few units of eps, and adding m of them in floating point errs by at most
+// (m - 1) eps/2 times the sum of their magnitudes; 64 units leave room for both with the terms of a
+// few elements, and a coupling that is there exceeds them by many orders of magnitude.
+inline constexpr double kRoundingUnits = 64.0;
+bool IsRoundingResidue(double value, double magnitude);
+
 // The iteration cap of the iterative solution of n equations.
 int IterationLimit(int n);
 

@@ -46,6 +46,12 @@ public:
     // ElementStiffness(e), then ConvectionStiffness(e) when convection is set: Ke(i, j) at
     // Ke[(i - 1) n + j - 1], n the element's node count.
     bool ElementMatrixInto(int e, bool convection, double* Ke) const;
+    // Beside ElementMatrixInto: for each entry, the sum of the magnitudes of the terms it adds up,
+    // |B_i^T D B_j| |J| W of every Gauss point (each product taken in magnitude) and, with convection,
+    // |h N_a N_b ds| of every point of every convection side. The scale of the entry's rounding: an
+    // entry no larger than a few units of rounding of it is zero but for the rounding. Unlike the
+    // loops above it uses the element's work objects (one thread).
+    bool ElementTermMagnitudesInto(int e, bool convection, double* S);
     // ElementLoadVector(e) into Fe[0..n-1].
     bool ElementLoadVectorInto(int e, double* Fe);
     // ElementFluxInto(e, g, q), without the element's work objects or mD.

@@ -36,9 +36,11 @@ const LineRule& ConvectionRule(int sideNodes) {
 }
 
 // Adds h * int N_a N_b ds of convection side r (a row of mConvSides) into H at the element
-// positions of the side's nodes; H(i, j) gives the cell to add into.
+// positions of the side's nodes; H(i, j) gives the cell to add into. With magnitudes, the magnitude of
+// each Gauss point's term goes in instead.
 template <class Matrix>
-void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, double h, Matrix&& H) {
+void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, double h, Matrix&& H,
+                       bool magnitudes = false) {
     const int sideNodes = problem.mConvSides(r, 4) != 0 ? 3 : 2;
     int position[3] = {0, 0, 0};
     double x[3] = {0.0, 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
@@ -68,7 +70,10 @@ void AddConvectionSide(const FEM_Base& problem, const FEM_Element& E, int r, dou
         }
         const double ds = std::hypot(dx, dy) * rule.weight[p];
         for (int a = 0; a < sideNodes; ++a)
-            for (int b = 0; b < sideNodes; ++b) H(position[a], position[b]) += h * N[a] * N[b] * ds;
+            for (int b = 0; b < sideNodes; ++b) {
+                const double term = h * N[a] * N[b] * ds;
+                H(position[a], position[b]) += magnitudes ? std::fabs(term) : term;
+            }
     }
 }
 
@@ -200,6 +205,44 @@ bool FEM_Thermal::ElementMatrixInto(int e, bool convection, double* Ke) const {
     }
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) Ke[i * n + j] = ke[i][j];
+    return true;
+}
+
+bool FEM_Thermal::ElementTermMagnitudesInto(int e, bool convection, double* S) {
+    FEM_Element* E = Element(e);
+    if (E == nullptr || E->nNodes > kMaxNodes || !ElementLoopsShareable())
+        return false;
+    const int n = E->nNodes;
+    E->PrepareGeometry();
+    const int m = vElemMaterial(e);
+    const double D[4] = {mMaterials(m, 1), 0.0, 0.0, mMaterials(m, 2)};
+    CMatrixHandle Jinv(2, 2);
+    double s[kMaxNodes][kMaxNodes] = {};
+    for (int g = 1; g <= E->nGauss; ++g) {
+        const CMatrixHandle* B = GaussPointB(*E, g, Jinv);
+        if (B == nullptr)
+            continue;
+        const double w = std::fabs(E->TableWeight(g) * E->DetJacobian(g));
+        for (int i = 0; i < n; ++i) {
+            const double bi[2] = {(*B)(1, i + 1), (*B)(2, i + 1)};
+            for (int j = 0; j < n; ++j) {
+                const double bj[2] = {(*B)(1, j + 1), (*B)(2, j + 1)};
+                double term = 0.0;
+                for (int k = 0; k < 2; ++k)
+                    for (int l = 0; l < 2; ++l) term += std::fabs(bi[k] * D[2 * k + l] * bj[l]);
+                s[i][j] += term * w;
+            }
+        }
+    }
+    if (convection) {
+        const double h = mMaterials(m, 3);
+        for (int r = 1; r <= nConvSides; ++r)
+            if (mConvSides(r, 1) == e)
+                AddConvectionSide(
+                    *this, *E, r, h, [&s](int i, int j) -> double& { return s[i - 1][j - 1]; }, true);
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) S[i * n + j] = s[i][j];
     return true;
 }
 

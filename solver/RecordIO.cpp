@@ -12,30 +12,6 @@
 
 namespace recio {
 
-const char* StatusText(Status status) {
-    switch (status) {
-        case Status::Ok:
-            return "ok";
-        case Status::EndOfFile:
-            return "end of file";
-        case Status::BadField:
-            return "unreadable field";
-        case Status::RecordTooLong:
-            return "record too long";
-        case Status::ShortRecord:
-            return "record shorter than its items";
-        case Status::BadLayout:
-            return "bad layout";
-        case Status::NotOpen:
-            return "channel not open";
-        case Status::NoFile:
-            return "file does not exist";
-        case Status::IoError:
-            return "input/output error";
-    }
-    return "unknown status";
-}
-
 Status StringSource::NextRecord(std::string& record) {
     if (next_ >= records_.size()) {
         return Status::EndOfFile;

@@ -69,9 +69,6 @@ enum class Status {
     IoError,        // the system refused to open, write or position a file
 };
 
-// A short English description of a status, for diagnostics.
-const char* StatusText(Status status);
-
 // One value to be written: an integer, a real or a text (a view: the text must outlive the call).
 class Item {
 public:

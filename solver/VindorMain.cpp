@@ -72,6 +72,15 @@ const char* StatusMessage(Status status) {
     }
 }
 
+// Every work file of the run that is still open: a channel is open only on a file this run created
+// (or emptied and rewrote), so a file of the same name that the run never opened is left alone.
+void RemoveOpenWorkFiles() {
+    for (const ScratchFile& scratch : kScratchFiles) {
+        Channels().Close(scratch.unit, Disposition::Delete);
+    }
+    Channels().Close(kSmoothWorkUnit, Disposition::Delete);
+}
+
 void CloseDeletingWorkFiles() {
     for (int unit : {kStiffnessUnit, kFluxMatrixUnit, kCapacityUnit, kGaussFluxUnit}) {
         Channels().Close(unit, Disposition::Delete);
@@ -228,10 +237,7 @@ bool RunProblem(int problem) {
 // files that could not be written in the listing (as far as it can still be written) and in the stop
 // text, when a write failed.
 bool CloseAtNormalEnd() {
-    for (const ScratchFile& scratch : kScratchFiles) {
-        Channels().Close(scratch.unit, Disposition::Delete);
-    }
-    Channels().Close(kSmoothWorkUnit, Disposition::Delete);
+    RemoveOpenWorkFiles();
     Channels().Close(kMeshUnit, Disposition::Keep);
     Channels().Close(kResultsUnit, Disposition::Keep);
     if (Channels().WriteFailed()) {
@@ -311,6 +317,7 @@ void Listing(std::string_view layout, std::span<const recio::Item> items,
 }
 
 bool StopRun(std::string_view reason) {
+    RemoveOpenWorkFiles();
     Channels().CloseAll(Disposition::Keep);
     // The postprocessor's files of a run that stopped never replace the previous ones.
     Channels().DiscardReplaced();
@@ -323,7 +330,6 @@ bool StopRun(std::string_view reason) {
 
 bool InputErrorStop() {
     CloseDeletingWorkFiles();
-    Channels().Close(kBremalUnit, Disposition::Keep);
     Channels().Close(kDeckUnit, Disposition::Keep);
     Channels().WriteList(kListingUnit, {"ERROR EN LECTURA DE DATOS ", 0});
     return StopRun("ERROR EN LECTURA DE DATOS");

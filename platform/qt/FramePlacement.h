@@ -16,8 +16,9 @@ namespace platform {
 class FramePlacement : public QObject {
 public:
     // Watches frame's events; frame outlives the placement (make it a member of the frame). The
-    // placement is the frame's child "FramePlacement", and its property "settled" turns true with
-    // Settled(), for whoever watches the window from outside the program's code.
+    // placement is the frame's child "FramePlacement", and its property "settled" turns true when the
+    // window is up where it stays (the placement asked for, if any, has been met), for whoever watches
+    // the window from outside the program's code.
     explicit FramePlacement(QWidget& frame);
 
     // The outer rectangle becomes outer (screen coordinates).
@@ -28,8 +29,6 @@ public:
     QRect OuterRect() const;
     // The frame around the client area; null without a window manager's frame or while it is unknown.
     QMargins Margins() const;
-    // The window is up where it stays: the placement asked for (if any) has been met.
-    bool Settled() const { return settled_; }
     // Called once, when the window is first settled.
     void OnSettled(std::function<void()> callback) { onSettled_ = std::move(callback); }
 

@@ -66,7 +66,6 @@ public:
     // Resizes the button to its normal picture.
     void SizeToContent();
 
-    const QImage& NormalImage() const { return normal_; }
     void DrawItem(DrawItemData& data) override;
 
 private:

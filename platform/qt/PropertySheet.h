@@ -44,7 +44,6 @@ public:
 
     // The tab's text: the template's caption.
     std::string Caption() const;
-    CPropertySheet* Sheet() const { return sheet_; }
     bool IsModified() const { return modified_; }
     // Marks the page changed (enables the sheet's "Aplicar") or unchanged.
     void SetModified(bool changed = true);

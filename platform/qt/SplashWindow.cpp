@@ -32,7 +32,6 @@ bool IsSplashInput(const QEvent& event) {
 }  // namespace
 
 void SplashWindow::Enable(bool enable) { g_enabled = enable; }
-bool SplashWindow::Enabled() { return g_enabled; }
 bool SplashWindow::CanShow() { return g_enabled && !g_current; }
 SplashWindow* SplashWindow::Current() { return g_current; }
 

@@ -25,7 +25,6 @@ class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     static void Enable(bool enable);
-    static bool Enabled();
     // True when the switch is on and no splash exists now.
     static bool CanShow();
     // The splash that exists now, or nullptr.

@@ -272,16 +272,16 @@ int ContourMenuPlot(bool isolines) {
         return 0;
     }
     const PlotLayerHooks& hooks = CurrentPlotLayerHooks();
-    if (!hooks.chooseFromMenu || !step->nodalMenu)
+    if (!hooks.chooseFromMenu)
         return 254;
     // The set menu's items answer their set's index in the step (Choose takes that answer).
-    const int setIndex = hooks.chooseFromMenu(*step->nodalMenu);
+    const int setIndex = hooks.chooseFromMenu(step->NodalMenu());
     if (setIndex == 255 || setIndex < 0 || setIndex >= static_cast<int>(step->sets.size()))
         return 254;
     const ResultSet& set = *step->sets[static_cast<std::size_t>(setIndex)];
     int componentIndex = 0;
-    if (set.componentCount >= 2 && set.componentMenu) {
-        componentIndex = hooks.chooseFromMenu(*set.componentMenu);
+    if (set.componentCount >= 2) {
+        componentIndex = hooks.chooseFromMenu(set.ComponentMenu());
         if (componentIndex == 255)
             return 254;
     }

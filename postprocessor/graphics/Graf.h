@@ -41,7 +41,6 @@ public:
     void Clear();
 
     // World window: x low, y low, z low, x high, y high, z high.
-    const std::array<float, 6>& Window() const { return m_window; }
     float Left() const { return m_window[0]; }
     float Bottom() const { return m_window[1]; }
     float Right() const { return m_window[3]; }

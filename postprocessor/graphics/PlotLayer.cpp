@@ -793,8 +793,8 @@ int ShowDeformed() {
         ShowTwoTexts(20029, 20030);
         return MENU_BACK;
     }
-    ScreenMenu* menu = step->nodalVectorMenu.get();
-    if (!menu || !hooks.chooseFromMenu)
+    ScreenMenu* menu = &step->NodalVectorMenu();
+    if (!hooks.chooseFromMenu)
         return MENU_BACK;
     const int chosen = hooks.chooseFromMenu(*menu);
     if (chosen == MENU_BACK)

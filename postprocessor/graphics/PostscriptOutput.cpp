@@ -1,6 +1,7 @@
 #include "postprocessor/graphics/PostscriptOutput.h"
 
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/MessageBox.h"
@@ -68,6 +69,15 @@ std::string PostscriptFileName(int kind, const std::string& name) {
     return name;
 }
 
+std::string PostscriptFilePath(int kind, const std::string& name) {
+    const std::string fileName = PostscriptFileName(kind, name);
+    if (fileName.empty())
+        return fileName;
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(fileName, error);
+    return error ? fileName : path.lexically_normal().string();
+}
+
 bool WritePostscriptScene(int kind, const std::string& name) {
     if (name.empty())
         return false;
@@ -96,7 +106,7 @@ int PostscriptOutput(int kind, const std::string& name) {
     const bool written = WritePostscriptScene(kind, name);
     ResetStatusText();
     EndBusyCursor();
-    const std::string fileName = PostscriptFileName(kind, name);
+    const std::string fileName = PostscriptFilePath(kind, name);
     if (written)
         MessageBoxText(WithName(kCreated, fileName), platform::MB_OK | platform::MB_ICONINFORMATION);
     else

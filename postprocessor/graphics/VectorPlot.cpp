@@ -267,9 +267,9 @@ int VectorPlotDirect(const ResultSet& set, int component, int colourMode) {
 }
 
 int VectorPlot(const ResultSet& set) {
-    if (!theModel || !set.componentMenu)
+    if (!theModel)
         return MENU_REFRESH;
-    const int component = ChooseFromResultMenu(*set.componentMenu);
+    const int component = ChooseFromResultMenu(set.ComponentMenu());
     if (component == MENU_BACK)
         return MENU_REFRESH;
     const int colouring = hooks.chooseColouring ? hooks.chooseColouring() : MENU_BACK;
@@ -298,9 +298,7 @@ int ShowVectors() {
         ShowNoStep();
         return 0;
     }
-    if (!step->nonScalarMenu)
-        return MENU_REFRESH;
-    const int chosen = ChooseFromResultMenu(*step->nonScalarMenu);
+    const int chosen = ChooseFromResultMenu(step->NonScalarMenu());
     if (chosen == MENU_BACK)
         return MENU_REFRESH;
     return PlotSet(chosen, [](const ResultSet& set) { return VectorPlot(set); });

@@ -3,9 +3,8 @@
 // coordinates (fractions of the drawing area: x from 0 at the left to 1 at the right, y from 0 at
 // the bottom to 1 at the top) and three colour indices of the kit's colour map (face, light edge,
 // dark edge). A label records its text as one display object of the drawing kit and draws it by
-// calling that object. The text is recorded when the label is drawn: the result model makes menu
-// items for every set of every step of a long transient run, and the button bar shows only their
-// texts.
+// calling that object. The text is recorded when the label is drawn: the result model makes a menu
+// item for every step of a long transient run, and the button bar shows only their texts.
 //
 // ScreenMenu is the menu container: a fixed number of places, filled in order by AddItem; an item
 // added beyond them is dropped. Its items are ScreenMenuItems, labels with an action: a function

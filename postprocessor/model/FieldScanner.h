@@ -7,6 +7,7 @@
 // by what continues or starts another (a digit, a point, a sign) does not convert: that is two fields
 // a writer glued together ("1000000000.00020000000000.000"), and scanf would read a wrong value.
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -31,15 +32,20 @@ public:
         const std::size_t digits = at;
         const unsigned long long limit = static_cast<unsigned long long>(LONG_MAX) + (negative ? 1 : 0);
         unsigned long long magnitude = 0;
-        while (at < m_text.size() && m_text[at] >= '0' && m_text[at] <= '9') {
-            const auto digit = static_cast<unsigned>(m_text[at] - '0');
-            // Tested before the product, which would wrap round.
+        const char* text = m_text.data();
+        const std::size_t size = m_text.size();
+        // 18 digits fit whatever they are; from the 19th each is tested before the product, which
+        // would wrap round.
+        const std::size_t safe = std::min(size, digits + 18);
+        for (; at < safe && static_cast<unsigned char>(text[at] - '0') <= 9; ++at)
+            magnitude = magnitude * 10 + static_cast<unsigned>(text[at] - '0');
+        for (; at < size && static_cast<unsigned char>(text[at] - '0') <= 9; ++at) {
+            const auto digit = static_cast<unsigned>(text[at] - '0');
             if (magnitude > (limit - digit) / 10) {
                 m_tooLarge = true;
                 return false;
             }
             magnitude = magnitude * 10 + digit;
-            ++at;
         }
         if (at == digits)
             return false;
@@ -66,11 +72,30 @@ public:
     // " %f": fixed or exponent notation, "inf" and "nan" included (callers decide about those). A
     // value too small for a float reads as the nearest float (0 at the least), as the writers'
     // double-precision values below the float range are meant; a value beyond the float range does
-    // not convert, and OutOfRange then tells it from a field that is no number.
-    bool Float(float& value) {
+    // not convert, and OutOfRange then tells it from a field that is no number. Always inlined: in
+    // the value loops of the readers a call costs a fifth of what reading a value costs.
+    [[gnu::always_inline]] bool Float(float& value) {
         m_outOfRange = false;
         m_glued = false;
         SkipBlanks();
+        // The writers' exponent field, nearly every value of a results file, before anything else.
+        {
+            const char* text = m_text.data();
+            const char* c = text + m_at;
+            const bool negative = m_at < m_text.size() && *c == '-';
+            std::uint64_t mantissa = 0;
+            int exponent = 0;
+            float parsed = 0.0f;
+            if (FixedE(c + negative, text + m_text.size(), mantissa, exponent) &&
+                Nearest(mantissa, exponent, negative, parsed)) {
+                const auto end = static_cast<std::size_t>(c + negative + 11 - text);
+                if (GluedAt(end))
+                    return false;
+                value = parsed;
+                m_at = end;
+                return true;
+            }
+        }
         std::size_t at = m_at;
         if (at < m_text.size() && m_text[at] == '+') {
             ++at;
@@ -189,18 +214,41 @@ private:
 
     // "d.dddddE+dd" (Fortran's E12.5 and C's %.5E), the shape of nearly every value the writers put
     // out, taken without a loop: mantissa and exponent as the digits give them.
-    static bool FixedE(const char* c, const char* last, std::uint64_t& mantissa, int& exponent) {
+    [[gnu::always_inline]] static bool FixedE(const char* c, const char* last, std::uint64_t& mantissa,
+                                              int& exponent) {
         auto digit = [c](int k) { return static_cast<unsigned>(static_cast<unsigned char>(c[k]) - '0'); };
-        if (last - c < 11 || c[1] != '.' || (c[7] != 'E' && c[7] != 'e') || (c[8] != '+' && c[8] != '-'))
-            return false;
-        if ((digit(0) > 9) | (digit(2) > 9) | (digit(3) > 9) | (digit(4) > 9) | (digit(5) > 9) |
-            (digit(6) > 9) | (digit(9) > 9) | (digit(10) > 9))
+        if (last - c < 11 || (c[8] != '+' && c[8] != '-') || digit(9) > 9 || digit(10) > 9)
             return false;
         // A third exponent digit is another shape.
         if (last - c > 11 && digit(11) <= 9)
             return false;
-        mantissa =
-            ((((digit(0) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4)) * 10 + digit(5)) * 10 + digit(6);
+        if constexpr (std::endian::native == std::endian::little) {
+            // "d.ddddd" and the exponent letter as eight bytes, the first the lowest: the six digits
+            // tested at once (a byte from 0x30 to 0x39 has 3 in its high half before and after 6 is
+            // added), then taken out one by one.
+            std::uint64_t head = 0;
+            std::memcpy(&head, c, sizeof head);
+            constexpr std::uint64_t kDigitBytes = 0x00FFFFFFFFFF00FFULL, kHigh = 0x00F0F0F0F0F000F0ULL;
+            constexpr std::uint64_t kZeros = 0x0030303030300030ULL, kSixes = 0x0006060606060006ULL;
+            const std::uint64_t digits = head & kDigitBytes;
+            if ((head >> 8 & 0xFF) != '.' || ((head >> 56) | 0x20) != 'e' || (digits & kHigh) != kZeros ||
+                ((digits + kSixes) & kHigh) != kZeros)
+                return false;
+            const std::uint64_t d = digits - kZeros;
+            mantissa =
+                ((((d & 0xFF) * 10 + (d >> 16 & 0xFF)) * 10 + (d >> 24 & 0xFF)) * 10 + (d >> 32 & 0xFF)) *
+                    10 +
+                (d >> 40 & 0xFF);
+            mantissa = mantissa * 10 + (d >> 48 & 0xFF);
+        } else {
+            if (c[1] != '.' || (c[7] != 'E' && c[7] != 'e'))
+                return false;
+            if ((digit(0) > 9) | (digit(2) > 9) | (digit(3) > 9) | (digit(4) > 9) | (digit(5) > 9) |
+                (digit(6) > 9))
+                return false;
+            mantissa = ((((digit(0) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4)) * 10 + digit(5)) * 10 +
+                       digit(6);
+        }
         const int power = static_cast<int>(digit(9) * 10 + digit(10));
         exponent = (c[8] == '-' ? -power : power) - 5;
         return true;
@@ -208,7 +256,8 @@ private:
 
     // The float nearest mantissa 10^exponent (mantissa below 2^53), or false when that is left to
     // from_chars.
-    static bool Nearest(std::uint64_t mantissa, int exponent, bool negative, float& value) {
+    [[gnu::always_inline]] static bool Nearest(std::uint64_t mantissa, int exponent, bool negative,
+                                               float& value) {
         static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -284,10 +333,30 @@ private:
 
     // ' ' and '\t' '\n' '\v' '\f' '\r', which are 9 to 13.
     static bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
+    // Spaces eight at a time (the writers' fixed-width fields are mostly spaces), then one by one.
     void SkipBlanks() {
         const char* text = m_text.data();
         std::size_t at = m_at;
         const std::size_t size = m_text.size();
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+            while (size - at >= 8) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, text + at, sizeof eight);
+                const std::uint64_t other = eight ^ kSpaces;
+                if (other != 0) {
+                    // The first byte that is not a space, the lowest in memory order: mostly the
+                    // field itself.
+                    at += static_cast<std::size_t>(std::countr_zero(other)) / 8;
+                    if (!IsBlank(text[at])) {
+                        m_at = at;
+                        return;
+                    }
+                    break;
+                }
+                at += 8;
+            }
+        }
         while (at < size && IsBlank(text[at])) ++at;
         m_at = at;
     }

@@ -73,13 +73,16 @@ void AddResultMenuItem(ScreenMenu& menu, const std::string& label, MenuAction ac
 // Components and sets
 
 void ResultComponent::UpdateRange() {
-    max = -3.4028235e38f;
-    min = 3.4028235e38f;
+    // In locals: the compiler cannot tell the values from the members.
+    float high = -3.4028235e38f, low = 3.4028235e38f;
     const int n = std::min<int>(count, static_cast<int>(values.size()));
+    const float* value = values.data();
     for (int i = 0; i < n; ++i) {
-        max = std::max(max, values[static_cast<std::size_t>(i)]);
-        min = std::min(min, values[static_cast<std::size_t>(i)]);
+        high = std::max(high, value[i]);
+        low = std::min(low, value[i]);
     }
+    max = high;
+    min = low;
 }
 
 ResultSet::ResultSet(const std::string& setName, int type, int where, int capacity)
@@ -134,6 +137,20 @@ void ResultSet::StoreDerived(int index) {
 bool ResultSet::StoreValues(int index, const float* v) {
     if (!m_valid || index < 0 || index >= components[0].count)
         return true;
+    const auto at = static_cast<std::size_t>(index);
+    // Scalars and vectors, nearly every set, without the general walk over the components.
+    if (dataType == kScalar) {
+        components[0].values[at] = v[0];
+        return std::isfinite(v[0]);
+    }
+    if (dataType == kVector) {
+        const float modulus =
+            static_cast<float>(std::hypot(static_cast<double>(v[0]), static_cast<double>(v[1])));
+        components[0].values[at] = v[0];
+        components[1].values[at] = v[1];
+        components[2].values[at] = modulus;
+        return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(modulus);
+    }
     for (int k = 0; k < ValuesPerLine(); ++k)
         components[static_cast<std::size_t>(kGivenComponents[dataType][k])]
             .values[static_cast<std::size_t>(index)] = v[k];
@@ -157,6 +174,20 @@ bool ResultSet::StoreWeighted(int index, const int* nodes, const float* weights,
         for (int a = 0; a < n; ++a) sum += weights[a] * values[static_cast<std::size_t>(nodes[a])];
         return sum;
     };
+    const auto at = static_cast<std::size_t>(index);
+    // A scalar, and a vector whose modulus is averaged too, need nothing derived.
+    if (dataType == kScalar) {
+        const float value = weighted(0);
+        components[0].values[at] = value;
+        return std::isfinite(value);
+    }
+    if (dataType == kVector && averageDerived) {
+        const float x = weighted(0), y = weighted(1), modulus = weighted(2);
+        components[0].values[at] = x;
+        components[1].values[at] = y;
+        components[2].values[at] = modulus;
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(modulus);
+    }
     float given[4];
     for (int k = 0; k < ValuesPerLine(); ++k) given[k] = weighted(kGivenComponents[dataType][k]);
     const float modulus = dataType == kVector && averageDerived ? weighted(2) : 0.0f;
@@ -166,10 +197,45 @@ bool ResultSet::StoreWeighted(int index, const int* nodes, const float* weights,
     return FiniteAt(index);
 }
 
-void ResultSet::BuildComponentMenu() {
-    componentMenu = NewMenu(componentCount + 2);
-    for (const ResultComponent& c : components) AddResultMenuItem(*componentMenu, c.name, ChooseByPosition);
-    AddResultMenuItem(*componentMenu, LoadResString(kAtras), MenuBackAction);
+ScreenMenu& ResultSet::ComponentMenu() const {
+    if (!m_componentMenu) {
+        m_componentMenu = NewMenu(componentCount + 2);
+        for (const ResultComponent& c : components)
+            AddResultMenuItem(*m_componentMenu, c.name, ChooseByPosition);
+        AddResultMenuItem(*m_componentMenu, LoadResString(kAtras), MenuBackAction);
+    }
+    return *m_componentMenu;
+}
+
+const StepEntry::Menus& StepEntry::SetMenus() const {
+    if (m_setMenus)
+        return *m_setMenus;
+    struct Filter {
+        std::unique_ptr<ScreenMenu> Menus::*menu;
+        bool (*keeps)(const ResultSet&);
+    };
+    static const Filter kFilters[] = {
+        {&Menus::all, [](const ResultSet&) { return true; }},
+        {&Menus::nonScalar, [](const ResultSet& s) { return s.dataType != kScalar; }},
+        {&Menus::nodalVector,
+         [](const ResultSet& s) { return s.dataType == kVector && s.location == kAtPoints; }},
+        {&Menus::nodal, [](const ResultSet& s) { return s.location == kAtPoints; }},
+        {&Menus::gauss, [](const ResultSet& s) { return s.location == kAtGaussPoints; }},
+    };
+    auto menus = std::make_unique<Menus>();
+    const std::string back = LoadResString(kAtras);
+    for (const Filter& filter : kFilters) {
+        std::unique_ptr<ScreenMenu> menu = NewMenu(setCount + 2);
+        for (int i = 0; i < setCount; ++i) {
+            const ResultSet& set = *sets[static_cast<std::size_t>(i)];
+            if (filter.keeps(set))
+                AddResultMenuItem(*menu, set.name, kSetActions[static_cast<std::size_t>(i)]);
+        }
+        AddResultMenuItem(*menu, back, MenuBackAction);
+        (*menus).*filter.menu = std::move(menu);
+    }
+    m_setMenus = std::move(menus);
+    return *m_setMenus;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -205,31 +271,6 @@ bool BlockBefore(const ResultBlock& a, const ResultBlock& b) {
 
 bool SameSet(const ResultSet& a, const ResultSet& b) {
     return a.name == b.name && a.dataType == b.dataType && a.location == b.location;
-}
-
-void BuildSetMenus(StepEntry& step, const std::string& back) {
-    struct Filter {
-        std::unique_ptr<ScreenMenu> StepEntry::*menu;
-        bool (*keeps)(const ResultSet&);
-    };
-    static const Filter kFilters[] = {
-        {&StepEntry::allSetsMenu, [](const ResultSet&) { return true; }},
-        {&StepEntry::nonScalarMenu, [](const ResultSet& s) { return s.dataType != kScalar; }},
-        {&StepEntry::nodalVectorMenu,
-         [](const ResultSet& s) { return s.dataType == kVector && s.location == kAtPoints; }},
-        {&StepEntry::nodalMenu, [](const ResultSet& s) { return s.location == kAtPoints; }},
-        {&StepEntry::gaussMenu, [](const ResultSet& s) { return s.location == kAtGaussPoints; }},
-    };
-    for (const Filter& filter : kFilters) {
-        std::unique_ptr<ScreenMenu> menu = NewMenu(step.setCount + 2);
-        for (int i = 0; i < step.setCount; ++i) {
-            const ResultSet& set = *step.sets[static_cast<std::size_t>(i)];
-            if (filter.keeps(set))
-                AddResultMenuItem(*menu, set.name, kSetActions[static_cast<std::size_t>(i)]);
-        }
-        AddResultMenuItem(*menu, back, MenuBackAction);
-        step.*filter.menu = std::move(menu);
-    }
 }
 
 // Pages of 14 steps; every page but the last ends with "Más ..." and "Atrás", the last with "Atrás".
@@ -294,14 +335,11 @@ void GroupResults(std::vector<ResultBlock>& blocks) {
     }
 
     ReleaseAnalyses();
-    // Loaded once: a long transient result has thousands of menus.
+    // Loaded once: a long transient result has hundreds of step pages.
     const std::string back = LoadResString(kAtras), more = LoadResString(kMas);
     for (AnalysisEntry& analysis : analyses) {
         analysis.stepCount = static_cast<int>(analysis.steps.size());
-        for (StepEntry& step : analysis.steps) {
-            step.setCount = static_cast<int>(step.sets.size());
-            BuildSetMenus(step, back);
-        }
+        for (StepEntry& step : analysis.steps) step.setCount = static_cast<int>(step.sets.size());
         BuildStepPages(analysis, back, more);
     }
     model->analyses = std::move(analyses);

@@ -17,7 +17,9 @@
 //
 // Ownership runs from the top: theModel owns the analyses and their menu, an analysis its steps and
 // step-menu pages, a step its sets (at most 16) and set menus, a set its components and component
-// menu. The menus are the on-screen menus through which the user chooses (ScreenWidget.h).
+// menu. The menus are the on-screen menus through which the user chooses (ScreenWidget.h). A step's
+// set menus and a set's component menu are made when first asked for: a long transient result has
+// thousands of steps, and the user opens the menus of a few.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,19 +63,20 @@ public:
     // averageDerived the vector modulus is the same weighted sum too; otherwise every derived
     // component comes from the centre's own components. False as StoreValues.
     bool StoreWeighted(int index, const int* nodes, const float* weights, int n, bool averageDerived);
-    void BuildComponentMenu();
+    // The menu of the components by name, then "Atrás"; made at the first call.
+    ScreenMenu& ComponentMenu() const;
 
     std::uint8_t dataType;
     std::uint8_t location;
     std::string name;
     std::vector<ResultComponent> components;
     int componentCount;
-    std::unique_ptr<ScreenMenu> componentMenu;
 
 private:
     void StoreDerived(int index);
     bool FiniteAt(int index) const;
     bool m_valid = true;
+    mutable std::unique_ptr<ScreenMenu> m_componentMenu;
 };
 
 // The principal values and direction of a plane matrix: out = (Si, Sii, angle).
@@ -83,7 +86,23 @@ struct StepEntry {
     float value = -1.0f;
     int setCount = 0;
     std::vector<std::unique_ptr<ResultSet>> sets;  // (data type, location, name) order
-    std::unique_ptr<ScreenMenu> allSetsMenu, nonScalarMenu, nodalVectorMenu, nodalMenu, gaussMenu;
+
+    // The step's sets by name (each item answers its set's index in the step), then "Atrás": all of
+    // them, those that are not scalars, the vectors at points, those at points, those at Gauss
+    // points. Made, all five, at the first call.
+    ScreenMenu& AllSetsMenu() const { return *SetMenus().all; }
+    ScreenMenu& NonScalarMenu() const { return *SetMenus().nonScalar; }
+    ScreenMenu& NodalVectorMenu() const { return *SetMenus().nodalVector; }
+    ScreenMenu& NodalMenu() const { return *SetMenus().nodal; }
+    ScreenMenu& GaussMenu() const { return *SetMenus().gauss; }
+
+    struct Menus {
+        std::unique_ptr<ScreenMenu> all, nonScalar, nodalVector, nodal, gauss;
+    };
+
+private:
+    const Menus& SetMenus() const;
+    mutable std::unique_ptr<Menus> m_setMenus;
 };
 
 struct AnalysisEntry {

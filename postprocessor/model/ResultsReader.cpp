@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #include "postprocessor/model/FieldScanner.h"
 #include "postprocessor/model/ResultModel.h"
@@ -443,7 +444,6 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
             result = 0;
         }
     }
-    set.BuildComponentMenu();
     for (ResultComponent& component : set.components) component.UpdateRange();
     return result;
 }
@@ -491,7 +491,8 @@ int ReadResultBlocks(TextFile& file) {
             block.dataType = static_cast<std::uint8_t>(header.dataType - 1);
             block.location = static_cast<std::uint8_t>(header.location - 1);
             block.step = header.step;
-            block.analysisName = header.analysisName;
+            // The next header gets a name of its own: this one goes to the block as it is.
+            block.analysisName = std::move(header.analysisName);
             block.set = std::make_unique<ResultSet>(header.name, block.dataType, block.location, capacity);
             if (!block.set->Valid())
                 return Fail(kMemory, kForResults, 0, 0);

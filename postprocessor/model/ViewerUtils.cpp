@@ -221,7 +221,8 @@ bool TextFile::Fill() {
     return true;
 }
 
-int ReadTextLine(TextFile& file, std::string_view& line) {
+// ReadTextLine when the line does not lie whole in what the buffer holds.
+int ReadTextLineOnward(TextFile& file, std::string_view& line) {
     line = {};
     if (!file.m_file || file.m_failed)
         return -2;

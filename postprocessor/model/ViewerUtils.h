@@ -4,8 +4,10 @@
 // of the model's side arrays. Nothing here needs a window: boxes go through the platform's
 // message-box service (tests answer and record them) and status texts through a StatusLine that the
 // main frame installs.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -67,7 +69,6 @@ public:
     // Regular files only: a named pipe or a device would block the program waiting for a writer, or
     // never end. errno tells why an open failed (EINVAL for a file that is not regular).
     bool Open(const std::string& path);
-    bool IsOpen() const { return m_file != nullptr; }
     // The path given to the last Open, for messages.
     const std::string& Path() const { return m_path; }
     // Whether the line read last ended with a line break: a last line without one is where a file
@@ -80,6 +81,7 @@ public:
 
 private:
     friend int ReadTextLine(TextFile& file, std::string_view& line);
+    friend int ReadTextLineOnward(TextFile& file, std::string_view& line);
     // More of the file behind what the buffer holds: false at its end or after a read error.
     bool Fill();
 
@@ -97,8 +99,25 @@ private:
 
 // One whole line, whatever its length, without its line end (LF or CR LF); a last line without a
 // line break is read like any other. Result: the length of the line, -1 at the end of the file,
-// -2 after a read error. The view is valid until the next read.
-int ReadTextLine(TextFile& file, std::string_view& line);
+// -2 after a read error. The view is valid until the next read. A line that lies whole in the
+// buffer, the usual case, is taken here without a call.
+int ReadTextLineOnward(TextFile& file, std::string_view& line);
+inline int ReadTextLine(TextFile& file, std::string_view& line) {
+    if (file.m_file && !file.m_failed && file.m_end > file.m_next) {
+        const char* first = file.m_buffer + file.m_next;
+        if (const auto* lineBreak =
+                static_cast<const char*>(std::memchr(first, '\n', file.m_end - file.m_next))) {
+            std::size_t length = static_cast<std::size_t>(lineBreak - first);
+            file.m_next += length + 1;
+            file.m_lineEnded = true;
+            if (length > 0 && first[length - 1] == '\r')
+                --length;
+            line = std::string_view(first, length);
+            return length < static_cast<std::size_t>(INT_MAX) ? static_cast<int>(length) : INT_MAX;
+        }
+    }
+    return ReadTextLineOnward(file, line);
+}
 
 // The angle of the direction (x, y) in radians, in (-pi/2, 3pi/2): 0 for the zero vector.
 double AngleOf(double y, double x);

@@ -65,7 +65,6 @@ public:
 
     CMainFrame* MainFrame() const { return m_frame; }
     CPostVarnView* View() const;
-    CPostVarnDoc& Document() { return m_document; }
     platform::SingleDocument* DocumentLayer() const { return m_layer.get(); }
 
     // Test seams: how the program ends (never returns in the program), and how PumpPending waits.

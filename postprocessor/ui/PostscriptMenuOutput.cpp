@@ -101,7 +101,7 @@ int PostscriptMenuOutput() {
     vflush();
     BeginBusyCursor();
     const bool written = WritePostscriptScene(kind, name);
-    const std::string fileName = PostscriptFileName(kind, name);
+    const std::string fileName = PostscriptFilePath(kind, name);
     if (written)
         ShowPanel(panel, WithName(kFileNamed, fileName), LoadResString(kCreated));
     else

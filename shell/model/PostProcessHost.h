@@ -26,7 +26,8 @@ public:
     // The program settings (the application's member Config).
     virtual CProgramConfig& Config() = 0;
     // The full automatic completion of the flow: every element and condition flag and the solved
-    // flag set, with the wait cursor shown for at least one second.
+    // flag set, with the wait cursor shown for at least one second; the views, the step list and the
+    // status line then show the solved system.
     virtual void CompleteAllPhases() = 0;
     // The parent of the windows and dialogs shown here (the mesh view); may be null.
     virtual QWidget* MeshView() = 0;

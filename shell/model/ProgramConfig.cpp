@@ -265,19 +265,7 @@ bool FileExists(const CTaggedString& path) {
 
 // --- CProgramConfig ------------------------------------------------------------------------------
 
-CProgramConfig::CProgramConfig()
-    : UserName(LogonUserName()),
-      Resolucio(0),
-      Messages(1),
-      MessagesArray{},
-      FlagOpenSession(0),
-      ConfigReady(0),
-      MXPInstalled(0),
-      UsesMXP(0),
-      UsesMXPPost(0),
-      IgnoraInterfaceMXP(0) {
-    SetDefaults();
-}
+CProgramConfig::CProgramConfig() : UserName(LogonUserName()) { SetDefaults(); }
 
 CProgramConfig::~CProgramConfig() { Exchange(0); }
 

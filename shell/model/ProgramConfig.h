@@ -2,9 +2,9 @@
 // CProgramConfig: every setting of Quorl that the user can change, held in memory by the application
 // object (its member Config) and kept in the program's settings key "Software\Vorna\TK-Quorl" through
 // the settings service (platform/Settings.h). Other code reads a setting through the application
-// object and knows it by the value name it is stored under (Resolucio, DrawNosElem, Background ...);
-// code that cannot reach the application (the core's element drawing, the tip dialog) reads the same
-// value names from the settings service, so what is saved here is what they see.
+// object (the mesh view, the tip dialog, the configuration sheet ...), never from the store; only the
+// session's mode, where no application runs (a dialog tested alone), is read from the store, through
+// LoadResolucio (shell/model/SessionMode.h).
 //
 // Storage: a value name whose text holds backslashes names a subkey (the part before the last
 // backslash) and a value in it: element 7 of MessagesArray is the value "7" of the subkey
@@ -29,8 +29,8 @@ class CProgramConfig {
 public:
     static constexpr int kTipCount = 20;  // MessagesArray: element k switches the tip 2000 + k
 
-    // UserName from the logon name, the texts empty, ConfigReady, MXPInstalled and
-    // IgnoraInterfaceMXP 0, then the defaults (SetDefaults). Nothing is read from the store.
+    // UserName from the logon name, every other member at its value below (0 or an empty text,
+    // Messages 1), then the defaults (SetDefaults). Nothing is read from the store.
     CProgramConfig();
     // Saves every setting (Exchange with save).
     virtual ~CProgramConfig();
@@ -72,50 +72,50 @@ public:
 
     // --- The settings, in declaration order. Value names are the member names. ------------------
     CTaggedString UserName;  // never stored
-    int Resolucio;           // 0 example (guided), 1 exercise
-    int Messages;            // tips: 0 never, 1 by MessagesArray, 2 always
-    std::array<int, kTipCount> MessagesArray;
-    int FlagOpenSession;         // 1: no welcome dialog at start-up
+    int Resolucio = 0;       // 0 example (guided), 1 exercise
+    int Messages = 1;        // tips: 0 never, 1 by MessagesArray, 2 always
+    std::array<int, kTipCount> MessagesArray{};
+    int FlagOpenSession = 0;     // 1: no welcome dialog at start-up
     CTaggedString RegistryPath;  // never stored; filled at the first access to the store
     CTaggedString PathExamples;  // examples folder
-    int ConfigReady;             // never stored; set by the first-run check
-    int MXPInstalled;
-    int UsesMXP;
-    int UsesMXPPost;
-    int IgnoraInterfaceMXP;
-    int DrawNosNodes;
-    int DrawNosElem;
-    int DrawShowNodes;
-    int DrawForcesPunt;
-    int DrawForcesCostat;
-    int DrawForcesPes;
-    int DrawRecolcaments;
-    int DrawCostatsCorbs;
-    COLORREF Background;
-    COLORREF ElemBrush;
-    COLORREF ElemPen;
-    COLORREF NodeBrush;
-    COLORREF NodePen;
-    COLORREF Supports;
-    COLORREF PunctualLoad;
-    COLORREF DistrLoad;
-    COLORREF DistrLoadTan;
-    COLORREF WeightLoad;
-    COLORREF TextElem;
-    COLORREF TextNodes;
+    int ConfigReady = 0;         // never stored; set by the first-run check
+    int MXPInstalled = 0;
+    int UsesMXP = 0;
+    int UsesMXPPost = 0;
+    int IgnoraInterfaceMXP = 0;
+    int DrawNosNodes = 0;
+    int DrawNosElem = 0;
+    int DrawShowNodes = 0;
+    int DrawForcesPunt = 0;
+    int DrawForcesCostat = 0;
+    int DrawForcesPes = 0;
+    int DrawRecolcaments = 0;
+    int DrawCostatsCorbs = 0;
+    COLORREF Background = 0;
+    COLORREF ElemBrush = 0;
+    COLORREF ElemPen = 0;
+    COLORREF NodeBrush = 0;
+    COLORREF NodePen = 0;
+    COLORREF Supports = 0;
+    COLORREF PunctualLoad = 0;
+    COLORREF DistrLoad = 0;
+    COLORREF DistrLoadTan = 0;
+    COLORREF WeightLoad = 0;
+    COLORREF TextElem = 0;
+    COLORREF TextNodes = 0;
     // Kept and stored, read by nothing.
-    COLORREF TextDBNodesLocal;
-    COLORREF TextDBNodesGlobal;
-    COLORREF DBElemPen;
-    COLORREF DBBackGround;
-    COLORREF DBShapeFuncBrush;
-    COLORREF DBShapeFuncPen;
-    COLORREF MTNonZero;
-    COLORREF DBAssOldNonZero;
-    COLORREF DBAssOldZero;
-    COLORREF DBAssNonZero;
-    COLORREF DBAssZero;
-    COLORREF DBReaction;
+    COLORREF TextDBNodesLocal = 0;
+    COLORREF TextDBNodesGlobal = 0;
+    COLORREF DBElemPen = 0;
+    COLORREF DBBackGround = 0;
+    COLORREF DBShapeFuncBrush = 0;
+    COLORREF DBShapeFuncPen = 0;
+    COLORREF MTNonZero = 0;
+    COLORREF DBAssOldNonZero = 0;
+    COLORREF DBAssOldZero = 0;
+    COLORREF DBAssNonZero = 0;
+    COLORREF DBAssZero = 0;
+    COLORREF DBReaction = 0;
     FontDescription FontElements;  // subkey "Fonts\Elements"
     FontDescription FontNodes;     // subkey "Fonts\Nodes"
     CTaggedString PreProceso;      // full path of the own preprocessor

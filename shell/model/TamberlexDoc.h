@@ -185,7 +185,7 @@ public:
     bool IsSolverRun() const override { return m_nSolverRun != 0; }
     void SetSolverRun(bool run) override { m_nSolverRun = run ? 1 : 0; }
     CProgramConfig& Config() override;
-    void CompleteAllPhases() override { CompletePhases(true); }
+    void CompleteAllPhases() override;
     QWidget* MeshView() override;
 
     // --- The members the teaching dialogs use -----------------------------------------------------------

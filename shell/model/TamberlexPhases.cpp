@@ -448,6 +448,27 @@ void CTamberlexDoc::CompletePhases(bool conditions) {
     // Every result exists since the open: the wait only lets the student see that work was done.
     platform::WaitSince(start, kCompletionWaitMs);
     QGuiApplication::restoreOverrideCursor();
+    // A solved system shows in the band view whichever command asked for it (a pick armed next
+    // updates every view but that one).
+    if (conditions)
+        m_host.UpdateProfile();
+}
+
+void CTamberlexDoc::CompleteAllPhases() {
+    if (!m_pProblem || !m_pFlow)
+        return;
+    CompletePhases(true);
+    // The system now counts as solved, and what the student sees says so: the band view shows the
+    // whole assembled matrix, and in the guided mode the walk stands where the solve command leaves
+    // it, at the fluxes, with their step in the list and their prompt in the status line. The phase's
+    // introduction is not shown: the student asked for the results, not for the next lesson.
+    constexpr int kFluxPhase = 5;
+    if (IsGuidedMode() && m_pFlow->nPhase < kFluxPhase) {
+        m_pFlow->nPhase = kFluxPhase;
+        SelectPhase(kFluxPhase);
+        m_host.CancelPicks(kIntroductions[kFluxPhase - 1].prompt);
+    }
+    UpdateAllViewsBut(View::None);
 }
 
 // --- Phase steering ---------------------------------------------------------------------------------------

@@ -80,7 +80,6 @@ public:
 
     // The document drawn and the frame whose status bar the view writes; neither owned, null detaches.
     void SetDocument(CMeshViewDocument* document) { m_pDocument = document; }
-    CMeshViewDocument* GetDocument() const { return m_pDocument; }
     void SetMainFrame(CMeshViewFrame* frame) { m_pFrame = frame; }
     CMeshViewFrame* GetMainFrame() const { return m_pFrame; }
 

@@ -109,7 +109,6 @@ class CColorSample : public QWidget {
 public:
     explicit CColorSample(QWidget* parent = nullptr);
     void SetColor(COLORREF colour);
-    COLORREF Color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

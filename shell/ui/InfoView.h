@@ -25,7 +25,6 @@ public:
 
     // The document whose flow the view describes; not owned, null detaches.
     void SetDocument(CViewDocument* document) { m_pDocument = document; }
-    CViewDocument* GetDocument() const { return m_pDocument; }
 
     // The document changed: the text is refreshed and the view repainted.
     void OnUpdate();

@@ -83,8 +83,6 @@ CMessageBoxDlg::CMessageBoxDlg(QWidget* parent, const std::string& text, const s
 
 CMessageBoxDlg::~CMessageBoxDlg() = default;
 
-int CMessageBoxDlg::SlotResult(int slot) const { return slot >= 1 && slot <= 5 ? nSlotResult[slot - 1] : 0; }
-
 bool CMessageBoxDlg::OnInitDialog() {
     platform::TemplateDialog::OnInitDialog();
     SetupButtons(static_cast<int>(nFlags & 0x0F));

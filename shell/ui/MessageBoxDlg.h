@@ -48,8 +48,6 @@ public:
     ~CMessageBoxDlg() override;
 
     int Layout() const { return nLayout; }
-    // The result of slot n (1..5); 0 when the slot is not part of the layout.
-    int SlotResult(int slot) const;
     // The state of check box 590 when the dialog closed.
     int DoNotShowAgain() const { return bDoNotShowAgain; }
 

@@ -18,6 +18,7 @@
 #include <QRect>
 #include <memory>
 
+#include "core/BandMatrix.h"
 #include "core/Matrix.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/TemplateDialog.h"
@@ -41,7 +42,6 @@ public:
 
     // The document the view draws; not owned, null detaches.
     void SetDocument(CViewDocument* document) { m_pDocument = document; }
-    CViewDocument* GetDocument() const { return m_pDocument; }
 
     // Stores the problem pointer (not owned); the document calls it after opening a problem.
     void SetProblem(FEM_Base* problem) { m_pProblem = problem; }
@@ -103,6 +103,10 @@ private:
         bool operator==(const Shown&) const = default;
     };
     Shown m_shown;
+    // Per cell of K, the sum of the magnitudes of its terms, against which a solved cell that is zero
+    // but for its rounding is told apart (measured once per problem, when first drawn solved).
+    CBandMatrix m_termMagnitudes;
+    const FEM_Base* m_pMeasured = nullptr;
     bool m_bPictureCurrent = false;
     // The drawing frame's picture (its rectangle with the right and bottom outline) and where it goes.
     QImage m_picture;

@@ -263,13 +263,13 @@ TEST_P(RejectedDeckTest, StopsWithAListingMessage) {
     EXPECT_FALSE(Run(Replace(solvertest::PlacaDeck(), c.from, c.to)));
     EXPECT_TRUE(ListingHas(c.message)) << testing::PrintToString(Listing());
     EXPECT_NE(VindorStopText().find("ERROR EN LOS DATOS"), std::string::npos);
-    // The stop closed every channel and reset the state; the work files are gone, BREMAL.POS stays.
+    // The stop closed every channel and reset the state; the work files are gone, BREMAL.POS too.
     for (int unit : {1, 3, 4, 5, 6, 8, 10, 29}) {
         EXPECT_FALSE(Channels().IsOpen(unit)) << unit;
     }
     EXPECT_EQ(S.NPNOD, 0);
     EXPECT_FALSE(Exists("TEMP1.TMP"));
-    EXPECT_TRUE(Exists("BREMAL.POS"));
+    EXPECT_FALSE(Exists("BREMAL.POS"));
     EXPECT_TRUE(Exists("deck.tkq"));
 }
 
@@ -292,11 +292,10 @@ TEST_F(DeckReader, UnreadableRecordTakesTheInputErrorPath) {
     const auto lines = Listing();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), " ERROR EN LECTURA DE DATOS           0");
-    EXPECT_FALSE(Exists("TEMP1.TMP"));
-    EXPECT_FALSE(Exists("TEMP10.TMP"));
-    // BREMAL.POS keeps its single record (the problem count): 2 bytes between two byte counts.
-    ASSERT_TRUE(Exists("BREMAL.POS"));
-    EXPECT_EQ(std::filesystem::file_size(folder_ / "BREMAL.POS"), 10u);
+    for (const char* scratch :
+         {"TEMP1.TMP", "TEMP3.TMP", "TEMP4.TMP", "TEMP8.TMP", "TEMP10.TMP", "BREMAL.POS"}) {
+        EXPECT_FALSE(Exists(scratch)) << scratch;
+    }
 }
 
 TEST_F(DeckReader, ReadsWithoutErrorBranchReportTheRecord) {

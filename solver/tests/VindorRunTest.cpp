@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -206,7 +207,7 @@ TEST(VindorRun, DeckBeyondTheNodeLimitStops) {
     ASSERT_GE(listing.size(), message.size());
     EXPECT_EQ(std::vector<std::string>(listing.end() - static_cast<long>(message.size()), listing.end()),
               message);
-    EXPECT_TRUE(std::filesystem::exists(folder / "BREMAL.POS"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "BREMAL.POS"));
     EXPECT_FALSE(std::filesystem::exists(folder / "TEMP1.TMP"));
 }
 
@@ -282,6 +283,89 @@ TEST(VindorRun, FailedWritesLeaveThePreviousFilesAndNameTheFile) {
             EXPECT_NE(entry.path().filename().string().front(), '.') << c.name << ": " << entry.path();
         }
     }
+}
+
+// The names in a folder and what each file holds ("<folder>" for a folder).
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] =
+            entry.is_directory() ? std::string("<folder>") : ReadFile(entry.path());
+    }
+    return contents;
+}
+
+// vindor works in its current folder and writes its listing, mesh and results files where the name
+// file says, here beside the project in a folder of its own. Whatever file it refuses, and at
+// whatever point, its working folder afterwards holds what it held before: the work files it made
+// are gone, and files of the same names that it never opened keep what they held. A work file it
+// could not make (a folder in the way) stops the run and is left as it was; the ones made before
+// it are removed.
+TEST(VindorRun, RefusedFileLeavesItsFolderAsItWas) {
+    struct Case {
+        const char* name;
+        std::string deck;       // empty: no project file at all
+        const char* inTheWay;   // a folder made under this work file's name before the run
+        const char* stopsWith;  // what the standard error says
+    };
+    const std::string placa = PlacaProjectFile();
+    auto replaced = [&placa](const std::string& from, const std::string& to) {
+        std::string deck = placa;
+        return deck.replace(deck.find(from), from.size(), to);
+    };
+    const Case cases[] = {
+        {"missing project file", "", nullptr, "NO EXISTE EL FICHERO DE DATOS"},
+        {"node count beyond the limit", StripDeck(201), nullptr, "NPNOD"},
+        {"unreadable element record", replaced("    2    1    1    3    4", "    2    1    1    x    4"),
+         nullptr, "ERROR EN LECTURA DE DATOS"},
+        {"project that ends early", placa.substr(0, placa.find("PARAMETROS")), nullptr, "FIN DEL FICHERO"},
+        {"work file that cannot be made", placa, "TEMP4.TMP", "TEMP4.TMP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        solvertest::TempFolder project, work;
+        if (!c.deck.empty()) {
+            WriteFile(project / "caso.tkq", c.deck);
+        }
+        const std::string base = (project / "caso").string();
+        WriteFile(work / "Vindor.tmp", base + ".tkq\n" + base + ".out\n" + base + ".dat\n" + base + ".res\n");
+        // Files of the user's that share the work files' names.
+        WriteFile(work / "TEMP8.TMP", "the user's own TEMP8\n");
+        WriteFile(work / "BREMAL.POS", "the user's own BREMAL\n");
+        if (c.inTheWay) {
+            std::filesystem::create_directory(work / c.inTheWay);
+        }
+        const std::map<std::string, std::string> before = FolderContents(work.Path());
+
+        const RunResult result = RunVindor(work.Path());
+        EXPECT_EQ(result.exitCode, 1);
+        ExpectNoSanitizerReport(result);
+        EXPECT_NE(result.errors.find(c.stopsWith), std::string::npos) << result.errors;
+        const std::map<std::string, std::string> after = FolderContents(work.Path());
+        if (std::string(c.name) == "missing project file" || c.inTheWay) {
+            // Stopped before it opened these two: they are the user's, untouched.
+            EXPECT_EQ(after, before);
+        } else {
+            // Opened (and so emptied) by the run, they were its own work files: gone with the others.
+            std::map<std::string, std::string> expected = before;
+            expected.erase("TEMP8.TMP");
+            expected.erase("BREMAL.POS");
+            EXPECT_EQ(after, expected);
+        }
+        // The listing says why, beside the project.
+        EXPECT_TRUE(std::filesystem::exists(project / "caso.out"));
+    }
+
+    // A good run in the same arrangement leaves its working folder as it found it too.
+    solvertest::TempFolder project, work;
+    WriteFile(project / "caso.tkq", placa);
+    const std::string base = (project / "caso").string();
+    WriteFile(work / "Vindor.tmp", base + ".tkq\n" + base + ".out\n" + base + ".dat\n" + base + ".res\n");
+    const std::map<std::string, std::string> before = FolderContents(work.Path());
+    const RunResult result = RunVindor(work.Path());
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(FolderContents(work.Path()), before);
+    EXPECT_TRUE(std::filesystem::exists(project / "caso.res"));
 }
 
 }  // namespace

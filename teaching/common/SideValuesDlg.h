@@ -17,7 +17,6 @@ public:
     ~CSideValuesDlg() override;
 
     const CVector& Values() const { return vValues; }
-    const PixelRect& PictureRect() const { return rcPicture; }
 
 protected:
     bool OnInitDialog() override;

@@ -168,10 +168,13 @@ void PaintCellFace(QPainter& p, const QRect& cell, CellState state) {
 }
 
 // The cell's label: the letter with its subscript, as large as the cell allows, two pixels clear of
-// the cell's 3-D edges at the sides. Where even the smallest readable formula is wider than the cell
+// the cell's 3-D edges at the sides, crisp from 14 pixels up and anti-aliased below (the vector cells
+// of QU8 and QU9). Where even the smallest readable formula is wider than the cell
 // (the 16-, 18- and 25-pixel cells of QU9, QU8 and TRI6), the label is written in sans serif
 // letters of 9 pixels or more, narrowed where the cell needs it and anti-aliased so that their
 // strokes keep their shapes: the letter, and the subscript dropped by a third of its height.
+constexpr double kSmallestCrispFormula = 14.0;
+
 void PaintCellLabel(QPainter& p, const QRect& cell, const QString& letter, const QString& subscript,
                     CellState state) {
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -211,7 +214,11 @@ void PaintCellLabel(QPainter& p, const QRect& cell, const QString& letter, const
     auto draw = [&](const QColor& colour, const QPoint& shift) {
         p.setPen(colour);
         if (inLine) {
+            // Below 14 pixels a glyph drawn without anti-aliasing loses its thinnest strokes (the
+            // italic f its crossbar, when it reads as an integral sign): small letters are smoothed.
+            p.setRenderHint(QPainter::TextAntialiasing, formulaSize < kSmallestCrispFormula);
             f.DrawCentred(p, QRectF(box.translated(shift)));
+            p.setRenderHint(QPainter::TextAntialiasing, false);
             return;
         }
         p.setRenderHint(QPainter::TextAntialiasing, true);

@@ -90,7 +90,6 @@ public:
     const ElementSketch& Sketch() const { return m_sketch; }
     const CoefficientGrid& Grid() const { return m_grid; }
     const CMatrixHandle& Matrix() const { return m_setup.matrix; }
-    int ElementNumber() const { return nElement; }
     // The pixel of a point of the global or local pane, and the middle of grid cell (i, j).
     QPoint GlobalPixel(const CPoint4& p) const { return m_sketch.globalPane.Pixel(p); }
     QPoint LocalPixel(const CPoint4& p) const { return m_sketch.localPane.Pixel(p); }

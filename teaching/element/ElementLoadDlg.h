@@ -65,7 +65,6 @@ public:
     int GaussPoint() const { return nGaussPoint; }
     int NodeCount() const { return nElemNodes; }
     bool IsDone(int node) const;
-    bool IsFinished() const { return bFinished != 0; }
     bool AllDone() const;
     // The factor explanations opened so far, in order ("Nip(1)", "ro", "W(1)", "Fi" ...).
     const std::vector<std::string>& FactorLog() const { return m_log; }

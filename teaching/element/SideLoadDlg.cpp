@@ -286,6 +286,7 @@ bool CSideLoadDlg::OnInitDialog() {
          {std::pair{&picFormula, int(kIdFormulaPicture)}, std::pair{&picTerms, int(kIdTermsPicture)}}) {
         Attach(id, *picture);
     }
+    KeepGaussListClear();
     // The global pane marks the side's Gauss points on the chord; the local pane is the reference
     // segment with the side-local numbers.
     ElementPane& local = m_sketch.localPane;
@@ -313,6 +314,25 @@ bool CSideLoadDlg::OnInitDialog() {
     vpShape.SetWorldBox(CPoint4(-1, 0, 0), CPoint4(1, 1, 0));
     vpShape.Attach(DrawWindow(), kIdShapePane);
     return true;
+}
+
+void CSideLoadDlg::KeepGaussListClear() {
+    // The list box is as high as the style makes a one-line combo box, which can reach past its
+    // place onto the terms picture below it and lose its bottom edge there: it is lifted to end a
+    // pixel above the picture, no higher than the readouts above it allow.
+    QWidget* list = GetDlgItem(kIdGaussList);
+    if (!list)
+        return;
+    QRect place = list->geometry();
+    const int below = DlgItemRect(kIdTermsPicture).top() - 1;
+    if (place.bottom() < below)
+        return;
+    const int above =
+        std::max(DlgItemRect(teaching::kIdLocalReadout).bottom(), DlgItemRect(kIdShapeName).bottom()) + 1;
+    place.moveBottom(below - 1);
+    if (place.top() < above)
+        place.setTop(above);
+    list->setGeometry(place);
 }
 
 std::vector<std::pair<CPoint4, CPoint4>> CSideLoadDlg::SideArrows() const {

@@ -82,6 +82,8 @@ protected:
 
 private:
     void BuildSide();
+    // Moves the Gauss-point list clear of the terms picture below it.
+    void KeepGaussListClear();
     void DrawGlobalSide(CDrawContext& dc);
     void DrawSideArrows(CDrawContext& dc, const CPoint4& a, const CPoint4& b);
 

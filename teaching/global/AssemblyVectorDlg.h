@@ -19,7 +19,6 @@ public:
     ~CAssemblyVectorDlg() override;
 
     double Entry(int q, int p) const override;
-    const CVector& ElementVector() const { return vElement; }
 
     // Every state above 2 lowered by 2 (the dialog does it itself at OK; the document calls it
     // again after IDOK, which changes nothing more).

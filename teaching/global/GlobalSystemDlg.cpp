@@ -1,5 +1,6 @@
 #include "teaching/global/GlobalSystemDlg.h"
 
+#include "core/Assembly.h"
 #include "core/BandMatrix.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
@@ -36,8 +37,18 @@ constexpr unsigned kLabelText = 33;  // "Numeración global: "
 }  // namespace
 
 CGlobalSystemDlg::CGlobalSystemDlg(FEM_Base* problem, QWidget* parent)
-    : SystemViewDialog(kTemplate, TeachingCommands{platform::IDOK, 0, 0}, problem, 1, parent) {
+    : SystemViewDialog(kTemplate, TeachingCommands{platform::IDOK, 0, 0}, problem, 1, parent),
+      m_termMagnitudes(problem ? AssembledTermMagnitudes(*problem) : CBandMatrix()) {
     OnCommand(kIdInfo, &CGlobalSystemDlg::OnInfo);
+}
+
+double CGlobalSystemDlg::ShownK(int i, int j) const {
+    const CBandMatrix& K = m_pProblem->K;
+    const double value = K(i, j);
+    if (m_termMagnitudes.Dimension() != K.Dimension() || i > m_termMagnitudes.Dimension() ||
+        j > m_termMagnitudes.Dimension())
+        return value;
+    return IsRoundingResidue(value, m_termMagnitudes(i, j)) ? 0.0 : value;
 }
 
 CGlobalSystemDlg::~CGlobalSystemDlg() = default;
@@ -57,7 +68,6 @@ bool CGlobalSystemDlg::OnInitDialog() {
 }
 
 void CGlobalSystemDlg::OnDraw(CDrawContext& dc) {
-    const CBandMatrix& K = m_pProblem->K;
     const CVector& u = m_pProblem->vU;
     const CVector& f = m_pProblem->vF;
     const DrawBrush grey = DrawBrush::Solid(GlobalSystemGrid::kGrey);
@@ -65,7 +75,7 @@ void CGlobalSystemDlg::OnDraw(CDrawContext& dc) {
         dc,
         [&](int i, int j, DrawBrush& brush) {
             brush = grey;
-            return K(i, j) != 0.0;
+            return ShownK(i, j) != 0.0;
         },
         [&](int column, int i, DrawBrush& brush) {
             brush = grey;
@@ -83,8 +93,7 @@ std::string CGlobalSystemDlg::ValueText(int column, int row) const {
         return GlobalSystemGrid::EntryValueText("u", row, m_pProblem->vU(row));
     if (column == m_grid.ColumnF())
         return GlobalSystemGrid::EntryValueText("f", row, m_pProblem->vF(row));
-    const CBandMatrix& K = m_pProblem->K;
-    return GlobalSystemGrid::MatrixValueText(row, column, K(row, column));
+    return GlobalSystemGrid::MatrixValueText(row, column, ShownK(row, column));
 }
 
 void CGlobalSystemDlg::UpdateLabel() {

@@ -122,6 +122,37 @@ TEST_P(PostscriptOutputTest, EmptyNameWritesNothing) {
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+// A name typed without a folder, or with a relative one, is written in the working folder (which may
+// be the examples' folder): the confirmation and the refusal name that folder.
+TEST_P(PostscriptOutputTest, MessagesNameTheFolderTheFileGoesTo) {
+    ASSERT_EQ(OpenModel(Placa()), MENU_REFRESH);
+    fs::create_directories(folder / "ejemplos" / "salidas");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder / "ejemplos");
+    const std::string extension = GetParam().extension;
+    struct Case {
+        std::string typed;
+        fs::path written;  // under the working folder
+        std::string message;
+    };
+    const std::string working = (folder / "ejemplos").string();
+    const Case cases[] = {
+        {"placa", "placa" + extension, "Archivo '" + working + "/placa" + extension + "' creado."},
+        {"salidas/../salidas/placa", "salidas/placa" + extension,
+         "Archivo '" + working + "/salidas/placa" + extension + "' creado."},
+        {"falta/placa", "falta/placa" + extension,
+         "No se pudo escribir el archivo '" + working + "/falta/placa" + extension + "'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
+        EXPECT_EQ(PostscriptOutput(GetParam().kind, c.typed), MENU_BACK);
+        EXPECT_EQ(fs::exists(folder / "ejemplos" / c.written), c.message.starts_with("Archivo"));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.message});
+    }
+    fs::current_path(before);
+}
+
 TEST_P(PostscriptOutputTest, LongNameIsKeptWhole) {
     ASSERT_EQ(OpenModel(Placa()), MENU_REFRESH);
     const fs::path deep = folder / std::string(120, 'a') / std::string(120, 'b');

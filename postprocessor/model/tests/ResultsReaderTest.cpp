@@ -41,9 +41,8 @@ TEST_F(ResultsTest, CorePlacaThroughTheDocument) {
     const ResultSet& q = Set(0, 0, 1);
     EXPECT_EQ(q.name, "Flujo suavizado");
     EXPECT_EQ(q.dataType, kVector);
-    EXPECT_EQ(
-        Labels(q.componentMenu.get()),
-        (std::vector<std::string>{"X Flujo suavizado", "Y Flujo suavizado", "|Flujo suavizado|", "Atrás"}));
+    EXPECT_EQ(Labels(&q.ComponentMenu()), (std::vector<std::string>{"X Flujo suavizado", "Y Flujo suavizado",
+                                                                    "|Flujo suavizado|", "Atrás"}));
     // |(5, 5/3)| = 5.27046, |(10/3, 10/3)| = 4.71405 (4.71404 from the five written digits), |(20/3, 0)|.
     const float moduli[4] = {5.27046f, 4.71404f, 5.27046f, 6.66667f};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(Value(q, 2, i), moduli[i], 1e-5) << i;
@@ -60,15 +59,15 @@ TEST_F(ResultsTest, CorePlacaThroughTheDocument) {
     ASSERT_EQ(m.analyses[0].stepMenuPages, 1);
     EXPECT_EQ(Labels(m.analyses[0].stepMenus[0].get()), (std::vector<std::string>{"1", "Atrás"}));
     const StepEntry& s = Step(0, 0);
-    EXPECT_EQ(Labels(s.nodalMenu.get()),
+    EXPECT_EQ(Labels(&s.NodalMenu()),
               (std::vector<std::string>{"Temperatura    ", "Flujo suavizado", "Atrás"}));
-    EXPECT_EQ(Labels(s.allSetsMenu.get()), Labels(s.nodalMenu.get()));
-    EXPECT_EQ(Labels(s.nonScalarMenu.get()), (std::vector<std::string>{"Flujo suavizado", "Atrás"}));
-    EXPECT_EQ(Labels(s.nodalVectorMenu.get()), (std::vector<std::string>{"Flujo suavizado", "Atrás"}));
-    EXPECT_EQ(Labels(s.gaussMenu.get()), (std::vector<std::string>{"Atrás"}));
+    EXPECT_EQ(Labels(&s.AllSetsMenu()), Labels(&s.NodalMenu()));
+    EXPECT_EQ(Labels(&s.NonScalarMenu()), (std::vector<std::string>{"Flujo suavizado", "Atrás"}));
+    EXPECT_EQ(Labels(&s.NodalVectorMenu()), (std::vector<std::string>{"Flujo suavizado", "Atrás"}));
+    EXPECT_EQ(Labels(&s.GaussMenu()), (std::vector<std::string>{"Atrás"}));
     // A filtered menu answers with the set's index in its step; "Atrás" answers 255.
-    EXPECT_EQ(s.nonScalarMenu->Item(0).CallAction(), 1);
-    EXPECT_EQ(s.nonScalarMenu->Item(1).CallAction(), 255);
+    EXPECT_EQ(s.NonScalarMenu().Item(0).CallAction(), 1);
+    EXPECT_EQ(s.NonScalarMenu().Item(1).CallAction(), 255);
     EXPECT_EQ(m.analysisMenu->Item(0).CallAction(), 0);
 }
 
@@ -176,7 +175,7 @@ const ResultsCase kResultsCases[] = {
      Block("Flujo              1    1    2    1    1\nQx\nQy", 2),
      {},
      [](const ViewerModel&) {
-         EXPECT_EQ(Labels(Set(0, 0, 0).componentMenu.get()),
+         EXPECT_EQ(Labels(&Set(0, 0, 0).ComponentMenu()),
                    (std::vector<std::string>{"Qx", "Qy", "|Flujo          |", "Atrás"}));
      }},
     {"NameLineStartingWithADigit",

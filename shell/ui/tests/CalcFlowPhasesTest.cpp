@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QSplitter>
+#include <set>
 
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
@@ -440,6 +442,85 @@ TEST_F(CalcFlowPhasesTest, StepListJumpsAskForWhatIsMissing) {
     choose(3);
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(Phase(), 4);
+}
+
+// "Guardar como", "PostProceso" (and the fluxes' command) on a flow that is not solved yet: the
+// student agrees to solve it (143, Yes), and the windows then show the solved system, not the phase
+// the student had reached: the band view fills exactly the non-zeros of placa's imposed matrix (by
+// hand, see the global system viewer's test: K = [[1, 0, 0, 0], [0, 1.5, -0.75, 0],
+// [0, -0.75, 1.5, 0], [0, 0, 0, 1]]), also once the pane has been resized; in the guided mode the
+// flow stands at the fluxes (phase 5) with their step in the list, their step text and their prompt;
+// in exercise mode it stays in phase 0.
+TEST_F(CalcFlowPhasesTest, SolvingForTheResultsShowsTheSolvedSystem) {
+    struct Case {
+        const char* name;
+        unsigned command;
+        int resolucio;
+    };
+    const Case cases[] = {
+        {"Guardar como, guided", platform::ID_FILE_SAVE_AS, 0},
+        {"PostProceso, guided", 32789, 0},
+        {"Guardar como, exercise", platform::ID_FILE_SAVE_AS, 1},
+        {"Flujos, exercise", 32778, 1},
+    };
+    const std::set<std::pair<int, int>> nonZeros = {{1, 1}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.resolucio, "placa.tkq");
+        ASSERT_EQ(Phase(), c.resolucio == 0 ? 1 : 0);
+        CPerfilView& profile = *Frame().PerfilView();
+        const auto filledCells = [&profile] {
+            const QImage image = guitest::Render(profile);
+            const QRect r = profile.DlgItemRect(CPerfilView::kDrawFrameId);
+            const int n = profile.Dimension();
+            std::set<std::pair<int, int>> filled;
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j) {
+                    const QPoint centre(r.left() + ((2 * j - 1) * r.width()) / (2 * n),
+                                        r.top() + ((2 * i - 1) * r.height()) / (2 * n));
+                    if (image.pixelColor(centre) == QColor(127, 127, 127))
+                        filled.insert({i, j});
+                }
+            return std::pair{filled, image};
+        };
+        // Panes large enough for the band view to show its whole drawing.
+        Frame().resize(1200, 900);
+        Frame().Splitter()->setSizes({500, 700});
+        Frame().RightSplitter()->setSizes({600, 300});
+        guitest::Settle();
+        ASSERT_EQ(profile.Dimension(), 4);
+        ASSERT_TRUE(profile.rect().contains(profile.DlgItemRect(CPerfilView::kDrawFrameId)));
+        EXPECT_TRUE(filledCells().first.empty()) << "nothing assembled yet";
+
+        processes.chosenSaveFile = (root / "examples" / "placa_resultados.dat").string();
+        boxes.Answer(IDYES);  // solve it now
+        boxes.Answer(IDNO);   // no postprocessor after "Guardar como"
+        Frame().Commands().Execute(c.command);
+        guitest::Settle();
+        ASSERT_FALSE(boxes.texts().empty());
+        EXPECT_EQ(boxes.texts().front(), platform::LoadString(143));
+        EXPECT_NE(Doc().GetFlow()->nSolved, 0);
+
+        auto [filled, image] = filledCells();
+        EXPECT_EQ(filled, nonZeros);
+        guitest::SavePng(image, QString("solved-profile-%1").arg(&c - cases));
+        // A resize of the pane draws the same cells.
+        Frame().RightSplitter()->setSizes({650, 250});
+        guitest::Settle();
+        EXPECT_EQ(filledCells().first, nonZeros);
+
+        if (c.resolucio == 0) {
+            EXPECT_EQ(Phase(), 5);
+            EXPECT_EQ(Frame().GetFlowStep(), 4);
+            EXPECT_EQ(Frame().InfoView()->GetDlgItemText(CInfoView::kStepTextId), StepTextOf(5));
+            EXPECT_EQ(Frame().Progress().StatusText(), platform::LoadString(78));
+            EXPECT_TRUE(Enabled(32778)) << "the fluxes' command is the one enabled";
+            EXPECT_FALSE(Enabled(32770));
+        } else {
+            EXPECT_EQ(Phase(), 0);
+        }
+        Quit();
+    }
 }
 
 // --- Factories ------------------------------------------------------------------------------------------

@@ -177,6 +177,26 @@ TEST_F(PerfilViewTest, SolvedSystemShowsTheNonZerosOfKWhateverTheMarks) {
     EXPECT_EQ(FilledCells(image), expected);
 }
 
+// qu8_flujo_lateral: nodes 2 and 7 are the mid-side nodes of the bottom and right sides of the unit
+// square element 1 and of no other element; the serendipity square's coupling of two adjacent
+// mid-side nodes is exactly 0 (Ke(2, 4) of the element), and node 2 is not prescribed, so K(2, 7) of
+// the solved system is 0, while nodes 2 and 3 (mid-side and corner of one side) couple. The computed
+// sum holds a rounding residue there: the solved view leaves the cell empty all the same.
+TEST_F(PerfilViewTest, SolvedSystemLeavesTheRoundingOfAZeroSumEmpty) {
+    ASSERT_TRUE(document.Open(fs::path(QUORL_EXAMPLES) / "qu8_flujo_lateral.tkq"));
+    view.OnInitialUpdate();
+    CSteadySystem system;
+    ASSERT_TRUE(SolveSteady(*document.problem, system));
+    ASSERT_NE(document.problem->K(2, 7), 0.0) << "the computed sum holds no residue any more";
+    document.flow->nSolved = 1;
+    document.mode = Mode::SolutionShown;
+    const std::set<std::pair<int, int>> filled = FilledCells(Draw("perfil-solved-qu8"));
+    EXPECT_FALSE(filled.count({2, 7}));
+    EXPECT_FALSE(filled.count({7, 2}));
+    EXPECT_TRUE(filled.count({2, 3}));
+    EXPECT_TRUE(filled.count({3, 2}));
+}
+
 TEST_F(PerfilViewTest, MarksOfThePhaseTablesFillTheCells) {
     OpenStrip();
     // Assembly marks: only 2 and 3 fill; 1, 0 and the outside reads (-1) do not.

@@ -188,8 +188,8 @@ TEST_F(ProgramConfigTest, SetDefaultsKeepsTheFoldersTheProgramPathsAndTheFirstRu
     for (const TextMember& m : kTexts) EXPECT_EQ((config.*m.member).Text(), std::string("/opt/tk/") + m.name);
 }
 
-// The names other code reads from the store directly (the element drawing, the tip dialog) and the
-// subkeys of the tip switches and fonts.
+// Every value under its own name, as users' stored settings hold them, and the subkeys of the tip
+// switches and fonts.
 TEST_F(ProgramConfigTest, SavesEveryValueUnderItsOwnName) {
     {
         CProgramConfig config;
@@ -414,7 +414,7 @@ TEST_F(QtStoreTest, SettingsSurviveARestartWithSubkeysAsGroups) {
         EXPECT_NE(raw.value(key).toString(), QStringLiteral("alumna-de-prueba")) << key.toStdString();
     }
 
-    // The element drawing and the tip dialog read the same names from the store.
+    // The value names themselves, as the store holds them for the next start.
     EXPECT_EQ(platform::Settings().GetInt("DrawNosElem", -1), 1);
     EXPECT_EQ(platform::Settings().GetInt("DrawForcesPes", -1), 1);
     EXPECT_EQ(platform::Settings().GetInt("DrawRecolcaments", -1), 0);

@@ -102,6 +102,49 @@ TEST_F(TeachingPicturesTest, CellLabelsAreDarkerThanTheFace) {
     }
 }
 
+// The italic f of the QU9 vector cells (16 pixels high, the smallest formula labels) keeps its
+// crossbar, so that "f1" .. "f9" do not read as integral signs: below the glyph's top (the hook), some
+// row of the letter is inked over three pixels or more in a run, where the stem alone is one or two.
+// A pixel is ink when it is darker than the cell's face by a quarter of the face's grey or more; on
+// the inactive cells, whose letters are etched in the shadow grey, by a sixteenth.
+TEST_F(TeachingPicturesTest, SmallVectorLabelsKeepTheCrossbarOfTheirF) {
+    for (const auto& [id, part] : {std::pair{506, 4}, {512, 4}, {509, 4}, {514, 16}}) {
+        const QImage picture = platform::LoadBitmap(id);
+        const int cell = picture.height() / 9;
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(testing::Message() << id << " cell " << i + 1);
+            const int top = i * cell + 2, bottom = (i + 1) * cell - 3;  // inside the 3-D edges
+            const int face = qGray(picture.pixel(4, top + 2));
+            const auto ink = [&](int x, int y) { return qGray(picture.pixel(x, y)) < face - face / part; };
+            const auto columnInked = [&](int x) {
+                for (int y = top; y < bottom; ++y)
+                    if (ink(x, y))
+                        return true;
+                return false;
+            };
+            // The letter: from the first inked column to the first clear one after it.
+            int left = 3;
+            while (left < picture.width() - 3 && !columnInked(left)) ++left;
+            int right = left;
+            while (right < picture.width() - 3 && columnInked(right)) ++right;
+            ASSERT_LT(left, picture.width() - 3) << "no label";
+            int firstRow = -1, longestBelowTop = 0;
+            for (int y = top; y < bottom; ++y) {
+                int run = 0, longest = 0;
+                for (int x = left; x < right; ++x) {
+                    run = ink(x, y) ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+                if (longest > 0 && firstRow < 0)
+                    firstRow = y;
+                if (firstRow >= 0 && y >= firstRow + 2)
+                    longestBelowTop = std::max(longestBelowTop, longest);
+            }
+            EXPECT_GE(longestBelowTop, 3);
+        }
+    }
+}
+
 TEST_F(TeachingPicturesTest, PaneCursorHasItsHotSpotInTheMiddle) {
     const QCursor cursor = teaching::TeachingCursor(245);
     EXPECT_EQ(cursor.hotSpot(), QPoint(16, 16));

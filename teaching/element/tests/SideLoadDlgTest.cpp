@@ -291,6 +291,16 @@ TEST_P(CSideLoadDlgRenderTest, IsDrawnWithItsSideArrowsAndStrip) {
         EXPECT_GE(dlg->SideArrows().size(), 2u);
         guitest::SavePng(guitest::Render(*dlg), QString::fromStdString(dlg->ClassName()));
         EXPECT_EQ(teachingtest::LayoutFaults(*dlg, dlg->ClassName()), std::vector<std::string>{});
+        // The Gauss-point list shares no pixel with any other control: the terms picture below it
+        // no longer hides its bottom edge.
+        const QWidget* list = dlg->GetDlgItem(CElementLoadDlg::kIdGaussList);
+        ASSERT_NE(list, nullptr);
+        for (const QWidget* control : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control != list && !control->isWindow() && control->isVisibleTo(dlg.get())) {
+                EXPECT_FALSE(control->geometry().intersects(list->geometry()))
+                    << platform::TemplateDialog::GetDlgCtrlID(control);
+            }
+        }
         dlg->EndDialog(IDCANCEL);
     });
     dlg->DoModal();
