@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -35,11 +36,35 @@ struct Extent {
     double width = 0, ascent = 0, descent = 0;
 };
 
+// A formula measures the same few texts at the same few sizes over and over (every extent of an item
+// measures its parts again), and each measure builds a font and shapes the text: the measures are
+// kept, per text, pixel size and style, which is all that the font depends on.
+struct MeasureKey {
+    QString text;
+    int pixels;
+    bool italic, crisp;
+    bool operator==(const MeasureKey&) const = default;
+};
+size_t qHash(const MeasureKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.pixels, key.italic, key.crisp);
+}
+struct Measure {
+    double advance, ascent, descent;
+};
+
 Extent TextExtent(const QString& text, double size, bool italic) {
-    const QFontMetricsF m(FormulaFont(size, italic));
+    thread_local QHash<MeasureKey, Measure> t_measures;
+    const MeasureKey key{text, std::max(1, static_cast<int>(size + 0.5)), italic, t_crisp};
+    auto found = t_measures.constFind(key);
+    if (found == t_measures.constEnd()) {
+        if (t_measures.size() > 4096)
+            t_measures.clear();
+        const QFontMetricsF m(FormulaFont(size, italic));
+        found = t_measures.insert(key, {m.horizontalAdvance(text), m.ascent(), m.descent()});
+    }
     // Italic letters lean out of their advance; a little room keeps them off the next item.
     const double lean = italic ? size * 0.08 : 0.0;
-    return {m.horizontalAdvance(text) + lean, m.ascent() * 0.8, m.descent()};
+    return {found->advance + lean, found->ascent * 0.8, found->descent};
 }
 
 }  // namespace
