@@ -19,7 +19,8 @@ run: build-release
 # less to compile and link than full debug information. ccache, where installed, makes a second build
 # of the same sources quick (its settings let it keep the precompiled headers).
 CCACHE := $(shell command -v ccache 2> /dev/null)
-CCACHE_LAUNCHER := $(if $(CCACHE),"-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;$(CCACHE)")
+CCACHE_SLOPPY := pch_defines,time_macros,include_file_mtime,include_file_ctime
+CCACHE_LAUNCHER := $(if $(CCACHE),"-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=$(CCACHE_SLOPPY);$(CCACHE)")
 # lld links the sanitized test programs in a fifth of the default linker's time. The benchmarks are
 # built with the tests (not run), so that none falls behind the code.
 build-test: deps

@@ -8,15 +8,61 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "platform/qt/OwnerCentring.h"
+#include "platform/qt/WindowSurface.h"
+
 namespace platform {
 namespace {
 
 CommonDialogs* g_installed = nullptr;
 
+QString AskFile(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                QFileDialog::Options options, QFileDialog::FileMode mode, QFileDialog::AcceptMode accept) {
+    QFileDialog dialog(parent, title, start, filter);
+    dialog.setOptions(options);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    if (ExecCentred(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 }  // namespace
 
+int ExecCentred(QDialog& dialog) {
+    QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : ProgramMainWindow();
+    if (owner && owner != &dialog) {
+        dialog.adjustSize();
+        KeepCentredOverOwner(&dialog, owner);
+    }
+    return dialog.exec();
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                        QFileDialog::Options options) {
+    return AskFile(parent, title, start, filter, options, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
+}
+
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                        QFileDialog::Options options) {
+    return AskFile(parent, title, start, filter, options, QFileDialog::AnyFile, QFileDialog::AcceptSave);
+}
+
+QString AskExistingDirectory(QWidget* parent, const QString& title, const QString& start) {
+    return AskFile(parent, title, start, QString(), QFileDialog::ShowDirsOnly, QFileDialog::Directory,
+                   QFileDialog::AcceptOpen);
+}
+
+QColor AskColour(QWidget* parent, const QColor& initial) {
+    QColorDialog dialog(parent);
+    dialog.setCurrentColor(initial);
+    if (ExecCentred(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedColor();
+}
+
 bool CommonDialogs::ChooseColour(QWidget* parent, COLORREF initial, COLORREF& chosen) {
-    const QColor colour = QColorDialog::getColor(ToQColor(initial), parent);
+    const QColor colour = AskColour(parent, ToQColor(initial));
     if (!colour.isValid())
         return false;
     chosen = FromQColor(colour);
@@ -25,7 +71,7 @@ bool CommonDialogs::ChooseColour(QWidget* parent, COLORREF initial, COLORREF& ch
 
 bool CommonDialogs::BrowseForFolder(QWidget* parent, const std::string& title, std::string& folder) {
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString chosen = QFileDialog::getExistingDirectory(parent, QString::fromStdString(title), start);
+    const QString chosen = AskExistingDirectory(parent, QString::fromStdString(title), start);
     if (chosen.isEmpty())
         return false;
     folder = chosen.toStdString();
@@ -34,9 +80,8 @@ bool CommonDialogs::BrowseForFolder(QWidget* parent, const std::string& title, s
 
 bool CommonDialogs::OpenFileName(QWidget* parent, const std::string& initialFile, const std::string& filter,
                                  std::string& path) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(parent, QString(), QString::fromStdString(initialFile),
-                                     QtNameFilters(filter), nullptr, QFileDialog::HideNameFilterDetails);
+    const QString chosen = AskOpenFileName(parent, QString(), QString::fromStdString(initialFile),
+                                           QtNameFilters(filter), QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();
@@ -45,9 +90,9 @@ bool CommonDialogs::OpenFileName(QWidget* parent, const std::string& initialFile
 
 bool CommonDialogs::OpenFileTitled(QWidget* parent, const std::string& title, const std::string& filter,
                                    std::string& path) {
-    const QString chosen = QFileDialog::getOpenFileName(parent, QString::fromStdString(title), QString(),
-                                                        filter.empty() ? QString() : QtNameFilters(filter),
-                                                        nullptr, QFileDialog::HideNameFilterDetails);
+    const QString chosen = AskOpenFileName(parent, QString::fromStdString(title), QString(),
+                                           filter.empty() ? QString() : QtNameFilters(filter),
+                                           QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();
@@ -58,7 +103,7 @@ bool CommonDialogs::ChooseFont(QWidget* parent, FontDescription& font) {
     QFontDialog dialog(parent);
     dialog.setCurrentFont(FontForDialog(font));
     const QFont shown = dialog.currentFont();
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecCentred(dialog) != QDialog::Accepted)
         return false;
     font = ChosenFontDescription(font, shown, dialog.selectedFont());
     return true;

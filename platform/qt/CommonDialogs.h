@@ -2,14 +2,31 @@
 // The system's common dialogs, as every program opens them: the colour chooser, the folder browser,
 // the file-open dialog and the font dialog. Each returns false when the user cancels, and then
 // changes nothing. Tests install a double (SetCommonDialogs) that answers without a window.
+#include <QColor>
+#include <QFileDialog>
+#include <QString>
 #include <string>
 
 #include "platform/DrawTypes.h"
 #include "platform/qt/DrawContext.h"
 
+class QDialog;
 class QWidget;
 
 namespace platform {
+
+// Runs a Qt dialog modally, centred over its owner's window (the program's main window when it has
+// none), frames included, as every box of the programs stands; Qt's own centring, done once before
+// the window manager's frames are known, leaves it high by a title bar. Returns exec()'s answer.
+int ExecCentred(QDialog& dialog);
+// Qt's file and colour dialogs as its static functions open them, run by ExecCentred. An empty
+// string (an invalid colour) when cancelled.
+QString AskOpenFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                        QFileDialog::Options options = {});
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                        QFileDialog::Options options = {});
+QString AskExistingDirectory(QWidget* parent, const QString& title, const QString& start);
+QColor AskColour(QWidget* parent, const QColor& initial);
 
 class CommonDialogs {
 public:

@@ -16,11 +16,14 @@ void ModalDialog::EndDialog(int code) {
 }
 
 void ModalDialog::setVisible(bool visible) {
-    if (visible && !isVisible() && !parentWidget() && !testAttribute(Qt::WA_Moved)) {
-        if (QWidget* main = ProgramMainWindow(); main && main != this) {
+    if (visible && !isVisible() && isWindow() && !testAttribute(Qt::WA_Moved)) {
+        // Qt would centre it once, client area on client area, before the window manager's frames
+        // are known: it would stand high by the height of a title bar.
+        QWidget* owner = parentWidget() ? parentWidget()->window() : ProgramMainWindow();
+        if (owner && owner != this) {
             if (!testAttribute(Qt::WA_Resized))
                 adjustSize();
-            KeepCentredOverOwner(this, main);
+            KeepCentredOverOwner(this, owner);
         }
     }
     QDialog::setVisible(visible);

@@ -17,9 +17,9 @@ public:
     int EndCode() const { return endCode_; }
 
     void done(int code) override { EndDialog(code); }
-    // Shown without an owner and not placed by the program: centred over the program's main window
-    // (Qt would centre it on the screen), as the original framework gave such a dialog the main
-    // window for its owner.
+    // Shown and not placed by the program: centred over its owner's window, frames included, and
+    // without an owner over the program's main window (Qt would centre it on the screen), as the
+    // original framework gave such a dialog the main window for its owner.
     void setVisible(bool visible) override;
 
 protected:

@@ -10,26 +10,45 @@ namespace platform {
 
 namespace {
 
-class OwnerCentring : public QObject {
+// Keeps a window where it was put (centred over its owner, or its frame at a point) while it comes
+// up; one per window, the last aim given wins.
+class WindowPlacement : public QObject {
 public:
-    OwnerCentring(QWidget& window, QWidget& owner) : QObject(&window), window_(window) { Follow(owner); }
+    explicit WindowPlacement(QWidget& window) : QObject(&window), window_(window) {
+        window_.installEventFilter(this);
+    }
+
+    static WindowPlacement& Of(QWidget& window) {
+        for (QObject* child : window.children())
+            if (auto* placement = dynamic_cast<WindowPlacement*>(child))
+                return *placement;
+        return *new WindowPlacement(window);
+    }
 
     void Follow(QWidget& owner) {
         if (owner_)
             owner_->removeEventFilter(this);
         owner_ = &owner;
         owner_->installEventFilter(this);
-        window_.installEventFilter(this);
+        following_ = true;
+        Centre();
+    }
+
+    void Hold(const QPoint& topLeft) {
+        if (owner_)
+            owner_->removeEventFilter(this);
+        owner_ = nullptr;
+        topLeft_ = topLeft;
         following_ = true;
         Centre();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!following_ || !owner_)
+        if (!following_)
             return false;
         const QEvent::Type type = event->type();
-        if (watched == owner_.data()) {
+        if (owner_ && watched == owner_.data()) {
             if (type == QEvent::Move || type == QEvent::Resize)
                 Centre();
         } else if (watched == &window_) {
@@ -39,8 +58,14 @@ protected:
                     Centre();
                     break;
                 case QEvent::Move:
+                    if (centring_)
+                        break;
+                    // The window manager has framed it (the move that comes with the frame): placed
+                    // again, frame included.
+                    if (window_.isVisible() && window_.frameGeometry().size() != placedSize_)
+                        Centre();
                     // Put elsewhere by the user, the window manager or the program: it stays there.
-                    if (!centring_ && window_.pos() != placed_)
+                    else if (window_.pos() != placed_)
                         following_ = false;
                     break;
                 case QEvent::Hide:
@@ -63,14 +88,18 @@ protected:
 private:
     void Centre() {
         centring_ = true;
-        CenterOnOwner(&window_, owner_);
+        if (owner_)
+            CenterOnOwner(&window_, owner_);
+        else
+            window_.move(topLeft_);
         centring_ = false;
         placed_ = window_.pos();
         placedSize_ = window_.frameGeometry().size();
     }
 
     QWidget& window_;
-    QPointer<QWidget> owner_;
+    QPointer<QWidget> owner_;  // null: the frame is held at topLeft_
+    QPoint topLeft_;
     QPoint placed_;
     QSize placedSize_;
     bool following_ = false;
@@ -82,12 +111,12 @@ private:
 void KeepCentredOverOwner(QWidget* window, QWidget* owner) {
     if (!window || !owner || window == owner)
         return;
-    for (QObject* child : window->children())
-        if (auto* centring = dynamic_cast<OwnerCentring*>(child)) {
-            centring->Follow(*owner);
-            return;
-        }
-    new OwnerCentring(*window, *owner);
+    WindowPlacement::Of(*window).Follow(*owner);
+}
+
+void KeepFrameAt(QWidget* window, const QPoint& topLeft) {
+    if (window)
+        WindowPlacement::Of(*window).Hold(topLeft);
 }
 
 }  // namespace platform

@@ -6,11 +6,21 @@
 // before the window manager moved it, as Qt centres a dialog once, at its show. So the window is
 // centred again each time the owner moves or changes size, and when its own size or frame becomes
 // known, until something else moves it (the user dragging it) or it is hidden.
+//
+// KeepFrameAt: a window that comes back where the user left it (a place kept in the settings) has
+// its outer rectangle's top-left corner there, frame included, as that is what was kept. Qt moves
+// a window that is already created by its client area until the window manager's frame is known,
+// so the window is put there again once the frame is known, until something else moves it or it is
+// hidden. Without this, a place kept at each close would drift by the frame at each open.
+#include <QPoint>
+
 class QWidget;
 
 namespace platform {
 
 // Centres window over owner now and keeps it there as said above; owner null: nothing is done.
 void KeepCentredOverOwner(QWidget* window, QWidget* owner);
+// Puts window's outer top-left corner at topLeft (screen coordinates) now and keeps it there.
+void KeepFrameAt(QWidget* window, const QPoint& topLeft);
 
 }  // namespace platform

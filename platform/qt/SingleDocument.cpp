@@ -7,6 +7,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
+#include "platform/qt/CommonDialogs.h"
 
 namespace platform {
 namespace {
@@ -44,10 +45,10 @@ std::string SingleDocument::Choose(bool save, const std::string& suggestion) con
     QString name;
     if (save) {
         // The replace question is ours, in the program's language.
-        name = QFileDialog::getSaveFileName(m_window, QString(), QString::fromStdString(suggestion), filter,
-                                            nullptr, QFileDialog::DontConfirmOverwrite);
+        name = AskSaveFileName(m_window, QString(), QString::fromStdString(suggestion), filter,
+                               QFileDialog::DontConfirmOverwrite);
     } else {
-        name = QFileDialog::getOpenFileName(m_window, QString(), QString(), filter);
+        name = AskOpenFileName(m_window, QString(), QString(), filter);
     }
     return name.toStdString();
 }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/qt/OwnerCentring.h"
 
@@ -60,6 +61,7 @@ bool SplashWindow::Create(const QImage& picture, unsigned delayMs) {
     if (parentWidget()) {
         // Over the frame, wherever the window manager puts it once it is shown.
         platform::KeepCentredOverOwner(this, parentWidget()->window());
+        KeepAboveOwner();
     } else {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
@@ -86,8 +88,21 @@ bool SplashWindow::PreTranslate(QEvent* event) {
     return true;
 }
 
+void SplashWindow::KeepAboveOwner() {
+    // The application's events pass the splash's filter (Create): the owner's among them.
+    m_owner = parentWidget()->window();
+}
+
 bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
-    (void)watched;
+    if (m_owner && !m_closed && isVisible() &&
+        (watched == m_owner.data() || watched == m_owner->windowHandle())) {
+        // A window manager stacks a window that it maps on top of the others: the frame comes up
+        // after the splash and would hide it for the whole of its time. A box or dialog that the
+        // program opens meanwhile stays above both.
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Expose) &&
+            !QApplication::activeModalWidget())
+            raise();
+    }
     return PreTranslate(event);
 }
 

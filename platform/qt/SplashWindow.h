@@ -10,8 +10,11 @@
 // in PaintOver, and answers OnSplashClosed. The class-wide switch, lookup and event filter are here:
 // Enable once at start-up, CanShow before creating one, Current for windows that must not open under
 // it, PreTranslate for every input event (the splash filters the application's events itself while
-// it exists, so the application need not forward them). See docs/startup-windows.md.
+// it exists, so the application need not forward them). A splash with an owner stands above the
+// owner for its whole time, also when a window manager maps the owner after it. See
+// docs/startup-windows.md.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/qt/ClockTimer.h"
@@ -56,8 +59,13 @@ protected:
 
 private:
     void DestroyWindow();
+    // Raised over the owner each time a window manager may have put the owner on top of it (its
+    // show, and its map, which the first expose follows), for the whole time the splash is up;
+    // not over a modal box or dialog of the program.
+    void KeepAboveOwner();
 
     QImage m_picture;
+    QPointer<QWidget> m_owner;
     ClockTimer m_timer;
     bool m_closed = false;
 };

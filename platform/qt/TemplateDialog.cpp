@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -324,6 +326,37 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     setFixedSize(MulDiv(template_.cx, baseUnits_.cx, 4), MulDiv(template_.cy, baseUnits_.cy, 8));
     setMouseTracking(true);
     BuildControls();
+}
+
+int TitleBarWidth(const QString& title) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The window manager's own parts of the bar: its icon and up to three buttons, each about as
+    // wide as the bar is high, and the margins around them.
+    const int button = metrics.height() + 6;
+    return metrics.horizontalAdvance(title) + 4 * button + 20;
+}
+
+void TemplateDialog::KeepTitleWhole() {
+    fitTitle_ = true;
+    FitTitle();
+}
+
+void TemplateDialog::FitTitle() {
+    if (!fitTitle_ || !isWindow() || (template_.style & kDialogChild))
+        return;
+    // A title set at run time ("... - Nodo 6") may be longer than the template's width allows: the
+    // window manager would cut it. The controls keep their places; the dialog grows to the right.
+    const int needed = TitleBarWidth(windowTitle());
+    if (needed <= width())
+        return;
+    // An even growth, so that a dialog centred on a point stays centred on it to the pixel.
+    const int growth = (needed - width() + 1) / 2 * 2;
+    setFixedSize(width() + growth, height());
+    // Placed by the program already (centred on a point, or over its owner): it keeps its centre.
+    if (testAttribute(Qt::WA_Moved))
+        move(pos() - QPoint(growth / 2, 0));
 }
 
 TemplateDialog::~TemplateDialog() = default;
@@ -1056,6 +1089,8 @@ void TemplateDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         OnActivate(isActiveWindow());
+    else if (event->type() == QEvent::WindowTitleChange)
+        FitTitle();
 }
 
 bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -127,6 +127,7 @@ public:
     int GetCount(int id) const;
     std::string GetItemText(int id, int index) const;
 
+    // The dialog is made wide enough for its title bar to show the whole title (TitleBarWidth).
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;
 
@@ -146,6 +147,12 @@ public:
     static void RequestHelp(unsigned context);
 
 protected:
+    // From now on the dialog is at least as wide as its title bar needs to show its title whole
+    // (TitleBarWidth), now and whenever the title changes: a title made at run time ("... - Nodo 6")
+    // may be longer than the template's width allows, and the window manager would cut it. The
+    // controls keep their places; the dialog grows to the right, or on both sides once placed.
+    void KeepTitleWhole();
+
     // Handlers by control id, registered in the constructor (the original's message map).
     void OnCommand(int id, std::function<void()> handler, Notify code = Notify::Clicked);
     template <class D>
@@ -193,6 +200,7 @@ public:
     void reject() override;  // IDCANCEL command (Escape, the close button)
 
 private:
+    void FitTitle();
     friend class OwnerDrawButton;
     friend class DataExchange;
     struct ControlInfo {
@@ -220,6 +228,11 @@ private:
     std::map<int, std::unique_ptr<QBasicTimer>> timers_;
     int defaultId_ = 0;
     bool initialised_ = false;
+    bool fitTitle_ = false;
 };
+
+// The outer width a window needs for a title bar that shows title whole: the title in the bold
+// title-bar font, and the window manager's icon, buttons and margins beside it.
+int TitleBarWidth(const QString& title);
 
 }  // namespace platform

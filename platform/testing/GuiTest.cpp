@@ -92,7 +92,10 @@ QPoint PlaceOffScreenCentre(QWidget& main) {
     main.show();
     Settle();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    main.setGeometry(screen.left() + 10, screen.top() + 20, screen.width() / 2, screen.height() / 2);
+    // Off the centre, but far enough from the screen's edge that a box centred over it stays whole
+    // on the screen (a box is kept on the screen before it is centred).
+    main.setGeometry(screen.left() + screen.width() / 10, screen.top() + 20, screen.width() / 2,
+                     screen.height() / 2);
     Settle();
     const QPoint centre = main.frameGeometry().center();
     EXPECT_GT((centre - screen.center()).manhattanLength(), 100)

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +33,16 @@ std::string Fault(const QString& text, int needW, int needH, int haveW, int have
 }
 
 }  // namespace
+
+std::string TitleThatDoesNotFit(const QWidget& window) {
+    QFont font = QGuiApplication::font();
+    font.setBold(true);
+    const int needs = QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 100;
+    const int has = window.frameGeometry().width();
+    if (needs <= has)
+        return {};
+    return Fault(window.windowTitle(), needs, 0, has, 0);
+}
 
 std::vector<std::string> TextsThatDoNotFit(QWidget& window) {
     std::vector<std::string> faults;

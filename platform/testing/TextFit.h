@@ -13,6 +13,10 @@ namespace guitest {
 // The visible texts of window's labels, push buttons, check boxes and radio buttons that are wider
 // or taller than their control, as "text (needs w x h in w x h)"; empty when every text fits.
 std::vector<std::string> TextsThatDoNotFit(QWidget& window);
+// The window's title, when a window manager's title bar of the window's outer width cannot show it
+// whole (the title in a bold font, and about a hundred pixels for the bar's icon, buttons and
+// margins); empty when it fits.
+std::string TitleThatDoesNotFit(const QWidget& window);
 // The number of pixels inside area that are clearly darker than the lightest pixel there.
 int DarkPixels(const QImage& image, const QRect& area);
 

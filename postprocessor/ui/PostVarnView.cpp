@@ -1,6 +1,5 @@
 #include "postprocessor/ui/PostVarnView.h"
 
-#include <QColorDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +8,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/CommonDialogs.h"
 #include "platform/qt/DrawContext.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
@@ -52,12 +52,14 @@ CPostVarnView::CPostVarnView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    chooseColour = [this](QColor initial) { return QColorDialog::getColor(initial, this); };
+    chooseColour = [this](QColor initial) { return platform::AskColour(this, initial); };
     clock = [] { return std::time(nullptr); };
     chooseFont = [this](QFont& font) {
-        bool ok = false;
-        font = QFontDialog::getFont(&ok, font, this);
-        return ok;
+        QFontDialog dialog(font, this);
+        if (platform::ExecCentred(dialog) != QDialog::Accepted)
+            return false;
+        font = dialog.selectedFont();
+        return true;
     };
     RegisterCommands();
 }

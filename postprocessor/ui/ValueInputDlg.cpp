@@ -6,6 +6,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/OwnerCentring.h"
 #include "postprocessor/ui/PostVarnApp.h"
 
 namespace {
@@ -44,6 +45,7 @@ CValueInputDlg::CValueInputDlg(QWidget* parent) : TemplateDialog(kTemplate, pare
 bool CValueInputDlg::OnInitDialog() {
     TemplateDialog::OnInitDialog();
     GotoDlgCtrl(IDC_VALUE);
+    PlaceWhereKept();
     return false;  // the focus is set
 }
 
@@ -56,18 +58,17 @@ void CValueInputDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Text(IDC_VALUE, m_strValue);
 }
 
-void CValueInputDlg::OnShowWindow(bool show) {
-    TemplateDialog::OnShowWindow(show);
-    if (!show || (m_ptPos.x == kUnplaced && m_ptPos.y == kUnplaced))
+void CValueInputDlg::PlaceWhereKept() {
+    if (m_ptPos.x == kUnplaced && m_ptPos.y == kUnplaced)
         return;
+    // The kept place is the outer rectangle's corner, frame included: it is put back as such, also
+    // when the window manager's frame is known only after the show.
     const QRect wanted(QPoint(m_ptPos.x, m_ptPos.y), frameGeometry().size());
     const QRect overlap = wanted.intersected(Desktop());
-    if (overlap.width() > kMinimumOverlap && overlap.height() > kMinimumOverlap) {
-        move(wanted.topLeft());
-    } else {
-        m_ptPos.x = frameGeometry().left();
-        m_ptPos.y = frameGeometry().top();
-    }
+    if (overlap.width() > kMinimumOverlap && overlap.height() > kMinimumOverlap)
+        platform::KeepFrameAt(this, wanted.topLeft());
+    else
+        m_ptPos.x = m_ptPos.y = kUnplaced;
 }
 
 void CValueInputDlg::KeepPosition() {

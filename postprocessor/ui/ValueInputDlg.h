@@ -1,8 +1,9 @@
 #pragma once
 // CValueInputDlg: "Introducción de valores" (template 135), the one way PostQuorl's on-screen
 // questions ask for a value. The caller sets the prompt; after the run m_strValue holds the answer,
-// which stays empty after Cancel. The dialog opens where the user last left it (the application's
-// m_ptInputDlg, kept across runs) unless that place would leave it off the desktop.
+// which stays empty after Cancel. The dialog opens where it last stood (the application's
+// m_ptInputDlg, the outer rectangle's top-left corner, kept across runs) unless that place would
+// leave it off the desktop.
 #include <string>
 
 #include "platform/qt/TemplateDialog.h"
@@ -26,10 +27,12 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(platform::DataExchange& dx) override;
-    void OnShowWindow(bool show) override;
     void OnOK() override;
     void OnCancel() override;
 
 private:
+    // Puts the dialog where it was last left (m_ptPos), when that is on the desktop; else it opens
+    // centred over PostQuorl's window.
+    void PlaceWhereKept();
     void KeepPosition();
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 
 #include "core/TaggedString.h"
 #include "platform/StringTable.h"
@@ -38,6 +39,7 @@ CMainFrame* Frame() {
 CPanelWindow::CPanelWindow(const platform::DialogTemplate& dialogTemplate, Corner corner, QWidget* frame)
     : TemplateDialog(dialogTemplate, frame), m_corner(corner) {
     setWindowFlag(Qt::Tool);
+    KeepTitleWhole();  // the legend's title is the result's name
 }
 
 bool CPanelWindow::Create() {
@@ -55,6 +57,27 @@ void CPanelWindow::Clear() {
 }
 
 void CPanelWindow::OnPaint(QPainter& painter) { painter.drawImage(0, 0, m_image); }
+
+void CPanelWindow::resizeEvent(QResizeEvent* event) {
+    TemplateDialog::resizeEvent(event);
+    // Widened for a longer title: the picture keeps what it shows and grows with the window, and a
+    // panel placed at a right-hand corner keeps its right edge there.
+    const QSize old = event->oldSize();
+    if (m_image.isNull() || !old.isValid())
+        return;
+    if (width() > m_image.width() || height() > m_image.height()) {
+        QImage grown(size().expandedTo(m_image.size()), QImage::Format_RGB32);
+        grown.fill(ButtonFace());
+        QPainter(&grown).drawImage(0, 0, m_image);
+        m_image = grown;
+        m_rcClient = rect();
+    }
+    // (A dialog widened for its title keeps its centre afterwards, half of the growth: the other
+    // half is moved here.)
+    const int growth = width() - old.width();
+    if (m_bPlaced && m_corner != Corner::BottomLeft && growth > 0)
+        move(pos() - QPoint(growth - growth / 2, 0));
+}
 
 void CPanelWindow::OnShowWindow(bool show) {
     TemplateDialog::OnShowWindow(show);

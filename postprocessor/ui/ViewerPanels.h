@@ -32,6 +32,7 @@ protected:
     void OnPaint(QPainter& painter) override;
     void OnShowWindow(bool show) override;
     void OnOK() override {}  // Enter is ignored
+    void resizeEvent(QResizeEvent* event) override;
 
     QImage m_image;
     QRect m_rcClient;

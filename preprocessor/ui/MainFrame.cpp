@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
@@ -219,6 +221,18 @@ void CMainFrame::CreateStatusBar() {
     }
 }
 
+void CMainFrame::ShowMessage(const QString& text) {
+    m_pMessage->setText(text);
+    // A prompt longer than the message pane takes the coordinate panes' room while it shows (the
+    // pointer is over a menu or a button then, not over the drawing): it is read whole.
+    const QLayout* layout = statusBar()->layout();
+    const int panes = m_pX->width() + m_pY->width() + 2 * std::max(layout ? layout->spacing() : 0, 0);
+    const int room = m_pMessage->contentsRect().width() - (m_pX->isHidden() ? panes : 0);
+    const bool fits = m_pMessage->fontMetrics().horizontalAdvance(text) <= room;
+    m_pX->setVisible(fits);
+    m_pY->setVisible(fits);
+}
+
 void CMainFrame::FillElementTypeList() {
     QComboBox* list = m_pEditBar->ElementTypeList();
     list->clear();
@@ -268,18 +282,37 @@ bool CMainFrame::RestorePlacement() {
 void CMainFrame::SavePlacement() const { kStoredPlacement.Save(Settings(), m_placement.OuterRect()); }
 
 void CMainFrame::OnShowWindow() {
-    const QRect r = frameGeometry();
+    m_bFirstShow = 0;
+    // Beside the drawing, never over it: a mesh opened later fills the view, and a bar floating
+    // inside the window would hide its nodes and loads. Outside the window at its right (else
+    // left) edge, level with the top of the drawing, where the screen has room; docked upright at
+    // the window's right edge where it has none.
     m_pToolsDock->setFloating(true);
     m_wndToolsBar->setOrientation(Qt::Horizontal);
     m_pToolsDock->adjustSize();
-    m_pToolsDock->move(r.left() + r.width() * 3 / 4, r.top() + r.height() / 4);
-    m_bFirstShow = 0;
+    // The drawing takes the room the docked bar leaves: laid out again before it is measured.
+    if (layout())
+        layout()->activate();
+    const QRect outer = frameGeometry();
+    const QRect area = screen() ? screen()->availableGeometry() : Desktop();
+    const QSize bar = m_pToolsDock->frameGeometry().size();
+    const int top = std::clamp(m_pView->mapToGlobal(QPoint(0, 0)).y(), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - bar.height()));
+    if (outer.right() + bar.width() <= area.right()) {
+        m_pToolsDock->move(outer.right() + 1, top);
+    } else if (outer.left() - bar.width() >= area.left()) {
+        m_pToolsDock->move(outer.left() - bar.width(), top);
+    } else {
+        m_pToolsDock->setFloating(false);
+        addDockWidget(Qt::RightDockWidgetArea, m_pToolsDock);
+        m_wndToolsBar->setOrientation(Qt::Vertical);
+    }
 }
 
 bool CMainFrame::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        m_pMessage->setText(tip.isEmpty() ? QString::fromStdString(LoadString(kIdleMessage)) : tip);
+        ShowMessage(tip.isEmpty() ? QString::fromStdString(LoadString(kIdleMessage)) : tip);
         return true;
     }
     return QMainWindow::event(event);

@@ -7,9 +7,9 @@
 // Whenever it becomes active it asks the application to look for outside changes of the open file.
 //
 // Commands go to the view first, then to the frame, then to the application. The tools bar floats
-// the first time the frame is shown, once the window stands where it stays; a tool bar cannot be floated from
-// code in Qt, so the tools bar lives in a dock widget, which floats, docks on any side and turns the bar
-// upright at the sides.
+// beside the window the first time the frame is shown, once the window stands where it stays; a tool bar
+// cannot be floated from code in Qt, so the tools bar lives in a dock widget, which floats, docks on any side
+// and turns the bar upright at the sides.
 #include <QMainWindow>
 #include <memory>
 #include <vector>
@@ -75,7 +75,10 @@ private:
     void CreateBars();
     void CreateMenus();
     void CreateStatusBar();
-    // Floats the tools bar at three quarters of the frame's width and a quarter of its height.
+    // The message pane's text (a command's prompt, or the idle message).
+    void ShowMessage(const QString& text);
+    // Floats the tools bar beside the window (docks it at the window's right edge when the screen
+    // has no room beside it).
     void OnShowWindow();
 
     COndriselApp& m_App;

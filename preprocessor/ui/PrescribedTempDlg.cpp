@@ -15,7 +15,9 @@ constexpr platform::DialogTemplate kTemplate{D::IDD, "Editar temperatura prescri
 
 }  // namespace
 
-CPrescribedTempDlg::CPrescribedTempDlg(QWidget* parent) : TemplateDialog(kTemplate, parent) {}
+CPrescribedTempDlg::CPrescribedTempDlg(QWidget* parent) : TemplateDialog(kTemplate, parent) {
+    KeepTitleWhole();
+}
 
 bool CPrescribedTempDlg::OnInitDialog() {
     const bool focus = TemplateDialog::OnInitDialog();

@@ -49,9 +49,8 @@ CStartResult CProcessServices::Start(const CProgramStart& request) {
 }
 
 bool CProcessServices::ChooseProgram(QWidget* parent, const std::string& filter, std::string& path) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(parent, QString(), QString(), platform::QtNameFilters(filter), nullptr,
-                                     QFileDialog::HideNameFilterDetails);
+    const QString chosen = platform::AskOpenFileName(
+        parent, QString(), QString(), platform::QtNameFilters(filter), QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();
@@ -70,7 +69,7 @@ bool CProcessServices::ChooseSaveFile(QWidget* parent, const std::string& defaul
     while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(QString::fromStdString(initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (platform::ExecCentred(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     path = dialog.selectedFiles().first().toStdString();
     return true;

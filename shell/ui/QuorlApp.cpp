@@ -317,8 +317,8 @@ void CQuorlApp::AddToRecentFiles(const std::string& path) {
 
 bool CQuorlApp::ChooseProjectFile(std::string& path) {
     const QString chosen =
-        QFileDialog::getOpenFileName(m_pMainFrame.get(), QString(), QDir::currentPath(),
-                                     QString::fromStdString(platform::LoadString(kFileFilter)));
+        platform::AskOpenFileName(m_pMainFrame.get(), QString(), QDir::currentPath(),
+                                  QString::fromStdString(platform::LoadString(kFileFilter)));
     if (chosen.isEmpty())
         return false;
     path = chosen.toStdString();

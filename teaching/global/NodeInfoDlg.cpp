@@ -30,7 +30,9 @@ void SetupButton(platform::TemplateDialog& dialog, CImageButton& button, int id,
 }  // namespace
 
 CNodeInfoDlg::CNodeInfoDlg(int node, FEM_Base* problem, QWidget* parent)
-    : TemplateDialog(kTemplate, parent), m_pProblem(problem), m_nNode(node) {}
+    : TemplateDialog(kTemplate, parent), m_pProblem(problem), m_nNode(node) {
+    KeepTitleWhole();  // the node's number follows the title
+}
 
 CNodeInfoDlg::~CNodeInfoDlg() = default;
 

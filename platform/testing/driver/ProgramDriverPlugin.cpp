@@ -5,11 +5,14 @@
 //
 // Steps (each waits until it can act, polled every 20 ms):
 //   splash          a key press on the splash window as soon as it is up
+//   nosplash        no splash window is up (it has closed by itself, or was never shown)
 //   main            the main window is shown
 //   title:TEXT      the main window's title holds TEXT (a program that opens its file argument
 //                   once its loop runs has opened it)
 //   action:TEXT     the menu command of that text (without '&' and the accelerator) is triggered
 //   click:TEXT      the button of that text in the modal window on top is clicked
+//   press:TEXT      the button of that text on the main window (its bars) is clicked, when no modal
+//                   window is open
 //   check:TEXT      writes "checked TEXT=0|1" for the check box or radio button of that text there
 //   color:R,G,B     the colour dialog on top takes that colour and is accepted
 //   file:PATH       the file dialog on top takes PATH and is accepted
@@ -121,6 +124,13 @@ private:
                 }
             return false;
         }
+        if (verb == QLatin1String("nosplash")) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() &&
+                    QString::fromLatin1(w->metaObject()->className()).contains(QLatin1String("Splash")))
+                    return false;
+            return MainWindow() != nullptr;
+        }
         if (verb == QLatin1String("main"))
             return MainWindow() != nullptr;
         if (verb == QLatin1String("title")) {
@@ -141,6 +151,17 @@ private:
                     return true;
                 }
             return false;
+        }
+        if (verb == QLatin1String("press")) {
+            QAbstractButton* b = modal ? nullptr : ButtonIn(MainWindow(), arg);
+            if (!b)
+                return false;
+            QPointer<QAbstractButton> button(b);
+            Later([button] {
+                if (button)
+                    button->click();
+            });
+            return true;
         }
         if (verb == QLatin1String("click") || verb == QLatin1String("check")) {
             QAbstractButton* b = ButtonIn(modal, arg);

@@ -11,6 +11,8 @@
 
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/TemplateDialog.h"
+#include "platform/testing/GuiTest.h"
+#include "platform/testing/TextFit.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/graphics/tests/PlotTestSupport.h"
@@ -72,6 +74,8 @@ TEST_F(ContourRun, IsoareaCommandDrawsTheBandsAndFillsTheLegendPanel) {
         EXPECT_EQ(panel.GetDlgItemText(CLegendPanel::IDC_MIN), "Min: 20");
         EXPECT_EQ(panel.GetDlgItemText(CLegendPanel::IDC_MAX), "Max: 24.4444");
         EXPECT_EQ(panel.GetWindowText(), "Temperatura    ");
+        EXPECT_EQ(guitest::TitleThatDoesNotFit(panel), "");
+        guitest::SavePng(guitest::Render(panel), "postquorl-legend-temperatura");
         EXPECT_EQ(Frame().ActiveResultText(), "Temperatura    ");
         // The lowest band at the bottom of the band area, the highest at its top.
         const QRect bands = panel.BandArea();

@@ -12,6 +12,7 @@
 #include "core/draw/AuxShape.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TextFit.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/Side.h"
 #include "preprocessor/ui/MainFrame.h"
@@ -108,6 +109,7 @@ TEST_F(LoadTools, PointFluxDialogShowsTheNodeAndCancelChangesNothing) {
     guitest::WhenModal([&](QWidget& modal) {
         auto& dlg = dynamic_cast<CPointFluxEditDlg&>(modal);
         EXPECT_EQ(dlg.GetWindowText(), "Editar flujos puntuales - Nodo 3");
+        EXPECT_EQ(guitest::TitleThatDoesNotFit(dlg), "");
         EXPECT_EQ(dlg.GetDlgItemText(CPointFluxEditDlg::IDC_FLUX), "5.000000");
         centre = dlg.frameGeometry().center();
         guitest::SavePng(guitest::Render(dlg), QStringLiteral("prequorl_point_flux"));

@@ -3,9 +3,12 @@
 // has always had it, written out here by hand.
 #include <QAction>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 
@@ -15,6 +18,7 @@
 #include "platform/testing/GuiTest.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/MainFrame.h"
+#include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/tests/AppFixture.h"
 
 namespace {
@@ -193,7 +197,62 @@ TEST_F(Frame, ToolBarsHaveTheirButtonsInOrder) {
     }
 }
 
-TEST_F(Frame, ToolsBarFloatsOnceAtTheFirstShow) {
+// Where the tools bar stands at the first show, by where the window stands on the screen: beside
+// the window where there is room (right first), docked at its right edge where there is none; never
+// over the drawing, which a mesh opened later fills.
+struct ToolsBarPlace {
+    const char* name;
+    int left;  // the window's outer left edge, from the screen's left; -1: the window fills the width
+    enum { Right, Left, Docked } where;
+};
+
+const ToolsBarPlace kToolsBarPlaces[] = {
+    {"room at the right", 40, ToolsBarPlace::Right},
+    {"room only at the left", -2, ToolsBarPlace::Left},
+    {"no room beside", -1, ToolsBarPlace::Docked},
+};
+
+TEST_F(Frame, ToolsBarStandsBesideTheDrawingAtTheFirstShow) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const ToolsBarPlace& c : kToolsBarPlaces) {
+        SCOPED_TRACE(c.name);
+        const int width = c.left == -1 ? screen.width() : screen.width() / 2;
+        const int left = c.left == -1 ? 0 : c.left == -2 ? screen.width() - width : c.left;
+        store.SetInt("Window\\Left", screen.left() + left);
+        store.SetInt("Window\\Top", screen.top() + 20);
+        store.SetInt("Window\\Width", width);
+        store.SetInt("Window\\Height", screen.height() / 2);
+        ASSERT_TRUE(Start());
+        guitest::Settle();
+        CMainFrame& frame = *app->MainFrame();
+        QDockWidget* dock = frame.ToolsBarDock();
+        const QRect outer = frame.frameGeometry();
+        const QRect drawing(frame.View()->mapToGlobal(QPoint(0, 0)), frame.View()->size());
+        const QRect bar = dock->frameGeometry();
+        // Upright only at a side of the window; floating, its title shows whole.
+        EXPECT_EQ(frame.ToolsBar()->orientation(), dock->isFloating() ? Qt::Horizontal : Qt::Vertical);
+        EXPECT_FALSE(bar.intersects(drawing));
+        EXPECT_TRUE(screen.contains(bar));
+        switch (c.where) {
+            case ToolsBarPlace::Right:
+                EXPECT_TRUE(dock->isFloating());
+                EXPECT_EQ(bar.topLeft(), QPoint(outer.right() + 1, drawing.top()));
+                break;
+            case ToolsBarPlace::Left:
+                EXPECT_TRUE(dock->isFloating());
+                EXPECT_EQ(bar.topRight(), QPoint(outer.left() - 1, drawing.top()));
+                break;
+            case ToolsBarPlace::Docked:
+                EXPECT_FALSE(dock->isFloating());
+                EXPECT_EQ(frame.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+                break;
+        }
+        guitest::SavePng(guitest::Render(frame), QStringLiteral("prequorl-frame-tools-bar-%1").arg(c.where));
+        app.reset();
+    }
+}
+
+TEST_F(Frame, ToolsBarDockedByTheUserStaysDocked) {
     store.SetInt("Window\\Left", 40);
     store.SetInt("Window\\Top", 60);
     store.SetInt("Window\\Width", 800);
@@ -202,10 +261,6 @@ TEST_F(Frame, ToolsBarFloatsOnceAtTheFirstShow) {
     guitest::Settle();
     CMainFrame& frame = *app->MainFrame();
     QDockWidget* dock = frame.ToolsBarDock();
-    EXPECT_TRUE(dock->isFloating());
-    const QRect r = frame.frameGeometry();
-    EXPECT_EQ(dock->pos(), QPoint(r.left() + r.width() * 3 / 4, r.top() + r.height() / 4));
-    EXPECT_EQ(frame.ToolsBar()->orientation(), Qt::Horizontal);
     // Docked by the user, it stays docked at the next show.
     frame.addDockWidget(Qt::LeftDockWidgetArea, dock);
     dock->setFloating(false);
@@ -251,6 +306,37 @@ TEST_F(Frame, StatusBarShowsThePromptOfTheEntryUnderTheMouseElseTheIdleText) {
     QStatusTipEvent leave{QString()};
     QCoreApplication::sendEvent(&frame, &leave);
     EXPECT_EQ(frame.MessagePane()->text().toStdString(), "Para ayuda, pulse F1");
+}
+
+// Every prompt is read whole in the window's first size (the coordinate panes take an eighth of the
+// screen each): a long one takes their room while it shows, and they come back with the idle text.
+TEST_F(Frame, EveryPromptShowsWholeInTheStatusBar) {
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = *app->MainFrame();
+    frame.show();
+    guitest::Settle();
+    QLabel* pane = frame.MessagePane();
+    for (QAction* action : frame.findChildren<QAction*>()) {
+        if (action->statusTip().isEmpty())
+            continue;
+        SCOPED_TRACE(action->statusTip().toStdString());
+        action->showStatusText(frame.menuBar());
+        guitest::Settle();
+        EXPECT_EQ(pane->text(), action->statusTip());
+        EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width());
+    }
+    // The longest of them, looked at.
+    frame.Commands().Action(32798)->showStatusText(frame.menuBar());
+    guitest::Settle();
+    EXPECT_EQ(pane->text().toStdString(),
+              "Modo de imposición de condiciones de frontera por convección / radiación");
+    guitest::SavePng(guitest::Render(frame), "prequorl-frame-status-convection");
+    QStatusTipEvent leave{QString()};
+    QCoreApplication::sendEvent(&frame, &leave);
+    guitest::Settle();
+    const QList<QLabel*> labels = frame.statusBar()->findChildren<QLabel*>();
+    for (QLabel* label : labels) EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
+    EXPECT_EQ(labels.size(), 3);
 }
 
 TEST_F(Frame, CommandsOfLaterWorkAreDisabledAndHelpSaysThereIsNone) {

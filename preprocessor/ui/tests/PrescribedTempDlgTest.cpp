@@ -8,6 +8,7 @@
 #include "AppFixture.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TextFit.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/ui/MainFrame.h"
 #include "preprocessor/ui/OndriselView.h"
@@ -59,6 +60,7 @@ TEST_P(PrescribedTempDlg, TitleValueAndRefusal) {
     bool stayedOpen = false;
     guitest::WhenModal([&](QWidget&) {
         EXPECT_EQ(dlg.GetWindowText(), c.title);
+        EXPECT_EQ(guitest::TitleThatDoesNotFit(dlg), "");
         EXPECT_EQ(dlg.GetDlgItemText(CPrescribedTempDlg::IDC_TEMPERATURE), c.shown);
         if (c.typed)
             dlg.SetDlgItemText(CPrescribedTempDlg::IDC_TEMPERATURE, c.typed);

@@ -19,6 +19,7 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/TextFit.h"
 #include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/global/BoundaryCondDlg.h"
 #include "teaching/global/GlobalDialogs.h"
@@ -506,7 +507,8 @@ TEST_F(CNodeInfoDlgTest, NumShowsOneWindowThatCancelHidesAndNumShowsAgain) {
             EXPECT_EQ(info->GetDlgItemText(CNodeInfoDlg::kIdNodeNumber), "1");
             if (round == 0) {
                 const QImage image = guitest::Render(*info);
-                EXPECT_EQ(image.size(), QSize(278, 67));
+                EXPECT_EQ(image.height(), 67);
+                EXPECT_EQ(guitest::TitleThatDoesNotFit(*info), "");
                 guitest::SavePng(image, "CNodeInfoDlg");
                 EXPECT_TRUE(guitest::ClickControl(*info, IDCANCEL));
             } else {

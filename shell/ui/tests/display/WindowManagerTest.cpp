@@ -18,125 +18,11 @@
 #include <ostream>
 #include <vector>
 
-// Rectangles in the failure messages as x,y wxh.
-static void PrintTo(const QRect& rect, std::ostream* out) {
-    *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
-}
+#include "shell/ui/tests/display/Desktop.h"
 
 namespace {
 
-// The standard output of a helper program run to its end; empty when it fails.
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-// The first word after "label:" in xwininfo's report.
-QString Field(const QString& report, const QString& label) {
-    const QRegularExpression line(QStringLiteral("^\\s*%1:\\s*(\\S+)").arg(QRegularExpression::escape(label)),
-                                  QRegularExpression::MultilineOption);
-    return line.match(report).captured(1);
-}
-
-// The window of the X server's root that holds window: the window manager's frame, or the window
-// itself on a bare server. Empty when the window is gone.
-QString TopLevelOf(QString window) {
-    for (int depth = 0; depth < 16; ++depth) {
-        const QString tree =
-            Run(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"), window});
-        const QString root = Field(tree, QStringLiteral("Root window id"));
-        const QString parent = Field(tree, QStringLiteral("Parent window id"));
-        if (root.isEmpty() || parent.isEmpty())
-            return {};
-        if (parent == root)
-            return window;
-        window = parent;
-    }
-    return {};
-}
-
-// The outer rectangle on the screen of the program's visible window whose title matches (and, when
-// given, whose _NET_WM_WINDOW_TYPE is type); null while there is none.
-QRect OuterRectangle(qint64 pid, const QRegularExpression& title, const char* type = nullptr) {
-    const QString ids =
-        Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                        QStringLiteral("--pid"), QString::number(pid)});
-    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (!title.match(Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).trimmed())
-                 .hasMatch())
-            continue;
-        if (type &&
-            !Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
-                 .contains(QLatin1String(type)))
-            continue;
-        const QString top = TopLevelOf(id);
-        if (top.isEmpty())
-            return {};
-        const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), top});
-        const int border = Field(info, QStringLiteral("Border width")).toInt();
-        const QRect inside(Field(info, QStringLiteral("Absolute upper-left X")).toInt(),
-                           Field(info, QStringLiteral("Absolute upper-left Y")).toInt(),
-                           Field(info, QStringLiteral("Width")).toInt(),
-                           Field(info, QStringLiteral("Height")).toInt());
-        return inside.marginsAdded(QMargins(border, border, border, border));
-    }
-    return {};
-}
-
-// The name of the window manager that runs on the display, from its check window; empty without one.
-QString WindowManagerName() {
-    const QString check =
-        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    const QString window = check.section(QLatin1Char('#'), 1).trimmed();
-    if (window.isEmpty())
-        return {};
-    // A window manager that has ended leaves the property behind, but not its window.
-    return Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")})
-        .section(QLatin1Char('"'), 1, 1);
-}
-
-// openbox on the test's display, with its settings in a folder of its own; stopped when it goes.
-class WindowManager {
-public:
-    // Empty when it runs; else why not.
-    QString Start() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home_.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.path());
-        process_.setProcessEnvironment(env);
-        process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!process_.waitForStarted(10000))
-            return QStringLiteral("openbox does not start (scripts/install-deps installs it)");
-        const QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()) {
-            if (process_.state() != QProcess::Running)
-                return QStringLiteral("openbox ended: ") +
-                       QString::fromLocal8Bit(process_.readAllStandardError());
-            if (WindowManagerName() == QLatin1String("Openbox"))
-                return {};
-            process_.waitForFinished(50);
-        }
-        return QStringLiteral("openbox did not take the display within 30 s");
-    }
-    ~WindowManager() {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-
-private:
-    QTemporaryDir home_;
-    QProcess process_;
-};
+using namespace desktop;
 
 struct ProgramRow {
     const char* program;
@@ -151,28 +37,6 @@ const ProgramRow kPrograms[] = {
     {"prequorl", "splash;up;hold:%1;close", "TK-Quorl Preproceso$"},
     {"postquorl", "splash;up;hold:%1;close", "TK-Quorl PostProceso$"},
 };
-
-// Starts program on the display, walked by walk, with its settings (and working folder) in settings
-// and the walk's report in report.
-void StartWalked(QProcess& process, const char* program, const QString& walk, const QString& settings,
-                 const QString& report, const QStringList& arguments = {}) {
-    const QString bin = QCoreApplication::applicationDirPath();
-    QFile::remove(report);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("HOME"), settings);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
-    env.insert(QStringLiteral("QT_PLUGIN_PATH"),
-               QDir(bin + QStringLiteral("/../testplugins")).absolutePath());
-    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("quorldriver"));
-    env.insert(QStringLiteral("QUORL_DRIVE"), walk);
-    env.insert(QStringLiteral("QUORL_DRIVE_REPORT"), report);
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(settings);
-    process.start(bin + QLatin1Char('/') + QString::fromLatin1(program), arguments);
-    EXPECT_TRUE(process.waitForStarted(10000));
-}
 
 // One start of a program with the settings folder given; the window's settled outer rectangle, or a
 // failure.
