@@ -21,9 +21,10 @@ run: build-release
 CCACHE := $(shell command -v ccache 2> /dev/null)
 CCACHE_SLOPPY := pch_defines,time_macros,include_file_mtime,include_file_ctime
 CCACHE_LAUNCHER := $(if $(CCACHE),"-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=$(CCACHE_SLOPPY);$(CCACHE)")
-# lld links the sanitized test programs in a fifth of the default linker's time.
+# lld links the sanitized test programs in a fifth of the default linker's time. The benchmarks are
+# built with the tests (not run), so that none falls behind the code.
 build-test: deps
-	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON \
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON -DQUORL_BENCH=ON \
 		-DCMAKE_CXX_FLAGS_DEBUG=-g1 $(CCACHE_LAUNCHER) \
 		$$(command -v ld.lld > /dev/null && echo -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 	cmake --build build/test

@@ -523,7 +523,7 @@ bool CDrawContext::LineTo(int x, int y) {
         return m_painter != nullptr;
     }
     DrawSegment(*m_painter, from, m_current, m_pen.width <= 1);
-    Record({DrawRecord::Line, {from, m_current}, {}, {}, 0, {}, {}, 0});
+    Record({DrawRecord::Line, {from, m_current}});
     return true;
 }
 
@@ -535,7 +535,7 @@ bool CDrawContext::Polyline(const QPoint* points, int count) {
         for (int k = 1; k < count; ++k) {
             DrawSegment(*m_painter, points[k - 1], points[k], m_pen.width <= 1);
         }
-        Record({DrawRecord::Polyline, std::vector<QPoint>(points, points + count), {}, {}, 0, {}, {}, 0});
+        Record({DrawRecord::Polyline, std::vector<QPoint>(points, points + count)});
     }
     return true;
 }
@@ -546,7 +546,7 @@ bool CDrawContext::Polygon(const QPoint* points, int count) {
     }
     if (PreparePenAndBrush(true)) {
         m_painter->drawPolygon(points, count, m_fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-        Record({DrawRecord::Polygon, std::vector<QPoint>(points, points + count), {}, {}, 0, {}, {}, 0});
+        Record({DrawRecord::Polygon, std::vector<QPoint>(points, points + count)});
     }
     return true;
 }
@@ -567,7 +567,7 @@ bool CDrawContext::Rectangle(int left, int top, int right, int bottom) {
     if (PreparePenAndBrush(true) && r.Width() > 1 && r.Height() > 1) {
         m_painter->drawRect(OutlineRect(r));
     }
-    Record({DrawRecord::Rectangle, {}, r, {}, 0, {}, {}, 0});
+    Record({DrawRecord::Rectangle, {}, r});
     return true;
 }
 
@@ -580,7 +580,7 @@ bool CDrawContext::Ellipse(int left, int top, int right, int bottom) {
         // Through the pixel centres, so that the outline touches left, top, right-1 and bottom-1.
         m_painter->drawEllipse(QRectF(r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1));
     }
-    Record({DrawRecord::Ellipse, {}, r, {}, 0, {}, {}, 0});
+    Record({DrawRecord::Ellipse, {}, r});
     return true;
 }
 
@@ -600,7 +600,7 @@ bool CDrawContext::FillRect(const PixelRect& rect, const DrawBrush& brush) {
                                                ? QBrush(ToQColor(brush.color), HatchStyle(brush.hatch))
                                                : QBrush(ToQColor(brush.color)));
     }
-    DrawRecord record{DrawRecord::Fill, {}, rect, {}, 0, {}, {}, 0};
+    DrawRecord record{DrawRecord::Fill, {}, rect};
     if (m_recorder) {
         m_recorder->push_back(record);
         m_recorder->back().brush = brush;
@@ -688,10 +688,7 @@ bool CDrawContext::TextOut(int x, int y, const std::string& text) {
             {QPoint(x, y)},
             {left, baseline - fm.ascent(), left + width, baseline + fm.descent()},
             text,
-            m_textAlign,
-            {},
-            {},
-            0});
+            m_textAlign});
     return true;
 }
 
@@ -749,7 +746,7 @@ int CDrawContext::DrawText(const std::string& text, PixelRect& rect, unsigned fo
     PrepareText();
     QRect drawn;
     m_painter->drawText(ToQRect(rect), flags, s, &drawn);
-    Record({DrawRecord::Text, {}, rect, text, format, {}, {}, 0});
+    Record({DrawRecord::Text, {}, rect, text, format});
     return drawn.height() > 0 ? drawn.height() : fm.height();
 }
 
@@ -791,7 +788,7 @@ int CDrawContext::DrawLabel(const QString& s, const PixelRect& rect, int flags, 
     }
     PrepareText();
     m_painter->drawStaticText(QPointF(x, y), label->layout);
-    Record({DrawRecord::Text, {}, rect, text, format, {}, {}, 0});
+    Record({DrawRecord::Text, {}, rect, text, format});
     return QRectF(QPointF(x, y), size).toAlignedRect().height();
 }
 

@@ -78,20 +78,21 @@ QRect ToQRect(const PixelRect& rect);
 PixelRect FromQRect(const QRect& rect);
 
 // One drawing call as a test or a print preview sees it (see CDrawContext::SetRecorder).
+// Every member after the kind has its own initialiser, so that a record names only what it carries.
 struct DrawRecord {
     enum Kind { Line, Polyline, Polygon, Rectangle, Ellipse, Text, Fill, Blit };
     Kind kind;
-    std::vector<QPoint> points;  // end points, vertices, or the top-left corner of a blit
-    PixelRect rect;              // Rectangle, Ellipse, Fill, Blit destination, DrawText box
-    std::string text;
+    std::vector<QPoint> points{};  // end points, vertices, or the top-left corner of a blit
+    PixelRect rect{};              // Rectangle, Ellipse, Fill, Blit destination, DrawText box
+    std::string text{};
     unsigned format = 0;  // DrawText format or TextOut alignment
-    DrawPen pen;
-    DrawBrush brush;
+    DrawPen pen{};
+    DrawBrush brush{};
     int rop = R2_COPYPEN;
     // Blit: the image drawn from (shared, not copied) and the size of the part drawn, which the
     // destination rect may stretch or shrink.
-    QImage source;
-    QSize sourceSize;
+    QImage source{};
+    QSize sourceSize{};
 };
 
 class CDrawContext {

@@ -26,7 +26,7 @@ struct RunResult {
 
 // Runs the program in folder, under a write fault when one is given (see WriteFaults.h).
 RunResult RunVindor(const std::filesystem::path& folder, writefaults::Fault fault = writefaults::Fault::None,
-                    long byteLimit = 0) {
+                    long byteLimit = 0, const std::filesystem::path& program = QUORL_VINDOR) {
     // A pipe, not a file: the standard error must not be limited or refused with the outputs. What
     // the program writes there is a few lines, well within the pipe's buffer.
     int pipeEnds[2];
@@ -42,7 +42,7 @@ RunResult RunVindor(const std::filesystem::path& folder, writefaults::Fault faul
                 return 126;
             }
             ::dup2(pipeEnds[1], 2);
-            ::execl(QUORL_VINDOR, "vindor", static_cast<char*>(nullptr));
+            ::execl(program.c_str(), "vindor", static_cast<char*>(nullptr));
             return 127;
         },
         byteLimit);
@@ -248,6 +248,12 @@ TEST(VindorRun, FailedWritesLeaveThePreviousFilesAndNameTheFile) {
         {"read-only results file", Fault::NotRoot, 0, "placa.res", "placa.res"},
         {"read-only mesh file", Fault::NotRoot, 0, "placa.dat", "placa.dat"},
     };
+    // The ordinary user runs a copy of the program in a folder of its own: the checkout may lie under
+    // a folder that user cannot enter (a clone in root's home, mode 0700).
+    solvertest::TempFolder programFolder("quorl-vindor");
+    const std::filesystem::path program = programFolder / "vindor";
+    ASSERT_TRUE(std::filesystem::copy_file(QUORL_VINDOR, program));
+    writefaults::OpenToEveryone(programFolder.Path());
     for (const Case& c : cases) {
         solvertest::TempFolder folder;
         WriteFile(folder / "placa.tkq", PlacaProjectFile());
@@ -260,7 +266,7 @@ TEST(VindorRun, FailedWritesLeaveThePreviousFilesAndNameTheFile) {
                                                                   std::filesystem::perms::group_read |
                                                                   std::filesystem::perms::others_read);
         }
-        const RunResult result = RunVindor(folder.Path(), c.fault, c.byteLimit);
+        const RunResult result = RunVindor(folder.Path(), c.fault, c.byteLimit, program);
         EXPECT_EQ(result.exitCode, 1) << c.name;
         ExpectNoSanitizerReport(result);
         EXPECT_EQ(ReadFile(folder / "placa.dat"), "previous mesh\n") << c.name;
