@@ -600,7 +600,10 @@ bool CDrawContext::FillRect(const PixelRect& rect, const DrawBrush& brush) {
                                                ? QBrush(ToQColor(brush.color), HatchStyle(brush.hatch))
                                                : QBrush(ToQColor(brush.color)));
     }
+    // A fill takes no raster operation; its record has always carried none (0), and replays and
+    // recorded pictures compare it so.
     DrawRecord record{DrawRecord::Fill, {}, rect};
+    record.rop = 0;
     if (m_recorder) {
         m_recorder->push_back(record);
         m_recorder->back().brush = brush;
