@@ -14,18 +14,12 @@
 #include <vector>
 
 #include "core/WorkerPool.h"
+#include "core/tests/ThreadCount.h"
 
 namespace {
 
-constexpr int kThreadCounts[] = {1, 2, 3, 8};
-
-class ThreadCount {
-public:
-    explicit ThreadCount(int count) { workers::SetThreadCount(count); }
-    ~ThreadCount() { workers::SetThreadCount(0); }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-};
+using threadtest::kThreadCounts;
+using threadtest::ThreadCount;
 
 // The caller's thread takes blocks too, while it holds the pool: its nested work must run inline as
 // the helpers' does, on the same thread, every nested block once.
