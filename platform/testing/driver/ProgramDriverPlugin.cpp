@@ -12,7 +12,9 @@
 //   action:TEXT     the menu command of that text (without '&' and the accelerator) is triggered
 //   click:TEXT      the button of that text in the modal window on top is clicked
 //   press:TEXT      the button of that text on the main window (its bars) is clicked, when no modal
-//                   window is open
+//                   window is open and the program has waited for input twice since its buttons or
+//                   its modal window last changed: a program that reads its bar in a loop of its
+//                   own drops a press that comes as that loop starts
 //   check:TEXT      writes "checked TEXT=0|1" for the check box or radio button of that text there
 //   color:R,G,B     the colour dialog on top takes that colour and is accepted
 //   file:PATH       the file dialog on top is given PATH in its name field and its own Open button
@@ -33,6 +35,7 @@
 // Everything written goes to the file QUORL_DRIVE_REPORT, one line each; a step that cannot act
 // within its patience writes "stuck STEP" and the walk stops there.
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -85,6 +88,9 @@ public:
         connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
         timer_.start(20);
         patience_.start();
+        // The event loop asks to wait whenever the program has nothing left to do: it listens.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ++waits_; });
     }
 
 private:
@@ -98,6 +104,10 @@ private:
         if (busy_ || steps_.isEmpty())
             return;
         busy_ = true;
+        if (const QString scene = Scene(); scene != scene_) {
+            scene_ = scene;
+            waits_ = 0;
+        }
         const QString step = steps_.front();
         if (Act(step)) {
             steps_.pop_front();
@@ -160,6 +170,9 @@ private:
             return false;
         }
         if (verb == QLatin1String("press")) {
+            // Twice: the first wait may be the one in which the new buttons were first seen.
+            if (waits_ < 2)
+                return false;
             QAbstractButton* b = modal ? nullptr : ButtonIn(MainWindow(), arg);
             if (!b)
                 return false;
@@ -332,6 +345,18 @@ private:
         return nullptr;
     }
 
+    // What the user sees to act on: the modal window on top, else the main window's buttons.
+    static QString Scene() {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return QStringLiteral("modal %1").arg(reinterpret_cast<quintptr>(modal));
+        QString scene;
+        if (QMainWindow* main = MainWindow())
+            for (QAbstractButton* b : main->findChildren<QAbstractButton*>())
+                if (b->isVisible())
+                    scene += b->text() + (b->isEnabled() ? QLatin1Char('\n') : QLatin1Char('\t'));
+        return scene;
+    }
+
     enum class FileTry { None, Queued, Made };
 
     QStringList steps_;
@@ -341,6 +366,8 @@ private:
     QTimer timer_;
     QElapsedTimer patience_;
     QElapsedTimer waiting_;
+    QString scene_;
+    int waits_ = 0;  // of the event loop for input since the scene last changed
     bool busy_ = false;
 };
 

@@ -81,12 +81,12 @@ protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server: run under xvfb-run";
-        for (const char* tool : {"xdotool", "xwininfo", "xprop", "openbox"})
+        for (const char* tool : {"xdotool", "xwininfo", "xprop", "openbox", "Xvfb"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 << tool << " is missing: scripts/install-deps installs it";
-        if (!WindowManagerName().isEmpty())
-            GTEST_SKIP() << "the display has a window manager of its own already";
         ASSERT_TRUE(settings.isValid());
+        const QString why = display.Start();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
 
     void StartOpenbox() {
@@ -99,6 +99,7 @@ protected:
     QString Report() const { return settings.path() + QStringLiteral("/walk-report.txt"); }
 
     QTemporaryDir settings;
+    OwnDisplay display;  // before the window manager: it goes after it
     std::unique_ptr<WindowManager> openbox;
 };
 
@@ -226,10 +227,15 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
             bool reached = false;
             int lookedBelow = 0;
             WaitFor(process, [&] {
-                const int splashPlace = StackingPlace(splash);
-                if (splashPlace < 0)
+                if (!Viewable(splash))
                     return true;  // gone
-                if (splashPlace > StackingPlace(main))
+                const int splashPlace = StackingPlace(splash);
+                const int mainPlace = StackingPlace(main);
+                // A look that finds either out of the stack (the window manager framing it, or the
+                // splash on its way out) counts for neither.
+                if (splashPlace < 0 || mainPlace < 0)
+                    return false;
+                if (splashPlace > mainPlace)
                     reached = true;
                 else if (reached)
                     ++lookedBelow;
