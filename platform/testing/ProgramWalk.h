@@ -1,8 +1,8 @@
 #pragma once
 // Runs a built program (beside the test executable in <build>/bin) as a user would: offscreen, with
-// its settings in a private XDG_CONFIG_HOME (its HOME too), walked by the driver plugin (testing/driver) through
-// the steps given; returns what the walk wrote and how the program ended. What the program stored
-// is then read from the settings file on disk, never from the program's memory.
+// its settings in a private XDG_CONFIG_HOME (its HOME too), walked by the driver plugin (testing/driver)
+// through the steps given; returns what the walk wrote and how the program ended. What the program stored is
+// then read from the settings file on disk, never from the program's memory.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

@@ -91,9 +91,8 @@ inline QRect OuterRectangleOf(const QString& window) {
 
 // Whether window is mapped and shown on the screen (false once it is gone).
 inline bool Viewable(const QString& window) {
-    return !window.isEmpty() &&
-           Field(Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}), QStringLiteral("Map State")) ==
-               QLatin1String("IsViewable");
+    return !window.isEmpty() && Field(Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}),
+                                      QStringLiteral("Map State")) == QLatin1String("IsViewable");
 }
 
 // The outer rectangle of the program's visible window whose title (and type) match; null while there
@@ -143,10 +142,10 @@ class OwnDisplay {
 public:
     // Empty when it runs; else why not.
     QString Start() {
-        process_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
+        process_.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
         if (!process_.waitForStarted(10000))
             return QStringLiteral("Xvfb does not start (scripts/install-deps installs it)");
         const QDeadlineTimer deadline(60000);
