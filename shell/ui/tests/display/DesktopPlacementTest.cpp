@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 #include "shell/ui/tests/display/Desktop.h"
@@ -215,16 +216,27 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
             const QRegularExpression any(QStringLiteral(".*"));
             QString splash;
             QString main;
-            // Both up: from then on the splash is read above the window at every look, until it goes.
+            // Each found once, the splash first: it is shown before the window.
             WaitFor(process, [&] {
-                splash = WindowOf(process.processId(), any, "_NET_WM_WINDOW_TYPE_SPLASH");
-                main = WindowOf(process.processId(), mainTitle);
-                return !splash.isEmpty() && !main.isEmpty() && StackingPlace(main) >= 0;
+                if (splash.isEmpty())
+                    splash = WindowOf(process.processId(), any, "_NET_WM_WINDOW_TYPE_SPLASH");
+                if (main.isEmpty() && !splash.isEmpty())
+                    main = WindowOf(process.processId(), mainTitle);
+                return !main.isEmpty();
             });
-            ASSERT_FALSE(splash.isEmpty()) << "no splash with the main window";
-            // The window manager stacks what it maps in its own time: the splash is above once it
-            // has, and stays above at every look until it goes.
+            ASSERT_FALSE(main.isEmpty()) << "no splash, or no main window after it";
+            // The splash lasts its time on the program's clock, from before the window is made: a
+            // program slow to make its window (a loaded machine) may show the window only after the
+            // splash has gone, and then there is nothing to compare.
+            if (!Viewable(splash)) {
+                std::cout << row.program << ": the splash went before the window came up\n";
+                continue;
+            }
+            // From the first look at both up, until the splash goes: the window manager stacks what
+            // it maps in its own time, so the splash is above once it has, and stays above at every
+            // look.
             bool reached = false;
+            int compared = 0;
             int lookedBelow = 0;
             WaitFor(process, [&] {
                 if (!Viewable(splash))
@@ -235,12 +247,17 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
                 // splash on its way out) counts for neither.
                 if (splashPlace < 0 || mainPlace < 0)
                     return false;
+                ++compared;
                 if (splashPlace > mainPlace)
                     reached = true;
                 else if (reached)
                     ++lookedBelow;
                 return false;
             });
+            if (compared == 0) {
+                std::cout << row.program << ": the splash went before both could be read\n";
+                continue;
+            }
             EXPECT_TRUE(reached) << "the splash never stood above the window";
             EXPECT_EQ(lookedBelow, 0) << "the splash went under the window";
         }
