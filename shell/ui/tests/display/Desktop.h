@@ -55,8 +55,8 @@ inline QString TopLevelOf(QString window) {
     return {};
 }
 
-// The program's visible window whose title matches (and, when given, whose _NET_WM_WINDOW_TYPE is
-// type); empty while there is none.
+// The program's visible window whose title matches (and, when given, whose own _NET_WM_WINDOW_TYPE
+// is type); empty while there is none.
 inline QString WindowOf(qint64 pid, const QRegularExpression& title, const char* type = nullptr) {
     const QString ids =
         Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -65,9 +65,13 @@ inline QString WindowOf(qint64 pid, const QRegularExpression& title, const char*
         if (!title.match(Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).trimmed())
                  .hasMatch())
             continue;
+        // The first type given is the window's own; the others are fallbacks (a splash is also
+        // "normal" to a window manager that knows no splash).
         if (type &&
-            !Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
-                 .contains(QLatin1String(type)))
+            Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
+                    .section(QLatin1Char('='), 1)
+                    .section(QLatin1Char(','), 0, 0)
+                    .trimmed() != QLatin1String(type))
             continue;
         return id;
     }

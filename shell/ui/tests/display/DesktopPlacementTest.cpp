@@ -65,6 +65,10 @@ void Finish(QProcess& process) {
     }
 }
 
+// The type of a program's main window: its splash (PostQuorl's too, shown after the window) has the
+// same title.
+constexpr char kMainWindow[] = "_NET_WM_WINDOW_TYPE_NORMAL";
+
 bool CentredOn(const QRect& window, const QRect& owner) {
     return !window.isNull() && !owner.isNull() && (window.center() - owner.center()).manhattanLength() <= 2;
 }
@@ -165,7 +169,7 @@ TEST_F(DesktopPlacement, ThePromptStandsWhereItStoodOpenAfterOpenAndAfterARestar
         }
         QRect main;
         WaitFor(process, [&] {
-            main = OuterRectangle(process.processId(), mainTitle);
+            main = OuterRectangle(process.processId(), mainTitle, kMainWindow);
             return CentredOn(kept = OuterRectangleOf(prompt), main);
         });
         EXPECT_TRUE(CentredOn(kept, main))
@@ -221,7 +225,7 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
                 if (splash.isEmpty())
                     splash = WindowOf(process.processId(), any, "_NET_WM_WINDOW_TYPE_SPLASH");
                 if (main.isEmpty() && !splash.isEmpty())
-                    main = WindowOf(process.processId(), mainTitle);
+                    main = WindowOf(process.processId(), mainTitle, kMainWindow);
                 return !main.isEmpty();
             });
             ASSERT_FALSE(main.isEmpty()) << "no splash, or no main window after it";
@@ -310,7 +314,7 @@ TEST_F(DesktopPlacement, DialogsStandCentredOverTheirProgramWithTheirTitlesWhole
         WaitFor(process, [&] {
             dialog = WindowOf(process.processId(), title, "_NET_WM_WINDOW_TYPE_DIALOG");
             shown = OuterRectangleOf(dialog);
-            main = OuterRectangle(process.processId(), mainTitle);
+            main = OuterRectangle(process.processId(), mainTitle, kMainWindow);
             return CentredOn(shown, main);
         });
         ASSERT_FALSE(dialog.isEmpty())
