@@ -247,6 +247,10 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
                     return true;  // gone
                 const int splashPlace = StackingPlace(splash);
                 const int mainPlace = StackingPlace(main);
+                // The splash went during the look: its window manager's frame may still have stood
+                // below a window raised since (a box opened over the program once the splash is off).
+                if (!Viewable(splash))
+                    return true;
                 // A look that finds either out of the stack (the window manager framing it, or the
                 // splash on its way out) counts for neither.
                 if (splashPlace < 0 || mainPlace < 0)
