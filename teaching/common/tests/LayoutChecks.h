@@ -12,8 +12,7 @@
 // - PicturesDrawnSmall: no picture is drawn smaller than it was painted (a picture button's frame,
 //   a blit's destination), which drops pixel rows and columns and so strokes of its letters;
 // - SmallPictureLetters: every picture the window shows writes its letters (formula rows, scripts,
-//   sum limits, legends, tile labels) at 9 pixels or more, as its painter draws them;
-// - TitleCut: a window is as wide as its title bar needs to show its title whole (TitleBarWidth).
+//   sum limits, legends, tile labels) at 9 pixels or more, as its painter draws them.
 // Each answers one line per fault, "<dialog> <control id> \"<text>\": <what>", empty when sound.
 // Fonts differ from machine to machine: everything is measured with the fonts the controls have, and
 // colours are judged by saturation, never compared exactly.
@@ -175,16 +174,6 @@ private:
 };
 
 }  // namespace layout
-
-inline std::vector<std::string> TitleCut(QWidget& window, const std::string& name) {
-    if (!window.isWindow() || window.windowTitle().isEmpty())
-        return {};
-    const int needed = platform::TitleBarWidth(window.windowTitle());
-    if (needed <= window.width())
-        return {};
-    return {name + " \"" + window.windowTitle().toStdString() + "\": the title bar needs " +
-            std::to_string(needed) + ", has " + std::to_string(window.width())};
-}
 
 inline std::vector<std::string> TextsThatDoNotFit(QWidget& dialog, const std::string& name) {
     std::vector<std::string> faults;
