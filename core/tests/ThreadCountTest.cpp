@@ -240,6 +240,49 @@ TEST_F(ThreadCountTest, SharedElementLoopGivesTheOperationsBitsWithoutWorkStorag
     }
 }
 
+// The shared element loop serves every thread count, one included: K and F as it leaves them are
+// those of the loop element by element through the operations (ElementStiffness, ConvectionStiffness,
+// assembly, ElementLoadVector, assemblyForces), cell for cell to the last bit.
+TEST_F(ThreadCountTest, SharedElementLoopAssemblesTheOperationsBitsOnAnyNumberOfThreads) {
+    CurrentFolder here(folder.Path());
+    for (const SharedCase& grid : kSharedCases) {
+        SCOPED_TRACE(grid.name);
+        const std::string name = std::string(grid.name) + ".tkq";
+        folder.Write(name, grid.project(grid.nx, 120));  // a few hundred elements: the loop is shared
+        const auto plain = ReadProblem(name);
+        ASSERT_EQ(plain->nError, 0);
+        for (int e = 1; e <= plain->nElements; ++e) {
+            plain->ElementStiffness(e);
+            if (HasConvectionSides(*plain, e))
+                plain->ConvectionStiffness(e);
+            plain->assembly(e);
+            plain->ElementLoadVector(e);
+            plain->assemblyForces(e);
+        }
+        const CBandMatrix& expectedK = plain->K;
+        for (const int threads : kThreadCounts) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            ThreadCount count(threads);
+            const auto problem = ReadProblem(name);
+            ASSERT_EQ(problem->nError, 0);
+            CSteadySystem system;
+            ASSERT_TRUE(SolveSteady(*problem, system));
+            ASSERT_EQ(system.K.Dimension(), expectedK.Dimension());
+            ASSERT_EQ(system.K.Diagonals(), expectedK.Diagonals());
+            std::vector<double> got, expected;
+            for (int k = 0; k < expectedK.Diagonals(); ++k)
+                for (int i = 1; i + k <= expectedK.Dimension(); ++i) {
+                    got.push_back(system.K(i, i + k));
+                    expected.push_back(expectedK(i, i + k));
+                }
+            EXPECT_TRUE(SameBits(got, expected));
+            EXPECT_TRUE(
+                SameBits(std::vector<double>(system.F.Data(), system.F.Data() + system.F.Count()),
+                         std::vector<double>(plain->vF.Data(), plain->vF.Data() + plain->vF.Count())));
+        }
+    }
+}
+
 TEST_F(ThreadCountTest, LargeSystemsGiveTheSameBitsOnAnyNumberOfThreads) {
     CurrentFolder here(folder.Path());
     for (const SharedCase& grid : kSharedCases) {
