@@ -282,9 +282,9 @@ bool ReadWholeLine(std::FILE* file, std::string& line) {
 }
 
 // Lines per block of a large section parsed on the core's threads, and blocks parsed at once (a piece
-// bounds the records held at once).
+// bounds the records held at once, some 1 MB: they are fresh memory at every open).
 constexpr long long kLinesPerBlock = 1024;
-constexpr int kBlocksPerPiece = 64;
+constexpr int kBlocksPerPiece = 16;
 
 // What placing a record says: go on to the next, the section ended with this one, or refused.
 enum class Placed { Next, Last, Refused };
