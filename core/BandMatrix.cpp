@@ -27,6 +27,13 @@
 #else
 #define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
+// GCC inlines every step into each clone only when told to; Clang refuses flatten on a cloned function
+// (and inlines the small steps of a clone on its own).
+#if defined(__clang__)
+#define INLINE_STEPS
+#else
+#define INLINE_STEPS __attribute__((flatten))
+#endif
 
 namespace {
 
@@ -313,9 +320,8 @@ void BandProduct(const double* const* D, const std::vector<int>& offDiagonals, i
 // The product with one vector, every step inlined into each clone: the sum of a row keeps its order
 // and there is no fused multiply-add, so the AVX2 clone gives the generic code's bits, four rows at a
 // time.
-VECTOR_CLONES __attribute__((flatten)) void BandProductOne(const double* const* D,
-                                                           const std::vector<int>& offDiagonals, int n,
-                                                           const double* x, double* r) {
+VECTOR_CLONES INLINE_STEPS void BandProductOne(const double* const* D, const std::vector<int>& offDiagonals,
+                                               int n, const double* x, double* r) {
     BandProduct<1>(D, offDiagonals, n, x, r, nullptr, nullptr);
 }
 
@@ -326,10 +332,9 @@ VECTOR_CLONES __attribute__((flatten)) void BandProductOne(const double* const* 
 // of p . z is summed while the block is in cache. Each row, each p and each block sum come out bit
 // for bit as the separate update, product and Dot of the block give them: blocks start at multiples
 // of four, so the four partial sums see the terms in Dot's order.
-VECTOR_CLONES __attribute__((flatten)) void DirectionProduct(const double* const* D,
-                                                             const std::vector<int>& offDiagonals, int n,
-                                                             bool first, double bk, double* p, double* z,
-                                                             double* sums) {
+VECTOR_CLONES INLINE_STEPS void DirectionProduct(const double* const* D, const std::vector<int>& offDiagonals,
+                                                 int n, bool first, double bk, double* p, double* z,
+                                                 double* sums) {
     const int kmax = offDiagonals.empty() ? 0 : offDiagonals.back();
     const Lanes zero = {0.0, 0.0, 0.0, 0.0};
     Lanes s = zero;
@@ -368,9 +373,8 @@ VECTOR_CLONES void UpdateDirection(bool first, double bk, double* p, const doubl
     for (int j = i0; j < i1; ++j) p[j] = bk * p[j] + z[j];
 }
 
-VECTOR_CLONES __attribute__((flatten)) double ProductAndDot(const double* const* D,
-                                                            const std::vector<int>& offDiagonals, int n,
-                                                            int i0, int i1, const double* p, double* z) {
+VECTOR_CLONES INLINE_STEPS double ProductAndDot(const double* const* D, const std::vector<int>& offDiagonals,
+                                                int n, int i0, int i1, const double* p, double* z) {
     BandProductRows<1>(D, offDiagonals, n, i0, i1, p, z, nullptr, nullptr);
     Lanes s = {0.0, 0.0, 0.0, 0.0};
     int i = i0;
@@ -392,9 +396,8 @@ void SharedDirectionProduct(const double* const* D, const std::vector<int>& offD
 }
 
 // Rows [i0, i1) of r := A x.
-VECTOR_CLONES __attribute__((flatten)) void BandProductBlock(const double* const* D,
-                                                             const std::vector<int>& offDiagonals, int n,
-                                                             int i0, int i1, const double* x, double* r) {
+VECTOR_CLONES INLINE_STEPS void BandProductBlock(const double* const* D, const std::vector<int>& offDiagonals,
+                                                 int n, int i0, int i1, const double* x, double* r) {
     BandProductRows<1>(D, offDiagonals, n, i0, i1, x, r, nullptr, nullptr);
 }
 

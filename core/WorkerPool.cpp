@@ -267,6 +267,8 @@ void SetThreadCount(int count) {
     g_SetCount.store(std::clamp(count, 0, kMostThreads), std::memory_order_relaxed);
 }
 
+bool InBlock() { return t_bInsideBlock; }
+
 void RunBlocks(int blocks, int threads, void (*run)(void* context, int block), void* context) {
     threads = std::min(threads, kMostThreads);
     std::unique_lock<std::mutex> lock(g_PoolLock, std::defer_lock);

@@ -36,6 +36,10 @@ void SetThreadCount(int count);
 // complaint (emptied otherwise).
 int CountFromSetting(const char* text, int machine, std::string& complaint);
 
+// Whether the calling thread is running a block of work shared among threads (the caller's own share
+// included): work it starts now runs on it alone.
+bool InBlock();
+
 // Runs run(context, b) for every b in 0..blocks-1 and returns when all have finished; on the caller's
 // thread alone when threads is 1 or there are fewer than two blocks.
 void RunBlocks(int blocks, int threads, void (*run)(void* context, int block), void* context);

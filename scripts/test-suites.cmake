@@ -7,7 +7,8 @@
 #         -D OWN=suite;suite.test -P test-suites.cmake
 # OWN names the tests that need a process of their own; each keeps an entry by its own name.
 # Each entry is named after its suite ("Suite", "Suite#2" for the second part of a large one); a
-# failing entry's output ends with GoogleTest's list of the failing tests by name.
+# failing entry's output ends with GoogleTest's list of the failing tests by name, and when a test
+# ends the process (a crash, an abort) its last "[ RUN ]" line names that test.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -43,7 +44,7 @@ quote(exe "${EXE}")
 function(add_entry name filter count)
   quote(qname "${name}")
   quote(qfilter "--gtest_filter=${filter}")
-  set(line "add_test(${qname} ${exe} ${qfilter} --gtest_brief=1)\n")
+  set(line "add_test(${qname} ${exe} ${qfilter})\n")
   string(APPEND line "set_tests_properties(${qname} PROPERTIES COST ${count}${properties})\n")
   set(script "${script}${line}" PARENT_SCOPE)
 endfunction()

@@ -180,7 +180,9 @@ TEST(BandMatrixStorage, DegenerateShapesNeitherCrashNorPretend) {
 class BandMatrixShapes : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(BandMatrixShapes, FreshCopiedAssignedAndZeroedBandsHoldWhatWasWritten) {
-    const auto [n, m] = GetParam();
+    // Plain names: Clang 14 does not let the lambda below capture structured bindings.
+    const int n = GetParam().first;
+    const int m = GetParam().second;
     const int far = m - 1;  // the outermost diagonal, far from the main one in memory
     CVector x(n);
     for (int i = 1; i <= n; ++i) x(i) = 1.0 + (i % 7);

@@ -20,6 +20,7 @@
 #include "core/ThermalElements.h"
 #include "core/WorkerPool.h"
 #include "core/tests/TestProjects.h"
+#include "core/tests/ThreadCount.h"
 #include "platform/MessageBox.h"
 #include "resources/strings/QuorlStrings.h"
 
@@ -28,16 +29,8 @@ namespace {
 using namespace testprojects;
 using testsupport::ReadFile;
 
-constexpr int kThreadCounts[] = {1, 2, 3, 8};
-
-// Sets the core's thread count for one test and returns to the default afterwards.
-class ThreadCount {
-public:
-    explicit ThreadCount(int count) { workers::SetThreadCount(count); }
-    ~ThreadCount() { workers::SetThreadCount(0); }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-};
+using threadtest::kThreadCounts;
+using threadtest::ThreadCount;
 
 std::tm FixedTime() {
     std::tm t{};

@@ -14,18 +14,12 @@
 #include <vector>
 
 #include "core/WorkerPool.h"
+#include "core/tests/ThreadCount.h"
 
 namespace {
 
-constexpr int kThreadCounts[] = {1, 2, 3, 8};
-
-class ThreadCount {
-public:
-    explicit ThreadCount(int count) { workers::SetThreadCount(count); }
-    ~ThreadCount() { workers::SetThreadCount(0); }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-};
+using threadtest::kThreadCounts;
+using threadtest::ThreadCount;
 
 // The caller's thread takes blocks too, while it holds the pool: its nested work must run inline as
 // the helpers' does, on the same thread, every nested block once.
@@ -35,9 +29,11 @@ TEST(WorkerPoolTest, NestedWorkRunsOnTheThreadOfItsBlock) {
         ThreadCount count(threads);
         const int blocks = 200, inner = 5;
         std::vector<std::atomic<int>> runs(blocks * inner);
-        std::atomic<int> elsewhere{0};
+        std::atomic<int> elsewhere{0}, unmarked{0};
         workers::ForEachBlock(blocks, [&](int b) {
             const std::thread::id outer = std::this_thread::get_id();
+            if (threads > 1 && !workers::InBlock())
+                unmarked.fetch_add(1);
             workers::ForEachBlock(inner, [&](int i) {
                 runs[static_cast<size_t>(b * inner + i)].fetch_add(1);
                 if (std::this_thread::get_id() != outer)
@@ -50,6 +46,8 @@ TEST(WorkerPoolTest, NestedWorkRunsOnTheThreadOfItsBlock) {
             });
         });
         EXPECT_EQ(elsewhere.load(), 0);
+        EXPECT_EQ(unmarked.load(), 0) << "blocks that would take the pool's lock again for nested work";
+        EXPECT_FALSE(workers::InBlock());
         for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].load(), 1) << "entry " << i;
     }
 }

@@ -243,8 +243,7 @@ private:
         } else {
             if (c[1] != '.' || (c[7] != 'E' && c[7] != 'e'))
                 return false;
-            if ((digit(0) > 9) | (digit(2) > 9) | (digit(3) > 9) | (digit(4) > 9) | (digit(5) > 9) |
-                (digit(6) > 9))
+            if (std::max({digit(0), digit(2), digit(3), digit(4), digit(5), digit(6)}) > 9)
                 return false;
             mantissa = ((((digit(0) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4)) * 10 + digit(5)) * 10 +
                        digit(6);

@@ -41,7 +41,6 @@ constexpr unsigned kProgramTitle = 57344;
 constexpr unsigned kIdleText = 57345;
 constexpr unsigned kButtonBarTitle = 127;
 constexpr unsigned kToolBarTitle = 138;
-constexpr unsigned kNoLoadCase = 134;
 
 constexpr unsigned ID_VIEW_ZOOM = 32772;
 constexpr unsigned ID_VIEW_ORIGINAL = 32773;

@@ -395,8 +395,6 @@ void CTamberlexDoc::OnFileChangedOutside() {
 
 CColorView* CTamberlexDoc::GetColorView() const { return m_host.ColorView(); }
 
-CMainFrame* CTamberlexDoc::GetMainFrame() const { return m_host.Frame(); }
-
 QWidget* CTamberlexDoc::MeshView() { return m_host.MeshWindow(); }
 
 void CTamberlexDoc::UpdateAllViews(bool initial) { m_host.UpdateViews(initial); }

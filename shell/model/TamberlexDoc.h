@@ -33,7 +33,6 @@
 #include "shell/model/TeachingDialogs.h"
 
 class CColorView;
-class CMainFrame;
 
 // A read-only view of one table of the opened problem under the document's name for it: the
 // connectivity (mConnectivity) and the coordinates (mCoordinates) are the problem's own, never a
@@ -110,7 +109,6 @@ public:
     // --- Views -----------------------------------------------------------------------------------------
     // The host's windows, null while there are none.
     CColorView* GetColorView() const;
-    CMainFrame* GetMainFrame() const;
     // Every view (initial update true: OnInitialUpdate, else OnUpdate), or all but the one named.
     void UpdateAllViews(bool initial = false);
     void UpdateAllViewsBut(CTamberlexDocHost::View except);

@@ -6,14 +6,13 @@
 // through here. Without windows (before the frame exists, after it has gone, or for a document that
 // a test opens on its own) every window operation does nothing and every question answers "none".
 //
-// The two window classes named below are only handed on: the document's callers ask it for them
-// (GetColorView, GetMainFrame), and the document itself never looks inside them.
+// The colour view's class, named below, is only handed on: the document's callers ask it for the
+// view (GetColorView), and the document itself never looks inside it.
 #include <string>
 
 #include "shell/model/ViewDocument.h"
 
 class CColorView;
-class CMainFrame;
 class CProgramConfig;
 class CTaggedString;
 class CTamberlexDoc;
@@ -35,7 +34,6 @@ public:
     // The windows, null while there are none. The mesh and frame windows are the parents of what
     // the document's work opens.
     virtual CColorView* ColorView() const { return nullptr; }
-    virtual CMainFrame* Frame() const { return nullptr; }
     virtual QWidget* MeshWindow() const { return nullptr; }
     virtual QWidget* FrameWindow() const { return nullptr; }
 

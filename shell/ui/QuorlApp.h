@@ -102,7 +102,6 @@ public:
     CProgramConfig& Settings() override { return Config; }
     CTaggedString& PendingText() override { return PendingMessage; }
     CColorView* ColorView() const override;
-    CMainFrame* Frame() const override;
     QWidget* MeshWindow() const override;
     QWidget* FrameWindow() const override;
     void UpdateViews(bool initial) override;
@@ -133,6 +132,8 @@ public:
 private:
     class StartupBridge;
     void RegisterCommands();
+    // The frame that holds the mesh view, null while there is none.
+    CMainFrame* Frame() const;
 
     std::unique_ptr<StartupBridge> m_pStartup;
     // The progress of the problem being read, held between BeginProgress and EndProgress.

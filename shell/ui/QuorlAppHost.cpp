@@ -29,7 +29,6 @@ struct Views {
 CColorView* CQuorlApp::ColorView() const { return m_pMainFrame ? m_pMainFrame->ColorView() : nullptr; }
 
 CMainFrame* CQuorlApp::Frame() const {
-    // The frame that holds the mesh view, as the document has always found it.
     CColorView* view = ColorView();
     return view ? qobject_cast<CMainFrame*>(view->window()) : nullptr;
 }

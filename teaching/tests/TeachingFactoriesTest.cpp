@@ -176,8 +176,9 @@ TEST(TeachingVariantClasses, EachVariantIsBuiltAsItsNamedClass) {
             const ElementVariant variant = VariantForType(row.family, code);
             const auto dialog = CreateTeachingDialog(row.family, variant, args);
             ASSERT_TRUE(dialog) << code;
+            const auto& built = *dialog;
             EXPECT_TRUE(row.isClass[static_cast<size_t>(variant)](dialog.get()))
-                << TeachingClassName(row.family, variant) << " built as " << typeid(*dialog).name();
+                << TeachingClassName(row.family, variant) << " built as " << typeid(built).name();
         }
     }
 }

@@ -366,7 +366,7 @@ TEST_F(PlotLayerTest, ZoomThatCannotBeMadeChangesNothing) {
 TEST_F(PlotLayerTest, PickShowsThePointerInTheStatusLine) {
     Open(551, 551);
     OpenMesh(Write("tira.dat", kStripMesh));
-    script.push_back([this] { MswinMouseMove(125, 550 - 325); });
+    script.push_back([] { MswinMouseMove(125, 550 - 325); });
     script.push_back([] {});
     PressEscape();
     float x = 0, y = 0;

@@ -156,7 +156,8 @@ class SharedSideRegions : public GeometryFixture,
                           public ::testing::WithParamInterface<std::tuple<NeighbourCase, double>> {};
 
 TEST_P(SharedSideRegions, MeetOnlyWhenTheyOverlap) {
-    const auto& [c, zoom] = GetParam();
+    const NeighbourCase& c = std::get<0>(GetParam());
+    const double zoom = std::get<1>(GetParam());
     // The fit shows (-1, -1)-(3, 3); zoom z shows a box z times smaller round the shared side.
     const double half = 2.0 / zoom;
     Fit(1 - half, 0.5 - half, 1 + half, 0.5 + half);

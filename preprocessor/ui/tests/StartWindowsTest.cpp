@@ -49,7 +49,6 @@ TEST_F(ElementTypeDlg, OpensOnTheCurrentTypeWithItsCountsAndPicture) {
         SCOPED_TRACE(c.type);
         CTaggedString type(c.type);
         D dialog(type);
-        QPoint placed;
         guitest::WhenModal([&](QWidget&) {
             EXPECT_EQ(dialog.GetCurSel(D::IDC_ELEMENT_TYPE), c.selected);
             EXPECT_EQ(dialog.GetDlgItemText(D::IDC_NODES), c.nodes);

@@ -380,12 +380,6 @@ TEST_F(CalcFlowPhasesTest, TwoLoadedSidesAreChosenThenAssembled) {
     EXPECT_EQ(Doc().NextLoadedSide(2, 1), 1);
     EXPECT_EQ(Doc().NextLoadedSide(2, 2), 2);
     EXPECT_EQ(Doc().NextLoadedSide(1, 1), -1);
-    const CMatrixHandle xy = Doc().GetProblem()->GetCoordinates();
-    double x = 0, y = 0;
-    for (int k = 1; k <= 8; ++k) {
-        x += xy(Doc().mConnectivity(2, k), 1) / 8;
-        y += xy(Doc().mConnectivity(2, k), 2) / 8;
-    }
     Doc().DoElementLoad(2);
     EXPECT_EQ(runs, (std::vector<std::string>{"CLoadTypeDlg", "CLoadedSideDlg", "CSideLoadDlgQu8",
                                               "CLoadTypeDlg", "CLoadedSideDlg", "CSideLoadDlgQu8",

@@ -247,7 +247,7 @@ TEST_F(ColorViewTest, ExamplesKeepEveryDetail) {
 TEST_F(ColorViewTest, LargeGridDrawsOutlinesWithoutLabels) {
     constexpr int k = 60;
     const int rows = k + 1;
-    auto node = [rows](int x, int y) { return y * rows + x + 1; };  // the node at (x, y)
+    auto node = [](int x, int y) { return y * rows + x + 1; };  // the node at (x, y)
     // Point fluxes on two nodes, which a grid this small on screen must not mark.
     const std::string text = testprojects::HeldGridProject(
         k, "    1    1    0\n 1900 3.0\n " + std::to_string(rows * rows) + " 0.0\n");

@@ -278,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
 using CSourceConstDlgTest = DetailDialogTest;
 
 TEST_F(CSourceConstDlgTest, WritesTheConstantAfterTheEqualsSign) {
-    for (const auto& [generation, text] : {std::pair{8.0, "8.00"}, std::pair{0.0, "0.00"}}) {
+    for (const auto& row : {std::pair{8.0, "8.00"}, std::pair{0.0, "0.00"}}) {
+        const double generation = row.first;
+        const char* const text = row.second;
         CSourceConstDlg dlg(problem.get(), generation);
         std::vector<DrawRecord> log;
         guitest::WhenModal([&](QWidget&) {

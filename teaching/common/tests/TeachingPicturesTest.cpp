@@ -108,7 +108,8 @@ TEST_F(TeachingPicturesTest, CellLabelsAreDarkerThanTheFace) {
 // A pixel is ink when it is darker than the cell's face by a quarter of the face's grey or more; on
 // the inactive cells, whose letters are etched in the shadow grey, by a sixteenth.
 TEST_F(TeachingPicturesTest, SmallVectorLabelsKeepTheCrossbarOfTheirF) {
-    for (const auto& [id, part] : {std::pair{506, 4}, {512, 4}, {509, 4}, {514, 16}}) {
+    for (const auto& row : {std::pair{506, 4}, {512, 4}, {509, 4}, {514, 16}}) {
+        const int id = row.first, part = row.second;
         const QImage picture = platform::LoadBitmap(id);
         const int cell = picture.height() / 9;
         for (int i = 0; i < 9; ++i) {

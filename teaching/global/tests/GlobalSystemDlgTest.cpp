@@ -270,7 +270,7 @@ TEST_P(ExactZerosTest, FillsExactlyTheCellsThatAreNotZero) {
                 residues.push_back({i, j});
         }
     ASSERT_FALSE(residues.empty()) << "the example no longer holds the rounding this test is about";
-    const auto [ri, rj] = residues.front();
+    const int ri = residues.front().first, rj = residues.front().second;
 
     D dlg(&problem);
     Run(dlg, [&](D& d) {
