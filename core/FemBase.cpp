@@ -112,9 +112,12 @@ void FEM_Base::SizeWorkStorage(GlobalMatrix globalMatrix) {
 FEM_Base::~FEM_Base() {
     delete pTemplateElem;
     for (FEM_ObjArray* array : {&aElements, &aLoadedSides, &aConvSides}) {
-        for (FEM_Element* element : *array) delete element;
+        for (FEM_Element* element : *array)
+            if (!m_ElementStore.Holds(element))
+                delete element;
         array->RemoveAll();
     }
+    m_ElementStore.Clear();
 }
 
 void FEM_Base::SeleccioFormat() {

@@ -49,6 +49,11 @@ public:
     CMatrixHandle(int rows, int columns);
     CMatrixHandle(const CMatrixHandle& other);
     CMatrixHandle& operator=(const CMatrixHandle& other);
+    // A matrix made for a member (a section of the project file sized at its count) is taken over,
+    // not copied: a copy of a large one fills as many fresh pages again. The source is left a valid
+    // matrix (an empty one, or what the target held).
+    CMatrixHandle(CMatrixHandle&& other);
+    CMatrixHandle& operator=(CMatrixHandle&& other) noexcept;
     ~CMatrixHandle();
 
     double& operator()(int i, int j);
@@ -81,6 +86,9 @@ public:
     CIntMatrixHandle(int rows, int columns);
     CIntMatrixHandle(const CIntMatrixHandle& other);
     CIntMatrixHandle& operator=(const CIntMatrixHandle& other);
+    // Taken over, not copied, as CMatrixHandle.
+    CIntMatrixHandle(CIntMatrixHandle&& other);
+    CIntMatrixHandle& operator=(CIntMatrixHandle&& other) noexcept;
     ~CIntMatrixHandle();
 
     int& operator()(int i, int j);
