@@ -264,33 +264,45 @@ int& CIntVectorHandle::operator()(int i) { return CIntMatrixHandle::operator()(i
 
 CVector::CVector() : m_nCount(0), m_pData(nullptr) {}
 
-CVector::CVector(int n) : m_nCount(n > 0 ? n : 0), m_pData(m_nCount ? new double[m_nCount]() : nullptr) {}
+CVector::CVector(int n) : m_nCount(n > 0 ? n : 0), m_pData(m_nCount ? NewCells<double>(m_nCount) : nullptr) {}
 
 CVector::CVector(const CVector& other)
-    : m_nCount(other.m_nCount), m_pData(m_nCount ? new double[m_nCount] : nullptr) {
+    : m_nCount(other.m_nCount), m_pData(m_nCount ? NewCells<double>(m_nCount) : nullptr) {
     std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
+}
+
+CVector::CVector(CVector&& other) noexcept : m_nCount(other.m_nCount), m_pData(other.m_pData) {
+    other.m_nCount = 0;
+    other.m_pData = nullptr;
 }
 
 CVector& CVector::operator=(const CVector& other) {
     if (this == &other)
         return *this;
     if (other.m_nCount == 0) {
-        delete[] m_pData;
+        FreeCells(m_pData, m_nCount);
         m_pData = nullptr;
         m_nCount = 0;
         return *this;
     }
     if (m_nCount != other.m_nCount) {
-        delete[] m_pData;
-        m_pData = new double[other.m_nCount];
+        double* data = NewCells<double>(other.m_nCount);
+        FreeCells(m_pData, m_nCount);
+        m_pData = data;
         m_nCount = other.m_nCount;
     }
     std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
     return *this;
 }
 
+CVector& CVector::operator=(CVector&& other) noexcept {
+    std::swap(m_nCount, other.m_nCount);
+    std::swap(m_pData, other.m_pData);
+    return *this;
+}
+
 CVector::~CVector() {
-    delete[] m_pData;
+    FreeCells(m_pData, m_nCount);
     m_nCount = 0;
 }
 

@@ -2,9 +2,10 @@
 // Dense matrices and vectors of the core, with 1-based indices.
 //
 // CMatrix and CIntMatrix are storage, always owned by exactly one handle; the handles are value types
-// (copies and assignments copy every cell). An index outside a matrix never fails: every access first
-// resets the storage's spare cell to -1 and returns it when the index is outside the shape, so a read
-// outside yields -1 and a write outside is lost at the next access. The core's loops rely on that.
+// (copies and assignments copy every cell; a temporary is taken over). An index outside a matrix never
+// fails: every access first resets the storage's spare cell to -1 and returns it when the index is
+// outside the shape, so a read outside yields -1 and a write outside is lost at the next access. The
+// core's loops rely on that.
 // CVector has no spare cell: its access is unchecked in release builds.
 #include <cassert>
 #include <cstddef>
@@ -120,6 +121,10 @@ public:
     explicit CVector(int n);
     CVector(const CVector& other);
     CVector& operator=(const CVector& other);
+    // Taken over, not copied (a vector of a million entries is 8 MB of fresh pages): the source is
+    // left empty, or holding what the target held.
+    CVector(CVector&& other) noexcept;
+    CVector& operator=(CVector&& other) noexcept;
     ~CVector();
 
     double& operator()(int i) {

@@ -89,6 +89,22 @@ TEST(MatrixHandle, SmallAndLargeTablesBehaveAlike) {
         m = CMatrixHandle(5, 5);
         EXPECT_EQ(m.Rows(), 5);
         EXPECT_EQ(m(5, 5), 0.0);
+
+        CVector v(rows);
+        EXPECT_EQ(v(rows), 0.0);
+        v(rows) = 3.5;
+        CVector vectorCopy(v), assigned(7);
+        assigned = v;
+        v(rows) = 1.0;
+        EXPECT_EQ(vectorCopy(rows), 3.5);
+        EXPECT_EQ(assigned.Count(), rows);
+        EXPECT_EQ(assigned(rows), 3.5);
+        CVector vectorTaken(std::move(vectorCopy));
+        EXPECT_EQ(vectorTaken(rows), 3.5);
+        EXPECT_EQ(vectorCopy.Count(), 0);
+        assigned = CVector(2);
+        EXPECT_EQ(assigned.Count(), 2);
+        EXPECT_EQ(assigned(2), 0.0);
     }
 }
 
