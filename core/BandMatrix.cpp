@@ -189,7 +189,7 @@ bool IsMappedBand(int n, int m) {
 // that are written fill huge pages (one fault for 2 MB instead of 512); nullptr when it cannot be had.
 double* MapBand(size_t bytes) { return static_cast<double*>(core::MapZeroed(bytes, true)); }
 
-void UnmapBand(double* cells, size_t bytes) { core::Unmap(cells, bytes); }
+void UnmapBand(double* cells, size_t bytes) { core::Unmap(cells, bytes, true); }
 
 // The products r_v := A x_v for V = 1 or 2 vectors at once (the biconjugate gradients need A p and
 // A^T pp = A pp together, and the diagonals are then read once for both). A(i, i+k) = D_k[i] and

@@ -17,7 +17,9 @@ inline constexpr size_t kMappedArrayBytes = size_t{1} << 20;
 // used), and no swap is reserved for it, so that its address space is not counted against the memory
 // the system promises; otherwise the system refuses what it could not back, as the heap would.
 void* MapZeroed(size_t bytes, bool sparse = false);
-// Gives back what MapZeroed(bytes) gave; nothing for nullptr.
-void Unmap(void* memory, size_t bytes);
+// Gives back what MapZeroed(bytes, sparse) gave; nothing for nullptr. A block that is not sparse is
+// kept for the next MapZeroed of its length (a few, up to 1 GiB, and the system may take their pages
+// back when it runs short).
+void Unmap(void* memory, size_t bytes, bool sparse = false);
 
 }  // namespace core

@@ -108,6 +108,24 @@ TEST(MatrixHandle, SmallAndLargeTablesBehaveAlike) {
     }
 }
 
+// A large table's block is kept for reuse when the table goes: the next table of the same size is zero
+// all the same, whatever the last one held.
+TEST(MatrixHandle, LargeTableMadeAfterOneOfItsSizeIsZero) {
+    for (int round = 0; round < 3; ++round) {
+        CMatrixHandle m(200000, 2);
+        CIntMatrixHandle n(200000, 9);
+        CVector v(400000);
+        for (int i = 1; i <= 200000; i += 997) {
+            ASSERT_EQ(m(i, 2), 0.0) << round << " " << i;
+            ASSERT_EQ(n(i, 9), 0) << round << " " << i;
+            ASSERT_EQ(v(2 * i), 0.0) << round << " " << i;
+            m(i, 2) = 1.0 + i;
+            n(i, 9) = i;
+            v(2 * i) = -1.0;
+        }
+    }
+}
+
 TEST(MatrixHandle, ArithmeticReadsMissingCellsOfTheRightOperandAsMinusOne) {
     const CMatrixHandle a = Make(2, 2, {1, 2, 3, 4});
     ExpectMatrix(a + Make(1, 1, {10}), 2, 2, {11, 1, 2, 3});
