@@ -323,16 +323,17 @@ struct ComputedElement {
 // ElementStiffness, ConvectionStiffness and ElementLoadVector compute them, without allocating. They
 // are then added into K and F by ranges of rows, each range on one thread, every range walking the
 // piece's elements in element order: a cell of K or an entry of F receives its terms in element order
-// as in the loop on one thread, so K and F get its bits whatever the number of threads. (K(I, J),
+// as in the loop element by element, so K and F get its bits whatever the number of threads. (K(I, J),
 // I >= J, is cell J of diagonal I - J: row J owns it; F(I) belongs to row I.) The work members end as
-// that loop leaves them: the last element is computed again through the operations themselves. False,
-// with nothing done, when the loop is better run on one thread (a small mesh, one thread, an element
-// too large for the shared computation).
+// that loop leaves them: the last element is computed again through the operations themselves. It
+// serves one thread as well: the loop element by element gives every element work objects of its own
+// (five small matrices each, kept with the problem), which on a large mesh costs more in the heap and
+// in fresh pages than the element matrices themselves. False, with nothing done, when the loop is
+// better run element by element (a small mesh, an element too large for the shared computation).
 bool AssembleOnThreads(FEM_Thermal& problem, const std::vector<bool>& convection,
                        const SteadyProgress& progress) {
     const int elements = problem.nElements;
-    if (elements < kSharedElements || workers::ThreadCount() == 1 || problem.nDofNode != 1 ||
-        problem.nFluxComp != 2)
+    if (elements < kSharedElements || problem.nDofNode != 1 || problem.nFluxComp != 2)
         return false;
     for (int e = 1; e <= elements; ++e) {
         const FEM_Element* E = problem.Element(e);

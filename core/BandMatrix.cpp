@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "core/HugePages.h"
 #include "core/TaggedString.h"
 #include "core/WorkerPool.h"
 
@@ -164,10 +165,7 @@ const std::vector<int>& NoDiagonals() {
 // every copy of it against the memory it promises.
 
 // Bands of at least this many bytes are mapped.
-constexpr size_t kMappedBandBytes = size_t{1} << 20;
-#if defined(__linux__)
-constexpr size_t kHugePage = size_t{2} << 20;
-#endif
+constexpr size_t kMappedBandBytes = core::kMappedArrayBytes;
 
 // The stored cells of n rows and m diagonals: n + (n - 1) + ... over the diagonals that have entries.
 size_t BandCells(int n, int m) {
@@ -187,47 +185,11 @@ bool IsMappedBand(int n, int m) {
 #endif
 }
 
-#if defined(__linux__)
-size_t MappedLength(size_t bytes) {
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
-}
-#endif
-
 // Zeroed storage for the cells of a mapped band, starting on a huge-page boundary so that the diagonals
 // that are written fill huge pages (one fault for 2 MB instead of 512); nullptr when it cannot be had.
-double* MapBand(size_t bytes) {
-#if defined(__linux__)
-    const size_t length = MappedLength(bytes);
-    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (raw == MAP_FAILED)
-        return nullptr;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-    const size_t head = aligned - start;
-    if (head > 0)
-        munmap(raw, head);
-    if (kHugePage - head > 0)
-        munmap(reinterpret_cast<void*>(aligned + length), kHugePage - head);
-#if defined(MADV_HUGEPAGE)
-    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
-#endif
-    return reinterpret_cast<double*>(aligned);
-#else
-    (void)bytes;
-    return nullptr;
-#endif
-}
+double* MapBand(size_t bytes) { return static_cast<double*>(core::MapZeroed(bytes, true)); }
 
-void UnmapBand(double* cells, size_t bytes) {
-#if defined(__linux__)
-    munmap(cells, MappedLength(bytes));
-#else
-    (void)cells;
-    (void)bytes;
-#endif
-}
+void UnmapBand(double* cells, size_t bytes) { core::Unmap(cells, bytes, true); }
 
 // The products r_v := A x_v for V = 1 or 2 vectors at once (the biconjugate gradients need A p and
 // A^T pp = A pp together, and the diagonals are then read once for both). A(i, i+k) = D_k[i] and

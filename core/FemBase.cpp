@@ -1,10 +1,12 @@
 #include "core/FemBase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
 #include "core/ElementTypes.h"
+#include "core/WorkerPool.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -18,6 +20,8 @@ constexpr unsigned kNoMemoryForSystem = 155;
 // the others untouched), so the limit counts those: a 1000 x 1000 grid numbered row by row has 1003
 // diagonals in its band but five that are used, 5 million cells.
 constexpr double kLargestBandEntries = 512.0 * 1024 * 1024;
+// Elements per block of the band's measures on the core's threads.
+constexpr int kElementsPerBlock = 16384;
 
 // The cells on the diagonals 0..diagonals-1 that the elements' couplings reach: equations
 // (p - 1) nDofNode + i and (q - 1) nDofNode + j of two nodes p, q of one element meet on diagonal
@@ -25,30 +29,36 @@ constexpr double kLargestBandEntries = 512.0 * 1024 * 1024;
 double CoupledBandEntries(const FEM_Base& problem, int diagonals) {
     const int n = problem.nEquations;
     const int dofs = problem.nDofNode;
-    std::vector<bool> used(static_cast<size_t>(std::max(diagonals, 1)), false);
-    used[0] = true;
+    // Marked by the element blocks on the core's threads; a mark is only ever set, so the outcome does
+    // not depend on which block sets it first.
+    std::vector<std::atomic<unsigned char>> used(static_cast<size_t>(std::max(diagonals, 1)));
+    used[0].store(1, std::memory_order_relaxed);
     const int rows = std::min(problem.nElements, problem.mConnectivity.Rows());
     const int columns = problem.mConnectivity.Columns();
-    for (int e = 1; e <= rows; ++e)
-        for (int a = 1; a <= columns; ++a) {
-            const int p = problem.mConnectivity(e, a);
-            if (p <= 0)
-                break;
-            for (int b = a; b <= columns; ++b) {  // b = a: the node's own degrees of freedom
-                const int q = problem.mConnectivity(e, b);
-                if (q <= 0)
+    const int blocks = (std::max(rows, 0) + kElementsPerBlock - 1) / kElementsPerBlock;
+    workers::ForEachBlock(blocks, blocks > 1, [&](int block) {
+        const int last = std::min(rows, (block + 1) * kElementsPerBlock);
+        for (int e = block * kElementsPerBlock + 1; e <= last; ++e)
+            for (int a = 1; a <= columns; ++a) {
+                const int p = problem.mConnectivity(e, a);
+                if (p <= 0)
                     break;
-                for (int i = 1; i <= dofs; ++i)
-                    for (int j = 1; j <= dofs; ++j) {
-                        const long long k = std::llabs(static_cast<long long>(p - q) * dofs + (i - j));
-                        if (k < diagonals)
-                            used[static_cast<size_t>(k)] = true;
-                    }
+                for (int b = a; b <= columns; ++b) {  // b = a: the node's own degrees of freedom
+                    const int q = problem.mConnectivity(e, b);
+                    if (q <= 0)
+                        break;
+                    for (int i = 1; i <= dofs; ++i)
+                        for (int j = 1; j <= dofs; ++j) {
+                            const long long k = std::llabs(static_cast<long long>(p - q) * dofs + (i - j));
+                            if (k < diagonals)
+                                used[static_cast<size_t>(k)].store(1, std::memory_order_relaxed);
+                        }
+                }
             }
-        }
+    });
     double entries = 0.0;
     for (int k = 0; k < diagonals; ++k)
-        if (used[static_cast<size_t>(k)])
+        if (used[static_cast<size_t>(k)].load(std::memory_order_relaxed) != 0)
             entries += std::max(n - k, 0);
     return entries;
 }
@@ -112,9 +122,12 @@ void FEM_Base::SizeWorkStorage(GlobalMatrix globalMatrix) {
 FEM_Base::~FEM_Base() {
     delete pTemplateElem;
     for (FEM_ObjArray* array : {&aElements, &aLoadedSides, &aConvSides}) {
-        for (FEM_Element* element : *array) delete element;
+        for (FEM_Element* element : *array)
+            if (!m_ElementStore.Holds(element))
+                delete element;
         array->RemoveAll();
     }
+    m_ElementStore.Clear();
 }
 
 void FEM_Base::SeleccioFormat() {
@@ -155,20 +168,29 @@ int FEM_Base::ElementNodeCount(int e) const {
 }
 
 int FEM_Base::BandWidth() const {
+    // The widest element of each block of elements on the core's threads, then the widest of those.
     const int rows = std::min(nElements, mConnectivity.Rows());
-    int spread = 0;
-    for (int e = 1; e <= rows; ++e) {
-        int lowest = 0;
-        int highest = 0;
-        for (int k = 1; k <= mConnectivity.Columns(); ++k) {
-            const int node = mConnectivity(e, k);
-            if (node <= 0)
-                break;
-            lowest = lowest == 0 ? node : std::min(lowest, node);
-            highest = std::max(highest, node);
+    const int blocks = (std::max(rows, 0) + kElementsPerBlock - 1) / kElementsPerBlock;
+    std::vector<int> spreads(static_cast<size_t>(blocks), 0);
+    workers::ForEachBlock(blocks, blocks > 1, [&](int block) {
+        const int last = std::min(rows, (block + 1) * kElementsPerBlock);
+        int spread = 0;
+        for (int e = block * kElementsPerBlock + 1; e <= last; ++e) {
+            int lowest = 0;
+            int highest = 0;
+            for (int k = 1; k <= mConnectivity.Columns(); ++k) {
+                const int node = mConnectivity(e, k);
+                if (node <= 0)
+                    break;
+                lowest = lowest == 0 ? node : std::min(lowest, node);
+                highest = std::max(highest, node);
+            }
+            spread = std::max(spread, highest - lowest);
         }
-        spread = std::max(spread, highest - lowest);
-    }
+        spreads[static_cast<size_t>(block)] = spread;
+    });
+    int spread = 0;
+    for (const int blockSpread : spreads) spread = std::max(spread, blockSpread);
     return nDofNode * (spread + 1);
 }
 

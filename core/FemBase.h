@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/BandMatrix.h"
+#include "core/ElementStore.h"
 #include "core/Matrix.h"
 #include "core/TaggedString.h"
 
@@ -333,4 +334,7 @@ private:
     CMatrixHandle m_smoothedFlux;
     std::vector<double> m_smoothedFluxU;
     bool m_bSmoothedFluxValid = false;
+
+    // The area elements the reader made (aElements points into it).
+    CElementStore m_ElementStore;
 };

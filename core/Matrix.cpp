@@ -2,12 +2,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
+
+#include "core/HugePages.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Storage
 
+namespace {
+
+// count zeroed cells (one at least). A large table (a mesh's connectivity or coordinates) is a mapping
+// of its own in huge pages (core/HugePages.h); a small one comes from the heap, where the sanitizers see
+// its bounds. The choice follows from the count alone, and FreeCells finds it again from the count.
+template <class T>
+T* NewCells(int count) {
+    const size_t cells = count > 0 ? static_cast<size_t>(count) : 1;
+    if (cells * sizeof(T) >= core::kMappedArrayBytes) {
+        void* memory = core::MapZeroed(cells * sizeof(T));
+        if (memory == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    return new T[cells]();
+}
+
+template <class T>
+void FreeCells(T* data, int count) {
+    const size_t cells = count > 0 ? static_cast<size_t>(count) : 1;
+    if (cells * sizeof(T) >= core::kMappedArrayBytes)
+        core::Unmap(data, cells * sizeof(T));
+    else
+        delete[] data;
+}
+
+}  // namespace
+
 CMatrix::CMatrix(int rows, int columns, int reserved, int count)
-    : m_pData(new double[count > 0 ? count : 1]()),
+    : m_pData(NewCells<double>(count)),
       m_nRows(rows),
       m_nColumns(columns),
       m_nReserved(reserved),
@@ -15,7 +47,7 @@ CMatrix::CMatrix(int rows, int columns, int reserved, int count)
       m_Spare(0.0) {}
 
 CMatrix::CMatrix(const CMatrix& other)
-    : m_pData(new double[other.m_nCount > 0 ? other.m_nCount : 1]()),
+    : m_pData(NewCells<double>(other.m_nCount)),
       m_nRows(other.m_nRows),
       m_nColumns(other.m_nColumns),
       m_nReserved(other.m_nReserved),
@@ -24,17 +56,17 @@ CMatrix::CMatrix(const CMatrix& other)
     std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
 }
 
-CMatrix::~CMatrix() { delete[] m_pData; }
+CMatrix::~CMatrix() { FreeCells(m_pData, m_nCount); }
 
 CIntMatrix::CIntMatrix(int rows, int columns)
     : m_pData(nullptr), m_nRows(rows), m_nColumns(columns), m_nCount(0), m_Spare(0) {
     if (rows > 0 && columns > 0)
         m_nCount = rows * columns;
-    m_pData = new int[m_nCount > 0 ? m_nCount : 1]();
+    m_pData = NewCells<int>(m_nCount);
 }
 
 CIntMatrix::CIntMatrix(const CIntMatrix& other)
-    : m_pData(new int[other.m_nCount > 0 ? other.m_nCount : 1]()),
+    : m_pData(NewCells<int>(other.m_nCount)),
       m_nRows(other.m_nRows),
       m_nColumns(other.m_nColumns),
       m_nCount(other.m_nCount),
@@ -42,7 +74,7 @@ CIntMatrix::CIntMatrix(const CIntMatrix& other)
     std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
 }
 
-CIntMatrix::~CIntMatrix() { delete[] m_pData; }
+CIntMatrix::~CIntMatrix() { FreeCells(m_pData, m_nCount); }
 
 // ---------------------------------------------------------------------------------------------------
 // CMatrixHandle
@@ -64,6 +96,17 @@ CMatrixHandle& CMatrixHandle::operator=(const CMatrixHandle& other) {
         delete m_pMatrix;
         m_pMatrix = copy;
     }
+    return *this;
+}
+
+// The source is left the empty matrix of the default constructor, made first: if that fails, nothing
+// has been taken.
+CMatrixHandle::CMatrixHandle(CMatrixHandle&& other) : CMatrixHandle() {
+    std::swap(m_pMatrix, other.m_pMatrix);
+}
+
+CMatrixHandle& CMatrixHandle::operator=(CMatrixHandle&& other) noexcept {
+    std::swap(m_pMatrix, other.m_pMatrix);
     return *this;
 }
 
@@ -186,6 +229,15 @@ CIntMatrixHandle& CIntMatrixHandle::operator=(const CIntMatrixHandle& other) {
     return *this;
 }
 
+CIntMatrixHandle::CIntMatrixHandle(CIntMatrixHandle&& other) : CIntMatrixHandle() {
+    std::swap(m_pMatrix, other.m_pMatrix);
+}
+
+CIntMatrixHandle& CIntMatrixHandle::operator=(CIntMatrixHandle&& other) noexcept {
+    std::swap(m_pMatrix, other.m_pMatrix);
+    return *this;
+}
+
 CIntMatrixHandle::~CIntMatrixHandle() { delete m_pMatrix; }
 
 int& CIntMatrixHandle::operator()(int i, int j) {
@@ -212,33 +264,45 @@ int& CIntVectorHandle::operator()(int i) { return CIntMatrixHandle::operator()(i
 
 CVector::CVector() : m_nCount(0), m_pData(nullptr) {}
 
-CVector::CVector(int n) : m_nCount(n > 0 ? n : 0), m_pData(m_nCount ? new double[m_nCount]() : nullptr) {}
+CVector::CVector(int n) : m_nCount(n > 0 ? n : 0), m_pData(m_nCount ? NewCells<double>(m_nCount) : nullptr) {}
 
 CVector::CVector(const CVector& other)
-    : m_nCount(other.m_nCount), m_pData(m_nCount ? new double[m_nCount] : nullptr) {
+    : m_nCount(other.m_nCount), m_pData(m_nCount ? NewCells<double>(m_nCount) : nullptr) {
     std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
+}
+
+CVector::CVector(CVector&& other) noexcept : m_nCount(other.m_nCount), m_pData(other.m_pData) {
+    other.m_nCount = 0;
+    other.m_pData = nullptr;
 }
 
 CVector& CVector::operator=(const CVector& other) {
     if (this == &other)
         return *this;
     if (other.m_nCount == 0) {
-        delete[] m_pData;
+        FreeCells(m_pData, m_nCount);
         m_pData = nullptr;
         m_nCount = 0;
         return *this;
     }
     if (m_nCount != other.m_nCount) {
-        delete[] m_pData;
-        m_pData = new double[other.m_nCount];
+        double* data = NewCells<double>(other.m_nCount);
+        FreeCells(m_pData, m_nCount);
+        m_pData = data;
         m_nCount = other.m_nCount;
     }
     std::copy(other.m_pData, other.m_pData + m_nCount, m_pData);
     return *this;
 }
 
+CVector& CVector::operator=(CVector&& other) noexcept {
+    std::swap(m_nCount, other.m_nCount);
+    std::swap(m_pData, other.m_pData);
+    return *this;
+}
+
 CVector::~CVector() {
-    delete[] m_pData;
+    FreeCells(m_pData, m_nCount);
     m_nCount = 0;
 }
 

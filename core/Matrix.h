@@ -2,9 +2,10 @@
 // Dense matrices and vectors of the core, with 1-based indices.
 //
 // CMatrix and CIntMatrix are storage, always owned by exactly one handle; the handles are value types
-// (copies and assignments copy every cell). An index outside a matrix never fails: every access first
-// resets the storage's spare cell to -1 and returns it when the index is outside the shape, so a read
-// outside yields -1 and a write outside is lost at the next access. The core's loops rely on that.
+// (copies and assignments copy every cell; a temporary is taken over). An index outside a matrix never
+// fails: every access first resets the storage's spare cell to -1 and returns it when the index is
+// outside the shape, so a read outside yields -1 and a write outside is lost at the next access. The
+// core's loops rely on that.
 // CVector has no spare cell: its access is unchecked in release builds.
 #include <cassert>
 #include <cstddef>
@@ -49,6 +50,11 @@ public:
     CMatrixHandle(int rows, int columns);
     CMatrixHandle(const CMatrixHandle& other);
     CMatrixHandle& operator=(const CMatrixHandle& other);
+    // A matrix made for a member (a section of the project file sized at its count) is taken over,
+    // not copied: a copy of a large one fills as many fresh pages again. The source is left a valid
+    // matrix (an empty one, or what the target held).
+    CMatrixHandle(CMatrixHandle&& other);
+    CMatrixHandle& operator=(CMatrixHandle&& other) noexcept;
     ~CMatrixHandle();
 
     double& operator()(int i, int j);
@@ -81,6 +87,9 @@ public:
     CIntMatrixHandle(int rows, int columns);
     CIntMatrixHandle(const CIntMatrixHandle& other);
     CIntMatrixHandle& operator=(const CIntMatrixHandle& other);
+    // Taken over, not copied, as CMatrixHandle.
+    CIntMatrixHandle(CIntMatrixHandle&& other);
+    CIntMatrixHandle& operator=(CIntMatrixHandle&& other) noexcept;
     ~CIntMatrixHandle();
 
     int& operator()(int i, int j);
@@ -112,6 +121,10 @@ public:
     explicit CVector(int n);
     CVector(const CVector& other);
     CVector& operator=(const CVector& other);
+    // Taken over, not copied (a vector of a million entries is 8 MB of fresh pages): the source is
+    // left empty, or holding what the target held.
+    CVector(CVector&& other) noexcept;
+    CVector& operator=(CVector&& other) noexcept;
     ~CVector();
 
     double& operator()(int i) {

@@ -1,9 +1,14 @@
 #include "core/ProjectLines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <new>
+#include <utility>
+
+#include "core/HugePages.h"
 
 namespace core {
 
@@ -16,12 +21,47 @@ std::FILE* OpenProjectFile(const std::string& path) {
 
 }  // namespace core
 
+void CProjectLines::Text::Grow(size_t capacity) {
+    if (capacity <= m_nCapacity)
+        return;
+    if (capacity > PTRDIFF_MAX)
+        throw std::bad_alloc();
+    char* data = nullptr;
+    if (capacity >= core::kMappedArrayBytes) {
+        data = static_cast<char*>(core::MapZeroed(capacity));
+        if (data == nullptr)
+            throw std::bad_alloc();
+    } else {
+        data = new char[capacity];
+    }
+    if (length > 0)
+        std::memcpy(data, m_pData, length);
+    Release();
+    m_pData = data;
+    m_nCapacity = capacity;
+}
+
+void CProjectLines::Text::Swap(Text& other) {
+    std::swap(m_pData, other.m_pData);
+    std::swap(m_nCapacity, other.m_nCapacity);
+    std::swap(length, other.length);
+}
+
+void CProjectLines::Text::Release() {
+    if (m_nCapacity >= core::kMappedArrayBytes)
+        core::Unmap(m_pData, m_nCapacity);
+    else
+        delete[] m_pData;
+    m_pData = nullptr;
+    m_nCapacity = 0;
+}
+
 bool CProjectLines::Open(const std::string& path) {
     std::FILE* file = core::OpenProjectFile(path);
     if (!file)
         return false;
     bool ok = true;
-    std::string text;
+    Text text;
     try {
         // The size is a hint: the file may change while it is read, so reading goes on to the end.
         size_t size = 0;
@@ -30,69 +70,75 @@ bool CProjectLines::Open(const std::string& path) {
             size = end > 0 ? static_cast<size_t>(end) : 0;
             std::rewind(file);
         }
-        text.resize(size + 1);
-        size_t length = 0;
+        text.Grow(size + 1);
         while (true) {
-            if (length == text.size())
-                text.resize(2 * text.size());
-            const size_t got = std::fread(text.data() + length, 1, text.size() - length, file);
-            length += got;
+            if (text.length == text.Capacity())
+                text.Grow(2 * text.Capacity());
+            const size_t got = std::fread(text.Data() + text.length, 1, text.Capacity() - text.length, file);
+            text.length += got;
             if (got == 0)
                 break;
         }
-        text.resize(length);
         ok = !std::ferror(file);
-    } catch (const std::exception&) {  // no memory for the text, or a size beyond any string
+    } catch (const std::exception&) {  // no memory for the text, or a size beyond any block
         ok = false;
     }
     std::fclose(file);
     if (!ok)
         return false;
-    SetText(std::move(text));
+    m_Text.Swap(text);
+    Start();
     return true;
 }
 
 void CProjectLines::SetText(std::string text) {
-    m_Text = std::move(text);
+    m_Text.length = 0;
+    m_Text.Grow(text.size() + 1);
+    std::memcpy(m_Text.Data(), text.data(), text.size());
+    m_Text.length = text.size();
+    Start();
+}
+
+void CProjectLines::Start() {
     m_nPos = 0;
     m_nTotalLines = 0;
     m_nLinesRead = 0;
     m_bLineEnd = false;
     m_bPastEnd = false;
     // Editors on Windows may open a file saved as UTF-8 with a byte-order mark.
-    if (m_Text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    if (View().substr(0, 3) == "\xEF\xBB\xBF")
         m_nPos = 3;
     CountLines();
 }
 
 void CProjectLines::CountLines() {
     m_Checkpoints.clear();
-    for (size_t pos = m_nPos; pos < m_Text.size(); ++m_nTotalLines) {
+    for (size_t pos = m_nPos; pos < m_Text.length; ++m_nTotalLines) {
         if (m_nTotalLines % kCheckpointLines == 0)
             m_Checkpoints.push_back(pos);
-        const void* end = std::memchr(m_Text.data() + pos, '\n', m_Text.size() - pos);
-        pos = end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.data()) + 1 : m_Text.size();
+        const void* end = std::memchr(m_Text.Data() + pos, '\n', m_Text.length - pos);
+        pos = end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.Data()) + 1 : m_Text.length;
     }
 }
 
 size_t CProjectLines::LineStart(long long line) const {
     if (line < 1 || line > m_nTotalLines)
-        return line < 1 && !m_Checkpoints.empty() ? m_Checkpoints.front() : m_Text.size();
+        return line < 1 && !m_Checkpoints.empty() ? m_Checkpoints.front() : m_Text.length;
     const long long index = line - 1;
     size_t pos = m_Checkpoints[static_cast<size_t>(index / kCheckpointLines)];
     for (long long k = index % kCheckpointLines; k > 0; --k) {
-        const void* end = std::memchr(m_Text.data() + pos, '\n', m_Text.size() - pos);
-        pos = end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.data()) + 1 : m_Text.size();
+        const void* end = std::memchr(m_Text.Data() + pos, '\n', m_Text.length - pos);
+        pos = end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.Data()) + 1 : m_Text.length;
     }
     return pos;
 }
 
 CProjectLines::Cursor CProjectLines::LinesFrom(long long first) const {
-    return Cursor(m_Text, LineStart(first));
+    return Cursor(View(), LineStart(first));
 }
 
 std::string_view CProjectLines::Cursor::NextLine() {
-    const std::string& text = *m_pText;
+    const std::string_view text = m_Text;
     if (m_nPos >= text.size())
         return {};
     const char* start = text.data() + m_nPos;
@@ -112,17 +158,17 @@ void CProjectLines::SkipLines(long long count) {
     const size_t from = m_nPos;
     m_nLinesRead += count;
     m_nPos = LineStart(m_nLinesRead + 1);
-    m_bLineEnd = m_nPos > from && m_Text[m_nPos - 1] == '\n';
+    m_bLineEnd = m_nPos > from && m_Text.Data()[m_nPos - 1] == '\n';
 }
 
 std::string_view CProjectLines::NextLine() {
     m_bLineEnd = false;
-    if (m_nPos >= m_Text.size()) {
+    if (m_nPos >= m_Text.length) {
         m_bPastEnd = true;
         return {};
     }
-    const char* start = m_Text.data() + m_nPos;
-    const size_t left = m_Text.size() - m_nPos;
+    const char* start = m_Text.Data() + m_nPos;
+    const size_t left = m_Text.length - m_nPos;
     const void* feed = std::memchr(start, '\n', left);
     size_t length = feed ? static_cast<size_t>(static_cast<const char*>(feed) - start) : left;
     m_nPos += feed ? length + 1 : length;

@@ -52,20 +52,47 @@ public:
 
     private:
         friend class CProjectLines;
-        Cursor(const std::string& text, size_t pos) : m_pText(&text), m_nPos(pos) {}
-        const std::string* m_pText;
+        Cursor(std::string_view text, size_t pos) : m_Text(text), m_nPos(pos) {}
+        std::string_view m_Text;
         size_t m_nPos;
     };
     Cursor LinesFrom(long long first) const;
     // Moves past count lines as if each had been read with NextLine (at most RemainingLines()).
     void SkipLines(long long count);
 
+    CProjectLines() = default;
+    CProjectLines(const CProjectLines&) = delete;
+    CProjectLines& operator=(const CProjectLines&) = delete;
+
 private:
+    // The file's text. A large file's block is a mapping in huge pages (core/HugePages.h): it is fresh
+    // memory at every open, and page by page it would cost more faults than the reading takes.
+    class Text {
+    public:
+        Text() = default;
+        ~Text() { Release(); }
+        Text(const Text&) = delete;
+        Text& operator=(const Text&) = delete;
+        // Makes the block capacity bytes long, keeping the text held; throws std::bad_alloc.
+        void Grow(size_t capacity);
+        void Release();
+        void Swap(Text& other);
+        char* Data() const { return m_pData; }
+        size_t Capacity() const { return m_nCapacity; }
+
+        size_t length = 0;  // the bytes of text at Data()
+
+    private:
+        char* m_pData = nullptr;
+        size_t m_nCapacity = 0;
+    };
+    std::string_view View() const { return std::string_view(m_Text.Data(), m_Text.length); }
+    void Start();
     void CountLines();
     // The position in the text where line number `line` begins (the end of the text past the last).
     size_t LineStart(long long line) const;
 
-    std::string m_Text;
+    Text m_Text;
     size_t m_nPos = 0;
     long long m_nTotalLines = 0;
     long long m_nLinesRead = 0;

@@ -282,21 +282,21 @@ bool ReadWholeLine(std::FILE* file, std::string& line) {
 }
 
 // Lines per block of a large section parsed on the core's threads, and blocks parsed at once (a piece
-// bounds the records held at once).
+// bounds the records held at once, some 1 MB: they are fresh memory at every open).
 constexpr long long kLinesPerBlock = 1024;
-constexpr int kBlocksPerPiece = 64;
+constexpr int kBlocksPerPiece = 16;
 
 // What placing a record says: go on to the next, the section ended with this one, or refused.
 enum class Placed { Next, Last, Refused };
 
-// Reads up to count lines as one section's records. parse(line, record) makes each record from its line
-// alone, in fixed blocks of lines on the core's threads (the blocks follow from the line numbers only);
-// place(record, i) then takes record i (1 for the section's first) in line order on the caller's
-// thread, where everything that depends on the lines before it is checked and every question asked.
-// The first refusal is so the refusal of the lowest line, whatever the number of threads, and the file
-// then stands at that line, as if the lines had been read one by one up to it; as it stands after the
-// last record placed otherwise. False on a refusal, else true; ended tells whether a record ended the
-// section.
+// Reads up to count lines as one section's records. parse(line, record, index) makes each record from its
+// line alone (index 0 for the section's first line), in fixed blocks of lines on the core's threads (the
+// blocks follow from the line numbers only); place(record, i) then takes record i (1 for the section's first)
+// in line order on the caller's thread, where everything that depends on the lines before it is checked and
+// every question asked. The first refusal is so the refusal of the lowest line, whatever the number of
+// threads, and the file then stands at that line, as if the lines had been read one by one up to it; as it
+// stands after the last record placed otherwise. False on a refusal, else true; ended tells whether a record
+// ended the section.
 template <class Record, class Parse, class Place>
 bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const Place& place,
                  bool* ended = nullptr) {
@@ -312,7 +312,8 @@ bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const
             const long long from = b * kLinesPerBlock;
             const long long to = std::min(lines, from + kLinesPerBlock);
             CProjectLines::Cursor cursor = file.LinesFrom(before + first + from + 1);
-            for (long long i = from; i < to; ++i) parse(cursor.NextLine(), records[static_cast<size_t>(i)]);
+            for (long long i = from; i < to; ++i)
+                parse(cursor.NextLine(), records[static_cast<size_t>(i)], first + i);
         });
         for (long long i = 0; i < lines; ++i) {
             const Placed placed = place(records[static_cast<size_t>(i)], first + i + 1);
@@ -459,11 +460,13 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
         int repeatedNode = 0;
         int material = 0;
         int nodes[9] = {};
-        std::unique_ptr<FEM_Element> element;
+        FEM_Element* element = nullptr;  // made in m_ElementStore's slot of the line
     };
-    auto parse = [this](std::string_view line, Record& r) {
+    // A refused line's element stays in its slot until the store is cleared.
+    m_ElementStore.Reserve(static_cast<size_t>(nElements));
+    auto parse = [this](std::string_view line, Record& r, long long index) {
         r.formError = r.lateError = 0;
-        r.element.reset();
+        r.element = nullptr;
         const CProjectTokens tokens(line);
         // Each token read once: a large mesh has hundreds of thousands of these lines.
         int values[CProjectTokens::kMaxTokens + 1] = {};
@@ -508,7 +511,7 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
                 }
             }
         }
-        r.element = CreateElement(type, r.e, &mCoordinates, r.nodes);
+        r.element = m_ElementStore.Make(static_cast<size_t>(index), type, r.e, &mCoordinates, r.nodes);
     };
 
     int firstCount = 0;
@@ -535,7 +538,7 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
         }
         for (int k = 1; k <= r.count; ++k) mConnectivity(e, k) = r.nodes[k - 1];
         vElemMaterial(e) = r.material;
-        aElements[e - 1] = r.element.release();
+        aElements[e - 1] = r.element;
         return Placed::Next;
     };
     return ReadRecords<Record>(file, nElements, parse, place);
@@ -556,7 +559,7 @@ bool FEM_Base::ReadCoordinates(CProjectLines& file) {
         unsigned valueError = 0;
         double values[3] = {};
     };
-    auto parse = [this](std::string_view line, Record& r) {
+    auto parse = [this](std::string_view line, Record& r, long long) {
         const CProjectTokens tokens(line);
         r.node = tokens.Int(1);
         r.good = 0;
@@ -601,7 +604,7 @@ bool FEM_Base::ReadPrescribed(CProjectLines& file) {
         unsigned valueError = 0;
         double value = 0.0;
     };
-    auto parse = [this](std::string_view line, Record& r) {
+    auto parse = [this](std::string_view line, Record& r, long long) {
         const CProjectTokens tokens(line);
         r.node = tokens.Int(1);
         r.code = tokens.Int(2);
@@ -735,7 +738,7 @@ bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
     };
     if (nDofNode != 1)
         return Refuse(kOutOfRange);
-    auto parse = [this](std::string_view line, Record& r) {
+    auto parse = [this](std::string_view line, Record& r, long long) {
         const CProjectTokens tokens(line);
         r.node = tokens.Int(1);
         r.valueError = 0;

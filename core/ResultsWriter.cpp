@@ -106,9 +106,10 @@ void WriteLine(std::FILE* file, const CTaggedString& line) {
 // Lines per block of a file's numbered lines, and blocks formatted at once: a block's lines are made
 // into a buffer of its own on the core's threads, and the buffers go to the stream in block order, so
 // the file holds the bytes that one thread making every line in turn would write. The blocks follow
-// from the number of lines alone; a piece bounds the text held at once (some 10 MB).
+// from the number of lines alone; a piece bounds the text held at once (some 2.5 MB: the buffers are
+// fresh memory at every export, and a larger piece only faults in more of it).
 constexpr int kLinesPerBlock = 4096;
-constexpr int kBlocksPerPiece = 64;
+constexpr int kBlocksPerPiece = 16;
 
 // Writes lines 1..count, line(text, i) appending line i without its line end.
 template <class Line>

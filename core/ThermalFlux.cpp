@@ -267,10 +267,12 @@ void FEM_Thermal::SharedElementFlux(int e, int g, double q[2]) const {
 
 CMatrixHandle FEM_Thermal::NodalFlux() {
     CMatrixHandle M(nFluxComp + 1, nNodes);
-    if (ElementLoopsShareable() && nElements >= 2 * kSmoothingBlock && workers::ThreadCount() > 1) {
+    if (ElementLoopsShareable() && nElements >= 2 * kSmoothingBlock) {
         // The node values of a piece of elements at once, added in element order: M gets the bits of
         // the loop below. The fluxes are read without the elements' work objects and mD is left alone;
         // each block makes one thermal copy per element type and points it at element after element.
+        // One thread takes this way too: the loop below gives every element work objects of its own,
+        // which on a large mesh are hundreds of megabytes of fresh pages.
         struct ElementValues {
             int count = 0;
             NodeValueTable values;

@@ -17,6 +17,7 @@
 #include "core/BandMatrix.h"
 #include "core/ElementLookup.h"
 #include "core/FemThermal.h"
+#include "core/ThermalElements.h"
 #include "core/WorkerPool.h"
 #include "core/tests/TestProjects.h"
 #include "core/tests/ThreadCount.h"
@@ -229,6 +230,94 @@ TEST_F(ThreadCountTest, SharedElementLoopGivesTheOperationsBitsWithoutWorkStorag
             const CVector load = plain->ElementLoadVector(e);
             EXPECT_TRUE(
                 SameBits(std::vector<double>(Fe, Fe + n), std::vector<double>(load.Data(), load.Data() + n)));
+        }
+    }
+}
+
+// The shared element loop serves every thread count, one included: K and F as it leaves them are
+// those of the loop element by element through the operations (ElementStiffness, ConvectionStiffness,
+// assembly, ElementLoadVector, assemblyForces), cell for cell to the last bit.
+TEST_F(ThreadCountTest, SharedElementLoopAssemblesTheOperationsBitsOnAnyNumberOfThreads) {
+    CurrentFolder here(folder.Path());
+    for (const SharedCase& grid : kSharedCases) {
+        SCOPED_TRACE(grid.name);
+        const std::string name = std::string(grid.name) + ".tkq";
+        folder.Write(name, grid.project(grid.nx, 120));  // a few hundred elements: the loop is shared
+        const auto plain = ReadProblem(name);
+        ASSERT_EQ(plain->nError, 0);
+        for (int e = 1; e <= plain->nElements; ++e) {
+            plain->ElementStiffness(e);
+            if (HasConvectionSides(*plain, e))
+                plain->ConvectionStiffness(e);
+            plain->assembly(e);
+            plain->ElementLoadVector(e);
+            plain->assemblyForces(e);
+        }
+        const CBandMatrix& expectedK = plain->K;
+        for (const int threads : kThreadCounts) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            ThreadCount count(threads);
+            const auto problem = ReadProblem(name);
+            ASSERT_EQ(problem->nError, 0);
+            CSteadySystem system;
+            ASSERT_TRUE(SolveSteady(*problem, system));
+            ASSERT_EQ(system.K.Dimension(), expectedK.Dimension());
+            ASSERT_EQ(system.K.Diagonals(), expectedK.Diagonals());
+            std::vector<double> got, expected;
+            for (int k = 0; k < expectedK.Diagonals(); ++k)
+                for (int i = 1; i + k <= expectedK.Dimension(); ++i) {
+                    got.push_back(system.K(i, i + k));
+                    expected.push_back(expectedK(i, i + k));
+                }
+            EXPECT_TRUE(SameBits(got, expected));
+            EXPECT_TRUE(
+                SameBits(std::vector<double>(system.F.Data(), system.F.Data() + system.F.Count()),
+                         std::vector<double>(plain->vF.Data(), plain->vF.Data() + plain->vF.Count())));
+        }
+    }
+}
+
+// The shared smoothing serves every thread count, one included: the smoothed nodal fluxes are those of
+// the element-by-element smoothing (each element's thermal copy adding its contribution, then every node
+// divided by its count), to the last bit.
+TEST_F(ThreadCountTest, SharedSmoothingGivesTheElementByElementBitsOnAnyNumberOfThreads) {
+    CurrentFolder here(folder.Path());
+    for (const SharedCase& grid : kSharedCases) {
+        SCOPED_TRACE(grid.name);
+        const std::string name = std::string(grid.name) + ".tkq";
+        folder.Write(name, grid.project(grid.nx, 120));
+        const auto plain = ReadProblem(name);
+        ASSERT_EQ(plain->nError, 0);
+        CSteadySystem plainSystem;
+        ASSERT_TRUE(SolveSteady(*plain, plainSystem));
+        CMatrixHandle expected(plain->nFluxComp + 1, plain->nNodes);
+        for (int e = 1; e <= plain->nElements; ++e)
+            CreateThermalCopy(*plain->Element(e))->NodalContribution(expected, *plain, 0);
+        for (int node = 1; node <= plain->nNodes; ++node)
+            for (int c = 1; c <= plain->nFluxComp; ++c)
+                if (expected(plain->nFluxComp + 1, node) != 0.0)
+                    expected(c, node) /= expected(plain->nFluxComp + 1, node);
+        for (const int threads : kThreadCounts) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            ThreadCount count(threads);
+            const auto problem = ReadProblem(name);
+            ASSERT_EQ(problem->nError, 0);
+            CSteadySystem system;
+            ASSERT_TRUE(SolveSteady(*problem, system));
+            ASSERT_TRUE(
+                SameBits(std::vector<double>(problem->vU.Data(), problem->vU.Data() + problem->vU.Count()),
+                         std::vector<double>(plain->vU.Data(), plain->vU.Data() + plain->vU.Count())));
+            const CMatrixHandle& got = problem->SmoothedNodalFlux();
+            std::vector<double> gotCells, expectedCells;
+            for (int node = 1; node <= plain->nNodes; ++node)
+                for (int c = 1; c <= plain->nFluxComp; ++c) {
+                    gotCells.push_back(got(c, node));
+                    expectedCells.push_back(expected(c, node));
+                }
+            EXPECT_TRUE(SameBits(gotCells, expectedCells));
+            // Only the last element, computed again by the assembly for the work members, has work
+            // objects: neither the element loop nor the smoothing gave any other some.
+            for (int e = 1; e < problem->nElements; ++e) ASSERT_EQ(problem->Element(e)->pN, nullptr) << e;
         }
     }
 }

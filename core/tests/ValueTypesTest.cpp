@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/Matrix.h"
 #include "core/Point4.h"
@@ -50,6 +51,79 @@ TEST(MatrixHandle, CopiesAreDeepAndSelfAssignmentKeepsTheMatrix) {
     EXPECT_EQ(c(1, 1), 1.0);
     c = *&c;
     ExpectMatrix(c, 2, 2, {1, 2, 3, 4});
+}
+
+// Small tables come from the heap, large ones (a mesh's coordinates or connectivity) are mappings of their
+// own: on both sides of the size that separates them a new table is zero, a copy is deep, a table taken
+// over leaves its source a valid table, and the cells outside read the spare cell.
+TEST(MatrixHandle, SmallAndLargeTablesBehaveAlike) {
+    for (const int rows : {3, 200000}) {
+        SCOPED_TRACE(rows);
+        CMatrixHandle m(rows, 2);
+        CIntMatrixHandle n(rows, 9);
+        EXPECT_EQ(m(1, 1), 0.0);
+        EXPECT_EQ(m(rows, 2), 0.0);
+        EXPECT_EQ(n(rows, 9), 0);
+        EXPECT_EQ(m(rows + 1, 1), -1.0);
+        EXPECT_EQ(n(rows, 10), -1);
+        m(rows, 2) = 7.5;
+        n(rows, 9) = 11;
+        CMatrixHandle copy(m);
+        CIntMatrixHandle intCopy;
+        intCopy = n;
+        m(rows, 2) = 1.0;
+        n(rows, 9) = 1;
+        EXPECT_EQ(copy(rows, 2), 7.5);
+        EXPECT_EQ(intCopy(rows, 9), 11);
+
+        CMatrixHandle taken(std::move(copy));
+        EXPECT_EQ(taken.Rows(), rows);
+        EXPECT_EQ(taken(rows, 2), 7.5);
+        EXPECT_EQ(copy.Rows(), 1);
+        EXPECT_EQ(copy(1, 1), 0.0);
+        CIntMatrixHandle intTaken(2, 2);
+        intTaken = std::move(intCopy);
+        EXPECT_EQ(intTaken.Rows(), rows);
+        EXPECT_EQ(intTaken(rows, 9), 11);
+        EXPECT_EQ(intCopy.Rows(), 2);  // what the target held
+        m = CMatrixHandle(5, 5);
+        EXPECT_EQ(m.Rows(), 5);
+        EXPECT_EQ(m(5, 5), 0.0);
+
+        CVector v(rows);
+        EXPECT_EQ(v(rows), 0.0);
+        v(rows) = 3.5;
+        CVector vectorCopy(v), assigned(7);
+        assigned = v;
+        v(rows) = 1.0;
+        EXPECT_EQ(vectorCopy(rows), 3.5);
+        EXPECT_EQ(assigned.Count(), rows);
+        EXPECT_EQ(assigned(rows), 3.5);
+        CVector vectorTaken(std::move(vectorCopy));
+        EXPECT_EQ(vectorTaken(rows), 3.5);
+        EXPECT_EQ(vectorCopy.Count(), 0);
+        assigned = CVector(2);
+        EXPECT_EQ(assigned.Count(), 2);
+        EXPECT_EQ(assigned(2), 0.0);
+    }
+}
+
+// A large table's block is kept for reuse when the table goes: the next table of the same size is zero
+// all the same, whatever the last one held.
+TEST(MatrixHandle, LargeTableMadeAfterOneOfItsSizeIsZero) {
+    for (int round = 0; round < 3; ++round) {
+        CMatrixHandle m(200000, 2);
+        CIntMatrixHandle n(200000, 9);
+        CVector v(400000);
+        for (int i = 1; i <= 200000; i += 997) {
+            ASSERT_EQ(m(i, 2), 0.0) << round << " " << i;
+            ASSERT_EQ(n(i, 9), 0) << round << " " << i;
+            ASSERT_EQ(v(2 * i), 0.0) << round << " " << i;
+            m(i, 2) = 1.0 + i;
+            n(i, 9) = i;
+            v(2 * i) = -1.0;
+        }
+    }
 }
 
 TEST(MatrixHandle, ArithmeticReadsMissingCellsOfTheRightOperandAsMinusOne) {

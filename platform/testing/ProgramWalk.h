@@ -1,8 +1,8 @@
 #pragma once
 // Runs a built program (beside the test executable in <build>/bin) as a user would: offscreen, with
-// its settings in a private XDG_CONFIG_HOME, walked by the driver plugin (testing/driver) through
-// the steps given; returns what the walk wrote and how the program ended. What the program stored
-// is then read from the settings file on disk, never from the program's memory.
+// its settings in a private XDG_CONFIG_HOME (its HOME too), walked by the driver plugin (testing/driver)
+// through the steps given; returns what the walk wrote and how the program ended. What the program stored is
+// then read from the settings file on disk, never from the program's memory.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -51,6 +51,9 @@ public:
         QFile::remove(reportFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Its home too: nothing that Qt or the program keeps under the user's home reaches or
+        // comes from another run.
+        env.insert(QStringLiteral("HOME"), config_.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
         env.insert(QStringLiteral("QT_PLUGIN_PATH"),
                    QDir(bin + QStringLiteral("/../testplugins")).absolutePath());

@@ -12,10 +12,15 @@
 //   action:TEXT     the menu command of that text (without '&' and the accelerator) is triggered
 //   click:TEXT      the button of that text in the modal window on top is clicked
 //   press:TEXT      the button of that text on the main window (its bars) is clicked, when no modal
-//                   window is open
+//                   window is open and the program has waited for input twice since its buttons or
+//                   its modal window last changed: a program that reads its bar in a loop of its
+//                   own drops a press that comes as that loop starts
 //   check:TEXT      writes "checked TEXT=0|1" for the check box or radio button of that text there
 //   color:R,G,B     the colour dialog on top takes that colour and is accepted
-//   file:PATH       the file dialog on top takes PATH and is accepted
+//   file:PATH       the file dialog on top is given PATH in its name field and its own Open button
+//                   is pressed; done once that dialog has closed. The dialog's folder loads in the
+//                   background and may change the choice meanwhile, so the name is given again,
+//                   and Open pressed only while the dialog holds exactly PATH, until it closes
 //   box:TEXT        the message box on top is answered with its button of that text; its text and
 //                   its buttons are written as "box TEXT|BUTTON,BUTTON"
 //   close           the main window is closed (the window manager's close)
@@ -30,17 +35,22 @@
 // Everything written goes to the file QUORL_DRIVE_REPORT, one line each; a step that cannot act
 // within its patience writes "stuck STEP" and the walk stops there.
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGenericPlugin>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
@@ -78,6 +88,9 @@ public:
         connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
         timer_.start(20);
         patience_.start();
+        // The event loop asks to wait whenever the program has nothing left to do: it listens.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ++waits_; });
     }
 
 private:
@@ -91,6 +104,10 @@ private:
         if (busy_ || steps_.isEmpty())
             return;
         busy_ = true;
+        if (const QString scene = Scene(); scene != scene_) {
+            scene_ = scene;
+            waits_ = 0;
+        }
         const QString step = steps_.front();
         if (Act(step)) {
             steps_.pop_front();
@@ -153,6 +170,9 @@ private:
             return false;
         }
         if (verb == QLatin1String("press")) {
+            // Twice: the first wait may be the one in which the new buttons were first seen.
+            if (waits_ < 2)
+                return false;
             QAbstractButton* b = modal ? nullptr : ButtonIn(MainWindow(), arg);
             if (!b)
                 return false;
@@ -192,16 +212,8 @@ private:
             });
             return true;
         }
-        if (verb == QLatin1String("file")) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog)
-                return false;
-            Write(QStringLiteral("filedialog ") + dialog->windowTitle());
-            dialog->selectFile(arg);
-            // The dialog's own accept (a protected slot), as its "Open" button calls it.
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-            return true;
-        }
+        if (verb == QLatin1String("file"))
+            return ChooseFile(qobject_cast<QFileDialog*>(modal), arg);
         if (verb == QLatin1String("box")) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             QAbstractButton* b = ButtonIn(box, arg);
@@ -287,11 +299,75 @@ private:
         return false;
     }
 
+    // The file: step. Each try runs from the event loop as a whole: nothing the folder's loading
+    // queues can come between the name given, the check of what the dialog holds and the press.
+    bool ChooseFile(QFileDialog* dialog, const QString& path) {
+        if (fileTry_ == FileTry::Queued)
+            return false;
+        if (fileTry_ == FileTry::Made) {
+            if (!fileDialog_ || !fileDialog_->isVisible()) {
+                fileTry_ = FileTry::None;
+                fileDialog_ = nullptr;
+                return true;
+            }
+            fileTry_ = FileTry::None;  // still open: the choice was lost, try again
+        }
+        if (!dialog || !dialog->isVisible())
+            return false;
+        if (dialog != fileDialog_)
+            Write(QStringLiteral("filedialog ") + dialog->windowTitle());
+        fileDialog_ = dialog;
+        fileTry_ = FileTry::Queued;
+        QPointer<QFileDialog> target(dialog);
+        Later([this, target, path] {
+            fileTry_ = FileTry::Made;
+            if (!target)
+                return;
+            target->selectFile(path);
+            // As the user types it; the dialog leaves its name field alone while that has the focus.
+            if (auto* name = target->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            const QStringList chosen = target->selectedFiles();
+            if (chosen.size() != 1 ||
+                QFileInfo(chosen.front()).canonicalFilePath() != QFileInfo(path).canonicalFilePath())
+                return;
+            if (QPushButton* open = AcceptButton(target))
+                open->click();
+        });
+        return false;
+    }
+
+    static QPushButton* AcceptButton(QFileDialog* dialog) {
+        for (auto* box : dialog->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QDialogButtonBox::AcceptRole && b->isVisible() && b->isEnabled())
+                    return qobject_cast<QPushButton*>(b);
+        return nullptr;
+    }
+
+    // What the user sees to act on: the modal window on top, else the main window's buttons.
+    static QString Scene() {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return QStringLiteral("modal %1").arg(reinterpret_cast<quintptr>(modal));
+        QString scene;
+        if (QMainWindow* main = MainWindow())
+            for (QAbstractButton* b : main->findChildren<QAbstractButton*>())
+                if (b->isVisible())
+                    scene += b->text() + (b->isEnabled() ? QLatin1Char('\n') : QLatin1Char('\t'));
+        return scene;
+    }
+
+    enum class FileTry { None, Queued, Made };
+
     QStringList steps_;
     QString report_;
+    QPointer<QFileDialog> fileDialog_;
+    FileTry fileTry_ = FileTry::None;
     QTimer timer_;
     QElapsedTimer patience_;
     QElapsedTimer waiting_;
+    QString scene_;
+    int waits_ = 0;  // of the event loop for input since the scene last changed
     bool busy_ = false;
 };
 

@@ -55,8 +55,8 @@ inline QString TopLevelOf(QString window) {
     return {};
 }
 
-// The program's visible window whose title matches (and, when given, whose _NET_WM_WINDOW_TYPE is
-// type); empty while there is none.
+// The program's visible window whose title matches (and, when given, whose own _NET_WM_WINDOW_TYPE
+// is type); empty while there is none.
 inline QString WindowOf(qint64 pid, const QRegularExpression& title, const char* type = nullptr) {
     const QString ids =
         Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -65,9 +65,13 @@ inline QString WindowOf(qint64 pid, const QRegularExpression& title, const char*
         if (!title.match(Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).trimmed())
                  .hasMatch())
             continue;
+        // The first type given is the window's own; the others are fallbacks (a splash is also
+        // "normal" to a window manager that knows no splash).
         if (type &&
-            !Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
-                 .contains(QLatin1String(type)))
+            Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_WINDOW_TYPE")})
+                    .section(QLatin1Char('='), 1)
+                    .section(QLatin1Char(','), 0, 0)
+                    .trimmed() != QLatin1String(type))
             continue;
         return id;
     }
@@ -87,6 +91,12 @@ inline QRect OuterRectangleOf(const QString& window) {
                        Field(info, QStringLiteral("Width")).toInt(),
                        Field(info, QStringLiteral("Height")).toInt());
     return inside.marginsAdded(QMargins(border, border, border, border));
+}
+
+// Whether window is mapped and shown on the screen (false once it is gone).
+inline bool Viewable(const QString& window) {
+    return !window.isEmpty() && Field(Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}),
+                                      QStringLiteral("Map State")) == QLatin1String("IsViewable");
 }
 
 // The outer rectangle of the program's visible window whose title (and type) match; null while there
@@ -126,6 +136,55 @@ inline QString WindowManagerName() {
     return Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")})
         .section(QLatin1Char('"'), 1, 1);
 }
+
+// An X server of the test's own (Xvfb), which the test's helper programs and the programs it starts
+// reach through DISPLAY while it stands: no window, window manager or leftover of another test or
+// of an earlier run shares it. The server picks a free display number itself and says it once it
+// takes connections. The test program's own connection stays where it was; DISPLAY is put back and
+// the server stopped when it goes.
+class OwnDisplay {
+public:
+    // Empty when it runs; else why not.
+    QString Start() {
+        process_.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+        if (!process_.waitForStarted(10000))
+            return QStringLiteral("Xvfb does not start (scripts/install-deps installs it)");
+        const QDeadlineTimer deadline(60000);
+        QByteArray number;
+        while (!number.endsWith('\n')) {
+            if (deadline.hasExpired() || process_.state() != QProcess::Running)
+                return QStringLiteral("Xvfb gave no display: ") +
+                       QString::fromLocal8Bit(process_.readAllStandardError());
+            process_.waitForReadyRead(50);
+            number += process_.readAllStandardOutput();
+        }
+        previous_ = qgetenv("DISPLAY");
+        set_ = true;
+        qputenv("DISPLAY", ':' + number.trimmed());
+        return {};
+    }
+    ~OwnDisplay() {
+        if (set_ && previous_.isNull())
+            qunsetenv("DISPLAY");
+        else if (set_)
+            qputenv("DISPLAY", previous_);
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+    }
+
+private:
+    QProcess process_;
+    QByteArray previous_;
+    bool set_ = false;
+};
 
 // openbox on the test's display, with its settings in a folder of its own; stopped when it goes.
 class WindowManager {

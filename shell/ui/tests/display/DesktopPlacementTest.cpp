@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 #include "shell/ui/tests/display/Desktop.h"
@@ -64,6 +65,10 @@ void Finish(QProcess& process) {
     }
 }
 
+// The type of a program's main window: its splash (PostQuorl's too, shown after the window) has the
+// same title.
+constexpr char kMainWindow[] = "_NET_WM_WINDOW_TYPE_NORMAL";
+
 bool CentredOn(const QRect& window, const QRect& owner) {
     return !window.isNull() && !owner.isNull() && (window.center() - owner.center()).manhattanLength() <= 2;
 }
@@ -81,12 +86,12 @@ protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server: run under xvfb-run";
-        for (const char* tool : {"xdotool", "xwininfo", "xprop", "openbox"})
+        for (const char* tool : {"xdotool", "xwininfo", "xprop", "openbox", "Xvfb"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 << tool << " is missing: scripts/install-deps installs it";
-        if (!WindowManagerName().isEmpty())
-            GTEST_SKIP() << "the display has a window manager of its own already";
         ASSERT_TRUE(settings.isValid());
+        const QString why = display.Start();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
 
     void StartOpenbox() {
@@ -99,6 +104,7 @@ protected:
     QString Report() const { return settings.path() + QStringLiteral("/walk-report.txt"); }
 
     QTemporaryDir settings;
+    OwnDisplay display;  // before the window manager: it goes after it
     std::unique_ptr<WindowManager> openbox;
 };
 
@@ -163,7 +169,7 @@ TEST_F(DesktopPlacement, ThePromptStandsWhereItStoodOpenAfterOpenAndAfterARestar
         }
         QRect main;
         WaitFor(process, [&] {
-            main = OuterRectangle(process.processId(), mainTitle);
+            main = OuterRectangle(process.processId(), mainTitle, kMainWindow);
             return CentredOn(kept = OuterRectangleOf(prompt), main);
         });
         EXPECT_TRUE(CentredOn(kept, main))
@@ -214,27 +220,52 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
             const QRegularExpression any(QStringLiteral(".*"));
             QString splash;
             QString main;
-            // Both up: from then on the splash is read above the window at every look, until it goes.
+            // Each found once, the splash first: it is shown before the window.
             WaitFor(process, [&] {
-                splash = WindowOf(process.processId(), any, "_NET_WM_WINDOW_TYPE_SPLASH");
-                main = WindowOf(process.processId(), mainTitle);
-                return !splash.isEmpty() && !main.isEmpty() && StackingPlace(main) >= 0;
+                if (splash.isEmpty())
+                    splash = WindowOf(process.processId(), any, "_NET_WM_WINDOW_TYPE_SPLASH");
+                if (main.isEmpty() && !splash.isEmpty())
+                    main = WindowOf(process.processId(), mainTitle, kMainWindow);
+                return !main.isEmpty();
             });
-            ASSERT_FALSE(splash.isEmpty()) << "no splash with the main window";
-            // The window manager stacks what it maps in its own time: the splash is above once it
-            // has, and stays above at every look until it goes.
+            ASSERT_FALSE(main.isEmpty()) << "no splash, or no main window after it";
+            // The splash lasts its time on the program's clock, from before the window is made: a
+            // program slow to make its window (a loaded machine) may show the window only after the
+            // splash has gone, and then there is nothing to compare.
+            if (!Viewable(splash)) {
+                std::cout << row.program << ": the splash went before the window came up\n";
+                continue;
+            }
+            // From the first look at both up, until the splash goes: the window manager stacks what
+            // it maps in its own time, so the splash is above once it has, and stays above at every
+            // look.
             bool reached = false;
+            int compared = 0;
             int lookedBelow = 0;
             WaitFor(process, [&] {
-                const int splashPlace = StackingPlace(splash);
-                if (splashPlace < 0)
+                if (!Viewable(splash))
                     return true;  // gone
-                if (splashPlace > StackingPlace(main))
+                const int splashPlace = StackingPlace(splash);
+                const int mainPlace = StackingPlace(main);
+                // The splash went during the look: its window manager's frame may still have stood
+                // below a window raised since (a box opened over the program once the splash is off).
+                if (!Viewable(splash))
+                    return true;
+                // A look that finds either out of the stack (the window manager framing it, or the
+                // splash on its way out) counts for neither.
+                if (splashPlace < 0 || mainPlace < 0)
+                    return false;
+                ++compared;
+                if (splashPlace > mainPlace)
                     reached = true;
                 else if (reached)
                     ++lookedBelow;
                 return false;
             });
+            if (compared == 0) {
+                std::cout << row.program << ": the splash went before both could be read\n";
+                continue;
+            }
             EXPECT_TRUE(reached) << "the splash never stood above the window";
             EXPECT_EQ(lookedBelow, 0) << "the splash went under the window";
         }
@@ -287,7 +318,7 @@ TEST_F(DesktopPlacement, DialogsStandCentredOverTheirProgramWithTheirTitlesWhole
         WaitFor(process, [&] {
             dialog = WindowOf(process.processId(), title, "_NET_WM_WINDOW_TYPE_DIALOG");
             shown = OuterRectangleOf(dialog);
-            main = OuterRectangle(process.processId(), mainTitle);
+            main = OuterRectangle(process.processId(), mainTitle, kMainWindow);
             return CentredOn(shown, main);
         });
         ASSERT_FALSE(dialog.isEmpty())

@@ -1,0 +1,25 @@
+#pragma once
+// Zeroed memory for the core's large arrays (a wide band, the element objects of a large mesh, a table
+// of a million rows), asked of the system as one anonymous mapping that starts on a huge-page boundary
+// and is offered huge pages. A large array is fresh memory at every open of a problem, and the first
+// touch of each page is a fault: hundreds of thousands for a mesh of a million elements, which on a
+// virtual machine cost more than reading the file. In huge pages one fault serves 2 MB instead of
+// 4 KB. The pages are handed out at their first touch, so what is never written costs no memory.
+#include <cstddef>
+
+namespace core {
+
+// Arrays of at least this many bytes are worth a mapping of their own.
+inline constexpr size_t kMappedArrayBytes = size_t{1} << 20;
+
+// bytes zeroed bytes on a huge-page boundary; nullptr when they cannot be had (or on a system without
+// anonymous mappings). sparse: most of it may never be touched (a band of which a few diagonals are
+// used), and no swap is reserved for it, so that its address space is not counted against the memory
+// the system promises; otherwise the system refuses what it could not back, as the heap would.
+void* MapZeroed(size_t bytes, bool sparse = false);
+// Gives back what MapZeroed(bytes, sparse) gave; nothing for nullptr. A block that is not sparse is
+// kept for the next MapZeroed of its length (a few, up to 1 GiB, and the system may take their pages
+// back when it runs short).
+void Unmap(void* memory, size_t bytes, bool sparse = false);
+
+}  // namespace core
