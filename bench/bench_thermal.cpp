@@ -44,8 +44,13 @@ namespace {
 namespace fs = std::filesystem;
 using benchgrid::Field;
 
-std::string WriteGrid(int n, Field field = Field::Strip) {
-    return benchgrid::WriteGrid("quorl-bench-thermal", n, field);
+// The grid's project file written for a benchmark, or an empty name once the benchmark has been
+// marked skipped because it could not be written.
+std::string GridFor(benchmark::State& state, int n, Field field = Field::Strip, int fluxPercent = 0) {
+    std::string path = benchgrid::WriteGrid("quorl-bench-thermal", n, field, fluxPercent);
+    if (path.empty())
+        state.SkipWithError("cannot write the project file");
+    return path;
 }
 
 bool OpenAndSolveOnce(const std::string& path) {
@@ -56,11 +61,9 @@ bool OpenAndSolveOnce(const std::string& path) {
 
 void OpenAndSolve(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::string path = WriteGrid(n);
-    if (path.empty()) {
-        state.SkipWithError("cannot write the project file");
+    const std::string path = GridFor(state, n);
+    if (path.empty())
         return;
-    }
     for (auto _ : state) {
         FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
         CSteadySystem system;
@@ -79,11 +82,9 @@ void OpenAndSolve(benchmark::State& state) {
 void FieldOpenAndSolve(benchmark::State& state) {
     const Field field = static_cast<Field>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    const std::string path = WriteGrid(n, field);
-    if (path.empty()) {
-        state.SkipWithError("cannot write the project file");
+    const std::string path = GridFor(state, n, field);
+    if (path.empty())
         return;
-    }
     state.SetLabel(benchgrid::FieldName(field));
     double peak = 0.0;
     double cpu = 0.0;
@@ -106,11 +107,9 @@ void FieldOpenAndSolve(benchmark::State& state) {
 
 void PointFluxOpenAndSolve(benchmark::State& state) {
     const int percent = static_cast<int>(state.range(0));
-    const std::string path = benchgrid::WriteGrid("quorl-bench-thermal", 316, Field::Strip, percent);
-    if (path.empty()) {
-        state.SkipWithError("cannot write the project file");
+    const std::string path = GridFor(state, 316, Field::Strip, percent);
+    if (path.empty())
         return;
-    }
     for (auto _ : state)
         if (!OpenAndSolveOnce(path)) {
             state.SkipWithError("the grid was not solved");
@@ -124,9 +123,11 @@ void PointFluxOpenAndSolve(benchmark::State& state) {
 // The conductivity matrix of every QU4 element of a 100 x 100 grid, per element (items/s is elements
 // per second).
 void ElementMatrices(benchmark::State& state) {
-    const std::string path = WriteGrid(100);
+    const std::string path = GridFor(state, 100);
+    if (path.empty())
+        return;
     FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
-    if (path.empty() || problem.nError != 0) {
+    if (problem.nError != 0) {
         state.SkipWithError("the grid was not read");
         return;
     }
@@ -155,11 +156,9 @@ bool OpenSolveExportOnce(const std::string& path) {
 
 void ThreadsSideBySide(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::string path = WriteGrid(n, Field::Corner);
-    if (path.empty()) {
-        state.SkipWithError("cannot write the project file");
+    const std::string path = GridFor(state, n, Field::Corner);
+    if (path.empty())
         return;
-    }
     const int threads = workers::ThreadCount();
     // The peaks first, while this process holds little: a child starts with its parent's resident
     // pages, and after the timed runs those would be most of its peak.
@@ -239,11 +238,9 @@ bool OpenSolveExportInPhases(const std::string& path, PhaseTimes& times) {
 
 void PhasesApart(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::string path = WriteGrid(n, Field::Corner);
-    if (path.empty()) {
-        state.SkipWithError("cannot write the project file");
+    const std::string path = GridFor(state, n, Field::Corner);
+    if (path.empty())
         return;
-    }
     const int threads = workers::ThreadCount();
     // One run untimed first: the first run of a process pays for making its memory, and would weigh on
     // whichever count ran first. The counts then alternate which goes first.
