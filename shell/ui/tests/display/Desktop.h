@@ -31,6 +31,17 @@ inline QString Run(const QString& program, const QStringList& arguments) {
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
+// Ends a server or window manager the test started: asked first, killed when it does not go.
+inline void Stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+}
+
 // The first word after "label:" in xwininfo's report.
 inline QString Field(const QString& report, const QString& label) {
     const QRegularExpression line(QStringLiteral("^\\s*%1:\\s*(\\S+)").arg(QRegularExpression::escape(label)),
@@ -171,13 +182,7 @@ public:
             qunsetenv("DISPLAY");
         else if (set_)
             qputenv("DISPLAY", previous_);
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
+        Stop(process_);
     }
 
 private:
@@ -210,15 +215,7 @@ public:
         }
         return QStringLiteral("openbox did not take the display within 30 s");
     }
-    ~WindowManager() {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
+    ~WindowManager() { Stop(process_); }
 
 private:
     QTemporaryDir home_;
