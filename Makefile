@@ -39,7 +39,7 @@ lint: deps
 test: lint build-test
 	cd build/test && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $$(nproc) -LE xvfb
 	cd build/test && QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
-		xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L xvfb
+		../../scripts/on-own-display ctest --output-on-failure -L xvfb
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUORL_TESTS=OFF -DQUORL_BENCH=ON

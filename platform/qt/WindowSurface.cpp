@@ -1,8 +1,5 @@
 #include "platform/qt/WindowSurface.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -10,10 +7,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
-#include <cstdint>
-#include <cstdlib>
-#include <optional>
+
+#include "platform/qt/WindowFrame.h"
 
 CWindowSurface::CWindowSurface(QWidget* widget, COLORREF background)
     : m_widget(widget), m_background(background) {}
@@ -130,61 +125,13 @@ QWidget* ProgramMainWindow() {
     return nullptr;
 }
 
-namespace {
-
-// The frame the window manager has put around a top-level window, as the X server holds it now;
-// nothing where there is no X server or the window is not framed. Qt reads a window's frame once
-// and again only when the window is next configured: read before the window manager framed it (a
-// splash centred over the main window as both come up), it stays empty when the window manager
-// frames the window where it stood, and what was centred over it stands low by half its title bar.
-std::optional<QMargins> FrameOnTheServer(const QWidget& window) {
-    const QWindow* handle = window.windowHandle();
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!handle || !connection)
-        return std::nullopt;
-    static const xcb_atom_t extents = [connection] {
-        constexpr char kName[] = "_NET_FRAME_EXTENTS";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return atom;
-    }();
-    if (extents == XCB_ATOM_NONE)
-        return std::nullopt;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, static_cast<xcb_window_t>(handle->winId()),
-                                                extents, XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr);
-    std::optional<QMargins> frame;
-    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
-        xcb_get_property_value_length(reply) == 16) {
-        // left, right, top, bottom
-        const auto* side = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        frame = QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
-    }
-    free(reply);
-    return frame;
-}
-
-// A top-level window's outer rectangle, frame included, as it stands on the screen.
-QRect OuterRectangle(const QWidget& window) {
-    if (const std::optional<QMargins> frame = FrameOnTheServer(window))
-        return window.geometry().marginsAdded(*frame);
-    return window.frameGeometry();
-}
-
-}  // namespace
-
 void CenterOnOwner(QWidget* window, QWidget* owner) {
     if (!window) {
         return;
     }
     QRect area;
     if (owner) {
-        area = owner->isWindow() ? OuterRectangle(*owner)
+        area = owner->isWindow() ? platform::OuterRectangle(*owner)
                                  : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
     }
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

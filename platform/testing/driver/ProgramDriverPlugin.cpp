@@ -28,7 +28,9 @@
 //   pixel           writes "pixel R,G,B" for a pixel near the corner of the main window's drawing area
 //   up              writes "up X,Y WxH" (the main window's outer rectangle) once the main window is
 //                   on the screen (exposed), its placement is met (its "FramePlacement" settled, where
-//                   it has one) and no modal window is open
+//                   it has one) and no modal window is open; written again whenever that rectangle
+//                   changes later in the walk, as the window manager meets the program's last
+//                   request in its own time and Qt learns of it only then
 //   hold:FILE       waits until FILE exists (the test outside says when the walk may go on)
 //   wait:MS         lets MS milliseconds pass (for walks watched on a real screen only)
 //   shot:FILE       saves the whole screen as FILE (a PNG), for walks on a real X server
@@ -104,6 +106,7 @@ private:
         if (busy_ || steps_.isEmpty())
             return;
         busy_ = true;
+        ReportUpAgain();
         if (const QString scene = Scene(); scene != scene_) {
             scene_ = scene;
             waits_ = 0;
@@ -117,6 +120,23 @@ private:
             steps_.clear();
         }
         busy_ = false;
+    }
+
+    void WriteUp(const QRect& outer) {
+        up_ = outer;
+        Write(QStringLiteral("up %1,%2 %3x%4")
+                  .arg(outer.x())
+                  .arg(outer.y())
+                  .arg(outer.width())
+                  .arg(outer.height()));
+    }
+
+    // Once "up" has been written, each change of the main window's outer rectangle is.
+    void ReportUpAgain() {
+        if (up_.isNull())
+            return;
+        if (QMainWindow* main = MainWindow(); main && main->isVisible() && main->frameGeometry() != up_)
+            WriteUp(main->frameGeometry());
     }
 
     // Acts later, from a fresh pass of the event loop: a modal window that the act opens runs its own
@@ -259,12 +279,7 @@ private:
                 main->findChild<QObject*>(QStringLiteral("FramePlacement"), Qt::FindDirectChildrenOnly);
             if (placement && !placement->property("settled").toBool())
                 return false;
-            const QRect outer = main->frameGeometry();
-            Write(QStringLiteral("up %1,%2 %3x%4")
-                      .arg(outer.x())
-                      .arg(outer.y())
-                      .arg(outer.width())
-                      .arg(outer.height()));
+            WriteUp(main->frameGeometry());
             return true;
         }
         if (verb == QLatin1String("hold"))
@@ -364,6 +379,7 @@ private:
     QPointer<QFileDialog> fileDialog_;
     FileTry fileTry_ = FileTry::None;
     QTimer timer_;
+    QRect up_;  // the rectangle "up" last wrote; null before
     QElapsedTimer patience_;
     QElapsedTimer waiting_;
     QString scene_;

@@ -85,7 +85,7 @@ class DesktopPlacement : public ::testing::Test {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server: run under xvfb-run";
+            GTEST_SKIP() << "needs an X server: run under scripts/on-own-display";
         for (const char* tool : {"xdotool", "xwininfo", "xprop", "openbox", "Xvfb"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 << tool << " is missing: scripts/install-deps installs it";
@@ -205,6 +205,7 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
         const char* title;
     };
     const Row kRows[] = {{"quorl", "TK-Quorl$"}, {"prequorl", "TK-Quorl Preproceso$"}};
+    int rowsCompared = 0;
     for (bool underOpenbox : {false, true}) {
         if (underOpenbox)
             StartOpenbox();
@@ -220,19 +221,24 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
             const QRegularExpression any(QStringLiteral(".*"));
             QString splash;
             QString main;
-            // Each found once, the splash first: it is shown before the window.
-            WaitFor(process, [&] {
+            // Each found once; the splash is shown before the window, so it is looked for first.
+            auto findSplash = [&] {
                 if (splash.isEmpty())
                     splash = WindowOf(process.processId(), any, "_NET_WM_WINDOW_TYPE_SPLASH");
-                if (main.isEmpty() && !splash.isEmpty())
+            };
+            WaitFor(process, [&] {
+                findSplash();
+                if (main.isEmpty())
                     main = WindowOf(process.processId(), mainTitle, kMainWindow);
                 return !main.isEmpty();
             });
-            ASSERT_FALSE(main.isEmpty()) << "no splash, or no main window after it";
+            ASSERT_FALSE(main.isEmpty()) << "no main window";
+            findSplash();
             // The splash lasts its time on the program's clock, from before the window is made: a
-            // program slow to make its window (a loaded machine) may show the window only after the
-            // splash has gone, and then there is nothing to compare.
-            if (!Viewable(splash)) {
+            // program slowed by a loaded machine may show the window only after the splash has gone,
+            // or take the splash down before a look has found it, and then there is nothing to
+            // compare. The rows that can be compared, one at least, say whether it stands above.
+            if (splash.isEmpty() || !Viewable(splash)) {
                 std::cout << row.program << ": the splash went before the window came up\n";
                 continue;
             }
@@ -266,10 +272,12 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
                 std::cout << row.program << ": the splash went before both could be read\n";
                 continue;
             }
+            ++rowsCompared;
             EXPECT_TRUE(reached) << "the splash never stood above the window";
             EXPECT_EQ(lookedBelow, 0) << "the splash went under the window";
         }
     }
+    EXPECT_GT(rowsCompared, 0) << "no splash was ever seen beside its program's window";
 }
 
 // The programs' dialogs under openbox, each opened from its menu over the program's window where

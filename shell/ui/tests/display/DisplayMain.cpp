@@ -1,6 +1,7 @@
-// The main of the tests that need a real X server, which make test runs under xvfb-run (ctest label
-// "xvfb"): the application on the xcb platform. Without a display (the test list, or a run outside
-// xvfb-run) it starts offscreen and the tests report themselves skipped.
+// The main of the tests that need a real X server, which make test runs on a virtual one of their own
+// (scripts/on-own-display, ctest label "xvfb"): the application on the xcb platform. Without a
+// display (the test list, or a run without an X server) it starts offscreen and the tests report
+// themselves skipped.
 #include <gtest/gtest.h>
 
 #include <QByteArray>

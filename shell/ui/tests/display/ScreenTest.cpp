@@ -60,7 +60,7 @@ class ScreenTest : public ProgramTest {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server: run under xvfb-run";
+            GTEST_SKIP() << "needs an X server: run under scripts/on-own-display";
     }
 };
 

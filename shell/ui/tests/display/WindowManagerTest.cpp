@@ -1,8 +1,9 @@
 // The three programs on a desktop: each is started three times with its own settings folder, as a
 // student starts it day after day, and its window comes back with the same outer rectangle (the
 // window manager's title bar and borders included), on the bare X server and under a window manager
-// (openbox, which the test starts on the display and stops again). The rectangles are read from the
-// X server (xdotool, xwininfo), not from the programs; the programs are walked by the test driver.
+// (openbox, which the test starts and stops again), each test on an X server of its own. The
+// rectangles are read from the X server (xdotool, xwininfo), not from the programs; the programs are
+// walked by the test driver.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -47,14 +48,16 @@ QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
     StartWalked(process, row.program, QString::fromLatin1(row.walk).arg(hold), settings, report);
 
     // Up on the screen, as the program itself sees it (the first run's waits and the welcome passed,
-    // its placement met): the outer rectangle that it then has.
+    // its placement met): the outer rectangle that it has, as it last reported it.
     const QRegularExpression upLine(QStringLiteral("^up (-?\\d+),(-?\\d+) (\\d+)x(\\d+)$"),
                                     QRegularExpression::MultilineOption);
     auto reportedUp = [&report, &upLine]() -> QRect {
         QFile file(report);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        const QRegularExpressionMatch m = upLine.match(QString::fromUtf8(file.readAll()));
+        QRegularExpressionMatch m;
+        for (auto each = upLine.globalMatch(QString::fromUtf8(file.readAll())); each.hasNext();)
+            m = each.next();
         if (!m.hasMatch())
             return {};
         return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
@@ -68,14 +71,17 @@ QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
         process.waitForFinished(50);
     EXPECT_FALSE(programs.isNull()) << row.program << " start " << start << " never came up";
 
-    // The window manager meets the program's last request in its own time: the rectangle is read
-    // once the server shows the window where the program has put it.
+    // The window manager meets the program's last request in its own time, and the program learns
+    // where it has put the window only then: the rectangle is read once the server shows the window
+    // where the program, at its last report, has it.
     const QRegularExpression title(QString::fromLatin1(row.title));
     QRect rect;
     const QDeadlineTimer settleDeadline(60000);
     while (!programs.isNull() && (rect = OuterRectangle(process.processId(), title)) != programs &&
-           !settleDeadline.hasExpired() && process.state() == QProcess::Running)
+           !settleDeadline.hasExpired() && process.state() == QProcess::Running) {
         process.waitForFinished(50);
+        programs = reportedUp();
+    }
     EXPECT_EQ(rect, programs) << row.program << " start " << start
                               << ": the server never showed the window where the program put it";
 
@@ -94,12 +100,12 @@ class WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server: run under xvfb-run";
-        for (const char* tool : {"xdotool", "xwininfo", "xprop"})
+            GTEST_SKIP() << "needs an X server: run under scripts/on-own-display";
+        for (const char* tool : {"xdotool", "xwininfo", "xprop", "Xvfb"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 << tool << " is missing: scripts/install-deps installs it";
-        if (!WindowManagerName().isEmpty())
-            GTEST_SKIP() << "the display has a window manager of its own already";
+        const QString why = display.Start();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
 
     // Three starts of every program, each program with a settings folder of its own.
@@ -115,6 +121,8 @@ protected:
             EXPECT_EQ(rects[2], rects[0]);
         }
     }
+
+    OwnDisplay display;  // before the window manager of a test: it goes after it
 };
 
 TEST_F(WindowManagerTest, EveryProgramComesBackWithTheSameOuterRectangleOnTheBareServer) {
