@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/MessageBox.h"
@@ -326,6 +327,9 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     setFixedSize(MulDiv(template_.cx, baseUnits_.cx, 4), MulDiv(template_.cy, baseUnits_.cy, 8));
     setMouseTracking(true);
     BuildControls();
+    contentsWidth_ = width();
+    fitTitle_ = true;
+    FitTitle();
 }
 
 int TitleBarWidth(const QString& title) {
@@ -338,25 +342,58 @@ int TitleBarWidth(const QString& title) {
     return metrics.horizontalAdvance(title) + 4 * button + 20;
 }
 
-void TemplateDialog::KeepTitleWhole() {
-    fitTitle_ = true;
-    FitTitle();
+bool TemplateDialog::FitsTitle() const {
+    return fitTitle_ && isWindow() && !(template_.style & kDialogChild);
+}
+
+QRect TemplateDialog::ContentsRect() const {
+    return FitsTitle() ? QRect(contentsLeft_, 0, contentsWidth_, height()) : rect();
 }
 
 void TemplateDialog::FitTitle() {
-    if (!fitTitle_ || !isWindow() || (template_.style & kDialogChild))
+    if (!FitsTitle())
         return;
-    // A title set at run time ("... - Nodo 6") may be longer than the template's width allows: the
-    // window manager would cut it. The controls keep their places; the dialog grows to the right.
+    // The window manager cuts a title wider than its bar: a long caption in a narrow template, or a
+    // title made at run time ("... - Elemento 6").
     const int needed = TitleBarWidth(windowTitle());
-    if (needed <= width())
+    if (laidOut_) {
+        // What the dialog draws was placed by its controls' rectangles as they stood: they stay,
+        // and the dialog grows to the right (the contents stay centred when they already were).
+        const int wanted = std::max(contentsLeft_ * 2 + contentsWidth_, needed);
+        if (wanted > width())
+            SetWidthKeepingCentre(width() + (wanted - width() + 1) / 2 * 2);
         return;
-    // An even growth, so that a dialog centred on a point stays centred on it to the pixel.
-    const int growth = (needed - width() + 1) / 2 * 2;
-    setFixedSize(width() + growth, height());
+    }
+    // Until the dialog has laid itself out, the contents stand centred in the room the title needs
+    // (the template's caption may give way to a shorter title): an even margin on both sides.
+    const int left = needed > contentsWidth_ ? (needed - contentsWidth_ + 1) / 2 : 0;
+    const QPoint shift(left - contentsLeft_, 0);
+    contentsLeft_ = left;
+    if (!shift.isNull())
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow())  // the dialog's own windows (companions, boxes) stand where they are
+                child->move(child->pos() + shift);
+    SetWidthKeepingCentre(contentsWidth_ + 2 * left);
+}
+
+void TemplateDialog::SetWidthKeepingCentre(int newWidth) {
+    const int growth = newWidth - width();
+    if (growth == 0)
+        return;
+    setFixedSize(newWidth, height());
     // Placed by the program already (centred on a point, or over its owner): it keeps its centre.
     if (testAttribute(Qt::WA_Moved))
         move(pos() - QPoint(growth / 2, 0));
+}
+
+void TemplateDialog::WidenContents(int by) {
+    if (by <= 0)
+        return;
+    contentsWidth_ += by;
+    if (FitsTitle())
+        FitTitle();
+    else
+        setFixedSize(width() + by, height());
 }
 
 TemplateDialog::~TemplateDialog() = default;
@@ -940,6 +977,7 @@ void TemplateDialog::reject() { SendCommand(IDCANCEL); }
 
 void TemplateDialog::InitDialog() {
     initialised_ = true;
+    laidOut_ = false;  // OnInitDialog places the controls and reads their rectangles again
     if (template_.style & kDialogCentered) {
         // Centred over the program's window, which is where the student looks.
         CenterOnOwner();
@@ -949,7 +987,9 @@ void TemplateDialog::InitDialog() {
             origin = parentWidget()->mapToGlobal(QPoint(0, 0));
         move(origin + QPoint(MulDiv(template_.x, baseUnits_.cx, 4), MulDiv(template_.y, baseUnits_.cy, 8)));
     }
-    if (OnInitDialog())
+    const bool focus = OnInitDialog();
+    laidOut_ = true;
+    if (focus)
         FocusFirstTabStop();
 }
 

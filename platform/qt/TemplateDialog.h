@@ -127,9 +127,16 @@ public:
     int GetCount(int id) const;
     std::string GetItemText(int id, int index) const;
 
-    // The dialog is made wide enough for its title bar to show the whole title (TitleBarWidth).
+    // A dialog (a window, not a child) is as wide as its title bar needs to show its title whole
+    // (TitleBarWidth): the template's caption, and any title set later. Until OnInitDialog has run
+    // the contents keep their arrangement centred in the wider dialog (a dialog places what it draws
+    // by its controls' rectangles once its title is set); a title set afterwards widens the dialog
+    // to the right. A dialog already placed keeps its centre.
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;
+    // Where the template's contents stand in the dialog: the client area, less the margins the
+    // dialog gained for its title.
+    QRect ContentsRect() const;
 
     bool UpdateData(bool saveAndValidate = true);
 
@@ -147,11 +154,10 @@ public:
     static void RequestHelp(unsigned context);
 
 protected:
-    // From now on the dialog is at least as wide as its title bar needs to show its title whole
-    // (TitleBarWidth), now and whenever the title changes: a title made at run time ("... - Nodo 6")
-    // may be longer than the template's width allows, and the window manager would cut it. The
-    // controls keep their places; the dialog grows to the right, or on both sides once placed.
-    void KeepTitleWhole();
+    // The dialog's own contents grow by `by` pixels to the right (a wider picture; the caller moves
+    // and widens its controls itself): the dialog widens with them, as far as the room its title
+    // takes does not already hold them.
+    void WidenContents(int by);
 
     // Handlers by control id, registered in the constructor (the original's message map).
     void OnCommand(int id, std::function<void()> handler, Notify code = Notify::Clicked);
@@ -200,7 +206,9 @@ public:
     void reject() override;  // IDCANCEL command (Escape, the close button)
 
 private:
+    bool FitsTitle() const;
     void FitTitle();
+    void SetWidthKeepingCentre(int width);
     friend class OwnerDrawButton;
     friend class DataExchange;
     struct ControlInfo {
@@ -228,7 +236,10 @@ private:
     std::map<int, std::unique_ptr<QBasicTimer>> timers_;
     int defaultId_ = 0;
     bool initialised_ = false;
-    bool fitTitle_ = false;
+    bool fitTitle_ = false;  // built: the title is kept whole from now on
+    bool laidOut_ = false;   // OnInitDialog has run: the controls stand where the dialog put them
+    int contentsWidth_ = 0;  // the template's width, and what the dialog widened its contents by
+    int contentsLeft_ = 0;   // the margin added on each side of the contents for the title
 };
 
 // The outer width a window needs for a title bar that shows title whole: the title in the bold

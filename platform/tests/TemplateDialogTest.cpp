@@ -384,6 +384,92 @@ TEST_F(TemplateDialogTest, WithoutOwnerOrActiveWindowCentresOnTheMainWindow) {
     EXPECT_EQ(dlg.frameGeometry().center(), main.frameGeometry().center());
 }
 
+// The title: a window manager cuts a title wider than the bar of the window's width. A small
+// template (150 x 30 units, 225 x 49 pixels) with one button, its caption short or long, a title set
+// while the dialog lays itself out or afterwards, and contents the dialog widens itself.
+constexpr ControlTemplate kNarrowControls[] = {{1, ControlKind::PushButton, "Aceptar", 5, 5, 50, 14}};
+constexpr char kLongTitle[] = "Valores de la temperatura exterior y el flujo repartido";
+constexpr DialogTemplate kNarrow{901, "Corto", 150, 30, kNarrowControls};
+constexpr DialogTemplate kNarrowLongCaption{902, kLongTitle, 150, 30, kNarrowControls};
+constexpr DialogTemplate kNarrowChild{903, kLongTitle, 150, 30, kNarrowControls, kDialogChild};
+
+struct TitleCase {
+    const char* name;
+    const DialogTemplate* dialogTemplate;
+    const char* initTitle;   // set in OnInitDialog (null: the caption stays)
+    int widenBy;             // contents widened in OnInitDialog, after the title
+    const char* laterTitle;  // set once the dialog is shown (null: none)
+    bool widened;            // wider than its contents
+    bool centred;            // margins equal on both sides of the contents
+};
+
+class TitleDialog : public TemplateDialog {
+public:
+    explicit TitleDialog(const TitleCase& c) : TemplateDialog(*c.dialogTemplate), c_(c) {}
+    QRect buttonAtInit;  // where the button stood when OnInitDialog read it
+
+protected:
+    bool OnInitDialog() override {
+        TemplateDialog::OnInitDialog();
+        if (c_.initTitle)
+            SetWindowText(c_.initTitle);
+        WidenContents(c_.widenBy);
+        buttonAtInit = DlgItemRect(1);
+        return true;
+    }
+
+private:
+    const TitleCase& c_;
+};
+
+const TitleCase kTitleCases[] = {
+    {"short caption", &kNarrow, nullptr, 0, nullptr, false, true},
+    {"long caption", &kNarrowLongCaption, nullptr, 0, nullptr, true, true},
+    {"long caption giving way to a short title", &kNarrowLongCaption, "Corto", 0, nullptr, false, true},
+    {"long title made at run time", &kNarrow, kLongTitle, 0, nullptr, true, true},
+    {"wider contents inside the title's margins", &kNarrowLongCaption, nullptr, 40, nullptr, true, true},
+    {"wider contents than the title needs", &kNarrow, nullptr, 40, nullptr, false, true},
+    {"long title once shown: grows to the right", &kNarrow, nullptr, 0, kLongTitle, true, false},
+};
+
+TEST_F(TemplateDialogTest, ADialogIsWideEnoughForItsTitleWithItsContentsCentred) {
+    for (const TitleCase& c : kTitleCases) {
+        SCOPED_TRACE(c.name);
+        TitleDialog dlg(c);
+        dlg.Create();
+        dlg.show();
+        if (c.laterTitle)
+            dlg.SetWindowText(c.laterTitle);
+        guitest::Settle();
+        const QRect contents = dlg.ContentsRect();
+        const int needed = TitleBarWidth(dlg.windowTitle());
+        // 150 x 30 units at 6 x 13 pixels a unit pair: 225 x 49.
+        EXPECT_EQ(contents.size(), QSize(225 + c.widenBy, 49));
+        EXPECT_EQ(dlg.height(), 49);
+        EXPECT_GE(dlg.width(), needed);
+        EXPECT_EQ(dlg.width() > contents.width(), c.widened) << dlg.width();
+        if (c.widened) {  // no wider than the title needs
+            EXPECT_LE(dlg.width(), needed + 1);
+        }
+        const int left = contents.left(), right = dlg.width() - 1 - contents.right();
+        EXPECT_EQ(left == right, c.centred) << left << " " << right;
+        // The button keeps its place in the contents (5, 5 units: 8, 8 pixels), where the dialog
+        // read it while laying itself out.
+        EXPECT_EQ(dlg.DlgItemRect(1), QRect(left + 8, 8, 75, 23));
+        EXPECT_EQ(dlg.buttonAtInit, dlg.DlgItemRect(1));
+    }
+}
+
+// A child dialog (a property page) has no title bar of its own: it keeps its template's width.
+TEST_F(TemplateDialogTest, AChildDialogKeepsItsWidth) {
+    QWidget parent;
+    const TitleCase c{"child", &kNarrowChild, nullptr, 0, nullptr, false, true};
+    TitleDialog dlg(c);
+    dlg.setParent(&parent, dlg.windowFlags());
+    EXPECT_EQ(dlg.size(), QSize(225, 49));
+    EXPECT_EQ(dlg.ContentsRect(), QRect(0, 0, 225, 49));
+}
+
 }  // namespace
 
 namespace {

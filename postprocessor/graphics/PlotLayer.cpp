@@ -11,7 +11,6 @@
 #include "platform/StringTable.h"
 #include "postprocessor/graphics/BusyCursor.h"
 #include "postprocessor/graphics/Graf.h"
-#include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "vogl/Vogl.h"
@@ -261,16 +260,6 @@ bool TakeButtonBarPick(int& index) {
 }
 
 void ForgetButtonBarPick() { barPickPending = false; }
-
-long DrainDevice(long device) {
-    short value = 0;
-    while (qtest()) {
-        const long read = qread(&value);
-        if (read != device)
-            return read;
-    }
-    return 0;
-}
 
 // --- Materials -----------------------------------------------------------------------------------
 
@@ -633,17 +622,15 @@ bool PickWorldPoint(float& x, float& y) {
     while (dev != ESCKEY) {
         if (qtest()) {
             dev = qread(&value);
-            if (dev == LEFTMOUSE) {
+            // A release is no corner (the one of the press that started the pick comes here).
+            if (dev == LEFTMOUSE && value != 0) {
                 int pick = 0;
                 if (TakeButtonBarPick(pick)) {
                     // A button-bar press is no corner: it cancels the pick as Escape does, and its
                     // pick is consumed so that no later press fires the item.
-                    MswinLeftUp();
-                    DrainDevice(LEFTMOUSE);
                     StatusText({});
                     return false;
                 }
-                DrainDevice(LEFTMOUSE);
                 PointerInWorld(x, y);
                 return true;
             }
@@ -655,8 +642,7 @@ bool PickWorldPoint(float& x, float& y) {
         text.AppendFormat("X=%f, Y=%f", static_cast<double>(x), static_cast<double>(y));
         StatusText(text.Text());
     }
-    while (qtest() && qread(&value) == ESCKEY) {
-    }
+    while (qtest() == ESCKEY) qread(&value);
     return false;
 }
 

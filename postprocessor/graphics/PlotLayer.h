@@ -76,9 +76,6 @@ const StepEntry* CurrentStepEntry();
 void SetButtonBarPick(int index);
 bool TakeButtonBarPick(int& index);
 void ForgetButtonBarPick();
-// Reads the kit's queue while it holds events of `device`; the first other device read (that event is
-// lost), or 0 when the queue ran empty.
-long DrainDevice(long device);
 
 // Materials: slot 3 paints element e in colour elemMaterial[e] (selection -1) or only the elements of
 // the selected material (the others in colour 16), and the materials panel gets one row per material

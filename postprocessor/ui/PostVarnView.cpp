@@ -349,7 +349,10 @@ void CPostVarnView::OnInitialUpdate(bool graphicsStarted) {
 
 void CPostVarnView::SelectButtonBarItem(int index) {
     SetButtonBarPick(index);
+    // The bar's button is clicked once the real button is up again: the device gets the release
+    // too, so that its button is up whichever loop reads the press, or none.
     MswinLeftDown();
+    MswinLeftUp();
     setFocus();
 }
 

@@ -29,7 +29,7 @@ public:
 
     // Attaches the view to the device (first update before the graphics start), then draws the model.
     void OnInitialUpdate(bool graphicsStarted);
-    // A button of the button bar: the pending pick and a left press in the device.
+    // A button of the button bar: the pending pick and a left press and release in the device.
     void SelectButtonBarItem(int index);
 
     // The view's commands.

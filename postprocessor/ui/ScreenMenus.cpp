@@ -119,18 +119,21 @@ bool ViewportIsStale() {
            (left != 0 || bottom != 0 || right != device.sizeX - 1 || top != device.sizeY - 1);
 }
 
-// The two pick loops in one: Navigate keeps waiting after an action, Choose ends with it.
+// The two pick loops in one: Navigate keeps waiting after an action, Choose ends with it. A press
+// that waits when a loop starts or ends stays for the loop that reads on, so that a bar press made as
+// the labels changed picks from the labels shown. A release picks nothing: the bar sends one after
+// each press, and no loop reads it at a set moment.
 int PickLoop(ScreenMenu& menu, bool choose) {
     int result = -1;
     bool stop = choose;
     short value = 0;
-    qreset();
     qdevice(REDRAW);
     qdevice(LEFTMOUSE);
     qdevice(ESCKEY);
-    if (qtest())
+    // A redraw that waits as the loop starts is left to the size check below, which also catches a
+    // size change whose redraw event another reader took.
+    if (qtest() == REDRAW)
         qread(&value);
-    // A size change is never lost, even when the queue was emptied after its redraw event.
     if (ViewportIsStale())
         RedrawAtWindowSize(menu);
     long dev = 0;
@@ -140,24 +143,15 @@ int PickLoop(ScreenMenu& menu, bool choose) {
         dev = qread(&value);
         if (dev == REDRAW) {
             RedrawAtWindowSize(menu);
-            while (qtest() && qread(&value) != REDRAW) {
-            }
-        } else if (dev == LEFTMOUSE) {
+            while (qtest() == REDRAW) qread(&value);
+        } else if (dev == LEFTMOUSE && value != 0) {
             int pick = -1;
-            const bool fromBar = TakeButtonBarPick(pick);
-            // The bar has 16 buttons; a pick beyond the menu's items (a stale one) picks nothing.
-            if (fromBar && pick >= 0 && pick < menu.GetCount())
+            // The bar has 16 buttons; a pick beyond the menu's items (a stale one) picks nothing,
+            // and so does a press in the drawing area (no pick).
+            if (TakeButtonBarPick(pick) && pick >= 0 && pick < menu.GetCount())
                 result = pick;
-            if (result != -1)
-                menu.Item(result).Highlight(1);
-            if (fromBar) {
-                MswinLeftUp();
-                qread(&value);
-            } else {
-                while (qtest() && qread(&value) == LEFTMOUSE) {
-                }
-            }
             if (result != -1) {
+                menu.Item(result).Highlight(1);
                 unqdevice(LEFTMOUSE);
                 unqdevice(ESCKEY);
                 const int answer = menu.Item(result).CallAction();
@@ -182,8 +176,8 @@ int PickLoop(ScreenMenu& menu, bool choose) {
         }
     }
     if (dev == ESCKEY) {
-        while (qtest() && qread(&value) == ESCKEY) {
-        }
+        // A held key is reported at every poll: its repeats end here, not the next loop.
+        while (qtest() == ESCKEY) qread(&value);
         result = choose ? MENU_BACK : MENU_REFRESH;
     }
     return result;

@@ -1,16 +1,16 @@
 #pragma once
 // The on-screen menus of PostQuorl: thirteen global menus whose items stand on the sixteen buttons of
 // the main frame's button bar. A button press stores its index as the pending bar pick and presses
-// the left button in the device (SelectButtonBarItem); the pick loops (ScreenMenu::Navigate and
-// ScreenMenu::Choose) take it when they read the left-button event from the kit's queue. A press in
-// the drawing area picks nothing.
+// and releases the left button in the device (SelectButtonBarItem); the pick loops
+// (ScreenMenu::Navigate and ScreenMenu::Choose) take it when they read the left-button press from the
+// kit's queue. A press in the drawing area picks nothing, and no release does.
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "postprocessor/graphics/PlotLayer.h"  // the pending bar pick, DrainDevice
+#include "postprocessor/graphics/PlotLayer.h"  // the pending bar pick
 #include "postprocessor/menus/ScreenWidget.h"
 
 constexpr int kScreenMenuCount = 13;

@@ -39,7 +39,6 @@ CMainFrame* Frame() {
 CPanelWindow::CPanelWindow(const platform::DialogTemplate& dialogTemplate, Corner corner, QWidget* frame)
     : TemplateDialog(dialogTemplate, frame), m_corner(corner) {
     setWindowFlag(Qt::Tool);
-    KeepTitleWhole();  // the legend's title is the result's name
 }
 
 bool CPanelWindow::Create() {

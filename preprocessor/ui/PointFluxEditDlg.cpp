@@ -26,9 +26,7 @@ CPointFluxEditDlg::CPointFluxEditDlg(QWidget* parent, const CNode& node, const Q
     : TemplateDialog(kTemplate, parent),
       m_strFlux(prequorl::FreeText(node.m_dPointFlux)),
       m_nNodeNumber(node.m_nNumber),
-      m_ScreenPoint(screenPoint) {
-    KeepTitleWhole();  // " - Nodo N" follows the template's title
-}
+      m_ScreenPoint(screenPoint) {}
 
 bool CPointFluxEditDlg::OnInitDialog() {
     const bool focus = TemplateDialog::OnInitDialog();

@@ -15,9 +15,7 @@ constexpr platform::DialogTemplate kTemplate{D::IDD, "Editar temperatura prescri
 
 }  // namespace
 
-CPrescribedTempDlg::CPrescribedTempDlg(QWidget* parent) : TemplateDialog(kTemplate, parent) {
-    KeepTitleWhole();
-}
+CPrescribedTempDlg::CPrescribedTempDlg(QWidget* parent) : TemplateDialog(kTemplate, parent) {}
 
 bool CPrescribedTempDlg::OnInitDialog() {
     const bool focus = TemplateDialog::OnInitDialog();

@@ -36,7 +36,6 @@ constexpr platform::DialogTemplate kTemplate{D::IDD, "Flujo y temperatura extern
 CSideLoadEditDlg::CSideLoadEditDlg(CSide& side, const QPoint& screenPoint, QWidget* parent)
     : TemplateDialog(kTemplate, parent), m_Side(side), m_ScreenPoint(screenPoint) {
     for (size_t k = 0; k < m_strValues.size(); ++k) m_strValues[k] = prequorl::FreeText(side.m_dValues[k]);
-    KeepTitleWhole();  // " - Elemento N" follows the template's title
 }
 
 bool CSideLoadEditDlg::OnInitDialog() {

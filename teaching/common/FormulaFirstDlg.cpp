@@ -19,7 +19,7 @@ int CFormulaFirstDlg::WidenForPicture(int pictureId, int measured, std::initiali
     const int d = picture.width() - control->width();
     if (d <= 0)
         return 0;
-    setFixedSize(width() + d, height());
+    WidenContents(d);
     for (int id : widened)
         if (QWidget* w = GetDlgItem(id))
             w->resize(w->width() + d, w->height());

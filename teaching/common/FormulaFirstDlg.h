@@ -5,7 +5,7 @@
 // clearing it by hand sets the values-seen flag. OK closes, except in example mode while the values
 // have not been seen: then it clears "Fórmula", shows the numbers and sets the flag.
 //
-// Layout rule: a formula picture wider than its drawing control by d pixels widens the dialog and
+// Layout rule: a formula picture wider than its drawing control by d pixels widens the contents and
 // the drawing control(s) by d and moves "Aceptar", "Ayuda" and "Fórmula" right by d.
 #include <initializer_list>
 

@@ -37,7 +37,8 @@ bool CSideValuesDlg::OnInitDialog() {
     WidenForPicture(kFormulaPicture, kIdFrame, {kIdFrame});
     const QRect frame = DlgItemRect(kIdFrame);
     const int m = (height() - frame.height()) / 2;
-    rcPicture = {m, m, m + frame.width(), m + frame.height()};
+    const int left = ContentsRect().left() + m;
+    rcPicture = {left, m, left + frame.width(), m + frame.height()};
     OpenOnFormula();
     return true;
 }
@@ -60,7 +61,7 @@ void CSideValuesDlg::OnDraw(CDrawContext& dc) {
     if (vValues.Count() < 3)
         return;
     const int w = picture.width(), h = picture.height();
-    const int x0 = (rcPicture.Width() - w) / 2;
+    const int x0 = ContentsRect().left() + (rcPicture.Width() - w) / 2;
     const int y0 = (rcPicture.Height() - h) / 2;
     const double phiExt = vValues(1), alpha = vValues(2), flux = vValues(3);
     dc.TextOut(x0 + w / 4, y0 + h / 4, teaching::FormatReal("= %g", alpha));

@@ -30,9 +30,7 @@ void SetupButton(platform::TemplateDialog& dialog, CImageButton& button, int id,
 }  // namespace
 
 CNodeInfoDlg::CNodeInfoDlg(int node, FEM_Base* problem, QWidget* parent)
-    : TemplateDialog(kTemplate, parent), m_pProblem(problem), m_nNode(node) {
-    KeepTitleWhole();  // the node's number follows the title
-}
+    : TemplateDialog(kTemplate, parent), m_pProblem(problem), m_nNode(node) {}
 
 CNodeInfoDlg::~CNodeInfoDlg() = default;
 

@@ -666,6 +666,7 @@ protected:
                      const std::vector<teachingtest::PaintedArea>& painted = {}) {
         auto add = [](Strings& to, const Strings& found) { to.insert(to.end(), found.begin(), found.end()); };
         add(cutTexts, teachingtest::TextsThatDoNotFit(window, name));
+        add(cutTitles, teachingtest::TitleCut(window, name));
         add(overlaps, teachingtest::OverlapsAndOverruns(window, name, painted));
         add(colouredButtons, teachingtest::ColouredDisabledButtons(window, name));
         add(shrunkPictures, teachingtest::PicturesDrawnSmall(window, name));
@@ -687,6 +688,7 @@ protected:
     }
     void ExpectSoundLayouts() {
         ExpectNone(cutTexts, "texts that do not fit");
+        ExpectNone(cutTitles, "titles cut in the title bar, or dialogs widened for them off centre");
         ExpectNone(overlaps, "overlaps or overruns");
         ExpectNone(colouredButtons, "disabled buttons in colour");
         ExpectNone(misplacedAxes, "misplaced reference axes");
@@ -836,7 +838,7 @@ protected:
     }
 
     std::vector<std::pair<std::string, QImage>> shots;
-    Strings cutTexts, overlaps, colouredButtons, misplacedAxes, shrunkPictures, smallLetters;
+    Strings cutTexts, cutTitles, overlaps, colouredButtons, misplacedAxes, shrunkPictures, smallLetters;
     int referencePanes = 0;
     Strings classes;
     bool lenient = false;  // element 1 for every family, whether it carries the dialog's subject or not

@@ -128,7 +128,7 @@ protected:
         step();
     }
     // A press and release of the left button at a pixel counted from the bottom left, then a pass
-    // that brings nothing (a pick drains the button's events until the queue runs empty).
+    // that brings nothing (the release reaches the next pick, which passes over it).
     void ClickAt(int pixelX, int pixelYFromBottom) {
         const int height = window->ClientRect().bottom;
         script.push_back([=] {
@@ -361,6 +361,56 @@ TEST_F(PlotLayerTest, ZoomThatCannotBeMadeChangesNothing) {
     unchanged();
     int pick = -1;
     EXPECT_FALSE(TakeButtonBarPick(pick));
+}
+
+// Presses that come close together are each taken once: the second corner pressed before the first
+// one's release was read, and a button-bar press (its press and release at once, as the bar sends
+// them) that cancels a pick, after which the button is up and the next zoom is made.
+TEST_F(PlotLayerTest, QuickPressesDuringTheZoomAreNeitherLostNorLeftHeld) {
+    Open(551, 551);
+    OpenMesh(Write("tira.dat", kStripMesh));
+    const float home[4] = {-0.25f, -2.25f, 5.25f, 3.25f};
+    const float zoomed[4] = {-0.2f, -1.7f, 4.2f, 2.7f};  // corners (25, 225) and (425, 325)
+    const auto leftHeld = [] {
+        int x = 0, y = 0;
+        return (MswinLocator(&x, &y) & 1) != 0;
+    };
+    const int escapes = escapesForced;
+    script.push_back([] {
+        MswinMouseMove(25, 550 - 225);
+        MswinLeftDown();
+    });
+    script.push_back([] {
+        MswinLeftUp();
+        MswinMouseMove(425, 550 - 325);
+        MswinLeftDown();
+    });
+    script.push_back([] { MswinLeftUp(); });
+    script.push_back([] {});
+    EXPECT_EQ(ZoomRectangle(), MENU_REFRESH);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(theModel->window[k], zoomed[k], 1e-4) << k;
+    EXPECT_FALSE(leftHeld());
+
+    OriginalScale();
+    ClickAt(25, 225);
+    script.push_back([] {
+        SetButtonBarPick(3);
+        MswinLeftDown();
+        MswinLeftUp();
+    });
+    EXPECT_EQ(ZoomRectangle(), 0);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(theModel->window[k], home[k], 1e-5) << k;
+    EXPECT_FALSE(leftHeld());
+    ClickAt(25, 225);
+    ClickAt(425, 325);
+    EXPECT_EQ(ZoomRectangle(), MENU_REFRESH);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(theModel->window[k], zoomed[k], 1e-4) << k;
+    EXPECT_EQ(escapesForced, escapes) << "each zoom ended on its own presses";
+    // The last corner's release comes after the pick.
+    ASSERT_FALSE(script.empty());
+    while (!script.empty()) NextStep();
+    EXPECT_FALSE(leftHeld());
+    EXPECT_TRUE(kitErrors.empty());
 }
 
 TEST_F(PlotLayerTest, PickShowsThePointerInTheStatusLine) {

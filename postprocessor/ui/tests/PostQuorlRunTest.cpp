@@ -146,7 +146,7 @@ TEST_F(PostQuorlRun, PostprocessWithoutMeshSaysSoAndDrawingAreaPicksNothing) {
         EXPECT_EQ(Labels(), kTopMenu);
         EXPECT_EQ(boxes.asked().size(), 1u);
     });
-    Wait(2);  // the loop drops the press's events until a pass brings nothing
+    Wait(2);  // the loop reads the press and its release, which pick nothing
     Click(3);
     EXPECT_EQ(Run(), 0);
 }
@@ -202,7 +202,7 @@ TEST_F(PostQuorlRun, ChoosePrinterGivesIndexOrBack) {
         EXPECT_EQ(ChoosePrinter(), 0);
         script.push_front([] { MswinKeyUp(27); });
         script.push_front([] { MswinKeyChar(27); });
-        script.push_front([] {});  // the loop's start drops one waiting event
+        script.push_front([] {});  // the loop's first wait: the release of the press before
         EXPECT_EQ(ChoosePrinter(), MENU_BACK);
         EXPECT_EQ(Labels(), (std::vector<std::string>{"Laser Writer II", "Phaser II PXi", "Atrás"}));
         theScreenMenus[0]->Show();

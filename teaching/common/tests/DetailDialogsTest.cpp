@@ -23,6 +23,7 @@
 #include "teaching/common/SideValuesDlg.h"
 #include "teaching/common/SourceConstDlg.h"
 #include "teaching/common/StrainMatrixDlg.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/testing/TeachingTestSupport.h"
 
 namespace {
@@ -287,7 +288,8 @@ TEST_F(CSourceConstDlgTest, WritesTheConstantAfterTheEqualsSign) {
             log = teachingtest::PaintedRecords(dlg);
             if (generation != 0.0) {
                 guitest::SavePng(guitest::Render(dlg), "CSourceConstDlg");
-                EXPECT_EQ(guitest::Render(dlg).size(), QSize(357, 150));
+                EXPECT_EQ(dlg.ContentsRect().size(), QSize(357, 150));
+                EXPECT_EQ(teachingtest::TitleCut(dlg, "CSourceConstDlg"), std::vector<std::string>{});
             }
             dlg.EndDialog(platform::IDOK);
         });

@@ -12,7 +12,10 @@
 // - PicturesDrawnSmall: no picture is drawn smaller than it was painted (a picture button's frame,
 //   a blit's destination), which drops pixel rows and columns and so strokes of its letters;
 // - SmallPictureLetters: every picture the window shows writes its letters (formula rows, scripts,
-//   sum limits, legends, tile labels) at 9 pixels or more, as its painter draws them.
+//   sum limits, legends, tile labels) at 9 pixels or more, as its painter draws them;
+// - TitleCut: a window is as wide as its title bar needs to show its title whole (TitleBarWidth);
+//   a template dialog widened for it keeps its contents centred, with nothing shown (no control, no
+//   stroke of a picture) in the margins it gained.
 // Each answers one line per fault, "<dialog> <control id> \"<text>\": <what>", empty when sound.
 // Fonts differ from machine to machine: everything is measured with the fonts the controls have, and
 // colours are judged by saturation, never compared exactly.
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -32,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,6 +179,49 @@ private:
 };
 
 }  // namespace layout
+
+inline std::vector<std::string> TitleCut(QWidget& window, const std::string& name) {
+    if (!window.isWindow() || window.windowTitle().isEmpty())
+        return {};
+    const std::string title = name + " \"" + window.windowTitle().toStdString() + "\": ";
+    std::vector<std::string> faults;
+    const int needed = platform::TitleBarWidth(window.windowTitle());
+    if (needed > window.width())
+        faults.push_back(title + "the title bar needs " + std::to_string(needed) + ", has " +
+                         std::to_string(window.width()));
+    auto* dialog = qobject_cast<platform::TemplateDialog*>(&window);
+    if (!dialog)
+        return faults;
+    const QRect contents = dialog->ContentsRect();
+    const int left = contents.left(), right = window.width() - 1 - contents.right();
+    if (left != right)
+        faults.push_back(title + "contents off centre, margins " + std::to_string(left) + " and " +
+                         std::to_string(right));
+    for (QWidget* control : layout::VisibleControls(window))
+        if (!contents.contains(control->geometry()))
+            faults.push_back(layout::Describe(name, *control, QString()) + " " +
+                             layout::Rect(control->geometry()) + " stands in the title's margin");
+    // The margins show the dialog's plain background only: what the dialog draws follows its controls.
+    const QImage shot = window.grab().toImage();
+    const QColor plain = window.palette().color(QPalette::Window);
+    const auto drawn = [&](const QRect& margin) -> std::optional<QPoint> {
+        for (int y = margin.top(); y <= margin.bottom(); ++y)
+            for (int x = margin.left(); x <= margin.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (std::abs(pixel.red() - plain.red()) + std::abs(pixel.green() - plain.green()) +
+                        std::abs(pixel.blue() - plain.blue()) >
+                    48)
+                    return QPoint(x, y);
+            }
+        return std::nullopt;
+    };
+    for (const QRect& margin :
+         {QRect(0, 0, left, window.height()), QRect(contents.right() + 1, 0, right, window.height())})
+        if (const std::optional<QPoint> at = drawn(margin))
+            faults.push_back(title + "drawn in the title's margin at (" + std::to_string(at->x()) + ", " +
+                             std::to_string(at->y()) + ")");
+    return faults;
+}
 
 inline std::vector<std::string> TextsThatDoNotFit(QWidget& dialog, const std::string& name) {
     std::vector<std::string> faults;
@@ -456,14 +504,13 @@ inline std::vector<std::string> ReferencePaneFaults(PaintedDialog& dialog, const
     return MisplacedReferenceAxes(PaintedRecords(dialog), dialog.DlgItemRect(teaching::kIdLocalPane), name);
 }
 
-// Texts, overlaps and disabled buttons of a window as it is shown now.
+// Texts, overlaps, disabled buttons and the title of a window as it is shown now.
 inline std::vector<std::string> LayoutFaults(QWidget& window, const std::string& name,
                                              const std::vector<PaintedArea>& painted = {}) {
     std::vector<std::string> faults = TextsThatDoNotFit(window, name);
-    const std::vector<std::string> overlaps = OverlapsAndOverruns(window, name, painted);
-    const std::vector<std::string> coloured = ColouredDisabledButtons(window, name);
-    faults.insert(faults.end(), overlaps.begin(), overlaps.end());
-    faults.insert(faults.end(), coloured.begin(), coloured.end());
+    for (const auto& more : {OverlapsAndOverruns(window, name, painted),
+                             ColouredDisabledButtons(window, name), TitleCut(window, name)})
+        faults.insert(faults.end(), more.begin(), more.end());
     return faults;
 }
 

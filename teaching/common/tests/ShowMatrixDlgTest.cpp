@@ -12,6 +12,7 @@
 #include "teaching/common/ElemMatrixDlg.h"
 #include "teaching/common/ElemVectorDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/testing/TeachingTestSupport.h"
 
 namespace {
@@ -58,7 +59,8 @@ TEST_F(CShowMatrixDlgTest, PartialAndTotalSwitchWithTheRadioButtons) {
         guitest::ClickControl(dlg, CShowMatrixDlg::kIdTotal);
         EXPECT_EQ(PaintedTexts(dlg), (std::vector<std::string>{"  1.5"}));
         guitest::SavePng(guitest::Render(dlg), "CShowMatrixDlg");
-        EXPECT_EQ(guitest::Render(dlg).size(), QSize(357, 150));
+        EXPECT_EQ(dlg.ContentsRect().size(), QSize(357, 150));
+        EXPECT_EQ(teachingtest::TitleCut(dlg, "CShowMatrixDlg"), std::vector<std::string>{});
         dlg.EndDialog(platform::IDOK);
     });
     dlg.DoModal();
@@ -195,7 +197,8 @@ TEST_F(CElemVectorDlgTest, ThreeEntriesWithoutScrolling) {
                   (std::vector<std::string>{"1", "-0.5000", "2", "0.0000", "3", "2.2500"}));
         EXPECT_FALSE(dlg.DlgItem<QScrollBar>(CElemVectorDlg::kIdBar)->isEnabled());
         guitest::SavePng(guitest::Render(dlg), "CElemVectorDlg");
-        EXPECT_EQ(guitest::Render(dlg).size(), QSize(242, 132));
+        EXPECT_EQ(dlg.ContentsRect().size(), QSize(242, 132));
+        EXPECT_EQ(teachingtest::TitleCut(dlg, "CElemVectorDlg"), std::vector<std::string>{});
         dlg.EndDialog(platform::IDOK);
     });
     dlg.DoModal();

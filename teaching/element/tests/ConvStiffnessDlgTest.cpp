@@ -34,6 +34,7 @@
 #include "teaching/common/ElemMatrixDlg.h"
 #include "teaching/common/ShapeFunctionDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/element/ConvStiffnessDlg.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/tests/CoefficientMatrixTestSupport.h"
@@ -269,7 +270,8 @@ TEST_P(CConvStiffnessDlgVariantTest, PartialsAddUpToTheCoreMatrixAndTheDialogIsR
         Click(*dlg, dlg->CellCentre(i, j));
         EXPECT_TRUE(dlg->Walk().HasCoefficient());
         const QImage shot = guitest::Render(*dlg);
-        EXPECT_EQ(shot.size(), QSize(555, 362));
+        EXPECT_EQ(dlg->ContentsRect().size(), QSize(555, 362));
+        EXPECT_EQ(teachingtest::TitleCut(*dlg, c.className), std::vector<std::string>{});
         guitest::SavePng(shot, c.className);
         dlg->EndDialog(platform::IDCANCEL);
     });

@@ -13,6 +13,7 @@
 #include "shell/model/CalcFlow.h"
 #include "shell/ui/ImageButton.h"
 #include "teaching/common/TeachingIds.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/element/ElementDialogs.h"
 #include "teaching/element/LoadTypeDlg.h"
 #include "teaching/element/LoadedSideDlg.h"
@@ -64,7 +65,8 @@ TEST_F(CLoadTypeDlgTest, ExampleModeShowsOkWhilePendingAndLeadsToThePendingKind)
         EXPECT_EQ(LoadButtons(dlg), (std::array<bool, 3>{true, false, false}));
         EXPECT_EQ(AssembleButton(dlg).nBitmapId, teaching::kBmpNextStep);
         EXPECT_EQ(dlg.GetDlgItemText(CLoadTypeDlg::kIdAssemble), "Ok");
-        EXPECT_EQ(dlg.size(), QSize(372, 205));
+        EXPECT_EQ(dlg.ContentsRect().size(), QSize(372, 205));
+        EXPECT_EQ(teachingtest::LayoutFaults(dlg, "CLoadTypeDlg"), std::vector<std::string>{});
         guitest::SavePng(guitest::Render(dlg), "CLoadTypeDlg");
         guitest::ClickControl(dlg, CLoadTypeDlg::kIdAssemble);
     });
@@ -215,7 +217,8 @@ TEST_F(CLoadedSideDlgTest, ListsEachSideByItsNodesAndAcceptsTheSelectedRow) {
         EXPECT_EQ(dlg.GetItemText(CLoadedSideDlg::kIdList, 0), "Lado cargado, Nodos: 1, 2");
         EXPECT_EQ(dlg.GetItemText(CLoadedSideDlg::kIdList, 1), "Lado cargado, Nodos: 2, 3");
         EXPECT_EQ(dlg.GetCurSel(CLoadedSideDlg::kIdList), 0);
-        EXPECT_EQ(dlg.size(), QSize(278, 150));
+        EXPECT_EQ(dlg.ContentsRect().size(), QSize(278, 150));
+        EXPECT_EQ(teachingtest::LayoutFaults(dlg, "CLoadedSideDlg"), std::vector<std::string>{});
         guitest::SavePng(guitest::Render(dlg), "CLoadedSideDlg");
         dlg.SetCurSel(CLoadedSideDlg::kIdList, 1);
         guitest::ClickControl(dlg, IDOK);

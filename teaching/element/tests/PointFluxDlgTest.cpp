@@ -301,7 +301,7 @@ TEST_P(CPointFluxDlgRenderTest, IsDrawnWithItsPanesAndFluxSymbols) {
     std::unique_ptr<CTeachingDialog> made = CreatePointFluxDlg(variant, args);
     auto& dlg = dynamic_cast<CPointFluxDlg&>(*made);
     guitest::WhenModal([&](QWidget&) {
-        EXPECT_EQ(dlg.size(), QSize(380, 403));
+        EXPECT_EQ(dlg.ContentsRect().size(), QSize(380, 403));
         if (dlg.HasValues())
             guitest::ClickControl(dlg, IDOK);  // the first flux node with its equation
         const QImage image = guitest::Render(dlg);

@@ -282,7 +282,7 @@ TEST_P(CSideLoadDlgRenderTest, IsDrawnWithItsSideArrowsAndStrip) {
     Load(GetParam().name, GetParam().source);
     const auto dlg = Make(GetParam().element, GetParam().side);
     guitest::WhenModal([&](QWidget&) {
-        EXPECT_EQ(dlg->size(), QSize(555, 364));
+        EXPECT_EQ(dlg->ContentsRect().size(), QSize(555, 364));
         for (int i = 1; i <= dlg->NodeCount(); ++i)
             if (dlg->SideNodeOfElementNode(i)) {
                 dlg->SelectNode(i);

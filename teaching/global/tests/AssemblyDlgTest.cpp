@@ -503,7 +503,7 @@ TEST_P(AssemblyVariantTest, RendersEachClass) {
         info->show();
         guitest::Settle();
         const QImage infoImage = guitest::Render(*info);
-        EXPECT_EQ(infoImage.size(), QSize(380, 203));
+        EXPECT_EQ(info->ContentsRect().size(), QSize(380, 203));
         EXPECT_EQ(teachingtest::LayoutFaults(*info, "CElemNodeInfoDlg"), std::vector<std::string>{});
         EXPECT_EQ(teachingtest::ReferencePaneFaults(*info, "CElemNodeInfoDlg"), std::vector<std::string>{});
         guitest::SavePng(infoImage, QString("CElemNodeInfoDlg") + c.suffix);

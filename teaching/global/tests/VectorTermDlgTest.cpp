@@ -31,6 +31,7 @@
 #include "platform/testing/GuiTest.h"
 #include "shell/model/ProgramConfig.h"
 #include "shell/model/StartupHost.h"
+#include "teaching/common/tests/LayoutChecks.h"
 #include "teaching/global/FluxVectorDlg.h"
 #include "teaching/global/GlobalDialogs.h"
 #include "teaching/global/StrainVectorDlg.h"
@@ -330,7 +331,8 @@ TEST_P(VectorTermVariantTest, ListsAndRenderedPicture) {
         dlg->show();
         guitest::Settle();
         const QImage image = guitest::Render(*dlg);
-        EXPECT_EQ(image.size(), flux ? QSize(408, 401) : QSize(423, 401));
+        EXPECT_EQ(dlg->ContentsRect().size(), flux ? QSize(408, 401) : QSize(423, 401));
+        EXPECT_EQ(teachingtest::TitleCut(*dlg, name), std::vector<std::string>{});
         guitest::SavePng(image, QString::fromStdString(name));
         dlg->hide();
     }
