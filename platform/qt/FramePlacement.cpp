@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/WindowFrame.h"
+
 namespace platform {
 
 FramePlacement::FramePlacement(QWidget& frame) : QObject(&frame), frame_(frame) {
@@ -25,17 +27,12 @@ void FramePlacement::CentreOnScreen() {
     Apply();
 }
 
-QMargins FramePlacement::Margins() const {
-    const QRect frame = frame_.frameGeometry();
-    const QRect client = frame_.geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
-}
+QMargins FramePlacement::Margins() const { return FrameMargins(frame_); }
 
 QRect FramePlacement::OuterRect() const {
     if (frame_.isMinimized() || frame_.isMaximized())
         return frame_.normalGeometry().marginsAdded(Margins());
-    return frame_.frameGeometry();
+    return frame_.geometry().marginsAdded(Margins());
 }
 
 void FramePlacement::Apply() {
@@ -52,9 +49,17 @@ void FramePlacement::Apply() {
         return;
     }
     // Qt sizes the client area but moves the frame: the frame's own parts come off the size.
-    frame_.resize(std::max(outer.width() - margins.left() - margins.right(), 1),
-                  std::max(outer.height() - margins.top() - margins.bottom(), 1));
-    frame_.move(outer.topLeft());
+    const QSize client(std::max(outer.width() - margins.left() - margins.right(), 1),
+                       std::max(outer.height() - margins.top() - margins.bottom(), 1));
+    if (!frame_.testAttribute(Qt::WA_WState_Created)) {
+        // Not on the screen yet: the window manager is asked to put the frame's corner there.
+        frame_.resize(client);
+        frame_.move(outer.topLeft());
+    } else {
+        // Up: placed by its client area, inside the frame as the server knows it, since Qt's own
+        // copy of the frame, by which it moves a window, may be stale (WindowFrame.h).
+        frame_.setGeometry(QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), client));
+    }
 }
 
 void FramePlacement::Settle() {

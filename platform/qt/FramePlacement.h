@@ -14,6 +14,7 @@ class QWidget;
 namespace platform {
 
 class FramePlacement : public QObject {
+    Q_OBJECT
 public:
     // Watches frame's events; frame outlives the placement (make it a member of the frame). The
     // placement is the frame's child "FramePlacement", and its property "settled" turns true when the
@@ -25,8 +26,9 @@ public:
     void Place(const QRect& outer);
     // The window keeps its client size and is centred, frame included, on its screen's free area.
     void CentreOnScreen();
-    // The outer rectangle of the window's normal state (also while it is minimised or maximised).
-    QRect OuterRect() const;
+    // The outer rectangle of the window's normal state (also while it is minimised or maximised);
+    // also for whoever watches the window from outside the program's code.
+    Q_INVOKABLE QRect OuterRect() const;
     // The frame around the client area; null without a window manager's frame or while it is unknown.
     QMargins Margins() const;
     // Called once, when the window is first settled.

@@ -8,20 +8,19 @@
 #include <QWindow>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 
 namespace platform {
 
 namespace {
 
-// The window manager's _NET_FRAME_EXTENTS of window, when the program runs on an X server and the
-// window has been framed.
-std::optional<QMargins> FrameOnTheServer(const QWidget& window) {
-    const QWindow* handle = window.isWindow() ? window.windowHandle() : nullptr;
+// Whether the program runs on an X server, and its connection there.
+xcb_connection_t* XConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!handle || !handle->handle() || !connection)
-        return std::nullopt;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The window manager's _NET_FRAME_EXTENTS of a window on the X server; null while it has none.
+QMargins FrameOnTheServer(xcb_connection_t* connection, const QWindow& window) {
     static const xcb_atom_t extents = [connection] {
         constexpr char kName[] = "_NET_FRAME_EXTENTS";
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -31,13 +30,13 @@ std::optional<QMargins> FrameOnTheServer(const QWidget& window) {
         return atom;
     }();
     if (extents == XCB_ATOM_NONE)
-        return std::nullopt;
+        return {};
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, static_cast<xcb_window_t>(handle->winId()),
+                               xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()),
                                                 extents, XCB_ATOM_CARDINAL, 0, 4),
                                nullptr);
-    std::optional<QMargins> frame;
+    QMargins frame;
     if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
         xcb_get_property_value_length(reply) == 4 * sizeof(uint32_t)) {
         // left, right, top, bottom
@@ -50,12 +49,22 @@ std::optional<QMargins> FrameOnTheServer(const QWidget& window) {
 
 }  // namespace
 
+QMargins FrameMargins(const QWidget& window) {
+    if (!window.isWindow())
+        return {};
+    const QWindow* handle = window.windowHandle();
+    if (xcb_connection_t* connection = XConnection())
+        return handle && handle->handle() ? FrameOnTheServer(connection, *handle) : QMargins();
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
 QRect OuterRectangle(const QWidget& window) {
     if (!window.isWindow())
         return window.frameGeometry();
-    if (const std::optional<QMargins> frame = FrameOnTheServer(window))
-        return window.geometry().marginsAdded(*frame);
-    return window.frameGeometry();
+    return window.geometry().marginsAdded(FrameMargins(window));
 }
 
 }  // namespace platform

@@ -122,6 +122,17 @@ private:
         busy_ = false;
     }
 
+    // The main window's outer rectangle as the program takes it (and stores it at its close): its
+    // placement's where it has one.
+    static QRect OuterRect(QMainWindow& main) {
+        QRect outer = main.frameGeometry();
+        if (QObject* placement =
+                main.findChild<QObject*>(QStringLiteral("FramePlacement"), Qt::FindDirectChildrenOnly))
+            QMetaObject::invokeMethod(placement, "OuterRect", Qt::DirectConnection,
+                                      Q_RETURN_ARG(QRect, outer));
+        return outer;
+    }
+
     void WriteUp(const QRect& outer) {
         up_ = outer;
         Write(QStringLiteral("up %1,%2 %3x%4")
@@ -135,8 +146,8 @@ private:
     void ReportUpAgain() {
         if (up_.isNull())
             return;
-        if (QMainWindow* main = MainWindow(); main && main->isVisible() && main->frameGeometry() != up_)
-            WriteUp(main->frameGeometry());
+        if (QMainWindow* main = MainWindow(); main && main->isVisible() && OuterRect(*main) != up_)
+            WriteUp(OuterRect(*main));
     }
 
     // Acts later, from a fresh pass of the event loop: a modal window that the act opens runs its own
@@ -279,7 +290,7 @@ private:
                 main->findChild<QObject*>(QStringLiteral("FramePlacement"), Qt::FindDirectChildrenOnly);
             if (placement && !placement->property("settled").toBool())
                 return false;
-            WriteUp(main->frameGeometry());
+            WriteUp(OuterRect(*main));
             return true;
         }
         if (verb == QLatin1String("hold"))
