@@ -111,6 +111,8 @@ TEST_F(ScreenTest, TransientProgressWindowShowsItsBarMovingDuringTheRun) {
         // Only a guard against a hang: the interface's thread answers at once.
         EXPECT_TRUE(looked.tryAcquire(1, 60000)) << "the interface did not answer at step " << step;
     });
+    // The run hands its files to the postprocessor through a file in the current folder: the test's own.
+    QDir::setCurrent(QString::fromStdString(root.string()));
     const bool started = StartWorking((root / "examples" / "largo.tkq").string(), 1);
     for (int i = 0; i < 5 && processes.starts.empty(); ++i) guitest::Settle();
     SetTransientStepObserver({});
