@@ -57,26 +57,10 @@ FEM_Element* CElementStore::Make(size_t slot, int type, int number, const CMatri
         m_ppMade[slot] = nullptr;
     }
     void* place = m_pSlots + slot * kSlotBytes;
-    FEM_Element* element = nullptr;
-    switch (type) {
-        case kElemTri3:
-            element = new (place) FEM_ElemTri3(number, coordinates, nodes);
-            break;
-        case kElemTri6:
-            element = new (place) FEM_ElemTri6(number, coordinates, nodes);
-            break;
-        case kElemQu4:
-            element = new (place) FEM_ElemQu4(number, coordinates, nodes);
-            break;
-        case kElemQu8:
-            element = new (place) FEM_ElemQu8(number, coordinates, nodes);
-            break;
-        case kElemQu9:
-            element = new (place) FEM_ElemQu9(number, coordinates, nodes);
-            break;
-        default:
-            return nullptr;
-    }
+    FEM_Element* element = WithAreaElementClass(
+        type,
+        [&]<class Element>() -> FEM_Element* { return new (place) Element(number, coordinates, nodes); },
+        []() -> FEM_Element* { return nullptr; });
     m_ppMade[slot] = element;
     return element;
 }

@@ -298,22 +298,19 @@ int AreaElementPlace(int type) {
 
 std::unique_ptr<FEM_Element> CreateElement(int type, int number, const CMatrixHandle* coordinates,
                                            const int* nodes, const CMatrixHandle* nodalValues) {
-    switch (type) {
-        case kElemTri3:
-            return std::make_unique<FEM_ElemTri3>(number, coordinates, nodes, nodalValues);
-        case kElemTri6:
-            return std::make_unique<FEM_ElemTri6>(number, coordinates, nodes, nodalValues);
-        case kElemQu4:
-            return std::make_unique<FEM_ElemQu4>(number, coordinates, nodes, nodalValues);
-        case kElemQu8:
-            return std::make_unique<FEM_ElemQu8>(number, coordinates, nodes, nodalValues);
-        case kElemQu9:
-            return std::make_unique<FEM_ElemQu9>(number, coordinates, nodes, nodalValues);
-        case kElemLin2:
-            return std::make_unique<FEM_ElemLin2>(number, coordinates, nodes, nodalValues);
-        case kElemLin3:
-            return std::make_unique<FEM_ElemLin3>(number, coordinates, nodes, nodalValues);
-        default:
-            return nullptr;
-    }
+    return WithAreaElementClass(
+        type,
+        [&]<class Element>() -> std::unique_ptr<FEM_Element> {
+            return std::make_unique<Element>(number, coordinates, nodes, nodalValues);
+        },
+        [&]() -> std::unique_ptr<FEM_Element> {
+            switch (type) {
+                case kElemLin2:
+                    return std::make_unique<FEM_ElemLin2>(number, coordinates, nodes, nodalValues);
+                case kElemLin3:
+                    return std::make_unique<FEM_ElemLin3>(number, coordinates, nodes, nodalValues);
+                default:
+                    return nullptr;
+            }
+        });
 }

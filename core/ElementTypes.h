@@ -87,6 +87,27 @@ std::span<const ElementTable* const> AreaElementTables();
 // The place of an area element type code in AreaElementTables(); -1 for any other code.
 int AreaElementPlace(int type);
 
+// What make.template operator()<T>() gives, T the class of the area element type code given
+// (10000..10004); for any other code, what otherwise() gives. The one place that names the class of
+// each area type code, for whoever makes elements.
+template <class Make, class Otherwise>
+decltype(auto) WithAreaElementClass(int type, Make&& make, Otherwise&& otherwise) {
+    switch (type) {
+        case kElemTri3:
+            return make.template operator()<FEM_ElemTri3>();
+        case kElemTri6:
+            return make.template operator()<FEM_ElemTri6>();
+        case kElemQu4:
+            return make.template operator()<FEM_ElemQu4>();
+        case kElemQu8:
+            return make.template operator()<FEM_ElemQu8>();
+        case kElemQu9:
+            return make.template operator()<FEM_ElemQu9>();
+        default:
+            return otherwise();
+    }
+}
+
 // A new element of the given type code (10000..10004, 1, 2), or nullptr for any other code.
 std::unique_ptr<FEM_Element> CreateElement(int type, int number, const CMatrixHandle* coordinates,
                                            const int* nodes = nullptr,

@@ -146,8 +146,9 @@ private:
     void ReportUpAgain() {
         if (up_.isNull())
             return;
-        if (QMainWindow* main = MainWindow(); main && main->isVisible() && OuterRect(*main) != up_)
-            WriteUp(OuterRect(*main));
+        if (QMainWindow* main = MainWindow(); main && main->isVisible())
+            if (const QRect outer = OuterRect(*main); outer != up_)
+                WriteUp(outer);
     }
 
     // Acts later, from a fresh pass of the event loop: a modal window that the act opens runs its own

@@ -98,13 +98,10 @@ INSTANTIATE_TEST_SUITE_P(BarPress, BarPressRun, ::testing::ValuesIn(kBarPressCas
 TEST_F(PostQuorlRun, BarPressAsTheNewLabelsShowOpensItsItem) {
     Start({Placa()});
     AwaitTopMenu();
-    const std::vector<std::string> menu1 = {
-        "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
-        "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
     Then([this] { Frame().ButtonBarButton(1)->click(); });
     Then(AwaitStep(
-        [this, menu1] {
-            if (Labels() != menu1)
+        [this] {
+            if (Labels() != kMenu1)
                 return false;
             Frame().ButtonBarButton(10)->click();
             return true;
@@ -114,7 +111,7 @@ TEST_F(PostQuorlRun, BarPressAsTheNewLabelsShowOpensItsItem) {
     Await([this] { return Labels().size() == 5 && Labels().front() == "Nº de Colores"; });
     Then([this] { EXPECT_EQ(Labels().front(), "Nº de Colores"); });
     Click(4);
-    AwaitLabels(menu1);
+    AwaitLabels(kMenu1);
     Click(11);
     AwaitTopMenu();
     Quit();

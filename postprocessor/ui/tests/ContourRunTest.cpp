@@ -25,10 +25,6 @@ namespace {
 
 using namespace posttest;
 
-const std::vector<std::string> kMenu1 = {
-    "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
-    "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
-
 using plottest::PlacaPixel;
 using plottest::TableColour;
 

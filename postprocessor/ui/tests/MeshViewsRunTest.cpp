@@ -29,10 +29,6 @@ QColor PlacaPixel(float x, float y) {
     return image.pixelColor(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(row)));
 }
 
-const std::vector<std::string> kMenu1 = {
-    "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
-    "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
-
 TEST_F(PostQuorlRun, ValueDialogKeepsItsPlaceAcrossRunsAndCancelGivesNothing) {
     Start({});
     AwaitTopMenu();

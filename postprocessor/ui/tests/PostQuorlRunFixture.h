@@ -27,6 +27,10 @@ namespace posttest {
 namespace fs = std::filesystem;
 
 inline const std::vector<std::string> kTopMenuLabels = {"Abrir", "Postproceso", "Acerca de..", "Salir"};
+// The postprocess menu's (menu 1's) labels.
+inline const std::vector<std::string> kMenu1 = {
+    "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
+    "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
 
 struct ProgramEnded {
     int code;

@@ -112,15 +112,12 @@ TEST_F(PostQuorlRun, MissingFileIsNamedAndEmptyNameOpensNothing) {
 TEST_F(PostQuorlRun, PostprocessMenuAndBack) {
     Start({Placa()});
     AwaitTopMenu();
-    const std::vector<std::string> menu1 = {
-        "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
-        "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
     Click(1);
-    AwaitLabels(menu1);
+    AwaitLabels(kMenu1);
     Click(11);  // "Atrás"
     AwaitLabels(kTopMenu);
     Click(1);
-    AwaitLabels(menu1);
+    AwaitLabels(kMenu1);
     Escape();
     AwaitLabels(kTopMenu);
     boxes.Answer(platform::IDYES);
@@ -302,10 +299,7 @@ TEST_F(PostQuorlRun, MenuBarCommandWhileMenuWaitsReturnsToTheSameMenu) {
     Start({Placa()});
     AwaitTopMenu();
     Click(1);
-    const std::vector<std::string> menu1 = {
-        "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
-        "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
-    AwaitLabels(menu1);
+    AwaitLabels(kMenu1);
     Then([this] {
         // A modal command from the menu bar runs inside the waiting menu's pump and returns there.
         bool shown = false;
@@ -318,7 +312,7 @@ TEST_F(PostQuorlRun, MenuBarCommandWhileMenuWaitsReturnsToTheSameMenu) {
         EXPECT_TRUE(shown);
     });
     Wait(2);
-    AwaitLabels(menu1);
+    AwaitLabels(kMenu1);
     Quit();
     EXPECT_EQ(Run(), 0);
 }
@@ -350,9 +344,6 @@ TEST_F(PostQuorlRun, RenderedMainWindowShowsTheMeshAndTheMenu) {
 // menu, the name question, then the file; Escape in the printer menu, an empty name and a name in a
 // missing folder write nothing.
 TEST_F(PostQuorlRun, OnScreenPostscriptWritesTheChosenFileOnly) {
-    const std::vector<std::string> menu1 = {
-        "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
-        "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
     const std::vector<std::string> printers = {"Laser Writer II", "Phaser II PXi", "Atrás"};
     std::vector<std::string> prompts;
     std::deque<std::string> answers = {(tempFolder / "placa").string(), "",
@@ -371,7 +362,7 @@ TEST_F(PostQuorlRun, OnScreenPostscriptWritesTheChosenFileOnly) {
     Start({Placa()});
     AwaitTopMenu();
     Click(1);
-    AwaitLabels(menu1);
+    AwaitLabels(kMenu1);
     const auto output = [&](bool escape, int printer) {
         Click(9);
         AwaitLabels({"Postscript", "Atrás"});
@@ -383,7 +374,7 @@ TEST_F(PostQuorlRun, OnScreenPostscriptWritesTheChosenFileOnly) {
         } else {
             Click(printer);
         }
-        AwaitLabels(menu1);
+        AwaitLabels(kMenu1);
     };
     output(false, 1);
     Then([&] { EXPECT_TRUE(fs::exists(tempFolder / "placa.cps")); });

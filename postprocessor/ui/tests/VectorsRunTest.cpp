@@ -21,10 +21,6 @@ using namespace posttest;
 
 platform::TemplateDialog& Dialog(QWidget& modal) { return static_cast<platform::TemplateDialog&>(modal); }
 
-const std::vector<std::string> kMenu1 = {
-    "Geometría", "Zoom",     "Escala original", "Escala anterior", "Etiquetas", "Mostrar vectores",
-    "Isolíneas", "Isoáreas", "Estado de carga", "Postscript",      "Opciones",  "Atrás"};
-
 std::vector<VoglObjectItem> ResultLines() {
     std::vector<VoglObjectItem> lines;
     for (const VoglObjectItem& item : VoglObjectItems(theModel->displayObjects[3]))
