@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,21 @@ Outcome SolveAndExport(const std::string& name) {
     outcome.mesh = ReadFile(stem + ".dat");
     outcome.results = ReadFile(stem + ".res");
     return outcome;
+}
+
+// Opens name (a project file in the current folder) and solves it as the document does; nullptr, with
+// the failure recorded, if either step fails.
+std::unique_ptr<FEM_Thermal> OpenAndSolve(const std::string& name, CSteadySystem& system) {
+    auto problem = ReadProblem(name);
+    if (problem->nError != 0) {
+        ADD_FAILURE() << name << ": " << problem->GetErrorText().Text();
+        return nullptr;
+    }
+    if (!SolveSteady(*problem, system)) {
+        ADD_FAILURE() << name << ": not solved";
+        return nullptr;
+    }
+    return problem;
 }
 
 // Bit for bit, NaNs and signed zeros included.
@@ -257,10 +273,9 @@ TEST_F(ThreadCountTest, SharedElementLoopAssemblesTheOperationsBitsOnAnyNumberOf
         for (const int threads : kThreadCounts) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
             ThreadCount count(threads);
-            const auto problem = ReadProblem(name);
-            ASSERT_EQ(problem->nError, 0);
             CSteadySystem system;
-            ASSERT_TRUE(SolveSteady(*problem, system));
+            const auto problem = OpenAndSolve(name, system);
+            ASSERT_NE(problem, nullptr);
             ASSERT_EQ(system.K.Dimension(), expectedK.Dimension());
             ASSERT_EQ(system.K.Diagonals(), expectedK.Diagonals());
             std::vector<double> got, expected;
@@ -286,10 +301,9 @@ TEST_F(ThreadCountTest, SharedSmoothingGivesTheElementByElementBitsOnAnyNumberOf
         SCOPED_TRACE(grid.name);
         const std::string name = std::string(grid.name) + ".tkq";
         folder.Write(name, grid.project(grid.nx, 120));
-        const auto plain = ReadProblem(name);
-        ASSERT_EQ(plain->nError, 0);
         CSteadySystem plainSystem;
-        ASSERT_TRUE(SolveSteady(*plain, plainSystem));
+        const auto plain = OpenAndSolve(name, plainSystem);
+        ASSERT_NE(plain, nullptr);
         CMatrixHandle expected(plain->nFluxComp + 1, plain->nNodes);
         for (int e = 1; e <= plain->nElements; ++e)
             CreateThermalCopy(*plain->Element(e))->NodalContribution(expected, *plain, 0);
@@ -300,10 +314,9 @@ TEST_F(ThreadCountTest, SharedSmoothingGivesTheElementByElementBitsOnAnyNumberOf
         for (const int threads : kThreadCounts) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
             ThreadCount count(threads);
-            const auto problem = ReadProblem(name);
-            ASSERT_EQ(problem->nError, 0);
             CSteadySystem system;
-            ASSERT_TRUE(SolveSteady(*problem, system));
+            const auto problem = OpenAndSolve(name, system);
+            ASSERT_NE(problem, nullptr);
             ASSERT_TRUE(
                 SameBits(std::vector<double>(problem->vU.Data(), problem->vU.Data() + problem->vU.Count()),
                          std::vector<double>(plain->vU.Data(), plain->vU.Data() + plain->vU.Count())));
