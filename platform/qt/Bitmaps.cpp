@@ -48,7 +48,7 @@ QImage Find(const Key& key) {
     return image;
 }
 
-QImage MapColors(const QImage& image, std::span<const std::pair<QRgb, QRgb>> map) {
+QImage MapColours(const QImage& image, std::span<const std::pair<QRgb, QRgb>> map) {
     if (image.isNull())
         return image;
     QImage out =
@@ -119,7 +119,7 @@ bool RepaintBitmap(int id, QPainter& painter) {
     return true;
 }
 
-ButtonColors SystemButtonColors() {
+ButtonColours SystemButtonColours() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {QColor(0, 0, 0), QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 255, 255),
                 QColor(0, 0, 0)};
@@ -132,12 +132,12 @@ ButtonColors SystemButtonColors() {
             colour(QPalette::Light), colour(QPalette::Shadow)};
 }
 
-QImage MapToButtonColors(const QImage& image, const ButtonColors& colors) {
-    const std::pair<QRgb, QRgb> map[] = {{kPictureBlack, colors.text.rgb()},
-                                         {kPictureDarkGrey, colors.shadow.rgb()},
-                                         {kPictureLightGrey, colors.face.rgb()},
-                                         {kPictureWhite, colors.highlight.rgb()}};
-    return MapColors(image, map);
+QImage MapToButtonColours(const QImage& image, const ButtonColours& colours) {
+    const std::pair<QRgb, QRgb> map[] = {{kPictureBlack, colours.text.rgb()},
+                                         {kPictureDarkGrey, colours.shadow.rgb()},
+                                         {kPictureLightGrey, colours.face.rgb()},
+                                         {kPictureWhite, colours.highlight.rgb()}};
+    return MapColours(image, map);
 }
 
 QImage DisabledCopy(const QImage& image, const QColor& shadow, const QColor& face) {

@@ -142,7 +142,7 @@ public:
 
     // Centring: on the screen, or on another window (the owner when none is given, else the
     // active window, else the screen).
-    void CenterOnScreen();
+    void CentreOnScreen();
     void CenterOnOwner(QWidget* other = nullptr);
 
     // Delivers a control's report as the control would; true when some handler took it.

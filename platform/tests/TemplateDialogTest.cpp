@@ -366,7 +366,7 @@ TEST_F(TemplateDialogTest, CentresOnTheScreenAndOnItsOwner) {
     dlg.CenterOnOwner(&owner);
     // (600 - 315) / 2 = 142, (500 - 211) / 2 = 144 from the owner's corner.
     EXPECT_EQ(dlg.pos(), QPoint(100 + 142, 120 + 144));
-    dlg.CenterOnScreen();
+    dlg.CentreOnScreen();
     const QRect screen = dlg.screen()->geometry();
     EXPECT_EQ(dlg.pos(), QPoint((screen.width() - 315) / 2, (screen.height() - 211) / 2));
 }

@@ -274,7 +274,7 @@ constexpr platform::ControlTemplate kProgressControls[] = {
 };
 
 constexpr platform::DialogTemplate kProgressTemplate{
-    IDD_CONFIG_PROGRESS, "Actualizando configuración", 240, 84, kProgressControls, platform::kDialogCentered};
+    IDD_CONFIG_PROGRESS, "Actualizando configuración", 240, 84, kProgressControls, platform::kDialogCentred};
 
 }  // namespace
 
@@ -377,8 +377,8 @@ constexpr platform::ControlTemplate kOverwriteControls[] = {
     {IDC_OVERWRITE_NOALL, ControlKind::PushButton, "No a todo", 208, 60, 50, 14},
 };
 
-constexpr platform::DialogTemplate kOverwriteTemplate{IDD_OVERWRITE,      "Sobreescribir archivo",  268, 82,
-                                                      kOverwriteControls, platform::kDialogCentered};
+constexpr platform::DialogTemplate kOverwriteTemplate{IDD_OVERWRITE,      "Sobreescribir archivo", 268, 82,
+                                                      kOverwriteControls, platform::kDialogCentred};
 
 }  // namespace
 

@@ -18,7 +18,7 @@ namespace {
 // font's 6 x 13 base units.
 constexpr platform::ControlTemplate kControls[] = {
     {CPerfilView::kTitleId, platform::ControlKind::Text, "", 5, 5, 151, 10,
-     platform::kCenter | platform::kNoWrap},
+     platform::kCentre | platform::kNoWrap},
     {CPerfilView::kDrawFrameId, platform::ControlKind::BlackFrame, "", 5, 18, 151, 137, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{CPerfilView::kTemplateId, "", 161, 160, kControls,

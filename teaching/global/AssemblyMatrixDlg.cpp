@@ -8,7 +8,7 @@
 namespace {
 
 using platform::ControlKind;
-using platform::kCenter;
+using platform::kCentre;
 using platform::kHidden;
 using platform::kIdStatic;
 using Board = CAssemblyBoardDlg;
@@ -29,11 +29,11 @@ constexpr platform::ControlTemplate kControls[] = {
     {Board::kIdDown, ControlKind::OwnerDrawButton, "RV0_1", 252, 43, 15, 15},
     {Board::kIdDownRight, ControlKind::OwnerDrawButton, "RV1_1", 267, 43, 15, 15},
     {Board::kIdBoard, ControlKind::GroupBox, "", 13, 12, 192, 192, kHidden},
-    {Board::kIdColumnLabels, ControlKind::Text, "", 15, 5, 185, 8, kCenter},
+    {Board::kIdColumnLabels, ControlKind::Text, "", 15, 5, 185, 8, kCentre},
     {Board::kIdRowLabels, ControlKind::Text, "", 223, 16, 11, 188},
     {Board::kIdPicture, ControlKind::BlackFrame, "", 239, 117, 86, 92, kHidden},
-    {kIdStatic, ControlKind::Text, "Matriz de rigidez global", 13, 207, 193, 8, kCenter},
-    {kIdStatic, ControlKind::Text, "Matriz de rigidez local", 242, 106, 80, 9, kCenter},
+    {kIdStatic, ControlKind::Text, "Matriz de rigidez global", 13, 207, 193, 8, kCentre},
+    {kIdStatic, ControlKind::Text, "Matriz de rigidez local", 242, 106, 80, 9, kCentre},
 };
 constexpr platform::DialogTemplate kTemplate{CAssemblyMatrixDlg::kTemplateId, "Ensamblaje", 339, 218,
                                              kControls};

@@ -27,7 +27,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {D::kIdDown, ControlKind::OwnerDrawButton, "RV0_1", 300, 175, 16, 15},
     {D::kIdDownRight, ControlKind::OwnerDrawButton, "RV1_1", 317, 175, 16, 15},
     {D::kIdSquare, ControlKind::GroupBox, "", 9, 12, 192, 175, platform::kHidden},
-    {D::kIdLabel, ControlKind::Text, "", 15, 5, 185, 8, platform::kCenter},
+    {D::kIdLabel, ControlKind::Text, "", 15, 5, 185, 8, platform::kCentre},
     {D::kIdSpace, ControlKind::GreyFrame, "", 0, 2, 273, 200, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{D::kTemplateId, "Sistema lineal global", 339, 202, kControls};

@@ -34,7 +34,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {D::kIdMatrix, ControlKind::BlackFrame, "", 33, 13, 181, 193, platform::kHidden},
     {D::kIdColumnU, ControlKind::BlackFrame, "", 227, 13, 14, 193, platform::kHidden},
     {D::kIdColumnF, ControlKind::BlackFrame, "", 254, 13, 14, 193, platform::kHidden},
-    {D::kIdLabel, ControlKind::Text, "Grados de libertad: ", 34, 4, 181, 8, platform::kCenter},
+    {D::kIdLabel, ControlKind::Text, "Grados de libertad: ", 34, 4, 181, 8, platform::kCentre},
     {D::kIdRepaintArea, ControlKind::BlackFrame, "", 0, 2, 273, 215, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{D::kTemplateId, "Cálculo de reacciones", 339, 218, kControls};
