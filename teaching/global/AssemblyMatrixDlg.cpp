@@ -1,5 +1,8 @@
 #include "teaching/global/AssemblyMatrixDlg.h"
 
+#include <utility>
+
+#include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "teaching/common/TeachingIds.h"
@@ -43,7 +46,8 @@ constexpr AssemblyBoardShape kShape{&kTemplate, 22, false, 100, 100, teaching::k
 // Local pictures (blank, taken) of TRI3, TRI6, QU4, QU8, QU9.
 constexpr AssemblyPictures kPictures[] = {{134, 139}, {344, 358}, {426, 427}, {448, 449}, {476, 478}};
 
-// The element matrix that was assembled: conduction plus the convection/radiation of its sides.
+// The element matrix that was assembled: conduction plus the convection/radiation of its sides, an
+// entry that is zero but for the rounding of its terms as 0 (placed as a zero entry).
 CMatrixHandle AssembledElementMatrix(FEM_Base* problem, int element) {
     if (!problem || !problem->Element(element))
         return CMatrixHandle(1, 1);
@@ -51,7 +55,7 @@ CMatrixHandle AssembledElementMatrix(FEM_Base* problem, int element) {
     const CMatrixHandle C = problem->ConvectionStiffness(element);
     if (C.Rows() == K.Rows() && C.Columns() == K.Columns())
         K = K + C;
-    return K;
+    return ShownElementMatrix(*problem, element, true, std::move(K));
 }
 
 }  // namespace

@@ -38,18 +38,11 @@ constexpr unsigned kLabelText = 33;  // "Numeración global: "
 
 CGlobalSystemDlg::CGlobalSystemDlg(FEM_Base* problem, QWidget* parent)
     : SystemViewDialog(kTemplate, TeachingCommands{platform::IDOK, 0, 0}, problem, 1, parent),
-      m_termMagnitudes(problem ? AssembledTermMagnitudes(*problem) : CBandMatrix()) {
+      m_shown(problem ? CShownSystem(*problem) : CShownSystem()) {
     OnCommand(kIdInfo, &CGlobalSystemDlg::OnInfo);
 }
 
-double CGlobalSystemDlg::ShownK(int i, int j) const {
-    const CBandMatrix& K = m_pProblem->K;
-    const double value = K(i, j);
-    if (m_termMagnitudes.Dimension() != K.Dimension() || i > m_termMagnitudes.Dimension() ||
-        j > m_termMagnitudes.Dimension())
-        return value;
-    return IsRoundingResidue(value, m_termMagnitudes(i, j)) ? 0.0 : value;
-}
+double CGlobalSystemDlg::ShownK(int i, int j) const { return m_shown.Cell(m_pProblem->K, i, j); }
 
 CGlobalSystemDlg::~CGlobalSystemDlg() = default;
 

@@ -55,6 +55,7 @@ CReactionsDlg::CReactionsDlg(FEM_Base* problem, int node, const CBandMatrix* KSt
       m_pKStar(KStar),
       m_pFStar(fStar),
       m_pReactions(reactions),
+      m_shown(*problem),
       m_pNodeInfo(std::make_unique<CNodeInfoDlg>(node, problem, this)) {
     teaching::RegisterReactionsPicture();
     OnCommand(kIdFormula, &CReactionsDlg::OnFormula);
@@ -105,7 +106,7 @@ void CReactionsDlg::DrawGrid(CDrawContext& dc) {
         dc,
         [&](int i, int j, DrawBrush& brush) {
             brush = grey;
-            return KStar(i, j) != 0.0;
+            return m_shown.Cell(KStar, i, j) != 0.0;
         },
         [&](int column, int i, DrawBrush& brush) {
             brush = grey;
@@ -145,7 +146,7 @@ std::string CReactionsDlg::ValueText(int column, int row) const {
         return GlobalSystemGrid::EntryValueText("u", row, m_pProblem->vU(row));
     if (column == m_grid.ColumnF())
         return GlobalSystemGrid::EntryValueText("f", row, (*m_pFStar)(row));
-    return GlobalSystemGrid::MatrixValueText(row, column, (*m_pKStar)(row, column));
+    return GlobalSystemGrid::MatrixValueText(row, column, m_shown.Cell(*m_pKStar, row, column));
 }
 
 void CReactionsDlg::UpdateLabel() {
