@@ -77,8 +77,9 @@ public:
     CProjectLines& operator=(const CProjectLines&) = delete;
 
 private:
-    // The file's text. A large file's block is a mapping in huge pages (core/HugePages.h): it is fresh
-    // memory at every open, and page by page it would cost more faults than the reading takes.
+    // The file's text. A large file's block is a mapping of its own (core/HugePages.h): page by page
+    // from the heap it would cost more faults than the reading takes. It is not zeroed first, since
+    // the file's bytes fill it and nothing past them is read.
     class Text {
     public:
         Text() = default;

@@ -936,17 +936,23 @@ bool FEM_Base::PrepareElementGeometry() {
         unsigned id = 0;
     };
     std::vector<Failure> failures(static_cast<size_t>(blocks));
+    // The elements were made on the problem's coordinates with nothing cached, and their nodes are
+    // their rows of the connectivity: each is checked from its row, which a large mesh holds in a
+    // seventh of the memory of its element objects.
+    const CIntMatrixHandle& connectivity = mConnectivity;
+    const int columns = connectivity.Columns();
     workers::ForEachBlock(blocks, [&](int b) {
         const int last = std::min(nElements, (b + 1) * kElementsPerBlock);
         for (int e = b * kElementsPerBlock + 1; e <= last; ++e) {
-            FEM_Element* element = Element(e);
+            const FEM_Element* element = Element(e);
             if (!element) {
                 failures[static_cast<size_t>(b)] = {e, kOutOfRange};
                 return;
             }
-            element->SetCoordinates(&mCoordinates);
-            element->PrepareGeometry();
-            if (element->IsDegenerate()) {
+            const ElementTable& table = element->Table();
+            int nodes[9] = {};
+            for (int k = 1; k <= table.nNodes && k <= columns; ++k) nodes[k - 1] = connectivity(e, k);
+            if (FEM_Element::IsDegenerate(table, nodes, &mCoordinates)) {
                 failures[static_cast<size_t>(b)] = {e, kDegenerateElement};
                 return;
             }
