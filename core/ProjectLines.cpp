@@ -28,7 +28,7 @@ void CProjectLines::Text::Grow(size_t capacity) {
         throw std::bad_alloc();
     char* data = nullptr;
     if (capacity >= core::kMappedArrayBytes) {
-        data = static_cast<char*>(core::MapZeroed(capacity));
+        data = static_cast<char*>(core::MapUninitialised(capacity));
         if (data == nullptr)
             throw std::bad_alloc();
     } else {
