@@ -58,6 +58,7 @@ constexpr unsigned kReadingAborted = 284;
 constexpr unsigned kRepeatedNode = 818;
 constexpr unsigned kPointFluxOutOfOrder = 819;
 constexpr unsigned kPointFluxRepeated = 820;
+constexpr unsigned kNonPositiveConductivity = 829;
 
 // A Yes/No question of the reader; true to go on.
 bool Ask(unsigned id, unsigned style = platform::MB_ICONQUESTION) {
@@ -353,6 +354,38 @@ bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const
 
 }  // namespace
 
+int core::LateFluxNode(std::string_view line, int nodes, bool loadedSidesFollow) {
+    // A loaded-side head is two whole numbers and the closing line ends with "fv", so a line that
+    // is a node below N and a value can only be a flux line; a head with a whole value is taken as
+    // a head, as written.
+    const CProjectTokens tokens(line);
+    double value = 0.0;
+    const int node = tokens.Int(1);
+    if (tokens.Count() != 2 || !tokens.IsInteger(1) || node < 1 || node >= nodes || !tokens.Real(2, value))
+        return 0;
+    return !loadedSidesFollow || !tokens.IsInteger(2) ? node : 0;
+}
+
+bool core::IsRecordOf(std::string_view line, int count, int integers) {
+    const CProjectTokens tokens(line);
+    if (tokens.Count() != count)
+        return false;
+    double value = 0.0;
+    for (int n = 1; n <= count; ++n)
+        if (n <= integers ? !tokens.IsInteger(n) : !tokens.Real(n, value))
+            return false;
+    return true;
+}
+
+bool core::IsNumbersOnly(std::string_view line) {
+    const CProjectTokens tokens(line);
+    double value = 0.0;
+    for (int n = 1; n <= tokens.Count(); ++n)
+        if (!tokens.IsInteger(n) && !tokens.Real(n, value) && !tokens.TooLarge(n))
+            return false;
+    return tokens.Count() > 0;
+}
+
 int FEM_Base::GetModel(const CTaggedString& path, int format) {
     std::FILE* file = core::OpenProjectFile(path.Text());
     if (!file)
@@ -426,8 +459,8 @@ bool FEM_Base::ReadSections(CProjectLines& file) {
     // closing line carries the file's name only and may be missing; after it only blank lines.
     if (file.ReadPastEnd())
         return Refuse(kOutOfRange);
-    file.NextLine();
-    if (!file.OnlyBlankLinesLeft())
+    // A record where the closing line should be is one too many in the section before it.
+    if (core::IsNumbersOnly(file.NextLine()) || !file.OnlyBlankLinesLeft())
         return Refuse(kOutOfRange);
     return true;
 }
@@ -687,6 +720,13 @@ bool FEM_Base::ReadMaterials(CProjectLines& file) {
                 return Refuse(RealRefusal(tokens, j + 1));
             mMaterials(m, j) = value;
         }
+        // No material conducts heat against the gradient, nor not at all: the system would be singular
+        // or its temperatures meaningless, and solved without a word.
+        if (mMaterials(m, 1) <= 0.0 || mMaterials(m, 2) <= 0.0) {
+            Refuse(kNonPositiveConductivity);
+            sErrorText.AppendText(std::to_string(m));
+            return false;
+        }
     }
     return true;
 }
@@ -812,6 +852,14 @@ bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
         if (available < nNodes)
             file.NextLine();
         return Refuse(kOutOfRange);
+    }
+    // Node N's line ends the section, so a flux line of a lower node after it would be taken for the
+    // next record and its flux lost: the lines were out of node order.
+    if (const int late = core::LateFluxNode(file.PeekLine(), nNodes, vLoadFlags(4) != 0); late != 0) {
+        file.NextLine();
+        Refuse(kOutOfRange);
+        sErrorText = TextWithNumbers(kPointFluxOutOfOrder, {late, nNodes});
+        return false;
     }
     if (values[values.size() - static_cast<size_t>(nDofNode)] == 0.0) {
         nodes.pop_back();
