@@ -2,7 +2,6 @@
 // thread reads and writes files in the C locale. The expected texts are those of the C library's
 // Spanish message catalog; the build makes the Spanish locale under QUORL_LOCPATH.
 #include <gtest/gtest.h>
-
 #include <locale.h>
 
 #include <cerrno>

@@ -33,7 +33,8 @@ TEST(MakeRun, ATransientExampleStartsInExerciseModeWithTheProblemOpen) {
     // (the transient run ends by starting the postprocessor, which would outlive the test).
     const fs::path bin = fs::path(program.ConfigHome().toStdString()) / "bin";
     fs::create_directories(bin);
-    fs::create_symlink(fs::path(QCoreApplication::applicationDirPath().toStdString()) / "quorl", bin / "quorl");
+    fs::create_symlink(fs::path(QCoreApplication::applicationDirPath().toStdString()) / "quorl",
+                       bin / "quorl");
     const fs::path started = bin / "postquorl.started";
     {
         std::ofstream stand_in(bin / "postquorl");
@@ -45,9 +46,11 @@ TEST(MakeRun, ATransientExampleStartsInExerciseModeWithTheProblemOpen) {
     // before the welcome dialog, preset to the exercise.
     const guitest::WalkResult run = program.WalkLaunched(
         QStringLiteral("bash"),
-        {QString::fromStdString((root / "scripts" / "run-example").string()), QString::fromStdString(bin.string()),
-         QStringLiteral("examples/qu4_transitorio.tkq"), QString::fromStdString(work.string())},
-        QStringLiteral("title:qu4_transitorio;box:Aceptar;check:%1;click:Aceptar;main;title:qu4_transitorio;close")
+        {QString::fromStdString((root / "scripts" / "run-example").string()),
+         QString::fromStdString(bin.string()), QStringLiteral("examples/qu4_transitorio.tkq"),
+         QString::fromStdString(work.string())},
+        QStringLiteral(
+            "title:qu4_transitorio;box:Aceptar;check:%1;click:Aceptar;main;title:qu4_transitorio;close")
             .arg(exercise),
         QString::fromStdString(root.string()));
     ASSERT_TRUE(run.finished) << run.errors << ::testing::PrintToString(run.report);
