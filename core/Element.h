@@ -224,6 +224,9 @@ public:
     // changing sign between its Gauss points or, clearly, at one of its nodes (a folded,
     // dart-shaped element). Clockwise is not degenerate. Uses no work storage and changes no cache.
     bool IsDegenerate() const;
+    // The same check for an element of that type on those nodes (nNodes of them), without the element:
+    // a reader checks a whole mesh from its connectivity.
+    static bool IsDegenerate(const ElementTable& table, const int* nodes, const CMatrixHandle* coordinates);
 
     // --- Nodes ---------------------------------------------------------------------------------
     // Stores node as local node i (1..nNodes) and returns true; false and no change otherwise.

@@ -45,9 +45,9 @@ int DefaultCount() {
     return count;
 }
 
-// Set on the pool's own threads, and on the caller's while it takes its share of a piece of work:
-// work started from inside a block runs there and then, without the pool (whose lock the caller's
-// thread holds).
+// Set on the pool's own threads, on the caller's while it takes its share of a piece of work, and on
+// a thread that runs a piece of work alone: work started from inside a block runs there and then,
+// without the pool (whose lock the caller's thread may hold).
 thread_local bool t_bInsideBlock = false;
 
 // Marks the calling thread as inside a block for as long as it lives.
@@ -273,6 +273,8 @@ void RunBlocks(int blocks, int threads, void (*run)(void* context, int block), v
     threads = std::min(threads, kMostThreads);
     std::unique_lock<std::mutex> lock(g_PoolLock, std::defer_lock);
     if (threads <= 1 || blocks < 2 || t_bInsideBlock || !lock.try_lock()) {
+        // Still blocks: work they start stays on this thread, as it would on the pool's.
+        InsideBlock inside;
         for (int b = 0; b < blocks; ++b) run(context, b);
         return;
     }

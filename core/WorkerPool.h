@@ -36,8 +36,9 @@ void SetThreadCount(int count);
 // complaint (emptied otherwise).
 int CountFromSetting(const char* text, int machine, std::string& complaint);
 
-// Whether the calling thread is running a block of work shared among threads (the caller's own share
-// included): work it starts now runs on it alone.
+// Whether the calling thread is running a block of work, on the pool's threads (the caller's own share
+// included) or on the caller's alone (one thread, one block, a pool busy with other work): work it
+// starts now runs on it alone.
 bool InBlock();
 
 // Runs run(context, b) for every b in 0..blocks-1 and returns when all have finished; on the caller's

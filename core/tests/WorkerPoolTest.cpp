@@ -52,6 +52,76 @@ TEST(WorkerPoolTest, NestedWorkRunsOnTheThreadOfItsBlock) {
     }
 }
 
+// What one run of blocks looked like from inside: blocks that did not know they were one, and nested
+// blocks that ran on another thread than the block that started them.
+struct InsideLook {
+    std::atomic<int> unmarked{0};
+    std::atomic<int> elsewhere{0};
+    std::atomic<int> nestedRuns{0};
+
+    void Block() {
+        if (!workers::InBlock())
+            unmarked.fetch_add(1);
+        const std::thread::id outer = std::this_thread::get_id();
+        workers::ForEachBlock(16, [&](int) {
+            nestedRuns.fetch_add(1);
+            if (std::this_thread::get_id() != outer)
+                elsewhere.fetch_add(1);
+        });
+    }
+};
+
+// Work that runs on the caller's thread alone, because of the thread count, the size of the work or a
+// pool already busy with another caller's, is a block all the same: the caller's thread is marked as
+// in one while it runs, and work it starts there runs inline rather than on the pool's threads.
+TEST(WorkerPoolTest, ABlockRunOnTheCallersThreadAloneIsABlock) {
+    struct Case {
+        const char* name;
+        int threads;
+        int blocks;
+        bool worthSharing;
+    };
+    const Case kCases[] = {
+        {"one thread", 1, 6, true},
+        {"one block", 4, 1, true},
+        {"too small to share", 4, 6, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ThreadCount count(c.threads);
+        InsideLook look;
+        workers::ForEachBlock(c.blocks, c.worthSharing, [&](int) { look.Block(); });
+        EXPECT_EQ(look.unmarked.load(), 0) << "blocks not marked as blocks";
+        EXPECT_EQ(look.elsewhere.load(), 0) << "nested blocks run off their block's thread";
+        EXPECT_EQ(look.nestedRuns.load(), 16 * c.blocks);
+        EXPECT_FALSE(workers::InBlock());
+    }
+
+    // A busy pool: another thread's work holds it until this thread's work has run.
+    SCOPED_TRACE("busy pool");
+    ThreadCount count(4);
+    std::atomic<bool> holding{false}, released{false};
+    std::thread other([&] {
+        workers::ForEachBlock(4, [&](int b) {
+            if (b != 0)
+                return;
+            holding.store(true);
+            holding.notify_one();
+            released.wait(false);
+        });
+    });
+    holding.wait(false);
+    InsideLook look;
+    workers::ForEachBlock(6, [&](int) { look.Block(); });
+    released.store(true);
+    released.notify_one();
+    other.join();
+    EXPECT_EQ(look.unmarked.load(), 0) << "blocks not marked as blocks";
+    EXPECT_EQ(look.elsewhere.load(), 0) << "nested blocks run off their block's thread";
+    EXPECT_EQ(look.nestedRuns.load(), 16 * 6);
+    EXPECT_FALSE(workers::InBlock());
+}
+
 struct ThrowCase {
     int blocks;
     std::set<int> failing;  // blocks that throw

@@ -32,8 +32,8 @@
 namespace {
 
 // Palette indices of the viewport's own lines and fills in the mesh view.
-constexpr int kViewportPenColor = 29;
-constexpr int kViewportFillColor = 24;
+constexpr int kViewportPenColour = 29;
+constexpr int kViewportFillColour = 24;
 // Below this client size the restored zoom keeps a usable picture.
 constexpr int kMinRestoreSize = 150;
 // The automatic completion of skipped phases keeps the wait cursor at least this long, so that the
@@ -228,8 +228,8 @@ void CColorView::OnInitialUpdate() {
     m_viewport.SetWorldBox(m_ptMeshMax, m_ptMeshMin);
     m_viewport.m_nMargin = kMargin;
     m_viewport.AttachClient(m_pSurface.get());
-    m_viewport.SetPenColor(kViewportPenColor);
-    m_viewport.SetFillColor(kViewportFillColor);
+    m_viewport.SetPenColor(kViewportPenColour);
+    m_viewport.SetFillColor(kViewportFillColour);
     m_bWorldSet = true;
     BuildPickIndex();
     if (m_pDocument) {

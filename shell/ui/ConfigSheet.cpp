@@ -192,14 +192,14 @@ CColorSample::CColorSample(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CColorSample::SetColor(COLORREF colour) {
-    m_color = colour;
+void CColorSample::SetColour(COLORREF colour) {
+    m_colour = colour;
     update();
 }
 
 void CColorSample::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(m_color));
+    painter.fillRect(rect(), ToQColor(m_colour));
 }
 
 CDropEdit::CDropEdit(QWidget* parent) : QLineEdit(parent) { setAcceptDrops(true); }
@@ -333,9 +333,9 @@ void CConfigPage3::OnReset() {
 
 CConfigPage4::CConfigPage4(CConfigContext& context)
     : platform::CPropertyPage(kColoursTemplate), m_context(context) {
-    for (size_t i = 0; i < m_colors.size(); ++i) m_colors[i] = context.config.*kColourItems[i].setting;
-    m_found = m_colors;
-    m_colorCurrent = m_colors[0];
+    for (size_t i = 0; i < m_colours.size(); ++i) m_colours[i] = context.config.*kColourItems[i].setting;
+    m_found = m_colours;
+    m_colourCurrent = m_colours[0];
     OnCommand(IDC_COLOUR_LIST, &CConfigPage4::OnSelChange, platform::Notify::SelChange);
     OnCommand(IDC_COLOUR_EDIT, &CConfigPage4::OnEdit);
     OnCommand(IDC_CONFIG_DEFAULTS, &CConfigPage4::OnDefaults);
@@ -345,7 +345,7 @@ bool CConfigPage4::OnInitDialog() {
     for (const ColourItem& item : kColourItems) AddString(IDC_COLOUR_LIST, item.text);
     Attach(IDC_COLOUR_SAMPLE, m_wndSample);
     platform::CPropertyPage::OnInitDialog();
-    m_wndSample.SetColor(m_colorCurrent);
+    m_wndSample.SetColour(m_colourCurrent);
     return true;
 }
 
@@ -355,18 +355,18 @@ void CConfigPage4::OnSelChange() {
     m_nIndex = GetCurSel(IDC_COLOUR_LIST);
     if (m_nIndex < 0 || m_nIndex >= kColourCount)
         return;
-    m_colorCurrent = m_colors[static_cast<size_t>(m_nIndex)];
-    m_wndSample.SetColor(m_colorCurrent);
+    m_colourCurrent = m_colours[static_cast<size_t>(m_nIndex)];
+    m_wndSample.SetColour(m_colourCurrent);
 }
 
 void CConfigPage4::OnEdit() {
-    COLORREF chosen = m_colorCurrent;
-    if (!m_context.host.ChooseColour(this, m_colorCurrent, chosen))
+    COLORREF chosen = m_colourCurrent;
+    if (!m_context.host.ChooseColour(this, m_colourCurrent, chosen))
         return;
     if (m_nIndex >= 0 && m_nIndex < kColourCount)
-        m_colors[static_cast<size_t>(m_nIndex)] = chosen;
-    m_colorCurrent = chosen;
-    m_wndSample.SetColor(m_colorCurrent);
+        m_colours[static_cast<size_t>(m_nIndex)] = chosen;
+    m_colourCurrent = chosen;
+    m_wndSample.SetColour(m_colourCurrent);
     SetModified();
 }
 
@@ -379,7 +379,7 @@ void CConfigPage4::WriteColours(const std::array<COLORREF, kColourCount>& colour
     for (size_t i = 0; i < colours.size(); ++i) m_context.config.*kColourItems[i].setting = colours[i];
 }
 
-void CConfigPage4::OnOK() { WriteColours(m_colors); }
+void CConfigPage4::OnOK() { WriteColours(m_colours); }
 
 bool CConfigPage4::OnApply() {
     platform::CPropertyPage::OnApply();
@@ -389,8 +389,8 @@ bool CConfigPage4::OnApply() {
 }
 
 void CConfigPage4::OnReset() {
-    const bool differed = m_colors != m_found;
-    m_colors = m_found;
+    const bool differed = m_colours != m_found;
+    m_colours = m_found;
     WriteColours(m_found);
     if (differed) {
         m_context.host.UpdateActiveDocumentViews();
@@ -399,12 +399,12 @@ void CConfigPage4::OnReset() {
 }
 
 void CConfigPage4::OnDefaults() {
-    m_colors = DefaultColours();
-    WriteColours(m_colors);
+    m_colours = DefaultColours();
+    WriteColours(m_colours);
     // The sample keeps showing the colour of the item that the list shows.
     const int shown = m_nIndex >= 0 && m_nIndex < kColourCount ? m_nIndex : 0;
-    m_colorCurrent = m_colors[static_cast<size_t>(shown)];
-    m_wndSample.SetColor(m_colorCurrent);
+    m_colourCurrent = m_colours[static_cast<size_t>(shown)];
+    m_wndSample.SetColour(m_colourCurrent);
     SetModified();
 }
 

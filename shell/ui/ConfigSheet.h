@@ -108,13 +108,13 @@ class CColorSample : public QWidget {
     Q_OBJECT
 public:
     explicit CColorSample(QWidget* parent = nullptr);
-    void SetColor(COLORREF colour);
+    void SetColour(COLORREF colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    COLORREF m_color = RGB(255, 255, 255);
+    COLORREF m_colour = RGB(255, 255, 255);
 };
 
 // An edit that takes dropped files: the full path of the first dropped item becomes its text.
@@ -215,9 +215,9 @@ public:
 
     explicit CConfigPage4(CConfigContext& context);
 
-    std::array<COLORREF, kColourCount> m_colors;  // working colours, Background .. WeightLoad
-    COLORREF m_colorCurrent;                      // what the sample shows
-    int m_nIndex = 0;                             // the list's selection
+    std::array<COLORREF, kColourCount> m_colours;  // working colours, Background .. WeightLoad
+    COLORREF m_colourCurrent;                      // what the sample shows
+    int m_nIndex = 0;                              // the list's selection
     CColorSample m_wndSample;
 
     bool OnApply() override;
