@@ -385,6 +385,8 @@ TEST_F(QtStoreTest, EverySettingOffItsDefaultComesBackFromTheStore) {
     loaded.Load(platform::QtSettingsStore{"TK-Quorl"});
     ExpectSameSettings(saved, loaded);
     EXPECT_EQ(loaded.IgnoraInterfaceMXP, saved.IgnoraInterfaceMXP);
+    // The whole record, so that a member added without its row in the table shows here.
+    EXPECT_TRUE(loaded == saved);
 }
 
 TEST_F(QtStoreTest, SettingsSurviveARestartWithSubkeysAsGroups) {
