@@ -520,6 +520,10 @@ void CMainFrame::RestorePosition() {
     // frame at every start.
     if (const std::optional<QRect> rect = kStoredPosition.Load(Settings(), desktop))
         m_placement.Place(*rect);
+    else
+        // Not where a window manager finds room (beside another program's window, off the screen's
+        // edge), but where a first start is looked for, whole on whatever screen it is.
+        m_placement.CentreOnScreen();
 }
 
 void CMainFrame::SavePosition() { kStoredPosition.Save(Settings(), m_placement.OuterRect()); }
