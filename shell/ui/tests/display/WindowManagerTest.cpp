@@ -14,9 +14,11 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "shell/ui/tests/display/Desktop.h"
@@ -40,8 +42,9 @@ const ProgramRow kPrograms[] = {
 };
 
 // One start of a program with the settings folder given; the window's settled outer rectangle, or a
-// failure.
-QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
+// failure. scale: the program's scale factor (its own report is in its pixels, the server's in the
+// screen's).
+QRect StartAndRead(const ProgramRow& row, const QString& settings, int start, int scale = 1) {
     const QString report = settings + QStringLiteral("/walk-report.txt");
     const QString hold = settings + QStringLiteral("/read-%1").arg(start);
     QProcess process;
@@ -51,7 +54,7 @@ QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
     // its placement met): the outer rectangle that it has, as it last reported it.
     const QRegularExpression upLine(QStringLiteral("^up (-?\\d+),(-?\\d+) (\\d+)x(\\d+)$"),
                                     QRegularExpression::MultilineOption);
-    auto reportedUp = [&report, &upLine]() -> QRect {
+    auto reportedUp = [&report, &upLine, scale]() -> QRect {
         QFile file(report);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -60,8 +63,8 @@ QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
             m = each.next();
         if (!m.hasMatch())
             return {};
-        return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                     m.captured(4).toInt());
+        return QRect(m.captured(1).toInt() * scale, m.captured(2).toInt() * scale,
+                     m.captured(3).toInt() * scale, m.captured(4).toInt() * scale);
     };
     // The deadlines bound a hang only: each wait ends as soon as its condition holds.
     const QDeadlineTimer upDeadline(120000);
@@ -171,5 +174,76 @@ TEST_F(WindowManagerTest, TheQuestionAtTheFirstStartStandsOverQuorlsWindowUnderO
     process.kill();
     process.waitForFinished(10000);
 }
+
+// A classroom's screens: a projector's 1024 x 768, and a screen at twice the scale (1280 x 1024 seen
+// as 640 x 512). Each program comes up whole on the screen from a fresh settings folder and from a
+// stored rectangle larger than the screen (moved, then shrunk, to fit), and stores what it showed.
+struct ScreenRow {
+    const char* screen;
+    int width, height, scale;
+};
+
+const ScreenRow kScreens[] = {{"1024x768x24", 1024, 768, 1}, {"1280x1024x24", 1280, 1024, 2}};
+
+// A stored rectangle larger than any of these screens, in each program's own names; none for
+// PostQuorl, which keeps none.
+void StoreTooLarge(const char* program, const QString& settings) {
+    QDir().mkpath(settings + QStringLiteral("/Vorna"));
+    if (std::string(program) == "quorl") {
+        QSettings store(settings + QStringLiteral("/Vorna/TK-Quorl.conf"), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Position/Left"), 100);
+        store.setValue(QStringLiteral("Position/Top"), 80);
+        store.setValue(QStringLiteral("Position/Right"), 100 + 1600);
+        store.setValue(QStringLiteral("Position/Bottom"), 80 + 1300);
+    } else if (std::string(program) == "prequorl") {
+        QSettings store(settings + QStringLiteral("/Vorna/TK-Quorl preproceso.conf"), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Window/Left"), 100);
+        store.setValue(QStringLiteral("Window/Top"), 80);
+        store.setValue(QStringLiteral("Window/Width"), 1600);
+        store.setValue(QStringLiteral("Window/Height"), 1300);
+    }
+}
+
+class SmallScreenTest : public ::testing::TestWithParam<ScreenRow> {};
+
+TEST_P(SmallScreenTest, EveryProgramComesUpWholeOnTheScreenUnderOpenbox) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: run under scripts/on-own-display";
+    const ScreenRow& screen = GetParam();
+    OwnDisplay display;
+    const QString why = display.Start(QString::fromLatin1(screen.screen));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    WindowManager openbox;
+    const QString wm = openbox.Start();
+    ASSERT_TRUE(wm.isEmpty()) << wm.toStdString();
+    const QByteArray scaleWas = qgetenv("QT_SCALE_FACTOR");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(screen.scale));
+    const QRect whole(0, 0, screen.width, screen.height);
+    for (const ProgramRow& row : kPrograms) {
+        for (bool stored : {false, true}) {
+            SCOPED_TRACE(std::string(row.program) + (stored ? " from a stored rectangle" : " fresh") + " on " +
+                         screen.screen + " at " + std::to_string(screen.scale) + "x");
+            QTemporaryDir settings;
+            if (stored)
+                StoreTooLarge(row.program, settings.path());
+            const QRect first = StartAndRead(row, settings.path(), 1, screen.scale);
+            ASSERT_FALSE(first.isNull());
+            EXPECT_TRUE(whole.contains(first)) << testing::PrintToString(first);
+            // What it showed is what it stored: the next start shows the same.
+            const QRect second = StartAndRead(row, settings.path(), 2, screen.scale);
+            EXPECT_EQ(second, first);
+        }
+    }
+    if (scaleWas.isNull())
+        qunsetenv("QT_SCALE_FACTOR");
+    else
+        qputenv("QT_SCALE_FACTOR", scaleWas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classroom, SmallScreenTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenRow>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                    "at" + std::to_string(info.param.scale);
+                         });
 
 }  // namespace
