@@ -44,6 +44,15 @@ QRect FramePlacement::FitInto(const QRect& outer, const QRect& area) {
     return QRect(QPoint(left, top), size);
 }
 
+QSize FramePlacement::DefaultClientSize(const QWidget& frame, const QSize& wanted) {
+    const QScreen* screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    // Borders and a title bar, as the usual window managers draw them.
+    const QSize frameAllowance(16, 48);
+    return wanted.boundedTo(screen->availableGeometry().size() - frameAllowance).expandedTo(QSize(1, 1));
+}
+
 void FramePlacement::Apply() {
     const QMargins margins = Margins();
     QRect outer = m_target;

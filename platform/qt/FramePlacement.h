@@ -31,6 +31,9 @@ public:
     void CentreOnScreen();
     // outer moved, then shrunk, to lie wholly inside area.
     static QRect FitInto(const QRect& outer, const QRect& area);
+    // wanted, or less where the free area of frame's screen would not hold it with a window manager's
+    // usual frame around it: a first start that needs no shrinking once the frame is known.
+    static QSize DefaultClientSize(const QWidget& frame, const QSize& wanted);
     // The outer rectangle of the window's normal state (also while it is minimised or maximised);
     // also for whoever watches the window from outside the program's code.
     Q_INVOKABLE QRect OuterRect() const;

@@ -255,7 +255,9 @@ bool CMainFrame::Create() {
     m_bCreated = true;
     setWindowIcon(QIcon());
     UpdateTitle();
-    resize(800, 600);
+    // The system's size for a window of its own choosing, which leaves room on a small screen for
+    // the frame a window manager adds.
+    resize(platform::FramePlacement::DefaultClientSize(*this, QSize(800, 600)));
     RestorePosition();
     CSplashWnd::ShowSplash(this);
     // The controls open in the state their rules give, not enabled until the first idle update.
