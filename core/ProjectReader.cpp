@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/CLocale.h"
@@ -290,22 +291,41 @@ constexpr int kBlocksPerPiece = 16;
 // What placing a record says: go on to the next, the section ended with this one, or refused.
 enum class Placed { Next, Last, Refused };
 
+// A section whose records place stores everything itself.
+struct NoStore {
+    template <class Record>
+    void operator()(const Record&, long long) const {}
+};
+
 // Reads up to count lines as one section's records. parse(line, record, index) makes each record from its
 // line alone (index 0 for the section's first line), in fixed blocks of lines on the core's threads (the
 // blocks follow from the line numbers only); place(record, i) then takes record i (1 for the section's first)
 // in line order on the caller's thread, where everything that depends on the lines before it is checked and
-// every question asked. The first refusal is so the refusal of the lowest line, whatever the number of
-// threads, and the file then stands at that line, as if the lines had been read one by one up to it; as it
-// stands after the last record placed otherwise. False on a refusal, else true; ended tells whether a record
-// ended the section.
-template <class Record, class Parse, class Place>
+// every question asked. store(record, i) then stores what a record placed holds, in blocks on the core's
+// threads: what no later line's check looks at, each record into places of its own (the rows of distinct
+// elements or nodes, which place made sure of). The first refusal is so the refusal of the lowest line,
+// whatever the number of threads, with every record before it stored, and the file then stands at that
+// line, as if the lines had been read one by one up to it; as it stands after the last record placed
+// otherwise. False on a refusal, else true; ended tells whether a record ended the section.
+template <class Record, class Parse, class Place, class Store = NoStore>
 bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const Place& place,
-                 bool* ended = nullptr) {
+                 bool* ended = nullptr, const Store& store = Store()) {
     const long long before = file.LinesRead();
     const long long pieceLines = kLinesPerBlock * kBlocksPerPiece;
     std::vector<Record> records(static_cast<size_t>(std::clamp(count, 0LL, pieceLines)));
     if (ended)
         *ended = false;
+    // Records 0..placed-1 of the piece that starts at record first.
+    auto storePlaced = [&](long long first, long long placed) {
+        if constexpr (!std::is_same_v<Store, NoStore>) {
+            const int blocks = static_cast<int>((placed + kLinesPerBlock - 1) / kLinesPerBlock);
+            workers::ForEachBlock(blocks, [&](int b) {
+                const long long to = std::min(placed, (b + 1) * kLinesPerBlock);
+                for (long long i = b * kLinesPerBlock; i < to; ++i)
+                    store(records[static_cast<size_t>(i)], first + i + 1);
+            });
+        }
+    };
     for (long long first = 0; first < count; first += pieceLines) {
         const long long lines = std::min(pieceLines, count - first);
         const int blocks = static_cast<int>((lines + kLinesPerBlock - 1) / kLinesPerBlock);
@@ -320,11 +340,13 @@ bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const
             const Placed placed = place(records[static_cast<size_t>(i)], first + i + 1);
             if (placed == Placed::Next)
                 continue;
+            storePlaced(first, placed == Placed::Last ? i + 1 : i);
             file.SkipLines(first + i + 1);
             if (ended)
                 *ended = placed == Placed::Last;
             return placed == Placed::Last;
         }
+        storePlaced(first, lines);
     }
     file.SkipLines(count);
     return true;
@@ -569,12 +591,20 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
                 sErrorText.AppendText(std::to_string(r.repeatedNode));
             return Placed::Refused;
         }
-        for (int k = 1; k <= r.count; ++k) mConnectivity(e, k) = r.nodes[k - 1];
-        vElemMaterial(e) = r.material;
         aElements[e - 1] = r.element;
         return Placed::Next;
     };
-    return ReadRecords<Record>(file, nElements, parse, place);
+    // Straight into the tables' cells: their access through the handles resets a spare cell that every
+    // thread would share.
+    CIntMatrix& connectivity = *mConnectivity.Storage();
+    CIntMatrix& materials = *vElemMaterial.Storage();
+    auto store = [&connectivity, &materials](const Record& r, long long) {
+        int* row = connectivity.m_pData +
+                   static_cast<size_t>(r.e - 1) * static_cast<size_t>(connectivity.m_nColumns);
+        std::copy(r.nodes, r.nodes + r.count, row);
+        materials.m_pData[r.e - 1] = r.material;
+    };
+    return ReadRecords<Record>(file, nElements, parse, place, nullptr, store);
 }
 
 bool FEM_Base::ReadCoordinates(CProjectLines& file) {
@@ -614,12 +644,19 @@ bool FEM_Base::ReadCoordinates(CProjectLines& file) {
         if (!r.wellFormed || named[static_cast<size_t>(r.node)])
             return Refuse(kOutOfRange), Placed::Refused;
         named[static_cast<size_t>(r.node)] = true;
-        for (int j = 1; j <= r.good; ++j) mCoordinates(r.node, j) = r.values[j - 1];
-        if (r.valueError != 0)
+        if (r.valueError != 0) {
+            for (int j = 1; j <= r.good; ++j) mCoordinates(r.node, j) = r.values[j - 1];
             return Refuse(r.valueError), Placed::Refused;
+        }
         return Placed::Next;
     };
-    return ReadRecords<Record>(file, nNodes, parse, place);
+    CMatrix& coordinates = *mCoordinates.Storage();
+    auto store = [&coordinates](const Record& r, long long) {
+        std::copy(r.values, r.values + r.good,
+                  coordinates.m_pData +
+                      static_cast<size_t>(r.node - 1) * static_cast<size_t>(coordinates.m_nColumns));
+    };
+    return ReadRecords<Record>(file, nNodes, parse, place, nullptr, store);
 }
 
 bool FEM_Base::ReadPrescribed(CProjectLines& file) {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -101,6 +102,22 @@ QImage LoadBitmap(std::string_view name) {
 bool HasBitmap(int id) { return id != 0 && TheRegistry().entries.count({PictureKind::Bitmap, id, {}}) > 0; }
 
 QImage LoadIcon(int id) { return id == 0 ? QImage() : Find({PictureKind::Icon, id, {}}); }
+
+QImage RenderIcon(int id, int size) {
+    const auto entry = TheRegistry().entries.find({PictureKind::Icon, id, {}});
+    if (id == 0 || size <= 0 || entry == TheRegistry().entries.end() || !entry->second->paint ||
+        entry->second->width <= 0 || entry->second->height <= 0)
+        return {};
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // The drawing is made for its own size; the scale keeps its proportions in the square.
+    const double scale = double(size) / std::max(entry->second->width, entry->second->height);
+    painter.scale(scale, scale);
+    entry->second->paint(painter, QSize(entry->second->width, entry->second->height));
+    painter.end();
+    return image;
+}
 
 int BitmapIdOf(const QImage& image) {
     if (image.isNull())

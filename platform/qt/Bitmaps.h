@@ -47,6 +47,9 @@ QImage LoadBitmap(std::string_view name);
 bool HasBitmap(int id);
 // The icon of an id (a separate numbering, as icons and bitmaps were separate resource types).
 QImage LoadIcon(int id);
+// The icon of an id drawn afresh at size x size pixels, its drawing scaled from its own size (for the
+// desktop's icon theme, which wants it at several sizes); a null image when there is none.
+QImage RenderIcon(int id, int size);
 
 // For checks of how a picture is drawn and shown: the id of a bitmap that LoadBitmap returned (or a
 // shared copy of it), 0 for any other image; and the bitmap's painter run again on another painter,

@@ -1122,6 +1122,13 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // F1 asks for the dialog's help, as its "Ayuda" button does (and the main windows' F1 and help
+    // menus): a modal dialog keeps the key from the main window's shortcut.
+    if (modifiers == Qt::NoModifier && event->key() == Qt::Key_F1) {
+        SendCommand(kIdHelp);
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -9,7 +9,8 @@
 //
 // Keyboard rules, as the original dialog manager had them: Enter on a focused push button clicks it;
 // otherwise Enter sends the default button's command (IDOK when the template has no default button),
-// and nothing when the default button is disabled; Escape sends IDCANCEL. Commands IDOK, IDCANCEL and
+// and nothing when the default button is disabled; Escape sends IDCANCEL; F1 sends the help command,
+// as a click on "Ayuda" does. Commands IDOK, IDCANCEL and
 // the help command that have no handler of their own go to OnOK, OnCancel and OnHelp.
 #include <QBasicTimer>
 #include <functional>

@@ -351,11 +351,13 @@ TEST_F(TemplateDialogTest, HelpGoesToTheHelpEngineWithTheTemplatesContext) {
     ProbeDialog dlg;
     guitest::WhenModal([&](QWidget&) {
         guitest::ClickControl(dlg, kIdHelp);
+        // F1, wherever the focus is, asks the same.
+        guitest::PressKey(dlg, Qt::Key_F1);
         guitest::ClickControl(dlg, 2);
     });
     dlg.DoModal();
     TemplateDialog::SetHelpHandler(nullptr);
-    EXPECT_EQ(asked, (std::vector<unsigned>{0x20000u + 900u}));
+    EXPECT_EQ(asked, (std::vector<unsigned>{0x20000u + 900u, 0x20000u + 900u}));
 }
 
 TEST_F(TemplateDialogTest, CentresOnTheScreenAndOnItsOwner) {

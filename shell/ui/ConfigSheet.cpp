@@ -118,18 +118,19 @@ constexpr platform::ControlTemplate kMxpControls[] = {
 constexpr platform::DialogTemplate kMxpTemplate{IDD_CONFIG_MXP, "MXP",        kPageCx,
                                                 kPageCy,        kMxpControls, platform::kDialogChild};
 
-// "Dibujo" and "Flujos" defaults. Both numberings are off here, unlike a fresh installation's.
+// "Dibujo" and "Flujos": the button gives a fresh installation's value but for both numberings and
+// the heat generation, which it switches off.
 constexpr ConfigSwitch kDrawSwitches[] = {
-    {IDC_DRAW_SHOWNODES, &CProgramConfig::DrawShowNodes, 1},
+    {IDC_DRAW_SHOWNODES, &CProgramConfig::DrawShowNodes},
     {IDC_DRAW_NODENUMBERS, &CProgramConfig::DrawNosNodes, 0},
     {IDC_DRAW_ELEMNUMBERS, &CProgramConfig::DrawNosElem, 0},
-    {IDC_DRAW_SUPPORTS, &CProgramConfig::DrawRecolcaments, 1},
-    {IDC_DRAW_CURVEDSIDES, &CProgramConfig::DrawCostatsCorbs, 0},
+    {IDC_DRAW_SUPPORTS, &CProgramConfig::DrawRecolcaments},
+    {IDC_DRAW_CURVEDSIDES, &CProgramConfig::DrawCostatsCorbs},
 };
 constexpr ConfigSwitch kFluxSwitches[] = {
-    {IDC_FLUX_POINT, &CProgramConfig::DrawForcesPunt, 1},
+    {IDC_FLUX_POINT, &CProgramConfig::DrawForcesPunt},
     {IDC_FLUX_GENERATION, &CProgramConfig::DrawForcesPes, 0},
-    {IDC_FLUX_SIDE, &CProgramConfig::DrawForcesCostat, 1},
+    {IDC_FLUX_SIDE, &CProgramConfig::DrawForcesCostat},
 };
 
 // The colours of the list, in its order.
@@ -152,8 +153,7 @@ constexpr ColourItem kColourItems[CConfigPage4::kColourCount] = {
 
 std::array<COLORREF, CConfigPage4::kColourCount> DefaultColours() {
     std::array<COLORREF, CConfigPage4::kColourCount> colours{};
-    for (size_t i = 0; i < colours.size(); ++i)
-        colours[i] = CProgramConfig::DefaultColour(kColourItems[i].setting);
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = CProgramConfig::Default(kColourItems[i].setting);
     return colours;
 }
 
@@ -277,7 +277,8 @@ void CConfigSwitchPage::OnReset() {
 }
 
 void CConfigSwitchPage::OnDefaults() {
-    for (size_t i = 0; i < m_switches.size(); ++i) m_working[i] = m_switches[i].byDefault;
+    for (size_t i = 0; i < m_switches.size(); ++i)
+        m_working[i] = m_switches[i].pageDefault.value_or(CProgramConfig::Default(m_switches[i].setting));
     UpdateData(false);
     SetModified();
 }

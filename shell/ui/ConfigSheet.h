@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -139,11 +140,12 @@ struct CConfigContext {
     CConfigHost& host;
 };
 
-// A setting that a check box switches, with the value "Configuración por defecto" gives it.
+// A setting that a check box switches. "Configuración por defecto" gives it the program's default
+// unless the page has its own (pageDefault).
 struct ConfigSwitch {
     int id;
     int CProgramConfig::*setting;
-    int byDefault;
+    std::optional<int> pageDefault = std::nullopt;
 };
 
 // "Dibujo" and "Flujos": check boxes over drawing switches. Any click marks the page changed; OK

@@ -183,7 +183,7 @@ bool UpdateConfiguration(CProgramConfig& config) {
 }
 
 CTaggedString ReadExamplesPath() {
-    const CTaggedString folder(ReadClassesRootString(ClassesKey(), "PathExamples"));
+    const CTaggedString folder(ReadExamplesFolder(ClassesKey()));
     return DirectoryExists(folder) ? folder : CTaggedString();
 }
 
@@ -205,7 +205,7 @@ bool InstallMxpInterface(CProgramConfig& config) {
     const std::string target = (slash == std::string::npos ? std::string() : mxpPath.substr(0, slash + 1)) +
                                CTaggedString(kProblemTypeString).Text();
     const bool targetExisted = DirectoryExists(target);
-    const std::string source = ReadClassesRootString(ClassesKey(), "PathMXPInterface");
+    const std::string source = ReadClassesRootFolder(ClassesKey(), "PathMXPInterface");
     if (!DirectoryExists(source)) {
         ShowExclamation(CTaggedString(kInternalErrorString).Text());
         return false;

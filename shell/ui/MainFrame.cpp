@@ -78,8 +78,9 @@ constexpr CommandDef kCommands[] = {
     {ID_HELP_INDEX, "&Índice", nullptr},
     {ID_HELP_USING, "&Uso de la ayuda", nullptr},
     {ID_APP_ABOUT, "&Acerca de TK-Quorl...", nullptr},
-    // Buttons only
+    // Buttons and keys only
     {ID_CONTEXT_HELP, nullptr, "Mayús+F1"},
+    {ID_HELP, nullptr, "F1"},
     {552, nullptr, nullptr},
     {556, nullptr, nullptr},
     {560, nullptr, nullptr},
@@ -342,8 +343,12 @@ void CMainFrame::CreateMenus() {
     m_pCommands->AddMenu(bar, "&Cálculo", kCalcMenu);
     m_pCommands->AddMenu(bar, "&Opciones", kOptionsMenu);
     m_pCommands->AddMenu(bar, "Ay&uda", kHelpMenu);
-    // The context-help button's command exists without a menu entry.
+    // The context-help button's command exists without a menu entry; F1, which the idle status text
+    // names, is carried by the frame so that it answers wherever the focus is in the window.
     m_pCommands->Action(ID_CONTEXT_HELP);
+    QAction* help = m_pCommands->Action(ID_HELP);
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
     UpdateRecentFiles();
 }
 

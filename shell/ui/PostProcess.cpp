@@ -1,5 +1,7 @@
 #include "shell/ui/PostProcess.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QProcess>
 #include <QProgressBar>
@@ -110,6 +112,8 @@ void ShowSystemError(int error) {
     Exclamation(text);
 }
 
+bool IsWritableFolder(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
 QWidget* MainWindow() { return StartupHost() ? StartupHost()->MainWindow() : nullptr; }
 
 }  // namespace
@@ -145,7 +149,17 @@ int ExportFormatOf(const std::string& path) {
 CPostProcess::CPostProcess(CPostProcessHost& host) : m_host(host) {}
 
 CTaggedString CPostProcess::GetDefaultExportName() const {
-    return CTaggedString(ReplaceExtension(m_host.GetPathName(), LoadString(kDatExtensionString)));
+    return CTaggedString(ReplaceExtension(OutputBase(), LoadString(kDatExtensionString)));
+}
+
+std::string CPostProcess::OutputBase() const {
+    const std::string path = m_host.GetPathName();
+    const size_t nameStart = FileNameStart(path);
+    const std::string folder = nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
+    const std::string& examples = m_host.Config().PathExamples.Text();
+    if (IsWritableFolder(folder) || examples.empty() || !IsWritableFolder(examples))
+        return path;
+    return examples + "/" + path.substr(nameStart);
 }
 
 bool CPostProcess::OnUpdateFileSaveAs() const {
@@ -215,17 +229,18 @@ bool CPostProcess::WriteNameFile(const std::string& path) {
     std::ofstream file(kNameFile, std::ios::binary | std::ios::trunc);
     if (!file)
         return false;
+    const std::string output = OutputBase();
     file << path << '\n'
-         << ReplaceExtension(path, ".out") << '\n'
-         << ReplaceExtension(path, ".dat") << '\n'
-         << ReplaceExtension(path, ".res") << '\n';
+         << ReplaceExtension(output, ".out") << '\n'
+         << ReplaceExtension(output, ".dat") << '\n'
+         << ReplaceExtension(output, ".res") << '\n';
     file.close();
     return !file.fail();
 }
 
 bool CPostProcess::RunSolver() {
     const std::string path = m_host.GetPathName();
-    const std::string meshFile = ReplaceExtension(path, ".dat");
+    const std::string meshFile = ReplaceExtension(OutputBase(), ".dat");
     if (!m_host.IsSolverRun()) {
         if (!WriteNameFile(path)) {
             ShowMessageBox(LoadString(kNameFileFailedString), MB_OK);

@@ -20,6 +20,7 @@
 
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/Help.h"
 #include "platform/qt/PropertySheet.h"
 #include "platform/qt/QtMessageBox.h"
 #include "shell/ui/ConfigSheet.h"
@@ -672,6 +673,37 @@ TEST_F(QuorlProgramTest, ExitInExampleModeAsksAndNoKeepsTheWindow) {
     EXPECT_EQ(boxes.asked()[0].style & platform::MB_DEFMASK, platform::MB_DEFBUTTON2);
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_TRUE(settings.Contains("Resolucio")) << "the settings were saved all the same";
+}
+
+// The idle status text says "Para ayuda, Pulse F1": the key answers as the help menu does, in the main
+// window whatever has the focus there, and in a dialog over it.
+TEST_F(QuorlProgramTest, F1AnswersAsTheHelpMenuDoes) {
+    ASSERT_TRUE(StartWorking(Example("placa.tkq"), 1));
+    boxes.Clear();
+    Frame().Commands().Action(platform::ID_HELP_INDEX)->trigger();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    const std::string menuAnswer = boxes.texts()[0];
+    EXPECT_EQ(menuAnswer, platform::LoadString(platform::kNoHelpText));
+
+    Frame().activateWindow();
+    for (QWidget* focus : std::initializer_list<QWidget*>{&Mesh(), Frame().FlowBar()->StepCombo()}) {
+        boxes.Clear();
+        focus->setFocus();
+        guitest::Settle();
+        guitest::PressKey(Frame(), Qt::Key_F1);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{menuAnswer}) << focus->metaObject()->className();
+    }
+
+    boxes.Clear();
+    bool inDialog = false;
+    guitest::WhenModal([&](QWidget& modal) {
+        guitest::PressKey(modal, Qt::Key_F1);
+        inDialog = modal.isVisible();
+        modal.close();
+    });
+    Frame().Commands().Action(platform::ID_APP_ABOUT)->trigger();
+    EXPECT_TRUE(inDialog);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{menuAnswer});
 }
 
 }  // namespace
