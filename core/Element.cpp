@@ -383,7 +383,7 @@ namespace {
 // areaShape (or sideShape) gives them there: constants of the type, evaluated once per thread and type
 // rather than at every element of a large mesh. Side types have no node entries.
 struct TypeDerivatives {
-    const ElementTable* table = nullptr;
+    const ElementTable* table;
     double atGauss[kMaxNodes][2][kMaxNodes];
     double atNodes[kMaxNodes][2][kMaxNodes];
 };
@@ -423,12 +423,20 @@ bool FEM_Element::IsDegenerate(const ElementTable& table, const int* nodes,
     const int nNodes = table.nNodes;
     if (nNodes > kMaxNodes || table.nGauss > kMaxNodes)
         return true;
+    // The cells read straight from the storage (a reader checks a million elements); a cell the
+    // storage does not hold reads as the handle reads it.
+    const CMatrix& storage = *coordinates->Storage();
+    if (storage.m_nColumns < 2)
+        return true;
     CPoint4 X[kMaxNodes];
     for (int k = 1; k <= nNodes; ++k) {
         const int node = nodes[k - 1];
-        if (node < 1 || node > coordinates->Rows() || coordinates->Columns() < 2)
+        if (node < 1 || node > storage.m_nRows)
             return true;
-        X[k - 1] = CPoint4((*coordinates)(node, 1), (*coordinates)(node, 2), 0.0);
+        const long long cell = static_cast<long long>(node - 1) * storage.m_nColumns;
+        X[k - 1] = cell + 1 < storage.m_nCount
+                       ? CPoint4(storage.m_pData[cell], storage.m_pData[cell + 1], 0.0)
+                       : CPoint4((*coordinates)(node, 1), (*coordinates)(node, 2), 0.0);
         if (!std::isfinite(X[k - 1].x) || !std::isfinite(X[k - 1].y))
             return true;
     }
@@ -443,10 +451,12 @@ bool FEM_Element::IsDegenerate(const ElementTable& table, const int* nodes,
         for (int k = 0; k < nNodes; ++k) {
             J[0][0] += dN[0][k] * X[k].x;
             J[0][1] += dN[0][k] * X[k].y;
-            if (!table.bSide) {
-                J[1][0] += dN[1][k] * X[k].x;
-                J[1][1] += dN[1][k] * X[k].y;
-            }
+        }
+        if (table.bSide)
+            return;
+        for (int k = 0; k < nNodes; ++k) {
+            J[1][0] += dN[1][k] * X[k].x;
+            J[1][1] += dN[1][k] * X[k].y;
         }
     };
     const double tiny = kDegenerateTolerance * size * size;
