@@ -689,8 +689,8 @@ TEST_F(QuorlProgramTest, TheStepListShowsEveryStepWhole) {
         QStyleOptionComboBox option;
         option.initFrom(&list);
         option.currentText = list.currentText();
-        const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxEditField, &list);
+        const QRect field =
+            list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
         EXPECT_LE(fm.horizontalAdvance(list.itemText(k)), field.width()) << list.itemText(k).toStdString();
     }
     guitest::SavePng(guitest::Render(*Frame().FlowBar()), "quorl-flow-bar");
