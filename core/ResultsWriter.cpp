@@ -23,6 +23,7 @@
 #include "core/TaggedString.h"
 #include "core/WorkerPool.h"
 #include "platform/AtomicFile.h"
+#include "platform/SystemText.h"
 
 namespace resultsfields {
 
@@ -600,7 +601,7 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     if (!written) {
         // A full disk or a permission: the user can act on the system's own words.
         if (errno != 0)
-            sExportFailure = CTaggedString(std::string(std::strerror(errno)));
+            sExportFailure = CTaggedString(platform::SystemErrorText(errno));
         return false;
     }
     // A pair the viewer refuses matters more than one it shows a little moved.
