@@ -91,6 +91,62 @@ TEST(FileTypes, AreAcceptedAndTellTheProgramsFilesFromOthers) {
     }
 }
 
+// What a file manager does with a double-click, asked of GLib's own lookup (gio, as GNOME's file
+// manager asks it) over the entries and file types alone: Quorl opens a project file, PreQuorl is
+// offered beside it, PostQuorl opens a mesh file. Both entries name the project type, so without
+// the installed default the lookup could pick either.
+TEST(DesktopEntries, AProjectOpensInQuorlWithPreQuorlOffered) {
+    QTemporaryDir temp;
+    const fs::path data = fs::path(temp.path().toStdString()) / "data";
+    fs::create_directories(data / "applications");
+    fs::create_directories(data / "mime/packages");
+    for (const char* file : {"quorl.desktop", "prequorl.desktop", "postquorl.desktop", "mimeapps.list"})
+        fs::copy_file(kPackaging / file, data / "applications" / file);
+    fs::copy_file(kPackaging / "quorl-mime.xml", data / "mime/packages/quorl.xml");
+    ASSERT_EQ(
+        RunTool(QStringLiteral("update-mime-database"), {QString::fromStdString((data / "mime").string())})
+            .exitCode,
+        0);
+    ASSERT_EQ(RunTool(QStringLiteral("update-desktop-database"),
+                      {QString::fromStdString((data / "applications").string())})
+                  .exitCode,
+              0);
+    const fs::path project = fs::path(temp.path().toStdString()) / "placa.tkq";
+    fs::copy_file(fs::path(QUORL_SOURCE_DIR) / "examples/placa.tkq", project);
+
+    // Nothing of this machine's own desktop: its folders are empty ones, and the entries' programs
+    // are the built ones (GLib shows no entry whose program it cannot find).
+    const QString empty = temp.path() + QStringLiteral("/none");
+    const QStringList env = {QStringLiteral("PATH=" QUORL_BUILD_DIR "/bin:/usr/bin:/bin"),
+                             QStringLiteral("HOME=") + empty,
+                             QStringLiteral("XDG_DATA_HOME=") + empty,
+                             QStringLiteral("XDG_CONFIG_HOME=") + empty,
+                             QStringLiteral("XDG_CONFIG_DIRS=") + empty,
+                             QStringLiteral("XDG_DATA_DIRS=") + QString::fromStdString(data.string()),
+                             QStringLiteral("XDG_CURRENT_DESKTOP=GNOME")};
+    auto gio = [&env](const QStringList& arguments) {
+        return RunTool(QStringLiteral("env"), QStringList{QStringLiteral("-i")} + env +
+                                                  QStringList{QStringLiteral("gio")} + arguments)
+            .output;
+    };
+    const std::string type =
+        gio({QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"),
+             QString::fromStdString(project.string())});
+    EXPECT_NE(type.find("standard::content-type: application/x-tkquorl-project"), std::string::npos) << type;
+    const struct {
+        const char* type;
+        const char* opener;
+        const char* offered;
+    } cases[] = {{"application/x-tkquorl-project", "quorl.desktop", "prequorl.desktop"},
+                 {"application/x-tkquorl-mesh", "postquorl.desktop", "postquorl.desktop"}};
+    for (const auto& c : cases) {
+        const std::string shown = gio({QStringLiteral("mime"), QString::fromLatin1(c.type)});
+        const std::string opener = shown.substr(0, shown.find('\n'));
+        EXPECT_EQ(opener.substr(opener.rfind(": ") + 2), c.opener) << shown;
+        EXPECT_NE(shown.find(std::string("\t") + c.offered + "\n"), std::string::npos) << shown;
+    }
+}
+
 // The package of this build, as make deb makes it (cpack on the built tree).
 TEST(DebianPackage, HoldsTheProgramsTheExamplesTheEntriesAndTheIcons) {
     QTemporaryDir out;

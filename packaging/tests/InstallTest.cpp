@@ -164,7 +164,7 @@ protected:
 
     // A walk of the driver plugin (platform/testing/driver) through an installed program.
     static RunResult Walk(const LabUser& user, const char* program, const QStringList& arguments,
-                          const QString& steps, std::vector<std::string>& report) {
+                          const QString& steps, std::vector<std::string>& report, fs::path folder = {}) {
         const fs::path reportFile = user.home / "walk-report.txt";
         fs::remove(reportFile);
         QProcessEnvironment env;
@@ -172,7 +172,8 @@ protected:
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("quorldriver"));
         env.insert(QStringLiteral("QUORL_DRIVE"), steps);
         env.insert(QStringLiteral("QUORL_DRIVE_REPORT"), QString::fromStdString(reportFile.string()));
-        const RunResult result = RunAs(user.uid, user.home, Program(program), arguments, user.home, env);
+        const RunResult result =
+            RunAs(user.uid, user.home, Program(program), arguments, folder.empty() ? user.home : folder, env);
         report.clear();
         std::ifstream in(reportFile);
         for (std::string line; std::getline(in, line);) report.push_back(line);
@@ -271,6 +272,35 @@ TEST_F(InstalledTree, QuorlOpensAnInstalledExampleAndWritesItsResultsInTheUsersF
     ASSERT_FALSE(Stuck(report)) << ::testing::PrintToString(report);
     EXPECT_TRUE(fs::is_regular_file(user.Examples() / "placa.dat"));
     EXPECT_TRUE(fs::is_regular_file(user.Examples() / "placa.res"));
+}
+
+// A transient example opened where it is installed, by a Quorl started in a folder the user cannot
+// write (a launcher's choice): the run's name file, scratch files, listing and results all go where
+// the user can write, and the postprocessor is started on the mesh file there.
+TEST_F(InstalledTree, QuorlRunsAnInstalledTransientExampleFromAFolderNotTheUsers) {
+    const LabUser& user = users_[1];
+    std::vector<std::string> report;
+    Walk(user, "quorl", {}, QStringLiteral("splash;click:Aceptar;main;close"), report);
+    {
+        QSettings settings(user.Settings("TK-Quorl"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("PostProceso"), QStringLiteral("/bin/echo"));
+        settings.setValue(QStringLiteral("Resolucio"), 1);
+    }
+    for (const char* extension : {".out", ".dat", ".res"})
+        fs::remove(user.Examples() / (std::string("qu4_transitorio") + extension));
+    const fs::path example = InstalledExamples() / "qu4_transitorio.tkq";
+    const RunResult run =
+        Walk(user, "quorl", {QString::fromStdString(example.string())},
+             QStringLiteral("click:Aceptar;click:Aceptar;main;close"), report, InstalledExamples());
+    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+    ASSERT_FALSE(Stuck(report)) << ::testing::PrintToString(report);
+    for (const char* extension : {".out", ".dat", ".res"})
+        EXPECT_TRUE(fs::is_regular_file(user.Examples() / (std::string("qu4_transitorio") + extension)))
+            << extension;
+    EXPECT_TRUE(fs::is_regular_file(user.Examples() / "Vindor.tmp"));
+    EXPECT_FALSE(fs::exists(user.Examples() / "TEMP1.TMP"));
+    // /bin/echo in place of the postprocessor: it was given the mesh file's name.
+    EXPECT_NE(run.output.find("qu4_transitorio.dat"), std::string::npos) << run.output;
 }
 
 // The batch solver runs the transient example to its listing and result files in the user's folder

@@ -40,6 +40,22 @@ TEST(Bitmaps, PicturesByIdAndByNameAtTheirOwnSize) {
     EXPECT_EQ(LoadBitmap(7001).size(), QSize(6, 6)) << "a later table replaces the picture";
 }
 
+// The left half of a 32 x 32 icon, drawn in the icon's own coordinates.
+void PaintLeftHalf(QPainter& p, const QSize&) { p.fillRect(0, 0, 16, 32, Qt::red); }
+const BitmapEntry kHalfIcon[] = {{7003, nullptr, 32, 32, 0, PaintLeftHalf, PictureKind::Icon}};
+
+TEST(Bitmaps, AnIconDrawnAtAnotherSizeKeepsItsProportions) {
+    RegisterBitmaps(kHalfIcon);
+    for (const int size : {16, 48, 256}) {
+        const QImage icon = RenderIcon(7003, size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        EXPECT_EQ(icon.pixelColor(size / 2 - 1, size - 1), QColor(Qt::red)) << size;
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, 0)), 0) << size << ": the right half stays transparent";
+    }
+    EXPECT_TRUE(RenderIcon(7999, 48).isNull());
+    EXPECT_TRUE(RenderIcon(7003, 0).isNull());
+}
+
 TEST(Bitmaps, GreysMapToTheButtonColoursAndTheDisabledCopyHoldsNoColour) {
     QImage picture(6, 1, QImage::Format_RGB32);
     const QRgb source[] = {kPictureBlack, kPictureDarkGrey, kPictureLightGrey,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 #include "core/FemBase.h"
@@ -113,6 +114,31 @@ void ShowSystemError(int error) {
 }
 
 bool IsWritableFolder(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+// Makes folder the working folder for the object's lifetime (an empty folder changes nothing).
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) {
+        std::error_code error;
+        if (folder.empty() || !IsWritableFolder(folder))
+            return;
+        m_previous = std::filesystem::current_path(error);
+        if (!error)
+            std::filesystem::current_path(folder, error);
+        if (error)
+            m_previous.clear();
+    }
+    ~WorkingFolder() {
+        std::error_code error;
+        if (!m_previous.empty())
+            std::filesystem::current_path(m_previous, error);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
 
 QWidget* MainWindow() { return StartupHost() ? StartupHost()->MainWindow() : nullptr; }
 
@@ -242,6 +268,9 @@ bool CPostProcess::RunSolver() {
     const std::string path = m_host.GetPathName();
     const std::string meshFile = ReplaceExtension(OutputBase(), ".dat");
     if (!m_host.IsSolverRun()) {
+        // The name file and the solver's scratch files go to the current folder; a Quorl started
+        // in a folder this user cannot write runs the solver where its results go instead.
+        WorkingFolder runFolder(IsWritableFolder(".") ? std::string() : SplitFolder(meshFile).folder);
         if (!WriteNameFile(path)) {
             ShowMessageBox(LoadString(kNameFileFailedString), MB_OK);
             return false;
