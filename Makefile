@@ -2,7 +2,7 @@
 CMAKE_GEN := -G Ninja
 EXAMPLE ?= examples/placa.tkq
 
-.PHONY: deps run test lint bench tsan build-release build-test clean
+.PHONY: deps run test lint bench tsan build-release build-test install deb clean
 
 deps:
 	@scripts/install-deps
@@ -14,6 +14,17 @@ build-release: deps
 # The example runs from a working copy under build/run, which takes whatever the run writes.
 run: build-release
 	scripts/run-example build/release/bin $(EXAMPLE)
+
+# The installation, as the conventions have it: make install PREFIX=/opt/quorl DESTDIR=/tmp/stage.
+# The programs find their data from their own folder, so a staged tree runs where it is put.
+PREFIX ?= /usr/local
+install: build-release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# The Debian package of the release build, in build/: sudo apt-get install ./build/quorl_*.deb
+deb: build-release
+	cd build/release && cpack -G DEB -B "$(CURDIR)/build"
+	rm -rf build/_CPack_Packages
 
 # The test build keeps line tables only (-g1): enough for the sanitizers' stack traces, and a fifth
 # less to compile and link than full debug information. ccache, where installed, makes a second build

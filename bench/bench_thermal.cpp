@@ -25,12 +25,29 @@
 //   project file into the problem), assembly (element loop, point fluxes and the copies of K and F), solve
 //   (prescribed values, solution, reactions, the smoothed fluxes' check) and export (mesh and results files).
 //   Counters <phase>_one_ms and <phase>_all_ms.
+// - ReadAgainstLimit/<n>: the core's read of the corner field's project file (PhasesApart's read)
+//   beside what the machine cannot go below for it: one read of the file into fresh memory, then
+//   std::from_chars of every number in it, in blocks of lines on the same threads (the core's). Each
+//   timed on its own, in alternating order, after one untimed run of both. Counters core_ms, limit_ms,
+//   ratio (core_ms / limit_ms), threads, MB (the file).
+// - ExportAgainstLimit/<n>: the export of the solved corner field beside its limit: std::to_chars of
+//   the same numbers into the files' fields, in blocks of lines on the same threads, then one write of
+//   the bytes into two new files. Counters core_ms, limit_ms, ratio, threads, MB (both files), and
+//   limit_sync_ms, what flushing the limit's files to the disk takes afterwards (untimed in limit_ms;
+//   the core's export flushes its files before they replace the old ones).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchGrid.h"
 #include "core/Assembly.h"
@@ -277,9 +294,324 @@ void PhasesApart(benchmark::State& state) {
     fs::remove(ResultsFilePath(path + ".dat"), ignored);
 }
 
+// --- The machine's limits for the read and the export ----------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// What a block of the limit's read found: the count of numbers and their sum (so that nothing is left
+// out by the compiler).
+struct NumbersRead {
+    long long count = 0;
+    double sum = 0.0;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; }
+
+// Every number of text[from, to): whole numbers with from_chars into a long long, the others (with a
+// point or an exponent) into a double; words are passed over.
+NumbersRead ParseNumbers(const char* text, size_t from, size_t to) {
+    NumbersRead found;
+    const char* p = text + from;
+    const char* const end = text + to;
+    while (p < end) {
+        while (p < end && IsBlank(*p)) ++p;
+        const char* const start = p;
+        bool real = false;
+        while (p < end && !IsBlank(*p)) {
+            real = real || *p == '.' || *p == 'e' || *p == 'E';
+            ++p;
+        }
+        if (start == p)
+            break;
+        if (real) {
+            double value = 0.0;
+            if (std::from_chars(start, p, value).ec == std::errc()) {
+                found.sum += value;
+                ++found.count;
+            }
+        } else {
+            long long value = 0;
+            if (std::from_chars(start, p, value).ec == std::errc()) {
+                found.sum += static_cast<double>(value);
+                ++found.count;
+            }
+        }
+    }
+    return found;
+}
+
+// The limit of a read: the file into fresh memory with one read, then its numbers on the core's threads,
+// in blocks of whole lines (a block takes the lines that begin in its share of the bytes).
+bool ReadLimitOnce(const std::string& path, NumbersRead& total) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    const size_t size = static_cast<size_t>(info.st_size);
+    std::unique_ptr<char[]> text(new char[size]);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, text.get() + got, size - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got != size)
+        return false;
+    constexpr size_t kBlockBytes = size_t{1} << 20;
+    const int blocks = static_cast<int>((size + kBlockBytes - 1) / kBlockBytes);
+    auto lineStart = [&](size_t at) {
+        if (at == 0 || at >= size)
+            return std::min(at, size);
+        const void* feed = std::memchr(text.get() + at - 1, '\n', size - at + 1);
+        return feed ? static_cast<size_t>(static_cast<const char*>(feed) - text.get()) + 1 : size;
+    };
+    std::vector<NumbersRead> found(static_cast<size_t>(blocks));
+    workers::ForEachBlock(blocks, [&](int b) {
+        found[static_cast<size_t>(b)] =
+            ParseNumbers(text.get(), lineStart(static_cast<size_t>(b) * kBlockBytes),
+                         lineStart(static_cast<size_t>(b + 1) * kBlockBytes));
+    });
+    total = {};
+    for (const NumbersRead& block : found) {
+        total.count += block.count;
+        total.sum += block.sum;
+    }
+    return true;
+}
+
+void ReadAgainstLimit(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string path = GridFor(state, n, Field::Corner);
+    if (path.empty())
+        return;
+    auto coreRead = [&] {
+        const auto start = Clock::now();
+        auto problem = std::make_unique<FEM_Thermal>(CTaggedString(path), FORMAT_MEF);
+        const double seconds = SecondsSince(start);
+        // Closing a problem is not part of opening one.
+        return problem->nError == 0 ? seconds : -1.0;
+    };
+    auto limitRead = [&] {
+        NumbersRead numbers;
+        const auto start = Clock::now();
+        const bool ok = ReadLimitOnce(path, numbers);
+        const double seconds = SecondsSince(start);
+        benchmark::DoNotOptimize(numbers.sum);
+        return ok && numbers.count > 0 ? seconds : -1.0;
+    };
+    if (coreRead() < 0.0 || limitRead() < 0.0) {
+        state.SkipWithError("the grid was not read");
+        return;
+    }
+    double core = 0.0, limit = 0.0;
+    bool limitFirst = false;
+    for (auto _ : state) {
+        const double first = limitFirst ? limitRead() : coreRead();
+        const double second = limitFirst ? coreRead() : limitRead();
+        if (first < 0.0 || second < 0.0) {
+            state.SkipWithError("the grid was not read");
+            break;
+        }
+        core += limitFirst ? second : first;
+        limit += limitFirst ? first : second;
+        limitFirst = !limitFirst;
+    }
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["core_ms"] = 1e3 * core / runs;
+    state.counters["limit_ms"] = 1e3 * limit / runs;
+    state.counters["ratio"] = limit > 0.0 ? core / limit : 0.0;
+    state.counters["threads"] = workers::ThreadCount();
+    std::error_code ignored;
+    state.counters["MB"] = double(fs::file_size(path, ignored)) / 1e6;
+    fs::remove(path, ignored);
+}
+
+// The numbers of the two files of a solved problem, as the export writes them, in plain arrays.
+struct ExportNumbers {
+    int nodes = 0, elements = 0, nodesPerElement = 0;
+    std::vector<double> coordinates;  // x, y of each node
+    std::vector<int> elementNodes;    // nodesPerElement of each element
+    std::vector<int> materials;
+    std::vector<double> temperatures;
+    std::vector<double> fluxes;  // qx, qy of each node
+};
+
+ExportNumbers NumbersOf(FEM_Thermal& problem) {
+    ExportNumbers numbers;
+    numbers.nodes = problem.nNodes;
+    numbers.elements = problem.nElements;
+    numbers.nodesPerElement = problem.Element(1)->nNodes;
+    const CMatrixHandle& flux = problem.SmoothedNodalFlux();
+    for (int p = 1; p <= problem.nNodes; ++p) {
+        numbers.coordinates.push_back(problem.mCoordinates(p, 1));
+        numbers.coordinates.push_back(problem.mCoordinates(p, 2));
+        numbers.temperatures.push_back(problem.vU(p));
+        numbers.fluxes.push_back(flux(1, p));
+        numbers.fluxes.push_back(flux(2, p));
+    }
+    for (int e = 1; e <= problem.nElements; ++e) {
+        for (int k = 1; k <= numbers.nodesPerElement; ++k)
+            numbers.elementNodes.push_back(problem.Element(e)->Node(k));
+        numbers.materials.push_back(problem.vElemMaterial(e));
+    }
+    return numbers;
+}
+
+// A number right-aligned in a field of width characters (or more, as printf widens it).
+template <class... Format>
+void AppendField(std::string& text, int width, auto value, Format... format) {
+    char digits[64];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value, format...).ptr;
+    const auto length = static_cast<int>(end - digits);
+    if (width > length)
+        text.append(static_cast<size_t>(width - length), ' ');
+    text.append(digits, static_cast<size_t>(length));
+}
+
+// Lines 0..count-1 made by line(text, i) in blocks of 4096 on the core's threads, each block into a
+// buffer of its own, appended to blocks in order.
+template <class Line>
+void FormatLines(std::vector<std::string>& blocks, int count, const Line& line) {
+    constexpr int kLines = 4096;
+    const int first = static_cast<int>(blocks.size());
+    const int added = (count + kLines - 1) / kLines;
+    blocks.resize(blocks.size() + static_cast<size_t>(added));
+    workers::ForEachBlock(added, [&](int b) {
+        std::string& text = blocks[static_cast<size_t>(first + b)];
+        for (int i = b * kLines; i < std::min(count, (b + 1) * kLines); ++i) {
+            line(text, i);
+            text += '\n';
+        }
+    });
+}
+
+bool WriteBlocks(const std::string& path, const std::vector<std::string>& blocks, int& fd) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    for (const std::string& text : blocks)
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+    return true;
+}
+
+// The limit of an export: to_chars of the numbers in the files' fields on the core's threads, then
+// every byte written once; syncSeconds is what flushing the two files to the disk takes after that.
+bool ExportLimitOnce(const ExportNumbers& x, const std::string& stem, double& seconds, double& syncSeconds,
+                     double& megabytes) {
+    const auto start = Clock::now();
+    std::vector<std::string> mesh, results;
+    const auto fixed = std::chars_format::fixed;
+    const auto scientific = std::chars_format::scientific;
+    FormatLines(mesh, x.nodes, [&](std::string& text, int i) {
+        AppendField(text, 11, i + 1);
+        AppendField(text, 15, x.coordinates[2 * size_t(i)], fixed, 3);
+        AppendField(text, 15, x.coordinates[2 * size_t(i) + 1], fixed, 3);
+    });
+    FormatLines(mesh, x.elements, [&](std::string& text, int e) {
+        AppendField(text, 8, e + 1);
+        for (int k = 0; k < x.nodesPerElement; ++k)
+            AppendField(text, 8, x.elementNodes[size_t(e) * size_t(x.nodesPerElement) + size_t(k)]);
+        AppendField(text, 8, x.materials[size_t(e)]);
+    });
+    FormatLines(results, x.nodes, [&](std::string& text, int i) {
+        AppendField(text, 5, i + 1);
+        AppendField(text, 16, x.temperatures[size_t(i)], scientific, 5);
+    });
+    FormatLines(results, x.nodes, [&](std::string& text, int i) {
+        AppendField(text, 5, i + 1);
+        AppendField(text, 16, x.fluxes[2 * size_t(i)], scientific, 5);
+        AppendField(text, 16, x.fluxes[2 * size_t(i) + 1], scientific, 5);
+    });
+    int meshFd = -1, resultsFd = -1;
+    bool ok = WriteBlocks(stem + ".dat", mesh, meshFd) && WriteBlocks(stem + ".res", results, resultsFd);
+    seconds = SecondsSince(start);
+    const auto sync = Clock::now();
+    for (const int fd : {meshFd, resultsFd})
+        if (fd >= 0)
+            ok = ::fsync(fd) == 0 && ::close(fd) == 0 && ok;
+    syncSeconds = SecondsSince(sync);
+    megabytes = 0.0;
+    for (const auto* blocks : {&mesh, &results})
+        for (const std::string& text : *blocks) megabytes += double(text.size()) / 1e6;
+    return ok;
+}
+
+void ExportAgainstLimit(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string path = GridFor(state, n, Field::Corner);
+    if (path.empty())
+        return;
+    FEM_Thermal problem(CTaggedString(path), FORMAT_MEF);
+    CSteadySystem system;
+    if (problem.nError != 0 || !SolveSteady(problem, system)) {
+        state.SkipWithError("the grid was not solved");
+        return;
+    }
+    const ExportNumbers numbers = NumbersOf(problem);
+    const std::string meshPath = path + ".dat";
+    const std::string limitStem = path + "-limit";
+    double megabytes = 0.0, sync = 0.0;
+    auto coreExport = [&] {
+        const auto start = Clock::now();
+        const bool ok = problem.Export(CTaggedString(meshPath), 0);
+        return ok ? SecondsSince(start) : -1.0;
+    };
+    auto limitExport = [&] {
+        double seconds = 0.0, syncSeconds = 0.0;
+        const bool ok = ExportLimitOnce(numbers, limitStem, seconds, syncSeconds, megabytes);
+        sync += syncSeconds;
+        return ok ? seconds : -1.0;
+    };
+    if (coreExport() < 0.0 || limitExport() < 0.0) {
+        state.SkipWithError("the files were not written");
+        return;
+    }
+    sync = 0.0;
+    double core = 0.0, limit = 0.0;
+    bool limitFirst = false;
+    for (auto _ : state) {
+        const double first = limitFirst ? limitExport() : coreExport();
+        const double second = limitFirst ? coreExport() : limitExport();
+        if (first < 0.0 || second < 0.0) {
+            state.SkipWithError("the files were not written");
+            break;
+        }
+        core += limitFirst ? second : first;
+        limit += limitFirst ? first : second;
+        limitFirst = !limitFirst;
+    }
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["core_ms"] = 1e3 * core / runs;
+    state.counters["limit_ms"] = 1e3 * limit / runs;
+    state.counters["limit_sync_ms"] = 1e3 * sync / runs;
+    state.counters["ratio"] = limit > 0.0 ? core / limit : 0.0;
+    state.counters["threads"] = workers::ThreadCount();
+    state.counters["MB"] = megabytes;
+    std::error_code ignored;
+    for (const std::string& file :
+         {path, meshPath, ResultsFilePath(meshPath), limitStem + ".dat", limitStem + ".res"})
+        fs::remove(file, ignored);
+}
+
 }  // namespace
 
 BENCHMARK(PhasesApart)->Arg(316)->Arg(800)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAgainstLimit)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportAgainstLimit)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadsSideBySide)->Arg(316)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadsSideBySide)->Arg(800)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ElementMatrices)->Unit(benchmark::kMillisecond);

@@ -120,6 +120,34 @@ bool IsRoundingResidue(double value, double magnitude) {
     return std::fabs(value) <= kRoundingUnits * std::numeric_limits<double>::epsilon() * magnitude;
 }
 
+double ShownSum(double value, double magnitude) {
+    // value == 0.0 holds for -0.0 as well: both are shown as +0.
+    return value == 0.0 || IsRoundingResidue(value, magnitude) ? 0.0 : value;
+}
+
+CMatrixHandle ShownElementMatrix(FEM_Base& problem, int e, bool convection, CMatrixHandle Ke) {
+    auto* thermal = dynamic_cast<FEM_Thermal*>(&problem);
+    const FEM_Element* E = problem.Element(e);
+    double S[FEM_Thermal::kMaxLocalNodes * FEM_Thermal::kMaxLocalNodes];
+    const bool measured = thermal != nullptr && E != nullptr && E->nNodes <= FEM_Thermal::kMaxLocalNodes &&
+                          Ke.Rows() == E->nNodes && Ke.Columns() == E->nNodes &&
+                          thermal->ElementTermMagnitudesInto(e, convection, S);
+    for (int i = 1; i <= Ke.Rows(); ++i)
+        for (int j = 1; j <= Ke.Columns(); ++j)
+            Ke(i, j) = ShownSum(Ke(i, j), measured ? S[(i - 1) * Ke.Columns() + j - 1] : 0.0);
+    return Ke;
+}
+
+CShownSystem::CShownSystem(FEM_Base& problem)
+    : m_magnitudes(AssembledTermMagnitudes(problem)),
+      m_measured(problem.nEquations >= 1 && m_magnitudes.Dimension() == problem.nEquations) {}
+
+double CShownSystem::Value(double value, int i, int j) const {
+    const bool inside =
+        m_measured && i >= 1 && j >= 1 && i <= m_magnitudes.Dimension() && j <= m_magnitudes.Dimension();
+    return ShownSum(value, inside ? m_magnitudes(i, j) : 0.0);
+}
+
 namespace {
 
 // Adds the element matrix Ke(r, c) of element E into K at E's equations, each pair once (I >= J).

@@ -53,6 +53,36 @@ CBandMatrix AssembledTermMagnitudes(FEM_Base& problem);
 inline constexpr double kRoundingUnits = 64.0;
 bool IsRoundingResidue(double value, double magnitude);
 
+// A sum as the student is shown it, in a cell that is filled or not and in every printed value: 0
+// where it is the rounding residue of its terms (IsRoundingResidue), else the sum; never -0. Every
+// teaching dialog and view that fills a cell or prints a sum of computed terms asks this.
+double ShownSum(double value, double magnitude);
+
+// Element e's conductivity matrix Ke (with convection, Ke plus its convection/radiation matrix) as the
+// teaching dialogs show it: each entry ShownSum against the magnitudes of its terms
+// (FEM_Thermal::ElementTermMagnitudesInto). Where the element's terms cannot be measured (not the
+// thermal problem, or Ke not of the element's shape) Ke comes back as given, with -0 as 0.
+CMatrixHandle ShownElementMatrix(FEM_Base& problem, int e, bool convection, CMatrixHandle Ke);
+
+// The cells of the global matrix as the teaching dialogs and views show them, ShownSum against the
+// magnitudes of the terms that assembly added into each cell (AssembledTermMagnitudes, measured once
+// at construction). It serves the assembled K* and the imposed K alike: imposition leaves a cell
+// either as assembled, or exactly 0 or 1. Without a measure (an unmeasured problem, another size),
+// a cell shows as it stands.
+class CShownSystem {
+public:
+    CShownSystem() = default;
+    explicit CShownSystem(FEM_Base& problem);
+    // K(i, j) as shown.
+    double Cell(const CBandMatrix& K, int i, int j) const { return Value(K(i, j), i, j); }
+    // value, the computed sum in cell (i, j), as shown.
+    double Value(double value, int i, int j) const;
+
+private:
+    CBandMatrix m_magnitudes;
+    bool m_measured = false;
+};
+
 // The iteration cap of the iterative solution of n equations.
 int IterationLimit(int n);
 

@@ -377,15 +377,66 @@ double Diameter(const CPoint4* X, int n) {
 
 }  // namespace
 
-bool FEM_Element::IsDegenerate() const {
-    if (!pCoordinates)
+namespace {
+
+// The local derivatives of a type's shape functions at its Gauss points and at its nodes, as
+// areaShape (or sideShape) gives them there: constants of the type, evaluated once per thread and type
+// rather than at every element of a large mesh. Side types have no node entries.
+struct TypeDerivatives {
+    const ElementTable* table;
+    double atGauss[kMaxNodes][2][kMaxNodes];
+    double atNodes[kMaxNodes][2][kMaxNodes];
+};
+
+const TypeDerivatives& DerivativesOf(const ElementTable& table) {
+    // Five area types and two side types.
+    constexpr int kTypes = 8;
+    thread_local TypeDerivatives known[kTypes];
+    thread_local int filled = 0;
+    for (int t = 0; t < filled; ++t)
+        if (known[t].table == &table)
+            return known[t];
+    TypeDerivatives& entry = known[filled < kTypes ? filled++ : kTypes - 1];
+    entry.table = &table;
+    auto evaluate = [&](double xi, double eta, double(&dN)[2][kMaxNodes]) {
+        if (table.bSide)
+            table.sideShape(xi, nullptr, dN[0]);
+        else
+            table.areaShape(xi, eta, nullptr, dN[0], dN[1]);
+    };
+    for (int g = 0; g < table.nGauss && g < kMaxNodes; ++g)
+        evaluate(table.gaussPoints[g][0], table.gaussPoints[g][1], entry.atGauss[g]);
+    if (!table.bSide)
+        for (int k = 0; k < table.nNodes && k < kMaxNodes; ++k)
+            evaluate(table.localNodes[k][0], table.localNodes[k][1], entry.atNodes[k]);
+    return entry;
+}
+
+}  // namespace
+
+bool FEM_Element::IsDegenerate() const { return IsDegenerate(m_table, pNodes.data(), pCoordinates); }
+
+bool FEM_Element::IsDegenerate(const ElementTable& table, const int* nodes,
+                               const CMatrixHandle* coordinates) {
+    if (!coordinates)
+        return true;
+    const int nNodes = table.nNodes;
+    if (nNodes > kMaxNodes || table.nGauss > kMaxNodes)
+        return true;
+    // The cells read straight from the storage (a reader checks a million elements); a cell the
+    // storage does not hold reads as the handle reads it.
+    const CMatrix& storage = *coordinates->Storage();
+    if (storage.m_nColumns < 2)
         return true;
     CPoint4 X[kMaxNodes];
     for (int k = 1; k <= nNodes; ++k) {
-        const int node = pNodes[k - 1];
-        if (node < 1 || node > pCoordinates->Rows() || pCoordinates->Columns() < 2)
+        const int node = nodes[k - 1];
+        if (node < 1 || node > storage.m_nRows)
             return true;
-        X[k - 1] = NodePoint(k);
+        const long long cell = static_cast<long long>(node - 1) * storage.m_nColumns;
+        X[k - 1] = cell + 1 < storage.m_nCount
+                       ? CPoint4(storage.m_pData[cell], storage.m_pData[cell + 1], 0.0)
+                       : CPoint4((*coordinates)(node, 1), (*coordinates)(node, 2), 0.0);
         if (!std::isfinite(X[k - 1].x) || !std::isfinite(X[k - 1].y))
             return true;
     }
@@ -393,30 +444,28 @@ bool FEM_Element::IsDegenerate() const {
     if (size == 0.0)
         return true;
 
-    // J at (xi, eta) from the shape functions alone: the work storage and its caches stay untouched.
-    auto jacobianAt = [&](double xi, double eta, double J[2][2]) {
-        double dNdXi[kMaxNodes], dNdEta[kMaxNodes];
-        if (m_table.bSide)
-            m_table.sideShape(xi, nullptr, dNdXi);
-        else
-            m_table.areaShape(xi, eta, nullptr, dNdXi, dNdEta);
+    const TypeDerivatives& derivatives = DerivativesOf(table);
+    // J from the derivatives at one point: the work storage and its caches stay untouched.
+    auto jacobianAt = [&](const double(&dN)[2][kMaxNodes], double J[2][2]) {
         J[0][0] = J[0][1] = J[1][0] = J[1][1] = 0.0;
         for (int k = 0; k < nNodes; ++k) {
-            J[0][0] += dNdXi[k] * X[k].x;
-            J[0][1] += dNdXi[k] * X[k].y;
-            if (!m_table.bSide) {
-                J[1][0] += dNdEta[k] * X[k].x;
-                J[1][1] += dNdEta[k] * X[k].y;
-            }
+            J[0][0] += dN[0][k] * X[k].x;
+            J[0][1] += dN[0][k] * X[k].y;
+        }
+        if (table.bSide)
+            return;
+        for (int k = 0; k < nNodes; ++k) {
+            J[1][0] += dN[1][k] * X[k].x;
+            J[1][1] += dN[1][k] * X[k].y;
         }
     };
     const double tiny = kDegenerateTolerance * size * size;
 
     double firstSign = 0.0;
-    for (const CPoint4 p : pGaussPoints) {
+    for (int g = 0; g < table.nGauss; ++g) {
         double J[2][2];
-        jacobianAt(p.x, p.y, J);
-        if (m_table.bSide) {
+        jacobianAt(derivatives.atGauss[g], J);
+        if (table.bSide) {
             if (!(std::hypot(J[0][0], J[0][1]) > kDegenerateTolerance * size))
                 return true;
             continue;
@@ -430,15 +479,14 @@ bool FEM_Element::IsDegenerate() const {
         else if (sign != firstSign)
             return true;
     }
-    if (m_table.bSide)
+    if (table.bSide)
         return false;
     // A mildly dart-shaped quadrilateral keeps det J of one sign at all its Gauss points, yet the map
     // folds over near the re-entrant corner, where det J has the other sign. The nodes see it. A det J
     // that only vanishes at a node (a collapsed corner, a quarter-point mid-side node) folds nothing.
-    for (int k = 1; k <= nNodes; ++k) {
-        const CPoint4 r = LocalNode(k);
+    for (int k = 0; k < nNodes; ++k) {
         double J[2][2];
-        jacobianAt(r.x, r.y, J);
+        jacobianAt(derivatives.atNodes[k], J);
         const double detJ = J[0][0] * J[1][1] - J[1][0] * J[0][1];
         if (std::fabs(detJ) > tiny && (detJ > 0.0 ? 1.0 : -1.0) != firstSign)
             return true;

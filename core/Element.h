@@ -26,6 +26,7 @@
 // The element borrows the problem's coordinate, nodal-value and side-value matrices and never
 // releases them. Nothing here reports an error by exception; a Gauss point number outside
 // 1..nGauss gives nullptr (pointer results), 0.0 (numbers) or the origin (positions).
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -39,6 +40,44 @@
 class CDrawContext;
 class CMeshViewDrawing;
 class FEM_Base;
+
+// The global node numbers of an element in local order, held in the element itself: a large mesh makes
+// a million elements, and a list of its own for each would be as many allocations (and as many pieces
+// of fresh memory) at every open. At most kMaxNodes numbers; indexed from 0 like the vector it stands
+// for.
+class CElementNodes {
+public:
+    static constexpr int kMaxNodes = 9;
+    using value_type = int;
+    using iterator = int*;
+    using const_iterator = const int*;
+
+    CElementNodes(int count, int value) : m_nCount(count < 0 ? 0 : count > kMaxNodes ? kMaxNodes : count) {
+        std::fill(m_Nodes, m_Nodes + m_nCount, value);
+    }
+
+    int& operator[](std::size_t i) { return m_Nodes[i]; }
+    int operator[](std::size_t i) const { return m_Nodes[i]; }
+    std::size_t size() const { return static_cast<std::size_t>(m_nCount); }
+    bool empty() const { return m_nCount == 0; }
+    int* data() { return m_Nodes; }
+    const int* data() const { return m_Nodes; }
+    int* begin() { return m_Nodes; }
+    int* end() { return m_Nodes + m_nCount; }
+    const int* begin() const { return m_Nodes; }
+    const int* end() const { return m_Nodes + m_nCount; }
+
+    friend bool operator==(const CElementNodes& a, const CElementNodes& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const CElementNodes& a, const std::vector<int>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    int m_Nodes[kMaxNodes];
+    int m_nCount;
+};
 
 // Element type codes.
 inline constexpr int kElemTri3 = 10000;
@@ -224,6 +263,9 @@ public:
     // changing sign between its Gauss points or, clearly, at one of its nodes (a folded,
     // dart-shaped element). Clockwise is not degenerate. Uses no work storage and changes no cache.
     bool IsDegenerate() const;
+    // The same check for an element of that type on those nodes (nNodes of them), without the element:
+    // a reader checks a whole mesh from its connectivity.
+    static bool IsDegenerate(const ElementTable& table, const int* nodes, const CMatrixHandle* coordinates);
 
     // --- Nodes ---------------------------------------------------------------------------------
     // Stores node as local node i (1..nNodes) and returns true; false and no change otherwise.
@@ -277,7 +319,7 @@ public:
     int nDim;
     int nFluxComp;
     int nNumber;  // element number; for a side element its row in the side-value matrices; 0: no work storage
-    std::vector<int> pNodes;            // global node numbers, local order (pNodes[k - 1] is node k)
+    CElementNodes pNodes;               // global node numbers, local order (pNodes[k - 1] is node k)
     std::span<const double> pWeights;   // 2-D Gauss weight table, Gauss point order (the type's)
     GaussPointView pGaussPoints;        // (xi, eta, z) of each Gauss point (the type's)
     double dWeightCentre;               // 8/9 (QU8, QU9), else 0

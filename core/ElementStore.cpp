@@ -30,17 +30,19 @@ void CElementStore::Reserve(size_t count) {
         throw std::bad_alloc();
     const size_t table = RoundUp(count * sizeof(FEM_Element*), kSlotAlign);
     const size_t bytes = table + count * kSlotBytes;
-    // Zeroed: every slot starts unmade. A small mesh's block comes from the heap, where the sanitizers
-    // see its bounds; the choice follows from the size alone, and Clear finds it again from the size.
+    // The table zeroed: every slot starts unmade. The slots are written by the elements made in them
+    // before anything reads them, so a block kept from an earlier mesh is not zeroed for them. A small
+    // mesh's block comes from the heap, where the sanitizers see its bounds; the choice follows from
+    // the size alone, and Clear finds it again from the size.
     void* block = nullptr;
     if (bytes >= core::kMappedArrayBytes) {
-        block = core::MapZeroed(bytes);
+        block = core::MapUninitialised(bytes);
         if (block == nullptr)
             throw std::bad_alloc();
     } else {
         block = ::operator new(bytes, std::align_val_t(kSlotAlign));
-        std::memset(block, 0, bytes);
     }
+    std::memset(block, 0, table);
     m_pBlock = block;
     m_nBytes = bytes;
     m_ppMade = static_cast<FEM_Element**>(block);

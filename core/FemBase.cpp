@@ -50,7 +50,10 @@ double CoupledBandEntries(const FEM_Base& problem, int diagonals) {
                     for (int i = 1; i <= dofs; ++i)
                         for (int j = 1; j <= dofs; ++j) {
                             const long long k = std::llabs(static_cast<long long>(p - q) * dofs + (i - j));
-                            if (k < diagonals)
+                            // Read before written: a mark that every thread kept storing would bounce
+                            // its cache line between them at every coupling of the mesh.
+                            if (k < diagonals &&
+                                used[static_cast<size_t>(k)].load(std::memory_order_relaxed) == 0)
                                 used[static_cast<size_t>(k)].store(1, std::memory_order_relaxed);
                         }
                 }

@@ -1,9 +1,12 @@
 #include "core/HugePages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "core/WorkerPool.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -87,17 +90,25 @@ bool Keep(void* memory, size_t length) {
     return true;
 }
 
-}  // namespace
-#endif
+// Zeroes a kept block in pieces on the core's threads: a block of a large mesh is hundreds of megabytes,
+// which one thread zeroes in tens of milliseconds.
+void Zero(void* memory, size_t length) {
+    constexpr size_t kPiece = size_t{4} << 20;
+    const int pieces = static_cast<int>((length + kPiece - 1) / kPiece);
+    workers::ForEachBlock(pieces, pieces > 1, [&](int p) {
+        const size_t first = static_cast<size_t>(p) * kPiece;
+        std::memset(static_cast<char*>(memory) + first, 0, std::min(kPiece, length - first));
+    });
+}
 
-void* MapZeroed(size_t bytes, bool sparse) {
-#if defined(__linux__)
+void* Map(size_t bytes, bool sparse, bool zeroed) {
     const size_t length = MappedLength(bytes);
     if (length == 0 || length > SIZE_MAX - kHugePage)
         return nullptr;
     if (!sparse) {
         if (void* kept = TakeKept(length)) {
-            std::memset(kept, 0, length);
+            if (zeroed)
+                Zero(kept, length);
             return kept;
         }
     }
@@ -116,9 +127,26 @@ void* MapZeroed(size_t bytes, bool sparse) {
     madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
 #endif
     return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+#endif
+
+void* MapZeroed(size_t bytes, bool sparse) {
+#if defined(__linux__)
+    return Map(bytes, sparse, true);
 #else
     (void)bytes;
     (void)sparse;
+    return nullptr;
+#endif
+}
+
+void* MapUninitialised(size_t bytes) {
+#if defined(__linux__)
+    return Map(bytes, false, false);
+#else
+    (void)bytes;
     return nullptr;
 #endif
 }

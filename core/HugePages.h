@@ -17,9 +17,12 @@ inline constexpr size_t kMappedArrayBytes = size_t{1} << 20;
 // used), and no swap is reserved for it, so that its address space is not counted against the memory
 // the system promises; otherwise the system refuses what it could not back, as the heap would.
 void* MapZeroed(size_t bytes, bool sparse = false);
-// Gives back what MapZeroed(bytes, sparse) gave; nothing for nullptr. A block that is not sparse is
-// kept for the next MapZeroed of its length (a few, up to 1 GiB, and the system may take their pages
-// back when it runs short).
+// As MapZeroed(bytes) for a block that its owner writes before it reads (a file's text, objects made in
+// place): a block kept from before is handed out as it was left, without the pass that zeroes it.
+void* MapUninitialised(size_t bytes);
+// Gives back what MapZeroed(bytes, sparse) (or MapUninitialised(bytes), sparse false) gave; nothing for
+// nullptr. A block that is not sparse is kept for the next MapZeroed of its length (a few, up to 1 GiB, and
+// the system may take their pages back when it runs short).
 void Unmap(void* memory, size_t bytes, bool sparse = false);
 
 }  // namespace core

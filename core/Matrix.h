@@ -98,6 +98,7 @@ public:
 
     int Rows() const { return m_pMatrix->m_nRows; }
     int Columns() const { return m_pMatrix->m_nColumns; }
+    CIntMatrix* Storage() const { return m_pMatrix; }
 
 protected:
     CIntMatrix* m_pMatrix;

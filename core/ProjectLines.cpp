@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/HugePages.h"
+#include "core/WorkerPool.h"
 
 namespace core {
 
@@ -28,7 +29,7 @@ void CProjectLines::Text::Grow(size_t capacity) {
         throw std::bad_alloc();
     char* data = nullptr;
     if (capacity >= core::kMappedArrayBytes) {
-        data = static_cast<char*>(core::MapZeroed(capacity));
+        data = static_cast<char*>(core::MapUninitialised(capacity));
         if (data == nullptr)
             throw std::bad_alloc();
     } else {
@@ -112,13 +113,44 @@ void CProjectLines::Start() {
 }
 
 void CProjectLines::CountLines() {
+    // A line begins at the start and after every line feed that is not the last byte. The text is
+    // counted in fixed pieces on the core's threads: first the line feeds of each piece, then, knowing
+    // the number of the first line each piece begins, where its checkpoints' lines begin.
+    const char* const text = m_Text.Data();
+    const size_t start = m_nPos;
+    const size_t length = m_Text.length;
     m_Checkpoints.clear();
-    for (size_t pos = m_nPos; pos < m_Text.length; ++m_nTotalLines) {
-        if (m_nTotalLines % kCheckpointLines == 0)
-            m_Checkpoints.push_back(pos);
-        const void* end = std::memchr(m_Text.Data() + pos, '\n', m_Text.length - pos);
-        pos = end ? static_cast<size_t>(static_cast<const char*>(end) - m_Text.Data()) + 1 : m_Text.length;
-    }
+    if (start >= length)
+        return;
+    constexpr size_t kPieceBytes = size_t{1} << 20;
+    const size_t pieces = (length - start + kPieceBytes - 1) / kPieceBytes;
+    auto pieceBounds = [&](size_t p) {
+        const size_t from = start + p * kPieceBytes;
+        return std::pair<size_t, size_t>(from, std::min(length, from + kPieceBytes));
+    };
+    std::vector<long long> feeds(pieces + 1, 0);
+    workers::ForEachBlock(static_cast<int>(pieces), pieces > 1, [&](int p) {
+        const auto [from, to] = pieceBounds(static_cast<size_t>(p));
+        feeds[static_cast<size_t>(p) + 1] = std::count(text + from, text + to, '\n');
+    });
+    for (size_t p = 0; p < pieces; ++p) feeds[p + 1] += feeds[p];
+    m_nTotalLines = feeds[pieces] + (text[length - 1] != '\n' ? 1 : 0);
+    m_Checkpoints.assign(static_cast<size_t>((m_nTotalLines + kCheckpointLines - 1) / kCheckpointLines), 0);
+    m_Checkpoints[0] = start;
+    workers::ForEachBlock(static_cast<int>(pieces), pieces > 1, [&](int p) {
+        const auto [from, to] = pieceBounds(static_cast<size_t>(p));
+        // The line after the piece's first line feed is the line numbered one more than the feeds before.
+        long long line = feeds[static_cast<size_t>(p)];
+        for (size_t pos = from; pos < to;) {
+            const void* feed = std::memchr(text + pos, '\n', to - pos);
+            if (!feed)
+                break;
+            pos = static_cast<size_t>(static_cast<const char*>(feed) - text) + 1;
+            ++line;
+            if (line % kCheckpointLines == 0 && pos < length)
+                m_Checkpoints[static_cast<size_t>(line / kCheckpointLines)] = pos;
+        }
+    });
 }
 
 size_t CProjectLines::LineStart(long long line) const {

@@ -14,6 +14,18 @@ namespace core {
 // file is taken: a folder, a device or a pipe named by mistake would otherwise be read without end.
 std::FILE* OpenProjectFile(const std::string& path);
 
+// The node of a point-flux line met after node N's line (which ends the section) of a mesh of
+// nodes nodes: the file's flux lines were out of node order. 0 when the line may be what follows
+// the section (the loaded-side head when loadedSidesFollow, else the closing line).
+int LateFluxNode(std::string_view line, int nodes, bool loadedSidesFollow);
+
+// Whether line holds exactly count tokens, the first integers of them whole numbers and the rest
+// reals, each as the core's reader takes it (so a reader of another program refuses what it does).
+bool IsRecordOf(std::string_view line, int count, int integers);
+// Whether line is a record of numbers (every token a number): never the closing line, which ends
+// with "fv".
+bool IsNumbersOnly(std::string_view line);
+
 }  // namespace core
 
 class CProjectLines {
@@ -65,8 +77,9 @@ public:
     CProjectLines& operator=(const CProjectLines&) = delete;
 
 private:
-    // The file's text. A large file's block is a mapping in huge pages (core/HugePages.h): it is fresh
-    // memory at every open, and page by page it would cost more faults than the reading takes.
+    // The file's text. A large file's block is a mapping of its own (core/HugePages.h): page by page
+    // from the heap it would cost more faults than the reading takes. It is not zeroed first, since
+    // the file's bytes fill it and nothing past them is read.
     class Text {
     public:
         Text() = default;

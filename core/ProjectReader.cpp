@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/CLocale.h"
@@ -57,6 +58,7 @@ constexpr unsigned kReadingAborted = 284;
 constexpr unsigned kRepeatedNode = 818;
 constexpr unsigned kPointFluxOutOfOrder = 819;
 constexpr unsigned kPointFluxRepeated = 820;
+constexpr unsigned kNonPositiveConductivity = 829;
 
 // A Yes/No question of the reader; true to go on.
 bool Ask(unsigned id, unsigned style = platform::MB_ICONQUESTION) {
@@ -289,22 +291,41 @@ constexpr int kBlocksPerPiece = 16;
 // What placing a record says: go on to the next, the section ended with this one, or refused.
 enum class Placed { Next, Last, Refused };
 
+// A section whose records place stores everything itself.
+struct NoStore {
+    template <class Record>
+    void operator()(const Record&, long long) const {}
+};
+
 // Reads up to count lines as one section's records. parse(line, record, index) makes each record from its
 // line alone (index 0 for the section's first line), in fixed blocks of lines on the core's threads (the
 // blocks follow from the line numbers only); place(record, i) then takes record i (1 for the section's first)
 // in line order on the caller's thread, where everything that depends on the lines before it is checked and
-// every question asked. The first refusal is so the refusal of the lowest line, whatever the number of
-// threads, and the file then stands at that line, as if the lines had been read one by one up to it; as it
-// stands after the last record placed otherwise. False on a refusal, else true; ended tells whether a record
-// ended the section.
-template <class Record, class Parse, class Place>
+// every question asked. store(record, i) then stores what a record placed holds, in blocks on the core's
+// threads: what no later line's check looks at, each record into places of its own (the rows of distinct
+// elements or nodes, which place made sure of). The first refusal is so the refusal of the lowest line,
+// whatever the number of threads, with every record before it stored, and the file then stands at that
+// line, as if the lines had been read one by one up to it; as it stands after the last record placed
+// otherwise. False on a refusal, else true; ended tells whether a record ended the section.
+template <class Record, class Parse, class Place, class Store = NoStore>
 bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const Place& place,
-                 bool* ended = nullptr) {
+                 bool* ended = nullptr, const Store& store = Store()) {
     const long long before = file.LinesRead();
     const long long pieceLines = kLinesPerBlock * kBlocksPerPiece;
     std::vector<Record> records(static_cast<size_t>(std::clamp(count, 0LL, pieceLines)));
     if (ended)
         *ended = false;
+    // Records 0..placed-1 of the piece that starts at record first.
+    auto storePlaced = [&](long long first, long long placed) {
+        if constexpr (!std::is_same_v<Store, NoStore>) {
+            const int blocks = static_cast<int>((placed + kLinesPerBlock - 1) / kLinesPerBlock);
+            workers::ForEachBlock(blocks, [&](int b) {
+                const long long to = std::min(placed, (b + 1) * kLinesPerBlock);
+                for (long long i = b * kLinesPerBlock; i < to; ++i)
+                    store(records[static_cast<size_t>(i)], first + i + 1);
+            });
+        }
+    };
     for (long long first = 0; first < count; first += pieceLines) {
         const long long lines = std::min(pieceLines, count - first);
         const int blocks = static_cast<int>((lines + kLinesPerBlock - 1) / kLinesPerBlock);
@@ -319,17 +340,51 @@ bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const
             const Placed placed = place(records[static_cast<size_t>(i)], first + i + 1);
             if (placed == Placed::Next)
                 continue;
+            storePlaced(first, placed == Placed::Last ? i + 1 : i);
             file.SkipLines(first + i + 1);
             if (ended)
                 *ended = placed == Placed::Last;
             return placed == Placed::Last;
         }
+        storePlaced(first, lines);
     }
     file.SkipLines(count);
     return true;
 }
 
 }  // namespace
+
+int core::LateFluxNode(std::string_view line, int nodes, bool loadedSidesFollow) {
+    // A loaded-side head is two whole numbers and the closing line ends with "fv", so a line that
+    // is a node below N and a value can only be a flux line; a head with a whole value is taken as
+    // a head, as written.
+    const CProjectTokens tokens(line);
+    double value = 0.0;
+    const int node = tokens.Int(1);
+    if (tokens.Count() != 2 || !tokens.IsInteger(1) || node < 1 || node >= nodes || !tokens.Real(2, value))
+        return 0;
+    return !loadedSidesFollow || !tokens.IsInteger(2) ? node : 0;
+}
+
+bool core::IsRecordOf(std::string_view line, int count, int integers) {
+    const CProjectTokens tokens(line);
+    if (tokens.Count() != count)
+        return false;
+    double value = 0.0;
+    for (int n = 1; n <= count; ++n)
+        if (n <= integers ? !tokens.IsInteger(n) : !tokens.Real(n, value))
+            return false;
+    return true;
+}
+
+bool core::IsNumbersOnly(std::string_view line) {
+    const CProjectTokens tokens(line);
+    double value = 0.0;
+    for (int n = 1; n <= tokens.Count(); ++n)
+        if (!tokens.IsInteger(n) && !tokens.Real(n, value) && !tokens.TooLarge(n))
+            return false;
+    return tokens.Count() > 0;
+}
 
 int FEM_Base::GetModel(const CTaggedString& path, int format) {
     std::FILE* file = core::OpenProjectFile(path.Text());
@@ -404,8 +459,8 @@ bool FEM_Base::ReadSections(CProjectLines& file) {
     // closing line carries the file's name only and may be missing; after it only blank lines.
     if (file.ReadPastEnd())
         return Refuse(kOutOfRange);
-    file.NextLine();
-    if (!file.OnlyBlankLinesLeft())
+    // A record where the closing line should be is one too many in the section before it.
+    if (core::IsNumbersOnly(file.NextLine()) || !file.OnlyBlankLinesLeft())
         return Refuse(kOutOfRange);
     return true;
 }
@@ -536,12 +591,20 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
                 sErrorText.AppendText(std::to_string(r.repeatedNode));
             return Placed::Refused;
         }
-        for (int k = 1; k <= r.count; ++k) mConnectivity(e, k) = r.nodes[k - 1];
-        vElemMaterial(e) = r.material;
         aElements[e - 1] = r.element;
         return Placed::Next;
     };
-    return ReadRecords<Record>(file, nElements, parse, place);
+    // Straight into the tables' cells: their access through the handles resets a spare cell that every
+    // thread would share.
+    CIntMatrix& connectivity = *mConnectivity.Storage();
+    CIntMatrix& materials = *vElemMaterial.Storage();
+    auto store = [&connectivity, &materials](const Record& r, long long) {
+        int* row = connectivity.m_pData +
+                   static_cast<size_t>(r.e - 1) * static_cast<size_t>(connectivity.m_nColumns);
+        std::copy(r.nodes, r.nodes + r.count, row);
+        materials.m_pData[r.e - 1] = r.material;
+    };
+    return ReadRecords<Record>(file, nElements, parse, place, nullptr, store);
 }
 
 bool FEM_Base::ReadCoordinates(CProjectLines& file) {
@@ -581,12 +644,19 @@ bool FEM_Base::ReadCoordinates(CProjectLines& file) {
         if (!r.wellFormed || named[static_cast<size_t>(r.node)])
             return Refuse(kOutOfRange), Placed::Refused;
         named[static_cast<size_t>(r.node)] = true;
-        for (int j = 1; j <= r.good; ++j) mCoordinates(r.node, j) = r.values[j - 1];
-        if (r.valueError != 0)
+        if (r.valueError != 0) {
+            for (int j = 1; j <= r.good; ++j) mCoordinates(r.node, j) = r.values[j - 1];
             return Refuse(r.valueError), Placed::Refused;
+        }
         return Placed::Next;
     };
-    return ReadRecords<Record>(file, nNodes, parse, place);
+    CMatrix& coordinates = *mCoordinates.Storage();
+    auto store = [&coordinates](const Record& r, long long) {
+        std::copy(r.values, r.values + r.good,
+                  coordinates.m_pData +
+                      static_cast<size_t>(r.node - 1) * static_cast<size_t>(coordinates.m_nColumns));
+    };
+    return ReadRecords<Record>(file, nNodes, parse, place, nullptr, store);
 }
 
 bool FEM_Base::ReadPrescribed(CProjectLines& file) {
@@ -649,6 +719,13 @@ bool FEM_Base::ReadMaterials(CProjectLines& file) {
             if (!tokens.Real(j + 1, value))
                 return Refuse(RealRefusal(tokens, j + 1));
             mMaterials(m, j) = value;
+        }
+        // No material conducts heat against the gradient, nor not at all: the system would be singular
+        // or its temperatures meaningless, and solved without a word.
+        if (mMaterials(m, 1) <= 0.0 || mMaterials(m, 2) <= 0.0) {
+            Refuse(kNonPositiveConductivity);
+            sErrorText.AppendText(std::to_string(m));
+            return false;
         }
     }
     return true;
@@ -776,6 +853,14 @@ bool FEM_Base::ReadPointFluxes(CProjectLines& file) {
             file.NextLine();
         return Refuse(kOutOfRange);
     }
+    // Node N's line ends the section, so a flux line of a lower node after it would be taken for the
+    // next record and its flux lost: the lines were out of node order.
+    if (const int late = core::LateFluxNode(file.PeekLine(), nNodes, vLoadFlags(4) != 0); late != 0) {
+        file.NextLine();
+        Refuse(kOutOfRange);
+        sErrorText = TextWithNumbers(kPointFluxOutOfOrder, {late, nNodes});
+        return false;
+    }
     if (values[values.size() - static_cast<size_t>(nDofNode)] == 0.0) {
         nodes.pop_back();
         values.resize(values.size() - static_cast<size_t>(nDofNode));
@@ -888,17 +973,23 @@ bool FEM_Base::PrepareElementGeometry() {
         unsigned id = 0;
     };
     std::vector<Failure> failures(static_cast<size_t>(blocks));
+    // The elements were made on the problem's coordinates with nothing cached, and their nodes are
+    // their rows of the connectivity: each is checked from its row, which a large mesh holds in a
+    // seventh of the memory of its element objects.
+    const CIntMatrixHandle& connectivity = mConnectivity;
+    const int columns = connectivity.Columns();
     workers::ForEachBlock(blocks, [&](int b) {
         const int last = std::min(nElements, (b + 1) * kElementsPerBlock);
         for (int e = b * kElementsPerBlock + 1; e <= last; ++e) {
-            FEM_Element* element = Element(e);
+            const FEM_Element* element = Element(e);
             if (!element) {
                 failures[static_cast<size_t>(b)] = {e, kOutOfRange};
                 return;
             }
-            element->SetCoordinates(&mCoordinates);
-            element->PrepareGeometry();
-            if (element->IsDegenerate()) {
+            const ElementTable& table = element->Table();
+            int nodes[9] = {};
+            for (int k = 1; k <= table.nNodes && k <= columns; ++k) nodes[k - 1] = connectivity(e, k);
+            if (FEM_Element::IsDegenerate(table, nodes, &mCoordinates)) {
                 failures[static_cast<size_t>(b)] = {e, kDegenerateElement};
                 return;
             }

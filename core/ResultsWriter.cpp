@@ -5,6 +5,8 @@
 // never used as a format.
 #include "core/ResultsWriter.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -21,6 +23,7 @@
 #include "core/TaggedString.h"
 #include "core/WorkerPool.h"
 #include "platform/AtomicFile.h"
+#include "platform/SystemText.h"
 
 namespace resultsfields {
 
@@ -111,27 +114,52 @@ void WriteLine(std::FILE* file, const CTaggedString& line) {
 constexpr int kLinesPerBlock = 4096;
 constexpr int kBlocksPerPiece = 16;
 
-// Writes lines 1..count, line(text, i) appending line i without its line end.
+// Hands what was written to the file so far to the system and asks it to start putting it on the
+// disk, without waiting: the flush that ends the export then finds most of it there already.
+void StartWriteBack(std::FILE* file) {
+    if (std::fflush(file) != 0)
+        return;
+#if defined(__linux__)
+    (void)::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
+// Writes lines 1..count, line(text, i) appending line i without its line end. A piece goes to the file
+// while the next is being formatted: one block of the work writes the buffers of the piece before, the
+// others make the piece's own, into the other set of buffers.
 template <class Line>
 void WriteNumberedLines(std::FILE* file, int count, const Line& line) {
     const int blocks = count > 0 ? (count - 1) / kLinesPerBlock + 1 : 0;
-    std::vector<std::string> buffers(static_cast<size_t>(std::min(blocks, kBlocksPerPiece)));
-    for (int firstBlock = 0; firstBlock < blocks; firstBlock += kBlocksPerPiece) {
-        const int pieceBlocks = std::min(kBlocksPerPiece, blocks - firstBlock);
-        workers::ForEachBlock(pieceBlocks, [&](int b) {
-            std::string& text = buffers[static_cast<size_t>(b)];
+    const size_t held = static_cast<size_t>(std::min(blocks, kBlocksPerPiece));
+    std::vector<std::string> buffers[2] = {std::vector<std::string>(held), std::vector<std::string>(held)};
+    int waiting = 0;  // blocks formatted and not yet written, in the buffers of the piece before
+    for (int piece = 0;; ++piece) {
+        const int firstBlock = piece * kBlocksPerPiece;
+        const int pieceBlocks = std::clamp(blocks - firstBlock, 0, kBlocksPerPiece);
+        if (pieceBlocks == 0 && waiting == 0)
+            break;
+        std::vector<std::string>& made = buffers[piece % 2];
+        const std::vector<std::string>& done = buffers[(piece + 1) % 2];
+        const int writer = waiting > 0 ? 1 : 0;
+        workers::ForEachBlock(pieceBlocks + writer, [&](int b) {
+            if (b < writer) {
+                for (int k = 0; k < waiting; ++k) {
+                    const std::string& text = done[static_cast<size_t>(k)];
+                    std::fwrite(text.data(), 1, text.size(), file);
+                }
+                StartWriteBack(file);
+                return;
+            }
+            std::string& text = made[static_cast<size_t>(b - writer)];
             text.clear();
-            const int first = (firstBlock + b) * kLinesPerBlock + 1;
+            const int first = (firstBlock + b - writer) * kLinesPerBlock + 1;
             const int last = std::min(count, first + kLinesPerBlock - 1);
             for (int i = first; i <= last; ++i) {
                 line(text, i);
                 text += '\n';
             }
         });
-        for (int b = 0; b < pieceBlocks; ++b) {
-            const std::string& text = buffers[static_cast<size_t>(b)];
-            std::fwrite(text.data(), 1, text.size(), file);
-        }
+        waiting = pieceBlocks;
     }
 }
 
@@ -456,7 +484,7 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     if (!written) {
         // A full disk or a permission: the user can act on the system's own words.
         if (errno != 0)
-            sExportFailure = CTaggedString(std::string(std::strerror(errno)));
+            sExportFailure = CTaggedString(platform::SystemErrorText(errno));
         return false;
     }
     sExportWarning = MeshRoundingWarning();

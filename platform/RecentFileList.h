@@ -14,7 +14,7 @@ class RecentFileList {
 public:
     static constexpr int kSize = 4;
 
-    const std::vector<std::string>& Files() const { return files_; }
+    const std::vector<std::string>& Files() const { return m_files; }
     // The path becomes the newest entry, absolute and in normal form (the program may change its
     // working folder later); an entry of the same file moves up, and the oldest beyond four goes.
     void Add(const std::string& path);
@@ -24,7 +24,7 @@ public:
     void Save(SettingsStore& store) const;
 
 private:
-    std::vector<std::string> files_;
+    std::vector<std::string> m_files;
 };
 
 }  // namespace platform

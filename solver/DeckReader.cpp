@@ -333,8 +333,20 @@ bool ReadMaterials() {
         }
     }
     // The material number fills columns 1-5 ("%5d"), as written.
-    return ReadNumberedRows("(I5,5E15.5)", 15, S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
-                            [](int16 m, int p) -> float& { return S.PROPS(m, p); });
+    if (!ReadNumberedRows("(I5,5E15.5)", 15, S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
+                          [](int16 m, int p) -> float& { return S.PROPS(m, p); })) {
+        return false;
+    }
+    // A conductivity of zero or below makes a singular or meaningless system that would be solved
+    // without a word.
+    for (int m = 1; m <= S.NMATS; ++m) {
+        for (int d = 1; d <= S.NDIME; ++d) {
+            if (!(S.PROPS(m, d) > 0.0f)) {
+                return DeckDataStop("MATERIAL", m, "LA CONDUCTIVIDAD TERMICA DEBE SER MAYOR QUE CERO");
+            }
+        }
+    }
+    return true;
 }
 
 void EchoMaterials() {

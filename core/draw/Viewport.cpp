@@ -28,14 +28,14 @@ constexpr int kShadeLevels = 10;
 
 }  // namespace
 
-COLORREF PaletteColor(int index) {
+COLORREF PaletteColour(int index) {
     if (index < 0 || index >= kPaletteSize) {
         return RGB(0, 0, 0);
     }
     return kPalette[index];
 }
 
-CViewport::CViewport() : m_crPen(PaletteColor(30)), m_crFill(PaletteColor(29)) {}
+CViewport::CViewport() : m_crPen(PaletteColour(30)), m_crFill(PaletteColour(29)) {}
 
 // --- Binding -----------------------------------------------------------------------------------------
 
@@ -192,7 +192,7 @@ void CViewport::RestoreBox(int left, int top, int right, int bottom) {
 COLORREF CViewport::SetPenColor(int index) {
     const COLORREF previous = m_crPen;
     if (index >= 0 && index < kPaletteSize) {
-        m_crPen = PaletteColor(index);
+        m_crPen = PaletteColour(index);
     }
     return previous;
 }
@@ -200,7 +200,7 @@ COLORREF CViewport::SetPenColor(int index) {
 COLORREF CViewport::SetFillColor(int index) {
     const COLORREF previous = m_crFill;
     if (index >= 0 && index < kPaletteSize) {
-        m_crFill = PaletteColor(index);
+        m_crFill = PaletteColour(index);
     }
     return previous;
 }

@@ -28,7 +28,7 @@
 // The drawing palette: 0..20 a colour ramp (polygon shading uses 0..10), 21..36 named colours.
 inline constexpr int kPaletteSize = 37;
 // The colour of a palette index; black for an index outside 0..36.
-COLORREF PaletteColor(int index);
+COLORREF PaletteColour(int index);
 
 class CViewport {
 public:

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -48,7 +49,7 @@ QImage Find(const Key& key) {
     return image;
 }
 
-QImage MapColors(const QImage& image, std::span<const std::pair<QRgb, QRgb>> map) {
+QImage MapColours(const QImage& image, std::span<const std::pair<QRgb, QRgb>> map) {
     if (image.isNull())
         return image;
     QImage out =
@@ -102,6 +103,22 @@ bool HasBitmap(int id) { return id != 0 && TheRegistry().entries.count({PictureK
 
 QImage LoadIcon(int id) { return id == 0 ? QImage() : Find({PictureKind::Icon, id, {}}); }
 
+QImage RenderIcon(int id, int size) {
+    const auto entry = TheRegistry().entries.find({PictureKind::Icon, id, {}});
+    if (id == 0 || size <= 0 || entry == TheRegistry().entries.end() || !entry->second->paint ||
+        entry->second->width <= 0 || entry->second->height <= 0)
+        return {};
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // The drawing is made for its own size; the scale keeps its proportions in the square.
+    const double scale = double(size) / std::max(entry->second->width, entry->second->height);
+    painter.scale(scale, scale);
+    entry->second->paint(painter, QSize(entry->second->width, entry->second->height));
+    painter.end();
+    return image;
+}
+
 int BitmapIdOf(const QImage& image) {
     if (image.isNull())
         return 0;
@@ -119,7 +136,7 @@ bool RepaintBitmap(int id, QPainter& painter) {
     return true;
 }
 
-ButtonColors SystemButtonColors() {
+ButtonColours SystemButtonColours() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {QColor(0, 0, 0), QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 255, 255),
                 QColor(0, 0, 0)};
@@ -132,12 +149,12 @@ ButtonColors SystemButtonColors() {
             colour(QPalette::Light), colour(QPalette::Shadow)};
 }
 
-QImage MapToButtonColors(const QImage& image, const ButtonColors& colors) {
-    const std::pair<QRgb, QRgb> map[] = {{kPictureBlack, colors.text.rgb()},
-                                         {kPictureDarkGrey, colors.shadow.rgb()},
-                                         {kPictureLightGrey, colors.face.rgb()},
-                                         {kPictureWhite, colors.highlight.rgb()}};
-    return MapColors(image, map);
+QImage MapToButtonColours(const QImage& image, const ButtonColours& colours) {
+    const std::pair<QRgb, QRgb> map[] = {{kPictureBlack, colours.text.rgb()},
+                                         {kPictureDarkGrey, colours.shadow.rgb()},
+                                         {kPictureLightGrey, colours.face.rgb()},
+                                         {kPictureWhite, colours.highlight.rgb()}};
+    return MapColours(image, map);
 }
 
 QImage DisabledCopy(const QImage& image, const QColor& shadow, const QColor& face) {

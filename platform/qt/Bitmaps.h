@@ -6,7 +6,7 @@
 //
 // Bitmaps follow the palette convention of the original button pictures: black, dark grey
 // RGB(128,128,128), light grey RGB(192,192,192) and white stand for the button text, shadow, face and
-// highlight colours, and MapToButtonColors turns them into the colours of the running system. Every
+// highlight colours, and MapToButtonColours turns them into the colours of the running system. Every
 // other colour is kept as drawn.
 #include <QColor>
 #include <QImage>
@@ -47,6 +47,9 @@ QImage LoadBitmap(std::string_view name);
 bool HasBitmap(int id);
 // The icon of an id (a separate numbering, as icons and bitmaps were separate resource types).
 QImage LoadIcon(int id);
+// The icon of an id drawn afresh at size x size pixels, its drawing scaled from its own size (for the
+// desktop's icon theme, which wants it at several sizes); a null image when there is none.
+QImage RenderIcon(int id, int size);
 
 // For checks of how a picture is drawn and shown: the id of a bitmap that LoadBitmap returned (or a
 // shared copy of it), 0 for any other image; and the bitmap's painter run again on another painter,
@@ -55,7 +58,7 @@ int BitmapIdOf(const QImage& image);
 bool RepaintBitmap(int id, QPainter& painter);
 
 // The system colours that button pictures are mapped to (the colours of 3-D buttons).
-struct ButtonColors {
+struct ButtonColours {
     QColor text;       // black in the pictures
     QColor shadow;     // dark grey
     QColor face;       // light grey
@@ -63,10 +66,10 @@ struct ButtonColors {
     QColor frame;      // the outer frame line of a raised button
 };
 // Read from the application's palette; fixed Windows-like colours when there is no application.
-ButtonColors SystemButtonColors();
+ButtonColours SystemButtonColours();
 
 // The picture's black, dark grey, light grey and white pixels replaced by the given button colours.
-QImage MapToButtonColors(const QImage& image, const ButtonColors& colors);
+QImage MapToButtonColours(const QImage& image, const ButtonColours& colours);
 // The disabled copy: black becomes the shadow colour and light grey the face colour; every other
 // colour becomes a grey between the two by its lightness; the other greys stay.
 QImage DisabledCopy(const QImage& image, const QColor& shadow, const QColor& face);

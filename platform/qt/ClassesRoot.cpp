@@ -1,12 +1,25 @@
 #include "platform/qt/ClassesRoot.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 
+// The installation's data folder seen from its programs' folder; the build sets it from the install
+// layout.
+#ifndef QUORL_INSTALLED_DATA
+#define QUORL_INSTALLED_DATA "../share/quorl"
+#endif
+
+namespace fs = std::filesystem;
+
 namespace {
+
+constexpr const char* kFileName = "classes.ini";
 
 std::string g_folder;
 
@@ -24,23 +37,74 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
            });
 }
 
+std::string ProgramFolder() {
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString()
+                                        : std::string();
+}
+
+std::string InstalledDataFolder() {
+    const std::string program = ProgramFolder();
+    return program.empty() ? program : (fs::path(program) / QUORL_INSTALLED_DATA).lexically_normal().string();
+}
+
+bool IsWritableFolder(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+// Copies the installed examples into a folder of the user's own. The copy is made beside its place
+// and renamed into it, so that a start broken off halfway leaves no half copy to be taken for the
+// whole one; the files are the user's to change.
+bool MakeUserCopy(const fs::path& installed, const fs::path& copy) {
+    std::error_code error;
+    fs::create_directories(copy.parent_path(), error);
+    fs::permissions(copy.parent_path(), fs::perms::owner_all, error);
+    const fs::path part = copy.string() + ".part" + std::to_string(::getpid());
+    fs::remove_all(part, error);
+    if (!fs::create_directory(part, error))
+        return false;
+    // The examples folder holds project files only: its files are copied, nothing below it.
+    for (auto it = fs::directory_iterator(installed, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError))
+            continue;
+        const fs::path target = part / it->path().filename();
+        if (!fs::copy_file(it->path(), target, error))
+            break;
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+    }
+    if (!error)
+        fs::rename(part, copy, error);
+    if (error) {
+        // Another start of this user's may have made the copy meanwhile: that one is as good.
+        fs::remove_all(part, error);
+        return fs::is_directory(copy, error);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string ClassesRootFolder() {
     if (!g_folder.empty())
         return g_folder;
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath().toStdString();
-    return std::string();
+    const std::string program = ProgramFolder();
+    std::error_code error;
+    if (program.empty() || fs::exists(fs::path(program) / kFileName, error))
+        return program;
+    return InstalledDataFolder();
 }
 
 void SetClassesRootFolder(const std::string& folder) { g_folder = folder; }
+
+bool ClassesRootIsInstalled() {
+    const std::string folder = ClassesRootFolder();
+    return g_folder.empty() && !folder.empty() && folder == InstalledDataFolder();
+}
 
 std::string ReadClassesRootString(const std::string& keyName, const std::string& valueName) {
     const std::string folder = ClassesRootFolder();
     if (folder.empty())
         return std::string();
-    std::ifstream file(std::filesystem::path(folder) / "classes.ini", std::ios::binary);
+    std::ifstream file(fs::path(folder) / kFileName, std::ios::binary);
     if (!file)
         return std::string();
     bool inKey = false;
@@ -58,4 +122,29 @@ std::string ReadClassesRootString(const std::string& keyName, const std::string&
             return Trimmed(line.substr(equals + 1));
     }
     return std::string();
+}
+
+std::string ReadClassesRootFolder(const std::string& keyName, const std::string& valueName) {
+    const std::string value = ReadClassesRootString(keyName, valueName);
+    if (value.empty() || fs::path(value).is_absolute())
+        return value;
+    return (fs::path(ClassesRootFolder()) / value).lexically_normal().string();
+}
+
+std::string UserExamplesFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return (fs::path(data.toStdString()) / "quorl" / "examples").string();
+}
+
+std::string ReadExamplesFolder(const std::string& keyName) {
+    const std::string installed = ReadClassesRootFolder(keyName, "PathExamples");
+    std::error_code error;
+    if (installed.empty() || !fs::is_directory(installed, error))
+        return installed;
+    if (!ClassesRootIsInstalled() && IsWritableFolder(installed))
+        return installed;
+    const fs::path copy = UserExamplesFolder();
+    if (fs::is_directory(copy, error) || MakeUserCopy(installed, copy))
+        return copy.string();
+    return installed;
 }

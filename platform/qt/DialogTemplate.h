@@ -28,7 +28,7 @@ enum class ControlKind {
     CheckBox,         // automatic check box
     RadioButton,      // automatic radio button; kGroup starts a group
     GroupBox,         // frame with a title
-    Text,             // static text: left aligned and word-wrapped unless kCenter, kRight or kNoWrap
+    Text,             // static text: left aligned and word-wrapped unless kCentre, kRight or kNoWrap
     BlackFrame,       // static frames and rectangles, often hidden and used as drawing panes
     GreyFrame,
     WhiteFrame,
@@ -53,9 +53,9 @@ inline constexpr unsigned kDisabled = 1u << 1;
 inline constexpr unsigned kDefault = 1u << 2;      // default push button
 inline constexpr unsigned kGroup = 1u << 3;        // first control of a group (radio buttons)
 inline constexpr unsigned kNoTabStop = 1u << 4;    // not reached with Tab and given focus only on click
-inline constexpr unsigned kCenter = 1u << 5;       // text centred horizontally
+inline constexpr unsigned kCentre = 1u << 5;       // text centred horizontally
 inline constexpr unsigned kRight = 1u << 6;        // text aligned right
-inline constexpr unsigned kCenterImage = 1u << 7;  // static text centred vertically, one line
+inline constexpr unsigned kCentreImage = 1u << 7;  // static text centred vertically, one line
 inline constexpr unsigned kNoWrap = 1u << 8;       // static text on one line, cut at the right edge
 inline constexpr unsigned kSunken = 1u << 9;       // sunken edge (statics, edits, lists)
 inline constexpr unsigned kBorder = 1u << 10;      // thin black border
@@ -78,8 +78,8 @@ struct ControlTemplate {
 };
 
 // Dialog style flags.
-inline constexpr unsigned kDialogChild = 1u << 0;     // a page inside another window: no caption or frame
-inline constexpr unsigned kDialogCentered = 1u << 1;  // centred over its owner at creation
+inline constexpr unsigned kDialogChild = 1u << 0;    // a page inside another window: no caption or frame
+inline constexpr unsigned kDialogCentred = 1u << 1;  // centred over its owner at creation
 
 struct DialogTemplate {
     int id;               // the template's resource id; help context 0x20000 + id

@@ -65,6 +65,8 @@ struct FontDescription {
     int clipPrecision = 0;
     int quality = 0;
     int pitchAndFamily = 0;
+
+    bool operator==(const FontDescription&) const = default;
 };
 QFont MakeFont(const FontDescription& description);
 // The description of a font: face, height as a character height (negative), weight, italic,

@@ -32,7 +32,7 @@ public:
     // The frame around the client area; null without a window manager's frame or while it is unknown.
     QMargins Margins() const;
     // Called once, when the window is first settled.
-    void OnSettled(std::function<void()> callback) { onSettled_ = std::move(callback); }
+    void OnSettled(std::function<void()> callback) { m_onSettled = std::move(callback); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,12 +42,12 @@ private:
     void Apply();
     void Settle();
 
-    QWidget& frame_;
-    Aim aim_ = Aim::None;
-    QRect target_;
-    bool settled_ = false;
-    bool watchingWindow_ = false;
-    std::function<void()> onSettled_;
+    QWidget& m_frame;
+    Aim m_aim = Aim::None;
+    QRect m_target;
+    bool m_settled = false;
+    bool m_watchingWindow = false;
+    std::function<void()> m_onSettled;
 };
 
 }  // namespace platform

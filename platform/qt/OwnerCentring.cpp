@@ -14,8 +14,8 @@ namespace {
 // up; one per window, the last aim given wins.
 class WindowPlacement : public QObject {
 public:
-    explicit WindowPlacement(QWidget& window) : QObject(&window), window_(window) {
-        window_.installEventFilter(this);
+    explicit WindowPlacement(QWidget& window) : QObject(&window), m_window(window) {
+        m_window.installEventFilter(this);
     }
 
     static WindowPlacement& Of(QWidget& window) {
@@ -26,50 +26,50 @@ public:
     }
 
     void Follow(QWidget& owner) {
-        if (owner_)
-            owner_->removeEventFilter(this);
-        owner_ = &owner;
-        owner_->installEventFilter(this);
-        following_ = true;
+        if (m_owner)
+            m_owner->removeEventFilter(this);
+        m_owner = &owner;
+        m_owner->installEventFilter(this);
+        m_following = true;
         Centre();
     }
 
     void Hold(const QPoint& topLeft) {
-        if (owner_)
-            owner_->removeEventFilter(this);
-        owner_ = nullptr;
-        topLeft_ = topLeft;
-        following_ = true;
+        if (m_owner)
+            m_owner->removeEventFilter(this);
+        m_owner = nullptr;
+        m_topLeft = topLeft;
+        m_following = true;
         Centre();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!following_)
+        if (!m_following)
             return false;
         const QEvent::Type type = event->type();
-        if (owner_ && watched == owner_.data()) {
+        if (m_owner && watched == m_owner.data()) {
             if (type == QEvent::Move || type == QEvent::Resize)
                 Centre();
-        } else if (watched == &window_) {
+        } else if (watched == &m_window) {
             switch (type) {
                 case QEvent::Show:
                 case QEvent::Resize:
                     Centre();
                     break;
                 case QEvent::Move:
-                    if (centring_)
+                    if (m_centring)
                         break;
                     // The window manager has framed it (the move that comes with the frame): placed
                     // again, frame included.
-                    if (window_.isVisible() && window_.frameGeometry().size() != placedSize_)
+                    if (m_window.isVisible() && m_window.frameGeometry().size() != m_placedSize)
                         Centre();
                     // Put elsewhere by the user, the window manager or the program: it stays there.
-                    else if (window_.pos() != placed_)
-                        following_ = false;
+                    else if (m_window.pos() != m_placed)
+                        m_following = false;
                     break;
                 case QEvent::Hide:
-                    following_ = false;
+                    m_following = false;
                     break;
                 case QEvent::Paint:
                 case QEvent::UpdateRequest:
@@ -77,7 +77,7 @@ protected:
                 default:
                     // The window manager's frame around it has become known (no event says so by
                     // itself): centred again, frame included.
-                    if (window_.isVisible() && window_.frameGeometry().size() != placedSize_)
+                    if (m_window.isVisible() && m_window.frameGeometry().size() != m_placedSize)
                         Centre();
                     break;
             }
@@ -87,23 +87,23 @@ protected:
 
 private:
     void Centre() {
-        centring_ = true;
-        if (owner_)
-            CenterOnOwner(&window_, owner_);
+        m_centring = true;
+        if (m_owner)
+            CenterOnOwner(&m_window, m_owner);
         else
-            window_.move(topLeft_);
-        centring_ = false;
-        placed_ = window_.pos();
-        placedSize_ = window_.frameGeometry().size();
+            m_window.move(m_topLeft);
+        m_centring = false;
+        m_placed = m_window.pos();
+        m_placedSize = m_window.frameGeometry().size();
     }
 
-    QWidget& window_;
-    QPointer<QWidget> owner_;  // null: the frame is held at topLeft_
-    QPoint topLeft_;
-    QPoint placed_;
-    QSize placedSize_;
-    bool following_ = false;
-    bool centring_ = false;
+    QWidget& m_window;
+    QPointer<QWidget> m_owner;  // null: the frame is held at m_topLeft
+    QPoint m_topLeft;
+    QPoint m_placed;
+    QSize m_placedSize;
+    bool m_following = false;
+    bool m_centring = false;
 };
 
 }  // namespace

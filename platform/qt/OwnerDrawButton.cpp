@@ -50,11 +50,11 @@ CBitmapButton::CBitmapButton(QWidget* parent) : OwnerDrawButton(parent) {}
 
 void CBitmapButton::Store(QImage normal, QImage selected, QImage focused, QImage disabled) {
     // The pictures follow the button-colour convention, so they sit on the face of any palette.
-    const ButtonColors colors = SystemButtonColors();
-    normal_ = MapToButtonColors(normal, colors);
-    selected_ = MapToButtonColors(selected, colors);
-    focused_ = MapToButtonColors(focused, colors);
-    disabled_ = MapToButtonColors(disabled, colors);
+    const ButtonColours colours = SystemButtonColours();
+    normal_ = MapToButtonColours(normal, colours);
+    selected_ = MapToButtonColours(selected, colours);
+    focused_ = MapToButtonColours(focused, colours);
+    disabled_ = MapToButtonColours(disabled, colours);
     update();
 }
 

@@ -467,11 +467,11 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& control) {
             auto* label = new QLabel(this);
             label->setTextFormat(Qt::PlainText);
             label->setProperty("noPrefix", (control.style & kNoPrefix) != 0);
-            Qt::Alignment align = (control.style & kCenter)  ? Qt::AlignHCenter
+            Qt::Alignment align = (control.style & kCentre)  ? Qt::AlignHCenter
                                   : (control.style & kRight) ? Qt::AlignRight
                                                              : Qt::AlignLeft;
-            const bool oneLine = (control.style & (kCenterImage | kNoWrap)) != 0;
-            align |= (control.style & kCenterImage) ? Qt::AlignVCenter : Qt::AlignTop;
+            const bool oneLine = (control.style & (kCentreImage | kNoWrap)) != 0;
+            align |= (control.style & kCentreImage) ? Qt::AlignVCenter : Qt::AlignTop;
             label->setAlignment(align);
             label->setWordWrap(!oneLine);
             if (control.style & kSunken)
@@ -519,7 +519,7 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& control) {
                 if (control.style & kNumber)
                     edit->setValidator(
                         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-                if (control.style & kCenter)
+                if (control.style & kCentre)
                     edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
                 else if (control.style & kRight)
                     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -888,7 +888,7 @@ bool TemplateDialog::UpdateData(bool saveAndValidate) {
 // ---------------------------------------------------------------------------------------------
 // Placement
 
-void TemplateDialog::CenterOnScreen() {
+void TemplateDialog::CentreOnScreen() {
     QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!where)
         return;
@@ -912,7 +912,7 @@ void TemplateDialog::CenterOnOwner(QWidget* other) {
     if (!owner || !owner->isVisible())
         owner = ProgramMainWindow();
     if (!owner) {
-        CenterOnScreen();
+        CentreOnScreen();
         return;
     }
     KeepCentredOverOwner(this, owner);
@@ -978,7 +978,7 @@ void TemplateDialog::reject() { SendCommand(IDCANCEL); }
 void TemplateDialog::InitDialog() {
     initialised_ = true;
     laidOut_ = false;  // OnInitDialog places the controls and reads their rectangles again
-    if (template_.style & kDialogCentered) {
+    if (template_.style & kDialogCentred) {
         // Centred over the program's window, which is where the student looks.
         CenterOnOwner();
     } else if (template_.x != 0 || template_.y != 0) {
@@ -1119,6 +1119,13 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
     }
     if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Escape) {
         SendCommand(IDCANCEL);
+        event->accept();
+        return;
+    }
+    // F1 asks for the dialog's help, as its "Ayuda" button does (and the main windows' F1 and help
+    // menus): a modal dialog keeps the key from the main window's shortcut.
+    if (modifiers == Qt::NoModifier && event->key() == Qt::Key_F1) {
+        SendCommand(kIdHelp);
         event->accept();
         return;
     }

@@ -9,7 +9,8 @@
 //
 // Keyboard rules, as the original dialog manager had them: Enter on a focused push button clicks it;
 // otherwise Enter sends the default button's command (IDOK when the template has no default button),
-// and nothing when the default button is disabled; Escape sends IDCANCEL. Commands IDOK, IDCANCEL and
+// and nothing when the default button is disabled; Escape sends IDCANCEL; F1 sends the help command,
+// as a click on "Ayuda" does. Commands IDOK, IDCANCEL and
 // the help command that have no handler of their own go to OnOK, OnCancel and OnHelp.
 #include <QBasicTimer>
 #include <functional>
@@ -142,7 +143,7 @@ public:
 
     // Centring: on the screen, or on another window (the owner when none is given, else the
     // active window, else the screen).
-    void CenterOnScreen();
+    void CentreOnScreen();
     void CenterOnOwner(QWidget* other = nullptr);
 
     // Delivers a control's report as the control would; true when some handler took it.

@@ -40,28 +40,44 @@ TEST(Bitmaps, PicturesByIdAndByNameAtTheirOwnSize) {
     EXPECT_EQ(LoadBitmap(7001).size(), QSize(6, 6)) << "a later table replaces the picture";
 }
 
+// The left half of a 32 x 32 icon, drawn in the icon's own coordinates.
+void PaintLeftHalf(QPainter& p, const QSize&) { p.fillRect(0, 0, 16, 32, Qt::red); }
+const BitmapEntry kHalfIcon[] = {{7003, nullptr, 32, 32, 0, PaintLeftHalf, PictureKind::Icon}};
+
+TEST(Bitmaps, AnIconDrawnAtAnotherSizeKeepsItsProportions) {
+    RegisterBitmaps(kHalfIcon);
+    for (const int size : {16, 48, 256}) {
+        const QImage icon = RenderIcon(7003, size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        EXPECT_EQ(icon.pixelColor(size / 2 - 1, size - 1), QColor(Qt::red)) << size;
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, 0)), 0) << size << ": the right half stays transparent";
+    }
+    EXPECT_TRUE(RenderIcon(7999, 48).isNull());
+    EXPECT_TRUE(RenderIcon(7003, 0).isNull());
+}
+
 TEST(Bitmaps, GreysMapToTheButtonColoursAndTheDisabledCopyHoldsNoColour) {
     QImage picture(6, 1, QImage::Format_RGB32);
     const QRgb source[] = {kPictureBlack, kPictureDarkGrey, kPictureLightGrey,
                            kPictureWhite, qRgb(0, 160, 0),  qRgb(127, 127, 127)};
     for (int x = 0; x < 6; ++x) picture.setPixel(x, 0, source[x]);
-    const ButtonColors colors{QColor(1, 2, 3), QColor(4, 5, 6), QColor(7, 8, 9), QColor(10, 11, 12),
-                              QColor(13, 14, 15)};
+    const ButtonColours colours{QColor(1, 2, 3), QColor(4, 5, 6), QColor(7, 8, 9), QColor(10, 11, 12),
+                                QColor(13, 14, 15)};
 
-    const QImage mapped = MapToButtonColors(picture, colors);
-    EXPECT_EQ(mapped.pixelColor(0, 0), colors.text);
-    EXPECT_EQ(mapped.pixelColor(1, 0), colors.shadow);
-    EXPECT_EQ(mapped.pixelColor(2, 0), colors.face);
-    EXPECT_EQ(mapped.pixelColor(3, 0), colors.highlight);
+    const QImage mapped = MapToButtonColours(picture, colours);
+    EXPECT_EQ(mapped.pixelColor(0, 0), colours.text);
+    EXPECT_EQ(mapped.pixelColor(1, 0), colours.shadow);
+    EXPECT_EQ(mapped.pixelColor(2, 0), colours.face);
+    EXPECT_EQ(mapped.pixelColor(3, 0), colours.highlight);
     EXPECT_EQ(mapped.pixelColor(4, 0), QColor(0, 160, 0));
     EXPECT_EQ(mapped.pixelColor(5, 0), QColor(127, 127, 127));
 
     // The disabled copy maps black and light grey to the shadow and the face, keeps the other greys
     // and turns a colour into a grey between shadow and face.
-    const QImage grey = DisabledCopy(picture, colors.shadow, colors.face);
-    EXPECT_EQ(grey.pixelColor(0, 0), colors.shadow);
+    const QImage grey = DisabledCopy(picture, colours.shadow, colours.face);
+    EXPECT_EQ(grey.pixelColor(0, 0), colours.shadow);
     EXPECT_EQ(grey.pixelColor(1, 0), QColor(128, 128, 128));
-    EXPECT_EQ(grey.pixelColor(2, 0), colors.face);
+    EXPECT_EQ(grey.pixelColor(2, 0), colours.face);
     EXPECT_EQ(grey.pixelColor(3, 0), QColor(255, 255, 255));
     EXPECT_EQ(grey.pixelColor(5, 0), QColor(127, 127, 127));
     // Blue arrows, a green check, a red cross, yellow: no colour left, darker colours darker grey.
@@ -75,7 +91,7 @@ TEST(Bitmaps, GreysMapToTheButtonColoursAndTheDisabledCopyHoldsNoColour) {
         EXPECT_LE(disabled.red(), 192) << std::hex << colour;
         previous = disabled.red();
     }
-    EXPECT_TRUE(MapToButtonColors(QImage(), colors).isNull());
+    EXPECT_TRUE(MapToButtonColours(QImage(), colours).isNull());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::IDOK, ControlKind::PushButton, "Aceptar", 10, 40, 50, 14},
 };
 constexpr platform::DialogTemplate kPlain{700, "Sin dueño", 160, 70, kControls};
-constexpr platform::DialogTemplate kCentred{701, "Centrado", 160, 70, kControls, platform::kDialogCentered};
+constexpr platform::DialogTemplate kCentred{701, "Centrado", 160, 70, kControls, platform::kDialogCentred};
 constexpr platform::DialogTemplate kPage{702, "Página", 150, 60, kControls};
 
 class PlainDialog : public platform::TemplateDialog {

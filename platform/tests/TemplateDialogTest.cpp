@@ -351,11 +351,13 @@ TEST_F(TemplateDialogTest, HelpGoesToTheHelpEngineWithTheTemplatesContext) {
     ProbeDialog dlg;
     guitest::WhenModal([&](QWidget&) {
         guitest::ClickControl(dlg, kIdHelp);
+        // F1, wherever the focus is, asks the same.
+        guitest::PressKey(dlg, Qt::Key_F1);
         guitest::ClickControl(dlg, 2);
     });
     dlg.DoModal();
     TemplateDialog::SetHelpHandler(nullptr);
-    EXPECT_EQ(asked, (std::vector<unsigned>{0x20000u + 900u}));
+    EXPECT_EQ(asked, (std::vector<unsigned>{0x20000u + 900u, 0x20000u + 900u}));
 }
 
 TEST_F(TemplateDialogTest, CentresOnTheScreenAndOnItsOwner) {
@@ -366,7 +368,7 @@ TEST_F(TemplateDialogTest, CentresOnTheScreenAndOnItsOwner) {
     dlg.CenterOnOwner(&owner);
     // (600 - 315) / 2 = 142, (500 - 211) / 2 = 144 from the owner's corner.
     EXPECT_EQ(dlg.pos(), QPoint(100 + 142, 120 + 144));
-    dlg.CenterOnScreen();
+    dlg.CentreOnScreen();
     const QRect screen = dlg.screen()->geometry();
     EXPECT_EQ(dlg.pos(), QPoint((screen.width() - 315) / 2, (screen.height() - 211) / 2));
 }

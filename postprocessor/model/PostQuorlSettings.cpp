@@ -15,29 +15,31 @@ struct PlaceCoordinate {
     int S::Place::*coordinate;
 };
 
-// One stored value: subkey, value name, the field it keeps, and the value a missing one loads as
-// (-1 for the background's bytes: the system's window colour).
+// One stored value: subkey, value name and the field it keeps. A missing value loads as the field's
+// value in the class, its default.
 struct StoredSetting {
     const char* group;
     const char* key;
     std::variant<int S::*, std::string S::*, ColourByte, PlaceCoordinate> member;
-    int byDefault;
 
     std::string Name() const { return std::string(group) + "\\" + key; }
 };
 
 const StoredSetting kSettings[] = {
-    {"ColorWindow", "Red", ColourByte{0}, -1},
-    {"ColorWindow", "Green", ColourByte{8}, -1},
-    {"ColorWindow", "Blue", ColourByte{16}, -1},
-    {"DialogBox", "InputX", PlaceCoordinate{&S::Place::x}, -2000},
-    {"DialogBox", "InputY", PlaceCoordinate{&S::Place::y}, -2000},
-    {"PageSetup", "B/N", &S::m_bBlackWhite, 1},
-    {"PageSetup", "ColorsLegend", &S::m_bColorsLegend, 0},
-    {"PageSetup", "InfoLegend", &S::m_bInfoLegend, 0},
-    {"PageSetup", "InfoMaterials", &S::m_bInfoMaterials, 0},
-    {"Settings", "PathExamples", &S::m_strPathExamples, 0},
+    {"ColorWindow", "Red", ColourByte{0}},
+    {"ColorWindow", "Green", ColourByte{8}},
+    {"ColorWindow", "Blue", ColourByte{16}},
+    {"DialogBox", "InputX", PlaceCoordinate{&S::Place::x}},
+    {"DialogBox", "InputY", PlaceCoordinate{&S::Place::y}},
+    {"PageSetup", "B/N", &S::m_bBlackWhite},
+    {"PageSetup", "ColorsLegend", &S::m_bColorsLegend},
+    {"PageSetup", "InfoLegend", &S::m_bInfoLegend},
+    {"PageSetup", "InfoMaterials", &S::m_bInfoMaterials},
+    {"Settings", "PathExamples", &S::m_strPathExamples},
 };
+
+// What a missing byte of the background reads as: the system's window colour stands then.
+constexpr int kNoColourByte = -1;
 
 template <class... F>
 struct Overloaded : F... {
@@ -50,21 +52,24 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 void CPostQuorlSettings::Load(const platform::SettingsStore& store, COLORREF windowColour) {
+    const CPostQuorlSettings defaults;
     COLORREF background = 0;
     bool backgroundStored = true;
     for (const StoredSetting& s : kSettings) {
         const std::string name = s.Name();
-        std::visit(Overloaded{[&](int S::*member) { this->*member = store.GetInt(name, s.byDefault); },
-                              [&](std::string S::*member) { this->*member = store.GetString(name, ""); },
-                              [&](ColourByte c) {
-                                  const int value = store.GetInt(name, s.byDefault);
-                                  backgroundStored = backgroundStored && value != -1;
-                                  background |= static_cast<COLORREF>(value % 256 & 0xFF) << c.shift;
-                              },
-                              [&](PlaceCoordinate p) {
-                                  m_ptInputDlg.*p.coordinate = store.GetInt(name, s.byDefault);
-                              }},
-                   s.member);
+        std::visit(
+            Overloaded{
+                [&](int S::*member) { this->*member = store.GetInt(name, defaults.*member); },
+                [&](std::string S::*member) { this->*member = store.GetString(name, defaults.*member); },
+                [&](ColourByte c) {
+                    const int value = store.GetInt(name, kNoColourByte);
+                    backgroundStored = backgroundStored && value != kNoColourByte;
+                    background |= static_cast<COLORREF>(value % 256 & 0xFF) << c.shift;
+                },
+                [&](PlaceCoordinate p) {
+                    m_ptInputDlg.*p.coordinate = store.GetInt(name, defaults.m_ptInputDlg.*p.coordinate);
+                }},
+            s.member);
     }
     m_crBackground = backgroundStored ? background : windowColour;
 }

@@ -17,12 +17,18 @@ public:
     // The input dialog's top-left corner; -2000 means "not placed yet".
     struct Place {
         int x = -2000, y = -2000;
+
+        bool operator==(const Place&) const = default;
     };
 
     // windowColour: the background when the store holds none.
     void Load(const platform::SettingsStore& store, COLORREF windowColour);
     void Save(platform::SettingsStore& store) const;
+    // Every member, so that a round trip can compare whole records.
+    bool operator==(const CPostQuorlSettings&) const = default;
 
+    // Each member at its default, but the background, whose default is the system's window colour
+    // that Load is given.
     Place m_ptInputDlg;
     COLORREF m_crBackground = 0;
     int m_bBlackWhite = 1;

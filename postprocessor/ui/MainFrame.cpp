@@ -101,7 +101,7 @@ constexpr CommandDef kCommands[] = {
     // the two deformed-shape commands that nothing sends.
     {ID_VIEW_VECTORS, nullptr, "Ctrl+V"},
     {ID_CONTEXT_HELP, nullptr, nullptr},
-    {ID_HELP, nullptr, nullptr},
+    {ID_HELP, nullptr, "F1"},
     {CMainFrame::ID_DEFAULT_HELP, nullptr, nullptr},
     {32794, nullptr, nullptr},
     {32795, nullptr, nullptr},

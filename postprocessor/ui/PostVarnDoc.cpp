@@ -69,7 +69,7 @@ void CPostVarnDoc::OnUpdateFileSendMail(platform::CmdUI& ui) {
 }
 
 bool ReadExamplesKey(std::string& folder) {
-    const std::string value = ReadClassesRootString("Quorl.Project.File", "PathExamples");
+    const std::string value = ReadExamplesFolder("Quorl.Project.File");
     if (value.empty())
         return false;
     folder = value;

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr COLORREF kColors[19] = {RGB(0, 0, 127),   RGB(0, 0, 191),   RGB(0, 0, 255),   RGB(0, 63, 255),
-                                  RGB(0, 127, 255), RGB(0, 191, 255), RGB(0, 255, 255), RGB(0, 255, 191),
-                                  RGB(0, 255, 127), RGB(0, 255, 63),  RGB(0, 255, 0),   RGB(63, 255, 0),
-                                  RGB(127, 255, 0), RGB(191, 255, 0), RGB(255, 255, 0), RGB(255, 191, 0),
-                                  RGB(255, 127, 0), RGB(255, 63, 0),  RGB(255, 0, 0)};
+constexpr COLORREF kColours[19] = {RGB(0, 0, 127),   RGB(0, 0, 191),   RGB(0, 0, 255),   RGB(0, 63, 255),
+                                   RGB(0, 127, 255), RGB(0, 191, 255), RGB(0, 255, 255), RGB(0, 255, 191),
+                                   RGB(0, 255, 127), RGB(0, 255, 63),  RGB(0, 255, 0),   RGB(63, 255, 0),
+                                   RGB(127, 255, 0), RGB(191, 255, 0), RGB(255, 255, 0), RGB(255, 191, 0),
+                                   RGB(255, 127, 0), RGB(255, 63, 0),  RGB(255, 0, 0)};
 
 }  // namespace
 
@@ -75,6 +75,6 @@ COLORREF CElementBib::GetColor() const { return GetColor(m_nNumber); }
 
 COLORREF CElementBib::GetColor(int number) {
     if (number < 1 || number > 19)
-        return kColors[0];
-    return kColors[number - 1];
+        return kColours[0];
+    return kColours[number - 1];
 }

@@ -150,6 +150,35 @@ double CMeshElement::DetJacobian() const {
     return J[0][0] * J[1][1] - J[1][0] * J[0][1];
 }
 
+int CMeshElement::CrossesItself() const {
+    if (!complete || !m_Type.quadrilateral)
+        return 0;
+    // The corners in their order round the outline.
+    std::array<const CNode*, 4> corner{};
+    for (int i = 0; i < 4; ++i) {
+        size_t k = static_cast<size_t>(i);
+        if (!m_Type.finalOrder.empty())
+            k = static_cast<size_t>(std::find(m_Type.finalOrder.begin(), m_Type.finalOrder.end(), i) -
+                                    m_Type.finalOrder.begin());
+        corner[static_cast<size_t>(i)] = k < nodes.size() ? nodes[k] : nullptr;
+        if (!corner[static_cast<size_t>(i)])
+            return 0;
+    }
+    auto side = [](const CNode* a, const CNode* b, const CNode* c) {
+        const double cross =
+            (b->m_dX - a->m_dX) * (c->m_dY - a->m_dY) - (b->m_dY - a->m_dY) * (c->m_dX - a->m_dX);
+        return (cross > 0.0) - (cross < 0.0);
+    };
+    // Segments pq and rs cross when each has the ends of the other on its two sides.
+    auto crossing = [&](const CNode* p, const CNode* q, const CNode* r, const CNode* t) {
+        return side(p, q, r) * side(p, q, t) < 0 && side(r, t, p) * side(r, t, q) < 0;
+    };
+    return crossing(corner[0], corner[1], corner[2], corner[3]) ||
+                   crossing(corner[1], corner[2], corner[3], corner[0])
+               ? 1
+               : 0;
+}
+
 int CMeshElement::CheckOrientation() {
     const double det = DetJacobian();
     if (std::fabs(det) < kDegenerate)

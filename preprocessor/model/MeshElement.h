@@ -94,6 +94,9 @@ public:
     int AddNode(CNode* node, NodeList& nodes);
     // det J of the entered corners (0.0 when a corner is missing).
     double DetJacobian() const;
+    // Nonzero for a complete quadrilateral two of whose opposite sides cross: its corners were not
+    // clicked in their order round the outline (the orientation check cannot mend that).
+    int CrossesItself() const;
     // Orients the corners and answers whether the element may be completed.
     int CheckOrientation();
     // Empties the highest filled boundary position and passes its node to RemoveNodeIfOrphan;

@@ -173,6 +173,12 @@ private:
     // Element, loaded-side and convection-side references by number; FALSE with the message of the
     // first that names what is not there.
     bool ResolveReferences();
+    // After node N's point-flux line: false, with the line counted and the cause, when a lower
+    // node's flux line follows it (the lines were out of node order).
+    bool NoFluxAfterTheLast(CProjectLines& file);
+    // After the last section: the closing line (or none), then blank lines only; false, with the
+    // first other line counted, when more follows.
+    bool OnlyClosingLineLeft(CProjectLines& file);
     // Side-node code: 2 all linear, 3 all quadratic, 0 mixed or no element.
     int SideNodeCode() const;
 

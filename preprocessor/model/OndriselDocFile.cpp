@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/SystemText.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/ProjectFields.h"
 
@@ -41,6 +42,7 @@ constexpr unsigned kRepeatedNode = 77;
 constexpr unsigned kNotRegularFile = 78;
 constexpr unsigned kPointFluxOutOfOrder = 79;
 constexpr unsigned kPointFluxRepeated = 80;
+constexpr unsigned kNonPositiveConductivity = 81;
 constexpr unsigned kCannotOpen = 61697;
 
 // A string-table text with its "%d" replaced by a number; the text is never used as a format.
@@ -106,7 +108,7 @@ bool SaveText(const std::string& path, const std::string& text, std::string& fai
             return std::fwrite(text.data(), 1, text.size(), file) == text.size();
         }))
         return true;
-    failure = errno != 0 ? std::strerror(errno) : std::string();
+    failure = errno != 0 ? platform::SystemErrorText(errno) : std::string();
     return false;
 }
 
@@ -140,6 +142,13 @@ bool COndriselDoc::WriteText(const std::string& path) {
     if (!ValuesReadBack()) {
         m_SaveFailure = platform::LoadString(kValuesNotReadable);
         return false;
+    }
+    // Nor a material that does not conduct, which every reader refuses.
+    for (size_t i = 0; i < m_Materials.size(); ++i) {
+        if (m_Materials[i]->m_dConductivityX <= 0.0 || m_Materials[i]->m_dConductivityY <= 0.0) {
+            m_SaveFailure = TextWithNumber(kNonPositiveConductivity, static_cast<int>(i) + 1);
+            return false;
+        }
     }
     std::string out;
     if (!ComposeText(path, out) || !SaveText(path, out, m_SaveFailure))
@@ -383,7 +392,7 @@ bool COndriselDoc::ReadFile(const std::string& path) {
     } else {
         std::string text = platform::LoadString(kCannotOpen);
         if (errno != 0)
-            text += "\n" + std::string(std::strerror(errno));
+            text += "\n" + platform::SystemErrorText(errno);
         platform::ShowMessageBox(AboutFile(path, text), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
@@ -496,6 +505,10 @@ bool COndriselDoc::ReadText(const std::string& path) {
             return false;
         }
     }
+    if (!OnlyClosingLineLeft(file)) {
+        m_nUnreportedLine = m_nLineCounter;
+        return false;
+    }
     if (!ResolveReferences())
         return false;
     RecomputeSideLoadReference();
@@ -553,6 +566,7 @@ bool COndriselDoc::ReadElements(CProjectLines& file) {
     if (!Fits(file, m_nReadElements))
         return false;
     m_ElementLines.reserve(static_cast<size_t>(m_nReadElements));
+    std::vector<bool> numbered(static_cast<size_t>(m_nReadElements) + 1, false);
     CTaggedString line;
     for (int i = 0; i < m_nReadElements; ++i) {
         NextLine(file, line);
@@ -560,6 +574,11 @@ bool COndriselDoc::ReadElements(CProjectLines& file) {
         if (!element)
             return false;
         element->ReadLine(line);
+        // Every element number names one element of the file, 1..E, each once, as Quorl reads them.
+        const int number = element->GetNumber();
+        if (number < 1 || number > m_nReadElements || numbered[static_cast<size_t>(number)])
+            return false;
+        numbered[static_cast<size_t>(number)] = true;
         // A slip in a node field ("2 3 6 2") makes an element that folds onto itself: the file
         // would open and save without a word and the core refuse it.
         for (int a = 2; a <= element->NodeCount(); ++a) {
@@ -599,11 +618,16 @@ bool COndriselDoc::ReadPrescribed(CProjectLines& file) {
     if (!Fits(file, m_nReadPrescribed))
         return false;
     CTaggedString line;
+    int previous = 0;
     for (int i = 0; i < m_nReadPrescribed; ++i) {
         NextLine(file, line);
         CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
-        if (!node || !node->ReadPrescribed(line))
+        // In ascending node order, as written and as Quorl reads them: a line lost and another
+        // repeated would otherwise free a node without a word.
+        if (!node || node->m_nNumber <= previous || !core::IsRecordOf(line.Text(), 3, 2) ||
+            !node->ReadPrescribed(line))
             return false;
+        previous = node->m_nNumber;
     }
     return true;
 }
@@ -619,7 +643,11 @@ bool COndriselDoc::ReadMaterials(CProjectLines& file) {
         NextLine(file, line);
         auto material = std::make_unique<CElementBib>();
         material->m_Name = TextWithNumber(kMaterialName, i);
-        if (!material->ReadLine(line, i)) {
+        const bool read = material->ReadLine(line, i);
+        // Quorl and its solver refuse a material that does not conduct: it is refused here alike.
+        if (read && (material->m_dConductivityX <= 0.0 || material->m_dConductivityY <= 0.0))
+            m_ReadDetail = TextWithNumber(kNonPositiveConductivity, material->m_nReadNumber);
+        if (!read || !m_ReadDetail.empty()) {
             if (m_Materials.empty())
                 m_Materials.push_back(DefaultMaterial());
             return false;
@@ -636,16 +664,20 @@ bool COndriselDoc::ReadTransient(CProjectLines& file) {
         return true;
     }
     CTaggedString line;
-    if (!NextLine(file, line))
+    // The time data and the initial head are records of their own: a line lost or added would shift
+    // the sections after them.
+    if (!NextLine(file, line) || !core::IsRecordOf(line.Text(), 3, 1) || line.GetTokenInt(1, kDelimiters) < 0)
         return false;
     m_Problem.m_nTimeSteps = line.GetTokenInt(1, kDelimiters);
     m_Problem.m_dTimeIncrement = line.GetTokenDouble(2, kDelimiters);
     m_Problem.m_dAlpha = line.GetTokenDouble(3, kDelimiters);
     if (!projectfields::Readable(m_Problem.m_dTimeIncrement) || !projectfields::Readable(m_Problem.m_dAlpha))
         return false;
-    if (!NextLine(file, line))
+    if (!NextLine(file, line) || !core::IsRecordOf(line.Text(), 2, 1))
         return false;
     const int count = line.GetTokenInt(1, kDelimiters);
+    if (count < 0 || count > m_nReadNodes)
+        return false;
     m_Problem.m_nInitialCount = count;
     m_Problem.m_dInitialTemperature = line.GetTokenDouble(2, kDelimiters);
     if (!projectfields::Readable(m_Problem.m_dInitialTemperature))
@@ -687,8 +719,14 @@ bool COndriselDoc::ReadConvectionSides(CProjectLines& file) {
 
 bool COndriselDoc::ReadLoadFlags(CProjectLines& file) {
     CTaggedString line;
-    if (!NextLine(file, line) || !NextLine(file, line))
+    // The header is fixed text, never a record of numbers; the flags are three of 0 or 1.
+    if (!NextLine(file, line) || line.Text().find_first_not_of(" \t\r,") == std::string::npos ||
+        core::IsRecordOf(line.GetToken(1, kDelimiters).Text(), 1, 1) || !NextLine(file, line) ||
+        !core::IsRecordOf(line.Text(), 3, 3))
         return false;
+    for (int n = 1; n <= 3; ++n)
+        if (line.GetTokenInt(n, kDelimiters) != 0 && line.GetTokenInt(n, kDelimiters) != 1)
+            return false;
     m_nReadPointFluxFlag = line.GetTokenInt(1, kDelimiters);
     m_Problem.m_bHeatGeneration = line.GetTokenInt(2, kDelimiters);
     m_nReadLoadedSideFlag = line.GetTokenInt(3, kDelimiters);
@@ -718,16 +756,41 @@ bool COndriselDoc::ReadPointFluxes(CProjectLines& file) {
         const bool last = node->m_nNumber == m_nReadNodes;
         // A zero on node N's line only closes the section.
         if (last && line.GetTokenDouble(2, kDelimiters) == 0.0)
-            return true;
+            return NoFluxAfterTheLast(file);
         if (!node->ReadPointFlux(line))
             return false;
         if (last)
-            return true;
+            return NoFluxAfterTheLast(file);
         if (!NextLine(file, line))
             return false;
     }
     // The section did not end with node N's line: the sections after it would read the wrong lines.
     return false;
+}
+
+bool COndriselDoc::NoFluxAfterTheLast(CProjectLines& file) {
+    // Node N's line ends the section: a lower node's line after it would be passed over, its flux lost.
+    const int late = core::LateFluxNode(file.PeekLine(), m_nReadNodes, m_nReadLoadedSideFlag != 0);
+    if (late == 0)
+        return true;
+    CTaggedString line;
+    NextLine(file, line);
+    m_ReadDetail = TextWithNumbers(kPointFluxOutOfOrder, late, m_nReadNodes);
+    return false;
+}
+
+bool COndriselDoc::OnlyClosingLineLeft(CProjectLines& file) {
+    // Lines past the loads are records a save in the wrong place left, or a section longer than its
+    // count: Quorl refuses them, and a save here would drop them without a word.
+    CTaggedString line;
+    if (NextLine(file, line) && core::IsNumbersOnly(line.Text()))
+        return false;
+    while (file.RemainingLines() > 0) {
+        NextLine(file, line);
+        if (line.Text().find_first_not_of(" \t\r") != std::string::npos)
+            return false;
+    }
+    return true;
 }
 
 bool COndriselDoc::ReadLoadedSides(CProjectLines& file) {

@@ -56,6 +56,8 @@ public:
     static FontDescription DefaultFont();
 
     CPreQuorlSettings();
+    // Every member, so that a round trip can compare whole records.
+    bool operator==(const CPreQuorlSettings&) const = default;
 
     // Every value of the table but "Biblioteca\Element", with its default when missing.
     void Load(const platform::SettingsStore& store, COLORREF windowColour);

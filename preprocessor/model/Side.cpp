@@ -87,6 +87,10 @@ bool CSide::ReadLoaded(CProjectLines& file, int index, int& counter) {
         if (file.RemainingLines() < 1)
             return false;
         const CTaggedString values{std::string(file.NextLine())};
+        // A flux and an external temperature, as Quorl reads them: a line lost would take the next
+        // section's line for values.
+        if (!core::IsRecordOf(values.Text(), 2, 0))
+            return false;
         m_dValues[static_cast<size_t>(2 * (k - 1))] = values.GetTokenDouble(1, kDelimiters);
         m_dValues[static_cast<size_t>(2 * (k - 1) + 1)] = values.GetTokenDouble(2, kDelimiters);
         if (!projectfields::Readable(m_dValues[static_cast<size_t>(2 * (k - 1))]) ||

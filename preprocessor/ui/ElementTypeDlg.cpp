@@ -77,8 +77,8 @@ bool CElementTypeDlg::OnInitDialog() {
 void CElementTypeDlg::UpdatePreview() {
     const int selected = GetCurSel(IDC_ELEMENT_TYPE);
     const ElementTypeRow& row = kRows[selected >= 0 && selected < kTypeCount ? selected : kTypeCount];
-    m_Picture = row.picture ? platform::MapToButtonColors(platform::LoadBitmap(row.picture),
-                                                          platform::SystemButtonColors())
+    m_Picture = row.picture ? platform::MapToButtonColours(platform::LoadBitmap(row.picture),
+                                                           platform::SystemButtonColours())
                             : QImage();
     if (QWidget* button = GetDlgItem(IDC_PREVIEW)) {
         if (!m_Picture.isNull())

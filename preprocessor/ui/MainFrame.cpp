@@ -218,6 +218,8 @@ void CMainFrame::CreateStatusBar() {
             m_pX->setText(QString::fromStdString(x));
             m_pY->setText(QString::fromStdString(y));
         });
+        m_pView->SetMessageSink(
+            [this](const std::string& text) { ShowMessage(QString::fromStdString(text)); });
     }
 }
 

@@ -19,6 +19,7 @@ constexpr unsigned kNewMaterialName = 25;  // "Material%d"
 constexpr unsigned kEmptyList = 26;
 constexpr unsigned kLastMaterial = 27;
 constexpr unsigned kMaterialInUse = 42;
+constexpr unsigned kConductivityNotPositive = 82;
 
 using D = CMaterialLibDlg;
 constexpr platform::ControlTemplate kControls[] = {
@@ -112,7 +113,27 @@ void CMaterialLibDlg::StoreMaterial() {
     }
 }
 
+bool CMaterialLibDlg::ConductivityRefused() {
+    if (m_nCurrent < 0 || m_nCurrent >= MaterialCount())
+        return false;
+    // Quorl and its solver refuse a material that does not conduct; it is said here, where the
+    // value is typed, and the edit is given back to be corrected.
+    for (int id : {kValueIds[0], kValueIds[1]}) {
+        if (prequorl::FreeTextValue(GetDlgItemText(id)) > 0.0)
+            continue;
+        platform::ShowMessageBox(platform::LoadString(kConductivityNotPositive),
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        GotoDlgCtrl(id);
+        return true;
+    }
+    return false;
+}
+
 void CMaterialLibDlg::OnSelchangeList() {
+    if (ConductivityRefused()) {
+        SetCurSel(IDC_LIST, m_nCurrent);
+        return;
+    }
     StoreMaterial();
     m_nCurrent = GetCurSel(IDC_LIST);
     ShowMaterial();
@@ -181,6 +202,8 @@ void CMaterialLibDlg::FollowCurrentMaterial(int removedPosition) {
 }
 
 void CMaterialLibDlg::OnOK() {
+    if (ConductivityRefused())
+        return;
     StoreMaterial();
     m_Document.SetModifiedFlag(true);
     EndDialog(platform::IDOK);

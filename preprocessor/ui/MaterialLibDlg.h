@@ -3,7 +3,8 @@
 // place. List 140 holds the names in array order; edits 142-146 the five values of the material
 // shown (conductivity x and y, convection/radiation coefficient, internal heat generation,
 // density), written with "%g" and read with the C library's text-to-double conversion (a text
-// without a number reads 0.0; no range test). A value typed is stored into its material when the
+// without a number reads 0.0); a conductivity must be above zero, and "Validar" or another material
+// chosen is refused with the reason while one is not. A value typed is stored into its material when the
 // selection changes or on "Validar"; "Nuevo", "Material" (rename) and "Borrar" change the array and
 // the names at once. There is no Cancel button: Escape and the close box end the dialog, and what it
 // already changed stays; the document is marked modified whenever anything changed, however the
@@ -50,6 +51,8 @@ private:
     void ShowMaterial();
     // The edits into the material at m_nCurrent.
     void StoreMaterial();
+    // A conductivity edit that does not hold a value above zero: said, and the edit focused.
+    bool ConductivityRefused();
     int MaterialCount() const;
     // Keeps the document's current material on its material after the entry at position was removed.
     void FollowCurrentMaterial(int removedPosition);

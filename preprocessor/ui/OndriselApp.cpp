@@ -148,7 +148,7 @@ bool COndriselApp::EnterExamplesFolder() {
 }
 
 CTaggedString COndriselApp::ReadExamplesPath() {
-    const std::string folder = ReadClassesRootString(kDocumentTypeKey, "PathExamples");
+    const std::string folder = ReadExamplesFolder(kDocumentTypeKey);
     return DirectoryExists(folder) ? CTaggedString(folder) : CTaggedString();
 }
 

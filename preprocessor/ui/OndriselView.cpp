@@ -1,6 +1,7 @@
 #include "preprocessor/ui/OndriselView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPalette>
@@ -36,6 +37,8 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
       m_pSurface(std::make_unique<CWindowSurface>(this)),
       pPrototype(CreateMeshElement(kElemTri3)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click gives the view the keyboard, so that Escape reaches it.
+    setFocusPolicy(Qt::ClickFocus);
     m_RulerFont = CPreQuorlSettings::DefaultFont();
     m_RulerBrush = DrawBrush::Solid(FromQColor(QApplication::palette().color(QPalette::Button)));
     MakeDrawingObjects();
@@ -152,8 +155,12 @@ void COndriselView::ComputeGridSteps() {
 
 void COndriselView::RebuildPrototype() {
     const MeshElementType* type = FindMeshElementType(m_pSettings->m_ElementType.Text());
-    if (type && type->typeCode != pPrototype->TypeCode())
-        pPrototype = CreateMeshElement(type->typeCode);
+    if (!type || type->typeCode == pPrototype->TypeCode())
+        return;
+    // An element half entered in the old type is given up, not left as free nodes.
+    if (!pPrototype->IsEmpty())
+        CancelPending();
+    pPrototype = CreateMeshElement(type->typeCode);
 }
 
 void COndriselView::OnUpdate() {
@@ -658,6 +665,16 @@ void COndriselView::mousePressEvent(QMouseEvent* event) {
         m_pMouse->OnLButtonDown(event->position().toPoint());
     if (event->button() == Qt::RightButton)
         m_pMouse->OnRButtonDown(event->position().toPoint());
+}
+
+void COndriselView::keyPressEvent(QKeyEvent* event) {
+    // Escape gives up the element being entered.
+    if (event->key() == Qt::Key_Escape) {
+        CancelPending();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void COndriselView::mouseMoveEvent(QMouseEvent* event) { m_pMouse->OnMouseMove(event->position().toPoint()); }

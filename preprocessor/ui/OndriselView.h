@@ -18,6 +18,7 @@
 // the world origin; only those inside the window are visited, and none for a step that is 0, not
 // finite, or smaller than a pixel.
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -128,9 +129,11 @@ public:
     // The mode machine (nMode, the temperature values); the view's cursor follows its mode.
     prequorl::CToolModes& Modes() const { return *m_pModes; }
     int Mode() const;
-    // Drops what a half-done tool action holds (the prototype's band and unused nodes); construction
-    // shapes and a picked node stay.
+    // Drops what a half-done tool action holds (the prototype's band and the nodes made for it);
+    // construction shapes and a picked node stay.
     void CancelPending();
+    // Where the view says why it refused an edit (the frame's status bar); none: nowhere.
+    void SetMessageSink(std::function<void(const std::string&)> sink) { m_Message = std::move(sink); }
     // The zoom drag, the construction-shape tools, the status coordinates and the pending region.
     prequorl::CViewMouse& Mouse() const { return *m_pMouse; }
     // The eraser and the load and boundary-condition clicks.
@@ -150,8 +153,9 @@ public:
     CNode* CreateNode(const CPoint4& world);
     // One node for the prototype; TRUE when it completed an element that was accepted.
     bool FeedPrototype(CNode* node, const QPoint& pixel);
-    // The complete prototype is refused when it lies on an existing triangle or its region meets an
-    // element's; accepted, the area it will cover is repainted.
+    // The complete prototype is refused when its corners cross or lie in a line, when it lies on an
+    // existing triangle or its region meets an element's; accepted, the area it will cover is
+    // repainted.
     bool AcceptPrototype();
     // Moves the picked node to world; TRUE when it moved.
     bool MoveNode(const CPoint4& world);
@@ -189,6 +193,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void MakeDrawingObjects();
@@ -199,8 +204,13 @@ private:
     std::unique_ptr<CDrawContext> EditingDC();
     // Repaints rect when it meets the client area inside the ruler width.
     void RepaintIfVisible(const PixelRect& rect);
-    // The prototype gives back its last node (a quadratic one all its completion) after a refusal.
-    void TakeBackLastNode();
+    // The element being entered is given up: its band erased, the nodes made for it (those after
+    // m_nNodesBeforeEntry in the list, none used by an element) deleted, the picture repainted.
+    void AbandonPrototype();
+    // The prototype's first corner is about to be fed: the node count it starts from.
+    void NoteEntryStart();
+    // Why the complete prototype cannot be an element (a string-table id), 0 when it can.
+    unsigned RefusalOfPrototype() const;
     // The picked node is still one of the document's (else the pick and the ghost are dropped).
     bool PickedNodeAlive();
     // The area of the node, its elements and their loaded and convection sides, into the pending region.
@@ -211,6 +221,8 @@ private:
     std::unique_ptr<CWindowSurface> m_pSurface;
     CViewport m_Viewport;
     std::unique_ptr<CMeshElement> pPrototype;
+    size_t m_nNodesBeforeEntry = 0;
+    std::function<void(const std::string&)> m_Message;
     CNode* pPickedNode = nullptr;
     std::optional<QPoint> pGhostPoint;
     bool m_bAttached = false;

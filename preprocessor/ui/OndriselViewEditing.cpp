@@ -7,6 +7,7 @@
 // view lets go of a node before anything deletes it (ForgetNode, before the prototype gives nodes
 // back) and of all of them before the document is cleared (OnDocumentClearing).
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,6 +26,12 @@
 #include "preprocessor/ui/ViewMouse.h"
 
 namespace {
+
+// Why an element is refused, in the status bar.
+constexpr unsigned kCornersInALine = 83;
+constexpr unsigned kSidesCross = 84;
+constexpr unsigned kSameAsAnElement = 85;
+constexpr unsigned kOverAnElement = 86;
 
 bool SamePlace(const CNode& node, const CPoint4& p) {
     return NearlyEqual(node.m_dX, p.x) && NearlyEqual(node.m_dY, p.y);
@@ -122,32 +129,59 @@ std::unique_ptr<CDrawContext> COndriselView::EditingDC() {
 
 // --- Element entry -------------------------------------------------------------------------------
 
-bool COndriselView::AcceptPrototype() {
-    if (!m_pDocument)
-        return false;
+unsigned COndriselView::RefusalOfPrototype() const {
+    if (!pPrototype->IsComplete())
+        return kCornersInALine;
+    if (pPrototype->CrossesItself())
+        return kSidesCross;
     QRegion prototypeRegion;
     pPrototype->Region(m_Viewport, prototypeRegion);
     const QRect prototypeBox = prototypeRegion.boundingRect();
     for (const auto& element : m_pDocument->m_Elements) {
         if (element->SameAsTri3(*pPrototype))
-            return false;
+            return kSameAsAnElement;
         if (prototypeRegion.isEmpty() || !PixelBox(*element, m_Viewport).intersects(prototypeBox))
             continue;
         QRegion region;
         if (element->Region(m_Viewport, region).intersects(prototypeRegion))
-            return false;
+            return kOverAnElement;
     }
+    return 0;
+}
+
+bool COndriselView::AcceptPrototype() {
+    if (!m_pDocument || RefusalOfPrototype() != 0)
+        return false;
     RepaintIfVisible(pPrototype->BoundingRect(m_Viewport, *m_pDocument, *m_pSettings));
     return true;
 }
 
-void COndriselView::TakeBackLastNode() {
-    // Whatever the prototype gives back may be deleted: it is no longer picked for moving.
-    if (pPickedNode && pPrototype->UsesNode(pPickedNode))
-        ForgetNode(pPickedNode);
-    // A quadratic prototype goes back to its corners, so the next click enters a new last corner.
-    if (!pPrototype->TakeBackCompletion(m_pDocument->m_Elements, m_pDocument->m_Nodes))
-        pPrototype->RemoveLastNode(m_pDocument->m_Elements, m_pDocument->m_Nodes);
+void COndriselView::NoteEntryStart() {
+    if (pPrototype->IsEmpty() && m_pDocument)
+        m_nNodesBeforeEntry = m_pDocument->m_Nodes.size();
+}
+
+void COndriselView::AbandonPrototype() {
+    if (auto dc = EditingDC())
+        pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
+    const bool held = !pPrototype->IsEmpty();
+    pPrototype->Reset();
+    if (!held || !m_pDocument)
+        return;
+    // Nodes are appended as they are made, and the element being entered is the only thing that
+    // makes them meanwhile: those past the count it started from are its own, and no element uses
+    // them. Nodes it borrowed (an existing corner, a free node of the file) stay.
+    NodeList& nodes = m_pDocument->m_Nodes;
+    while (nodes.size() > m_nNodesBeforeEntry) {
+        const CNode* made = nodes.back().get();
+        const bool used = std::any_of(m_pDocument->m_Elements.begin(), m_pDocument->m_Elements.end(),
+                                      [made](const auto& element) { return element->UsesNode(made); });
+        if (used)
+            break;
+        ForgetNode(made);
+        nodes.pop_back();
+    }
+    Repaint();
 }
 
 bool COndriselView::FeedPrototype(CNode* node, const QPoint& pixel) {
@@ -156,16 +190,19 @@ bool COndriselView::FeedPrototype(CNode* node, const QPoint& pixel) {
     pPrototype->AddNode(node, m_pDocument->m_Nodes);
     if (auto dc = EditingDC())
         pPrototype->RubberBand(*dc, m_Viewport, pixel.x(), pixel.y(), 0);
-    if (!pPrototype->IsComplete())
+    if (!pPrototype->IsComplete() && pPrototype->GetEnteredCount() < pPrototype->Type().cornerCount)
         return false;
     if (AcceptPrototype()) {
         m_pDocument->AddElement(*pPrototype);
         return true;
     }
+    // Refused: the element is given up whole, so that nothing of it stays in the document or on the
+    // screen, and the status bar says why.
+    const unsigned reason = RefusalOfPrototype();
     platform::MessageBeep(platform::MB_ICONEXCLAMATION);
-    TakeBackLastNode();
-    if (auto dc = EditingDC())
-        pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
+    AbandonPrototype();
+    if (m_Message)
+        m_Message(platform::LoadString(reason));
     return false;
 }
 
@@ -174,6 +211,7 @@ void COndriselView::OnElementButtonDown(const QPoint& pixel) {
         return;
     if (auto dc = EditingDC())
         pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
+    NoteEntryStart();
     CNode* node = PickNode(pixel);
     if (!node)
         node = CreateNode(SnapPoint(pixel));
@@ -200,6 +238,7 @@ void COndriselView::OnElementTyped(const QPoint& pixel) {
     const CPoint4 typed(static_cast<double>(dlg.m_x), static_cast<double>(dlg.m_y), 0.0);
     if (auto dc = EditingDC())
         pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
+    NoteEntryStart();
     CNode* node = PickNodeAtWorld(typed);
     if (!node)
         node = CreateNode(typed);
@@ -208,15 +247,7 @@ void COndriselView::OnElementTyped(const QPoint& pixel) {
 }
 
 void COndriselView::CancelPending() {
-    if (auto dc = EditingDC())
-        pPrototype->RubberBand(*dc, m_Viewport, 0, 0, 1);
-    if (!pPrototype->IsEmpty() && m_pDocument) {
-        if (pPickedNode && pPrototype->UsesNode(pPickedNode))
-            ForgetNode(pPickedNode);
-        pPrototype->RemoveOrphanNodes(m_pDocument->m_Elements, m_pDocument->m_Nodes);
-        Repaint();
-    }
-    pPrototype->Reset();
+    AbandonPrototype();
     m_pMouse->DiscardPendingRegion();
 }
 

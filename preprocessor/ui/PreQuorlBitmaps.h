@@ -1,7 +1,7 @@
 #pragma once
 // PreQuorl's pictures, drawn in code: the program icon (2), the splash picture (122) and the five
 // 48 x 48 element-type previews (123, 124, 125, 127, 129: the outline in white on light grey, every
-// node a blue disc). The previews follow the button-picture convention, so MapToButtonColors turns
+// node a blue disc). The previews follow the button-picture convention, so MapToButtonColours turns
 // their light grey into the dialog's face colour.
 namespace prequorl {
 

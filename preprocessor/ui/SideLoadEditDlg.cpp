@@ -14,8 +14,8 @@ constexpr unsigned kElementSuffix = 24;  // " - Elemento "
 
 using D = CSideLoadEditDlg;
 constexpr platform::ControlTemplate kControls[] = {
-    {platform::kIdStatic, ControlKind::Text, "Flujo", 45, 7, 60, 8, platform::kCenter},
-    {platform::kIdStatic, ControlKind::Text, "Temperatura", 110, 7, 60, 8, platform::kCenter},
+    {platform::kIdStatic, ControlKind::Text, "Flujo", 45, 7, 60, 8, platform::kCentre},
+    {platform::kIdStatic, ControlKind::Text, "Temperatura", 110, 7, 60, 8, platform::kCentre},
     {platform::kIdStatic, ControlKind::Text, "Nodo 1:", 7, 21, 35, 8},
     {D::kValueIds[0], ControlKind::Edit, "", 45, 19, 60, 12},
     {D::kValueIds[1], ControlKind::Edit, "", 110, 19, 60, 12},

@@ -80,6 +80,14 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
      "Los flujos puntuales deben figurar en orden creciente de nodos: el nodo %d figura después del nodo "
      "%d."},
     {80, "El flujo puntual del nodo %d está repetido: cada nodo figura una sola vez."},
+    // Our own: a conductivity that is zero or negative, in the file and in the material library.
+    {81, "La conductividad térmica del material %d debe ser mayor que cero."},
+    {82, "La conductividad térmica debe ser mayor que cero."},
+    // Our own: why an element drawn with the mouse was refused.
+    {83, "Elemento rechazado: sus vértices están alineados."},
+    {84, "Elemento rechazado: sus lados se cruzan; marque los vértices en orden a lo largo del contorno."},
+    {85, "Elemento rechazado: coincide con un elemento existente."},
+    {86, "Elemento rechazado: se superpone a un elemento existente."},
     {101, "Selecciona el tipo de elemento\nTipo elemento"},
     {102, "Selecciona el material por defecto\nMaterial"},
     {166, "Alguna otra aplicación ha modificado este archivo. Desea volver a leer los datos ?"},

@@ -267,6 +267,10 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {820,
      "Error en la lectura de datos.\nEl flujo puntual del nodo %d está repetido: cada nodo figura una sola "
      "vez."},
+    // Our own: a material whose conductivity is zero or negative (followed by its number).
+    {829,
+     "Error en la lectura de datos.\nLa conductividad térmica debe ser mayor que cero, y no lo es en el "
+     "material "},
     {834, "Problemas TK-Quorl (*.tkq);;Todos los archivos (*)"},
     {2000,
      "En este caso existe un único punto de integración. La matriz de rigidez se puede calcular "

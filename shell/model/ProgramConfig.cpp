@@ -53,13 +53,6 @@ std::optional<std::string> StoreName(const std::string& keyPath, const std::stri
     return std::nullopt;
 }
 
-// The system's window colour: the background of text and list windows, white in the usual schemes.
-COLORREF SystemWindowColour() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Base));
-    return RGB(255, 255, 255);
-}
-
 // The beginning of the store names of a font's values, from the key path and value name of its face
 // name; none for a key outside the store.
 std::optional<std::string> FontPrefix(const CTaggedString& keyPath, const CTaggedString& faceName) {
@@ -84,17 +77,15 @@ CTaggedString LogonUserName() {
 int NormalResolucio(int value) { return value == 1 ? 1 : 0; }
 int NormalMessages(int value) { return value == 0 || value == 2 ? value : 1; }
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-// The default that stands for the system's window colour (Background's).
-constexpr int kSystemColour = -1;
 // SetDefaults leaves the value as it is.
-constexpr int kKept = -2;
+constexpr bool kKept = true;
 
-// One stored setting: its subkey (empty: the program's own key) and value name, the member, and the
-// value SetDefaults gives it. Loading and saving both walk the one table, so a value is kept exactly
-// when it is listed. A value that is missing from the store loads as 0 or an empty text, whatever its
-// default; the normal form of an int applies both ways; an empty text loads as its string-table text
-// (textDefault) when it has one; a font without a face name in the store is left as it is.
+// One stored setting: its subkey (empty: the program's own key) and value name, the member, and
+// whether SetDefaults leaves it as it is (its default is its value in the class). Loading and saving
+// both walk the one table, so a value is kept exactly when it is listed. A value that is missing from
+// the store loads as 0 or an empty text, whatever its default; the normal form of an int applies both
+// ways; an empty text loads as its string-table text (textDefault) when it has one; a font without a
+// face name in the store is left as it is.
 struct TipSwitch {
     size_t index;
 };
@@ -104,7 +95,7 @@ struct StoredSetting {
     std::string group;
     std::string key;
     Member member;
-    int byDefault = kKept;
+    bool kept = false;
     int (*normal)(int) = nullptr;
     unsigned textDefault = 0;
     bool mxp = false;  // one of the values ReadMxpValues reads again
@@ -116,56 +107,56 @@ const std::vector<StoredSetting>& StoredSettings() {
     static const std::vector<StoredSetting> table = [] {
         using C = CProgramConfig;
         std::vector<StoredSetting> t = {
-            {"", "Resolucio", &C::Resolucio, 0, NormalResolucio},
-            {"", "FlagOpenSession", &C::FlagOpenSession, 0},
-            {"", "Messages", &C::Messages, 1, NormalMessages},
-            {"", "DrawNosNodes", &C::DrawNosNodes, 1},
-            {"", "DrawNosElem", &C::DrawNosElem, 1},
-            {"", "DrawShowNodes", &C::DrawShowNodes, 1},
-            {"", "DrawForcesPunt", &C::DrawForcesPunt, 1},
-            {"", "DrawForcesCostat", &C::DrawForcesCostat, 1},
-            {"", "DrawForcesPes", &C::DrawForcesPes, 1},
-            {"", "DrawRecolcaments", &C::DrawRecolcaments, 1},
-            {"", "DrawCostatsCorbs", &C::DrawCostatsCorbs, 0},
-            {"", "Background", &C::Background, kSystemColour},
-            {"", "ElemBrush", &C::ElemBrush, RGB(0, 0, 255)},
-            {"", "ElemPen", &C::ElemPen, RGB(255, 255, 255)},
-            {"", "NodeBrush", &C::NodeBrush, RGB(255, 255, 255)},
-            {"", "NodePen", &C::NodePen, RGB(255, 255, 255)},
-            {"", "Supports", &C::Supports, RGB(255, 0, 0)},
-            {"", "PunctualLoad", &C::PunctualLoad, RGB(255, 0, 0)},
-            {"", "DistrLoad", &C::DistrLoad, RGB(0, 255, 0)},
-            {"", "DistrLoadTan", &C::DistrLoadTan, RGB(128, 0, 128)},
-            {"", "WeightLoad", &C::WeightLoad, RGB(255, 0, 0)},
-            {"", "TextElem", &C::TextElem, kBlack},
-            {"", "TextNodes", &C::TextNodes, kBlack},
-            {"", "TextDBNodesLocal", &C::TextDBNodesLocal, kBlack},
-            {"", "TextDBNodesGlobal", &C::TextDBNodesGlobal, kBlack},
-            {"", "DBElemPen", &C::DBElemPen, kBlack},
-            {"", "DBBackGround", &C::DBBackGround, kBlack},
-            {"", "DBShapeFuncBrush", &C::DBShapeFuncBrush, kBlack},
-            {"", "DBShapeFuncPen", &C::DBShapeFuncPen, kBlack},
-            {"", "MTNonZero", &C::MTNonZero, kBlack},
-            {"", "DBAssOldNonZero", &C::DBAssOldNonZero, kBlack},
-            {"", "DBAssOldZero", &C::DBAssOldZero, kBlack},
-            {"", "DBAssNonZero", &C::DBAssNonZero, kBlack},
-            {"", "DBAssZero", &C::DBAssZero, kBlack},
-            {"", "DBReaction", &C::DBReaction, kBlack},
+            {"", "Resolucio", &C::Resolucio, false, NormalResolucio},
+            {"", "FlagOpenSession", &C::FlagOpenSession},
+            {"", "Messages", &C::Messages, false, NormalMessages},
+            {"", "DrawNosNodes", &C::DrawNosNodes},
+            {"", "DrawNosElem", &C::DrawNosElem},
+            {"", "DrawShowNodes", &C::DrawShowNodes},
+            {"", "DrawForcesPunt", &C::DrawForcesPunt},
+            {"", "DrawForcesCostat", &C::DrawForcesCostat},
+            {"", "DrawForcesPes", &C::DrawForcesPes},
+            {"", "DrawRecolcaments", &C::DrawRecolcaments},
+            {"", "DrawCostatsCorbs", &C::DrawCostatsCorbs},
+            {"", "Background", &C::Background},
+            {"", "ElemBrush", &C::ElemBrush},
+            {"", "ElemPen", &C::ElemPen},
+            {"", "NodeBrush", &C::NodeBrush},
+            {"", "NodePen", &C::NodePen},
+            {"", "Supports", &C::Supports},
+            {"", "PunctualLoad", &C::PunctualLoad},
+            {"", "DistrLoad", &C::DistrLoad},
+            {"", "DistrLoadTan", &C::DistrLoadTan},
+            {"", "WeightLoad", &C::WeightLoad},
+            {"", "TextElem", &C::TextElem},
+            {"", "TextNodes", &C::TextNodes},
+            {"", "TextDBNodesLocal", &C::TextDBNodesLocal},
+            {"", "TextDBNodesGlobal", &C::TextDBNodesGlobal},
+            {"", "DBElemPen", &C::DBElemPen},
+            {"", "DBBackGround", &C::DBBackGround},
+            {"", "DBShapeFuncBrush", &C::DBShapeFuncBrush},
+            {"", "DBShapeFuncPen", &C::DBShapeFuncPen},
+            {"", "MTNonZero", &C::MTNonZero},
+            {"", "DBAssOldNonZero", &C::DBAssOldNonZero},
+            {"", "DBAssOldZero", &C::DBAssOldZero},
+            {"", "DBAssNonZero", &C::DBAssNonZero},
+            {"", "DBAssZero", &C::DBAssZero},
+            {"", "DBReaction", &C::DBReaction},
             {"Fonts\\Elements", "", &C::FontElements},
             {"Fonts\\Nodes", "", &C::FontNodes},
-            {"", "PathExamples", &C::PathExamples},
-            {"", "PreProceso", &C::PreProceso},
-            {"", "PostProceso", &C::PostProceso},
-            {"", "IgnoraInterfaceMXP", &C::IgnoraInterfaceMXP},
-            {"", "MXPInstalled", &C::MXPInstalled, 0},
-            {"", "UsesMXP", &C::UsesMXP, 0, nullptr, 0, true},
-            {"", "UsesMXPPost", &C::UsesMXPPost, 0, nullptr, 0, true},
+            {"", "PathExamples", &C::PathExamples, kKept},
+            {"", "PreProceso", &C::PreProceso, kKept},
+            {"", "PostProceso", &C::PostProceso, kKept},
+            {"", "IgnoraInterfaceMXP", &C::IgnoraInterfaceMXP, kKept},
+            {"", "MXPInstalled", &C::MXPInstalled},
+            {"", "UsesMXP", &C::UsesMXP, false, nullptr, 0, true},
+            {"", "UsesMXPPost", &C::UsesMXPPost, false, nullptr, 0, true},
             {"", "MxpPath", &C::MxpPath, kKept, nullptr, 0, true},
             {"", "MxpCmdLine", &C::MxpCmdLine, kKept, nullptr, kMxpCmdLineString, true},
             {"", "MxpCmdLinePost", &C::MxpCmdLinePost, kKept, nullptr, kMxpCmdLinePostString, true},
         };
         for (size_t k = 0; k < CProgramConfig::kTipCount; ++k)
-            t.push_back({"MessagesArray", std::to_string(k), TipSwitch{k}, 1});
+            t.push_back({"MessagesArray", std::to_string(k), TipSwitch{k}});
         return t;
     }();
     return table;
@@ -200,14 +191,6 @@ void LoadValue(CProgramConfig& config, const platform::SettingsStore& store, con
             }
         },
         s.member);
-}
-
-FontDescription DefaultFont() {
-    FontDescription font;
-    font.faceName = "Arial";
-    font.height = 14;
-    font.width = 6;
-    return font;
 }
 
 }  // namespace
@@ -265,37 +248,43 @@ bool FileExists(const CTaggedString& path) {
 
 // --- CProgramConfig ------------------------------------------------------------------------------
 
-CProgramConfig::CProgramConfig() : UserName(LogonUserName()) { SetDefaults(); }
+CProgramConfig::CProgramConfig() : UserName(LogonUserName()) {}
 
-CProgramConfig::~CProgramConfig() { Exchange(0); }
+CProgramConfig::CProgramConfig(DefaultsOnly) : m_bSavedAtEnd(false) {}
 
-COLORREF CProgramConfig::DefaultColour(COLORREF CProgramConfig::*setting) {
-    for (const StoredSetting& s : StoredSettings())
-        if (const auto* member = std::get_if<COLORREF CProgramConfig::*>(&s.member);
-            member && *member == setting)
-            return s.byDefault == kSystemColour ? SystemWindowColour() : static_cast<COLORREF>(s.byDefault);
-    return kBlack;
+CProgramConfig::~CProgramConfig() {
+    if (m_bSavedAtEnd)
+        Exchange(0);
+}
+
+COLORREF CProgramConfig::SystemWindowColour() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Base));
+    return RGB(255, 255, 255);
+}
+
+FontDescription CProgramConfig::DefaultFont() {
+    FontDescription font;
+    font.faceName = "Arial";
+    font.height = 14;
+    font.width = 6;
+    return font;
 }
 
 void CProgramConfig::SetDefaults() {
+    const CProgramConfig defaults(kDefaultsOnly);
     for (const StoredSetting& s : StoredSettings()) {
-        if (s.byDefault == kKept)
+        if (s.kept)
             continue;
         std::visit(
             [&](auto member) {
-                using M = decltype(member);
-                if constexpr (std::is_same_v<M, int CProgramConfig::*>)
-                    this->*member = s.byDefault;
-                else if constexpr (std::is_same_v<M, COLORREF CProgramConfig::*>)
-                    this->*member = s.byDefault == kSystemColour ? SystemWindowColour()
-                                                                 : static_cast<COLORREF>(s.byDefault);
-                else if constexpr (std::is_same_v<M, TipSwitch>)
-                    MessagesArray[member.index] = s.byDefault;
+                if constexpr (std::is_same_v<decltype(member), TipSwitch>)
+                    MessagesArray[member.index] = defaults.MessagesArray[member.index];
+                else
+                    this->*member = defaults.*member;
             },
             s.member);
     }
-    FontElements = DefaultFont();
-    FontNodes = DefaultFont();
 }
 
 void CProgramConfig::Load(const platform::SettingsStore& store) {

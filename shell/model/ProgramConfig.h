@@ -29,19 +29,24 @@ class CProgramConfig {
 public:
     static constexpr int kTipCount = 20;  // MessagesArray: element k switches the tip 2000 + k
 
-    // UserName from the logon name, every other member at its value below (0 or an empty text,
-    // Messages 1), then the defaults (SetDefaults). Nothing is read from the store.
+    // UserName from the logon name, every other member at its value below, which is its default (what a
+    // first start runs on). Nothing is read from the store.
     CProgramConfig();
     // Saves every setting (Exchange with save).
     virtual ~CProgramConfig();
     CProgramConfig(const CProgramConfig&) = delete;
     CProgramConfig& operator=(const CProgramConfig&) = delete;
+    // Every member, so that a round trip can compare whole records.
+    bool operator==(const CProgramConfig&) const = default;
 
     // The defaults of everything but UserName, RegistryPath, PathExamples, ConfigReady,
     // IgnoraInterfaceMXP and the five program texts, which keep their values.
     void SetDefaults();
-    // The default of one colour setting (Background: the system's window colour).
-    static COLORREF DefaultColour(COLORREF CProgramConfig::*setting);
+    // The default of one setting: its value below (Background: the system's window colour now).
+    template <class T>
+    static T Default(T CProgramConfig::*setting) {
+        return CProgramConfig(kDefaultsOnly).*setting;
+    }
     // Reads every setting from the store, unless it has no Background, in which case nothing changes
     // (a fresh installation runs on the defaults); a value that is missing reads as 0 or an empty
     // text. Save writes every setting. Both walk the one table of stored settings.
@@ -70,11 +75,11 @@ public:
     // Reads UsesMXP, UsesMXPPost, MxpPath and the two MXP command lines (the defaults for empty ones).
     void ReadMxpValues();
 
-    // --- The settings, in declaration order. Value names are the member names. ------------------
+    // --- The settings, in declaration order, each at its default. Value names are the member names.
     CTaggedString UserName;  // never stored
     int Resolucio = 0;       // 0 example (guided), 1 exercise
     int Messages = 1;        // tips: 0 never, 1 by MessagesArray, 2 always
-    std::array<int, kTipCount> MessagesArray{};
+    std::array<int, kTipCount> MessagesArray = EveryTipShown();
     int FlagOpenSession = 0;     // 1: no welcome dialog at start-up
     CTaggedString RegistryPath;  // never stored; filled at the first access to the store
     CTaggedString PathExamples;  // examples folder
@@ -83,50 +88,68 @@ public:
     int UsesMXP = 0;
     int UsesMXPPost = 0;
     int IgnoraInterfaceMXP = 0;
-    int DrawNosNodes = 0;
-    int DrawNosElem = 0;
-    int DrawShowNodes = 0;
-    int DrawForcesPunt = 0;
-    int DrawForcesCostat = 0;
-    int DrawForcesPes = 0;
-    int DrawRecolcaments = 0;
+    int DrawNosNodes = 1;
+    int DrawNosElem = 1;
+    int DrawShowNodes = 1;
+    int DrawForcesPunt = 1;
+    int DrawForcesCostat = 1;
+    int DrawForcesPes = 1;
+    int DrawRecolcaments = 1;
     int DrawCostatsCorbs = 0;
-    COLORREF Background = 0;
-    COLORREF ElemBrush = 0;
-    COLORREF ElemPen = 0;
-    COLORREF NodeBrush = 0;
-    COLORREF NodePen = 0;
-    COLORREF Supports = 0;
-    COLORREF PunctualLoad = 0;
-    COLORREF DistrLoad = 0;
-    COLORREF DistrLoadTan = 0;
-    COLORREF WeightLoad = 0;
-    COLORREF TextElem = 0;
-    COLORREF TextNodes = 0;
+    COLORREF Background = SystemWindowColour();
+    COLORREF ElemBrush = RGB(0, 0, 255);
+    COLORREF ElemPen = RGB(255, 255, 255);
+    COLORREF NodeBrush = RGB(255, 255, 255);
+    COLORREF NodePen = RGB(255, 255, 255);
+    COLORREF Supports = RGB(255, 0, 0);
+    COLORREF PunctualLoad = RGB(255, 0, 0);
+    COLORREF DistrLoad = RGB(0, 255, 0);
+    COLORREF DistrLoadTan = RGB(128, 0, 128);
+    COLORREF WeightLoad = RGB(255, 0, 0);
+    COLORREF TextElem = RGB(0, 0, 0);
+    COLORREF TextNodes = RGB(0, 0, 0);
     // Kept and stored, read by nothing.
-    COLORREF TextDBNodesLocal = 0;
-    COLORREF TextDBNodesGlobal = 0;
-    COLORREF DBElemPen = 0;
-    COLORREF DBBackGround = 0;
-    COLORREF DBShapeFuncBrush = 0;
-    COLORREF DBShapeFuncPen = 0;
-    COLORREF MTNonZero = 0;
-    COLORREF DBAssOldNonZero = 0;
-    COLORREF DBAssOldZero = 0;
-    COLORREF DBAssNonZero = 0;
-    COLORREF DBAssZero = 0;
-    COLORREF DBReaction = 0;
-    FontDescription FontElements;  // subkey "Fonts\Elements"
-    FontDescription FontNodes;     // subkey "Fonts\Nodes"
-    CTaggedString PreProceso;      // full path of the own preprocessor
-    CTaggedString PostProceso;     // full path of the own postprocessor
+    COLORREF TextDBNodesLocal = RGB(0, 0, 0);
+    COLORREF TextDBNodesGlobal = RGB(0, 0, 0);
+    COLORREF DBElemPen = RGB(0, 0, 0);
+    COLORREF DBBackGround = RGB(0, 0, 0);
+    COLORREF DBShapeFuncBrush = RGB(0, 0, 0);
+    COLORREF DBShapeFuncPen = RGB(0, 0, 0);
+    COLORREF MTNonZero = RGB(0, 0, 0);
+    COLORREF DBAssOldNonZero = RGB(0, 0, 0);
+    COLORREF DBAssOldZero = RGB(0, 0, 0);
+    COLORREF DBAssNonZero = RGB(0, 0, 0);
+    COLORREF DBAssZero = RGB(0, 0, 0);
+    COLORREF DBReaction = RGB(0, 0, 0);
+    FontDescription FontElements = DefaultFont();  // subkey "Fonts\Elements"
+    FontDescription FontNodes = DefaultFont();     // subkey "Fonts\Nodes"
+    CTaggedString PreProceso;                      // full path of the own preprocessor
+    CTaggedString PostProceso;                     // full path of the own postprocessor
     CTaggedString MxpPath;
     CTaggedString MxpCmdLine;      // MXP as preprocessor
     CTaggedString MxpCmdLinePost;  // MXP as postprocessor; "$FILENAME$" stands for the mesh file
 
 private:
+    // A record of the defaults alone, which SetDefaults and Default copy from: no logon name, and
+    // nothing saved when it goes.
+    enum DefaultsOnly { kDefaultsOnly };
+    explicit CProgramConfig(DefaultsOnly);
+
+    // The system's window colour: the background of text and list windows, white in the usual schemes.
+    static COLORREF SystemWindowColour();
+    // Every tip still shown.
+    static constexpr std::array<int, kTipCount> EveryTipShown() {
+        std::array<int, kTipCount> tips{};
+        tips.fill(1);
+        return tips;
+    }
+    // "Arial", height 14, width 6, every other field 0.
+    static FontDescription DefaultFont();
+
     // The store path of a value name: RegistryPath (filled on first use) and the name's subkey.
     CTaggedString KeyPathOf(const CTaggedString& name, CTaggedString& valueName);
+
+    bool m_bSavedAtEnd = true;
 };
 
 // --- The user's settings section ("HKEY_CURRENT_USER") --------------------------------------------

@@ -298,12 +298,14 @@ void CTamberlexDoc::MarkSystemNonZeros() {
     const int n = K.Dimension();
     if (mBoundaryState.Rows() != n)
         return;
+    // A cell that is zero but for the rounding of its terms is a zero entry, as every dialog shows it.
+    const CShownSystem shown(*m_pProblem);
     for (int d = 0; d < K.Diagonals(); ++d) {
         const double* diagonal = K.Diagonal(d);
         if (!diagonal || K.DiagonalKnownZero(d))
             continue;
         for (int i = 1; i + d <= n; ++i)
-            if (std::fabs(diagonal[i - 1]) > 0.0) {
+            if (shown.Value(diagonal[i - 1], i, i + d) != 0.0) {
                 mBoundaryState.Set(i, i + d, 3);
                 mBoundaryState.Set(i + d, i, 3);
             }

@@ -118,18 +118,19 @@ constexpr platform::ControlTemplate kMxpControls[] = {
 constexpr platform::DialogTemplate kMxpTemplate{IDD_CONFIG_MXP, "MXP",        kPageCx,
                                                 kPageCy,        kMxpControls, platform::kDialogChild};
 
-// "Dibujo" and "Flujos" defaults. Both numberings are off here, unlike a fresh installation's.
+// "Dibujo" and "Flujos": the button gives a fresh installation's value but for both numberings and
+// the heat generation, which it switches off.
 constexpr ConfigSwitch kDrawSwitches[] = {
-    {IDC_DRAW_SHOWNODES, &CProgramConfig::DrawShowNodes, 1},
+    {IDC_DRAW_SHOWNODES, &CProgramConfig::DrawShowNodes},
     {IDC_DRAW_NODENUMBERS, &CProgramConfig::DrawNosNodes, 0},
     {IDC_DRAW_ELEMNUMBERS, &CProgramConfig::DrawNosElem, 0},
-    {IDC_DRAW_SUPPORTS, &CProgramConfig::DrawRecolcaments, 1},
-    {IDC_DRAW_CURVEDSIDES, &CProgramConfig::DrawCostatsCorbs, 0},
+    {IDC_DRAW_SUPPORTS, &CProgramConfig::DrawRecolcaments},
+    {IDC_DRAW_CURVEDSIDES, &CProgramConfig::DrawCostatsCorbs},
 };
 constexpr ConfigSwitch kFluxSwitches[] = {
-    {IDC_FLUX_POINT, &CProgramConfig::DrawForcesPunt, 1},
+    {IDC_FLUX_POINT, &CProgramConfig::DrawForcesPunt},
     {IDC_FLUX_GENERATION, &CProgramConfig::DrawForcesPes, 0},
-    {IDC_FLUX_SIDE, &CProgramConfig::DrawForcesCostat, 1},
+    {IDC_FLUX_SIDE, &CProgramConfig::DrawForcesCostat},
 };
 
 // The colours of the list, in its order.
@@ -152,8 +153,7 @@ constexpr ColourItem kColourItems[CConfigPage4::kColourCount] = {
 
 std::array<COLORREF, CConfigPage4::kColourCount> DefaultColours() {
     std::array<COLORREF, CConfigPage4::kColourCount> colours{};
-    for (size_t i = 0; i < colours.size(); ++i)
-        colours[i] = CProgramConfig::DefaultColour(kColourItems[i].setting);
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = CProgramConfig::Default(kColourItems[i].setting);
     return colours;
 }
 
@@ -192,14 +192,14 @@ CColorSample::CColorSample(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CColorSample::SetColor(COLORREF colour) {
-    m_color = colour;
+void CColorSample::SetColour(COLORREF colour) {
+    m_colour = colour;
     update();
 }
 
 void CColorSample::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(m_color));
+    painter.fillRect(rect(), ToQColor(m_colour));
 }
 
 CDropEdit::CDropEdit(QWidget* parent) : QLineEdit(parent) { setAcceptDrops(true); }
@@ -277,7 +277,8 @@ void CConfigSwitchPage::OnReset() {
 }
 
 void CConfigSwitchPage::OnDefaults() {
-    for (size_t i = 0; i < m_switches.size(); ++i) m_working[i] = m_switches[i].byDefault;
+    for (size_t i = 0; i < m_switches.size(); ++i)
+        m_working[i] = m_switches[i].pageDefault.value_or(CProgramConfig::Default(m_switches[i].setting));
     UpdateData(false);
     SetModified();
 }
@@ -333,9 +334,9 @@ void CConfigPage3::OnReset() {
 
 CConfigPage4::CConfigPage4(CConfigContext& context)
     : platform::CPropertyPage(kColoursTemplate), m_context(context) {
-    for (size_t i = 0; i < m_colors.size(); ++i) m_colors[i] = context.config.*kColourItems[i].setting;
-    m_found = m_colors;
-    m_colorCurrent = m_colors[0];
+    for (size_t i = 0; i < m_colours.size(); ++i) m_colours[i] = context.config.*kColourItems[i].setting;
+    m_found = m_colours;
+    m_colourCurrent = m_colours[0];
     OnCommand(IDC_COLOUR_LIST, &CConfigPage4::OnSelChange, platform::Notify::SelChange);
     OnCommand(IDC_COLOUR_EDIT, &CConfigPage4::OnEdit);
     OnCommand(IDC_CONFIG_DEFAULTS, &CConfigPage4::OnDefaults);
@@ -345,7 +346,7 @@ bool CConfigPage4::OnInitDialog() {
     for (const ColourItem& item : kColourItems) AddString(IDC_COLOUR_LIST, item.text);
     Attach(IDC_COLOUR_SAMPLE, m_wndSample);
     platform::CPropertyPage::OnInitDialog();
-    m_wndSample.SetColor(m_colorCurrent);
+    m_wndSample.SetColour(m_colourCurrent);
     return true;
 }
 
@@ -355,18 +356,18 @@ void CConfigPage4::OnSelChange() {
     m_nIndex = GetCurSel(IDC_COLOUR_LIST);
     if (m_nIndex < 0 || m_nIndex >= kColourCount)
         return;
-    m_colorCurrent = m_colors[static_cast<size_t>(m_nIndex)];
-    m_wndSample.SetColor(m_colorCurrent);
+    m_colourCurrent = m_colours[static_cast<size_t>(m_nIndex)];
+    m_wndSample.SetColour(m_colourCurrent);
 }
 
 void CConfigPage4::OnEdit() {
-    COLORREF chosen = m_colorCurrent;
-    if (!m_context.host.ChooseColour(this, m_colorCurrent, chosen))
+    COLORREF chosen = m_colourCurrent;
+    if (!m_context.host.ChooseColour(this, m_colourCurrent, chosen))
         return;
     if (m_nIndex >= 0 && m_nIndex < kColourCount)
-        m_colors[static_cast<size_t>(m_nIndex)] = chosen;
-    m_colorCurrent = chosen;
-    m_wndSample.SetColor(m_colorCurrent);
+        m_colours[static_cast<size_t>(m_nIndex)] = chosen;
+    m_colourCurrent = chosen;
+    m_wndSample.SetColour(m_colourCurrent);
     SetModified();
 }
 
@@ -379,7 +380,7 @@ void CConfigPage4::WriteColours(const std::array<COLORREF, kColourCount>& colour
     for (size_t i = 0; i < colours.size(); ++i) m_context.config.*kColourItems[i].setting = colours[i];
 }
 
-void CConfigPage4::OnOK() { WriteColours(m_colors); }
+void CConfigPage4::OnOK() { WriteColours(m_colours); }
 
 bool CConfigPage4::OnApply() {
     platform::CPropertyPage::OnApply();
@@ -389,8 +390,8 @@ bool CConfigPage4::OnApply() {
 }
 
 void CConfigPage4::OnReset() {
-    const bool differed = m_colors != m_found;
-    m_colors = m_found;
+    const bool differed = m_colours != m_found;
+    m_colours = m_found;
     WriteColours(m_found);
     if (differed) {
         m_context.host.UpdateActiveDocumentViews();
@@ -399,12 +400,12 @@ void CConfigPage4::OnReset() {
 }
 
 void CConfigPage4::OnDefaults() {
-    m_colors = DefaultColours();
-    WriteColours(m_colors);
+    m_colours = DefaultColours();
+    WriteColours(m_colours);
     // The sample keeps showing the colour of the item that the list shows.
     const int shown = m_nIndex >= 0 && m_nIndex < kColourCount ? m_nIndex : 0;
-    m_colorCurrent = m_colors[static_cast<size_t>(shown)];
-    m_wndSample.SetColor(m_colorCurrent);
+    m_colourCurrent = m_colours[static_cast<size_t>(shown)];
+    m_wndSample.SetColour(m_colourCurrent);
     SetModified();
 }
 

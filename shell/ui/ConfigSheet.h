@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -108,13 +109,13 @@ class CColorSample : public QWidget {
     Q_OBJECT
 public:
     explicit CColorSample(QWidget* parent = nullptr);
-    void SetColor(COLORREF colour);
+    void SetColour(COLORREF colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    COLORREF m_color = RGB(255, 255, 255);
+    COLORREF m_colour = RGB(255, 255, 255);
 };
 
 // An edit that takes dropped files: the full path of the first dropped item becomes its text.
@@ -139,11 +140,12 @@ struct CConfigContext {
     CConfigHost& host;
 };
 
-// A setting that a check box switches, with the value "Configuración por defecto" gives it.
+// A setting that a check box switches. "Configuración por defecto" gives it the program's default
+// unless the page has its own (pageDefault).
 struct ConfigSwitch {
     int id;
     int CProgramConfig::*setting;
-    int byDefault;
+    std::optional<int> pageDefault = std::nullopt;
 };
 
 // "Dibujo" and "Flujos": check boxes over drawing switches. Any click marks the page changed; OK
@@ -215,9 +217,9 @@ public:
 
     explicit CConfigPage4(CConfigContext& context);
 
-    std::array<COLORREF, kColourCount> m_colors;  // working colours, Background .. WeightLoad
-    COLORREF m_colorCurrent;                      // what the sample shows
-    int m_nIndex = 0;                             // the list's selection
+    std::array<COLORREF, kColourCount> m_colours;  // working colours, Background .. WeightLoad
+    COLORREF m_colourCurrent;                      // what the sample shows
+    int m_nIndex = 0;                              // the list's selection
     CColorSample m_wndSample;
 
     bool OnApply() override;

@@ -183,7 +183,7 @@ bool UpdateConfiguration(CProgramConfig& config) {
 }
 
 CTaggedString ReadExamplesPath() {
-    const CTaggedString folder(ReadClassesRootString(ClassesKey(), "PathExamples"));
+    const CTaggedString folder(ReadExamplesFolder(ClassesKey()));
     return DirectoryExists(folder) ? folder : CTaggedString();
 }
 
@@ -205,7 +205,7 @@ bool InstallMxpInterface(CProgramConfig& config) {
     const std::string target = (slash == std::string::npos ? std::string() : mxpPath.substr(0, slash + 1)) +
                                CTaggedString(kProblemTypeString).Text();
     const bool targetExisted = DirectoryExists(target);
-    const std::string source = ReadClassesRootString(ClassesKey(), "PathMXPInterface");
+    const std::string source = ReadClassesRootFolder(ClassesKey(), "PathMXPInterface");
     if (!DirectoryExists(source)) {
         ShowExclamation(CTaggedString(kInternalErrorString).Text());
         return false;
@@ -274,7 +274,7 @@ constexpr platform::ControlTemplate kProgressControls[] = {
 };
 
 constexpr platform::DialogTemplate kProgressTemplate{
-    IDD_CONFIG_PROGRESS, "Actualizando configuración", 240, 84, kProgressControls, platform::kDialogCentered};
+    IDD_CONFIG_PROGRESS, "Actualizando configuración", 240, 84, kProgressControls, platform::kDialogCentred};
 
 }  // namespace
 
@@ -377,8 +377,8 @@ constexpr platform::ControlTemplate kOverwriteControls[] = {
     {IDC_OVERWRITE_NOALL, ControlKind::PushButton, "No a todo", 208, 60, 50, 14},
 };
 
-constexpr platform::DialogTemplate kOverwriteTemplate{IDD_OVERWRITE,      "Sobreescribir archivo",  268, 82,
-                                                      kOverwriteControls, platform::kDialogCentered};
+constexpr platform::DialogTemplate kOverwriteTemplate{IDD_OVERWRITE,      "Sobreescribir archivo", 268, 82,
+                                                      kOverwriteControls, platform::kDialogCentred};
 
 }  // namespace
 

@@ -27,7 +27,7 @@ void Draw3dRect(QPainter& painter, const QRect& r, const QColor& topLeft, const 
 // The colours of the disabled copy are read once per process, on the first use.
 const std::pair<QColor, QColor>& DisabledColours() {
     static const std::pair<QColor, QColor> colours = [] {
-        const platform::ButtonColors system = platform::SystemButtonColors();
+        const platform::ButtonColours system = platform::SystemButtonColours();
         return std::make_pair(system.shadow, system.face);
     }();
     return colours;
@@ -44,7 +44,7 @@ QRect FromEdges(int left, int top, int right, int bottom) {
 // CImageButton
 
 CImageButton::CImageButton(QWidget* parent)
-    : platform::OwnerDrawButton(parent), colors_(platform::SystemButtonColors()) {
+    : platform::OwnerDrawButton(parent), m_colours(platform::SystemButtonColours()) {
     RegisterShellBitmaps();
 }
 
@@ -53,15 +53,15 @@ CImageButton::~CImageButton() = default;
 int CImageButton::LoadBitmaps(int, QWidget*) {
     if (nBitmapId == -1)
         return 0;
-    normalImage_ = QImage();
-    disabledImage_ = QImage();
+    m_normalImage = QImage();
+    m_disabledImage = QImage();
 
     const QImage source = platform::LoadBitmap(nBitmapId);
-    normalImage_ = platform::MapToButtonColors(source, colors_);
-    disabledImage_ = platform::DisabledCopy(source, DisabledColours().first, DisabledColours().second);
+    m_normalImage = platform::MapToButtonColours(source, m_colours);
+    m_disabledImage = platform::DisabledCopy(source, DisabledColours().first, DisabledColours().second);
 
-    nImageWidth = normalImage_.width();
-    nImageHeight = normalImage_.height();
+    nImageWidth = m_normalImage.width();
+    nImageHeight = m_normalImage.height();
     if (parentWidget()) {
         nButtonWidth = width();
         nButtonHeight = height();
@@ -109,7 +109,7 @@ unsigned CImageButton::DrawingState(unsigned itemState) { return itemState == OD
 void CImageButton::DrawCaption(QPainter& painter, const QRect& area, const QString& text, int flags,
                                bool disabled) const {
     painter.save();
-    painter.setPen(disabled ? colors_.shadow : colors_.text);
+    painter.setPen(disabled ? m_colours.shadow : m_colours.text);
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.drawText(area, flags | Qt::TextSingleLine | Qt::TextShowMnemonic, text);
     painter.restore();
@@ -124,23 +124,23 @@ void CImageButton::DrawFace(DrawItemData& data) {
     const QRect item = data.itemRect;
 
     painter.save();
-    painter.fillRect(item, colors_.face);
+    painter.fillRect(item, m_colours.face);
     const QRect inner = item.adjusted(1, 1, -1, -1);
     if (pressed) {
-        Draw3dRect(painter, item, colors_.frame, colors_.highlight);
-        Draw3dRect(painter, inner, colors_.shadow, colors_.face);
+        Draw3dRect(painter, item, m_colours.frame, m_colours.highlight);
+        Draw3dRect(painter, inner, m_colours.shadow, m_colours.face);
     } else {
-        Draw3dRect(painter, item, colors_.highlight, colors_.frame);
-        Draw3dRect(painter, inner, colors_.face, colors_.shadow);
+        Draw3dRect(painter, item, m_colours.highlight, m_colours.frame);
+        Draw3dRect(painter, inner, m_colours.face, m_colours.shadow);
     }
 
     if (nBitmapId != -1) {
         if (nImageWidth > item.width() - 2 || nImageHeight > item.height() - 2)
             painter.setClipRect(item.adjusted(2, 2, -2, -2));
         if (disabled)
-            painter.drawImage(QPoint(nImageX, nImageY), disabledImage_);
+            painter.drawImage(QPoint(nImageX, nImageY), m_disabledImage);
         else
-            painter.drawImage(QPoint(nImageX, nImageY) + offset, normalImage_);
+            painter.drawImage(QPoint(nImageX, nImageY) + offset, m_normalImage);
     }
 
     const int imageRight = nImageX + nImageWidth;
@@ -170,41 +170,41 @@ void CImageButton::DrawFace(DrawItemData& data) {
 }
 
 void CImageButton::DrawImage(DrawItemData& data) {
-    if (!normalImage_.isNull())
-        data.painter.drawImage(QPoint(0, 0), normalImage_);
+    if (!m_normalImage.isNull())
+        data.painter.drawImage(QPoint(0, 0), m_normalImage);
 }
 
 // ---------------------------------------------------------------------------------------------
 // CPictureButton
 
 CPictureButton::CPictureButton(QWidget* parent)
-    : platform::OwnerDrawButton(parent), colors_(platform::SystemButtonColors()) {
+    : platform::OwnerDrawButton(parent), m_colours(platform::SystemButtonColours()) {
     RegisterShellBitmaps();
 }
 
 CPictureButton::~CPictureButton() { ClearLabels(); }
 
 void CPictureButton::AddLabel(const std::string& text, double x, double y) {
-    for (auto& label : labels_) {
+    for (auto& label : m_labels) {
         if (label->x == x && label->y == y) {
             label->text = text;
             update();
             return;
         }
     }
-    labels_.push_back(std::make_unique<CPictureLabel>(text, x, y));
+    m_labels.push_back(std::make_unique<CPictureLabel>(text, x, y));
     update();
 }
 
 void CPictureButton::ClearLabels() {
-    labels_.clear();
+    m_labels.clear();
     update();
 }
 
 void CPictureButton::EraseBackground(QPainter& painter) { OnEraseBkgnd(painter); }
 
 bool CPictureButton::OnEraseBkgnd(QPainter& painter) {
-    painter.fillRect(rect(), colors_.face);
+    painter.fillRect(rect(), m_colours.face);
     return true;
 }
 
@@ -212,16 +212,16 @@ QPoint CPictureButton::DrawBackground(QPainter& painter, unsigned state, QPoint 
     if (nBitmapId == 0)
         return offset;
     const QRect client = rect();
-    painter.fillRect(client, colors_.face);
+    painter.fillRect(client, m_colours.face);
     if (state & ODS_SELECTED) {
-        Draw3dRect(painter, client, colors_.shadow, colors_.highlight);
+        Draw3dRect(painter, client, m_colours.shadow, m_colours.highlight);
         return offset + QPoint(2, 2);
     }
     if (state & ODS_FOCUS) {
         Draw3dRect(painter, client, Qt::black, Qt::black);
-        Draw3dRect(painter, client.adjusted(1, 1, -1, -1), colors_.highlight, colors_.shadow);
+        Draw3dRect(painter, client.adjusted(1, 1, -1, -1), m_colours.highlight, m_colours.shadow);
     } else {
-        Draw3dRect(painter, client, colors_.highlight, colors_.shadow);
+        Draw3dRect(painter, client, m_colours.highlight, m_colours.shadow);
     }
     return offset;
 }
@@ -254,7 +254,7 @@ void CPictureButton::DrawItem(DrawItemData& data) {
             painter.restore();
         }
     }
-    for (const auto& label : labels_) DrawLabel(painter, label->text, label->x, label->y);
+    for (const auto& label : m_labels) DrawLabel(painter, label->text, label->x, label->y);
 }
 
 void CPictureButton::DrawLabel(QPainter& painter, const std::string& text, double x, double y) {

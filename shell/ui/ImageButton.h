@@ -53,9 +53,9 @@ public:
     CTaggedString LowerCaption;
 
     // What LoadBitmaps built (read by tests and subclasses).
-    const QImage& NormalImage() const { return normalImage_; }
+    const QImage& NormalImage() const { return m_normalImage; }
     QPoint ImagePosition() const { return {nImageX, nImageY}; }
-    const platform::ButtonColors& Colors() const { return colors_; }
+    const platform::ButtonColours& Colours() const { return m_colours; }
 
 protected:
     int nImageX = 0;
@@ -71,9 +71,9 @@ private:
     void DrawCaption(QPainter& painter, const QRect& area, const QString& text, int flags,
                      bool disabled) const;
 
-    QImage normalImage_;
-    QImage disabledImage_;
-    platform::ButtonColors colors_;
+    QImage m_normalImage;
+    QImage m_disabledImage;
+    platform::ButtonColours m_colours;
 };
 
 class CPictureLabel {
@@ -95,7 +95,7 @@ public:
     // Adds a label, or replaces the text of the label at exactly (x, y).
     void AddLabel(const std::string& text, double x, double y);
     void ClearLabels();
-    const std::vector<std::unique_ptr<CPictureLabel>>& Labels() const { return labels_; }
+    const std::vector<std::unique_ptr<CPictureLabel>>& Labels() const { return m_labels; }
 
     void DrawItem(platform::DrawItemData& data) override;
     // Face and 3-D frame for an item state; returns offset moved by (2, 2) when pressed.
@@ -115,6 +115,6 @@ protected:
     void EraseBackground(QPainter& painter) override;
 
 private:
-    std::vector<std::unique_ptr<CPictureLabel>> labels_;
-    platform::ButtonColors colors_;
+    std::vector<std::unique_ptr<CPictureLabel>> m_labels;
+    platform::ButtonColours m_colours;
 };

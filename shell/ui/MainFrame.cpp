@@ -78,8 +78,9 @@ constexpr CommandDef kCommands[] = {
     {ID_HELP_INDEX, "&Índice", nullptr},
     {ID_HELP_USING, "&Uso de la ayuda", nullptr},
     {ID_APP_ABOUT, "&Acerca de TK-Quorl...", nullptr},
-    // Buttons only
+    // Buttons and keys only
     {ID_CONTEXT_HELP, nullptr, "Mayús+F1"},
+    {ID_HELP, nullptr, "F1"},
     {552, nullptr, nullptr},
     {556, nullptr, nullptr},
     {560, nullptr, nullptr},
@@ -193,6 +194,7 @@ bool CFlowToolBar::Create(CommandManager& commands) {
         }
     }
     FillStepCombo();
+    FitStepCombo();
     connect(this, &QToolBar::orientationChanged, this, [this](Qt::Orientation orientation) {
         orientation == Qt::Vertical ? SetVertical() : SetHorizontal();
     });
@@ -207,6 +209,15 @@ void CFlowToolBar::FillStepCombo() {
     for (unsigned k = 0; k < 6; ++k)
         m_wndStepCombo->addItem(QString::fromStdString(LoadString(kFirstStepText + k)));
     m_wndStepCombo->setCurrentIndex(-1);
+}
+
+void CFlowToolBar::FitStepCombo() {
+    if (!m_wndStepCombo)
+        return;
+    // The student reads the current step whole, at the font in use: the list is as wide as its
+    // longest step needs (never narrower than the original 250 pixels), and its drop-down with it.
+    m_wndStepCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_wndStepCombo->setFixedWidth(std::max(kComboWidth, m_wndStepCombo->sizeHint().width()));
 }
 
 void CFlowToolBar::SetHorizontal() {
@@ -342,8 +353,12 @@ void CMainFrame::CreateMenus() {
     m_pCommands->AddMenu(bar, "&Cálculo", kCalcMenu);
     m_pCommands->AddMenu(bar, "&Opciones", kOptionsMenu);
     m_pCommands->AddMenu(bar, "Ay&uda", kHelpMenu);
-    // The context-help button's command exists without a menu entry.
+    // The context-help button's command exists without a menu entry; F1, which the idle status text
+    // names, is carried by the frame so that it answers wherever the focus is in the window.
     m_pCommands->Action(ID_CONTEXT_HELP);
+    QAction* help = m_pCommands->Action(ID_HELP);
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
     UpdateRecentFiles();
 }
 

@@ -18,7 +18,7 @@ namespace {
 // font's 6 x 13 base units.
 constexpr platform::ControlTemplate kControls[] = {
     {CPerfilView::kTitleId, platform::ControlKind::Text, "", 5, 5, 151, 10,
-     platform::kCenter | platform::kNoWrap},
+     platform::kCentre | platform::kNoWrap},
     {CPerfilView::kDrawFrameId, platform::ControlKind::BlackFrame, "", 5, 18, 151, 137, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{CPerfilView::kTemplateId, "", 161, 160, kControls,
@@ -242,14 +242,11 @@ void CPerfilView::DrawCells(CDrawContext& dc, const Area& a) {
         return;
     }
     // A cell whose value is only the rounding of its terms' sum holds no coupling: it is left empty,
-    // as the global system viewer and the element dialogs show it as 0.
+    // as the teaching dialogs show it as 0.
     if (m_pMeasured != m_pProblem) {
-        m_termMagnitudes = AssembledTermMagnitudes(*m_pProblem);
+        m_shownCells = CShownSystem(*m_pProblem);
         m_pMeasured = m_pProblem;
     }
-    const CBandMatrix& S = m_termMagnitudes;
-    const bool measured =
-        S.Dimension() == m_pProblem->K.Dimension() && S.Diagonals() == m_pProblem->K.Diagonals();
     // K holds nothing outside its stored band: its diagonals are walked, the ones known to be zero
     // skipped unread.
     const CBandMatrix& K = m_pProblem->K;
@@ -259,10 +256,8 @@ void CPerfilView::DrawCells(CDrawContext& dc, const Area& a) {
         const double* diagonal = K.Diagonal(d);
         if (!diagonal || K.DiagonalKnownZero(d))
             continue;
-        const double* magnitudes = measured ? S.Diagonal(d) : nullptr;
         for (int i = 1; i + d <= size; ++i)
-            if (std::abs(diagonal[i - 1]) > 0.0 &&
-                !(magnitudes && IsRoundingResidue(diagonal[i - 1], magnitudes[i - 1]))) {
+            if (m_shownCells.Value(diagonal[i - 1], i, i + d) != 0.0) {
                 fill(i, i + d);
                 if (d != 0)
                     fill(i + d, i);

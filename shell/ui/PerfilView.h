@@ -18,6 +18,7 @@
 #include <QRect>
 #include <memory>
 
+#include "core/Assembly.h"
 #include "core/BandMatrix.h"
 #include "core/Matrix.h"
 #include "platform/qt/DrawContext.h"
@@ -103,9 +104,9 @@ private:
         bool operator==(const Shown&) const = default;
     };
     Shown m_shown;
-    // Per cell of K, the sum of the magnitudes of its terms, against which a solved cell that is zero
-    // but for its rounding is told apart (measured once per problem, when first drawn solved).
-    CBandMatrix m_termMagnitudes;
+    // The cells of K as shown, a cell that is zero but for the rounding of its terms as 0 (measured
+    // once per problem, when first drawn solved).
+    CShownSystem m_shownCells;
     const FEM_Base* m_pMeasured = nullptr;
     bool m_bPictureCurrent = false;
     // The drawing frame's picture (its rectangle with the right and bottom outline) and where it goes.

@@ -1,11 +1,14 @@
 #include "shell/ui/PostProcess.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QProcess>
 #include <QProgressBar>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 #include "core/FemBase.h"
@@ -110,6 +113,33 @@ void ShowSystemError(int error) {
     Exclamation(text);
 }
 
+bool IsWritableFolder(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+// Makes folder the working folder for the object's lifetime (an empty folder changes nothing).
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) {
+        std::error_code error;
+        if (folder.empty() || !IsWritableFolder(folder))
+            return;
+        m_previous = std::filesystem::current_path(error);
+        if (!error)
+            std::filesystem::current_path(folder, error);
+        if (error)
+            m_previous.clear();
+    }
+    ~WorkingFolder() {
+        std::error_code error;
+        if (!m_previous.empty())
+            std::filesystem::current_path(m_previous, error);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
 QWidget* MainWindow() { return StartupHost() ? StartupHost()->MainWindow() : nullptr; }
 
 }  // namespace
@@ -145,7 +175,17 @@ int ExportFormatOf(const std::string& path) {
 CPostProcess::CPostProcess(CPostProcessHost& host) : m_host(host) {}
 
 CTaggedString CPostProcess::GetDefaultExportName() const {
-    return CTaggedString(ReplaceExtension(m_host.GetPathName(), LoadString(kDatExtensionString)));
+    return CTaggedString(ReplaceExtension(OutputBase(), LoadString(kDatExtensionString)));
+}
+
+std::string CPostProcess::OutputBase() const {
+    const std::string path = m_host.GetPathName();
+    const size_t nameStart = FileNameStart(path);
+    const std::string folder = nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
+    const std::string& examples = m_host.Config().PathExamples.Text();
+    if (IsWritableFolder(folder) || examples.empty() || !IsWritableFolder(examples))
+        return path;
+    return examples + "/" + path.substr(nameStart);
 }
 
 bool CPostProcess::OnUpdateFileSaveAs() const {
@@ -215,18 +255,22 @@ bool CPostProcess::WriteNameFile(const std::string& path) {
     std::ofstream file(kNameFile, std::ios::binary | std::ios::trunc);
     if (!file)
         return false;
+    const std::string output = OutputBase();
     file << path << '\n'
-         << ReplaceExtension(path, ".out") << '\n'
-         << ReplaceExtension(path, ".dat") << '\n'
-         << ReplaceExtension(path, ".res") << '\n';
+         << ReplaceExtension(output, ".out") << '\n'
+         << ReplaceExtension(output, ".dat") << '\n'
+         << ReplaceExtension(output, ".res") << '\n';
     file.close();
     return !file.fail();
 }
 
 bool CPostProcess::RunSolver() {
     const std::string path = m_host.GetPathName();
-    const std::string meshFile = ReplaceExtension(path, ".dat");
+    const std::string meshFile = ReplaceExtension(OutputBase(), ".dat");
     if (!m_host.IsSolverRun()) {
+        // The name file and the solver's scratch files go to the current folder; a Quorl started
+        // in a folder this user cannot write runs the solver where its results go instead.
+        WorkingFolder runFolder(IsWritableFolder(".") ? std::string() : SplitFolder(meshFile).folder);
         if (!WriteNameFile(path)) {
             ShowMessageBox(LoadString(kNameFileFailedString), MB_OK);
             return false;

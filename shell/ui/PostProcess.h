@@ -44,8 +44,12 @@ public:
     void OnFileSaveAs();
     // Enabled for an opened steady problem with a flow.
     bool OnUpdateFileSaveAs() const;
-    // The project file's path with its extension replaced by ".dat".
+    // The project file's path with its extension replaced by ".dat" (in the output folder below).
     CTaggedString GetDefaultExportName() const;
+    // The path from which the files a run writes are named: the project file's own, or, when this
+    // user cannot write the project's folder (an installed example opened where it lies), the same
+    // name in the user's examples folder.
+    std::string OutputBase() const;
 
 private:
     bool OfferCompletion();

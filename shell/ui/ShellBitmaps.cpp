@@ -309,7 +309,7 @@ const BitmapEntry kShellPictures[] = {
     {0, "STOPU", kIcon, kIcon, kFace, PaintStop},
     {0, "QUESTU", kIcon, kIcon, kFace, PaintQuestion},
     {0, "INFOMBU", kIcon, kIcon, kFace, PaintInformation},
-    {2, nullptr, kIcon, kIcon, 0, PaintProgramIcon, PictureKind::Icon},
+    {kQuorlProgramIcon, nullptr, kIcon, kIcon, 0, PaintProgramIcon, PictureKind::Icon},
     {579, nullptr, kCmd, kCmd, kFace, PaintNextStep},
     {540, nullptr, kCmd, kCmd, kFace, PaintAccept},
     {596, nullptr, kCmd, kCmd, kFace, PaintAssemble},

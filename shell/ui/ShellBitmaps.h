@@ -9,6 +9,8 @@
 // message dialog call it themselves, so their pictures exist whoever creates them.
 void RegisterShellBitmaps();
 
+// The program icon's id.
+inline constexpr int kQuorlProgramIcon = 2;
 // Pixel sizes that the dialogs rely on.
 inline constexpr int kSlotPictureWidth = 75;  // a 50 x 14 dialog-unit button at base units 6 x 13
 inline constexpr int kSlotPictureHeight = 23;

@@ -12,9 +12,9 @@ constexpr unsigned kExerciseString = 132;  // "Ejercicio"
 constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdStatic, ControlKind::GroupBox, "", 7, 4, 176, 56},
     {platform::kIdStatic, ControlKind::Text, "Usuario:", 14, 16, 70, 9},
-    {IDC_USER_NAME, ControlKind::Text, "", 14, 26, 162, 9, platform::kCenter | platform::kNoPrefix},
+    {IDC_USER_NAME, ControlKind::Text, "", 14, 26, 162, 9, platform::kCentre | platform::kNoPrefix},
     {platform::kIdStatic, ControlKind::Text, "Modo de resolución:", 14, 38, 70, 9},
-    {IDC_USER_MODE, ControlKind::Text, "", 14, 48, 162, 9, platform::kCenter | platform::kNoPrefix},
+    {IDC_USER_MODE, ControlKind::Text, "", 14, 48, 162, 9, platform::kCentre | platform::kNoPrefix},
     {1, ControlKind::PushButton, "Aceptar", 190, 8, 50, 14, platform::kDefault | platform::kGroup},
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 190, 26, 50, 14},
 };

@@ -890,6 +890,11 @@ const RefusedByBoth kRefusedByBoth[] = {
     {"PrescribedTemperatureNearTheDoubleLimit", "    1   1    20.00000", "    1   1       1e308", 157,
      "MAYOR QUE EL LIMITE"},
     {"PointFluxNearTheDoubleLimit", "    3         5", "    3     1e308", 157, "MAYOR QUE EL LIMITE"},
+    // A conductivity that is not positive: no material conducts against the gradient, nor not at all.
+    {"ConductivityZero", "    1            1.5            1.5", "    1              0            1.5", 829,
+     "LA CONDUCTIVIDAD TERMICA DEBE SER MAYOR QUE CERO"},
+    {"ConductivityYNegative", "    1            1.5            1.5", "    1            1.5             -2",
+     829, "LA CONDUCTIVIDAD TERMICA DEBE SER MAYOR QUE CERO"},
     // Node 3 moved to (0.5, 1e-30): element 1 (nodes 1 2 3) lies flat on its side 1-2.
     {"TriangleFlatTo1e-30", "    3   1.00000   1.00000", "    3   0.50000   1.0E-30", 154,
      "PROGRAMA DETENIDO EN SUBRUTINA JACOBM"},

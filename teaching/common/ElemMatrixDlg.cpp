@@ -83,7 +83,7 @@ bool CElemMatrixDlg::OnInitDialog() {
 
 void CElemMatrixDlg::DrawCell(CDrawContext& dc, const PixelRect& rect, const std::string& text,
                               bool numberCell) {
-    const platform::ButtonColors colours = platform::SystemButtonColors();
+    const platform::ButtonColours colours = platform::SystemButtonColours();
     const DrawBrush oldBrush =
         dc.SelectBrush(DrawBrush::Solid(numberCell ? FromQColor(colours.face) : RGB(255, 255, 255)));
     const DrawPen oldPen = dc.SelectPen(DrawPen{});

@@ -35,6 +35,17 @@ std::string Formatted(const char* format, auto value) {
     }
 }
 
+// Whether a number's text has no digit but 0 before its exponent (if any): "-0.0000", "-0", " -0.00".
+bool WritesZero(const std::string& text) {
+    for (const char c : text) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (c >= '1' && c <= '9')
+            return false;
+    }
+    return text.find('0') != std::string::npos;
+}
+
 }  // namespace
 
 std::string FillPlaceholder(std::string_view text, std::string_view number) {
@@ -58,7 +69,10 @@ std::string FormatInt(const char* format, int value) { return Formatted(format, 
 
 std::string FormatReal(const char* format, double value) {
     // The arithmetic produces -0.0 (0 times a negative number); the dialogs show it as 0.
-    return Formatted(format, value == 0.0 ? 0.0 : value);
+    const std::string text = Formatted(format, value == 0.0 ? 0.0 : value);
+    // A small negative value written with too few decimals reads "-0.0000": a sign on no digit that
+    // counts, which the student would take for a number of its own. It is written as 0 is.
+    return value < 0.0 && WritesZero(text) ? Formatted(format, 0.0) : text;
 }
 #pragma GCC diagnostic pop
 

@@ -13,8 +13,8 @@ namespace teaching {
 // placeholder comes back unchanged.
 std::string FillPlaceholder(std::string_view text, std::string_view number);
 
-// A number written with a format literal of the program ("%d", "%.2f", "%5g", ...). A value that is
-// exactly zero is written without a sign, so -0.0 reads "0".
+// A number written with a format literal of the program ("%d", "%.2f", "%5g", ...). No value is
+// written as a negative zero: -0.0 reads "0", and -0.00001 in "%.4f" reads "0.0000".
 std::string FormatInt(const char* format, int value) __attribute__((format(printf, 1, 0)));
 std::string FormatReal(const char* format, double value) __attribute__((format(printf, 1, 0)));
 

@@ -71,18 +71,18 @@ constexpr platform::ControlTemplate kControls[] = {
     {teaching::kIdHelp, ControlKind::OwnerDrawButton, "Ayuda", 318, 53, 50, 14},
     {teaching::kIdAuto, ControlKind::OwnerDrawButton, "Auto", 318, 72, 50, 14},
     {CCoefficientMatrixDlg::kIdTotal, ControlKind::PushButton, "Total", 318, 91, 50, 14, platform::kDisabled},
-    {kIdStatic, ControlKind::Text, "Coordenadas Globales", 5, 5, 100, 9, platform::kCenter},
-    {kIdStatic, ControlKind::Text, "Coordenadas Locales", 110, 5, 100, 9, platform::kCenter},
-    {kIdStatic, ControlKind::Text, "Funciones de forma", 215, 5, 100, 9, platform::kCenter},
+    {kIdStatic, ControlKind::Text, "Coordenadas Globales", 5, 5, 100, 9, platform::kCentre},
+    {kIdStatic, ControlKind::Text, "Coordenadas Locales", 110, 5, 100, 9, platform::kCentre},
+    {kIdStatic, ControlKind::Text, "Funciones de forma", 215, 5, 100, 9, platform::kCentre},
     {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 15, 100, 90, platform::kHidden},
     {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 110, 15, 100, 90, platform::kHidden},
     {CCoefficientMatrixDlg::kIdShapePane, ControlKind::BlackFrame, "", 215, 15, 100, 90, platform::kHidden},
     {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 107, 100, 9,
-     platform::kCenter | platform::kNoWrap},
+     platform::kCentre | platform::kNoWrap},
     {teaching::kIdLocalReadout, ControlKind::Text, "", 110, 107, 100, 9,
-     platform::kCenter | platform::kNoWrap},
+     platform::kCentre | platform::kNoWrap},
     {CCoefficientMatrixDlg::kIdShapeLabel, ControlKind::Text, "", 215, 107, 100, 9,
-     platform::kCenter | platform::kNoWrap},
+     platform::kCentre | platform::kNoWrap},
     {CCoefficientMatrixDlg::kIdGrid, ControlKind::BlackFrame, "", 4, 123, 96, 92, platform::kHidden},
     {kIdStatic, ControlKind::Text, "Cálculo del coeficiente Kij", 109, 128, 150, 9},
     {CCoefficientMatrixDlg::kIdGaussList, ControlKind::ComboBox, "", 265, 125, 99, 48},
@@ -107,18 +107,18 @@ constexpr platform::ControlTemplate kConvectionControls[] = {
     {teaching::kIdHelp, ControlKind::OwnerDrawButton, "Ayuda", 318, 53, 50, 14},
     {teaching::kIdAuto, ControlKind::OwnerDrawButton, "Auto", 318, 72, 50, 14},
     {CCoefficientMatrixDlg::kIdTotal, ControlKind::PushButton, "Total", 318, 91, 50, 14, platform::kDisabled},
-    {kIdStatic, ControlKind::Text, "Coordenadas Globales", 5, 5, 100, 9, platform::kCenter},
-    {kIdStatic, ControlKind::Text, "Coordenadas Locales", 110, 5, 100, 9, platform::kCenter},
-    {kIdStatic, ControlKind::Text, "Funciones de forma", 215, 5, 100, 9, platform::kCenter},
+    {kIdStatic, ControlKind::Text, "Coordenadas Globales", 5, 5, 100, 9, platform::kCentre},
+    {kIdStatic, ControlKind::Text, "Coordenadas Locales", 110, 5, 100, 9, platform::kCentre},
+    {kIdStatic, ControlKind::Text, "Funciones de forma", 215, 5, 100, 9, platform::kCentre},
     {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 15, 100, 90, platform::kHidden},
     {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 110, 15, 100, 90, platform::kHidden},
     {CCoefficientMatrixDlg::kIdShapePane, ControlKind::BlackFrame, "", 215, 15, 100, 90, platform::kHidden},
     {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 107, 100, 9,
-     platform::kCenter | platform::kNoWrap},
+     platform::kCentre | platform::kNoWrap},
     {teaching::kIdLocalReadout, ControlKind::Text, "", 110, 107, 100, 9,
-     platform::kCenter | platform::kNoWrap},
+     platform::kCentre | platform::kNoWrap},
     {CCoefficientMatrixDlg::kIdShapeLabel, ControlKind::Text, "", 215, 107, 100, 9,
-     platform::kCenter | platform::kNoWrap},
+     platform::kCentre | platform::kNoWrap},
     {CCoefficientMatrixDlg::kIdGrid, ControlKind::BlackFrame, "", 4, 123, 96, 92, platform::kHidden},
     // The side-point list names its side ("Lado 15-10-5: Punto de Gauss 1"): wider than the other list.
     {kIdStatic, ControlKind::Text, "Cálculo del coeficiente Kij", 109, 128, 90, 9},
@@ -509,7 +509,7 @@ void CCoefficientMatrixDlg::DrawShape3D(CDrawContext& dc, int k) {
     line({1, 0, 0}, {0, 1, 0});
     const int i = m_walk->nSelI;
     if (m_walk->HasCoefficient() && i >= 1 && i <= 3) {
-        dc.SelectPen({PS_SOLID, 0, PaletteColor(kOutlineColour)});
+        dc.SelectPen({PS_SOLID, 0, PaletteColour(kOutlineColour)});
         const auto& outline = kOutlines[i - 1];
         for (size_t c = 0; c + 1 < outline.size(); ++c) line(outline[c], outline[c + 1]);
     }

@@ -1,5 +1,6 @@
 #include "teaching/element/ElemStiffnessDlg.h"
 
+#include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
 #include "teaching/common/ConstitutiveMatrixDlg.h"
@@ -72,7 +73,7 @@ CElemStiffnessDlg::CElemStiffnessDlg(ElementVariant variant, FEM_Base* problem, 
         setup.probe = setup.probe && sketch->table.nNodes == 3;
     }
     if (pThermal && ElementBuilt())
-        setup.matrix = pThermal->ElementStiffness(element);
+        setup.matrix = ShownElementMatrix(*pThermal, element, false, pThermal->ElementStiffness(element));
     Setup(std::move(setup));
 }
 

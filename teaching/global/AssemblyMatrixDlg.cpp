@@ -1,5 +1,8 @@
 #include "teaching/global/AssemblyMatrixDlg.h"
 
+#include <utility>
+
+#include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "teaching/common/TeachingIds.h"
@@ -8,7 +11,7 @@
 namespace {
 
 using platform::ControlKind;
-using platform::kCenter;
+using platform::kCentre;
 using platform::kHidden;
 using platform::kIdStatic;
 using Board = CAssemblyBoardDlg;
@@ -29,11 +32,11 @@ constexpr platform::ControlTemplate kControls[] = {
     {Board::kIdDown, ControlKind::OwnerDrawButton, "RV0_1", 252, 43, 15, 15},
     {Board::kIdDownRight, ControlKind::OwnerDrawButton, "RV1_1", 267, 43, 15, 15},
     {Board::kIdBoard, ControlKind::GroupBox, "", 13, 12, 192, 192, kHidden},
-    {Board::kIdColumnLabels, ControlKind::Text, "", 15, 5, 185, 8, kCenter},
+    {Board::kIdColumnLabels, ControlKind::Text, "", 15, 5, 185, 8, kCentre},
     {Board::kIdRowLabels, ControlKind::Text, "", 223, 16, 11, 188},
     {Board::kIdPicture, ControlKind::BlackFrame, "", 239, 117, 86, 92, kHidden},
-    {kIdStatic, ControlKind::Text, "Matriz de rigidez global", 13, 207, 193, 8, kCenter},
-    {kIdStatic, ControlKind::Text, "Matriz de rigidez local", 242, 106, 80, 9, kCenter},
+    {kIdStatic, ControlKind::Text, "Matriz de rigidez global", 13, 207, 193, 8, kCentre},
+    {kIdStatic, ControlKind::Text, "Matriz de rigidez local", 242, 106, 80, 9, kCentre},
 };
 constexpr platform::DialogTemplate kTemplate{CAssemblyMatrixDlg::kTemplateId, "Ensamblaje", 339, 218,
                                              kControls};
@@ -43,7 +46,8 @@ constexpr AssemblyBoardShape kShape{&kTemplate, 22, false, 100, 100, teaching::k
 // Local pictures (blank, taken) of TRI3, TRI6, QU4, QU8, QU9.
 constexpr AssemblyPictures kPictures[] = {{134, 139}, {344, 358}, {426, 427}, {448, 449}, {476, 478}};
 
-// The element matrix that was assembled: conduction plus the convection/radiation of its sides.
+// The element matrix that was assembled: conduction plus the convection/radiation of its sides, an
+// entry that is zero but for the rounding of its terms as 0 (placed as a zero entry).
 CMatrixHandle AssembledElementMatrix(FEM_Base* problem, int element) {
     if (!problem || !problem->Element(element))
         return CMatrixHandle(1, 1);
@@ -51,7 +55,7 @@ CMatrixHandle AssembledElementMatrix(FEM_Base* problem, int element) {
     const CMatrixHandle C = problem->ConvectionStiffness(element);
     if (C.Rows() == K.Rows() && C.Columns() == K.Columns())
         K = K + C;
-    return K;
+    return ShownElementMatrix(*problem, element, true, std::move(K));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 using platform::ControlKind;
-using platform::kCenter;
+using platform::kCentre;
 using platform::kHidden;
 using platform::kIdStatic;
 using Board = CAssemblyBoardDlg;
@@ -30,7 +30,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {kIdStatic, ControlKind::Text, "Vector de temperaturas equivalentes global", 6, 206, 176, 8,
      platform::kRight},
     {kIdStatic, ControlKind::Text, "Vector de temperaturas nodales equivalentes local", 195, 89, 84, 26,
-     kCenter},
+     kCentre},
 };
 constexpr platform::DialogTemplate kTemplate{CAssemblyVectorDlg::kTemplateId, "Ensamblaje", 287, 218,
                                              kControls};

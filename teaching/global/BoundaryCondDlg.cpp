@@ -27,7 +27,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {CBoundaryCondDlg::kIdMagnifier, ControlKind::OwnerDrawButton, "RVC", 300, 182, 16, 15},
     {CBoundaryCondDlg::kIdDownRight, ControlKind::OwnerDrawButton, "RV1_1", 317, 198, 16, 15},
     {CBoundaryCondDlg::kIdSquare, ControlKind::GroupBox, "", 13, 12, 192, 192, platform::kHidden},
-    {CBoundaryCondDlg::kIdLabel, ControlKind::Text, "", 15, 5, 185, 8, platform::kCenter},
+    {CBoundaryCondDlg::kIdLabel, ControlKind::Text, "", 15, 5, 185, 8, platform::kCentre},
     {CBoundaryCondDlg::kIdSpace, ControlKind::GreyFrame, "", 0, 2, 273, 215, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{

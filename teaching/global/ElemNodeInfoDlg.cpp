@@ -13,7 +13,7 @@
 namespace {
 
 using platform::ControlKind;
-using platform::kCenter;
+using platform::kCentre;
 using platform::kHidden;
 using platform::kIdStatic;
 
@@ -26,12 +26,12 @@ constexpr platform::ControlTemplate kControls[] = {
     {kIdStatic, ControlKind::Text, "Coordenadas Locales", 100, 2, 90, 9},
     {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 12, 90, 85, kHidden},
     {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 100, 12, 90, 85, kHidden},
-    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 100, 91, 13, kCenter},
-    {teaching::kIdLocalReadout, ControlKind::Text, "", 100, 100, 91, 13, kCenter},
+    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 100, 91, 13, kCentre},
+    {teaching::kIdLocalReadout, ControlKind::Text, "", 100, 100, 91, 13, kCentre},
     {kIdStatic, ControlKind::Text, "Numeración global:", 5, 115, 65, 8},
     {CElemNodeInfoDlg::kIdGlobalNumber, ControlKind::Text, "", 70, 115, 24, 10},
     {kIdStatic, ControlKind::Text, "Numeración local:", 100, 115, 65, 8},
-    {CElemNodeInfoDlg::kIdLocalNumber, ControlKind::Text, "", 166, 114, 40, 11, kCenter},
+    {CElemNodeInfoDlg::kIdLocalNumber, ControlKind::Text, "", 166, 114, 40, 11, kCentre},
     // Two lines: in the substitute dialog font the label is wider than its 61 units.
     {kIdStatic, ControlKind::Text, "Grados de libertat:", 192, 67, 61, 18},
     {CElemNodeInfoDlg::kIdDof, ControlKind::Text, "", 210, 87, 24, 10},

@@ -27,7 +27,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {D::kIdDown, ControlKind::OwnerDrawButton, "RV0_1", 300, 175, 16, 15},
     {D::kIdDownRight, ControlKind::OwnerDrawButton, "RV1_1", 317, 175, 16, 15},
     {D::kIdSquare, ControlKind::GroupBox, "", 9, 12, 192, 175, platform::kHidden},
-    {D::kIdLabel, ControlKind::Text, "", 15, 5, 185, 8, platform::kCenter},
+    {D::kIdLabel, ControlKind::Text, "", 15, 5, 185, 8, platform::kCentre},
     {D::kIdSpace, ControlKind::GreyFrame, "", 0, 2, 273, 200, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{D::kTemplateId, "Sistema lineal global", 339, 202, kControls};
@@ -38,18 +38,11 @@ constexpr unsigned kLabelText = 33;  // "Numeración global: "
 
 CGlobalSystemDlg::CGlobalSystemDlg(FEM_Base* problem, QWidget* parent)
     : SystemViewDialog(kTemplate, TeachingCommands{platform::IDOK, 0, 0}, problem, 1, parent),
-      m_termMagnitudes(problem ? AssembledTermMagnitudes(*problem) : CBandMatrix()) {
+      m_shown(problem ? CShownSystem(*problem) : CShownSystem()) {
     OnCommand(kIdInfo, &CGlobalSystemDlg::OnInfo);
 }
 
-double CGlobalSystemDlg::ShownK(int i, int j) const {
-    const CBandMatrix& K = m_pProblem->K;
-    const double value = K(i, j);
-    if (m_termMagnitudes.Dimension() != K.Dimension() || i > m_termMagnitudes.Dimension() ||
-        j > m_termMagnitudes.Dimension())
-        return value;
-    return IsRoundingResidue(value, m_termMagnitudes(i, j)) ? 0.0 : value;
-}
+double CGlobalSystemDlg::ShownK(int i, int j) const { return m_shown.Cell(m_pProblem->K, i, j); }
 
 CGlobalSystemDlg::~CGlobalSystemDlg() = default;
 

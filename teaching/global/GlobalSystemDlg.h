@@ -2,11 +2,10 @@
 // CGlobalSystemDlg: the viewer of the solution phase (template 275, "Sistema lineal global"). It shows
 // the global system K u = f that the problem solved, with the prescribed values imposed: the pattern of
 // K (grey where K(i, j) is not 0.0) and the u and f columns (grey where the value is not 0.0), with the
-// cells of K that are zero but for the rounding of their sum shown as 0, as the element dialogs show
-// the element terms they add up (IsRoundingResidue, against the sum of the terms' magnitudes), with the
-// cell cursor of SystemViewDialog over the matrix and both columns. "Info." opens the solved-system
-// information. It changes nothing; OK and Escape close it.
-#include "core/BandMatrix.h"
+// cells of K that are zero but for the rounding of their sum shown as 0, as every teaching dialog
+// shows a sum (CShownSystem), with the cell cursor of SystemViewDialog over the matrix and both columns.
+// "Info." opens the solved-system information. It changes nothing; OK and Escape close it.
+#include "core/Assembly.h"
 #include "teaching/global/SystemViewDialog.h"
 
 class CGlobalSystemDlg : public SystemViewDialog {
@@ -36,9 +35,7 @@ private:
     // K(i, j) as the viewer shows it: 0 where it is the rounding residue of its terms.
     double ShownK(int i, int j) const;
 
-    // The sums of the terms' magnitudes per cell of K; not measured (1 x 1) where the problem's
-    // elements cannot be, and then every cell shows as it stands.
-    CBandMatrix m_termMagnitudes;
+    CShownSystem m_shown;
 
     CImageButton m_ok, m_help, m_info;
 };

@@ -286,7 +286,7 @@ void GlobalSystemGrid::DrawCursorFrame(CDrawContext& dc, const PixelRect& frame)
 void GlobalSystemGrid::DrawValueBox(CDrawContext& dc, const PixelRect& box, const std::string& text) {
     const DrawPen oldPen = dc.SelectPen(Pen(kBlack));
     const DrawBrush oldBrush =
-        dc.SelectBrush(DrawBrush::Solid(FromQColor(platform::SystemButtonColors().face)));
+        dc.SelectBrush(DrawBrush::Solid(FromQColor(platform::SystemButtonColours().face)));
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     dc.Rectangle(box.left, box.top, box.right, box.bottom);
     PixelRect textBox = box;

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QPalette>
+#include <cmath>
 
+#include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
@@ -121,8 +123,30 @@ CVector CNodalTermDlg::NodeTerm(int i) const {
 
 CVector CNodalTermDlg::TermSum() const {
     CVector sum(pProblem ? pProblem->nFluxComp : 2);
-    for (int i = 1; i <= nElemNodes; ++i) sum = sum + NodeTerm(i);
+    CVector magnitude(sum.Count());
+    for (int i = 1; i <= nElemNodes; ++i) {
+        sum = sum + NodeTerm(i);
+        if (pProblem && pElement)
+            AddTermMagnitudes(i, magnitude);
+    }
+    // A component whose terms cancel (the flux across a field that does not vary that way) is shown
+    // as 0, not as the rounding left of its terms.
+    for (int k = 1; k <= sum.Count(); ++k) sum(k) = ShownSum(sum(k), magnitude(k));
     return sum;
+}
+
+void CNodalTermDlg::AddTermMagnitudes(int i, CVector& magnitude) const {
+    const CMatrixHandle B = pProblem->GradientMatrix(nElement, i, GaussPoint());
+    const CVector a = NodalValue(i);
+    for (int k = 1; k <= magnitude.Count(); ++k)
+        for (int d = 1; d <= B.Columns() && d <= a.Count(); ++d) {
+            if (!m_family.constitutive) {
+                magnitude(k) += std::fabs(B(k, d) * a(d));
+                continue;
+            }
+            for (int l = 1; l <= B.Rows() && l <= mD.Columns(); ++l)
+                magnitude(k) += std::fabs(mD(k, l) * B(l, d) * a(d));
+        }
 }
 
 // --- Opening -------------------------------------------------------------------------------------------

@@ -71,7 +71,8 @@ public:
     bool IsRecorded(int node, int gaussPoint) const;
     bool AllTermsRecorded() const;
     bool Finished() const { return bFinished != 0; }
-    // The term of node i at the current Gauss point, and the sum over the nodes.
+    // The term of node i at the current Gauss point, and the sum over the nodes as shown (a component
+    // that is zero but for the rounding of its terms as 0).
     CVector NodeTerm(int i) const;
     CVector TermSum() const;
     const CMatrixHandle& ConstitutiveMatrix() const { return mD; }
@@ -94,6 +95,8 @@ protected:
     void OnMouseMove(const QPoint& point, Qt::MouseButtons buttons) override;
 
 private:
+    // Adds to magnitude, per component, the magnitudes of the products that node i's term adds up.
+    void AddTermMagnitudes(int i, CVector& magnitude) const;
     bool Quadrilateral() const;
     bool SelectGaussPoint(int g);
     void Refresh();

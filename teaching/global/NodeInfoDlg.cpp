@@ -13,7 +13,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdHelp, ControlKind::OwnerDrawButton, "Ayuda", 132, 21, 50, 14},
     // Two lines: in the substitute dialog font the label is wider than its 90 units.
     {platform::kIdStatic, ControlKind::Text, "Grado de libertad afectado:", 5, 11, 90, 18},
-    {CNodeInfoDlg::kIdNodeNumber, ControlKind::Text, "", 100, 15, 25, 11, platform::kCenter},
+    {CNodeInfoDlg::kIdNodeNumber, ControlKind::Text, "", 100, 15, 25, 11, platform::kCentre},
 };
 constexpr platform::DialogTemplate kTemplate{CNodeInfoDlg::kTemplateId, "Información nodal", 185, 41,
                                              kControls};

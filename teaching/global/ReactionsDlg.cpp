@@ -34,7 +34,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {D::kIdMatrix, ControlKind::BlackFrame, "", 33, 13, 181, 193, platform::kHidden},
     {D::kIdColumnU, ControlKind::BlackFrame, "", 227, 13, 14, 193, platform::kHidden},
     {D::kIdColumnF, ControlKind::BlackFrame, "", 254, 13, 14, 193, platform::kHidden},
-    {D::kIdLabel, ControlKind::Text, "Grados de libertad: ", 34, 4, 181, 8, platform::kCenter},
+    {D::kIdLabel, ControlKind::Text, "Grados de libertad: ", 34, 4, 181, 8, platform::kCentre},
     {D::kIdRepaintArea, ControlKind::BlackFrame, "", 0, 2, 273, 215, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{D::kTemplateId, "Cálculo de reacciones", 339, 218, kControls};
@@ -55,6 +55,7 @@ CReactionsDlg::CReactionsDlg(FEM_Base* problem, int node, const CBandMatrix* KSt
       m_pKStar(KStar),
       m_pFStar(fStar),
       m_pReactions(reactions),
+      m_shown(*problem),
       m_pNodeInfo(std::make_unique<CNodeInfoDlg>(node, problem, this)) {
     teaching::RegisterReactionsPicture();
     OnCommand(kIdFormula, &CReactionsDlg::OnFormula);
@@ -105,7 +106,7 @@ void CReactionsDlg::DrawGrid(CDrawContext& dc) {
         dc,
         [&](int i, int j, DrawBrush& brush) {
             brush = grey;
-            return KStar(i, j) != 0.0;
+            return m_shown.Cell(KStar, i, j) != 0.0;
         },
         [&](int column, int i, DrawBrush& brush) {
             brush = grey;
@@ -145,7 +146,7 @@ std::string CReactionsDlg::ValueText(int column, int row) const {
         return GlobalSystemGrid::EntryValueText("u", row, m_pProblem->vU(row));
     if (column == m_grid.ColumnF())
         return GlobalSystemGrid::EntryValueText("f", row, (*m_pFStar)(row));
-    return GlobalSystemGrid::MatrixValueText(row, column, (*m_pKStar)(row, column));
+    return GlobalSystemGrid::MatrixValueText(row, column, m_shown.Cell(*m_pKStar, row, column));
 }
 
 void CReactionsDlg::UpdateLabel() {

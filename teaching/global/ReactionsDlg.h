@@ -3,14 +3,16 @@
 // temperatures. It shows R = K* u - f* as four areas side by side: the reactions R, the assembled matrix
 // K* and load vector f* (the document's copies taken before the prescribed values were imposed, so a
 // prescribed node's row and column appear as assembled) and the solution u; grey where a value is not
-// 0.0. The cell cursor of SystemViewDialog reads single numbers; "Fórmula" (373) shows the picture of
-// the formula instead of the grid and then the pad and the mouse do nothing.
+// 0.0, a cell of K* that is zero but for the rounding of its terms counting as 0. The cell cursor of
+// SystemViewDialog reads single numbers; "Fórmula" (373) shows the picture of the formula instead of the grid
+// and then the pad and the mouse do nothing.
 //
 // Example mode: each OK frames in blue the row of the node's next degree of freedom whose reaction is
 // not 0.0, then shows the check mark, then accepts. Exercise mode: a viewer; OK is disabled and the
 // student leaves with Cancel. The dialog changes no data.
 #include <memory>
 
+#include "core/Assembly.h"
 #include "core/Matrix.h"
 #include "teaching/global/SystemViewDialog.h"
 
@@ -72,6 +74,8 @@ private:
     const CBandMatrix* m_pKStar;
     const CVector* m_pFStar;
     const CVector* m_pReactions;
+    // K* cells that are zero but for the rounding of their terms are shown (filled, printed) as 0.
+    CShownSystem m_shown;
     std::unique_ptr<CNodeInfoDlg> m_pNodeInfo;
     CImageButton m_ok, m_cancel, m_help, m_nodeInfo;
 };

@@ -6,7 +6,7 @@
 namespace {
 
 using platform::ControlKind;
-using platform::kCenter;
+using platform::kCentre;
 using platform::kDisabled;
 using platform::kHidden;
 using platform::kIdStatic;
@@ -21,8 +21,8 @@ constexpr platform::ControlTemplate kControls[] = {
     {kIdStatic, ControlKind::Text, "Coordenadas Locales", 100, 2, 90, 9},
     {teaching::kIdGlobalPane, ControlKind::BlackFrame, "", 5, 12, 90, 85, kHidden},
     {teaching::kIdLocalPane, ControlKind::BlackFrame, "", 100, 12, 90, 85, kHidden},
-    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 100, 91, 13, kCenter},
-    {teaching::kIdLocalReadout, ControlKind::Text, "", 100, 100, 91, 13, kCenter},
+    {teaching::kIdGlobalReadout, ControlKind::Text, "", 5, 100, 91, 13, kCentre},
+    {teaching::kIdLocalReadout, ControlKind::Text, "", 100, 100, 91, 13, kCentre},
     {kIdStatic, ControlKind::Text, "Cálculo del vector de deformaciones:", 17, 115, 185, 9},
     // The sum in two rows (its limits and subscripts at full size), the term pane beside the second.
     {Dlg::kIdFormulaPane, ControlKind::GreyFrame, "", 17, 126, 76, 38, kHidden},

@@ -207,12 +207,12 @@ TEST(Viewport, OnePointBoxIsShownAtTheCentre) {
 
 TEST(Viewport, PaletteAndColourSelection) {
     // Entries from the palette table.
-    EXPECT_EQ(PaletteColor(0), RGB(63, 0, 63));
-    EXPECT_EQ(PaletteColor(10), RGB(0, 255, 127));
-    EXPECT_EQ(PaletteColor(20), RGB(255, 0, 0));
-    EXPECT_EQ(PaletteColor(21), RGB(192, 192, 192));
-    EXPECT_EQ(PaletteColor(29), RGB(255, 255, 255));
-    EXPECT_EQ(PaletteColor(36), RGB(0, 128, 0));
+    EXPECT_EQ(PaletteColour(0), RGB(63, 0, 63));
+    EXPECT_EQ(PaletteColour(10), RGB(0, 255, 127));
+    EXPECT_EQ(PaletteColour(20), RGB(255, 0, 0));
+    EXPECT_EQ(PaletteColour(21), RGB(192, 192, 192));
+    EXPECT_EQ(PaletteColour(29), RGB(255, 255, 255));
+    EXPECT_EQ(PaletteColour(36), RGB(0, 128, 0));
     CViewport vp;
     EXPECT_EQ(vp.m_crPen, RGB(0, 0, 0));         // entry 30
     EXPECT_EQ(vp.m_crFill, RGB(255, 255, 255));  // entry 29
@@ -311,13 +311,13 @@ TEST(Viewport, ShadingPicksTheRampEntryOfTheFaceAngle) {
         const CPoint4 face[] = {k.p1, k.p2, k.p3};
         vp.SetFillColor(29);
         vp.DrawPolygon(face, 3, nullptr);
-        EXPECT_EQ(vp.m_crFill, PaletteColor(k.entry)) << "entry " << k.entry;
+        EXPECT_EQ(vp.m_crFill, PaletteColour(k.entry)) << "entry " << k.entry;
     }
     // A face without area keeps its fill colour.
     vp.SetFillColor(29);
     const CPoint4 flat[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}};
     vp.DrawPolygon(flat, 3, nullptr);
-    EXPECT_EQ(vp.m_crFill, PaletteColor(29));
+    EXPECT_EQ(vp.m_crFill, PaletteColour(29));
 }
 
 TEST(Viewport, LineToDrawsFromTheCurrentPointOnTheOwnerWindow) {

@@ -103,6 +103,19 @@ TEST_F(Frame, AcceleratorsAndPrompts) {
     EXPECT_EQ(frame.Commands().Action(32794)->toolTip(), QStringLiteral("Deformada"));
 }
 
+// The idle prompt says "Pulse F1 para ayuda": the key answers in the window as the help menu does.
+TEST_F(Frame, F1AnswersAsTheHelpMenuDoes) {
+    frame.show();
+    frame.activateWindow();
+    guitest::Settle();
+    frame.Commands().Action(platform::ID_HELP_INDEX)->trigger();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    const std::vector<std::string> menuAnswer = boxes.texts();
+    boxes.Clear();
+    guitest::PressKey(frame, Qt::Key_F1);
+    EXPECT_EQ(boxes.texts(), menuAnswer);
+}
+
 TEST_F(Frame, ToolBarHoldsItsButtonsInOrderWithArrowsAndTheActiveResultBox) {
     std::vector<unsigned> ids;
     QLabel* box = nullptr;

@@ -46,6 +46,8 @@ TEST_F(PostQuorlSettingsTest, EverySettingOffItsDefaultComesBackFromTheStore) {
     EXPECT_EQ(loaded.m_bInfoLegend, saved.m_bInfoLegend);
     EXPECT_EQ(loaded.m_bInfoMaterials, saved.m_bInfoMaterials);
     EXPECT_EQ(loaded.m_strPathExamples, saved.m_strPathExamples);
+    // The whole record, so that a member added without its row in the table shows here.
+    EXPECT_TRUE(loaded == saved);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/SystemText.h"
 #include "platform/testing/WriteFaults.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
 
@@ -79,12 +80,18 @@ TEST_P(WriteReadBack, EverySaveReadsBackOrIsRefusedKeepingTheFile) {
         ASSERT_TRUE(doc.WriteText(path));
         const std::string before = ReadFile(path);
         place.set(doc, value);
-        const bool readable = std::isfinite(value) && std::fabs(value) <= 1e100;
+        const bool finite = std::isfinite(value) && std::fabs(value) <= 1e100;
+        // A conductivity must also be above zero (no material conducts against the gradient).
+        const bool conducts = std::string(place.name) != "ConductivityX" || !finite || value > 0.0;
+        const bool readable = finite && conducts;
         if (!doc.OnSaveDocument(path)) {
             EXPECT_FALSE(readable) << "a value the readers take was refused";
             EXPECT_EQ(ReadFile(path), before);
-            EXPECT_EQ(boxes.texts(), std::vector<std::string>{path + ":\n\nImposible guardar documento.\n" +
-                                                              platform::LoadString(76)});
+            const std::string reason =
+                conducts ? platform::LoadString(76)
+                         : "La conductividad térmica del material 1 debe ser mayor que cero.";
+            EXPECT_EQ(boxes.texts(),
+                      std::vector<std::string>{path + ":\n\nImposible guardar documento.\n" + reason});
             continue;
         }
         EXPECT_TRUE(readable) << "written as:\n" << ReadFile(path);
@@ -114,7 +121,7 @@ TEST(SaveFailure, AFullDiskNamesTheFileAndTheSystemsReason) {
             if (doc.OnSaveDocument(path))
                 return 1;
             const std::string expected =
-                path + ":\n\nImposible guardar documento.\n" + std::string(std::strerror(EFBIG));
+                path + ":\n\nImposible guardar documento.\n" + platform::SystemErrorText(EFBIG);
             return boxes.texts() == std::vector<std::string>{expected} ? 0 : 2;
         },
         64);

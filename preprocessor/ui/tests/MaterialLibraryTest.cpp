@@ -4,6 +4,7 @@
 // the library opening on the current material's position after a deletion.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -93,24 +94,66 @@ TEST_F(MaterialLibrary, OpensOnThePositionAndShowsTheValuesWithG) {
 
 TEST_F(MaterialLibrary, TypedTextsAreReadWithoutRefusal) {
     Begin(1);
+    // The conductivities take the texts that read above zero; the other three values any text.
     const struct {
         const char* typed;
         double value;
     } kCases[] = {{"abc", 0.0}, {"1e3", 1000.0}, {"1,5", 1.0}, {" 2.5x", 2.5}, {"-0.25", -0.25}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.typed);
+        const bool conducts = c.value > 0.0;
         const int code = Run(0, [&](D& dlg) {
-            for (int id : D::kValueIds) dlg.SetDlgItemText(id, c.typed);
+            for (int id : D::kValueIds)
+                if (conducts || (id != D::kValueIds[0] && id != D::kValueIds[1]))
+                    dlg.SetDlgItemText(id, c.typed);
             dlg.SendCommand(1);
         });
         EXPECT_EQ(code, platform::IDOK);
         const CElementBib& m = *doc->m_Materials[0];
-        for (double v :
-             {m.m_dConductivityX, m.m_dConductivityY, m.m_dConvection, m.m_dHeatGeneration, m.m_dDensity})
-            EXPECT_EQ(v, c.value);
+        for (double v : {m.m_dConvection, m.m_dHeatGeneration, m.m_dDensity}) EXPECT_EQ(v, c.value);
+        if (conducts) {
+            EXPECT_EQ(m.m_dConductivityX, c.value);
+            EXPECT_EQ(m.m_dConductivityY, c.value);
+        }
     }
     EXPECT_TRUE(boxes.asked().empty());
     EXPECT_TRUE(doc->IsModified());
+}
+
+// Mended: a conductivity that is not above zero ("-2" was saved and solved without a word) is
+// refused where it is typed, with the reason; the dialog stays open on the edit to be corrected,
+// and another material cannot be chosen until it is.
+TEST_F(MaterialLibrary, ConductivityNotAboveZeroIsRefusedAndTheDialogStays) {
+    Begin(2);
+    const char* const reason = "La conductividad térmica debe ser mayor que cero.";
+    struct Case {
+        size_t edit;  // 0: x, 1: y
+        const char* typed;
+        bool byValidar;  // else by choosing the other material
+    };
+    const Case cases[] = {{0, "-2", true}, {1, "0", true}, {1, "abc", false}, {0, "-1e-9", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
+        const int code = Run(0, [&](D& dlg) {
+            dlg.SetDlgItemText(D::kValueIds[c.edit], c.typed);
+            if (c.byValidar)
+                dlg.SendCommand(1);
+            else
+                Select(dlg, 1);
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(dlg.GetCurSel(D::IDC_LIST), 0);
+            EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(D::kValueIds[c.edit]));
+            dlg.SetDlgItemText(D::kValueIds[c.edit], "3");
+            dlg.SendCommand(1);
+        });
+        EXPECT_EQ(code, platform::IDOK);
+        ASSERT_EQ(boxes.texts(), std::vector<std::string>{reason});
+        EXPECT_EQ(boxes.asked()[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        const CElementBib& m = *doc->m_Materials[0];
+        EXPECT_EQ(c.edit == 0 ? m.m_dConductivityX : m.m_dConductivityY, 3.0);
+        EXPECT_GT(c.edit == 0 ? m.m_dConductivityY : m.m_dConductivityX, 0.0);
+    }
 }
 
 TEST_F(MaterialLibrary, SelectionChangeStoresTheShownMaterialFirst) {

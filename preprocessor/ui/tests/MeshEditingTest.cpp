@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QRegion>
 #include <cstdlib>
 
@@ -193,7 +195,9 @@ const SquareCase kSquares[] = {
 INSTANTIATE_TEST_SUITE_P(ElementEntry, SquareEntry, ::testing::ValuesIn(kSquares),
                          [](const auto& info) { return std::string(info.param.type); });
 
-TEST_F(ElementEntry, TriangleOverAnElementIsRefusedWithOneBeepAndLosesItsLastNode) {
+// Mended: a refused element gives up all the nodes it made (it took back only its last one), and
+// the status bar says why.
+TEST_F(ElementEntry, TriangleOverAnElementIsRefusedWithOneBeepAndItsReasonAndLeavesNoNode) {
     Begin("QU4");
     Command(32787);
     Clicks({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
@@ -205,12 +209,13 @@ TEST_F(ElementEntry, TriangleOverAnElementIsRefusedWithOneBeepAndLosesItsLastNod
     platform::SetBeepHook(previous);
     EXPECT_EQ(beeps, std::vector<unsigned>{platform::MB_ICONEXCLAMATION});
     EXPECT_EQ(doc->m_Elements.size(), 1u);
-    EXPECT_EQ(NodeAt(3, 3), nullptr);
-    EXPECT_NE(NodeAt(3, 1), nullptr);
-    EXPECT_EQ(view->Prototype()->GetEnteredCount(), 2);
+    EXPECT_EQ(doc->m_Nodes.size(), 4u);
+    EXPECT_TRUE(view->Prototype()->IsEmpty());
+    EXPECT_EQ(frame->MessagePane()->text().toStdString(),
+              "Elemento rechazado: se superpone a un elemento existente.");
 }
 
-TEST_F(ElementEntry, ThreeNodesOfATriangleBeepAndAFourthClickBeyondTheEdgeCompletesANewOne) {
+TEST_F(ElementEntry, ThreeNodesOfATriangleBeepAndTheTriangleBeyondTheEdgeIsAccepted) {
     Begin("TRI3");
     Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}});
@@ -218,8 +223,11 @@ TEST_F(ElementEntry, ThreeNodesOfATriangleBeepAndAFourthClickBeyondTheEdgeComple
     Clicks({{0, 0}, {1, 0}, {1, 1}});
     EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(doc->m_Elements.size(), 1u);
-    EXPECT_EQ(doc->m_Nodes.size(), 3u);  // the existing corner is used by the triangle: it stays
-    Click(1, -1);
+    EXPECT_EQ(doc->m_Nodes.size(), 3u);  // the corners are the triangle's: they stay
+    EXPECT_TRUE(view->Prototype()->IsEmpty());
+    EXPECT_EQ(frame->MessagePane()->text().toStdString(),
+              "Elemento rechazado: coincide con un elemento existente.");
+    Clicks({{0, 0}, {1, 0}, {1, -1}});
     EXPECT_EQ(doc->m_Elements.size(), 2u);
     EXPECT_EQ(beeps.count, 1);
 }
@@ -266,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(ElementEntry, NeighbourEntry,
                                     (z < 1 ? std::string("Out") : std::to_string(static_cast<int>(z)));
                          });
 
-TEST_F(ElementEntry, RefusedQu8GoesBackToThreeCornersAndTheNextClickCompletesIt) {
+TEST_F(ElementEntry, RefusedQu8LeavesTheSquaresNodesAndIsEnteredAgain) {
     Begin("QU4");
     Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
@@ -276,22 +284,24 @@ TEST_F(ElementEntry, RefusedQu8GoesBackToThreeCornersAndTheNextClickCompletesIt)
     Clicks({{1, 0}, {2, 0}, {2, 1}, {0, 1}});
     EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(doc->m_Elements.size(), 1u);
-    EXPECT_EQ(view->Prototype()->GetEnteredCount(), 3);
-    // The made midside nodes went; the one found at (1, 1) and the corner (0, 1) belong to the square.
-    EXPECT_EQ(doc->m_Nodes.size(), 6u);
+    EXPECT_TRUE(view->Prototype()->IsEmpty());
+    // The made corners and midside nodes went; the square's four stay.
+    EXPECT_EQ(doc->m_Nodes.size(), 4u);
     EXPECT_EQ(NodeAt(0.5, 0.5), nullptr);
-    Click(1, 1);
+    Clicks({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
     ASSERT_EQ(doc->m_Elements.size(), 2u);
     EXPECT_EQ(doc->m_Nodes.size(), 10u);
     EXPECT_EQ(beeps.count, 1);
 }
 
-TEST_F(ElementEntry, LeavingTheModeAfterTwoClicksRemovesNewNodesOnlyWhenElementsExist) {
+// Mended: the nodes of an element given up go also when no element exists yet, and when the type is
+// changed (they stayed as free nodes, and "Ver/Redibujar" fitted the drawing to them).
+TEST_F(ElementEntry, LeavingTheModeOrChangingTheTypeRemovesTheNewNodes) {
     Begin("TRI3");
     Command(32787);
     Clicks({{0, 0}, {1, 0}});
-    Command(32787);  // leave: no element yet, the two nodes stay as free nodes
-    EXPECT_EQ(doc->m_Nodes.size(), 2u);
+    Command(32787);
+    EXPECT_TRUE(doc->m_Nodes.empty());
     EXPECT_TRUE(view->Prototype()->IsEmpty());
     Command(32787);
     Clicks({{0, 0}, {1, 0}, {1, 1}, {2, 2}, {3, 2}});
@@ -300,11 +310,11 @@ TEST_F(ElementEntry, LeavingTheModeAfterTwoClicksRemovesNewNodesOnlyWhenElements
     Command(32787);
     EXPECT_EQ(doc->m_Nodes.size(), 3u);
     EXPECT_EQ(NodeAt(2, 2), nullptr);
-    // Changing the type keeps the nodes of a half-entered element.
     Command(32787);
     Clicks({{2, 2}, {3, 2}});
     Type("QU4");
-    EXPECT_EQ(doc->m_Nodes.size(), 5u);
+    EXPECT_EQ(doc->m_Nodes.size(), 3u);
+    EXPECT_TRUE(view->Prototype()->IsEmpty());
 }
 
 TEST_F(ElementEntry, RestoreZoomAbandonsTheHalfEnteredElement) {
@@ -316,6 +326,88 @@ TEST_F(ElementEntry, RestoreZoomAbandonsTheHalfEnteredElement) {
     EXPECT_TRUE(view->Prototype()->IsEmpty());
     EXPECT_EQ(doc->m_Nodes.size(), 3u);
 }
+
+// Mended: an element given up (Escape, the tool left) or refused leaves the document's nodes as they
+// were and the picture as it was before its first click, bands included; a refusal says why.
+struct GivenUpCase {
+    const char* name;
+    const char* type;
+    bool squareFirst;  // a QU4 over (0,0)-(2,2) drawn before
+    std::vector<World> clicks;
+    bool escape;          // Escape after the clicks (else the last click is refused)
+    const char* refusal;  // the status bar's text after a refusal
+};
+
+const GivenUpCase kGivenUp[] = {
+    {"EscapeAfterTwoCornersOfANewDocument", "QU4", false, {{0, 0}, {1, 0}}, true, nullptr},
+    {"EscapeAfterAnExistingAndANewCorner", "TRI6", true, {{2, 0}, {3, 0}}, true, nullptr},
+    {"QuadrilateralClickedCrosswise",
+     "QU4",
+     false,
+     {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+     false,
+     "Elemento rechazado: sus lados se cruzan; marque los vértices en orden a lo largo del contorno."},
+    {"TriangleInALine",
+     "TRI3",
+     false,
+     {{0, 0}, {1, 0}, {3, 0}},
+     false,
+     "Elemento rechazado: sus vértices están alineados."},
+    {"TriangleOverTheSquare",
+     "TRI3",
+     true,
+     {{1, 1}, {3, 1}, {3, 3}},
+     false,
+     "Elemento rechazado: se superpone a un elemento existente."},
+    {"Qu8OverTheSquare",
+     "QU8",
+     true,
+     {{1, 0}, {3, 0}, {3, 1}, {1, 1}},
+     false,
+     "Elemento rechazado: se superpone a un elemento existente."},
+};
+
+class GivenUpEntry : public MeshEditingFixture, public ::testing::WithParamInterface<GivenUpCase> {};
+
+TEST_P(GivenUpEntry, LeavesTheNodesAndThePictureAsBeforeItsFirstClick) {
+    const GivenUpCase& c = GetParam();
+    Begin("QU4");
+    Command(32787);
+    if (c.squareFirst)
+        Clicks({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    Type(c.type);
+    std::vector<World> nodesBefore;
+    for (const auto& node : doc->m_Nodes) nodesBefore.push_back({node->m_dX, node->m_dY});
+    const QImage before = Screen();
+    drawtest::BeepCounter beeps;
+    for (const auto& [x, y] : c.clicks) {
+        Click(x, y);
+        Move(x + 0.5, y + 0.7);  // the band follows the pointer
+    }
+    if (c.escape) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(view, &escape);
+    }
+    std::vector<World> nodesAfter;
+    for (const auto& node : doc->m_Nodes) nodesAfter.push_back({node->m_dX, node->m_dY});
+    EXPECT_EQ(nodesAfter, nodesBefore);
+    EXPECT_TRUE(view->Prototype()->IsEmpty());
+    EXPECT_EQ(doc->m_Elements.size(), c.squareFirst ? 1u : 0u);
+    EXPECT_EQ(beeps.count, c.escape ? 0 : 1);
+    if (c.refusal) {
+        EXPECT_EQ(frame->MessagePane()->text().toStdString(), c.refusal);
+    }
+    const QImage after = Screen();
+    ASSERT_EQ(after.size(), before.size());
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) differing += after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    guitest::SavePng(after, QStringLiteral("prequorl_given_up_%1").arg(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(ElementEntry, GivenUpEntry, ::testing::ValuesIn(kGivenUp),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ElementEntry, EachTypeWithItsBandAndANodeGhostRendered) {
     Begin("TRI6");
@@ -569,7 +661,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClearCase{"OpenWithPick", true, 1}, ClearCase{"RereadWithPick", true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrototypeLifetime, PickedNodeTakenBackByARefusedElementIsDropped) {
+TEST_F(PrototypeLifetime, PickedFreeNodeInARefusedElementStaysAndStaysPicked) {
     Begin("TRI3");
     Command(32787);
     Clicks({{0, 0}, {2, 0}, {2, 2}});
@@ -580,14 +672,15 @@ TEST_F(PrototypeLifetime, PickedNodeTakenBackByARefusedElementIsDropped) {
     Click(3, 1);
     ASSERT_NE(view->PickedNode(), nullptr);
     // In element mode the pick stays; the free node is the last corner of a triangle over the
-    // existing one, and the refusal deletes it.
+    // existing one: the refusal deletes the node it made, not the one it borrowed.
     Command(32787);
     ASSERT_NE(view->PickedNode(), nullptr);
     drawtest::BeepCounter beeps;
     Clicks({{1, 0}, {3, -1}, {3, 1}});
     EXPECT_EQ(beeps.count, 1);
-    EXPECT_EQ(NodeAt(3, 1), nullptr);
-    EXPECT_EQ(view->PickedNode(), nullptr);
+    EXPECT_EQ(NodeAt(3, -1), nullptr);
+    EXPECT_NE(NodeAt(3, 1), nullptr);
+    EXPECT_EQ(view->PickedNode(), NodeAt(3, 1));
     Command(32785);
     Move(2.5, 2.5);
     Click(2, 2);

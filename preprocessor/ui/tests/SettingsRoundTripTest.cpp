@@ -54,6 +54,8 @@ TEST_F(PreQuorlSettingsTest, EverySettingOffItsDefaultComesBackFromTheStore) {
                           b.strikeOut, b.charSet, b.outPrecision, b.quality, b.pitchAndFamily}));
     EXPECT_EQ(loaded.m_ElementType.Text(), saved.m_ElementType.Text());
     EXPECT_EQ(loaded.m_ExamplesFolder.Text(), saved.m_ExamplesFolder.Text());
+    // The whole record, so that a member added without its row in the table shows here.
+    EXPECT_TRUE(loaded == saved);
 }
 
 }  // namespace

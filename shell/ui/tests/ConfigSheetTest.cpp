@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "platform/qt/ClassesRoot.h"
 #include "platform/qt/DrawContext.h"
@@ -317,6 +318,35 @@ TEST_F(ConfigSheetTest, DefaultsOfDrawingAndFluxPages) {
     EXPECT_EQ(config.DrawForcesCostat, 1);
     EXPECT_EQ(config.DrawForcesPes, 0);
     EXPECT_EQ(config.DrawForcesPunt, 1);
+}
+
+// Pressed on "Dibujo", "Flujos" and "Colores" over settings that are all off their defaults, the button
+// gives what a first start runs on (a record loaded from a store never written), but for the three
+// switches those pages choose themselves: both numberings and the heat generation off.
+TEST_F(ConfigSheetTest, DefaultButtonsGiveTheFirstStartsSettingsButThePagesOwnChoices) {
+    CProgramConfig expected;
+    expected.Load(platform::MemorySettings());
+    expected.PathExamples = config.PathExamples;
+    expected.DrawNosNodes = 0;
+    expected.DrawNosElem = 0;
+    expected.DrawForcesPes = 0;
+    for (const SwitchCase& c : kSwitches) config.*c.setting = 1 - config.*c.setting;
+    for (COLORREF CProgramConfig::*colour :
+         {&CProgramConfig::Background, &CProgramConfig::ElemBrush, &CProgramConfig::ElemPen,
+          &CProgramConfig::NodeBrush, &CProgramConfig::NodePen, &CProgramConfig::Supports,
+          &CProgramConfig::PunctualLoad, &CProgramConfig::DistrLoad, &CProgramConfig::DistrLoadTan,
+          &CProgramConfig::WeightLoad})
+        config.*colour = RGB(1, 2, 3);
+
+    auto sheet = Open(0);
+    ASSERT_TRUE(guitest::ClickControl(sheet->m_Page1, IDC_CONFIG_DEFAULTS));
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    ASSERT_TRUE(guitest::ClickControl(sheet->m_Page2, IDC_CONFIG_DEFAULTS));
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    ASSERT_TRUE(guitest::ClickControl(sheet->m_Page4, IDC_CONFIG_DEFAULTS));
+    sheet->PressButton(IDOK);
+    EXPECT_TRUE(config == expected);
+    for (const SwitchCase& c : kSwitches) EXPECT_EQ(config.*c.setting, expected.*c.setting) << c.caption;
 }
 
 // --- "Mensajes" --------------------------------------------------------------------------------------

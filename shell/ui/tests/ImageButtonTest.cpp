@@ -122,12 +122,12 @@ TEST_F(ButtonTest, NoBitmapLoadsNothingAndDrawsFaceFrameAndCaptions) {
     CImageButton& bare = MakeButton(75, 30, -1);
     bare.SetUpperCaption(CTaggedString("12"));
     const QImage drawn = Draw(bare, 0);
-    const auto& colors = bare.Colors();
-    EXPECT_EQ(At(drawn, 0, 0), colors.highlight);
-    EXPECT_EQ(At(drawn, 74, 29), colors.frame);
+    const auto& colours = bare.Colours();
+    EXPECT_EQ(At(drawn, 0, 0), colours.highlight);
+    EXPECT_EQ(At(drawn, 74, 29), colours.frame);
     int captionPixels = 0;
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 75; ++x) captionPixels += At(drawn, x, y) == colors.text;
+        for (int x = 0; x < 75; ++x) captionPixels += At(drawn, x, y) == colours.text;
     EXPECT_GT(captionPixels, 0);
 }
 
@@ -135,7 +135,7 @@ TEST_F(ButtonTest, MapsThePictureGreysToTheButtonColours) {
     CImageButton& button = MakeButton(75, 30);
     button.LoadBitmaps();
     const QImage drawn = Draw(button, 0);
-    const auto& c = button.Colors();
+    const auto& c = button.Colours();
     const QPoint at = button.ImagePosition();  // (29, 7)
     EXPECT_EQ(At(drawn, at.x() + 1, at.y() + 8), c.text);
     EXPECT_EQ(At(drawn, at.x() + 5, at.y() + 8), c.shadow);
@@ -152,7 +152,7 @@ TEST_F(ButtonTest, MapsThePictureGreysToTheButtonColours) {
 TEST_F(ButtonTest, PressedShiftsByOnePixelAndSwapsTheFrame) {
     CImageButton& button = MakeButton(75, 30);
     button.LoadBitmaps();
-    const auto& c = button.Colors();
+    const auto& c = button.Colours();
     const QImage plain = Draw(button, 0);
     const QImage pressed = Draw(button, ODS_SELECTED | ODS_FOCUS);
     const QPoint at = button.ImagePosition();
@@ -170,7 +170,7 @@ TEST_F(ButtonTest, DisabledShowsTheGreyCopyUnmovedWithCaptionsInShadow) {
     button.UpperCaption = "T";
     button.SetLowerCaption(CTaggedString("2"));
     button.LoadBitmaps();
-    const auto& c = button.Colors();
+    const auto& c = button.Colours();
     const QImage drawn = Draw(button, ODS_DISABLED);
     const QPoint at = button.ImagePosition();  // ((45 - 16) / 2, (75 - 16) / 2) = (14, 29)
     ASSERT_EQ(at, QPoint(14, 29));
@@ -202,7 +202,7 @@ TEST_F(ButtonTest, DisabledShowsTheGreyCopyUnmovedWithCaptionsInShadow) {
 TEST_F(ButtonTest, ImageLargerThanTheButtonIsClippedInsideTheFrame) {
     CImageButton& button = MakeButton(30, 20, kLarge);
     button.LoadBitmaps();
-    const auto& c = button.Colors();
+    const auto& c = button.Colours();
     const QImage drawn = Draw(button, 0);
     EXPECT_EQ(At(drawn, 0, 0), c.highlight);
     EXPECT_EQ(At(drawn, 1, 1), c.face);
@@ -230,7 +230,7 @@ TEST_F(ButtonTest, PlainImageModeCopiesTheBareImage) {
     button.bPlainImage = 1;
     button.LoadBitmaps();
     const QImage drawn = Draw(button, ODS_SELECTED | ODS_FOCUS);
-    EXPECT_EQ(At(drawn, 1, 8), button.Colors().text);
+    EXPECT_EQ(At(drawn, 1, 8), button.Colours().text);
     EXPECT_EQ(At(drawn, 20, 20), QColor(255, 0, 255)) << "nothing drawn outside the image";
 }
 

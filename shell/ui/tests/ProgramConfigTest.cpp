@@ -385,6 +385,8 @@ TEST_F(QtStoreTest, EverySettingOffItsDefaultComesBackFromTheStore) {
     loaded.Load(platform::QtSettingsStore{"TK-Quorl"});
     ExpectSameSettings(saved, loaded);
     EXPECT_EQ(loaded.IgnoraInterfaceMXP, saved.IgnoraInterfaceMXP);
+    // The whole record, so that a member added without its row in the table shows here.
+    EXPECT_TRUE(loaded == saved);
 }
 
 TEST_F(QtStoreTest, SettingsSurviveARestartWithSubkeysAsGroups) {
@@ -468,7 +470,19 @@ TEST_F(InstallerValuesTest, WithoutTheFileEveryValueIsEmpty) {
     SetClassesRootFolder(dir.path().toStdString());
     EXPECT_EQ(ReadClassesRootString("Quorl.Project.File", "PathExamples"), "");
     SetClassesRootFolder("");
-    EXPECT_EQ(ClassesRootFolder(), QCoreApplication::applicationDirPath().toStdString());
+    // Restored: a build's file beside the program, or else the installation's data folder.
+    const std::filesystem::path bin = QCoreApplication::applicationDirPath().toStdString();
+    EXPECT_EQ(ClassesRootFolder(), std::filesystem::exists(bin / "classes.ini")
+                                       ? bin.string()
+                                       : (bin / "../share/quorl").lexically_normal().string());
+}
+
+TEST_F(InstallerValuesTest, AFolderValueIsNamedFromTheFilesOwnFolder) {
+    Write("[Quorl.Project.File]\nPathExamples=examples\nPathMXPInterface=/opt/mxp\n");
+    const std::filesystem::path folder = dir.path().toStdString();
+    EXPECT_EQ(ReadClassesRootFolder("Quorl.Project.File", "PathExamples"), (folder / "examples").string());
+    EXPECT_EQ(ReadClassesRootFolder("Quorl.Project.File", "PathMXPInterface"), "/opt/mxp");
+    EXPECT_EQ(ReadClassesRootFolder("TKQuorl.Project.File", "PathExamples"), "");
 }
 
 TEST_F(InstallerValuesTest, FolderAndFileTestsTellThemApart) {

@@ -14,12 +14,15 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
 #include <set>
 
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/Help.h"
 #include "platform/qt/PropertySheet.h"
 #include "platform/qt/QtMessageBox.h"
 #include "shell/ui/ConfigSheet.h"
@@ -672,6 +675,56 @@ TEST_F(QuorlProgramTest, ExitInExampleModeAsksAndNoKeepsTheWindow) {
     EXPECT_EQ(boxes.asked()[0].style & platform::MB_DEFMASK, platform::MB_DEFBUTTON2);
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_TRUE(settings.Contains("Resolucio")) << "the settings were saved all the same";
+}
+
+// Every step of the flow bar's list is read whole in the list's own font: the edit field of the closed
+// list holds the current step, whichever it is, and the drop-down is as wide.
+TEST_F(QuorlProgramTest, TheStepListShowsEveryStepWhole) {
+    ASSERT_TRUE(StartWorking(Example("placa.tkq"), 1));
+    QComboBox& list = *Frame().FlowBar()->StepCombo();
+    ASSERT_EQ(list.count(), 6);
+    const QFontMetrics fm = list.fontMetrics();
+    for (int k = 0; k < list.count(); ++k) {
+        list.setCurrentIndex(k);
+        QStyleOptionComboBox option;
+        option.initFrom(&list);
+        option.currentText = list.currentText();
+        const QRect field =
+            list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+        EXPECT_LE(fm.horizontalAdvance(list.itemText(k)), field.width()) << list.itemText(k).toStdString();
+    }
+    guitest::SavePng(guitest::Render(*Frame().FlowBar()), "quorl-flow-bar");
+}
+
+// The idle status text says "Para ayuda, Pulse F1": the key answers as the help menu does, in the main
+// window whatever has the focus there, and in a dialog over it.
+TEST_F(QuorlProgramTest, F1AnswersAsTheHelpMenuDoes) {
+    ASSERT_TRUE(StartWorking(Example("placa.tkq"), 1));
+    boxes.Clear();
+    Frame().Commands().Action(platform::ID_HELP_INDEX)->trigger();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    const std::string menuAnswer = boxes.texts()[0];
+    EXPECT_EQ(menuAnswer, platform::LoadString(platform::kNoHelpText));
+
+    Frame().activateWindow();
+    for (QWidget* focus : std::initializer_list<QWidget*>{&Mesh(), Frame().FlowBar()->StepCombo()}) {
+        boxes.Clear();
+        focus->setFocus();
+        guitest::Settle();
+        guitest::PressKey(Frame(), Qt::Key_F1);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{menuAnswer}) << focus->metaObject()->className();
+    }
+
+    boxes.Clear();
+    bool inDialog = false;
+    guitest::WhenModal([&](QWidget& modal) {
+        guitest::PressKey(modal, Qt::Key_F1);
+        inDialog = modal.isVisible();
+        modal.close();
+    });
+    Frame().Commands().Action(platform::ID_APP_ABOUT)->trigger();
+    EXPECT_TRUE(inDialog);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{menuAnswer});
 }
 
 }  // namespace

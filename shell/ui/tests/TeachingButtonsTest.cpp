@@ -86,10 +86,10 @@ TEST_F(TeachingButtonsTest, AttachedButtonsDrawThroughTheDialogAndAnswerByTheirI
             for (int x = bi.left(); x <= bi.right(); ++x) n += image.pixelColor(x, y) == colour;
         return n;
     };
-    const auto& colors = dlg.btnBi.Colors();
+    const auto& colours = dlg.btnBi.Colours();
     EXPECT_GT(count(enabled, QColor(0, 160, 0)), 0);
     EXPECT_EQ(count(disabled, QColor(0, 160, 0)), 0);
-    EXPECT_GT(count(disabled, colors.shadow), count(enabled, colors.shadow));
+    EXPECT_GT(count(disabled, colours.shadow), count(enabled, colours.shadow));
 }
 
 }  // namespace

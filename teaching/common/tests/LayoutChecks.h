@@ -202,16 +202,24 @@ inline std::vector<std::string> TitleCut(QWidget& window, const std::string& nam
             faults.push_back(layout::Describe(name, *control, QString()) + " " +
                              layout::Rect(control->geometry()) + " stands in the title's margin");
     // The margins show the dialog's plain background only: what the dialog draws follows its controls.
+    // The picture has the screen's pixels (two per unit at twice the scale): a margin is scanned over
+    // the pixels it covers there, and a fault is told in the window's own units.
     const QImage shot = window.grab().toImage();
+    const double ratio = shot.devicePixelRatio();
     const QColor plain = window.palette().color(QPalette::Window);
     const auto drawn = [&](const QRect& margin) -> std::optional<QPoint> {
-        for (int y = margin.top(); y <= margin.bottom(); ++y)
-            for (int x = margin.left(); x <= margin.right(); ++x) {
+        const QRect pixels(QPoint(static_cast<int>(std::floor(margin.left() * ratio)),
+                                  static_cast<int>(std::floor(margin.top() * ratio))),
+                           QPoint(static_cast<int>(std::ceil((margin.right() + 1) * ratio)) - 1,
+                                  static_cast<int>(std::ceil((margin.bottom() + 1) * ratio)) - 1));
+        const QRect scanned = pixels.intersected(shot.rect());
+        for (int y = scanned.top(); y <= scanned.bottom(); ++y)
+            for (int x = scanned.left(); x <= scanned.right(); ++x) {
                 const QColor pixel = shot.pixelColor(x, y);
                 if (std::abs(pixel.red() - plain.red()) + std::abs(pixel.green() - plain.green()) +
                         std::abs(pixel.blue() - plain.blue()) >
                     48)
-                    return QPoint(x, y);
+                    return QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
             }
         return std::nullopt;
     };
@@ -263,7 +271,10 @@ inline std::vector<std::string> TextsThatDoNotFit(QWidget& dialog, const std::st
                 room = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
             else if (qobject_cast<QRadioButton*>(button))
                 room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
-            const int wide = fm.horizontalAdvance(text);
+            // A push button's caption that runs into its frame reads as cut where the style draws the
+            // frame a pixel wider: it keeps half a character clear at each end.
+            const bool push = qobject_cast<QPushButton*>(button) != nullptr;
+            const int wide = fm.horizontalAdvance(text) + (push ? fm.averageCharWidth() : 0);
             if (wide > room.width() || fm.height() > button->height())
                 faults.push_back(layout::Describe(name, *button, text) + ": " + std::to_string(wide) + "x" +
                                  std::to_string(fm.height()) + " pixels in " + std::to_string(room.width()) +

@@ -73,4 +73,28 @@ TEST(TeachingTextsHelper, ZeroIsWrittenWithoutASign) {
     EXPECT_EQ(FormatReal("%.4f", -0.5), "-0.5000");
 }
 
+// A negative value too small for the format's decimals is written as 0 is, in the format's width;
+// one with a digit to show keeps its sign.
+TEST(TeachingTextsHelper, NoValueIsWrittenAsANegativeZero) {
+    const struct {
+        const char* format;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"%.4f", -1e-17, "0.0000"},
+        {"%.4f", -0.00004, "0.0000"},
+        {"%.4f", -0.00005001, "-0.0001"},
+        {"%.2f", -0.004, "0.00"},
+        {"%10.4f", -2e-6, "    0.0000"},
+        {"%5.5f", -1e-9, "0.00000"},
+        {"%.0f", -0.4, "0"},
+        {"%g", -2.14587e-6, "-2.14587e-06"},
+        {"%5g", -1e-300, "-1e-300"},
+        {"%f", -0.0000004, "0.000000"},
+        {"%.4f", 1e-17, "0.0000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatReal(c.format, c.value), c.expected) << c.format << " " << c.value;
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "GlobalTestSupport.h"
 #include "SystemTestSupport.h"
 #include "core/FemBase.h"
+#include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/TextFit.h"
@@ -336,6 +337,37 @@ TEST_P(CBoundaryCondDlgZeroDiagonalTest, AnEquationWithAZeroDiagonalIsEliminated
     EXPECT_EQ(Doc().mBoundaryState(1, 1), 1);
 }
 INSTANTIATE_TEST_SUITE_P(BothModes, CBoundaryCondDlgZeroDiagonalTest, ::testing::Values(0, 1));
+
+// "Auto" holds the student for no time: it eliminates everything inside its own click, takes no timer
+// and waits on no clock, so the Ok pressed right after it (in example mode the press that shows the
+// check mark, then the one that accepts) ends the dialog at once. Time is the test's clock, which any
+// wait of the program would have to move.
+class CBoundaryCondDlgAutoTest : public CBoundaryCondDlgTest, public ::testing::WithParamInterface<int> {};
+TEST_P(CBoundaryCondDlgAutoTest, OkRightAfterAutoEndsTheDialogAtOnce) {
+    Open(GetParam(), "qu8_flujo_lateral");
+    platform::ManualClock clock;
+    const auto dlg = Dialog(1);
+    unsigned okPressed = 0;
+    const int result = Run(*dlg, [&](CBoundaryCondDlg& d) {
+        const unsigned before = clock.TickCount();
+        EXPECT_TRUE(guitest::ClickControl(d, CBoundaryCondDlg::kIdAuto));
+        EXPECT_EQ(clock.TickCount(), before);
+        EXPECT_EQ(clock.PendingTimers(), 0);
+        EXPECT_TRUE(d.AllEliminated());
+        if (GetParam() == 0) {
+            EXPECT_TRUE(Ok(d));
+            EXPECT_TRUE(d.Finished());
+        }
+        okPressed = clock.TickCount();
+        EXPECT_TRUE(Ok(d));
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_LE(clock.TickCount() - okPressed, 150u);
+    EXPECT_EQ(clock.Slept(), 0u);
+    EXPECT_EQ(Doc().mBoundaryState(1, 1), CBoundaryCondDlg::kAcceptedNonZero);
+}
+INSTANTIATE_TEST_SUITE_P(BothModes, CBoundaryCondDlgAutoTest, ::testing::Values(0, 1));
 
 TEST_F(CBoundaryCondDlgTest, SecondRunAfterAcceptanceHasNothingLeftToEliminate) {
     Open(1);

@@ -1,0 +1,77 @@
+// The project file's lines as CProjectLines hands them out: counted and found on the core's threads in
+// pieces of the text, they must be the lines a plain split at every line feed gives, whatever the
+// number of threads and wherever a piece boundary falls (inside a line, on a line feed, between a CR
+// and its LF). The expected lines come from that plain split of the same text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ProjectLines.h"
+#include "core/WorkerPool.h"
+#include "core/tests/ThreadCount.h"
+
+namespace {
+
+// The lines of text split at every LF, without the LF and without a CR before it; no line after a
+// last LF.
+std::vector<std::string> PlainSplit(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t feed = text.find('\n', pos);
+        const size_t end = feed == std::string::npos ? text.size() : feed;
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        pos = feed == std::string::npos ? text.size() : feed + 1;
+    }
+    return lines;
+}
+
+// Some 3.5 MB of lines of lengths from 0 to 96, some with CR LF ends, so that the pieces of a megabyte
+// begin at every kind of place in a line.
+std::string ManyLines(bool endWithFeed) {
+    std::string text;
+    for (int i = 0; text.size() < 3'500'000; ++i) {
+        text.append(static_cast<size_t>((i * 37) % 97), static_cast<char>('a' + i % 26));
+        text += std::to_string(i);
+        text += i % 5 == 0 ? "\r\n" : "\n";
+    }
+    if (!endWithFeed)
+        text += "last line without an end";
+    return text;
+}
+
+TEST(ProjectLinesTest, LinesCountedInPiecesAreThePlainSplitsOnAnyNumberOfThreads) {
+    for (const bool endWithFeed : {true, false}) {
+        SCOPED_TRACE(endWithFeed ? "ends with a line feed" : "ends inside a line");
+        const std::string text = ManyLines(endWithFeed);
+        const std::vector<std::string> expected = PlainSplit(text);
+        ASSERT_GT(text.size(), 3u << 20);  // several pieces of a megabyte
+        const long long count = static_cast<long long>(expected.size());
+        for (const int threads : threadtest::kThreadCounts) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            threadtest::ThreadCount use(threads);
+            CProjectLines lines;
+            lines.SetText(text);
+            EXPECT_EQ(lines.RemainingLines(), count);
+            // Every line through cursors started at lines around the checkpoints (every 256th line),
+            // and the whole text line by line.
+            for (long long first = 1; first <= count; first += 4099) {
+                CProjectLines::Cursor cursor = lines.LinesFrom(first);
+                for (long long k = first; k < first + 300 && k <= count; ++k)
+                    ASSERT_EQ(cursor.NextLine(), expected[static_cast<size_t>(k - 1)]) << "line " << k;
+            }
+            for (long long k = 1; k <= count; ++k)
+                ASSERT_EQ(lines.NextLine(), expected[static_cast<size_t>(k - 1)]) << "line " << k;
+            EXPECT_EQ(lines.RemainingLines(), 0);
+            EXPECT_TRUE(lines.NextLine().empty());
+            EXPECT_TRUE(lines.ReadPastEnd());
+        }
+    }
+}
+
+}  // namespace
