@@ -247,16 +247,13 @@ void DrawText(const std::string& text) {
 // buffer are turned into pixels as MswinDraw and MswinFill turn their items, blocks of chunks at a
 // time; polygons that cannot cover a pixel centre (all vertices on one row or one column of pixels)
 // or lie off the buffer are left out, as their fill draws nothing. Then the blocks, in order, are
-// shared out among layers of the buffer's size, each painted by one thread with each item in a
-// colour of its own that numbers it (Qt's pixels of a line or a polygon do not depend on its colour,
-// and on a whole layer nothing is clipped but at the buffer's edges, as on the buffer itself).
-// Last, each pixel takes the colour of the last item that painted it: the one of the highest number
-// in the last layer that holds any. So the picture is the one the items drawn one by one give, on
-// any number of threads.
+// shared out among transparent layers of the buffer's size, each painted by one thread in the items'
+// own opaque colours (on a whole layer nothing is clipped but at the buffer's edges, as on the buffer
+// itself, so each item covers the pixels it covers there). Last, each pixel takes its colour from the
+// last layer that painted it, where the last of the items that painted it left its colour. So the
+// picture is the one the items drawn one by one give, on any number of threads.
 
 constexpr int kChunksPerBlock = 16;
-// A layer's pixel holds its item's number + 1 in its red, green and blue: 0 is no item.
-constexpr std::size_t kItemsPerLayer = 0xFFFFFF;
 
 struct RunPiece {
     bool line = false;
@@ -273,8 +270,7 @@ struct RunBlock {
 };
 
 struct RunLayer {
-    QImage numbers;
-    std::vector<QRgb> colours;  // of the items painted, by number
+    QImage pixels;  // transparent where no item painted
 };
 
 struct RunPixels : VoglRunSink {
@@ -333,51 +329,51 @@ struct RunPixels : VoglRunSink {
     }
 };
 
-// Paints blocks first to last - 1 into the layer, each item in the colour of its number.
+// Paints blocks first to last - 1 into the layer, the pen or brush changed only with the colour.
 void PaintLayer(RunLayer& layer, const std::vector<RunBlock>& blocks, std::size_t first, std::size_t last,
                 int lineWidth) {
-    layer.numbers.fill(0);
-    layer.colours.clear();
-    QPainter painter(&layer.numbers);
+    layer.pixels.fill(Qt::transparent);
+    QPainter painter(&layer.pixels);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen;
     pen.setWidth(lineWidth <= 1 ? 0 : lineWidth);
+    bool penSet = false, brushSet = false;
+    QRgb current = 0;
     for (std::size_t b = first; b < last; ++b) {
         const RunBlock& block = blocks[b];
         for (const RunPiece& piece : block.pieces) {
-            layer.colours.push_back(piece.colour);
-            const QColor number = QColor::fromRgb(static_cast<QRgb>(layer.colours.size()));
             const QPoint* points = block.points.data() + piece.first;
             if (piece.line) {
-                pen.setColor(number);
-                painter.setPen(pen);
-                painter.setBrush(Qt::NoBrush);
+                if (!penSet || current != piece.colour) {
+                    pen.setColor(QColor::fromRgb(piece.colour));
+                    painter.setPen(pen);
+                    painter.setBrush(Qt::NoBrush);
+                    penSet = true, brushSet = false, current = piece.colour;
+                }
                 painter.drawLine(QPointF(points[0]), QPointF(points[1]));
             } else {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(number);
+                if (!brushSet || current != piece.colour) {
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(QColor::fromRgb(piece.colour));
+                    brushSet = true, penSet = false, current = piece.colour;
+                }
                 painter.drawPolygon(points, piece.n, Qt::WindingFill);
             }
         }
     }
 }
 
-// Rows first to last - 1 of the buffer take the colour of the last item that painted each pixel.
+// Rows first to last - 1 of the buffer take the colour of the last layer that painted each pixel.
 void MergeLayers(uchar* bits, qsizetype bytesPerLine, int width, const std::vector<RunLayer>& layers,
                  std::size_t count, int first, int last) {
     for (int y = first; y < last; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
-        for (std::size_t j = count; j-- > 0;) {
-            const QRgb* numbers = reinterpret_cast<const QRgb*>(layers[j].numbers.constScanLine(y));
-            const std::vector<QRgb>& colours = layers[j].colours;
-            for (int x = 0; x < width; ++x) {
-                const QRgb number = numbers[x] & 0xFFFFFF;
-                if (number != 0 && (row[x] & 0xFF000000) == 0xFF000000)
-                    row[x] = colours[number - 1] & 0x00FFFFFF;
-            }
+        for (std::size_t j = 0; j < count; ++j) {
+            const QRgb* painted = reinterpret_cast<const QRgb*>(layers[j].pixels.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                if (qAlpha(painted[x]) != 0)
+                    row[x] = painted[x];
         }
-        // A pixel whose alpha is still full was painted by no item; the others are made opaque again.
-        for (int x = 0; x < width; ++x) row[x] |= 0xFF000000;
     }
 }
 
@@ -610,15 +606,14 @@ int MswinDrawRun(const VoglRun& run) {
                        std::max(touched.bottom, block.touched.bottom)};
         }
         if (items > 0) {
-            // Layers of whole blocks in order, as many as the threads (more when one would hold more
-            // items than a layer can number), none of them empty.
+            // Layers of whole blocks in order, about as many as the threads, none of them empty.
             std::vector<std::size_t> bounds{0};
             const std::size_t wanted =
                 std::max<std::size_t>(static_cast<std::size_t>(workers::ThreadCount()), 1);
             const std::size_t share = std::max<std::size_t>(1, (items + wanted - 1) / wanted);
             std::size_t held = 0;
             for (std::size_t b = 0; b < blockCount; ++b) {
-                if (held > 0 && held + blocks[b].pieces.size() > std::min(share, kItemsPerLayer)) {
+                if (held > 0 && held + blocks[b].pieces.size() > share) {
                     bounds.push_back(b);
                     held = 0;
                 }
@@ -630,13 +625,12 @@ int MswinDrawRun(const VoglRun& run) {
             if (layers.size() < layerCount)
                 layers.resize(layerCount);
             for (std::size_t j = 0; j < layerCount; ++j)
-                if (layers[j].numbers.size() != s.buffer.size())
-                    layers[j].numbers = QImage(s.buffer.size(), QImage::Format_RGB32);
+                if (layers[j].pixels.size() != s.buffer.size())
+                    layers[j].pixels = QImage(s.buffer.size(), QImage::Format_ARGB32_Premultiplied);
             workers::ForEachBlock(static_cast<int>(layerCount), layerCount > 1, [&](int j) {
                 const auto k = static_cast<std::size_t>(j);
                 PaintLayer(layers[k], blocks, bounds[k], bounds[k + 1], s.lineWidth);
             });
-            // Full alpha marks a pixel still to be taken (the buffer's own pixels are opaque).
             constexpr int kRowsPerBlock = 16;
             const int rowBlocks = (s.height + kRowsPerBlock - 1) / kRowsPerBlock;
             uchar* bits = s.buffer.bits();  // taken once: the threads only write through it
