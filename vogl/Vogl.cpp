@@ -542,9 +542,11 @@ std::size_t ReplayRun(const DisplayObject& o, std::size_t chunk) {
     const KitRun run(o, chunk, last, k.attr.colour);
     k.Dev().drawRun(run);
     int colour = k.attr.colour;
+    bool colourSet = false;
     const VoglChunk* lastItems = nullptr;
     for (int i = 0; i < run.ChunkCount(); ++i) {
         colour = run.ColourAfter(i, colour);
+        colourSet = colourSet || run.Chunk(i).colourOut >= 0;
         if (run.Chunk(i).items > 0)
             lastItems = &run.Chunk(i);
     }
@@ -553,7 +555,10 @@ std::size_t ReplayRun(const DisplayObject& o, std::size_t chunk) {
             k.Current().cpVx = run.DeviceX(lastItems->last[0]);
             k.Current().cpVy = run.DeviceY(lastItems->last[1]);
         }
-        if (colour != k.attr.colour) {
+        // The device takes the colour set last from its table as it is now, as the colour call of
+        // each change would have (an entry may have been mapped anew since the same index was last
+        // set: the background, for printing).
+        if (colourSet) {
             k.attr.colour = colour;
             SendColour();
         }

@@ -131,6 +131,37 @@ TEST(KitRun, ChunksAskTheDeviceForWhatTheItemsOneByOneAsk) {
     VoglResetForTests();
 }
 
+std::vector<int> coloursSent;
+int (*recorderColour)(int) = nullptr;
+int CountColour(int index) {
+    coloursSent.push_back(index);
+    return recorderColour(index);
+}
+
+// A device reads a colour's value from its table when the colour is set: an object that sets the
+// colour already in force still sets it, after a run as item by item, so that an entry mapped anew
+// since (the background, for printing) is the one drawn with.
+TEST(KitRun, AColourSetInARunReachesTheDeviceEvenWhenItIsTheOneInForce) {
+    std::vector<std::string> errors;
+    OpenRecordingDevice(&errors);
+    ortho(0, 1, 0, 1, -100, 100);
+    const int id = genobj();
+    makeobj(id);
+    color(16);
+    Triangle(0, 0, 1);
+    closeobj();
+    recorderColour = VoglCurrentDevice().dev.color;
+    VoglCurrentDevice().dev.color = CountColour;
+    for (bool runs : {false, true}) {
+        VoglCurrentDevice().dev.drawRun = runs ? RecordRun : nullptr;
+        color(16);
+        coloursSent.clear();
+        callobj(id);
+        EXPECT_EQ(coloursSent, std::vector<int>{16}) << (runs ? "runs" : "item by item");
+    }
+    VoglResetForTests();
+}
+
 // The object of a contour plot recorded in blocks: each block records its first colour, which the
 // append leaves out when it repeats the colour in force.
 TEST(KitRun, StreamsAppendedInOrderGiveTheObjectOfTheKitsCalls) {
