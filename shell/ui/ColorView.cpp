@@ -13,11 +13,15 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/Element.h"
 #include "core/FemBase.h"
+#include "core/WorkerPool.h"
+#include "core/draw/BandPainting.h"
 #include "core/draw/DetailLevel.h"
+#include "core/draw/ElementFace.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -228,6 +232,7 @@ void CColorView::OnInitialUpdate() {
     m_viewport.SetPenColor(kViewportPenColour);
     m_viewport.SetFillColor(kViewportFillColour);
     m_bWorldSet = true;
+    BuildPickIndex();
     if (m_pDocument) {
         m_pDocument->ComputeLoadScale();
         m_pDocument->EnsureLoadScale();
@@ -366,54 +371,127 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
     const int width = static_cast<int>(std::ceil(client.Width() * scale));
     const int height = static_cast<int>(std::ceil(client.Height() * scale));
 
-    std::vector<QPoint> nodePixels(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1);
-    for (int node = 1; node <= problem.nNodes && node <= m_mCoords.Rows(); ++node)
-        nodePixels[static_cast<size_t>(node)] = NodePixel(node);
-    // The fills element by element (a triangle or a quadrilateral through the fast convex fill), then
-    // every side as one batch of lines.
-    std::vector<QLineF> sides;
-    sides.reserve(static_cast<size_t>(std::max(problem.nElements, 0)) * 4);
+    const OutlineGeometry outlines = MakeOutlineGeometry(problem);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.scale(double(width) / client.Width(), double(height) / client.Height());
-        painter.setPen(Qt::NoPen);
         const bool fill = m_brElem.kind != BS_NULL;
-        if (fill)
-            painter.setBrush(QBrush(ToQColor(m_brElem.color)));
-        QPolygonF polygon;
-        for (const FEM_Element* element : problem.aElements) {
-            if (!element || element->IsSideElement())
-                continue;
-            polygon.clear();
-            for (const int local : element->OutlineNodes()) {
-                const int node = element->Node(local);
-                if (node >= 1 && node < static_cast<int>(nodePixels.size()))
-                    polygon << QPointF(nodePixels[static_cast<size_t>(node)]);
+        const bool lines = m_penElem.style != PS_NULL;
+        // The fills element by element (a triangle or a quadrilateral through the fast convex fill),
+        // then every side as one batch of lines; on the screen band by band on the core's threads.
+        auto draw = [&](QPainter& p, int top, int bottom, bool shared) {
+            p.setPen(Qt::NoPen);
+            if (fill)
+                p.setBrush(QBrush(ToQColor(m_brElem.color)));
+            std::vector<QLineF> sides;
+            // Shared among bands, a polygon that covers no pixel and a side drawn before are left out.
+            std::optional<banddraw::CShortLines> drawnSides;
+            if (shared)
+                drawnSides.emplace(width, top, bottom);
+            const int count = static_cast<int>(outlines.boxes.size());
+            for (int k = 0; k < count; ++k) {
+                const PixelRect& box = outlines.boxes[static_cast<size_t>(k)];
+                // A line may light its end rows, and one more for safety.
+                if (box.bottom + 1 < top || box.top - 1 >= bottom)
+                    continue;
+                const QPointF* points = outlines.points.data() + outlines.starts[static_cast<size_t>(k)];
+                const int n =
+                    outlines.starts[static_cast<size_t>(k) + 1] - outlines.starts[static_cast<size_t>(k)];
+                if (n < 2)
+                    continue;
+                if (fill && n >= 3 && !(shared && banddraw::IsFlat(points, n))) {
+                    if (n <= 4)
+                        p.drawConvexPolygon(points, n);
+                    else
+                        p.drawPolygon(points, n, Qt::WindingFill);
+                }
+                if (lines)
+                    for (int i = 0; i < n; ++i) {
+                        const QPointF& a = points[i];
+                        const QPointF& b = points[(i + 1) % n];
+                        if (!drawnSides || drawnSides->FirstTime(a, b))
+                            sides.emplace_back(a, b);
+                    }
             }
-            if (polygon.size() < 2)
-                continue;
-            if (fill && polygon.size() >= 3) {
-                if (polygon.size() <= 4)
-                    painter.drawConvexPolygon(polygon);
-                else
-                    painter.drawPolygon(polygon, Qt::WindingFill);
+            if (lines) {
+                // One device pixel wide at any scale, as the element pen of width 0 draws.
+                QPen pen(ToQColor(m_penElem.color), 0);
+                pen.setCosmetic(true);
+                p.setPen(pen);
+                p.drawLines(sides.data(), static_cast<int>(sides.size()));
             }
-            for (qsizetype k = 0; k < polygon.size(); ++k)
-                sides.emplace_back(polygon[k], polygon[(k + 1) % polygon.size()]);
-        }
-        if (m_penElem.style != PS_NULL) {
-            // One device pixel wide at any scale, as the element pen of width 0 draws.
-            QPen pen(ToQColor(m_penElem.color), 0);
-            pen.setCosmetic(true);
-            painter.setPen(pen);
-            painter.drawLines(sides.data(), static_cast<int>(sides.size()));
-        }
+        };
+        if (m_bSharedDrawing && banddraw::CanDrawInBands(painter))
+            banddraw::DrawInBands(
+                painter, static_cast<long long>(outlines.points.size()),
+                [&](QPainter& layer, int top, int bottom) { draw(layer, top, bottom, true); });
+        else
+            draw(painter, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false);
     }
     dc.StretchBlt(client.left, client.top, client.Width(), client.Height(), image, 0, 0, width, height,
                   SRCCOPY);
+}
+
+CColorView::OutlineGeometry CColorView::MakeOutlineGeometry(const FEM_Base& problem) const {
+    // The node pixels and then each element's outline, block by block on the core's threads (each
+    // block writes only its own entries).
+    OutlineGeometry g;
+    std::vector<QPoint> nodePixels(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1);
+    const int mapped = std::min(problem.nNodes, m_mCoords.Rows());
+    constexpr int kBlock = 8192;
+    workers::ForEachBlock((mapped + kBlock - 1) / kBlock, mapped > kBlock, [&](int b) {
+        const int last = std::min(mapped, (b + 1) * kBlock);
+        for (int node = b * kBlock + 1; node <= last; ++node)
+            nodePixels[static_cast<size_t>(node)] = NodePixel(node);
+    });
+    // Every element has an entry, in order; one that is not drawn (none, a side element, fewer than
+    // two outline nodes) has no points.
+    const int elements = problem.aElements.GetSize();
+    const int blocks = (elements + kBlock - 1) / kBlock;
+    auto drawnNodes = [&](const FEM_Element* element) {
+        int n = 0;
+        if (element && !element->IsSideElement())
+            for (const int local : element->OutlineNodes()) {
+                const int node = element->Node(local);
+                if (node >= 1 && node < static_cast<int>(nodePixels.size()))
+                    ++n;
+            }
+        return n < 2 ? 0 : n;
+    };
+    g.starts.assign(static_cast<size_t>(elements) + 1, 0);
+    workers::ForEachBlock(blocks, elements > kBlock, [&](int b) {
+        const int last = std::min(elements, (b + 1) * kBlock);
+        for (int k = b * kBlock; k < last; ++k)
+            g.starts[static_cast<size_t>(k) + 1] = drawnNodes(problem.aElements.GetAt(k));
+    });
+    for (size_t k = 1; k < g.starts.size(); ++k) g.starts[k] += g.starts[k - 1];
+    g.points.resize(static_cast<size_t>(g.starts.back()));
+    g.boxes.resize(static_cast<size_t>(elements));
+    workers::ForEachBlock(blocks, elements > kBlock, [&](int b) {
+        const int last = std::min(elements, (b + 1) * kBlock);
+        for (int k = b * kBlock; k < last; ++k) {
+            PixelRect box{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                          std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+            if (g.starts[static_cast<size_t>(k) + 1] > g.starts[static_cast<size_t>(k)]) {
+                QPointF* out = g.points.data() + g.starts[static_cast<size_t>(k)];
+                const FEM_Element* element = problem.aElements.GetAt(k);
+                for (const int local : element->OutlineNodes()) {
+                    const int node = element->Node(local);
+                    if (node < 1 || node >= static_cast<int>(nodePixels.size()))
+                        continue;
+                    const QPoint p = nodePixels[static_cast<size_t>(node)];
+                    *out++ = QPointF(p);
+                    box = {std::min(box.left, p.x()), std::min(box.top, p.y()), std::max(box.right, p.x()),
+                           std::max(box.bottom, p.y())};
+                }
+            }
+            g.boxes[static_cast<size_t>(k)] = box;
+        }
+    });
+    return g;
 }
 
 void CColorView::DrawNode(CDrawContext& dc, const CMeshViewDocument&, int node) {
@@ -438,7 +516,9 @@ void CColorView::DrawNodeNumber(CDrawContext& dc, const CMeshViewDocument&, int 
         return;
     const DrawPen previousPen = dc.SelectPen(m_penNode);
     const DrawBrush previousBrush = dc.SelectBrush(m_brNode);
-    dc.DrawText(std::to_string(node), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    // Beside the node the number may lie on an element's fill or on the background: outlined, it
+    // reads on either.
+    DrawTextWithHalo(dc, std::to_string(node), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     dc.SelectBrush(previousBrush);
     dc.SelectPen(previousPen);
 }
@@ -637,21 +717,81 @@ void CColorView::DoSolveSystem() {
     m_pDocument->ShowSolvedSystem();
 }
 
+void CColorView::BuildPickIndex() {
+    const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
+    m_elementIndex.Clear();
+    m_nodeIndex.Clear();
+    m_pIndexedProblem = problem;
+    if (!problem)
+        return;
+    // The same coordinates the pick maps (an out-of-range node reads the matrix's spare cell).
+    auto x = [this](int node) { return m_mCoords(node, 1); };
+    auto y = [this](int node) { return m_mCoords(node, 2); };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<CBoxIndex::Box> boxes(static_cast<size_t>(std::max(problem->aElements.GetSize(), 0)),
+                                      CBoxIndex::Box{none, none, none, none});
+    for (int e = 1; e <= problem->aElements.GetSize(); ++e) {
+        const FEM_Element* element = problem->aElements.GetAt(e - 1);
+        if (!element)
+            continue;
+        CBoxIndex::Box box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+        for (int i : element->OutlineNodes()) {
+            const int node = element->Node(i);
+            box = {std::min(box.xmin, x(node)), std::min(box.ymin, y(node)), std::max(box.xmax, x(node)),
+                   std::max(box.ymax, y(node))};
+        }
+        boxes[static_cast<size_t>(e - 1)] = box;
+    }
+    m_elementIndex.Build(std::move(boxes));
+    std::vector<CBoxIndex::Box> points(static_cast<size_t>(std::max(problem->nNodes, 0)));
+    for (int n = 1; n <= problem->nNodes; ++n) points[static_cast<size_t>(n - 1)] = {x(n), y(n), x(n), y(n)};
+    m_nodeIndex.Build(std::move(points));
+}
+
+bool CColorView::PickIndexHolds(const FEM_Base& problem) const {
+    return m_pIndexedProblem == &problem && m_elementIndex.Size() == problem.aElements.GetSize() &&
+           m_nodeIndex.Size() == std::max(problem.nNodes, 0);
+}
+
+void CColorView::PickWindow(const QPoint& point, int tolerance, double& xmin, double& ymin, double& xmax,
+                            double& ymax) const {
+    // A vertex lands within a pixel of its exact place (the mapping truncates), so whatever contains
+    // the point has a corner within a pixel or two of it in the world.
+    const CPoint4 a = m_viewport.ClientToWorld(point - QPoint(tolerance, tolerance));
+    const CPoint4 b = m_viewport.ClientToWorld(point + QPoint(tolerance, tolerance));
+    xmin = std::min(a.x, b.x);
+    xmax = std::max(a.x, b.x);
+    ymin = std::min(a.y, b.y);
+    ymax = std::max(a.y, b.y);
+}
+
 int CColorView::PickElement(const QPoint& point) const {
     const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
     if (!problem)
         return -1;
-    const int count = problem->aElements.GetSize();
-    for (int e = 1; e <= count; ++e) {
-        const FEM_Element* element = problem->aElements.GetAt(e - 1);
+    // Every element, or those the index finds near the point, in number order: the first hit wins.
+    std::vector<int> candidates;
+    if (PickIndexHolds(*problem)) {
+        double xmin, ymin, xmax, ymax;
+        PickWindow(point, 2, xmin, ymin, xmax, ymax);
+        m_elementIndex.Query(xmin, ymin, xmax, ymax, candidates);
+    } else {
+        for (int e = 0; e < problem->aElements.GetSize(); ++e) candidates.push_back(e);
+    }
+    for (const int index : candidates) {
+        const FEM_Element* element = problem->aElements.GetAt(index);
         if (!element)
             continue;
         // The outline the element is drawn with: running through the 9-node quadrilateral's centre
         // node would cut a triangle at its first corner out of the region a click can hit.
         QPolygon polygon;
         for (int i : element->OutlineNodes()) polygon << NodePixel(element->Node(i));
+        if (!polygon.boundingRect().contains(point))
+            continue;
         if (QRegion(polygon, Qt::OddEvenFill).contains(point))
-            return e;
+            return index + 1;
     }
     return -1;
 }
@@ -660,12 +800,20 @@ int CColorView::PickNode(const QPoint& point) const {
     const FEM_Base* problem = m_pDocument ? m_pDocument->GetProblem() : nullptr;
     if (!problem)
         return -1;
-    for (int n = 1; n <= problem->nNodes; ++n) {
-        const QPoint p = NodePixel(n);
+    std::vector<int> candidates;
+    if (PickIndexHolds(*problem)) {
+        double xmin, ymin, xmax, ymax;
+        PickWindow(point, kNodePickHalfSize + 2, xmin, ymin, xmax, ymax);
+        m_nodeIndex.Query(xmin, ymin, xmax, ymax, candidates);
+    } else {
+        for (int n = 0; n < problem->nNodes; ++n) candidates.push_back(n);
+    }
+    for (const int index : candidates) {
+        const QPoint p = NodePixel(index + 1);
         const PixelRect square{p.x() - kNodePickHalfSize, p.y() - kNodePickHalfSize,
                                p.x() + kNodePickHalfSize, p.y() + kNodePickHalfSize};
         if (square.Contains(point.x(), point.y()))
-            return n;
+            return index + 1;
     }
     return -1;
 }

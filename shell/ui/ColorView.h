@@ -16,10 +16,12 @@
 // under the mouse and the node (or, failing a node, the element) there.
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "core/Matrix.h"
 #include "core/Point4.h"
 #include "core/draw/Arrows.h"
+#include "core/draw/BoxIndex.h"
 #include "core/draw/MeshViewDrawing.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
@@ -156,6 +158,9 @@ public:
     bool ShowsElementDetails() const;
     // Tests compare the two ways of drawing: 1 always details, -1 never, 0 by the size (default).
     void SetDetailOverride(int details) { m_nDetailOverride = details; }
+    // Tests compare the outlines drawn band by band on the core's threads (the default) with the
+    // same outlines drawn by one painter.
+    void SetSharedDrawing(bool shared) { m_bSharedDrawing = shared; }
 
     // The scroll position (always (0, 0), see the header note).
     QPoint ScrollPosition() const { return {0, 0}; }
@@ -196,6 +201,22 @@ private:
     void DrawZoomOutline(CDrawContext& dc) const;
     // Every element's outline, filled, in one call: the drawing below the level of detail.
     void DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem);
+    // The outline points of the drawn elements in view pixels, element k's at points[starts[k]] ..
+    // points[starts[k + 1] - 1], and the box of its points.
+    struct OutlineGeometry {
+        std::vector<QPointF> points;
+        std::vector<int> starts;
+        std::vector<PixelRect> boxes;
+    };
+    OutlineGeometry MakeOutlineGeometry(const FEM_Base& problem) const;
+    // The world boxes of the elements' outlines and the nodes' points, made at the initial update,
+    // so that a pick looks only at what lies under the mouse.
+    void BuildPickIndex();
+    // Whether the pick index was made for this problem.
+    bool PickIndexHolds(const FEM_Base& problem) const;
+    // The world rectangle within tolerance pixels of point.
+    void PickWindow(const QPoint& point, int tolerance, double& xmin, double& ymin, double& xmax,
+                    double& ymax) const;
     QPoint NodePixel(int node) const;
     void UpdateCursor();
     int CurrentPhase() const;
@@ -211,6 +232,10 @@ private:
     // flow on leaves the new phase's prompt standing at the release.
     int m_nPhaseAtPress = -1;
     int m_nDetailOverride = 0;
+    bool m_bSharedDrawing = true;
+    CBoxIndex m_elementIndex;
+    CBoxIndex m_nodeIndex;
+    const FEM_Base* m_pIndexedProblem = nullptr;
     int m_nMeshDrawings = 0;
     // Device pixels per view pixel while printing (1 on screen), for the outlines' image.
     double m_dOutlineScale = 1.0;

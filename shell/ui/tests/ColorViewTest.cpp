@@ -7,10 +7,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPrinter>
+#include <QRegion>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -19,6 +21,7 @@
 
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/WorkerPool.h"
 #include "core/tests/OpenProblem.h"
 #include "core/tests/TestProjects.h"
 #include "platform/qt/WindowSurface.h"
@@ -216,6 +219,46 @@ TEST_F(ColorViewTest, NodeNumbersWithoutMarkers) {
         }
     }
     EXPECT_TRUE(ink);
+}
+
+// Mended: element numbers and the numbers of nodes along an edge were black on the elements' dark
+// blue, unreadable on a projector. With the program's own colours (blue fill, black texts) every
+// number stands out from what lies under it: its strongest pixel differs in lightness (L*, 0..100)
+// by more than 40 from the picture without numbers (black on that blue differs by 32 at most).
+TEST_F(ColorViewTest, NumbersStandOutFromTheFillUnderThem) {
+    const CProgramConfig defaults;
+    config.ElemBrush = defaults.ElemBrush;
+    config.ElemPen = defaults.ElemPen;
+    config.TextElem = defaults.TextElem;
+    config.TextNodes = defaults.TextNodes;
+    config.DrawShowNodes = 0;
+    config.DrawNosElem = 1;
+    Open("qu4_flujos.tkq");
+    auto picture = [this](int elementNumbers, int nodeNumbers) {
+        config.DrawNosElem = elementNumbers;
+        config.DrawNosNodes = nodeNumbers;
+        view->OnUpdate();
+        guitest::Render(*view);
+        return view->Surface().Image().copy();
+    };
+    const QImage all = picture(1, 1);
+    guitest::SavePng(all, "colorview_numbers_on_fill");
+    const QImage noElementNumbers = picture(0, 1);
+    const QImage noNodeNumbers = picture(1, 0);
+    for (int e = 1; e <= doc.problem->nElements; ++e) {
+        QPoint sum;
+        for (int k = 1; k <= 4; ++k) sum += Pixel(doc.problem->mConnectivity(e, k));
+        const QPoint c = sum / 4;
+        const QRect box(c - QPoint(10, 8), c + QPoint(10, 8));
+        EXPECT_GT(guitest::CompareLightness(all, noElementNumbers, box, 40).largest, 40) << "element " << e;
+    }
+    // Each node's number lies below and right of it: on the fill for the nodes of the top edge (4, 5,
+    // 6), on the background for the others.
+    for (int n = 1; n <= doc.problem->nNodes; ++n) {
+        const QPoint p = Pixel(n);
+        const QRect box(p, p + QPoint(20, 20));
+        EXPECT_GT(guitest::CompareLightness(all, noNodeNumbers, box, 40).largest, 40) << "node " << n;
+    }
 }
 
 // --- Level of detail ----------------------------------------------------------------------------------
@@ -662,3 +705,146 @@ TEST_F(ColorViewTest, PrintCommandsUseTheProgramsPrintService) {
 }
 
 }  // namespace
+
+// --- Large meshes: the pick index and the outlines drawn on the core's threads -----------------------
+
+// A square grid of n x n unit QU4 elements held on two opposite edges, written into folder.
+fs::path WriteUnitGrid(const QTemporaryDir& folder, int n) {
+    const fs::path file = fs::path(folder.path().toStdString()) / ("malla" + std::to_string(n) + ".tkq");
+    std::ofstream(file, std::ios::binary)
+        << testprojects::UnitGridProject(n, testprojects::OppositeEdgesHeld(n));
+    return file;
+}
+
+// The grid's model alone, without the global matrix a pick never reads (a quick read in a debug build).
+class ModelOnlyProblem : public FEM_Thermal {
+public:
+    explicit ModelOnlyProblem(const fs::path& file)
+        : FEM_Thermal(CTaggedString(file.string()), FORMAT_MEF, GlobalMatrix::Skip) {}
+};
+
+// The first element (in number order) whose outline region holds the point, and the first node whose
+// pick square does, found by looking at every one of them: the pick as it was before the index.
+struct ScanOfEveryItem {
+    std::vector<QPoint> corners;  // element e's at corners[starts[e - 1]] .. corners[starts[e] - 1]
+    std::vector<size_t> starts{0};
+    std::vector<QRect> boxes;
+    std::vector<QPoint> nodes;
+    ScanOfEveryItem(const CColorView& view, const FEM_Base& problem) {
+        const CMatrixHandle c = problem.GetCoordinates();
+        auto pixel = [&](int node) {
+            return view.GetViewport().WorldToClient(CPoint4(c(node, 1), c(node, 2), 0.0));
+        };
+        for (int e = 1; e <= problem.nElements; ++e) {
+            const FEM_Element* element = problem.aElements.GetAt(e - 1);
+            int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+            for (int i : element->OutlineNodes()) {
+                const QPoint p = pixel(element->Node(i));
+                corners.push_back(p);
+                left = std::min(left, p.x()), right = std::max(right, p.x());
+                top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+            }
+            starts.push_back(corners.size());
+            boxes.push_back(QRect(QPoint(left, top), QPoint(right, bottom)));
+        }
+        for (int n = 1; n <= problem.nNodes; ++n) nodes.push_back(pixel(n));
+    }
+    int Element(const QPoint& p) const {
+        for (size_t e = 0; e < boxes.size(); ++e) {
+            if (!boxes[e].contains(p))
+                continue;
+            const QPolygon polygon(
+                QList<QPoint>(corners.begin() + static_cast<std::ptrdiff_t>(starts[e]),
+                              corners.begin() + static_cast<std::ptrdiff_t>(starts[e + 1])));
+            if (QRegion(polygon, Qt::OddEvenFill).contains(p))
+                return static_cast<int>(e) + 1;
+        }
+        return -1;
+    }
+    int Node(const QPoint& p) const {
+        for (size_t n = 0; n < nodes.size(); ++n)
+            if (p.x() >= nodes[n].x() - 10 && p.x() < nodes[n].x() + 10 && p.y() >= nodes[n].y() - 10 &&
+                p.y() < nodes[n].y() + 10)
+                return static_cast<int>(n) + 1;
+        return -1;
+    }
+};
+
+// 640,000 elements: fitted whole, four or five share every pixel and the lowest number must win; zoomed
+// in on a corner, the inside of an element, its sides and its corners; the margin hits nothing.
+TEST_F(ColorViewTest, PickOnAnEightHundredGridFindsWhatAScanOfEveryElementFinds) {
+    QTemporaryDir folder;
+    doc.problem = std::make_unique<ModelOnlyProblem>(WriteUnitGrid(folder, 800));
+    ASSERT_EQ(doc.problem->nError, 0);
+    doc.flow = std::make_unique<CCalcFlow>(doc.problem->nElements, doc.problem->nPrescribed, nullptr);
+    view->show();
+    guitest::Settle();
+    view->OnInitialUpdate();
+    const struct {
+        const char* name;
+        CPoint4 low, high;
+    } windows[] = {
+        {"fitted", {}, {}}, {"corner", {0, 0, 0}, {4, 3, 0}}, {"middle", {397, 398, 0}, {409, 407, 0}}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        if (w.high.x > 0) {
+            view->m_viewport.SetWorldBox(w.low, w.high);
+            view->m_viewport.AttachClient(const_cast<CWindowSurface*>(&view->Surface()));
+        }
+        const ScanOfEveryItem scan(*view, *doc.problem);
+        int hits = 0;
+        for (int y = 3; y < 300; y += 47)
+            for (int x = 5; x < 400; x += 53) {
+                const QPoint p(x, y);
+                const int element = scan.Element(p);
+                hits += element > 0 ? 1 : 0;
+                EXPECT_EQ(view->PickElement(p), element) << x << "," << y;
+                EXPECT_EQ(view->PickNode(p), scan.Node(p)) << x << "," << y;
+            }
+        EXPECT_GT(hits, 10);
+    }
+    // Right on a node of the zoomed middle: four elements share the corner.
+    const QPoint corner = view->GetViewport().WorldToClient(CPoint4(400, 400, 0));
+    const ScanOfEveryItem scan(*view, *doc.problem);
+    EXPECT_EQ(view->PickElement(corner), scan.Element(corner));
+    EXPECT_EQ(view->PickNode(corner), 400 * 801 + 400 + 1);
+}
+
+// The outlines of a large mesh are drawn band by band on the core's threads: the picture is the one
+// a single painter drawing every element in turn makes, pixel for pixel, on the 100 and 316 grids and
+// on the examples shrunk below the level of detail, in the view at its size and at twice it.
+TEST_F(ColorViewTest, OutlinesDrawnOnThreadsAreThoseOfOnePainter) {
+    QTemporaryDir folder;
+    std::vector<fs::path> files = {WriteUnitGrid(folder, 100), WriteUnitGrid(folder, 316)};
+    for (const char* name : {"placa.tkq", "qu4_flujos.tkq", "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq",
+                             "tri3_temperaturas.tkq", "tri6_generacion.tkq"})
+        files.push_back(fs::path(QUORL_EXAMPLES) / name);
+    config.ElemPen = RGB(0, 0, 128);
+    view->OnUpdate();
+    for (const fs::path& file : files) {
+        ASSERT_TRUE(doc.Open(file));
+        for (const QSize size : {QSize(400, 300), QSize(800, 600), QSize(130, 130)}) {
+            SCOPED_TRACE(file.filename().string() + " " + std::to_string(size.width()));
+            view->resize(size);
+            view->show();
+            guitest::Settle();
+            view->OnInitialUpdate();
+            // The examples only fall below the level of detail in the smallest view.
+            view->SetDetailOverride(-1);
+            auto picture = [this](bool shared, int threads) {
+                workers::SetThreadCount(threads);
+                view->SetSharedDrawing(shared);
+                view->OnUpdate();
+                guitest::Render(*view);
+                workers::SetThreadCount(0);
+                view->SetSharedDrawing(true);
+                return view->Surface().Image().copy();
+            };
+            const QImage onePainter = picture(false, 1);
+            EXPECT_TRUE(picture(true, 8) == onePainter);
+            EXPECT_TRUE(picture(true, 3) == onePainter);
+            view->SetDetailOverride(0);
+        }
+    }
+    guitest::SavePng(view->Surface().Image(), "colorview_outlines_on_threads");
+}

@@ -1,0 +1,174 @@
+// Quorl's mesh view on the square grids of BenchGrid.h (unit QU4 elements numbered column by column,
+// held on two opposite edges) at 316 x 316 (99,856 elements) and 800 x 800 (640,000), the program
+// opened as it runs (frame at its default size, exercise mode):
+//
+// - QuorlPick/<n>/<where>: what a click of the right button asks the view (the node and the element
+//   under the mouse; a left click asks one of them), at the centre of the mesh (where 0), on its last
+//   element, at the right edge (1), and in the margin beside it, where nothing is hit (2).
+// - QuorlPhaseStep/<n>: a step of the flow from the phase list (element matrices to element vectors and
+//   back, one per iteration), with the three views painted as the window shows them after it.
+// - QuorlMeshRepaint/<n>: the mesh view drawn again whole, as after a document update (the guided
+//   walk's step to the next phase ends with one).
+//
+// Run with QUORL_THREADS=8 for the figures of eight threads.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QStringList>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "bench/BenchGrid.h"
+#include "core/draw/Viewport.h"
+#include "platform/qt/WindowSurface.h"
+#include "resources/strings/QuorlStrings.h"
+#include "shell/model/CalcFlow.h"
+#include "shell/model/TamberlexDoc.h"
+#include "shell/ui/ColorView.h"
+#include "shell/ui/InfoView.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/PerfilView.h"
+#include "shell/ui/QuorlApp.h"
+#include "shell/ui/SplashWnd.h"
+#include "teaching/element/ElementDialogs.h"
+#include "teaching/global/GlobalDialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<int, std::string>& GridFiles() {
+    static std::map<int, std::string> files;
+    return files;
+}
+
+const std::string& GridFile(int n) {
+    std::string& path = GridFiles()[n];
+    if (path.empty())
+        path = benchgrid::WriteGrid("quorl-bench-pick", n);
+    return path;
+}
+
+CQuorlApp& Quorl() {
+    static CQuorlApp* app = [] {
+        auto* quorl = new CQuorlApp;
+        quorl->Config.ConfigReady = 1;
+        CSplashWnd::EnableSplash(false);
+        quorl->InitInstance(QStringList());
+        quorl->Config.Resolucio = 1;
+        return quorl;
+    }();
+    return *app;
+}
+
+// The grid of size n open in the program (opened again only when another size was open) and its
+// views painted once.
+CMainFrame* OpenGrid(int n) {
+    static int open = 0;
+    CQuorlApp& app = Quorl();
+    if (open != n) {
+        open = 0;
+        if (GridFile(n).empty() || !app.OpenDocumentFile(GridFile(n)))
+            return nullptr;
+        open = n;
+    }
+    CMainFrame* frame = app.GetMainFrame();
+    frame->ColorView()->repaint();
+    frame->PerfilView()->repaint();
+    frame->InfoView()->repaint();
+    return frame;
+}
+
+void QuorlPick(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CMainFrame* frame = OpenGrid(n);
+    if (!frame) {
+        state.SkipWithError("Quorl did not open the grid");
+        return;
+    }
+    const CColorView& view = *frame->ColorView();
+    const CViewport& viewport = view.GetViewport();
+    CPoint4 world(0.5 * n + 0.5, 0.5 * n + 0.5, 0.0);
+    if (state.range(1) == 1)
+        world = CPoint4(n - 0.5, n - 0.5, 0.0);
+    QPoint point = viewport.WorldToClient(world);
+    if (state.range(1) == 2)
+        point = viewport.WorldToClient(CPoint4(n, 0.5 * n, 0.0)) + QPoint(20, 0);
+    const bool hits = state.range(1) != 2;
+    for (auto _ : state) {
+        const int node = view.PickNode(point);
+        const int element = view.PickElement(point);
+        benchmark::DoNotOptimize(node);
+        if ((element > 0) != hits) {
+            state.SkipWithError("the pick did not find what lies there");
+            break;
+        }
+    }
+}
+BENCHMARK(QuorlPick)
+    ->Args({316, 0})
+    ->Args({316, 1})
+    ->Args({316, 2})
+    ->Args({800, 0})
+    ->Args({800, 1})
+    ->Args({800, 2})
+    ->Unit(benchmark::kMillisecond);
+
+void QuorlPhaseStep(benchmark::State& state) {
+    CMainFrame* frame = OpenGrid(static_cast<int>(state.range(0)));
+    CTamberlexDoc* doc = Quorl().GetActiveDocument();
+    if (!frame || !doc) {
+        state.SkipWithError("Quorl did not open the grid");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        step = 1 - step;
+        frame->SetFlowStep(step);
+        doc->OnSelchangePhaseCombo();
+        frame->ColorView()->repaint();
+        frame->PerfilView()->repaint();
+        frame->InfoView()->repaint();
+        if (doc->GetFlow()->nPhase != step + 1) {
+            state.SkipWithError("the flow did not take the phase");
+            break;
+        }
+    }
+}
+BENCHMARK(QuorlPhaseStep)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+
+void QuorlMeshRepaint(benchmark::State& state) {
+    CMainFrame* frame = OpenGrid(static_cast<int>(state.range(0)));
+    if (!frame) {
+        state.SkipWithError("Quorl did not open the grid");
+        return;
+    }
+    CColorView& view = *frame->ColorView();
+    for (auto _ : state) {
+        view.OnUpdate();
+        view.repaint();
+        benchmark::DoNotOptimize(view.Surface().Image().constBits());
+    }
+}
+BENCHMARK(QuorlMeshRepaint)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    resources::InstallQuorlStrings();
+    teaching::RegisterElementDialogs();
+    teaching::RegisterGlobalDialogs();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [size, path] : GridFiles()) {
+        std::error_code ignored;
+        if (!path.empty())
+            fs::remove(path, ignored);
+    }
+    return 0;
+}

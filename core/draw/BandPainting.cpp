@@ -1,0 +1,89 @@
+#include "core/draw/BandPainting.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstring>
+
+#include "core/WorkerPool.h"
+
+namespace banddraw {
+
+namespace {
+
+// Bands of at least this many rows, and at most this many bands: enough blocks for the threads to
+// share the work evenly, few enough that an item across a band edge is seldom drawn twice.
+constexpr int kLeastBandRows = 16;
+constexpr int kMostBands = 32;
+// Below this much work the threads' waking costs more than it saves.
+constexpr long long kLeastSharedWork = 20000;
+
+QImage* TargetImage(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    return static_cast<QImage*>(device);
+}
+
+bool Shareable(const QImage& image) {
+    const QImage::Format format = image.format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The layer of the thread running a band: kept between paints, so that only its rows are cleared.
+QImage& LayerOfThisThread(const QSize& size) {
+    thread_local QImage layer;
+    if (layer.size() != size)
+        layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return layer;
+}
+
+}  // namespace
+
+bool CanDrawInBands(QPainter& painter) {
+    const QImage* image = TargetImage(painter);
+    return image && !image->isNull() && Shareable(*image) && image->devicePixelRatio() == 1.0 &&
+           painter.combinedTransform().type() == QTransform::TxNone &&
+           !painter.testRenderHint(QPainter::Antialiasing) &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+void DrawInBands(QPainter& painter, long long work,
+                 const std::function<void(QPainter& layer, int top, int bottom)>& draw) {
+    QImage* target = TargetImage(painter);
+    if (!target || target->isNull())
+        return;
+    const int height = target->height(), width = target->width();
+    const int bands = std::clamp(height / kLeastBandRows, 1, kMostBands);
+    const bool clipped = painter.hasClipping();
+    const QRegion clip = clipped ? painter.clipRegion() : QRegion();
+    const QPainter::RenderHints hints = painter.renderHints();
+    // The rows the painter itself paints on: written band by band, each by one thread.
+    uchar* pixels = const_cast<uchar*>(target->constBits());
+    const qsizetype bytesPerLine = target->bytesPerLine();
+    const QSize size = target->size();
+    workers::ForEachBlock(bands, work >= kLeastSharedWork, [&](int band) {
+        const int top = static_cast<int>(static_cast<long long>(height) * band / bands);
+        const int bottom = static_cast<int>(static_cast<long long>(height) * (band + 1) / bands);
+        if (top >= bottom)
+            return;
+        QImage& layer = LayerOfThisThread(size);
+        const qsizetype rowBytes = static_cast<qsizetype>(width) * 4;
+        for (int y = top; y < bottom; ++y) std::memset(layer.scanLine(y), 0, static_cast<size_t>(rowBytes));
+        {
+            QPainter p(&layer);
+            p.setRenderHints(hints);
+            if (clipped)
+                p.setClipRegion(clip);
+            draw(p, top, bottom);
+        }
+        for (int y = top; y < bottom; ++y) {
+            const auto* from = reinterpret_cast<const quint32*>(layer.constScanLine(y));
+            auto* to = reinterpret_cast<quint32*>(pixels + bytesPerLine * y);
+            for (int x = 0; x < width; ++x)
+                if (from[x] >> 24 != 0)
+                    to[x] = from[x];
+        }
+    });
+}
+
+}  // namespace banddraw

@@ -1,0 +1,128 @@
+// The drawing shared among bands against one painter drawing everything, and its two helpers: the
+// flat polygons it leaves out and the short lines it draws once.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <climits>
+#include <random>
+#include <vector>
+
+#include "core/WorkerPool.h"
+#include "core/draw/BandPainting.h"
+
+namespace {
+
+// Many small opaque polygons and lines in two colours, some across the bands' edges and beyond the
+// image, drawn by one painter and band by band (under a clip rectangle and without one): the same
+// pixels, whatever the number of threads.
+TEST(BandPaintingTest, BandsGiveThePixelsOfOnePainter) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> place(-20, 420), step(-3, 3), far(-60, 60);
+    struct Item {
+        std::vector<QPoint> points;
+        QColor colour;
+    };
+    std::vector<Item> items;
+    for (int n = 0; n < 4000; ++n) {
+        Item item;
+        QPoint p(place(random), place(random) * 3 / 4);
+        const int corners = 3 + n % 3;
+        for (int k = 0; k < corners; ++k) {
+            item.points.push_back(p);
+            p += n % 40 == 0 ? QPoint(far(random), far(random)) : QPoint(step(random), step(random));
+        }
+        item.colour = n % 5 == 0 ? QColor(200, 30, 30) : QColor(30, 30, 200);
+        items.push_back(item);
+    }
+    auto draw = [&](QPainter& p, int top, int bottom) {
+        p.setPen(Qt::NoPen);
+        std::vector<QLine> lines;
+        for (const Item& item : items) {
+            int low = INT_MAX, high = INT_MIN;
+            for (const QPoint& q : item.points) low = std::min(low, q.y()), high = std::max(high, q.y());
+            if (high + 1 < top || low - 1 >= bottom)
+                continue;
+            p.setBrush(item.colour);
+            p.drawPolygon(item.points.data(), static_cast<int>(item.points.size()), Qt::OddEvenFill);
+            for (size_t k = 0; k < item.points.size(); ++k)
+                lines.emplace_back(item.points[k], item.points[(k + 1) % item.points.size()]);
+        }
+        QPen pen(QColor(0, 0, 0));
+        pen.setCosmetic(true);
+        pen.setWidth(0);
+        p.setPen(pen);
+        p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    };
+    for (const bool clipped : {false, true}) {
+        QImage onePainter(400, 300, QImage::Format_RGB32);
+        onePainter.fill(Qt::white);
+        {
+            QPainter p(&onePainter);
+            if (clipped)
+                p.setClipRect(QRect(23, 17, 331, 250));
+            draw(p, INT_MIN, INT_MAX);
+        }
+        for (const int threads : {1, 3, 8}) {
+            SCOPED_TRACE(std::to_string(threads) + (clipped ? " clipped" : ""));
+            workers::SetThreadCount(threads);
+            QImage bands(400, 300, QImage::Format_RGB32);
+            bands.fill(Qt::white);
+            {
+                QPainter p(&bands);
+                if (clipped)
+                    p.setClipRect(QRect(23, 17, 331, 250));
+                ASSERT_TRUE(banddraw::CanDrawInBands(p));
+                banddraw::DrawInBands(p, 1000000, draw);
+            }
+            workers::SetThreadCount(0);
+            EXPECT_TRUE(bands == onePainter);
+        }
+    }
+}
+
+TEST(BandPaintingTest, FlatPolygonsAndShortLinesDrawnBefore) {
+    const QPoint line[] = {{1, 1}, {3, 3}, {2, 2}, {1, 1}};
+    const QPoint point[] = {{4, 4}, {4, 4}, {4, 4}};
+    const QPoint square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    EXPECT_TRUE(banddraw::IsFlat(line, 4));
+    EXPECT_TRUE(banddraw::IsFlat(point, 3));
+    EXPECT_FALSE(banddraw::IsFlat(square, 4));
+    banddraw::CShortLines seen(10, 2, 6);
+    EXPECT_TRUE(seen.FirstTime(QPoint(3, 3), QPoint(4, 3)));
+    EXPECT_FALSE(seen.FirstTime(QPoint(3, 3), QPoint(4, 3)));
+    EXPECT_TRUE(seen.FirstTime(QPoint(4, 3), QPoint(3, 3)));  // the other way is another line
+    EXPECT_TRUE(seen.FirstTime(QPoint(3, 3), QPoint(5, 3)));  // too long to be kept
+    EXPECT_TRUE(seen.FirstTime(QPoint(3, 3), QPoint(5, 3)));
+    EXPECT_TRUE(seen.FirstTime(QPointF(3.5, 3), QPointF(4.5, 3)));  // not on whole pixels
+    EXPECT_TRUE(seen.FirstTime(QPointF(3.5, 3), QPointF(4.5, 3)));
+    EXPECT_TRUE(seen.FirstTime(QPoint(3, 20), QPoint(3, 20)));  // outside the band's rows
+    EXPECT_TRUE(seen.FirstTime(QPoint(3, 20), QPoint(3, 20)));
+}
+
+// Degenerate fills cover nothing: what the drawing shared among bands leaves out changes no pixel.
+TEST(BandPaintingTest, FlatPolygonsFillNoPixel) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QImage white = image.copy();
+    {
+        QPainter p(&image);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        const QPoint flat[][4] = {{{2, 2}, {8, 2}, {5, 2}, {2, 2}},
+                                  {{3, 3}, {3, 3}, {3, 3}, {3, 3}},
+                                  {{1, 1}, {9, 9}, {5, 5}, {1, 1}},
+                                  {{4, 10}, {4, 15}, {4, 12}, {4, 10}}};
+        for (const auto& polygon : flat) {
+            ASSERT_TRUE(banddraw::IsFlat(polygon, 4));
+            p.drawPolygon(polygon, 4, Qt::OddEvenFill);
+            p.drawConvexPolygon(polygon, 4);
+            const QPointF real[] = {polygon[0], polygon[1], polygon[2], polygon[3]};
+            p.drawConvexPolygon(real, 4);
+            p.drawPolygon(real, 4, Qt::WindingFill);
+        }
+    }
+    EXPECT_TRUE(image == white);
+}
+
+}  // namespace
