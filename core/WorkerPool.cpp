@@ -1,5 +1,6 @@
 #include "core/WorkerPool.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,8 +37,7 @@ std::atomic<int> g_SetCount{0};
 
 int DefaultCount() {
     static const int count = [] {
-        const int machine =
-            std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+        const int machine = std::min(AvailableCpus(), kMostThreads);
         std::string complaint;
         const int chosen = CountFromSetting(std::getenv("QUORL_THREADS"), machine, complaint);
         if (!complaint.empty())
@@ -243,7 +245,8 @@ Pool& PoolFor(int threads) {
 
 int CountFromSetting(const char* text, int machine, std::string& complaint) {
     complaint.clear();
-    if (text == nullptr || *text == '\0')
+    // Set but empty is a value too, one the user did not mean as a count.
+    if (text == nullptr)
         return machine;
     // Digits only: a sign, a space or a trailing letter make a value the user did not mean.
     long long value = 0;
@@ -251,11 +254,90 @@ int CountFromSetting(const char* text, int machine, std::string& complaint) {
     for (; *c >= '0' && *c <= '9'; ++c)
         value = std::min<long long>(value * 10 + (*c - '0'), kMostThreads + 1);
     if (*c != '\0' || value < 1) {
-        complaint = "QUORL_THREADS=\"" + std::string(text) + "\" is not a whole number from 1 up; using " +
-                    std::to_string(machine) + (machine == 1 ? " thread" : " threads") + ".";
+        complaint =
+            "QUORL_THREADS=\"" + std::string(text) + "\" no es un número entero a partir de 1; " +
+            (machine == 1 ? std::string("se usa 1 hilo.") : "se usan " + std::to_string(machine) + " hilos.");
         return machine;
     }
     return static_cast<int>(std::min<long long>(value, kMostThreads));
+}
+
+int CpusOfQuota(const std::string& cpuMax) {
+    // "max 100000" is no quota; "150000 100000" lets the group run one and a half CPUs' worth, which
+    // keeps two threads busy.
+    std::istringstream in(cpuMax);
+    std::string quotaText;
+    long long period = 0;
+    if (!(in >> quotaText >> period) || period <= 0 || quotaText.empty() ||
+        quotaText.find_first_not_of("0123456789") != std::string::npos || quotaText.size() > 18)
+        return 0;
+    const long long quota = std::stoll(quotaText);
+    if (quota <= 0)
+        return 0;
+    return static_cast<int>(std::min<long long>((quota + period - 1) / period, kMostThreads));
+}
+
+int CgroupQuotaCpus(const std::string& root, const std::string& ownGroups) {
+    // A group's quota holds for everything below it, so the smallest on the way up to the root is
+    // the one that counts. Version 2 names the group on the line "0::<path>"; version 1 on the line of
+    // its "cpu" controller, whose quota is in microseconds per period like version 2's.
+    int fewest = 0;
+    const auto take = [&fewest](int cpus) {
+        if (cpus > 0 && (fewest == 0 || cpus < fewest))
+            fewest = cpus;
+    };
+    std::istringstream lines(ownGroups);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t first = line.find(':');
+        const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::string controllers = line.substr(first + 1, second - first - 1);
+        std::string group = line.substr(second + 1);
+        bool bVersion1 = false;
+        if (line.compare(0, first, "0") != 0 || !controllers.empty()) {
+            std::istringstream names(controllers);
+            std::string name;
+            while (std::getline(names, name, ',')) bVersion1 = bVersion1 || name == "cpu";
+            if (!bVersion1)
+                continue;
+        }
+        for (;;) {
+            const std::string folder = root + (bVersion1 ? "/cpu" : "") + (group == "/" ? "" : group);
+            if (bVersion1) {
+                std::ifstream quota(folder + "/cpu.cfs_quota_us"), period(folder + "/cpu.cfs_period_us");
+                std::string quotaText, periodText;
+                if (quota >> quotaText && period >> periodText)
+                    take(CpusOfQuota(quotaText + " " + periodText));
+            } else {
+                std::ifstream cpuMax(folder + "/cpu.max");
+                std::string text;
+                if (std::getline(cpuMax, text))
+                    take(CpusOfQuota(text));
+            }
+            const size_t slash = group.find_last_of('/');
+            if (group.empty() || group == "/" || slash == std::string::npos)
+                break;
+            group = slash == 0 ? "/" : group.substr(0, slash);
+        }
+    }
+    return fewest;
+}
+
+int AvailableCpus() {
+    int cpus = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        cpus = std::min(cpus, CPU_COUNT(&allowed));
+    std::ifstream self("/proc/self/cgroup");
+    std::stringstream groups;
+    groups << self.rdbuf();
+    const int quota = CgroupQuotaCpus("/sys/fs/cgroup", groups.str());
+    if (quota > 0)
+        cpus = std::min(cpus, quota);
+    return cpus;
 }
 
 int ThreadCount() {

@@ -19,6 +19,7 @@
 #include "core/ResultsWriter.h"
 #include "core/tests/TestProjects.h"
 #include "platform/MessageBox.h"
+#include "platform/SystemText.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/WriteFaults.h"
 #include "resources/strings/QuorlStrings.h"
@@ -249,8 +250,13 @@ TEST_F(ResultsWriterTest, MixedMeshWritesEachElementsOwnNodes) {
 TEST_F(ResultsWriterTest, UnwritableFilesAreReported) {
     auto problem = OpenSolved(fs::path(QUORL_EXAMPLES) / "placa.tkq");
     EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "missing" / "p.dat").string()), 0));
-    // The user is told why in the system's words, or that the name is no regular file.
-    EXPECT_EQ(problem->sExportFailure.Text(), std::strerror(ENOENT));
+    // The user is told why in the system's words, in Spanish (the build makes a Spanish locale where the
+    // machine has none), or that the name is no regular file.
+    EXPECT_EQ(problem->sExportFailure.Text(), platform::SystemErrorText(ENOENT));
+    setenv("LOCPATH", QUORL_LOCPATH, 1);
+    EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "missing" / "p.dat").string()), 0));
+    unsetenv("LOCPATH");
+    EXPECT_EQ(problem->sExportFailure.Text(), "No existe el fichero o el directorio");
     fs::create_directories(folder.Path() / "blocked.res");
     EXPECT_FALSE(problem->Export(CTaggedString((folder.Path() / "blocked.dat").string()), 0));
     EXPECT_EQ(problem->sExportFailure.Text(),

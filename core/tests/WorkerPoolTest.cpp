@@ -1,12 +1,16 @@
 // The pool's contract beyond running every block once: work started from inside a block runs on the
 // thread of that block, a block that throws hands its exception to the caller once every block has
-// ended (the lowest block's, as on one thread) and leaves the pool as good as before, and
-// QUORL_THREADS takes only a whole number from 1 up.
+// ended (the lowest block's, as on one thread) and leaves the pool as good as before;
+// QUORL_THREADS takes only a whole number from 1 up; and the default count is the CPUs the process
+// may run on.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -197,7 +201,7 @@ struct SettingCase {
 };
 
 const SettingCase kSettingCases[] = {
-    {nullptr, 6, false}, {"", 6, false},      {"1", 1, false},
+    {nullptr, 6, false}, {"", 6, true},       {"1", 1, false},
     {"4", 4, false},     {"007", 7, false},   {"64", 64, false},
     {"65", 64, false},   {"1000", 64, false}, {"99999999999999999999999", 64, false},
     {"0", 6, true},      {"00", 6, true},     {"abc", 6, true},
@@ -214,24 +218,24 @@ TEST(WorkerPoolTest, ThreadsSettingTakesOnlyAWholeNumberFromOneUp) {
         EXPECT_EQ(workers::CountFromSetting(c.text, 6, complaint), c.count);
         if (c.complaint)
             EXPECT_EQ(complaint, std::string("QUORL_THREADS=\"") + c.text +
-                                     "\" is not a whole number from 1 up; using 6 threads.");
+                                     "\" no es un número entero a partir de 1; se usan 6 hilos.");
         else
             EXPECT_EQ(complaint, "");
     }
     std::string complaint;
     EXPECT_EQ(workers::CountFromSetting("0", 1, complaint), 1);
-    EXPECT_EQ(complaint, "QUORL_THREADS=\"0\" is not a whole number from 1 up; using 1 thread.");
+    EXPECT_EQ(complaint, "QUORL_THREADS=\"0\" no es un número entero a partir de 1; se usa 1 hilo.");
 }
 
 // What a user with a mistyped QUORL_THREADS sees: one line on standard error however often the count is
-// asked for, and the machine's count in use.
+// asked for, and the default count in use.
 TEST(WorkerPoolTest, AWrongThreadsSettingIsReportedOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const int machine = std::max(1, std::min(64, static_cast<int>(std::thread::hardware_concurrency())));
+    const int machine = std::min(64, workers::AvailableCpus());
     const std::string expected =
-        std::string("^QUORL_THREADS=\"2x\" is not a whole number from 1 up; using ") +
-        std::to_string(machine) + (machine == 1 ? " thread" : " threads") + "\\.\ncount " +
-        std::to_string(machine) + "\n$";
+        std::string("^QUORL_THREADS=\"2x\" no es un número entero a partir de 1; ") +
+        (machine == 1 ? std::string("se usa 1 hilo") : "se usan " + std::to_string(machine) + " hilos") +
+        "\\.\ncount " + std::to_string(machine) + "\n$";
     EXPECT_EXIT(
         {
             setenv("QUORL_THREADS", "2x", 1);
@@ -243,6 +247,80 @@ TEST(WorkerPoolTest, AWrongThreadsSettingIsReportedOnce) {
             std::exit(ran.load() == 16 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), expected);
+}
+
+// A process pinned to two CPUs (taskset -c 0,1) gets two threads by default, whatever the machine has.
+TEST(WorkerPoolTest, TheDefaultCountIsTheCpusTheProcessMayRunOn) {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "a machine of one CPU cannot show a narrower mask";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cpu_set_t two;
+            CPU_ZERO(&two);
+            CPU_SET(0, &two);
+            CPU_SET(1, &two);
+            unsetenv("QUORL_THREADS");
+            workers::SetThreadCount(0);
+            const bool pinned = sched_setaffinity(0, sizeof two, &two) == 0;
+            std::fprintf(stderr, "pinned %d count %d\n", pinned ? 1 : 0, workers::ThreadCount());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^pinned 1 count 2\n$");
+}
+
+struct QuotaCase {
+    const char* cpuMax;
+    int cpus;  // worked out as the quota over the period, rounded up; 0 no quota
+};
+
+const QuotaCase kQuotaCases[] = {
+    {"max 100000", 0},
+    {"200000 100000", 2},
+    {"150000 100000", 2},
+    {"50000 100000", 1},
+    {"100000 100000\n", 1},
+    {"1500000 100000", 15},
+    {"0 100000", 0},
+    {"100000 0", 0},
+    {"-1 100000", 0},
+    {"", 0},
+    {"abc", 0},
+    {"99999999999999999999 1", 0},
+};
+
+TEST(WorkerPoolTest, AQuotaAllowsItsShareOfCpusRoundedUp) {
+    for (const QuotaCase& c : kQuotaCases) {
+        SCOPED_TRACE(std::string("\"") + c.cpuMax + "\"");
+        EXPECT_EQ(workers::CpusOfQuota(c.cpuMax), c.cpus);
+    }
+}
+
+// A container's limit sits on a parent of the process's own group, or on version 1's "cpu" controller:
+// the smallest quota on the way up counts.
+TEST(WorkerPoolTest, TheTightestCgroupQuotaAboveTheProcessCounts) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "quorl-cgroup";
+    fs::remove_all(root);
+    const auto write = [&](const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text << "\n";
+    };
+    write(root / "v2/cpu.max", "max 100000");
+    write(root / "v2/box/cpu.max", "300000 100000");
+    write(root / "v2/box/job/cpu.max", "max 100000");
+    EXPECT_EQ(workers::CgroupQuotaCpus((root / "v2").string(), "0::/box/job\n"), 3);
+    EXPECT_EQ(workers::CgroupQuotaCpus((root / "v2").string(), "0::/\n"), 0);
+    EXPECT_EQ(workers::CgroupQuotaCpus((root / "v2").string(), "0::/elsewhere\n"), 0);
+
+    write(root / "v1/cpu/box/cpu.cfs_quota_us", "250000");
+    write(root / "v1/cpu/box/cpu.cfs_period_us", "100000");
+    write(root / "v1/cpu/cpu.cfs_quota_us", "-1");
+    write(root / "v1/cpu/cpu.cfs_period_us", "100000");
+    EXPECT_EQ(
+        workers::CgroupQuotaCpus((root / "v1").string(), "2:cpuacct:/other\n1:cpu,cpuacct:/box\n0::/\n"), 3);
+    EXPECT_EQ(workers::CgroupQuotaCpus((root / "v1").string(), "1:cpu:/\n"), 0);
+    fs::remove_all(root);
 }
 
 }  // namespace

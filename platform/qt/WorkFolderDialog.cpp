@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/MessageBox.h"
+#include "platform/SystemText.h"
 #include "platform/qt/CommonDialogs.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ void WorkFolderDialog::OnUseCurrentFolder() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (error) {
-        ShowMessageBox(error.message(), texts_.messageStyle);
+        ShowMessageBox(SystemErrorText(error.value()), texts_.messageStyle);
         return;
     }
     m_strPath = current.string();

@@ -46,6 +46,19 @@ public:
     }
 
     WalkResult Walk(const QStringList& arguments, const QString& steps, const QString& workFolder) {
+        return Run(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program_, arguments, steps,
+                   workFolder);
+    }
+    // The same walk, the program started by a launcher (a script that starts it as a user's command
+    // does) given arguments; the launcher may set the program's settings folder itself.
+    WalkResult WalkLaunched(const QString& launcher, const QStringList& arguments, const QString& steps,
+                            const QString& workFolder) {
+        return Run(launcher, arguments, steps, workFolder);
+    }
+
+private:
+    WalkResult Run(const QString& executable, const QStringList& arguments, const QString& steps,
+                   const QString& workFolder) {
         const QString bin = QCoreApplication::applicationDirPath();
         const QString reportFile = config_.path() + QStringLiteral("/walk-report.txt");
         QFile::remove(reportFile);
@@ -64,7 +77,7 @@ public:
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workFolder);
-        process.start(bin + QLatin1Char('/') + program_, arguments);
+        process.start(executable, arguments);
         WalkResult result;
         // A bound on a stuck walk only (each step gives up by itself after its patience).
         result.finished = process.waitForFinished(180000);
@@ -82,7 +95,6 @@ public:
         return result;
     }
 
-private:
     QString program_;
     QTemporaryDir config_;
 };

@@ -11,6 +11,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/SystemText.h"
 #include "postprocessor/model/FieldScanner.h"
 #include "postprocessor/model/ResultModel.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -232,7 +233,7 @@ int CannotOpen(const std::string& path) {
     if (error == EINVAL)
         detail += "\n" + LoadResString(kNotRegularFile);
     else if (error != 0)
-        detail += "\n" + std::string(std::strerror(error));
+        detail += "\n" + platform::SystemErrorText(error);
     ShowError(LoadResString(kErrorReading), detail, false, 0);
     return 0;
 }

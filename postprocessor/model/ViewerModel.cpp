@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "platform/SystemText.h"
 #include "postprocessor/model/FieldScanner.h"
 #include "postprocessor/model/ViewerUtils.h"
 #include "vogl/Vogl.h"
@@ -479,7 +480,7 @@ int OpenModel(const std::string& path) {
         std::string text = LoadResString(kCannotOpen);
         if (const std::size_t at = text.find("%s"); at != std::string::npos)
             text.replace(at, 2, path);
-        ShowError(text, error == EINVAL ? LoadResString(kNotRegularFile) : std::string(std::strerror(error)),
+        ShowError(text, error == EINVAL ? LoadResString(kNotRegularFile) : platform::SystemErrorText(error),
                   false, 0);
         return 0;
     }

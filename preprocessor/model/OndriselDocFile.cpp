@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/SystemText.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/ProjectFields.h"
 
@@ -107,7 +108,7 @@ bool SaveText(const std::string& path, const std::string& text, std::string& fai
             return std::fwrite(text.data(), 1, text.size(), file) == text.size();
         }))
         return true;
-    failure = errno != 0 ? std::strerror(errno) : std::string();
+    failure = errno != 0 ? platform::SystemErrorText(errno) : std::string();
     return false;
 }
 
@@ -391,7 +392,7 @@ bool COndriselDoc::ReadFile(const std::string& path) {
     } else {
         std::string text = platform::LoadString(kCannotOpen);
         if (errno != 0)
-            text += "\n" + std::string(std::strerror(errno));
+            text += "\n" + platform::SystemErrorText(errno);
         platform::ShowMessageBox(AboutFile(path, text), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }

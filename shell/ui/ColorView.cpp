@@ -21,6 +21,7 @@
 #include "core/WorkerPool.h"
 #include "core/draw/BandPainting.h"
 #include "core/draw/DetailLevel.h"
+#include "core/draw/ElementFace.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -515,7 +516,9 @@ void CColorView::DrawNodeNumber(CDrawContext& dc, const CMeshViewDocument&, int 
         return;
     const DrawPen previousPen = dc.SelectPen(m_penNode);
     const DrawBrush previousBrush = dc.SelectBrush(m_brNode);
-    dc.DrawText(std::to_string(node), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    // Beside the node the number may lie on an element's fill or on the background: outlined, it
+    // reads on either.
+    DrawTextWithHalo(dc, std::to_string(node), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     dc.SelectBrush(previousBrush);
     dc.SelectPen(previousPen);
 }

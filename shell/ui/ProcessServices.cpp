@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/SystemText.h"
 #include "platform/qt/CommonDialogs.h"
 
 namespace {
@@ -84,4 +85,4 @@ CProcessServices& ProcessServices() {
 
 bool IsNotFoundError(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }
 
-std::string SystemErrorText(int error) { return std::generic_category().message(error); }
+std::string SystemErrorText(int error) { return platform::SystemErrorText(error); }

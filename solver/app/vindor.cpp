@@ -8,7 +8,8 @@
 
 int main(int argc, char** /*argv*/) {
     if (argc > 1) {
-        std::fputs("usage: vindor   (runs the problems named in Vindor.tmp of the current folder)\n", stderr);
+        std::fputs("uso: vindor   (resuelve los problemas nombrados en Vindor.tmp de la carpeta actual)\n",
+                   stderr);
         return 2;
     }
     if (vindor::VindorMain()) {

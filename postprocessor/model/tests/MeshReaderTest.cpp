@@ -10,6 +10,7 @@
 #include "core/Element.h"
 #include "core/FemThermal.h"
 #include "core/tests/TestProjects.h"
+#include "platform/SystemText.h"
 #include "postprocessor/model/ViewerUtils.h"
 #include "postprocessor/model/tests/ModelFixture.h"
 
@@ -339,7 +340,7 @@ TEST_F(MeshReaderTest, MissingFileKeepsTheModel) {
     const std::string missing = (folder / "missing.dat").string();
     EXPECT_EQ(OpenModel(missing), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{"No se puede abrir el archivo '" + missing + "'. " +
-                                                   std::strerror(ENOENT)});
+                                                   platform::SystemErrorText(ENOENT)});
     EXPECT_EQ(theModel->fileName, CoreData("placa.dat").string());
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/SystemText.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
 
 namespace {
@@ -246,9 +247,9 @@ TEST(ProjectFile, AFailedWriteLeavesNoFile) {
     COndriselDoc doc;
     EXPECT_FALSE(doc.OnSaveDocument(folder / "missing-folder/x.tkq"));
     // The file's name and the system's reason.
-    EXPECT_EQ(boxes.texts(),
-              std::vector<std::string>{(folder / "missing-folder/x.tkq").string() +
-                                       ":\n\nImposible guardar documento.\n" + std::strerror(ENOENT)});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{(folder / "missing-folder/x.tkq").string() +
+                                                      ":\n\nImposible guardar documento.\n" +
+                                                      platform::SystemErrorText(ENOENT)});
     EXPECT_TRUE(folder.Names().empty());
 }
 

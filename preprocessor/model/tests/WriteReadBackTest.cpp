@@ -13,6 +13,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/SystemText.h"
 #include "platform/testing/WriteFaults.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
 
@@ -120,7 +121,7 @@ TEST(SaveFailure, AFullDiskNamesTheFileAndTheSystemsReason) {
             if (doc.OnSaveDocument(path))
                 return 1;
             const std::string expected =
-                path + ":\n\nImposible guardar documento.\n" + std::string(std::strerror(EFBIG));
+                path + ":\n\nImposible guardar documento.\n" + platform::SystemErrorText(EFBIG);
             return boxes.texts() == std::vector<std::string>{expected} ? 0 : 2;
         },
         64);

@@ -20,6 +20,7 @@
 #include "core/tests/TestProjects.h"
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
+#include "platform/SystemText.h"
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/TempFolder.h"
 #include "shell/model/CalcFlow.h"
@@ -221,7 +222,7 @@ TEST_F(PostProcessTest, ExportThatCannotBeWrittenSaysWhyAndStartsNothing) {
         std::string reason;
     };
     const Case cases[] = {
-        {folder + "/no/such/folder/salida.dat", std::strerror(ENOENT)},
+        {folder + "/no/such/folder/salida.dat", platform::SystemErrorText(ENOENT)},
         {project, "No se puede escribir sobre el archivo del problema abierto: " + project},
         {folder + "/salida.res",
          "El archivo de malla y el de resultados tendrían el mismo nombre: " + folder + "/salida.res"},
