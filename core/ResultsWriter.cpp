@@ -240,7 +240,7 @@ void FEM_Base::WriteMeshElements(std::FILE* file) {
         // element's node count would only add numbers the element does not have.
         const int n = element ? element->nNodes : 0;
         for (int k = 1; k <= n; ++k) {
-            const int node = element->Node(k);
+            const int node = element->pNodes[static_cast<size_t>(k - 1)];
             AppendSeparated(text, [node](std::string& line) { AppendInteger(line, node, 8); });
         }
         const int material = model.vElemMaterial(e);
@@ -375,33 +375,64 @@ float ViewerModulus(float x, float y) {
 // Points per block of the rounding check.
 constexpr int kPointsPerBlock = 16384;
 
-// Sorts items of distinct keys: fixed runs sorted on the core's threads, then merged pairwise, round
-// by round. Keys that never compare equal have one sorted order, so it is std::sort's.
+// Sorts items of distinct keys: a sample taken at fixed places gives the bounds of fixed buckets, the
+// items go to their buckets in block order, and each bucket is sorted, all on the core's threads. Keys
+// that never compare equal have one sorted order, so it is std::sort's whatever the buckets are.
 template <class T, class Less>
-void SortInRuns(std::vector<T>& items, Less less) {
+void SortInBuckets(std::vector<T>& items, Less less) {
     const size_t count = items.size();
     const size_t run = kPointsPerBlock;
-    const int runs = static_cast<int>((count + run - 1) / run);
-    workers::ForEachBlock(runs, [&](int r) {
-        const size_t first = static_cast<size_t>(r) * run;
-        std::sort(items.begin() + static_cast<long>(first),
-                  items.begin() + static_cast<long>(std::min(count, first + run)), less);
-    });
-    if (runs < 2)
+    if (count <= run) {
+        std::sort(items.begin(), items.end(), less);
         return;
-    std::vector<T> merged(count);
-    for (size_t width = run; width < count; width *= 2) {
-        const int pairs = static_cast<int>((count + 2 * width - 1) / (2 * width));
-        workers::ForEachBlock(pairs, [&](int p) {
-            const size_t first = static_cast<size_t>(p) * 2 * width;
-            const size_t middle = std::min(count, first + width);
-            const size_t last = std::min(count, first + 2 * width);
-            std::merge(items.begin() + static_cast<long>(first), items.begin() + static_cast<long>(middle),
-                       items.begin() + static_cast<long>(middle), items.begin() + static_cast<long>(last),
-                       merged.begin() + static_cast<long>(first), less);
-        });
-        items.swap(merged);
     }
+    const size_t buckets = std::min<size_t>(1024, (count + run - 1) / run);
+    // Sixteen sample items per bucket, at places that follow from the count alone.
+    const size_t step = std::max<size_t>(1, count / (buckets * 16));
+    std::vector<T> sample;
+    for (size_t i = step / 2; i < count; i += step) sample.push_back(items[i]);
+    std::sort(sample.begin(), sample.end(), less);
+    std::vector<T> bounds;
+    for (size_t b = 1; b < buckets; ++b) bounds.push_back(sample[b * sample.size() / buckets]);
+    // The bucket of each item: how many bounds lie at or below it.
+    const int blocks = static_cast<int>((count + run - 1) / run);
+    std::vector<unsigned short> bucketOf(count);
+    std::vector<size_t> counts(static_cast<size_t>(blocks) * buckets, 0);
+    workers::ForEachBlock(blocks, [&](int k) {
+        size_t* blockCounts = counts.data() + static_cast<size_t>(k) * buckets;
+        for (size_t i = static_cast<size_t>(k) * run; i < std::min(count, (static_cast<size_t>(k) + 1) * run);
+             ++i) {
+            const auto b = static_cast<size_t>(
+                std::upper_bound(bounds.begin(), bounds.end(), items[i], less) - bounds.begin());
+            bucketOf[i] = static_cast<unsigned short>(b);
+            ++blockCounts[b];
+        }
+    });
+    // Where each block's items of each bucket go: the buckets in order, within a bucket the blocks.
+    std::vector<size_t> bucketStart(buckets + 1, 0);
+    size_t at = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        bucketStart[b] = at;
+        for (int k = 0; k < blocks; ++k) {
+            size_t& cell = counts[static_cast<size_t>(k) * buckets + b];
+            const size_t n = cell;
+            cell = at;
+            at += n;
+        }
+    }
+    bucketStart[buckets] = at;
+    std::vector<T> placed(count);
+    workers::ForEachBlock(blocks, [&](int k) {
+        size_t* next = counts.data() + static_cast<size_t>(k) * buckets;
+        for (size_t i = static_cast<size_t>(k) * run; i < std::min(count, (static_cast<size_t>(k) + 1) * run);
+             ++i)
+            placed[next[bucketOf[i]]++] = items[i];
+    });
+    workers::ForEachBlock(static_cast<int>(buckets), [&](int b) {
+        std::sort(placed.begin() + static_cast<long>(bucketStart[static_cast<size_t>(b)]),
+                  placed.begin() + static_cast<long>(bucketStart[static_cast<size_t>(b) + 1]), less);
+    });
+    items.swap(placed);
 }
 
 std::string WithNumbers(unsigned id, int first, int second) {
@@ -461,7 +492,7 @@ CTaggedString FEM_Base::MeshRoundingWarning() const {
         moved = std::max(moved, extent.moved);
     }
     // The node breaks every tie, so the order is the one a single sort gives.
-    SortInRuns(written, [](const WrittenPoint& a, const WrittenPoint& b) {
+    SortInBuckets(written, [](const WrittenPoint& a, const WrittenPoint& b) {
         return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.node < b.node;
     });
     for (size_t i = 1; i < written.size(); ++i) {

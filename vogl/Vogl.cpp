@@ -62,10 +62,63 @@ constexpr std::uint32_t kMaxVertices = (1u << 28) - 1;
 constexpr int kMaxCallDepth = 64;
 constexpr std::size_t kMaxQueuedEvents = 256;
 
+// The lines, polygons and colour changes of an object are also cut into chunks of at most
+// kChunkItems items with the box of their vertices, so that a device can pass over what lies outside
+// its drawing and share the rest among threads.
+constexpr std::uint32_t kChunkItems = 256;
+
 struct DisplayObject {
     std::vector<std::uint32_t> words;
     std::vector<std::string> texts;
+    std::vector<VoglChunk> chunks;
 };
+
+bool IsRunOp(std::uint32_t word) {
+    const std::uint32_t op = word & 0xF;
+    return op == OpColor || op == OpLine || op == OpPolygon;
+}
+
+// The chunk that the run operation about to be written at the end of words belongs to.
+VoglChunk& ChunkFor(std::vector<std::uint32_t>& words, std::vector<VoglChunk>& chunks) {
+    const auto at = static_cast<std::uint32_t>(words.size());
+    if (chunks.empty() || chunks.back().end != at || chunks.back().items >= kChunkItems) {
+        chunks.emplace_back();
+        chunks.back().begin = chunks.back().end = at;
+    }
+    return chunks.back();
+}
+
+void WriteColour(std::vector<std::uint32_t>& words, std::vector<VoglChunk>& chunks, int index) {
+    VoglChunk& chunk = ChunkFor(words, chunks);
+    words.push_back(OpColor);
+    words.push_back(static_cast<std::uint32_t>(index));
+    chunk.colourOut = index;
+    chunk.end = static_cast<std::uint32_t>(words.size());
+}
+
+void WritePrimitive(std::vector<std::uint32_t>& words, std::vector<VoglChunk>& chunks, std::uint32_t op,
+                    std::uint32_t n, const float* xy) {
+    VoglChunk& chunk = ChunkFor(words, chunks);
+    words.push_back(op | (n << 4));
+    float* box = chunk.box;
+    if (chunk.items == 0) {
+        box[0] = box[2] = xy[0];
+        box[1] = box[3] = xy[1];
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const float x = xy[2 * i], y = xy[2 * i + 1];
+        words.push_back(std::bit_cast<std::uint32_t>(x));
+        words.push_back(std::bit_cast<std::uint32_t>(y));
+        box[0] = std::min(box[0], x);
+        box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x);
+        box[3] = std::max(box[3], y);
+    }
+    chunk.last[0] = xy[2 * n - 2];
+    chunk.last[1] = xy[2 * n - 1];
+    ++chunk.items;
+    chunk.end = static_cast<std::uint32_t>(words.size());
+}
 
 struct Event {
     int device;
@@ -178,6 +231,14 @@ DisplayObject& RecordTarget() {
 }
 
 void Put(std::uint32_t op, std::uint32_t count = 0) { RecordTarget().words.push_back(op | (count << 4)); }
+void PutColour(int index) {
+    DisplayObject& o = RecordTarget();
+    WriteColour(o.words, o.chunks, index);
+}
+void PutPrimitive(std::uint32_t op, std::uint32_t n, const float* xy) {
+    DisplayObject& o = RecordTarget();
+    WritePrimitive(o.words, o.chunks, op, n, xy);
+}
 void PutFloat(float v) { RecordTarget().words.push_back(std::bit_cast<std::uint32_t>(v)); }
 void PutInt(int v) { RecordTarget().words.push_back(static_cast<std::uint32_t>(v)); }
 void PutText(const char* text) {
@@ -411,13 +472,117 @@ const std::uint32_t* ReplayPolygonRun(const std::uint32_t* w, const std::uint32_
     return w;
 }
 
+// Chunks first to last of an object, as the device's run entry reads them: in device units through
+// the kit's mapping at the time of the replay.
+class KitRun : public VoglRun {
+public:
+    KitRun(const DisplayObject& o, std::size_t first, std::size_t last, int startColour)
+        : m_o(o), m_first(first), m_count(static_cast<int>(last - first + 1)), m_startColour(startColour) {
+        const Kit& k = kit();
+        m_ax = k.ax, m_bx = k.bx, m_ay = k.ay, m_by = k.by;
+    }
+    int ChunkCount() const override { return m_count; }
+    bool ChunkBox(int i, double box[4]) const override {
+        const VoglChunk& c = Chunk(i);
+        if (c.items == 0)
+            return false;
+        const double x0 = m_ax * c.box[0] + m_bx, x1 = m_ax * c.box[2] + m_bx;
+        const double y0 = m_ay * c.box[1] + m_by, y1 = m_ay * c.box[3] + m_by;
+        box[0] = std::min(x0, x1), box[2] = std::max(x0, x1);
+        box[1] = std::min(y0, y1), box[3] = std::max(y0, y1);
+        return true;
+    }
+    int ColourAfter(int i, int before) const override {
+        return Chunk(i).colourOut >= 0 ? Chunk(i).colourOut : before;
+    }
+    int StartColour() const override { return m_startColour; }
+    void Items(int i, int colour, VoglRunSink& sink) const override {
+        const VoglChunk& c = Chunk(i);
+        const std::uint32_t* w = m_o.words.data() + c.begin;
+        const std::uint32_t* end = m_o.words.data() + c.end;
+        std::vector<double> xy;
+        while (w < end) {
+            const std::uint32_t op = *w & 0xF;
+            const std::uint32_t n = *w >> 4;
+            if (op == OpColor) {
+                colour = static_cast<int>(w[1]);
+                w += 2;
+                continue;
+            }
+            xy.resize(2 * static_cast<std::size_t>(n));
+            for (std::uint32_t k = 0; k < n; ++k) {
+                xy[k] = m_ax * std::bit_cast<float>(w[1 + 2 * k]) + m_bx;
+                xy[n + k] = m_ay * std::bit_cast<float>(w[2 + 2 * k]) + m_by;
+            }
+            w += 1 + 2 * static_cast<std::size_t>(n);
+            if (n == 0)
+                continue;
+            sink.Item({op == OpLine, colour, static_cast<int>(n), xy.data(), xy.data() + n});
+        }
+    }
+    const VoglChunk& Chunk(int i) const { return m_o.chunks[m_first + static_cast<std::size_t>(i)]; }
+    double DeviceX(float x) const { return m_ax * x + m_bx; }
+    double DeviceY(float y) const { return m_ay * y + m_by; }
+
+private:
+    const DisplayObject& m_o;
+    std::size_t m_first;
+    int m_count;
+    int m_startColour;
+    double m_ax, m_bx, m_ay, m_by;
+};
+
+// Hands the chunks from `chunk` on that follow one another without a gap to the device's run entry,
+// and leaves the colour and the current device position as drawing them item by item would. Returns
+// the chunk after the run.
+std::size_t ReplayRun(const DisplayObject& o, std::size_t chunk) {
+    std::size_t last = chunk;
+    while (last + 1 < o.chunks.size() && o.chunks[last + 1].begin == o.chunks[last].end) ++last;
+    Kit& k = kit();
+    const KitRun run(o, chunk, last, k.attr.colour);
+    k.Dev().drawRun(run);
+    int colour = k.attr.colour;
+    bool colourSet = false;
+    const VoglChunk* lastItems = nullptr;
+    for (int i = 0; i < run.ChunkCount(); ++i) {
+        colour = run.ColourAfter(i, colour);
+        colourSet = colourSet || run.Chunk(i).colourOut >= 0;
+        if (run.Chunk(i).items > 0)
+            lastItems = &run.Chunk(i);
+    }
+    if (HaveDevice()) {
+        if (lastItems) {
+            k.Current().cpVx = run.DeviceX(lastItems->last[0]);
+            k.Current().cpVy = run.DeviceY(lastItems->last[1]);
+        }
+        // The device takes the colour set last from its table as it is now, as the colour call of
+        // each change would have (an entry may have been mapped anew since the same index was last
+        // set: the background, for printing).
+        if (colourSet) {
+            k.attr.colour = colour;
+            SendColour();
+        }
+    }
+    return last + 1;
+}
+
 void Replay(const DisplayObject& o) {
     const std::uint32_t* w = o.words.data();
     const std::uint32_t* end = w + o.words.size();
     auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
+    std::size_t chunk = 0;
     while (w < end) {
         const std::uint32_t op = *w & 0xF;
         const std::uint32_t count = *w >> 4;
+        if (IsRunOp(*w) && kit().attr.polyMode == PYM_FILL && HaveDevice() && kit().Dev().drawRun) {
+            const auto at = static_cast<std::uint32_t>(w - o.words.data());
+            while (chunk < o.chunks.size() && o.chunks[chunk].end <= at) ++chunk;
+            if (chunk < o.chunks.size() && o.chunks[chunk].begin == at) {
+                chunk = ReplayRun(o, chunk);
+                w = o.words.data() + o.chunks[chunk - 1].end;
+                continue;
+            }
+        }
         if ((op == OpPolygon || op == OpColor) && kit().attr.polyMode == PYM_FILL && HaveDevice() &&
             kit().Dev().fillPolygons) {
             w = ReplayPolygonRun(w, end);
@@ -712,8 +877,7 @@ void mapcolor(int index, short red, short green, short blue) {
 
 void color(int index) {
     if (Recording()) {
-        Put(OpColor);
-        PutInt(index);
+        PutColour(index);
         return;
     }
     DoColor(index);
@@ -760,10 +924,7 @@ void EndPrimitive(Kit::Open kind) {
         return;
     }
     if (Recording()) {
-        Put(kind == Kit::Open::Line ? OpLine : OpPolygon, n);
-        for (float v : k.openPoints) {
-            PutFloat(v);
-        }
+        PutPrimitive(kind == Kit::Open::Line ? OpLine : OpPolygon, n, k.openPoints.data());
     } else if (kind == Kit::Open::Line) {
         DoLine(n, k.openPoints.data());
     } else {
@@ -1044,6 +1205,53 @@ long qread(short* value) {
         *value = e.value;
     }
     return e.device;
+}
+
+// --- Recording away from the kit -----------------------------------------------------------------
+
+void VoglStream::Color(int index) {
+    WriteColour(m_words, m_chunks, index);
+    m_lastColour = index;
+}
+
+void VoglStream::Line(int n, const float* xy) { Primitive(OpLine, n, xy); }
+void VoglStream::Polygon(int n, const float* xy) { Primitive(OpPolygon, n, xy); }
+
+void VoglStream::Primitive(std::uint32_t op, int n, const float* xy) {
+    if (n <= 0)
+        return;
+    WritePrimitive(m_words, m_chunks, op, std::min(static_cast<std::uint32_t>(n), kMaxVertices), xy);
+}
+
+int VoglStream::LeadingColour() const {
+    return !m_words.empty() && (m_words[0] & 0xF) == OpColor ? static_cast<int>(m_words[1]) : -1;
+}
+
+void VoglAppendStream(VoglStream& stream, bool dropLeadingColour) {
+    const std::uint32_t skip = dropLeadingColour && stream.LeadingColour() >= 0 ? 2 : 0;
+    if (!Recording()) {
+        DisplayObject now;
+        now.words.assign(stream.m_words.begin() + skip, stream.m_words.end());
+        now.chunks = stream.m_chunks;
+        for (VoglChunk& c : now.chunks) {
+            c.begin = std::max(c.begin, skip) - skip;
+            c.end -= skip;
+        }
+        Replay(now);
+    } else {
+        DisplayObject& o = RecordTarget();
+        const auto base = static_cast<std::uint32_t>(o.words.size());
+        o.words.insert(o.words.end(), stream.m_words.begin() + skip, stream.m_words.end());
+        for (VoglChunk c : stream.m_chunks) {
+            c.begin = std::max(c.begin, skip) - skip + base;
+            c.end = c.end - skip + base;
+            if (c.end > c.begin)
+                o.chunks.push_back(c);
+        }
+    }
+    stream.m_words.clear();
+    stream.m_chunks.clear();
+    stream.m_lastColour = -1;
 }
 
 std::vector<VoglObjectItem> VoglObjectItems(int id) {
