@@ -492,7 +492,8 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
 
     // The fills run by run, then the outlines; band by band on the core's threads, where a fill
     // that covers no pixel and a short side drawn before are left out.
-    auto draw = [&](QPainter& painter, int top, int bottom, bool shared) {
+    // bandItems: the items that reach the band's rows (all of them without).
+    auto draw = [&](QPainter& painter, int top, int bottom, bool shared, const std::vector<int>* bandItems) {
         const PixelRect reach{area.left, std::max(area.top, top), area.right, std::min(area.bottom, bottom)};
         auto reaches = [&](const Item& item) {
             return item.run >= 0 && item.box.right + penReach >= reach.left &&
@@ -502,15 +503,21 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setPen(Qt::NoPen);
+        auto forEachItem = [&](auto&& visit) {
+            if (bandItems)
+                for (const int k : *bandItems) visit(items[static_cast<size_t>(k)]);
+            else
+                for (const Item& item : items) visit(item);
+        };
         for (int r = 0; r < static_cast<int>(runs.size()); ++r) {
             painter.setBrush(ToQColor(runs[static_cast<size_t>(r)]));
-            for (const Item& item : items) {
+            forEachItem([&](const Item& item) {
                 if (item.run != r || !reaches(item))
-                    continue;
+                    return;
                 const QPoint* p = points[static_cast<size_t>(item.block)].data() + item.start;
                 if (!(shared && banddraw::IsFlat(p, item.count)))
                     painter.drawPolygon(p, item.count, Qt::OddEvenFill);
-            }
+            });
         }
         if (m_ElementPen.style == PS_NULL)
             return;
@@ -518,9 +525,9 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
         std::optional<banddraw::CShortLines> drawn;
         if (shared)
             drawn.emplace(client.right, top, bottom);
-        for (const Item& item : items) {
+        forEachItem([&](const Item& item) {
             if (!reaches(item))
-                continue;
+                return;
             const QPoint* p = points[static_cast<size_t>(item.block)].data() + item.start;
             for (int i = 0; i < item.count; ++i) {
                 const QPoint& a = p[i];
@@ -528,7 +535,7 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
                 if (!drawn || drawn->FirstTime(a, b))
                     edges.emplace_back(a, b);
             }
-        }
+        });
         QPen pen(ToQColor(m_ElementPen.color));
         pen.setCosmetic(true);
         pen.setWidth(m_ElementPen.width <= 1 ? 0 : m_ElementPen.width);
@@ -537,11 +544,21 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
         painter.drawLines(edges.data(), static_cast<int>(edges.size()));
     };
     QPainter& painter = dc.Painter();
-    if (index && banddraw::CanDrawInBands(painter))
-        banddraw::DrawInBands(painter, count,
-                              [&](QPainter& layer, int top, int bottom) { draw(layer, top, bottom, true); });
-    else
-        draw(painter, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false);
+    if (index && banddraw::CanDrawInBands(painter)) {
+        std::vector<int> first(items.size(), 0), last(items.size(), -1);
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k].run >= 0) {
+                first[k] = items[k].box.top - penReach;
+                last[k] = items[k].box.bottom + penReach;
+            }
+        const std::vector<std::vector<int>> bands =
+            banddraw::ItemsOfBands(painter.device()->height(), first, last);
+        banddraw::DrawInBands(painter, count, [&](QPainter& layer, int band, int top, int bottom) {
+            draw(layer, top, bottom, true, &bands[static_cast<size_t>(band)]);
+        });
+    } else {
+        draw(painter, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false, nullptr);
+    }
 }
 
 namespace {
