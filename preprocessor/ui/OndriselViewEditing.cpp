@@ -157,8 +157,10 @@ bool COndriselView::AcceptPrototype() {
 }
 
 void COndriselView::NoteEntryStart() {
-    if (pPrototype->IsEmpty() && m_pDocument)
+    if (pPrototype->IsEmpty() && m_pDocument) {
         m_nNodesBeforeEntry = m_pDocument->m_Nodes.size();
+        m_bModifiedBeforeEntry = m_pDocument->IsModified();
+    }
 }
 
 void COndriselView::AbandonPrototype() {
@@ -181,6 +183,9 @@ void COndriselView::AbandonPrototype() {
         ForgetNode(made);
         nodes.pop_back();
     }
+    // The nodes it made were the element's only change: the document is as it was before it.
+    if (nodes.size() == m_nNodesBeforeEntry && !m_bModifiedBeforeEntry)
+        m_pDocument->SetModifiedFlag(false);
     Repaint();
 }
 
