@@ -82,6 +82,31 @@ void AppendExponent(std::string& line, double value, int width, int precision) {
     AppendPadded(line, digits, end, width);
 }
 
+double CoordinateAsRead(double value) {
+    // Below 2^52 the product with 1000 keeps its half units, and the field's digits are m, the exact
+    // product rounded half to even: the rounded product p is m's neighbourhood, and only a p that is
+    // itself halfway needs the product's rounding error (exact by fma) to say which way. The field reads
+    // as m / 1000 rounded to a float, and the double quotient rounds to the same float: a multiple of
+    // 0.001 below 2^42 is never within half a double's step of a tie of two floats without being on it.
+    // The check reads a million coordinates; larger values and non-numbers read the text.
+    constexpr double kHalvesKept = 4503599627370496.0;  // 2^52
+    const double p = value * 1000.0;
+    if (std::fabs(p) < kHalvesKept) {
+        double m = std::nearbyint(p);
+        if (p - std::floor(p) == 0.5) {
+            const double error = std::fma(value, 1000.0, -p);
+            if (error != 0.0)
+                m = error > 0.0 ? std::ceil(p) : std::floor(p);
+        }
+        return static_cast<double>(static_cast<float>(m / 1000.0));
+    }
+    std::string field;
+    AppendFixed(field, value, 0, 3);
+    float read = 0.0f;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), read);
+    return error == std::errc() ? static_cast<double>(read) : value;
+}
+
 }  // namespace resultsfields
 
 namespace {
@@ -340,13 +365,7 @@ bool TargetsAreWritable(const std::string& project, const std::string& mesh, con
 // The coordinate as the viewer holds it: the mesh file's "%15.3f" field read into a float, straight
 // from the text as the viewer reads it (through a double it could round differently). Far from the
 // origin a float keeps fewer than three decimals: at 4.5e6 its steps are 0.5 apart.
-double AsWritten(double value) {
-    std::string field;
-    AppendFixed(field, value, 0, 3);
-    float read = 0.0f;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), read);
-    return error == std::errc() ? static_cast<double>(read) : value;
-}
+double AsWritten(double value) { return resultsfields::CoordinateAsRead(value); }
 
 // The result as the viewer holds it: the results file's "%16.5E" field read into a float; infinite
 // beyond the float range, which the viewer refuses. A value too small for a float reads as 0 there, as

@@ -67,10 +67,21 @@ constexpr std::size_t kMaxQueuedEvents = 256;
 // its drawing and share the rest among threads.
 constexpr std::uint32_t kChunkItems = 256;
 
-struct DisplayObject {
+// An object's words are kept in blocks: a stream recorded away from the kit becomes a block of its
+// own as it is (a contour plot's half a million polygons are not copied again).
+struct WordBlock {
     std::vector<std::uint32_t> words;
-    std::vector<std::string> texts;
     std::vector<VoglChunk> chunks;
+};
+
+struct DisplayObject {
+    std::vector<WordBlock> blocks;
+    std::vector<std::string> texts;
+    WordBlock& Tail() {
+        if (blocks.empty())
+            blocks.emplace_back();
+        return blocks.back();
+    }
 };
 
 bool IsRunOp(std::uint32_t word) {
@@ -230,20 +241,22 @@ DisplayObject& RecordTarget() {
     return *object;
 }
 
-void Put(std::uint32_t op, std::uint32_t count = 0) { RecordTarget().words.push_back(op | (count << 4)); }
+void Put(std::uint32_t op, std::uint32_t count = 0) {
+    RecordTarget().Tail().words.push_back(op | (count << 4));
+}
 void PutColour(int index) {
-    DisplayObject& o = RecordTarget();
-    WriteColour(o.words, o.chunks, index);
+    WordBlock& b = RecordTarget().Tail();
+    WriteColour(b.words, b.chunks, index);
 }
 void PutPrimitive(std::uint32_t op, std::uint32_t n, const float* xy) {
-    DisplayObject& o = RecordTarget();
-    WritePrimitive(o.words, o.chunks, op, n, xy);
+    WordBlock& b = RecordTarget().Tail();
+    WritePrimitive(b.words, b.chunks, op, n, xy);
 }
-void PutFloat(float v) { RecordTarget().words.push_back(std::bit_cast<std::uint32_t>(v)); }
-void PutInt(int v) { RecordTarget().words.push_back(static_cast<std::uint32_t>(v)); }
+void PutFloat(float v) { RecordTarget().Tail().words.push_back(std::bit_cast<std::uint32_t>(v)); }
+void PutInt(int v) { RecordTarget().Tail().words.push_back(static_cast<std::uint32_t>(v)); }
 void PutText(const char* text) {
     DisplayObject& o = RecordTarget();
-    o.words.push_back(static_cast<std::uint32_t>(o.texts.size()));
+    o.Tail().words.push_back(static_cast<std::uint32_t>(o.texts.size()));
     o.texts.emplace_back(text ? text : "");
 }
 
@@ -474,14 +487,20 @@ const std::uint32_t* ReplayPolygonRun(const std::uint32_t* w, const std::uint32_
 
 // Chunks first to last of an object, as the device's run entry reads them: in device units through
 // the kit's mapping at the time of the replay.
+// A chunk of a run and the block whose words it spans.
+struct ChunkRef {
+    const WordBlock* block;
+    std::size_t chunk;
+};
+
 class KitRun : public VoglRun {
 public:
-    KitRun(const DisplayObject& o, std::size_t first, std::size_t last, int startColour)
-        : m_o(o), m_first(first), m_count(static_cast<int>(last - first + 1)), m_startColour(startColour) {
+    KitRun(std::vector<ChunkRef> chunks, int startColour)
+        : m_chunks(std::move(chunks)), m_startColour(startColour) {
         const Kit& k = kit();
         m_ax = k.ax, m_bx = k.bx, m_ay = k.ay, m_by = k.by;
     }
-    int ChunkCount() const override { return m_count; }
+    int ChunkCount() const override { return static_cast<int>(m_chunks.size()); }
     bool ChunkBox(int i, double box[4]) const override {
         const VoglChunk& c = Chunk(i);
         if (c.items == 0)
@@ -498,8 +517,9 @@ public:
     int StartColour() const override { return m_startColour; }
     void Items(int i, int colour, VoglRunSink& sink) const override {
         const VoglChunk& c = Chunk(i);
-        const std::uint32_t* w = m_o.words.data() + c.begin;
-        const std::uint32_t* end = m_o.words.data() + c.end;
+        const std::uint32_t* words = m_chunks[static_cast<std::size_t>(i)].block->words.data();
+        const std::uint32_t* w = words + c.begin;
+        const std::uint32_t* end = words + c.end;
         std::vector<double> xy;
         while (w < end) {
             const std::uint32_t op = *w & 0xF;
@@ -520,26 +540,47 @@ public:
             sink.Item({op == OpLine, colour, static_cast<int>(n), xy.data(), xy.data() + n});
         }
     }
-    const VoglChunk& Chunk(int i) const { return m_o.chunks[m_first + static_cast<std::size_t>(i)]; }
+    const VoglChunk& Chunk(int i) const {
+        const ChunkRef& r = m_chunks[static_cast<std::size_t>(i)];
+        return r.block->chunks[r.chunk];
+    }
     double DeviceX(float x) const { return m_ax * x + m_bx; }
     double DeviceY(float y) const { return m_ay * y + m_by; }
 
 private:
-    const DisplayObject& m_o;
-    std::size_t m_first;
-    int m_count;
+    std::vector<ChunkRef> m_chunks;
     int m_startColour;
     double m_ax, m_bx, m_ay, m_by;
 };
 
-// Hands the chunks from `chunk` on that follow one another without a gap to the device's run entry,
-// and leaves the colour and the current device position as drawing them item by item would. Returns
-// the chunk after the run.
-std::size_t ReplayRun(const DisplayObject& o, std::size_t chunk) {
-    std::size_t last = chunk;
-    while (last + 1 < o.chunks.size() && o.chunks[last + 1].begin == o.chunks[last].end) ++last;
+// Where a replay goes on: a block and a word in it.
+struct Cursor {
+    std::size_t block, word;
+};
+
+// Hands the chunks from chunk `chunk` of block `block` on that follow one another without a gap (into
+// the blocks after it, when a block ends with a chunk and the next begins with one) to the device's
+// run entry, and leaves the colour and the current device position as drawing them item by item
+// would. Returns where the run ended.
+Cursor ReplayRun(const DisplayObject& o, std::size_t block, std::size_t chunk) {
+    std::vector<ChunkRef> chunks{{&o.blocks[block], chunk}};
+    for (;;) {
+        const WordBlock& b = o.blocks[block];
+        if (chunk + 1 < b.chunks.size() && b.chunks[chunk + 1].begin == b.chunks[chunk].end) {
+            ++chunk;
+        } else if (chunk + 1 == b.chunks.size() && b.chunks[chunk].end == b.words.size() &&
+                   block + 1 < o.blocks.size() && !o.blocks[block + 1].chunks.empty() &&
+                   o.blocks[block + 1].chunks[0].begin == 0) {
+            ++block;
+            chunk = 0;
+        } else {
+            break;
+        }
+        chunks.push_back({&o.blocks[block], chunk});
+    }
+    const Cursor after{block, o.blocks[block].chunks[chunk].end};
     Kit& k = kit();
-    const KitRun run(o, chunk, last, k.attr.colour);
+    const KitRun run(std::move(chunks), k.attr.colour);
     k.Dev().drawRun(run);
     int colour = k.attr.colour;
     bool colourSet = false;
@@ -563,12 +604,15 @@ std::size_t ReplayRun(const DisplayObject& o, std::size_t chunk) {
             SendColour();
         }
     }
-    return last + 1;
+    return after;
 }
 
-void Replay(const DisplayObject& o) {
-    const std::uint32_t* w = o.words.data();
-    const std::uint32_t* end = w + o.words.size();
+// Replays block `index` from word `start` on; where to go on when a run took the replay into a later
+// block, else the end of this one.
+Cursor ReplayBlock(const DisplayObject& object, std::size_t index, std::size_t start) {
+    const WordBlock& o = object.blocks[index];
+    const std::uint32_t* w = o.words.data() + start;
+    const std::uint32_t* end = o.words.data() + o.words.size();
     auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
     std::size_t chunk = 0;
     while (w < end) {
@@ -578,8 +622,10 @@ void Replay(const DisplayObject& o) {
             const auto at = static_cast<std::uint32_t>(w - o.words.data());
             while (chunk < o.chunks.size() && o.chunks[chunk].end <= at) ++chunk;
             if (chunk < o.chunks.size() && o.chunks[chunk].begin == at) {
-                chunk = ReplayRun(o, chunk);
-                w = o.words.data() + o.chunks[chunk - 1].end;
+                const Cursor after = ReplayRun(object, index, chunk);
+                if (after.block != index)
+                    return after;
+                w = o.words.data() + after.word;
                 continue;
             }
         }
@@ -626,10 +672,10 @@ void Replay(const DisplayObject& o) {
                 w += 2;
                 break;
             case OpCharStr:
-                DoCharStr(o.texts[*w++].c_str());
+                DoCharStr(object.texts[*w++].c_str());
                 break;
             case OpHCharStr:
-                DoHCharStr(o.texts[*w++].c_str());
+                DoHCharStr(object.texts[*w++].c_str());
                 break;
             case OpFont:
                 DoFont(static_cast<int>(*w++));
@@ -641,8 +687,17 @@ void Replay(const DisplayObject& o) {
                 callobj(static_cast<int>(*w++));
                 break;
             default:
-                return;
+                return {object.blocks.size(), 0};
         }
+    }
+    return {index, o.words.size()};
+}
+
+void Replay(const DisplayObject& o) {
+    Cursor at{0, 0};
+    while (at.block < o.blocks.size()) {
+        const Cursor after = ReplayBlock(o, at.block, at.word);
+        at = after.block != at.block ? after : Cursor{at.block + 1, 0};
     }
 }
 
@@ -1228,30 +1283,27 @@ int VoglStream::LeadingColour() const {
 }
 
 void VoglAppendStream(VoglStream& stream, bool dropLeadingColour) {
-    const std::uint32_t skip = dropLeadingColour && stream.LeadingColour() >= 0 ? 2 : 0;
-    if (!Recording()) {
-        DisplayObject now;
-        now.words.assign(stream.m_words.begin() + skip, stream.m_words.end());
-        now.chunks = stream.m_chunks;
-        for (VoglChunk& c : now.chunks) {
-            c.begin = std::max(c.begin, skip) - skip;
-            c.end -= skip;
-        }
-        Replay(now);
-    } else {
-        DisplayObject& o = RecordTarget();
-        const auto base = static_cast<std::uint32_t>(o.words.size());
-        o.words.insert(o.words.end(), stream.m_words.begin() + skip, stream.m_words.end());
-        for (VoglChunk c : stream.m_chunks) {
-            c.begin = std::max(c.begin, skip) - skip + base;
-            c.end = c.end - skip + base;
-            if (c.end > c.begin)
-                o.chunks.push_back(c);
-        }
-    }
+    WordBlock block{std::move(stream.m_words), std::move(stream.m_chunks)};
     stream.m_words.clear();
     stream.m_chunks.clear();
     stream.m_lastColour = -1;
+    if (dropLeadingColour && !block.words.empty() && (block.words[0] & 0xF) == OpColor) {
+        block.words.erase(block.words.begin(), block.words.begin() + 2);
+        for (VoglChunk& c : block.chunks) {
+            c.begin = std::max<std::uint32_t>(c.begin, 2) - 2;
+            c.end -= 2;
+        }
+        std::erase_if(block.chunks, [](const VoglChunk& c) { return c.end <= c.begin; });
+    }
+    if (block.words.empty())
+        return;
+    if (!Recording()) {
+        DisplayObject now;
+        now.blocks.push_back(std::move(block));
+        Replay(now);
+        return;
+    }
+    RecordTarget().blocks.push_back(std::move(block));
 }
 
 std::vector<VoglObjectItem> VoglObjectItems(int id) {
@@ -1260,56 +1312,58 @@ std::vector<VoglObjectItem> VoglObjectItems(int id) {
     if (found == kit().objects.end())
         return items;
     const DisplayObject& o = *found->second;
-    const std::uint32_t* w = o.words.data();
-    const std::uint32_t* end = w + o.words.size();
     auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
     int colour = 0;
     float charX = 0, charY = 0;
-    while (w < end) {
-        const std::uint32_t op = *w & 0xF;
-        const std::uint32_t count = *w >> 4;
-        ++w;
-        switch (op) {
-            case OpColor:
-                colour = static_cast<int>(*w++);
-                items.push_back({VoglObjectItem::Colour, colour, {}, {}});
-                break;
-            case OpPolyMode:
-            case OpFont:
-                ++w;
-                break;
-            case OpLine:
-            case OpPolygon: {
-                VoglObjectItem item{
-                    op == OpLine ? VoglObjectItem::Line : VoglObjectItem::Polygon, colour, {}, {}};
-                for (std::uint32_t i = 0; i < 2 * count; ++i) item.points.push_back(f(w[i]));
-                w += 2 * count;
-                items.push_back(std::move(item));
-                break;
+    for (const WordBlock& block : o.blocks) {
+        const std::uint32_t* w = block.words.data();
+        const std::uint32_t* end = w + block.words.size();
+        while (w < end) {
+            const std::uint32_t op = *w & 0xF;
+            const std::uint32_t count = *w >> 4;
+            ++w;
+            switch (op) {
+                case OpColor:
+                    colour = static_cast<int>(*w++);
+                    items.push_back({VoglObjectItem::Colour, colour, {}, {}});
+                    break;
+                case OpPolyMode:
+                case OpFont:
+                    ++w;
+                    break;
+                case OpLine:
+                case OpPolygon: {
+                    VoglObjectItem item{
+                        op == OpLine ? VoglObjectItem::Line : VoglObjectItem::Polygon, colour, {}, {}};
+                    for (std::uint32_t i = 0; i < 2 * count; ++i) item.points.push_back(f(w[i]));
+                    w += 2 * count;
+                    items.push_back(std::move(item));
+                    break;
+                }
+                case OpRect:
+                    items.push_back({VoglObjectItem::Rect, colour, {f(w[0]), f(w[1]), f(w[2]), f(w[3])}, {}});
+                    w += 4;
+                    break;
+                case OpMove:
+                    w += 2;
+                    break;
+                case OpCharMove:
+                    charX = f(w[0]);
+                    charY = f(w[1]);
+                    w += 2;
+                    break;
+                case OpCharStr:
+                case OpHCharStr:
+                    items.push_back({VoglObjectItem::Text, colour, {charX, charY}, o.texts[*w++]});
+                    break;
+                case OpClear:
+                    break;
+                case OpCall:
+                    items.push_back({VoglObjectItem::Call, static_cast<int>(*w++), {}, {}});
+                    break;
+                default:
+                    return items;
             }
-            case OpRect:
-                items.push_back({VoglObjectItem::Rect, colour, {f(w[0]), f(w[1]), f(w[2]), f(w[3])}, {}});
-                w += 4;
-                break;
-            case OpMove:
-                w += 2;
-                break;
-            case OpCharMove:
-                charX = f(w[0]);
-                charY = f(w[1]);
-                w += 2;
-                break;
-            case OpCharStr:
-            case OpHCharStr:
-                items.push_back({VoglObjectItem::Text, colour, {charX, charY}, o.texts[*w++]});
-                break;
-            case OpClear:
-                break;
-            case OpCall:
-                items.push_back({VoglObjectItem::Call, static_cast<int>(*w++), {}, {}});
-                break;
-            default:
-                return items;
         }
     }
     return items;

@@ -171,6 +171,8 @@ public:
     int LeadingColour() const;
     int LastColour() const { return m_lastColour; }
     bool Empty() const { return m_words.empty(); }
+    // Room for that many words (a polygon of n vertices takes 1 + 2n, a colour change 2).
+    void Reserve(std::size_t words) { m_words.reserve(words); }
 
 private:
     void Primitive(std::uint32_t op, int n, const float* xy);

@@ -24,11 +24,20 @@ namespace banddraw {
 // without a transformation and without antialiasing.
 bool CanDrawInBands(QPainter& painter);
 
-// draw(layer, top, bottom) must draw onto layer every item that reaches the rows top .. bottom - 1,
-// in the order of the picture; it runs once per band, on the core's threads. When the painting is
-// too small to be worth the threads (few items, given as work) it all runs on the caller's thread.
+// draw(layer, band, top, bottom) must draw onto layer every item that reaches the rows top ..
+// bottom - 1, in the order of the picture; it runs once per band, on the core's threads. When the
+// painting is too small to be worth the threads (few items, given as work) it all runs on the
+// caller's thread.
 void DrawInBands(QPainter& painter, long long work,
-                 const std::function<void(QPainter& layer, int top, int bottom)>& draw);
+                 const std::function<void(QPainter& layer, int band, int top, int bottom)>& draw);
+
+// The bands of an image of that height, and the rows of one.
+int BandCount(int height);
+void BandRows(int height, int band, int& top, int& bottom);
+// The items of each band, in item order: item k reaches the rows first[k] .. last[k] (both
+// included; an item with last[k] < first[k] reaches none).
+std::vector<std::vector<int>> ItemsOfBands(int height, const std::vector<int>& first,
+                                           const std::vector<int>& last);
 
 // Whether the polygon's points all lie on one straight line (or coincide): its fill covers no
 // pixel, so it need not be drawn. Where elements are smaller than a pixel most of them map so.

@@ -132,8 +132,11 @@ void OrderByValue(const Vertex& a, const Vertex& b, const Vertex& c, Vertex& L, 
 
 // b(v): the band below the first level not below v (band 0 for the minimum), levels 0..last.
 int BandOf(float v, int last) {
-    int k = 0;
-    while (k < last && contourLevels[k] < v) ++k;
+    // The levels never fall (each is the one before plus a width of zero or more, the last raised
+    // to the maximum), so the first one not below v is found by halving.
+    const float* first =
+        std::partition_point(contourLevels, contourLevels + last, [v](float level) { return level < v; });
+    const auto k = static_cast<int>(first - contourLevels);
     return k > 0 ? k - 1 : 0;
 }
 
@@ -370,7 +373,10 @@ void BuildContourObject(const float* values, int valueCount, bool isolines) {
     const int blocks = (m->triangleCount + kTrianglesPerBlock - 1) / kTrianglesPerBlock;
     std::vector<VoglStream> streams(static_cast<std::size_t>(blocks));
     workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
-        ContourRecorder out(streams[static_cast<std::size_t>(b)]);
+        VoglStream& stream = streams[static_cast<std::size_t>(b)];
+        stream.Reserve(8 *
+                       static_cast<std::size_t>(kTrianglesPerBlock));  // a triangle and a colour now and then
+        ContourRecorder out(stream);
         const int end = std::min(m->triangleCount, (b + 1) * kTrianglesPerBlock);
         for (int t = b * kTrianglesPerBlock; t < end; ++t) {
             const std::size_t k = static_cast<std::size_t>(t);

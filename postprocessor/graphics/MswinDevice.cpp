@@ -280,6 +280,8 @@ struct RunPixels : VoglRunSink {
     int width = 0, height = 0;
     std::vector<QPoint> scratch;
 
+    // ToRow with the height at hand.
+    int Row(double y) const { return ClampToPixel((height - 1) - y); }
     void Touch(int left, int top, int right, int bottom) {
         PixelRect& t = block->touched;
         t = {std::min(t.left, left), std::min(t.top, top), std::max(t.right, right),
@@ -299,7 +301,7 @@ struct RunPixels : VoglRunSink {
         scratch.resize(static_cast<std::size_t>(item.n));
         int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
         for (int i = 0; i < item.n; ++i) {
-            const int x = ToColumn(item.xs[i]), y = ToRow(item.ys[i]);
+            const int x = ToColumn(item.xs[i]), y = Row(item.ys[i]);
             scratch[static_cast<std::size_t>(i)] = QPoint(x, y);
             left = std::min(left, x);
             right = std::max(right, x);
@@ -315,8 +317,8 @@ struct RunPixels : VoglRunSink {
         const QRgb colour =
             item.colour == 0 ? lineColourOfBlack : (*table)[static_cast<std::size_t>(item.colour & 0xFF)];
         for (int i = 1; i < item.n; ++i) {
-            const int x0 = ToColumn(item.xs[i - 1]), y0 = ToRow(item.ys[i - 1]);
-            const int x1 = ToColumn(item.xs[i]), y1 = ToRow(item.ys[i]);
+            const int x0 = ToColumn(item.xs[i - 1]), y0 = Row(item.ys[i - 1]);
+            const int x1 = ToColumn(item.xs[i]), y1 = Row(item.ys[i]);
             Touch(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
             double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
             if (!ClipToBuffer(cx0, cy0, cx1, cy1))
@@ -333,6 +335,10 @@ struct RunPixels : VoglRunSink {
 void PaintLayer(RunLayer& layer, const std::vector<RunBlock>& blocks, std::size_t first, std::size_t last,
                 int lineWidth) {
     layer.pixels.fill(Qt::transparent);
+    // Taken before the painter: its pixels are the painter's, and it paints straight into them.
+    QRgb* dots = reinterpret_cast<QRgb*>(layer.pixels.bits());
+    const qsizetype dotsPerLine = layer.pixels.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const bool dot = lineWidth <= 1;
     QPainter painter(&layer.pixels);
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen pen;
@@ -350,7 +356,11 @@ void PaintLayer(RunLayer& layer, const std::vector<RunBlock>& blocks, std::size_
                     painter.setBrush(Qt::NoBrush);
                     penSet = true, brushSet = false, current = piece.colour;
                 }
-                painter.drawLine(QPointF(points[0]), QPointF(points[1]));
+                // A line of no length covers its one pixel (Qt's cosmetic line does the same).
+                if (dot && points[0] == points[1] && layer.pixels.rect().contains(points[0]))
+                    dots[points[0].y() * dotsPerLine + points[0].x()] = piece.colour | 0xFF000000;
+                else
+                    painter.drawLine(QPointF(points[0]), QPointF(points[1]));
             } else {
                 if (!brushSet || current != piece.colour) {
                     painter.setPen(Qt::NoPen);

@@ -130,6 +130,8 @@ void DrawArrows(const ResultSet& set, int component, bool byModulus, float s, do
     const int blocks = (at.count + kArrowsPerBlock - 1) / kArrowsPerBlock;
     std::vector<VoglStream> streams(static_cast<std::size_t>(blocks));
     workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        // An arrow is a colour change and two lines of three and two vertices.
+        streams[static_cast<std::size_t>(b)].Reserve(14 * static_cast<std::size_t>(kArrowsPerBlock));
         RecordArrows(streams[static_cast<std::size_t>(b)], set, at, b * kArrowsPerBlock,
                      std::min(at.count, (b + 1) * kArrowsPerBlock), component, byModulus, s, min, q);
     });

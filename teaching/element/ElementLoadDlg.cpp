@@ -13,10 +13,10 @@
 #include "teaching/element/ShapePictures.h"
 
 CElementLoadDlg::CElementLoadDlg(const platform::DialogTemplate& dialogTemplate,
-                                 const TeachingCommands& commands, std::string className, int variantType,
+                                 const TeachingCommands& commands, TeachingFamily family, int variantType,
                                  FEM_Base* problem, int element, QWidget* parent)
     : TeachingDialogBase(dialogTemplate, commands, parent),
-      m_className(std::move(className)),
+      m_className(TeachingClassName(family, VariantForType(family, variantType))),
       m_row(SketchRow(variantType)),
       pProblem(problem),
       pElement(problem ? problem->Element(element) : nullptr),

@@ -46,11 +46,8 @@ constexpr platform::DialogTemplate kTemplate{CPointFluxDlg::kTemplateId, "Cálcu
                                              253, 248, kControls};
 
 constexpr PointFluxRow kRows[] = {
-    {"CPointFluxDlg", kElemTri3, PaneLink::Linked},
-    {"CPointFluxDlgTri6", kElemTri6, PaneLink::Linked},
-    {"CPointFluxDlgQu4", kElemQu4, PaneLink::OwnPaneOnly},
-    {"CPointFluxDlgQu8", kElemQu8, PaneLink::OwnPaneOnly},
-    {"CPointFluxDlgQu9", kElemQu9, PaneLink::OwnPaneOnly},
+    {kElemTri3, PaneLink::Linked},     {kElemTri6, PaneLink::Linked},     {kElemQu4, PaneLink::OwnPaneOnly},
+    {kElemQu8, PaneLink::OwnPaneOnly}, {kElemQu9, PaneLink::OwnPaneOnly},
 };
 
 // The "System" font of the formula area: digits, a sign and a point, written by a plain sans serif
@@ -67,6 +64,11 @@ QFont FormulaFont() {
 
 CPointFluxDlg::CPointFluxDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
     : CPointFluxDlg(kRows[0], problem, element, parent) {}
+
+std::string CPointFluxDlg::ClassName() const {
+    return TeachingClassName(TeachingFamily::PointFlux,
+                             VariantForType(TeachingFamily::PointFlux, m_row.nType));
+}
 
 CPointFluxDlg::CPointFluxDlg(const PointFluxRow& row, FEM_Base* problem, int element, QWidget* parent)
     : TeachingDialogBase(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion}, parent),

@@ -73,7 +73,8 @@ TEST(BandPaintingTest, BandsGiveThePixelsOfOnePainter) {
                 if (clipped)
                     p.setClipRect(QRect(23, 17, 331, 250));
                 ASSERT_TRUE(banddraw::CanDrawInBands(p));
-                banddraw::DrawInBands(p, 1000000, draw);
+                banddraw::DrawInBands(
+                    p, 1000000, [&](QPainter& layer, int, int top, int bottom) { draw(layer, top, bottom); });
             }
             workers::SetThreadCount(0);
             EXPECT_TRUE(bands == onePainter);
