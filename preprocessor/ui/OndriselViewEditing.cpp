@@ -238,6 +238,8 @@ void COndriselView::AbandonPrototype() {
         ForgetNode(made);
         nodes.pop_back();
     }
+    // The index points at the nodes it held: made afresh at its next use.
+    DropIndex();
     // The nodes it made were the element's only change: the document is as it was before it.
     if (nodes.size() == m_nNodesBeforeEntry && !m_bModifiedBeforeEntry)
         m_pDocument->SetModifiedFlag(false);
