@@ -661,13 +661,25 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
         return false;
     // A non-number is never written as a result ("NAN" or "INF" in the file).
     const CMatrixHandle& M = SmoothedNodalFlux();
-    for (int n = 1; n <= nNodes; ++n) {
-        // GetNodeValues(n)(1) without a vector per node.
-        const long long equation = static_cast<long long>(n - 1) * nDofNode + 1;
-        const double T = equation <= vU.Count() ? vU(static_cast<int>(equation)) : 0.0;
-        if (!std::isfinite(T) || !std::isfinite(M(1, n)) || !std::isfinite(M(2, n)))
-            return false;
-    }
+    // In fixed blocks of nodes on the core's threads (whether any is not a number is one answer).
+    const CVector& U = vU;
+    const int dofs = nDofNode;
+    const int nodeBlocks = (std::max(nNodes, 0) + kPointsPerBlock - 1) / kPointsPerBlock;
+    std::vector<unsigned char> notNumbers(static_cast<size_t>(nodeBlocks), 0);
+    workers::ForEachBlock(nodeBlocks, [&](int b) {
+        const int last = std::min(nNodes, (b + 1) * kPointsPerBlock);
+        for (int n = b * kPointsPerBlock + 1; n <= last; ++n) {
+            // GetNodeValues(n)(1) without a vector per node.
+            const long long equation = static_cast<long long>(n - 1) * dofs + 1;
+            const double T = equation <= U.Count() ? U(static_cast<int>(equation)) : 0.0;
+            if (!std::isfinite(T) || !std::isfinite(M(1, n)) || !std::isfinite(M(2, n))) {
+                notNumbers[static_cast<size_t>(b)] = 1;
+                return;
+            }
+        }
+    });
+    if (std::find(notNumbers.begin(), notNumbers.end(), 1) != notNumbers.end())
+        return false;
     const std::string meshPath = path.Text();
     const std::string resultsPath = ResultsFilePath(meshPath);
     if (!TargetsAreWritable(sResolvedFileName, meshPath, resultsPath, sExportFailure))
