@@ -36,7 +36,7 @@ bool CoreOpen(const std::string& path) {
 }
 
 bool DocumentOpen(CQuorlApp& app, const std::string& path) {
-    CTamberlexDoc document(app);
+    CTamberlexDoc document(app, app.Config);
     return document.OnOpenDocument(path) && document.GetFlow() != nullptr;
 }
 

@@ -29,7 +29,7 @@ void BoundaryDialogOpenAutoPaint(benchmark::State& state) {
     settings.SetInt("Resolucio", 1);
     CQuorlApp app;
     app.Config.Resolucio = 1;
-    CTamberlexDoc document(app);
+    CTamberlexDoc document(app, app.Config);
     if (!document.OnOpenDocument(path)) {
         state.SkipWithError("the document refused the grid");
         return;

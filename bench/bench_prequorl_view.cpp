@@ -87,9 +87,10 @@ struct ShownView {
         view.OnInitialUpdate();
         view.repaint();
     }
-    // Everything drawn again, as after a command that repaints the whole view.
+    // Everything drawn again, as after a command that repaints the whole view (the ruler, grid and
+    // axes switches, restore zoom).
     void RepaintAll() {
-        view.OnUpdate();
+        view.Surface().Invalidate();
         view.repaint();
     }
 };

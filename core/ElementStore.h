@@ -6,8 +6,8 @@
 // the heap of whichever thread parses their lines, and a problem opened after another finds that heap
 // given back to the system or sitting in another thread's arena as often as not (the C library decides
 // by what lies at the top of its heaps): each open then faults the whole of it in again, page by page,
-// some sixty thousand faults. One block is asked of the system at once, in large pages where the system
-// grants them, and costs a few hundred faults whichever threads make the elements in it.
+// some sixty thousand faults. One block is asked of the system at once and kept for the next mesh of the
+// same size (core/HugePages.h), which then costs no fault whichever threads make the elements in it.
 //
 // Slot i holds the element of the section's line i + 1, made on any thread; different slots may be made
 // at once. The store owns what it made: the problem's element table points into it and never deletes

@@ -36,15 +36,18 @@ double CoupledBandEntries(const FEM_Base& problem, int diagonals) {
     const int rows = std::min(problem.nElements, problem.mConnectivity.Rows());
     const int columns = problem.mConnectivity.Columns();
     const int blocks = (std::max(rows, 0) + kElementsPerBlock - 1) / kElementsPerBlock;
+    // The rows read straight from the storage: a large mesh has a million of them.
+    const int* cells = problem.mConnectivity.Storage()->m_pData;
     workers::ForEachBlock(blocks, blocks > 1, [&](int block) {
         const int last = std::min(rows, (block + 1) * kElementsPerBlock);
-        for (int e = block * kElementsPerBlock + 1; e <= last; ++e)
+        for (int e = block * kElementsPerBlock + 1; e <= last; ++e) {
+            const int* row = cells + static_cast<size_t>(e - 1) * static_cast<size_t>(columns);
             for (int a = 1; a <= columns; ++a) {
-                const int p = problem.mConnectivity(e, a);
+                const int p = row[a - 1];
                 if (p <= 0)
                     break;
                 for (int b = a; b <= columns; ++b) {  // b = a: the node's own degrees of freedom
-                    const int q = problem.mConnectivity(e, b);
+                    const int q = row[b - 1];
                     if (q <= 0)
                         break;
                     for (int i = 1; i <= dofs; ++i)
@@ -58,6 +61,7 @@ double CoupledBandEntries(const FEM_Base& problem, int diagonals) {
                         }
                 }
             }
+        }
     });
     double entries = 0.0;
     for (int k = 0; k < diagonals; ++k)

@@ -174,12 +174,16 @@ public:
     // fixed one to compare whole files).
     std::function<std::tm()> fnExportClock;
     // Why the last Export wrote nothing (a name it refused, the system's reason for a failed write),
-    // or empty; and what a successful one warns of (coordinates that the file's three decimals move
-    // or merge), or empty.
+    // or empty; and what a successful one warns of (a value the viewer refuses, coordinates that the
+    // file's three decimals move or merge), or empty.
     CTaggedString sExportFailure;
     CTaggedString sExportWarning;
     // The export's warning about the mesh file's three decimals (ResultsWriter.cpp), or empty.
     CTaggedString MeshRoundingWarning() const;
+    // The export's warning about a value that the viewer refuses as it reads the pair (ResultsWriter.cpp):
+    // a coordinate beyond its limit, a result beyond the float range, the flux modulus and the
+    // element-centre values it derives included; or empty.
+    CTaggedString ViewerRangeWarning();
 
     // --- Global system ---------------------------------------------------------------------------
     // Stored diagonals of K: nDofNode (largest node-number spread of one element + 1); nDofNode

@@ -124,7 +124,8 @@ void* Map(size_t bytes, bool sparse, bool zeroed) {
     if (kHugePage - head > 0)
         munmap(reinterpret_cast<void*>(aligned + length), kHugePage - head);
 #if defined(MADV_HUGEPAGE)
-    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    if (sparse)
+        madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
 #endif
     return reinterpret_cast<void*>(aligned);
 }

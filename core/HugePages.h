@@ -1,10 +1,13 @@
 #pragma once
 // Zeroed memory for the core's large arrays (a wide band, the element objects of a large mesh, a table
-// of a million rows), asked of the system as one anonymous mapping that starts on a huge-page boundary
-// and is offered huge pages. A large array is fresh memory at every open of a problem, and the first
-// touch of each page is a fault: hundreds of thousands for a mesh of a million elements, which on a
-// virtual machine cost more than reading the file. In huge pages one fault serves 2 MB instead of
-// 4 KB. The pages are handed out at their first touch, so what is never written costs no memory.
+// of a million rows), asked of the system as one anonymous mapping that starts on a huge-page boundary.
+// A large array would be fresh memory at every open of a problem, and the first touch of each page is a
+// fault; the blocks given back are therefore kept for the next open (Unmap). Only a sparse block (a
+// band, fresh at every open and mostly never touched) is offered huge pages, where one fault serves 2 MB
+// instead of 4 KB: for the others the system, offered huge pages, would at the first open after another
+// large process spend several times as long finding and clearing them (1.3 s of system time against
+// 0.1 s for a mesh of a million elements), where plain pages cost the same after any process. The pages
+// are handed out at their first touch, so what is never written costs no memory.
 #include <cstddef>
 
 namespace core {

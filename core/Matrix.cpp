@@ -13,7 +13,7 @@
 namespace {
 
 // count zeroed cells (one at least). A large table (a mesh's connectivity or coordinates) is a mapping
-// of its own in huge pages (core/HugePages.h); a small one comes from the heap, where the sanitizers see
+// of its own (core/HugePages.h); a small one comes from the heap, where the sanitizers see
 // its bounds. The choice follows from the count alone, and FreeCells finds it again from the count.
 template <class T>
 T* NewCells(int count) {

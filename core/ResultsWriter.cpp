@@ -54,7 +54,55 @@ void AppendInteger(std::string& line, long long value, int width) {
     AppendPadded(line, digits, error == std::errc() ? end : digits, width);
 }
 
+namespace {
+
+// Below 2^52 the product of a value with 1000 keeps its half units, and m, the exact product rounded
+// half to even (the digits of the value's "%.3f" field without its point), follows from the rounded
+// product p: only a p that is itself halfway needs the product's rounding error (exact by fma) to say
+// which way. False, m unset, from 2^52 on and for non-numbers.
+bool RoundedThousandths(double value, double& m) {
+    constexpr double kHalvesKept = 4503599627370496.0;  // 2^52
+    const double p = value * 1000.0;
+    if (!(std::fabs(p) < kHalvesKept))
+        return false;
+    m = std::nearbyint(p);
+    if (p - std::floor(p) == 0.5) {
+        const double error = std::fma(value, 1000.0, -p);
+        if (error != 0.0)
+            m = error > 0.0 ? std::ceil(p) : std::floor(p);
+    }
+    return true;
+}
+
+}  // namespace
+
 void AppendFixed(std::string& line, double value, int width, int precision) {
+    // Three decimals (the mesh file's coordinates, a million of them) from the whole number of
+    // thousandths: printf's digits, and its sign, which a negative value keeps when it rounds to 0.
+    double m = 0.0;
+    if (precision == 3 && RoundedThousandths(value, m)) {
+        char digits[32];
+        char* at = digits;
+        if (std::signbit(value))
+            *at++ = '-';
+        char whole[24];
+        const auto magnitude = static_cast<unsigned long long>(std::fabs(m));
+        const char* const first = whole;
+        const char* end = std::to_chars(whole, whole + sizeof whole, magnitude).ptr;
+        const auto count = end - first;
+        if (count >= 4) {
+            at = std::copy(first, end - 3, at);
+            *at++ = '.';
+            at = std::copy(end - 3, end, at);
+        } else {
+            *at++ = '0';
+            *at++ = '.';
+            for (auto k = count; k < 3; ++k) *at++ = '0';
+            at = std::copy(first, end, at);
+        }
+        AppendPadded(line, digits, at, width);
+        return;
+    }
     // Fixed notation of a double runs to 309 digits before the point.
     char digits[400];
     const auto [end, error] =
@@ -80,6 +128,20 @@ void AppendExponent(std::string& line, double value, int width, int precision) {
     }
     std::replace(digits, end, 'e', 'E');
     AppendPadded(line, digits, end, width);
+}
+
+double CoordinateAsRead(double value) {
+    // The field reads as m / 1000 rounded to a float, and the double quotient rounds to the same float:
+    // a multiple of 0.001 below 2^42 is never within half a double's step of a tie of two floats without
+    // being on it. The check reads a million coordinates; larger values and non-numbers read the text.
+    double m = 0.0;
+    if (RoundedThousandths(value, m))
+        return static_cast<double>(static_cast<float>(m / 1000.0));
+    std::string field;
+    AppendFixed(field, value, 0, 3);
+    float read = 0.0f;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), read);
+    return error == std::errc() ? static_cast<double>(read) : value;
 }
 
 }  // namespace resultsfields
@@ -240,7 +302,7 @@ void FEM_Base::WriteMeshElements(std::FILE* file) {
         // element's node count would only add numbers the element does not have.
         const int n = element ? element->nNodes : 0;
         for (int k = 1; k <= n; ++k) {
-            const int node = element->Node(k);
+            const int node = element->pNodes[static_cast<size_t>(k - 1)];
             AppendSeparated(text, [node](std::string& line) { AppendInteger(line, node, 8); });
         }
         const int material = model.vElemMaterial(e);
@@ -295,6 +357,17 @@ constexpr unsigned kNamesCoincide = 814;
 constexpr unsigned kNotRegularFile = 815;
 constexpr unsigned kRoundingMovesPoints = 816;
 constexpr unsigned kRoundingMergesNodes = 817;
+constexpr unsigned kNodeValueBeyondViewer = 821;
+constexpr unsigned kCentreValueBeyondViewer = 822;
+constexpr unsigned kCoordinateBeyondViewer = 823;
+
+// The viewer refuses a mesh with a coordinate beyond this magnitude (as it reads it), so that its
+// world window, element centres and Gauss positions stay within the float range.
+constexpr double kViewerLargestCoordinate = 1e37;
+// Results no larger than this need no closer look: read into floats, neither the flux modulus
+// (sqrt(2) times) nor an eight-node centre (three times, and sqrt(2) for its modulus) reaches the
+// float range.
+constexpr double kSafeResult = 5e37;
 
 // A point may move by up to this part of the model's size when its coordinates are rounded to the
 // mesh file's three decimals and then to the viewer's single precision before the mesh shown stops
@@ -329,44 +402,93 @@ bool TargetsAreWritable(const std::string& project, const std::string& mesh, con
 // The coordinate as the viewer holds it: the mesh file's "%15.3f" field read into a float, straight
 // from the text as the viewer reads it (through a double it could round differently). Far from the
 // origin a float keeps fewer than three decimals: at 4.5e6 its steps are 0.5 apart.
-double AsWritten(double value) {
+double AsWritten(double value) { return resultsfields::CoordinateAsRead(value); }
+
+// The result as the viewer holds it: the results file's "%16.5E" field read into a float; infinite
+// beyond the float range, which the viewer refuses. A value too small for a float reads as 0 there, as
+// the writer means it.
+float AsReadResult(double value) {
     std::string field;
-    AppendFixed(field, value, 0, 3);
-    float read = 0.0f;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), read);
-    return error == std::errc() ? static_cast<double>(read) : value;
+    AppendExponent(field, value, 0, 5);
+    double read = value;
+    std::from_chars(field.data(), field.data() + field.size(), read);
+    return static_cast<float>(read);
+}
+
+// Whether the viewer refuses the coordinate as it reads it; only one near the limit can pass it
+// there, so only such a one is formatted again.
+bool ViewerRefusesCoordinate(double x) {
+    if (std::fabs(x) <= 0.99 * kViewerLargestCoordinate)
+        return false;
+    return !(std::fabs(AsWritten(x)) <= kViewerLargestCoordinate);
+}
+
+// A vector's modulus as the viewer derives it from the components it read.
+float ViewerModulus(float x, float y) {
+    return static_cast<float>(std::hypot(static_cast<double>(x), static_cast<double>(y)));
 }
 
 // Points per block of the rounding check.
 constexpr int kPointsPerBlock = 16384;
 
-// Sorts items of distinct keys: fixed runs sorted on the core's threads, then merged pairwise, round
-// by round. Keys that never compare equal have one sorted order, so it is std::sort's.
+// Sorts items of distinct keys: a sample taken at fixed places gives the bounds of fixed buckets, the
+// items go to their buckets in block order, and each bucket is sorted, all on the core's threads. Keys
+// that never compare equal have one sorted order, so it is std::sort's whatever the buckets are.
 template <class T, class Less>
-void SortInRuns(std::vector<T>& items, Less less) {
+void SortInBuckets(std::vector<T>& items, Less less) {
     const size_t count = items.size();
     const size_t run = kPointsPerBlock;
-    const int runs = static_cast<int>((count + run - 1) / run);
-    workers::ForEachBlock(runs, [&](int r) {
-        const size_t first = static_cast<size_t>(r) * run;
-        std::sort(items.begin() + static_cast<long>(first),
-                  items.begin() + static_cast<long>(std::min(count, first + run)), less);
-    });
-    if (runs < 2)
+    if (count <= run) {
+        std::sort(items.begin(), items.end(), less);
         return;
-    std::vector<T> merged(count);
-    for (size_t width = run; width < count; width *= 2) {
-        const int pairs = static_cast<int>((count + 2 * width - 1) / (2 * width));
-        workers::ForEachBlock(pairs, [&](int p) {
-            const size_t first = static_cast<size_t>(p) * 2 * width;
-            const size_t middle = std::min(count, first + width);
-            const size_t last = std::min(count, first + 2 * width);
-            std::merge(items.begin() + static_cast<long>(first), items.begin() + static_cast<long>(middle),
-                       items.begin() + static_cast<long>(middle), items.begin() + static_cast<long>(last),
-                       merged.begin() + static_cast<long>(first), less);
-        });
-        items.swap(merged);
     }
+    const size_t buckets = std::min<size_t>(1024, (count + run - 1) / run);
+    // Sixteen sample items per bucket, at places that follow from the count alone.
+    const size_t step = std::max<size_t>(1, count / (buckets * 16));
+    std::vector<T> sample;
+    for (size_t i = step / 2; i < count; i += step) sample.push_back(items[i]);
+    std::sort(sample.begin(), sample.end(), less);
+    std::vector<T> bounds;
+    for (size_t b = 1; b < buckets; ++b) bounds.push_back(sample[b * sample.size() / buckets]);
+    // The bucket of each item: how many bounds lie at or below it.
+    const int blocks = static_cast<int>((count + run - 1) / run);
+    std::vector<unsigned short> bucketOf(count);
+    std::vector<size_t> counts(static_cast<size_t>(blocks) * buckets, 0);
+    workers::ForEachBlock(blocks, [&](int k) {
+        size_t* blockCounts = counts.data() + static_cast<size_t>(k) * buckets;
+        for (size_t i = static_cast<size_t>(k) * run; i < std::min(count, (static_cast<size_t>(k) + 1) * run);
+             ++i) {
+            const auto b = static_cast<size_t>(
+                std::upper_bound(bounds.begin(), bounds.end(), items[i], less) - bounds.begin());
+            bucketOf[i] = static_cast<unsigned short>(b);
+            ++blockCounts[b];
+        }
+    });
+    // Where each block's items of each bucket go: the buckets in order, within a bucket the blocks.
+    std::vector<size_t> bucketStart(buckets + 1, 0);
+    size_t at = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        bucketStart[b] = at;
+        for (int k = 0; k < blocks; ++k) {
+            size_t& cell = counts[static_cast<size_t>(k) * buckets + b];
+            const size_t n = cell;
+            cell = at;
+            at += n;
+        }
+    }
+    bucketStart[buckets] = at;
+    std::vector<T> placed(count);
+    workers::ForEachBlock(blocks, [&](int k) {
+        size_t* next = counts.data() + static_cast<size_t>(k) * buckets;
+        for (size_t i = static_cast<size_t>(k) * run; i < std::min(count, (static_cast<size_t>(k) + 1) * run);
+             ++i)
+            placed[next[bucketOf[i]]++] = items[i];
+    });
+    workers::ForEachBlock(static_cast<int>(buckets), [&](int b) {
+        std::sort(placed.begin() + static_cast<long>(bucketStart[static_cast<size_t>(b)]),
+                  placed.begin() + static_cast<long>(bucketStart[static_cast<size_t>(b) + 1]), less);
+    });
+    items.swap(placed);
 }
 
 std::string WithNumbers(unsigned id, int first, int second) {
@@ -426,7 +548,7 @@ CTaggedString FEM_Base::MeshRoundingWarning() const {
         moved = std::max(moved, extent.moved);
     }
     // The node breaks every tie, so the order is the one a single sort gives.
-    SortInRuns(written, [](const WrittenPoint& a, const WrittenPoint& b) {
+    SortInBuckets(written, [](const WrittenPoint& a, const WrittenPoint& b) {
         return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.node < b.node;
     });
     for (size_t i = 1; i < written.size(); ++i) {
@@ -448,6 +570,88 @@ CTaggedString FEM_Base::MeshRoundingWarning() const {
     return CTaggedString();
 }
 
+// What the viewer reads and derives, value by value: a coordinate beyond its limit, a temperature or
+// flux component beyond the float range or a flux whose modulus is, and, on a mesh of four- or
+// eight-node quadrilaterals, the values it makes for each element's centre from its nodes'.
+CTaggedString FEM_Base::ViewerRangeWarning() {
+    const int nodes = std::max(nNodes, 0);
+    for (int n = 1; n <= nodes; ++n)
+        for (int j = 1; j <= std::min(nDim, 2); ++j)
+            if (ViewerRefusesCoordinate(mCoordinates(n, j)))
+                return CTaggedString(WithNumbers(kCoordinateBeyondViewer, n, 0));
+
+    const CMatrixHandle& M = SmoothedNodalFlux();
+    const int dofs = nDofNode;
+    const int components = nFluxComp;
+    // The node's temperature (the first of its values), flux components and modulus as read.
+    struct NodeValues {
+        float T = 0, qx = 0, qy = 0;
+    };
+    auto valuesAt = [&](int n, bool& beyond) {
+        NodeValues v;
+        for (int d = 1; d <= dofs; ++d) {
+            const long long equation = static_cast<long long>(n - 1) * dofs + d;
+            const float T = AsReadResult(equation <= vU.Count() ? vU(static_cast<int>(equation)) : 0.0);
+            beyond = beyond || !std::isfinite(T);
+            if (d == 1)
+                v.T = T;
+        }
+        float q[2] = {0, 0};
+        for (int c = 1; c <= components; ++c) {
+            const float value = AsReadResult(M(c, n));
+            beyond = beyond || !std::isfinite(value);
+            if (c <= 2)
+                q[c - 1] = value;
+        }
+        v.qx = q[0];
+        v.qy = q[1];
+        beyond = beyond || !std::isfinite(ViewerModulus(v.qx, v.qy));
+        return v;
+    };
+    bool large = false;
+    for (int n = 1; n <= nodes && !large; ++n) {
+        for (int d = 1; d <= dofs; ++d) {
+            const long long equation = static_cast<long long>(n - 1) * dofs + d;
+            if (equation <= vU.Count() && std::fabs(vU(static_cast<int>(equation))) > kSafeResult)
+                large = true;
+        }
+        for (int c = 1; c <= components; ++c) large = large || std::fabs(M(c, n)) > kSafeResult;
+    }
+    if (!large)
+        return CTaggedString();
+    for (int n = 1; n <= nodes; ++n) {
+        bool beyond = false;
+        valuesAt(n, beyond);
+        if (beyond)
+            return CTaggedString(WithNumbers(kNodeValueBeyondViewer, n, 0));
+    }
+
+    // The centres: a four-node element's averages stay within its nodes' values; an eight-node
+    // element's is -1/4 of the corners plus 1/2 of the mid-side nodes (which alternate, corner first),
+    // summed in single precision as the viewer sums them, and its flux modulus taken from that.
+    const FEM_Element* first = Element(1);
+    if (!first || first->nNodes != 8)
+        return CTaggedString();
+    for (int e = 1; e <= nElements; ++e) {
+        const FEM_Element* element = Element(e);
+        if (!element || element->nNodes != 8)
+            return CTaggedString();  // a mixed mesh, which the viewer refuses whole
+        NodeValues centre;
+        for (int k = 1; k <= 8; ++k) {
+            bool ignored = false;
+            const NodeValues v = valuesAt(element->Node(k), ignored);
+            const float weight = k % 2 == 1 ? -0.25f : 0.5f;
+            centre.T += weight * v.T;
+            centre.qx += weight * v.qx;
+            centre.qy += weight * v.qy;
+        }
+        if (!std::isfinite(centre.T) || !std::isfinite(centre.qx) || !std::isfinite(centre.qy) ||
+            !std::isfinite(ViewerModulus(centre.qx, centre.qy)))
+            return CTaggedString(WithNumbers(kCentreValueBeyondViewer, e, 0));
+    }
+    return CTaggedString();
+}
+
 bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
     sExportFailure.Empty();
     sExportWarning.Empty();
@@ -457,13 +661,25 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
         return false;
     // A non-number is never written as a result ("NAN" or "INF" in the file).
     const CMatrixHandle& M = SmoothedNodalFlux();
-    for (int n = 1; n <= nNodes; ++n) {
-        // GetNodeValues(n)(1) without a vector per node.
-        const long long equation = static_cast<long long>(n - 1) * nDofNode + 1;
-        const double T = equation <= vU.Count() ? vU(static_cast<int>(equation)) : 0.0;
-        if (!std::isfinite(T) || !std::isfinite(M(1, n)) || !std::isfinite(M(2, n)))
-            return false;
-    }
+    // In fixed blocks of nodes on the core's threads (whether any is not a number is one answer).
+    const CVector& U = vU;
+    const int dofs = nDofNode;
+    const int nodeBlocks = (std::max(nNodes, 0) + kPointsPerBlock - 1) / kPointsPerBlock;
+    std::vector<unsigned char> notNumbers(static_cast<size_t>(nodeBlocks), 0);
+    workers::ForEachBlock(nodeBlocks, [&](int b) {
+        const int last = std::min(nNodes, (b + 1) * kPointsPerBlock);
+        for (int n = b * kPointsPerBlock + 1; n <= last; ++n) {
+            // GetNodeValues(n)(1) without a vector per node.
+            const long long equation = static_cast<long long>(n - 1) * dofs + 1;
+            const double T = equation <= U.Count() ? U(static_cast<int>(equation)) : 0.0;
+            if (!std::isfinite(T) || !std::isfinite(M(1, n)) || !std::isfinite(M(2, n))) {
+                notNumbers[static_cast<size_t>(b)] = 1;
+                return;
+            }
+        }
+    });
+    if (std::find(notNumbers.begin(), notNumbers.end(), 1) != notNumbers.end())
+        return false;
     const std::string meshPath = path.Text();
     const std::string resultsPath = ResultsFilePath(meshPath);
     if (!TargetsAreWritable(sResolvedFileName, meshPath, resultsPath, sExportFailure))
@@ -487,6 +703,9 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
             sExportFailure = CTaggedString(platform::SystemErrorText(errno));
         return false;
     }
-    sExportWarning = MeshRoundingWarning();
+    // A pair the viewer refuses matters more than one it shows a little moved.
+    sExportWarning = ViewerRangeWarning();
+    if (sExportWarning.IsEmpty())
+        sExportWarning = MeshRoundingWarning();
     return true;
 }

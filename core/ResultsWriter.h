@@ -25,4 +25,7 @@ namespace resultsfields {
 void AppendInteger(std::string& line, long long value, int width);
 void AppendFixed(std::string& line, double value, int width, int precision);
 void AppendExponent(std::string& line, double value, int width, int precision);
+// A coordinate as the viewer holds it: its "%.3f" field (AppendFixed) read into a float, or the value
+// itself when the field is no float. Without the text where the digits follow from the value alone.
+double CoordinateAsRead(double value);
 }  // namespace resultsfields

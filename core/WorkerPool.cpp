@@ -245,7 +245,8 @@ Pool& PoolFor(int threads) {
 
 int CountFromSetting(const char* text, int machine, std::string& complaint) {
     complaint.clear();
-    if (text == nullptr || *text == '\0')
+    // Set but empty is a value too, one the user did not mean as a count.
+    if (text == nullptr)
         return machine;
     // Digits only: a sign, a space or a trailing letter make a value the user did not mean.
     long long value = 0;

@@ -62,10 +62,74 @@ constexpr std::uint32_t kMaxVertices = (1u << 28) - 1;
 constexpr int kMaxCallDepth = 64;
 constexpr std::size_t kMaxQueuedEvents = 256;
 
-struct DisplayObject {
+// The lines, polygons and colour changes of an object are also cut into chunks of at most
+// kChunkItems items with the box of their vertices, so that a device can pass over what lies outside
+// its drawing and share the rest among threads.
+constexpr std::uint32_t kChunkItems = 256;
+
+// An object's words are kept in blocks: a stream recorded away from the kit becomes a block of its
+// own as it is (a contour plot's half a million polygons are not copied again).
+struct WordBlock {
     std::vector<std::uint32_t> words;
-    std::vector<std::string> texts;
+    std::vector<VoglChunk> chunks;
 };
+
+struct DisplayObject {
+    std::vector<WordBlock> blocks;
+    std::vector<std::string> texts;
+    WordBlock& Tail() {
+        if (blocks.empty())
+            blocks.emplace_back();
+        return blocks.back();
+    }
+};
+
+bool IsRunOp(std::uint32_t word) {
+    const std::uint32_t op = word & 0xF;
+    return op == OpColor || op == OpLine || op == OpPolygon;
+}
+
+// The chunk that the run operation about to be written at the end of words belongs to.
+VoglChunk& ChunkFor(std::vector<std::uint32_t>& words, std::vector<VoglChunk>& chunks) {
+    const auto at = static_cast<std::uint32_t>(words.size());
+    if (chunks.empty() || chunks.back().end != at || chunks.back().items >= kChunkItems) {
+        chunks.emplace_back();
+        chunks.back().begin = chunks.back().end = at;
+    }
+    return chunks.back();
+}
+
+void WriteColour(std::vector<std::uint32_t>& words, std::vector<VoglChunk>& chunks, int index) {
+    VoglChunk& chunk = ChunkFor(words, chunks);
+    words.push_back(OpColor);
+    words.push_back(static_cast<std::uint32_t>(index));
+    chunk.colourOut = index;
+    chunk.end = static_cast<std::uint32_t>(words.size());
+}
+
+void WritePrimitive(std::vector<std::uint32_t>& words, std::vector<VoglChunk>& chunks, std::uint32_t op,
+                    std::uint32_t n, const float* xy) {
+    VoglChunk& chunk = ChunkFor(words, chunks);
+    words.push_back(op | (n << 4));
+    float* box = chunk.box;
+    if (chunk.items == 0) {
+        box[0] = box[2] = xy[0];
+        box[1] = box[3] = xy[1];
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const float x = xy[2 * i], y = xy[2 * i + 1];
+        words.push_back(std::bit_cast<std::uint32_t>(x));
+        words.push_back(std::bit_cast<std::uint32_t>(y));
+        box[0] = std::min(box[0], x);
+        box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x);
+        box[3] = std::max(box[3], y);
+    }
+    chunk.last[0] = xy[2 * n - 2];
+    chunk.last[1] = xy[2 * n - 1];
+    ++chunk.items;
+    chunk.end = static_cast<std::uint32_t>(words.size());
+}
 
 struct Event {
     int device;
@@ -177,12 +241,22 @@ DisplayObject& RecordTarget() {
     return *object;
 }
 
-void Put(std::uint32_t op, std::uint32_t count = 0) { RecordTarget().words.push_back(op | (count << 4)); }
-void PutFloat(float v) { RecordTarget().words.push_back(std::bit_cast<std::uint32_t>(v)); }
-void PutInt(int v) { RecordTarget().words.push_back(static_cast<std::uint32_t>(v)); }
+void Put(std::uint32_t op, std::uint32_t count = 0) {
+    RecordTarget().Tail().words.push_back(op | (count << 4));
+}
+void PutColour(int index) {
+    WordBlock& b = RecordTarget().Tail();
+    WriteColour(b.words, b.chunks, index);
+}
+void PutPrimitive(std::uint32_t op, std::uint32_t n, const float* xy) {
+    WordBlock& b = RecordTarget().Tail();
+    WritePrimitive(b.words, b.chunks, op, n, xy);
+}
+void PutFloat(float v) { RecordTarget().Tail().words.push_back(std::bit_cast<std::uint32_t>(v)); }
+void PutInt(int v) { RecordTarget().Tail().words.push_back(static_cast<std::uint32_t>(v)); }
 void PutText(const char* text) {
     DisplayObject& o = RecordTarget();
-    o.words.push_back(static_cast<std::uint32_t>(o.texts.size()));
+    o.Tail().words.push_back(static_cast<std::uint32_t>(o.texts.size()));
     o.texts.emplace_back(text ? text : "");
 }
 
@@ -411,13 +485,150 @@ const std::uint32_t* ReplayPolygonRun(const std::uint32_t* w, const std::uint32_
     return w;
 }
 
-void Replay(const DisplayObject& o) {
-    const std::uint32_t* w = o.words.data();
-    const std::uint32_t* end = w + o.words.size();
+// Chunks first to last of an object, as the device's run entry reads them: in device units through
+// the kit's mapping at the time of the replay.
+// A chunk of a run and the block whose words it spans.
+struct ChunkRef {
+    const WordBlock* block;
+    std::size_t chunk;
+};
+
+class KitRun : public VoglRun {
+public:
+    KitRun(std::vector<ChunkRef> chunks, int startColour)
+        : m_chunks(std::move(chunks)), m_startColour(startColour) {
+        const Kit& k = kit();
+        m_ax = k.ax, m_bx = k.bx, m_ay = k.ay, m_by = k.by;
+    }
+    int ChunkCount() const override { return static_cast<int>(m_chunks.size()); }
+    bool ChunkBox(int i, double box[4]) const override {
+        const VoglChunk& c = Chunk(i);
+        if (c.items == 0)
+            return false;
+        const double x0 = m_ax * c.box[0] + m_bx, x1 = m_ax * c.box[2] + m_bx;
+        const double y0 = m_ay * c.box[1] + m_by, y1 = m_ay * c.box[3] + m_by;
+        box[0] = std::min(x0, x1), box[2] = std::max(x0, x1);
+        box[1] = std::min(y0, y1), box[3] = std::max(y0, y1);
+        return true;
+    }
+    int ColourAfter(int i, int before) const override {
+        return Chunk(i).colourOut >= 0 ? Chunk(i).colourOut : before;
+    }
+    int StartColour() const override { return m_startColour; }
+    void Items(int i, int colour, VoglRunSink& sink) const override {
+        const VoglChunk& c = Chunk(i);
+        const std::uint32_t* words = m_chunks[static_cast<std::size_t>(i)].block->words.data();
+        const std::uint32_t* w = words + c.begin;
+        const std::uint32_t* end = words + c.end;
+        std::vector<double> xy;
+        while (w < end) {
+            const std::uint32_t op = *w & 0xF;
+            const std::uint32_t n = *w >> 4;
+            if (op == OpColor) {
+                colour = static_cast<int>(w[1]);
+                w += 2;
+                continue;
+            }
+            xy.resize(2 * static_cast<std::size_t>(n));
+            for (std::uint32_t k = 0; k < n; ++k) {
+                xy[k] = m_ax * std::bit_cast<float>(w[1 + 2 * k]) + m_bx;
+                xy[n + k] = m_ay * std::bit_cast<float>(w[2 + 2 * k]) + m_by;
+            }
+            w += 1 + 2 * static_cast<std::size_t>(n);
+            if (n == 0)
+                continue;
+            sink.Item({op == OpLine, colour, static_cast<int>(n), xy.data(), xy.data() + n});
+        }
+    }
+    const VoglChunk& Chunk(int i) const {
+        const ChunkRef& r = m_chunks[static_cast<std::size_t>(i)];
+        return r.block->chunks[r.chunk];
+    }
+    double DeviceX(float x) const { return m_ax * x + m_bx; }
+    double DeviceY(float y) const { return m_ay * y + m_by; }
+
+private:
+    std::vector<ChunkRef> m_chunks;
+    int m_startColour;
+    double m_ax, m_bx, m_ay, m_by;
+};
+
+// Where a replay goes on: a block and a word in it.
+struct Cursor {
+    std::size_t block, word;
+};
+
+// Hands the chunks from chunk `chunk` of block `block` on that follow one another without a gap (into
+// the blocks after it, when a block ends with a chunk and the next begins with one) to the device's
+// run entry, and leaves the colour and the current device position as drawing them item by item
+// would. Returns where the run ended.
+Cursor ReplayRun(const DisplayObject& o, std::size_t block, std::size_t chunk) {
+    std::vector<ChunkRef> chunks{{&o.blocks[block], chunk}};
+    for (;;) {
+        const WordBlock& b = o.blocks[block];
+        if (chunk + 1 < b.chunks.size() && b.chunks[chunk + 1].begin == b.chunks[chunk].end) {
+            ++chunk;
+        } else if (chunk + 1 == b.chunks.size() && b.chunks[chunk].end == b.words.size() &&
+                   block + 1 < o.blocks.size() && !o.blocks[block + 1].chunks.empty() &&
+                   o.blocks[block + 1].chunks[0].begin == 0) {
+            ++block;
+            chunk = 0;
+        } else {
+            break;
+        }
+        chunks.push_back({&o.blocks[block], chunk});
+    }
+    const Cursor after{block, o.blocks[block].chunks[chunk].end};
+    Kit& k = kit();
+    const KitRun run(std::move(chunks), k.attr.colour);
+    k.Dev().drawRun(run);
+    int colour = k.attr.colour;
+    bool colourSet = false;
+    const VoglChunk* lastItems = nullptr;
+    for (int i = 0; i < run.ChunkCount(); ++i) {
+        colour = run.ColourAfter(i, colour);
+        colourSet = colourSet || run.Chunk(i).colourOut >= 0;
+        if (run.Chunk(i).items > 0)
+            lastItems = &run.Chunk(i);
+    }
+    if (HaveDevice()) {
+        if (lastItems) {
+            k.Current().cpVx = run.DeviceX(lastItems->last[0]);
+            k.Current().cpVy = run.DeviceY(lastItems->last[1]);
+        }
+        // The device takes the colour set last from its table as it is now, as the colour call of
+        // each change would have (an entry may have been mapped anew since the same index was last
+        // set: the background, for printing).
+        if (colourSet) {
+            k.attr.colour = colour;
+            SendColour();
+        }
+    }
+    return after;
+}
+
+// Replays block `index` from word `start` on; where to go on when a run took the replay into a later
+// block, else the end of this one.
+Cursor ReplayBlock(const DisplayObject& object, std::size_t index, std::size_t start) {
+    const WordBlock& o = object.blocks[index];
+    const std::uint32_t* w = o.words.data() + start;
+    const std::uint32_t* end = o.words.data() + o.words.size();
     auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
+    std::size_t chunk = 0;
     while (w < end) {
         const std::uint32_t op = *w & 0xF;
         const std::uint32_t count = *w >> 4;
+        if (IsRunOp(*w) && kit().attr.polyMode == PYM_FILL && HaveDevice() && kit().Dev().drawRun) {
+            const auto at = static_cast<std::uint32_t>(w - o.words.data());
+            while (chunk < o.chunks.size() && o.chunks[chunk].end <= at) ++chunk;
+            if (chunk < o.chunks.size() && o.chunks[chunk].begin == at) {
+                const Cursor after = ReplayRun(object, index, chunk);
+                if (after.block != index)
+                    return after;
+                w = o.words.data() + after.word;
+                continue;
+            }
+        }
         if ((op == OpPolygon || op == OpColor) && kit().attr.polyMode == PYM_FILL && HaveDevice() &&
             kit().Dev().fillPolygons) {
             w = ReplayPolygonRun(w, end);
@@ -461,10 +672,10 @@ void Replay(const DisplayObject& o) {
                 w += 2;
                 break;
             case OpCharStr:
-                DoCharStr(o.texts[*w++].c_str());
+                DoCharStr(object.texts[*w++].c_str());
                 break;
             case OpHCharStr:
-                DoHCharStr(o.texts[*w++].c_str());
+                DoHCharStr(object.texts[*w++].c_str());
                 break;
             case OpFont:
                 DoFont(static_cast<int>(*w++));
@@ -476,8 +687,17 @@ void Replay(const DisplayObject& o) {
                 callobj(static_cast<int>(*w++));
                 break;
             default:
-                return;
+                return {object.blocks.size(), 0};
         }
+    }
+    return {index, o.words.size()};
+}
+
+void Replay(const DisplayObject& o) {
+    Cursor at{0, 0};
+    while (at.block < o.blocks.size()) {
+        const Cursor after = ReplayBlock(o, at.block, at.word);
+        at = after.block != at.block ? after : Cursor{at.block + 1, 0};
     }
 }
 
@@ -712,8 +932,7 @@ void mapcolor(int index, short red, short green, short blue) {
 
 void color(int index) {
     if (Recording()) {
-        Put(OpColor);
-        PutInt(index);
+        PutColour(index);
         return;
     }
     DoColor(index);
@@ -760,10 +979,7 @@ void EndPrimitive(Kit::Open kind) {
         return;
     }
     if (Recording()) {
-        Put(kind == Kit::Open::Line ? OpLine : OpPolygon, n);
-        for (float v : k.openPoints) {
-            PutFloat(v);
-        }
+        PutPrimitive(kind == Kit::Open::Line ? OpLine : OpPolygon, n, k.openPoints.data());
     } else if (kind == Kit::Open::Line) {
         DoLine(n, k.openPoints.data());
     } else {
@@ -1046,62 +1262,108 @@ long qread(short* value) {
     return e.device;
 }
 
+// --- Recording away from the kit -----------------------------------------------------------------
+
+void VoglStream::Color(int index) {
+    WriteColour(m_words, m_chunks, index);
+    m_lastColour = index;
+}
+
+void VoglStream::Line(int n, const float* xy) { Primitive(OpLine, n, xy); }
+void VoglStream::Polygon(int n, const float* xy) { Primitive(OpPolygon, n, xy); }
+
+void VoglStream::Primitive(std::uint32_t op, int n, const float* xy) {
+    if (n <= 0)
+        return;
+    WritePrimitive(m_words, m_chunks, op, std::min(static_cast<std::uint32_t>(n), kMaxVertices), xy);
+}
+
+int VoglStream::LeadingColour() const {
+    return !m_words.empty() && (m_words[0] & 0xF) == OpColor ? static_cast<int>(m_words[1]) : -1;
+}
+
+void VoglAppendStream(VoglStream& stream, bool dropLeadingColour) {
+    WordBlock block{std::move(stream.m_words), std::move(stream.m_chunks)};
+    stream.m_words.clear();
+    stream.m_chunks.clear();
+    stream.m_lastColour = -1;
+    if (dropLeadingColour && !block.words.empty() && (block.words[0] & 0xF) == OpColor) {
+        block.words.erase(block.words.begin(), block.words.begin() + 2);
+        for (VoglChunk& c : block.chunks) {
+            c.begin = std::max<std::uint32_t>(c.begin, 2) - 2;
+            c.end -= 2;
+        }
+        std::erase_if(block.chunks, [](const VoglChunk& c) { return c.end <= c.begin; });
+    }
+    if (block.words.empty())
+        return;
+    if (!Recording()) {
+        DisplayObject now;
+        now.blocks.push_back(std::move(block));
+        Replay(now);
+        return;
+    }
+    RecordTarget().blocks.push_back(std::move(block));
+}
+
 std::vector<VoglObjectItem> VoglObjectItems(int id) {
     std::vector<VoglObjectItem> items;
     const auto found = kit().objects.find(id);
     if (found == kit().objects.end())
         return items;
     const DisplayObject& o = *found->second;
-    const std::uint32_t* w = o.words.data();
-    const std::uint32_t* end = w + o.words.size();
     auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
     int colour = 0;
     float charX = 0, charY = 0;
-    while (w < end) {
-        const std::uint32_t op = *w & 0xF;
-        const std::uint32_t count = *w >> 4;
-        ++w;
-        switch (op) {
-            case OpColor:
-                colour = static_cast<int>(*w++);
-                items.push_back({VoglObjectItem::Colour, colour, {}, {}});
-                break;
-            case OpPolyMode:
-            case OpFont:
-                ++w;
-                break;
-            case OpLine:
-            case OpPolygon: {
-                VoglObjectItem item{
-                    op == OpLine ? VoglObjectItem::Line : VoglObjectItem::Polygon, colour, {}, {}};
-                for (std::uint32_t i = 0; i < 2 * count; ++i) item.points.push_back(f(w[i]));
-                w += 2 * count;
-                items.push_back(std::move(item));
-                break;
+    for (const WordBlock& block : o.blocks) {
+        const std::uint32_t* w = block.words.data();
+        const std::uint32_t* end = w + block.words.size();
+        while (w < end) {
+            const std::uint32_t op = *w & 0xF;
+            const std::uint32_t count = *w >> 4;
+            ++w;
+            switch (op) {
+                case OpColor:
+                    colour = static_cast<int>(*w++);
+                    items.push_back({VoglObjectItem::Colour, colour, {}, {}});
+                    break;
+                case OpPolyMode:
+                case OpFont:
+                    ++w;
+                    break;
+                case OpLine:
+                case OpPolygon: {
+                    VoglObjectItem item{
+                        op == OpLine ? VoglObjectItem::Line : VoglObjectItem::Polygon, colour, {}, {}};
+                    for (std::uint32_t i = 0; i < 2 * count; ++i) item.points.push_back(f(w[i]));
+                    w += 2 * count;
+                    items.push_back(std::move(item));
+                    break;
+                }
+                case OpRect:
+                    items.push_back({VoglObjectItem::Rect, colour, {f(w[0]), f(w[1]), f(w[2]), f(w[3])}, {}});
+                    w += 4;
+                    break;
+                case OpMove:
+                    w += 2;
+                    break;
+                case OpCharMove:
+                    charX = f(w[0]);
+                    charY = f(w[1]);
+                    w += 2;
+                    break;
+                case OpCharStr:
+                case OpHCharStr:
+                    items.push_back({VoglObjectItem::Text, colour, {charX, charY}, o.texts[*w++]});
+                    break;
+                case OpClear:
+                    break;
+                case OpCall:
+                    items.push_back({VoglObjectItem::Call, static_cast<int>(*w++), {}, {}});
+                    break;
+                default:
+                    return items;
             }
-            case OpRect:
-                items.push_back({VoglObjectItem::Rect, colour, {f(w[0]), f(w[1]), f(w[2]), f(w[3])}, {}});
-                w += 4;
-                break;
-            case OpMove:
-                w += 2;
-                break;
-            case OpCharMove:
-                charX = f(w[0]);
-                charY = f(w[1]);
-                w += 2;
-                break;
-            case OpCharStr:
-            case OpHCharStr:
-                items.push_back({VoglObjectItem::Text, colour, {charX, charY}, o.texts[*w++]});
-                break;
-            case OpClear:
-                break;
-            case OpCall:
-                items.push_back({VoglObjectItem::Call, static_cast<int>(*w++), {}, {}});
-                break;
-            default:
-                return items;
         }
     }
     return items;

@@ -46,6 +46,7 @@
 // - Errors: every fatal error goes through one hook with the kit's own text. The hook's result 0 means
 //   "end": the kit runs gexit and ends the process with exit code 1. A non-zero result (tests) lets the
 //   call return without its effect.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,6 +147,45 @@ void unqdevice(int device);
 void qreset();
 long qtest();
 long qread(short* value);
+
+// --- Recording away from the kit ---------------------------------------------------------------
+// What the calls color, bgnline/v2f/endline and bgnpolygon/v2f/endpolygon would record, written into
+// a stream of its own: streams filled on several threads at once (the kit's calls are for one thread)
+// and appended in order to the open object give the object those calls would have given.
+struct VoglChunk {
+    std::uint32_t begin = 0, end = 0;  // words of the object
+    std::uint32_t items = 0;           // lines and polygons
+    float box[4] = {0, 0, 0, 0};       // x low, y low, x high, y high of their vertices (world)
+    float last[2] = {0, 0};            // the last vertex
+    int colourOut = -1;                // the last colour set in the chunk, -1 none
+};
+
+class VoglStream {
+public:
+    void Color(int index);
+    // A line strip or a filled polygon of n (x, y) vertices; nothing for n = 0.
+    void Line(int n, const float* xy);
+    void Polygon(int n, const float* xy);
+    // The first recorded operation's colour when it is a colour change, else -1; the last colour set,
+    // -1 when none.
+    int LeadingColour() const;
+    int LastColour() const { return m_lastColour; }
+    bool Empty() const { return m_words.empty(); }
+    // Room for that many words (a polygon of n vertices takes 1 + 2n, a colour change 2).
+    void Reserve(std::size_t words) { m_words.reserve(words); }
+
+private:
+    void Primitive(std::uint32_t op, int n, const float* xy);
+    void RunOp();
+    friend void VoglAppendStream(VoglStream& stream, bool dropLeadingColour);
+    std::vector<std::uint32_t> m_words;
+    std::vector<VoglChunk> m_chunks;
+    int m_lastColour = -1;
+};
+
+// Appends the stream to the object being recorded (drawn at once when none is), leaving out its
+// leading colour change when asked (it repeats the colour in force); the stream is emptied.
+void VoglAppendStream(VoglStream& stream, bool dropLeadingColour = false);
 
 // What a display object holds, item by item in recorded order (tests read plots through it): the
 // colour set, each line strip or polygon with its vertices (x, y pairs) and the colour in force, and

@@ -4,8 +4,8 @@
 // device share while the device is current.
 //
 // A device is a table of 22 entries in a fixed order: three names, then the operations in the order
-// of VoglDevice's members (and an optional batch entry after them, fillPolygons). The kit calls them; it
-// never draws by itself. Results the kit relies on:
+// of VoglDevice's members (and two optional batch entries after them, fillPolygons and drawRun). The kit
+// calls them; it never draws by itself. Results the kit relies on:
 // - init: non-zero when the device is ready (zero is the kit's fatal "error while setting up device");
 // - backBuffer and swapBuffers: zero or more (a negative result is the kit's fatal "no double
 //   buffering" error);
@@ -18,6 +18,8 @@
 // is the bottom-left pixel and the drawing spans 0 to size - 1 in each direction. They reach the
 // device as doubles, unclipped (the kit does no clipping): a device turns them into its own integers
 // with ClampToPixel (platform/DrawTypes.h, a header without Qt), never by a plain conversion.
+class VoglRun;
+
 struct VoglDevice {
     const char* name = "";
     const char* largeFontName = "large";
@@ -53,6 +55,47 @@ struct VoglDevice {
     // device without it gets a color call per change and a fill per polygon.
     int (*fillPolygons)(int count, const int* sizes, const int* colours, const double* xs,
                         const double* ys) = nullptr;
+    // Optional, after fillPolygons: a run of a display object's line strips and filled polygons with
+    // their colour changes (VoglRun), drawn as the calls color, draw and fill item by item would
+    // draw it. The kit hands such runs over while the polygon mode is PYM_FILL and leaves the colour
+    // and the current device position as the item-by-item calls would leave them; a device with this
+    // entry gets no other call for the run's items, so it may draw them in any order that gives the
+    // same picture (away from the kit, on several threads).
+    int (*drawRun)(const VoglRun& run) = nullptr;
+};
+
+// One item of a run: a line strip (each segment drawn from its first point to its second, as draw
+// from the current device position) or a filled polygon, in device units, with the colour index in
+// force.
+struct VoglRunItem {
+    bool line = false;
+    int colour = 0;
+    int n = 0;
+    const double* xs = nullptr;
+    const double* ys = nullptr;
+};
+
+class VoglRunSink {
+public:
+    virtual ~VoglRunSink() = default;
+    virtual void Item(const VoglRunItem& item) = 0;
+};
+
+// A run cut into chunks of consecutive items in recorded order. Its calls only read the recorded
+// object: a device may call them for different chunks on several threads at once.
+class VoglRun {
+public:
+    virtual ~VoglRun() = default;
+    virtual int ChunkCount() const = 0;
+    // The box of the chunk's vertices in device units (x low, y low, x high, y high); false for a
+    // chunk that holds colour changes only.
+    virtual bool ChunkBox(int chunk, double box[4]) const = 0;
+    // The colour index in force after the chunk given the one in force before it.
+    virtual int ColourAfter(int chunk, int colourBefore) const = 0;
+    // The colour in force when the run starts.
+    virtual int StartColour() const = 0;
+    // Hands the chunk's items in order to the sink, colourBefore being the colour in force before it.
+    virtual void Items(int chunk, int colourBefore, VoglRunSink& sink) const = 0;
 };
 
 // What the kit knows of the current device. The device writes its sizes (init, or when its window

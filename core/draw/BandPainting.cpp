@@ -39,6 +39,38 @@ QImage& LayerOfThisThread(const QSize& size) {
 
 }  // namespace
 
+int BandCount(int height) { return std::clamp(height / kLeastBandRows, 1, kMostBands); }
+
+void BandRows(int height, int band, int& top, int& bottom) {
+    const int bands = BandCount(height);
+    top = static_cast<int>(static_cast<long long>(height) * band / bands);
+    bottom = static_cast<int>(static_cast<long long>(height) * (band + 1) / bands);
+}
+
+std::vector<std::vector<int>> ItemsOfBands(int height, const std::vector<int>& first,
+                                           const std::vector<int>& last) {
+    const int bands = BandCount(height);
+    std::vector<std::vector<int>> items(static_cast<size_t>(bands));
+    if (height < 1)
+        return items;
+    auto bandOf = [&](int row) {
+        int b = static_cast<int>(std::clamp(static_cast<long long>(row) * bands / height, 0LL, bands - 1LL));
+        int top = 0, bottom = 0;
+        for (BandRows(height, b, top, bottom); b > 0 && row < top; BandRows(height, --b, top, bottom)) {
+        }
+        for (; b < bands - 1 && row >= bottom; BandRows(height, ++b, top, bottom)) {
+        }
+        return b;
+    };
+    for (size_t k = 0; k < first.size(); ++k) {
+        if (last[k] < first[k] || last[k] < 0 || first[k] >= height)
+            continue;
+        const int b0 = bandOf(std::max(first[k], 0)), b1 = bandOf(std::min(last[k], height - 1));
+        for (int b = b0; b <= b1; ++b) items[static_cast<size_t>(b)].push_back(static_cast<int>(k));
+    }
+    return items;
+}
+
 bool CanDrawInBands(QPainter& painter) {
     const QImage* image = TargetImage(painter);
     return image && !image->isNull() && Shareable(*image) && image->devicePixelRatio() == 1.0 &&
@@ -48,12 +80,12 @@ bool CanDrawInBands(QPainter& painter) {
 }
 
 void DrawInBands(QPainter& painter, long long work,
-                 const std::function<void(QPainter& layer, int top, int bottom)>& draw) {
+                 const std::function<void(QPainter& layer, int band, int top, int bottom)>& draw) {
     QImage* target = TargetImage(painter);
     if (!target || target->isNull())
         return;
     const int height = target->height(), width = target->width();
-    const int bands = std::clamp(height / kLeastBandRows, 1, kMostBands);
+    const int bands = BandCount(height);
     const bool clipped = painter.hasClipping();
     const QRegion clip = clipped ? painter.clipRegion() : QRegion();
     const QPainter::RenderHints hints = painter.renderHints();
@@ -62,8 +94,8 @@ void DrawInBands(QPainter& painter, long long work,
     const qsizetype bytesPerLine = target->bytesPerLine();
     const QSize size = target->size();
     workers::ForEachBlock(bands, work >= kLeastSharedWork, [&](int band) {
-        const int top = static_cast<int>(static_cast<long long>(height) * band / bands);
-        const int bottom = static_cast<int>(static_cast<long long>(height) * (band + 1) / bands);
+        int top = 0, bottom = 0;
+        BandRows(height, band, top, bottom);
         if (top >= bottom)
             return;
         QImage& layer = LayerOfThisThread(size);
@@ -74,7 +106,7 @@ void DrawInBands(QPainter& painter, long long work,
             p.setRenderHints(hints);
             if (clipped)
                 p.setClipRegion(clip);
-            draw(p, top, bottom);
+            draw(p, band, top, bottom);
         }
         for (int y = top; y < bottom; ++y) {
             const auto* from = reinterpret_cast<const quint32*>(layer.constScanLine(y));
@@ -84,6 +116,28 @@ void DrawInBands(QPainter& painter, long long work,
                     to[x] = from[x];
         }
     });
+}
+
+CShortLinePlotter::CShortLinePlotter(QPainter& layer, const QColor& colour) {
+    QImage* image = TargetImage(layer);
+    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || colour.alpha() != 255 ||
+        layer.combinedTransform().type() != QTransform::TxNone)
+        return;
+    QRect area = image->rect();
+    if (layer.hasClipping()) {
+        const QRegion clip = layer.clipRegion();
+        if (clip.rectCount() != 1)
+            return;
+        area &= clip.boundingRect();
+    }
+    // The pixels the painter itself paints on.
+    m_pixels = const_cast<uchar*>(image->constBits());
+    m_bytesPerLine = image->bytesPerLine();
+    m_left = area.left();
+    m_top = area.top();
+    m_right = area.right() + 1;
+    m_bottom = area.bottom() + 1;
+    m_value = colour.rgba();
 }
 
 }  // namespace banddraw

@@ -10,6 +10,8 @@ namespace {
 // otherwise fill the cells with copies of themselves.
 constexpr long long kMostCells = 16;
 constexpr int kMostCellsPerSide = 4096;
+// Boxes added one by one are read by every query until there are this many of them.
+constexpr size_t kMostAdded = 256;
 
 bool Finite(const CBoxIndex::Box& b) {
     return std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax);
@@ -26,6 +28,7 @@ void CBoxIndex::Clear() {
     m_cellStart.clear();
     m_items.clear();
     m_wide.clear();
+    m_added.clear();
     m_nx = m_ny = 0;
     m_bBuilt = false;
 }
@@ -105,6 +108,22 @@ void CBoxIndex::Build(std::vector<Box> boxes) {
                      [&](size_t c) { m_items[static_cast<size_t>(counts[c]++)] = static_cast<int>(n); });
 }
 
+void CBoxIndex::Append(const Box& box) {
+    if (!m_bBuilt || m_added.size() >= kMostAdded) {
+        std::vector<Box> boxes = std::move(m_boxes);
+        boxes.push_back(box);
+        Build(std::move(boxes));
+        return;
+    }
+    Box b = box;
+    if (b.xmin > b.xmax)
+        std::swap(b.xmin, b.xmax);
+    if (b.ymin > b.ymax)
+        std::swap(b.ymin, b.ymax);
+    m_added.push_back(Size());
+    m_boxes.push_back(b);
+}
+
 void CBoxIndex::Query(double xmin, double ymin, double xmax, double ymax, std::vector<int>& numbers) const {
     if (xmin > xmax)
         std::swap(xmin, xmax);
@@ -119,6 +138,11 @@ void CBoxIndex::Query(double xmin, double ymin, double xmax, double ymax, std::v
     }
     if (m_nx == 0) {
         numbers.insert(numbers.end(), m_wide.begin(), m_wide.end());
+        for (const int n : m_added) {
+            const Box& b = m_boxes[static_cast<size_t>(n)];
+            if (!Finite(b) || Meets(b, xmin, ymin, xmax, ymax))
+                numbers.push_back(n);
+        }
         return;
     }
     const int i0 = CellX(xmin), i1 = CellX(xmax), j0 = CellY(ymin), j1 = CellY(ymax);
@@ -141,11 +165,12 @@ void CBoxIndex::Query(double xmin, double ymin, double xmax, double ymax, std::v
                     numbers.push_back(n);
             }
         }
-    for (const int n : m_wide) {
-        const Box& b = m_boxes[static_cast<size_t>(n)];
-        if (!Finite(b) || Meets(b, xmin, ymin, xmax, ymax))
-            numbers.push_back(n);
-    }
+    for (const std::vector<int>* list : {&m_wide, &m_added})
+        for (const int n : *list) {
+            const Box& b = m_boxes[static_cast<size_t>(n)];
+            if (!Finite(b) || Meets(b, xmin, ymin, xmax, ymax))
+                numbers.push_back(n);
+        }
     std::sort(numbers.begin() + static_cast<std::ptrdiff_t>(first), numbers.end());
     numbers.erase(std::unique(numbers.begin() + static_cast<std::ptrdiff_t>(first), numbers.end()),
                   numbers.end());

@@ -21,6 +21,9 @@ public:
 
     // Replaces the index with one of boxes (number i is boxes[i]).
     void Build(std::vector<Box> boxes);
+    // Adds a box with the next number; the boxes added since the last Build are read by every query,
+    // and after a few hundred of them the index is built again.
+    void Append(const Box& box);
     void Clear();
     bool IsBuilt() const { return m_bBuilt; }
     int Size() const { return static_cast<int>(m_boxes.size()); }
@@ -39,6 +42,7 @@ private:
     std::vector<int> m_cellStart;
     std::vector<int> m_items;
     std::vector<int> m_wide;
+    std::vector<int> m_added;
     double m_x0 = 0.0, m_y0 = 0.0, m_cellWidth = 1.0, m_cellHeight = 1.0;
     int m_nx = 0, m_ny = 0;
     bool m_bBuilt = false;

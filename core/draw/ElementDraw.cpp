@@ -41,6 +41,8 @@ int FEM_Element::Draw(CDrawContext& dc, CMeshViewDrawing& view) const {
     face.curved = view.DrawCurvedSides() && HasCurvableSides(nType);
     face.drawNumber = view.DrawElementNumbers();
     face.number = nNumber;
+    // On the element's fill the number is outlined, so that it reads whatever the colours.
+    face.numberHalo = true;
     const DrawPen heatPen = view.GetHeatGenerationPen();
     if (view.DrawHeatGenerationMark() && view.GetLoadFlag(kHeatGenerationFlag) != 0)
         face.heatMark = &heatPen;

@@ -21,8 +21,13 @@ struct ElementFace {
     bool drawNumber = false;
     int number = 0;
     const DrawPen* heatMark = nullptr;  // the mark's pen, or none
+    bool numberHalo = false;            // the number over an outline (DrawTextWithHalo)
 };
 
+// Draws text in box (DrawText with format) in the context's text colour over a one-pixel outline in
+// black or white, whichever differs more in luma from that colour: the text then stands out
+// from any fill or background under it, in the colour chosen for it.
+void DrawTextWithHalo(CDrawContext& dc, const std::string& text, const PixelRect& box, unsigned format);
 // Draws the face. Labels and marks wholly outside the viewport's client rectangle are left out.
 void DrawElementFace(CDrawContext& dc, const CViewport& viewport, const ElementFace& face);
 // The heat-generation box centre +- (12, 10), drawn as a closed line with pen; the context's pen is

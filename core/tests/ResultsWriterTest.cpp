@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -170,6 +171,53 @@ TEST(ResultsFieldsTest, AgreeWithPrintfOverManyValues) {
         resultsfields::AppendExponent(exponentField, value, 16, 5);
         if (exponentField != expected && ++mismatches <= 10)
             ADD_FAILURE() << value << ": " << exponentField << " against " << expected;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// A coordinate as the viewer reads it back from the mesh file: printf's "%.3f" text read with strtof,
+// the two library routines the file and the viewer stand for. Over random values of every size, values
+// whose product with 1000 lies next to a half (the rounding of the digits decides), values on or next to
+// a tie of two floats (16777217 lies halfway between the floats 16777216 and 16777218), and values past
+// 2^52 / 1000.
+TEST(ResultsFieldsTest, CoordinateAsReadIsTheFieldReadIntoAFloat) {
+    std::mt19937_64 random(81);
+    std::uniform_int_distribution<int> exponent(-8, 14);
+    std::uniform_int_distribution<long long> digits(-9999999, 9999999);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.0004,
+                                  -0.0004,
+                                  0.0005,
+                                  -0.0005,
+                                  0.0015,
+                                  2.5e-4,
+                                  1e13,
+                                  -1e13,
+                                  4503599627370.5,
+                                  16777217.0,
+                                  -16777217.0,
+                                  16777219.0,
+                                  33554435.0,
+                                  33554434.5,
+                                  std::nextafter(16777217.0, 0.0),
+                                  std::nextafter(16777217.0, 1e9)};
+    for (int i = 0; i < 40000; ++i) {
+        values.push_back(static_cast<double>(digits(random)) * std::pow(10.0, exponent(random)));
+        const long long n = digits(random);
+        values.push_back((static_cast<double>(n) + 0.5) / 1000.0);
+        values.push_back(std::nextafter((static_cast<double>(n) + 0.5) / 1000.0, 0.0));
+        values.push_back(static_cast<double>(16777216 + 2 * (n % 1000000)) + 1.0);
+    }
+    int mismatches = 0;
+    for (const double value : values) {
+        char field[512];
+        std::snprintf(field, sizeof field, "%.3f", value);
+        const double expected = static_cast<double>(std::strtof(field, nullptr));
+        const double got = resultsfields::CoordinateAsRead(value);
+        if ((got != expected || std::signbit(got) != std::signbit(expected)) && ++mismatches <= 10)
+            ADD_FAILURE() << std::hexfloat << value << " (" << field << "): " << got << " against "
+                          << expected;
     }
     EXPECT_EQ(mismatches, 0);
 }

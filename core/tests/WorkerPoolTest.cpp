@@ -201,7 +201,7 @@ struct SettingCase {
 };
 
 const SettingCase kSettingCases[] = {
-    {nullptr, 6, false}, {"", 6, false},      {"1", 1, false},
+    {nullptr, 6, false}, {"", 6, true},       {"1", 1, false},
     {"4", 4, false},     {"007", 7, false},   {"64", 64, false},
     {"65", 64, false},   {"1000", 64, false}, {"99999999999999999999999", 64, false},
     {"0", 6, true},      {"00", 6, true},     {"abc", 6, true},

@@ -2,11 +2,16 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTreeView>
+#include <algorithm>
 
 #include "platform/qt/OwnerCentring.h"
 #include "platform/qt/WindowSurface.h"
@@ -29,7 +34,38 @@ QString AskFile(QWidget* parent, const QString& title, const QString& start, con
 
 }  // namespace
 
+void ShowWholeColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!view || !model)
+        return;
+    // The folder is read in the background: each time a folder has come in, every column (name, size,
+    // type, date) is as wide as its widest entry, and the dialog as wide as they need, as far as the
+    // screen has room; the last column no longer takes what the others lack.
+    view->header()->setStretchLastSection(false);
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [&dialog, view] {
+        int needed = 0;
+        for (int c = 0; c < view->header()->count(); ++c) {
+            if (view->isColumnHidden(c))
+                continue;
+            view->resizeColumnToContents(c);
+            needed += view->columnWidth(c);
+        }
+        const int missing =
+            needed + view->verticalScrollBar()->sizeHint().width() - view->viewport()->width();
+        if (missing <= 0)
+            return;
+        const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+        const int room =
+            screen ? screen->availableGeometry().width() - dialog.frameGeometry().width() : missing;
+        if (room > 0)
+            dialog.resize(dialog.width() + std::min(missing, room), dialog.height());
+    });
+}
+
 int ExecCentred(QDialog& dialog) {
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+        ShowWholeColumns(*files);
     QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : ProgramMainWindow();
     if (owner && owner != &dialog) {
         dialog.adjustSize();

@@ -18,7 +18,11 @@ namespace platform {
 // Runs a Qt dialog modally, centred over its owner's window (the program's main window when it has
 // none), frames included, as every box of the programs stands; Qt's own centring, done once before
 // the window manager's frames are known, leaves it high by a title bar. Returns exec()'s answer.
+// A file dialog's columns show their entries whole (ShowWholeColumns).
 int ExecCentred(QDialog& dialog);
+// The columns of a file dialog's detail view as wide as their widest entry once its folder is read,
+// and the dialog wide enough for them where the screen has room.
+void ShowWholeColumns(QFileDialog& dialog);
 // Qt's file and colour dialogs as its static functions open them, run by ExecCentred. An empty
 // string (an invalid colour) when cancelled.
 QString AskOpenFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,

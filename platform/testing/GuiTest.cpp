@@ -9,9 +9,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/TemplateDialog.h"
+#include "platform/testing/TextFit.h"
 
 namespace guitest {
 
@@ -84,6 +87,30 @@ QString SavePng(const QImage& image, const QString& name) {
     return path;
 }
 
+double Lightness(const QColor& colour) {
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double Y =
+        0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    return Y <= 216.0 / 24389.0 ? Y * 24389.0 / 27.0 : 116.0 * std::cbrt(Y) - 16.0;
+}
+
+LightnessChange CompareLightness(const QImage& with, const QImage& without, QRect box, double strong) {
+    LightnessChange change;
+    box &= with.rect() & without.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            const double difference =
+                std::abs(Lightness(with.pixelColor(x, y)) - Lightness(without.pixelColor(x, y)));
+            ++change.changed;
+            change.strong += difference > strong ? 1 : 0;
+            change.largest = std::max(change.largest, difference);
+        }
+    }
+    return change;
+}
+
 void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
@@ -141,6 +168,8 @@ int RunTestsInApplication(int argc, char** argv) {
     }
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication app(argc, argv);
+    ShownTextsCheck texts;
+    app.installEventFilter(&texts);
     return RUN_ALL_TESTS();
 }
 

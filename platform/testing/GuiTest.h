@@ -53,6 +53,18 @@ QImage Render(QWidget& widget);
 QString SavePng(const QImage& image, const QString& name);
 // Processes pending events (paints, activation) a few times.
 void Settle();
+// CIE lightness L* (0 black .. 100 white) of an sRGB colour: how light it looks, so that pure blue
+// (32) counts as dark and yellow (97) as light, as on a projector.
+double Lightness(const QColor& colour);
+// Where with and without (two pictures of one size) differ within box: how many pixels, how many of
+// those differ in Lightness by more than strong, and the largest difference. A mark drawn in with
+// only is so compared with what lies under it.
+struct LightnessChange {
+    int changed = 0;
+    int strong = 0;
+    double largest = 0.0;
+};
+LightnessChange CompareLightness(const QImage& with, const QImage& without, QRect box, double strong);
 
 // Window placement. PlaceOffScreenCentre shows main near the screen's top-left corner at half the
 // screen's size, so that a window centred on the screen and one centred over main are told apart,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/TaggedString.h"
+#include "core/WorkerPool.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -75,34 +77,39 @@ struct EdgeLine {
     Vertex At(float s) const { return {sx * s + cx, sy * s + cy, s}; }
 };
 
-// Records the pieces of one object; a colour is recorded only when it changes.
+// Records the pieces of a block of triangles; a colour is recorded only when it changes.
 class ContourRecorder {
 public:
+    explicit ContourRecorder(VoglStream& stream) : m_stream(stream) {}
     void Colour(int index) {
         if (index != m_colour) {
-            color(index);
+            m_stream.Color(index);
             m_colour = index;
         }
     }
     void Polygon(std::initializer_list<Vertex> vertices) {
-        bgnpolygon();
+        float xy[2 * 5];
+        int n = 0;
         for (const Vertex& p : vertices) {
-            const float xy[2] = {p.x, p.y};
-            v2f(xy);
+            xy[2 * n] = p.x;
+            xy[2 * n + 1] = p.y;
+            ++n;
         }
-        endpolygon();
+        m_stream.Polygon(n, xy);
     }
     void Line(const Vertex& a, const Vertex& b) {
-        const float from[2] = {a.x, a.y}, to[2] = {b.x, b.y};
-        bgnline();
-        v2f(from);
-        v2f(to);
-        endline();
+        const float xy[4] = {a.x, a.y, b.x, b.y};
+        m_stream.Line(2, xy);
     }
 
 private:
+    VoglStream& m_stream;
     int m_colour = -1;
 };
+
+// Blocks of triangles recorded on the program's threads; a fixed size, so that the object does not
+// depend on their number.
+constexpr int kTrianglesPerBlock = 8192;
 
 // The triangle's points ordered by value into L, M, H.
 void OrderByValue(const Vertex& a, const Vertex& b, const Vertex& c, Vertex& L, Vertex& M, Vertex& H) {
@@ -125,8 +132,11 @@ void OrderByValue(const Vertex& a, const Vertex& b, const Vertex& c, Vertex& L, 
 
 // b(v): the band below the first level not below v (band 0 for the minimum), levels 0..last.
 int BandOf(float v, int last) {
-    int k = 0;
-    while (k < last && contourLevels[k] < v) ++k;
+    // The levels never fall (each is the one before plus a width of zero or more, the last raised
+    // to the maximum), so the first one not below v is found by halving.
+    const float* first =
+        std::partition_point(contourLevels, contourLevels + last, [v](float level) { return level < v; });
+    const auto k = static_cast<int>(first - contourLevels);
     return k > 0 ? k - 1 : 0;
 }
 
@@ -356,19 +366,35 @@ void BuildContourObject(const float* values, int valueCount, bool isolines) {
     makeobj(id);
     polymode(PYM_FILL);
     const int last = isolines ? contourCount - 1 : contourCount;
-    ContourRecorder out;
     const auto vertex = [m, values](int p) {
         return Vertex{m->points[static_cast<std::size_t>(2 * p)],
                       m->points[static_cast<std::size_t>(2 * p + 1)], values[p]};
     };
-    for (int t = 0; t < m->triangleCount; ++t) {
-        const std::size_t k = static_cast<std::size_t>(t);
-        Vertex L{}, M{}, H{};
-        OrderByValue(vertex(m->triNode1[k]), vertex(m->triNode2[k]), vertex(m->triNode3[k]), L, M, H);
-        if (isolines)
-            LineTriangle(out, L, M, H, last);
-        else
-            FillTriangle(out, L, M, H, last);
+    const int blocks = (m->triangleCount + kTrianglesPerBlock - 1) / kTrianglesPerBlock;
+    std::vector<VoglStream> streams(static_cast<std::size_t>(blocks));
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        VoglStream& stream = streams[static_cast<std::size_t>(b)];
+        stream.Reserve(8 *
+                       static_cast<std::size_t>(kTrianglesPerBlock));  // a triangle and a colour now and then
+        ContourRecorder out(stream);
+        const int end = std::min(m->triangleCount, (b + 1) * kTrianglesPerBlock);
+        for (int t = b * kTrianglesPerBlock; t < end; ++t) {
+            const std::size_t k = static_cast<std::size_t>(t);
+            Vertex L{}, M{}, H{};
+            OrderByValue(vertex(m->triNode1[k]), vertex(m->triNode2[k]), vertex(m->triNode3[k]), L, M, H);
+            if (isolines)
+                LineTriangle(out, L, M, H, last);
+            else
+                FillTriangle(out, L, M, H, last);
+        }
+    });
+    // A block's first colour repeats the last one of the block before it when the band goes on.
+    int colour = -1;
+    for (VoglStream& stream : streams) {
+        const int leading = stream.LeadingColour(), ending = stream.LastColour();
+        VoglAppendStream(stream, leading >= 0 && leading == colour);
+        if (ending >= 0)
+            colour = ending;
     }
     closeobj();
 }

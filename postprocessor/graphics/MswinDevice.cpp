@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/WorkerPool.h"
 #include "vogl/Vogl.h"
 
 namespace {
@@ -240,6 +241,152 @@ void DrawText(const std::string& text) {
     Show({x - 1, y - 1, ClampToPixel(double(x) + width + 1), ClampToPixel(double(y) + metrics.height() + 1)});
 }
 
+// --- Runs of lines and polygons ----------------------------------------------------------------------
+//
+// A run is drawn in three steps, each shared among threads. First the chunks whose box reaches the
+// buffer are turned into pixels as MswinDraw and MswinFill turn their items, blocks of chunks at a
+// time; polygons that cannot cover a pixel centre (all vertices on one row or one column of pixels)
+// or lie off the buffer are left out, as their fill draws nothing. Then the blocks, in order, are
+// shared out among transparent layers of the buffer's size, each painted by one thread in the items'
+// own opaque colours (on a whole layer nothing is clipped but at the buffer's edges, as on the buffer
+// itself, so each item covers the pixels it covers there). Last, each pixel takes its colour from the
+// last layer that painted it, where the last of the items that painted it left its colour. So the
+// picture is the one the items drawn one by one give, on any number of threads.
+
+constexpr int kChunksPerBlock = 16;
+
+struct RunPiece {
+    bool line = false;
+    QRgb colour = 0;
+    int n = 0;
+    std::size_t first = 0;  // into the block's points
+};
+
+// What one block of chunks gives, and the rectangle it touched (front mode shows it).
+struct RunBlock {
+    std::vector<RunPiece> pieces;
+    std::vector<QPoint> points;
+    PixelRect touched{kPixelLimit, kPixelLimit, -kPixelLimit, -kPixelLimit};
+};
+
+struct RunLayer {
+    QImage pixels;  // transparent where no item painted
+};
+
+struct RunPixels : VoglRunSink {
+    RunBlock* block = nullptr;
+    const std::array<QRgb, 256>* table = nullptr;
+    QRgb lineColourOfBlack = 0;
+    int width = 0, height = 0;
+    std::vector<QPoint> scratch;
+
+    // ToRow with the height at hand.
+    int Row(double y) const { return ClampToPixel((height - 1) - y); }
+    void Touch(int left, int top, int right, int bottom) {
+        PixelRect& t = block->touched;
+        t = {std::min(t.left, left), std::min(t.top, top), std::max(t.right, right),
+             std::max(t.bottom, bottom)};
+    }
+    void Place(bool line, QRgb colour, const QPoint* points, int n) {
+        block->pieces.push_back({line, colour, n, block->points.size()});
+        block->points.insert(block->points.end(), points, points + n);
+    }
+    void Item(const VoglRunItem& item) override {
+        if (item.line)
+            Segments(item);
+        else
+            Polygon(item);
+    }
+    void Polygon(const VoglRunItem& item) {
+        scratch.resize(static_cast<std::size_t>(item.n));
+        int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
+        for (int i = 0; i < item.n; ++i) {
+            const int x = ToColumn(item.xs[i]), y = Row(item.ys[i]);
+            scratch[static_cast<std::size_t>(i)] = QPoint(x, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        Touch(left - 1, top - 1, right + 2, bottom + 2);
+        if (left == right || top == bottom || right < 0 || bottom < 0 || left >= width || top >= height)
+            return;
+        Place(false, (*table)[static_cast<std::size_t>(item.colour & 0xFF)], scratch.data(), item.n);
+    }
+    void Segments(const VoglRunItem& item) {
+        const QRgb colour =
+            item.colour == 0 ? lineColourOfBlack : (*table)[static_cast<std::size_t>(item.colour & 0xFF)];
+        for (int i = 1; i < item.n; ++i) {
+            const int x0 = ToColumn(item.xs[i - 1]), y0 = Row(item.ys[i - 1]);
+            const int x1 = ToColumn(item.xs[i]), y1 = Row(item.ys[i]);
+            Touch(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+            double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+            if (!ClipToBuffer(cx0, cy0, cx1, cy1))
+                continue;
+            const QPoint ends[2] = {
+                QPoint(static_cast<int>(std::round(cx0)), static_cast<int>(std::round(cy0))),
+                QPoint(static_cast<int>(std::round(cx1)), static_cast<int>(std::round(cy1)))};
+            Place(true, colour, ends, 2);
+        }
+    }
+};
+
+// Paints blocks first to last - 1 into the layer, the pen or brush changed only with the colour.
+void PaintLayer(RunLayer& layer, const std::vector<RunBlock>& blocks, std::size_t first, std::size_t last,
+                int lineWidth) {
+    layer.pixels.fill(Qt::transparent);
+    // Taken before the painter: its pixels are the painter's, and it paints straight into them.
+    QRgb* dots = reinterpret_cast<QRgb*>(layer.pixels.bits());
+    const qsizetype dotsPerLine = layer.pixels.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const bool dot = lineWidth <= 1;
+    QPainter painter(&layer.pixels);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen;
+    pen.setWidth(lineWidth <= 1 ? 0 : lineWidth);
+    bool penSet = false, brushSet = false;
+    QRgb current = 0;
+    for (std::size_t b = first; b < last; ++b) {
+        const RunBlock& block = blocks[b];
+        for (const RunPiece& piece : block.pieces) {
+            const QPoint* points = block.points.data() + piece.first;
+            if (piece.line) {
+                if (!penSet || current != piece.colour) {
+                    pen.setColor(QColor::fromRgb(piece.colour));
+                    painter.setPen(pen);
+                    painter.setBrush(Qt::NoBrush);
+                    penSet = true, brushSet = false, current = piece.colour;
+                }
+                // A line of no length covers its one pixel (Qt's cosmetic line does the same).
+                if (dot && points[0] == points[1] && layer.pixels.rect().contains(points[0]))
+                    dots[points[0].y() * dotsPerLine + points[0].x()] = piece.colour | 0xFF000000;
+                else
+                    painter.drawLine(QPointF(points[0]), QPointF(points[1]));
+            } else {
+                if (!brushSet || current != piece.colour) {
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(QColor::fromRgb(piece.colour));
+                    brushSet = true, penSet = false, current = piece.colour;
+                }
+                painter.drawPolygon(points, piece.n, Qt::WindingFill);
+            }
+        }
+    }
+}
+
+// Rows first to last - 1 of the buffer take the colour of the last layer that painted each pixel.
+void MergeLayers(uchar* bits, qsizetype bytesPerLine, int width, const std::vector<RunLayer>& layers,
+                 std::size_t count, int first, int last) {
+    for (int y = first; y < last; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+        for (std::size_t j = 0; j < count; ++j) {
+            const QRgb* painted = reinterpret_cast<const QRgb*>(layers[j].pixels.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                if (qAlpha(painted[x]) != 0)
+                    row[x] = painted[x];
+        }
+    }
+}
+
 }  // namespace
 
 // --- Table and hooks -------------------------------------------------------------------------------
@@ -270,6 +417,7 @@ const VoglDevice& MswinDevice() {
         d.swapBuffers = MswinSwapBuffers;
         d.sync = MswinSync;
         d.fillPolygons = MswinFillPolygons;
+        d.drawRun = MswinDrawRun;
         return d;
     }();
     return device;
@@ -419,6 +567,91 @@ int MswinFillPolygons(int count, const int* sizes, const int* colours, const dou
             ys += n;
         }
         Show({left - 1, top - 1, right + 2, bottom + 2});
+    }
+    DrawingPumpStep();
+    return 0;
+}
+
+int MswinDrawRun(const VoglRun& run) {
+    MswinState& s = state();
+    if (!s.ready) {
+        return 1;
+    }
+    if (!s.buffer.isNull()) {
+        EndPainter();
+        // The chunks that reach the buffer (lines up to the clipping margin beside it), with the colour
+        // in force before each.
+        const double margin = 16 + s.lineWidth;
+        std::vector<std::pair<int, int>> shown;
+        int colour = run.StartColour();
+        for (int c = 0; c < run.ChunkCount(); ++c) {
+            double box[4];
+            if (run.ChunkBox(c, box) && box[2] >= -margin && box[3] >= -margin &&
+                box[0] <= s.width - 1 + margin && box[1] <= s.height - 1 + margin)
+                shown.emplace_back(c, colour);
+            colour = run.ColourAfter(c, colour);
+        }
+        const std::size_t blockCount = (shown.size() + kChunksPerBlock - 1) / kChunksPerBlock;
+        std::vector<RunBlock> blocks(blockCount);
+        std::array<QRgb, 256> rgb;
+        for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = ToQColor(s.table[i]).rgb();
+        const QRgb black = rgb[static_cast<std::size_t>(MswinContrastColour(s.table[16]))];
+        workers::ForEachBlock(static_cast<int>(blockCount), blockCount > 1, [&](int b) {
+            RunPixels pixels;
+            pixels.block = &blocks[static_cast<std::size_t>(b)];
+            pixels.table = &rgb;
+            pixels.lineColourOfBlack = black;
+            pixels.width = s.width;
+            pixels.height = s.height;
+            const std::size_t first = static_cast<std::size_t>(b) * kChunksPerBlock;
+            const std::size_t last = std::min(shown.size(), first + kChunksPerBlock);
+            for (std::size_t k = first; k < last; ++k) run.Items(shown[k].first, shown[k].second, pixels);
+        });
+        std::size_t items = 0;
+        PixelRect touched{kPixelLimit, kPixelLimit, -kPixelLimit, -kPixelLimit};
+        for (const RunBlock& block : blocks) {
+            items += block.pieces.size();
+            touched = {std::min(touched.left, block.touched.left), std::min(touched.top, block.touched.top),
+                       std::max(touched.right, block.touched.right),
+                       std::max(touched.bottom, block.touched.bottom)};
+        }
+        if (items > 0) {
+            // Layers of whole blocks in order, about as many as the threads, none of them empty.
+            std::vector<std::size_t> bounds{0};
+            const std::size_t wanted =
+                std::max<std::size_t>(static_cast<std::size_t>(workers::ThreadCount()), 1);
+            const std::size_t share = std::max<std::size_t>(1, (items + wanted - 1) / wanted);
+            std::size_t held = 0;
+            for (std::size_t b = 0; b < blockCount; ++b) {
+                if (held > 0 && held + blocks[b].pieces.size() > share) {
+                    bounds.push_back(b);
+                    held = 0;
+                }
+                held += blocks[b].pieces.size();
+            }
+            bounds.push_back(blockCount);
+            const std::size_t layerCount = bounds.size() - 1;
+            static std::vector<RunLayer> layers;
+            if (layers.size() < layerCount)
+                layers.resize(layerCount);
+            for (std::size_t j = 0; j < layerCount; ++j)
+                if (layers[j].pixels.size() != s.buffer.size())
+                    layers[j].pixels = QImage(s.buffer.size(), QImage::Format_ARGB32_Premultiplied);
+            workers::ForEachBlock(static_cast<int>(layerCount), layerCount > 1, [&](int j) {
+                const auto k = static_cast<std::size_t>(j);
+                PaintLayer(layers[k], blocks, bounds[k], bounds[k + 1], s.lineWidth);
+            });
+            constexpr int kRowsPerBlock = 16;
+            const int rowBlocks = (s.height + kRowsPerBlock - 1) / kRowsPerBlock;
+            uchar* bits = s.buffer.bits();  // taken once: the threads only write through it
+            const qsizetype bytesPerLine = s.buffer.bytesPerLine();
+            workers::ForEachBlock(rowBlocks, true, [&](int r) {
+                MergeLayers(bits, bytesPerLine, s.width, layers, layerCount, r * kRowsPerBlock,
+                            std::min(s.height, (r + 1) * kRowsPerBlock));
+            });
+        }
+        if (blockCount > 0)
+            Show(touched);
     }
     DrawingPumpStep();
     return 0;

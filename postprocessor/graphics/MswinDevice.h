@@ -92,6 +92,9 @@ int MswinFill(int n, const double* xs, const double* ys);
 // would draw it, the brush set once per run of one colour, one rectangle shown for all of them and
 // one pump step at the end.
 int MswinFillPolygons(int count, const int* sizes, const int* colours, const double* xs, const double* ys);
+// The kit's run of lines and filled polygons, drawn as the items one by one would draw them (shared
+// among the program's threads), one rectangle shown for all of them and one pump step at the end.
+int MswinDrawRun(const VoglRun& run);
 int MswinFont(const char* name);
 int MswinFrontBuffer();
 int MswinGetKey();

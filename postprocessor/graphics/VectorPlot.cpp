@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/WorkerPool.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "postprocessor/graphics/Graf.h"
@@ -83,15 +84,12 @@ int ModulusColour(double modulus, double min, double q) {
     return levelColours[static_cast<std::size_t>(b)];
 }
 
-// Step 4 of the arrow plot: slot 3 holds one arrow per position for scale s.
-void DrawArrows(const ResultSet& set, int component, bool byModulus, float s, double min, double q) {
+// The arrows of positions first to end - 1 for scale s.
+void RecordArrows(VoglStream& out, const ResultSet& set, const Positions& at, int first, int end,
+                  int component, bool byModulus, float s, double min, double q) {
     const float h = 0.2f * s;
     const bool atGauss = set.location == kAtGaussPoints;
-    makeobj(TakeDisplaySlot(kResultSlot));
-    if (!byModulus)
-        color(kSingleColour);
-    const Positions at = PositionsOf(set);
-    for (int i = 0; i < at.count; ++i) {
+    for (int i = first; i < end; ++i) {
         const float px = at.xy[2 * i], py = at.xy[2 * i + 1];
         const float a = Value(set, kX, i), b = Value(set, kY, i);
         float tx = px, ty = py, u = a, v = b;
@@ -105,19 +103,39 @@ void DrawArrows(const ResultSet& set, int component, bool byModulus, float s, do
             tx = px + s * a;
             ty = py + s * b;
         }
-        const std::array<float, 2> tip{tx, ty};
-        const std::array<float, 2> barb1{tx + h * (-u + v / 2), ty + h * (-v - u / 2)};
-        const std::array<float, 2> barb2{tx + h * (-u - v / 2), ty + h * (-v + u / 2)};
         if (byModulus) {
             // The stored modulus is a float: one beyond its range is taken again from x and y.
             double modulus = Value(set, kModulus, i);
             if (!std::isfinite(modulus))
                 modulus = std::hypot(static_cast<double>(a), static_cast<double>(b));
-            color(ModulusColour(modulus, min, q));
+            out.Color(ModulusColour(modulus, min, q));
         }
-        Line({{px, py}, tip, barb1});
-        Line({tip, barb2});
+        const float shaft[6] = {px, py, tx, ty, tx + h * (-u + v / 2), ty + h * (-v - u / 2)};
+        const float barb[4] = {tx, ty, tx + h * (-u - v / 2), ty + h * (-v + u / 2)};
+        out.Line(3, shaft);
+        out.Line(2, barb);
     }
+}
+
+// Arrows recorded on the program's threads in blocks of a fixed size, so that the object does not
+// depend on their number.
+constexpr int kArrowsPerBlock = 8192;
+
+// Step 4 of the arrow plot: slot 3 holds one arrow per position for scale s.
+void DrawArrows(const ResultSet& set, int component, bool byModulus, float s, double min, double q) {
+    makeobj(TakeDisplaySlot(kResultSlot));
+    if (!byModulus)
+        color(kSingleColour);
+    const Positions at = PositionsOf(set);
+    const int blocks = (at.count + kArrowsPerBlock - 1) / kArrowsPerBlock;
+    std::vector<VoglStream> streams(static_cast<std::size_t>(blocks));
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        // An arrow is a colour change and two lines of three and two vertices.
+        streams[static_cast<std::size_t>(b)].Reserve(14 * static_cast<std::size_t>(kArrowsPerBlock));
+        RecordArrows(streams[static_cast<std::size_t>(b)], set, at, b * kArrowsPerBlock,
+                     std::min(at.count, (b + 1) * kArrowsPerBlock), component, byModulus, s, min, q);
+    });
+    for (VoglStream& stream : streams) VoglAppendStream(stream);
     closeobj();
     RedrawScene(0, BaseDrawingObject());
 }

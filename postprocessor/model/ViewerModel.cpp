@@ -8,7 +8,10 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "core/WorkerPool.h"
 #include "platform/SystemText.h"
 #include "postprocessor/model/FieldScanner.h"
 #include "postprocessor/model/ViewerUtils.h"
@@ -114,6 +117,43 @@ std::string Upper(std::string_view text) {
 
 // The square world window around the bounding box, 1.1 times its larger extent; a box of no extent
 // gets a window of side 1 around it.
+// A side as the sorts see it.
+struct Side {
+    int node1, node2, elem1, elem2;
+};
+
+// Sorts the first n items of v in blocks on the threads, merged in pairs. Only identical items
+// compare equal under the orders used here, so the result is the one std::sort gives.
+template <class T, class Less>
+void SortOnThreads(std::vector<T>& v, std::size_t n, Less less) {
+    constexpr std::size_t kBlock = std::size_t{1} << 15;
+    if (n <= kBlock) {
+        std::sort(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), less);
+        return;
+    }
+    const auto at = [&v](std::size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(k); };
+    const std::size_t blocks = (n + kBlock - 1) / kBlock;
+    workers::ForEachBlock(static_cast<int>(blocks), [&](int b) {
+        const auto first = static_cast<std::size_t>(b) * kBlock;
+        std::sort(at(first), at(std::min(n, first + kBlock)), less);
+    });
+    // Each round merges pairs of sorted runs from one buffer into the other.
+    std::vector<T> spare(n);
+    T* from = v.data();
+    T* to = spare.data();
+    for (std::size_t width = kBlock; width < n; width *= 2) {
+        const std::size_t pairs = (n + 2 * width - 1) / (2 * width);
+        workers::ForEachBlock(static_cast<int>(pairs), [&](int p) {
+            const std::size_t lo = static_cast<std::size_t>(p) * 2 * width;
+            const std::size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+        });
+        std::swap(from, to);
+    }
+    if (from != v.data())
+        std::copy(from, from + n, v.data());
+}
+
 void ComputeWindow(ViewerModel& m) {
     const float dx = m.xMax - m.xMin;
     const float dy = m.yMax - m.yMin;
@@ -266,16 +306,20 @@ int MeshReader::ReadPoints() {
 // still shown, as the file has it.
 void MeshReader::ReportCoincidentPoints() const {
     const ViewerModel& m = m_model;
-    std::vector<int> order(static_cast<std::size_t>(m.pointCount));
-    for (int k = 0; k < m.pointCount; ++k) order[static_cast<std::size_t>(k)] = k;
-    auto x = [&m](int k) { return m.points[static_cast<std::size_t>(2 * k)]; };
-    auto y = [&m](int k) { return m.points[static_cast<std::size_t>(2 * k + 1)]; };
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return x(a) != x(b) ? x(a) < x(b) : y(a) != y(b) ? y(a) < y(b) : a < b;
+    struct Place {
+        float x, y;
+        int k;
+    };
+    const auto n = static_cast<std::size_t>(std::max(m.pointCount, 0));
+    std::vector<Place> order(n);
+    for (std::size_t k = 0; k < n; ++k)
+        order[k] = {m.points[2 * k], m.points[2 * k + 1], static_cast<int>(k)};
+    SortOnThreads(order, n, [](const Place& a, const Place& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.k < b.k;
     });
     for (std::size_t i = 1; i < order.size(); ++i) {
-        const int a = order[i - 1], b = order[i];
-        if (x(a) != x(b) || y(a) != y(b))
+        const int a = order[i - 1].k, b = order[i].k;
+        if (order[i - 1].x != order[i].x || order[i - 1].y != order[i].y)
             continue;
         std::string detail = LoadResString(kPointPair);
         for (int number : {a + 1, b + 1}) {
@@ -373,22 +417,30 @@ int MeshReader::ReadElement(long, std::string_view line, std::vector<std::uint8_
 // sort by elements so the sides of one element only, the outline, come first.
 void MeshReader::BuildSides(int sides) {
     ViewerModel& m = m_model;
-    SortEdgeArrays(sides, CompareEdgesByNodes);
-    int w = 0;
-    for (int i = 1; i < sides; ++i) {
-        if (CompareEdgeNodes(i, w) != 0) {
-            ++w;
-            const auto to = static_cast<std::size_t>(w), from = static_cast<std::size_t>(i);
-            m.edgeNode1[to] = m.edgeNode1[from];
-            m.edgeNode2[to] = m.edgeNode2[from];
-            m.edgeElem1[to] = m.edgeElem1[from];
-            m.edgeElem2[to] = 0;
-        } else {
-            m.edgeElem2[static_cast<std::size_t>(w)] = m.edgeElem1[static_cast<std::size_t>(i)];
-        }
+    const auto n = static_cast<std::size_t>(std::max(sides, 0));
+    std::vector<Side> s(n);
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = {m.edgeNode1[i], m.edgeNode2[i], m.edgeElem1[i], m.edgeElem2[i]};
+    SortOnThreads(s, n, [](const Side& a, const Side& b) {
+        return std::tie(a.node1, a.node2, a.elem1, a.elem2) < std::tie(b.node1, b.node2, b.elem1, b.elem2);
+    });
+    std::size_t w = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (s[i].node1 != s[w].node1 || s[i].node2 != s[w].node2)
+            s[++w] = {s[i].node1, s[i].node2, s[i].elem1, 0};
+        else
+            s[w].elem2 = s[i].elem1;
     }
-    m.edgeCount = sides > 0 ? w + 1 : 0;
-    SortEdgeArrays(m.edgeCount, CompareEdgesByElements);
+    m.edgeCount = sides > 0 ? static_cast<int>(w) + 1 : 0;
+    SortOnThreads(s, static_cast<std::size_t>(m.edgeCount), [](const Side& a, const Side& b) {
+        return std::tie(a.elem2, a.elem1, a.node1, a.node2) < std::tie(b.elem2, b.elem1, b.node1, b.node2);
+    });
+    for (std::size_t i = 0; i < n; ++i) {
+        m.edgeNode1[i] = s[i].node1;
+        m.edgeNode2[i] = s[i].node2;
+        m.edgeElem1[i] = s[i].elem1;
+        m.edgeElem2[i] = s[i].elem2;
+    }
     m.boundaryEdgeCount = m.edgeCount;
     for (int i = 0; i < m.edgeCount; ++i) {
         if (m.edgeElem2[static_cast<std::size_t>(i)] != 0) {

@@ -50,6 +50,7 @@ std::unique_ptr<CElementBib> COndriselDoc::DefaultMaterial() {
 
 void COndriselDoc::DeleteContents() {
     m_pHost->ContentsDeleting();
+    ++m_nEditCount;
     m_AuxShapes.clear();
     m_Problem.Reset();
     // Sides and elements borrow nodes, elements and materials: they go first.
@@ -277,6 +278,7 @@ CMeshElement* COndriselDoc::AddElement(CMeshElement& prototype) {
     std::unique_ptr<CMeshElement> element = CreateMeshElement(prototype.TypeCode());
     element->CopyFrom(prototype);
     m_Elements.push_back(std::move(element));
+    ++m_nEditCount;
     prototype.Reset();
     return m_Elements.back().get();
 }

@@ -70,7 +70,13 @@ public:
     const std::string& GetPathName() const override { return m_PathName; }
     void SetPathName(const std::string& path) override { m_PathName = path; }
     bool IsModified() const override { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) override { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true) override {
+        m_bModified = modified;
+        ++m_nEditCount;
+    }
+    // Counts the changes to the model: every SetModifiedFlag, clearing, read and added element. What a
+    // view keeps about the model's geometry (an index of it) holds while the count stays.
+    unsigned long long EditCount() const { return m_nEditCount; }
     // After another program changed the open file: question 166, and on Yes the file read again
     // (a failed re-read leaves a new empty document).
     void ReloadIfChanged();
@@ -186,6 +192,7 @@ private:
     COndriselDocHost* m_pHost = &m_NoHost;
     std::string m_PathName;
     bool m_bModified = false;
+    unsigned long long m_nEditCount = 0;
     struct FileStatus {
         bool valid = false;
         std::filesystem::file_time_type time{};

@@ -404,6 +404,7 @@ bool COndriselDoc::ReadFile(const std::string& path) {
     DeleteContents();
     m_bModified = true;
     const bool read = ReadText(path);
+    ++m_nEditCount;
     m_pHost->EndWaitCursor();
     if (!read) {
         // A section without a message of its own names its line here.

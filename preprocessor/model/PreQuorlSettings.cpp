@@ -120,6 +120,15 @@ void SaveRow(const CPreQuorlSettings& s, const StoredSetting& row, platform::Set
 const char* CPreQuorlSettings::ColourName(int colour) { return Row(Kind::Colour, colour).key; }
 const char* CPreQuorlSettings::SwitchName(int drawSwitch) { return Row(Kind::Switch, drawSwitch).key; }
 
+COLORREF CPreQuorlSettings::FirstStartBackground(COLORREF windowColour) {
+    // The default text, grid, nodes and element borders are white: on a light window colour they
+    // would not show, nor would the grid the clicks snap to. Luma, 0..255.
+    const int luma =
+        (299 * GetRValue(windowColour) + 587 * GetGValue(windowColour) + 114 * GetBValue(windowColour)) /
+        1000;
+    return luma < kLightWindow ? windowColour : RGB(0, 0, 0);
+}
+
 COLORREF CPreQuorlSettings::DefaultColour(int colour, COLORREF windowColour) {
     return colour == BackGround ? windowColour : Row(Kind::Colour, colour).byDefault;
 }
@@ -157,9 +166,15 @@ int LabelOffset(const FontDescription& font) {
 }
 
 void CPreQuorlSettings::Load(const platform::SettingsStore& store, COLORREF windowColour) {
+    // On a first start (no colour stored at all) the colours drawn on the background are the white
+    // defaults, and the background is chosen against them; once any colour has been stored, every
+    // colour is what the store says.
+    bool anyColour = false;
+    for (const StoredSetting& row : kSettings)
+        anyColour = anyColour || (row.kind == Kind::Colour && store.Contains(row.Name()));
     for (const StoredSetting& row : kSettings)
         if (row.kind != Kind::ElementType)
-            LoadRow(*this, row, store, windowColour);
+            LoadRow(*this, row, store, anyColour ? windowColour : FirstStartBackground(windowColour));
 }
 
 void CPreQuorlSettings::Save(platform::SettingsStore& store) const {

@@ -5,8 +5,9 @@
 // the windows read it through the application's record, never from the store.
 //
 // Stored in the settings key "Vorna\TK-Quorl preproceso": "Colors\<name>" as texts "r,g,b" ("-1,-1,-1"
-// for the background: the system's window colour), "Font\<field>" as numbers and "Font\FaceName" as a
-// text, "Draw\<switch>" as numbers, "Settings\PathExamples" and "Biblioteca\Element" as texts.
+// for the background: the system's window colour; on a first start black where that is light), "Font\<field>"
+// as numbers and "Font\FaceName" as a text, "Draw\<switch>" as numbers, "Settings\PathExamples" and
+// "Biblioteca\Element" as texts.
 #include <array>
 #include <string>
 
@@ -52,6 +53,10 @@ public:
     static const char* SwitchName(int drawSwitch);
     // The default of a colour; the background's is the system's window colour, given by the caller.
     static COLORREF DefaultColour(int colour, COLORREF windowColour);
+    // The background of a first start (no colour stored): the system's window colour when it is dark
+    // (luma below kLightWindow), else black, so that the default colours drawn on it show.
+    static COLORREF FirstStartBackground(COLORREF windowColour);
+    static constexpr int kLightWindow = 96;
     // "Arial", height 14, width 6, every other field 0.
     static FontDescription DefaultFont();
 

@@ -295,13 +295,10 @@ bool CSide::AreaRegion(QRegion& region, const CViewport& viewport, const COndris
     region = QRegion();
     if (!m_pNodes[0] || !m_pNodes[1] || document.GetSideLoadReference() == 0.0)
         return false;
-    const auto at = [this](int k) { return CPoint4(m_pNodes[k]->m_dX, m_pNodes[k]->m_dY, 0.0); };
-    QRegion band;
-    if (!BandRegion(at(0), at(1), viewport, document, band))
-        return false;
-    region += band;
-    if (m_pNodes[2]) {
-        if (!BandRegion(at(1), at(2), viewport, document, band))
+    for (int k = 0; k < 2 && m_pNodes[static_cast<size_t>(k + 1)]; ++k) {
+        const auto [P, Q] = BandSegment(k, document);
+        QRegion band;
+        if (!BandRegion(P, Q, viewport, document, band))
             return false;
         region += band;
     }
@@ -309,6 +306,30 @@ bool CSide::AreaRegion(QRegion& region, const CViewport& viewport, const COndris
     if (PickRegion(viewport, pick))
         region += pick;
     return true;
+}
+
+std::pair<CPoint4, CPoint4> CSide::BandSegment(int k, const COndriselDoc& document) const {
+    const CPoint4 P(m_pNodes[k]->m_dX, m_pNodes[k]->m_dY, 0.0);
+    const CPoint4 Q(m_pNodes[k + 1]->m_dX, m_pNodes[k + 1]->m_dY, 0.0);
+    BandGeometry band;
+    if (!m_bConvection || !m_pElement || !MakeBand(P, Q, document, band))
+        return {P, Q};
+    // The heat goes to the surroundings: the symbol stands outside the element, as Quorl draws it, and
+    // leaves the element's number and its neighbours clear. The band lies on the side of n c.
+    CPoint4 centre;
+    int corners = 0;
+    for (int i = 1; i <= m_pElement->BoundaryCount(); ++i) {
+        if (const CNode* node = m_pElement->GetNode(i)) {
+            centre += CPoint4(node->m_dX, node->m_dY, 0.0);
+            ++corners;
+        }
+    }
+    if (corners == 0)
+        return {P, Q};
+    const CPoint4 inward = centre / corners - (P + Q) * 0.5;
+    const CPoint4 towards = band.n * band.c;
+    const bool inside = towards.x * inward.x + towards.y * inward.y > 0.0;
+    return inside ? std::pair{Q, P} : std::pair{P, Q};
 }
 
 bool CSide::Draw(CDrawContext* dc, const CViewport& viewport, const COndriselDoc& document,
@@ -319,10 +340,10 @@ bool CSide::Draw(CDrawContext* dc, const CViewport& viewport, const COndriselDoc
         settings.Colour(m_bConvection ? CPreQuorlSettings::DistrLoadTan : CPreQuorlSettings::DistrLoad);
     const DrawPen previousPen = dc->SelectPen({PS_SOLID, 0, colour});
     const DrawBrush previousBrush = dc->SelectBrush(DrawBrush::Solid(colour));
-    const auto at = [this](int k) { return CPoint4(m_pNodes[k]->m_dX, m_pNodes[k]->m_dY, 0.0); };
-    DrawSegmentBand(*dc, at(0), at(1), viewport, document, m_bConvection != 0);
-    if (m_pNodes[2])
-        DrawSegmentBand(*dc, at(1), at(2), viewport, document, m_bConvection != 0);
+    for (int k = 0; k < 2 && m_pNodes[static_cast<size_t>(k + 1)]; ++k) {
+        const auto [P, Q] = BandSegment(k, document);
+        DrawSegmentBand(*dc, P, Q, viewport, document, m_bConvection != 0);
+    }
     dc->SelectBrush(previousBrush);
     dc->SelectPen(previousPen);
     return true;

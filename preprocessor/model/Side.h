@@ -11,6 +11,7 @@
 //   convection side   " %4d%4d%4d[%4d]" element, then the nodes in the same order
 #include <array>
 #include <string>
+#include <utility>
 
 #include "preprocessor/model/ModelLists.h"
 
@@ -56,7 +57,8 @@ public:
 
     // --- Drawing -------------------------------------------------------------------------------------
     // The side's band: for each segment (node 1 to 2, and 2 to 3 of a 3-node side) the outline P, P',
-    // Q', Q on the left of P -> Q, 0.05 reference lengths deep (divided by the side-load reference),
+    // Q', Q on the left of P -> Q (a convection side's outside its element), 0.05 reference lengths
+    // deep (divided by the side-load reference),
     // and zigzags at its stations clipped to the band's region; in "DistrLoad" for a loaded side and
     // "DistrLoadTan" for a convection side. FALSE without dc, without node 1 or 2, or when the
     // side-load reference is 0. A segment whose two nodes coincide has no band.
@@ -94,6 +96,9 @@ public:
     int m_bConvection = 0;
 
 private:
+    // Segment k (0: node 1 to 2, 1: node 2 to 3) as its band is drawn: a convection side's is turned
+    // where its band would lie inside its element.
+    std::pair<CPoint4, CPoint4> BandSegment(int k, const COndriselDoc& document) const;
     // Element and node numbers from a side line, stored in the reverse of the line's order.
     bool TakeSideLine(const std::string& line);
 };

@@ -41,6 +41,12 @@ using namespace prequorl;
 namespace {
 
 constexpr StoredFrameRect kStoredPlacement{"Window", "Left", "Top", "Width", "Height", false};
+// Where the user left the tools bar: floating with its outer top-left corner there, or docked on a
+// side (Qt's dock area: 1 left, 2 right, 4 top, 8 bottom). Missing: the first start's place.
+constexpr const char* kToolsFloating = "Window\\ToolsFloating";
+constexpr const char* kToolsArea = "Window\\ToolsArea";
+constexpr const char* kToolsLeft = "Window\\ToolsLeft";
+constexpr const char* kToolsTop = "Window\\ToolsTop";
 
 // The entries of the element-type list: string and type name.
 struct ElementTypeEntry {
@@ -281,10 +287,53 @@ bool CMainFrame::RestorePlacement() {
     return placement.has_value();
 }
 
-void CMainFrame::SavePlacement() const { kStoredPlacement.Save(Settings(), m_placement.OuterRect()); }
+void CMainFrame::SavePlacement() const {
+    kStoredPlacement.Save(Settings(), m_placement.OuterRect());
+    // Before the first show the bar has no place of the user's yet.
+    if (m_bFirstShow)
+        return;
+    SettingsStore& store = Settings();
+    store.SetInt(kToolsFloating, m_pToolsDock->isFloating() ? 1 : 0);
+    store.SetInt(kToolsArea, static_cast<int>(dockWidgetArea(m_pToolsDock)));
+    const QPoint corner = m_pToolsDock->frameGeometry().topLeft();
+    store.SetInt(kToolsLeft, corner.x());
+    store.SetInt(kToolsTop, corner.y());
+}
+
+bool CMainFrame::RestoreToolsBar() {
+    const SettingsStore& store = Settings();
+    if (!store.Contains(kToolsFloating))
+        return false;
+    if (store.GetInt(kToolsFloating, 0) == 0) {
+        const int stored = store.GetInt(kToolsArea, Qt::TopDockWidgetArea);
+        Qt::DockWidgetArea area = Qt::TopDockWidgetArea;
+        for (Qt::DockWidgetArea side : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea,
+                                        Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+            if (stored == side)
+                area = side;
+        m_pToolsDock->setFloating(false);
+        addDockWidget(area, m_pToolsDock);
+        return true;
+    }
+    m_pToolsDock->setFloating(true);
+    m_wndToolsBar->setOrientation(Qt::Horizontal);
+    m_pToolsDock->adjustSize();
+    // On the screen as it is now: a place left on a screen that is gone or smaller comes back within
+    // the free area, whole.
+    const QRect area = screen() ? screen()->availableGeometry() : Desktop();
+    const QSize bar = m_pToolsDock->frameGeometry().size();
+    const int left = std::clamp(store.GetInt(kToolsLeft, area.left()), area.left(),
+                                std::max(area.left(), area.right() + 1 - bar.width()));
+    const int top = std::clamp(store.GetInt(kToolsTop, area.top()), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - bar.height()));
+    m_pToolsDock->move(left, top);
+    return true;
+}
 
 void CMainFrame::OnShowWindow() {
     m_bFirstShow = 0;
+    if (RestoreToolsBar())
+        return;
     // Beside the drawing, never over it: a mesh opened later fills the view, and a bar floating
     // inside the window would hide its nodes and loads. Outside the window at its right (else
     // left) edge, level with the top of the drawing, where the screen has room; docked upright at

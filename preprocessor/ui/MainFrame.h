@@ -7,7 +7,9 @@
 // Whenever it becomes active it asks the application to look for outside changes of the open file.
 //
 // Commands go to the view first, then to the frame, then to the application. The tools bar floats
-// beside the window the first time the frame is shown, once the window stands where it stays; a tool bar
+// beside the window the first time the frame is shown, once the window stands where it stays, and
+// at later starts stands where the user left it ("Window\ToolsFloating", "ToolsArea", "ToolsLeft",
+// "ToolsTop", written at the close with the window's placement); a tool bar
 // cannot be floated from code in Qt, so the tools bar lives in a dock widget, which floats, docks on any side
 // and turns the bar upright at the sides.
 #include <QMainWindow>
@@ -77,9 +79,12 @@ private:
     void CreateStatusBar();
     // The message pane's text (a command's prompt, or the idle message).
     void ShowMessage(const QString& text);
-    // Floats the tools bar beside the window (docks it at the window's right edge when the screen
-    // has no room beside it).
+    // The tools bar where the user left it at the last close, or (at a first start) floating beside
+    // the window (docked at the window's right edge when the screen has no room beside it).
     void OnShowWindow();
+    // The tools bar's stored place taken again (floating: its outer corner kept on the screen);
+    // false when none is stored.
+    bool RestoreToolsBar();
 
     COndriselApp& m_App;
     COndriselView* m_pView;

@@ -8,14 +8,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 #include <optional>
 
+#include "core/WorkerPool.h"
 #include "core/draw/ArcPoints3.h"
+#include "core/draw/BandPainting.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/PrintService.h"
 #include "platform/qt/WindowSurface.h"
 #include "preprocessor/model/ElementBib.h"
+#include "preprocessor/model/MeshIndex.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/model/Side.h"
@@ -108,6 +113,7 @@ void COndriselView::Repaint() {
 }
 
 void COndriselView::OnInitialUpdate() {
+    DropIndex();
     FitWorldBox();
     AttachWorldBox();
     ComputeRulerStep();
@@ -164,6 +170,7 @@ void COndriselView::RebuildPrototype() {
 }
 
 void COndriselView::OnUpdate() {
+    DropIndex();
     MakeDrawingObjects();
     m_pSurface->Invalidate();
     update();
@@ -190,21 +197,28 @@ void COndriselView::OnDraw(CDrawContext& dc) {
     const COLORREF previousText = dc.SetTextColor(m_pSettings->Colour(CPreQuorlSettings::Text));
     // Elements a read left pending (a node number that names no node) try again at every paint: the
     // node index is built once for all of them.
-    std::optional<CNumberIndex<CNode>> nodeIndex;
-    for (const auto& element : doc.m_Elements) {
-        if (!element->IsPending())
-            continue;
-        if (!nodeIndex)
-            nodeIndex.emplace(doc.m_Nodes, CNumberIndex<CNode>::Repeat::LastWins);
-        element->ResolveNumbers(*nodeIndex, doc.m_Materials);
-    }
+    ResolvePendingElements(doc);
+    const CMeshIndex* index = m_bFullScan ? nullptr : &Index();
     m_bDetails = ElementsShowDetails(doc);
+    // What the paint can reach: the client area, or the part of it being repainted.
+    PixelRect area = m_Viewport.m_rcClient;
+    if (const CDrawContext::ClipState clip = dc.GetClip(); clip.on && !m_bPrinting && !m_bFullScan) {
+        const QRect box = clip.region.boundingRect();
+        area = {std::max(area.left, box.left()), std::max(area.top, box.top()),
+                std::min(area.right, box.right() + 1), std::min(area.bottom, box.bottom() + 1)};
+    }
     if (m_bDetails) {
-        for (const auto& element : doc.m_Elements)
-            if (MayShow(*element))
-                element->Draw(dc, m_Viewport, doc, *m_pSettings);
+        if (index) {
+            for (const int position : ElementsReaching(*index, area))
+                if (CMeshElement* element = index->Element(position); MayShow(*element))
+                    element->Draw(dc, m_Viewport, doc, *m_pSettings);
+        } else {
+            for (const auto& element : doc.m_Elements)
+                if (MayShow(*element))
+                    element->Draw(dc, m_Viewport, doc, *m_pSettings);
+        }
     } else {
-        DrawElementOutlines(dc, doc);
+        DrawElementOutlines(dc, doc, index, area);
     }
 
     dc.SelectPen(m_SidePen);
@@ -222,9 +236,19 @@ void COndriselView::OnDraw(CDrawContext& dc) {
         // A node whose symbols and number lie wholly off the window is not laid out at all. The
         // margin covers the widest pen and a long number, which overflows its box centred.
         const PixelRect client = m_Viewport.m_rcClient;
-        for (const auto& node : doc.m_Nodes)
-            if (node->Draw(nullptr, m_Viewport, doc, *m_pSettings).Inflated(40, 8).Intersects(client))
-                node->Draw(&dc, m_Viewport, doc, *m_pSettings);
+        auto draw = [&](const CNode& node) {
+            if (node.Draw(nullptr, m_Viewport, doc, *m_pSettings).Inflated(40, 8).Intersects(client))
+                node.Draw(&dc, m_Viewport, doc, *m_pSettings);
+        };
+        if (index) {
+            std::vector<int> near;
+            double x0, y0, x1, y1;
+            WorldWindow(area, NodeReach(doc), x0, y0, x1, y1);
+            index->NodesNear(x0, y0, x1, y1, near);
+            for (const int position : near) draw(*index->Node(position));
+        } else {
+            for (const auto& node : doc.m_Nodes) draw(*node);
+        }
     }
     // Construction shapes over the mesh, in the grid pen.
     const CPenShapeOwner shapeOwner(m_GridPen, m_pSurface->GetClientRect());
@@ -250,35 +274,109 @@ namespace {
 // and its neighbours: the elements are then drawn as fills and outlines only.
 constexpr double kDetailPixels = 10.0;
 
-// The area of the polygon through the element's boundary nodes (world units).
-double OutlineArea(const CMeshElement& element) {
-    const int n = element.BoundaryCount();
-    double twice = 0.0;
-    for (int k = 1; k <= n; ++k) {
-        const CNode* a = element.GetNode(k);
-        const CNode* b = element.GetNode(k % n + 1);
-        if (!a || !b)
-            return 0.0;
-        twice += a->m_dX * b->m_dY - b->m_dX * a->m_dY;
-    }
-    return 0.5 * std::fabs(twice);
-}
-
 }  // namespace
 
 bool COndriselView::ElementsShowDetails(const COndriselDoc& doc) const {
     double area = 0.0;
     std::size_t count = 0;
-    for (const auto& element : doc.m_Elements) {
-        if (!element->IsComplete())
-            continue;
-        area += OutlineArea(*element);
-        ++count;
+    if (m_pIndex && !m_bFullScan && m_pIndex->Holds(doc)) {
+        area = m_pIndex->CompleteArea();
+        count = m_pIndex->CompleteCount();
+    } else {
+        for (const auto& element : doc.m_Elements) {
+            if (!element->IsComplete())
+                continue;
+            area += OutlineArea(*element);
+            ++count;
+        }
     }
     const double worldPerPixel = m_Viewport.PixelsToWorld(1000) / 1000.0;
     if (count == 0 || !(worldPerPixel > 0.0) || !std::isfinite(area))
         return true;
     return !(std::sqrt(area / static_cast<double>(count)) / worldPerPixel < kDetailPixels);
+}
+
+void COndriselView::ResolvePendingElements(COndriselDoc& doc) {
+    std::optional<CNumberIndex<CNode>> nodeIndex;
+    bool resolved = false;
+    auto resolve = [&](CMeshElement& element) {
+        if (!element.IsPending())
+            return;
+        if (!nodeIndex)
+            nodeIndex.emplace(doc.m_Nodes, CNumberIndex<CNode>::Repeat::LastWins);
+        element.ResolveNumbers(*nodeIndex, doc.m_Materials);
+        resolved = resolved || !element.IsPending();
+    };
+    // An index that holds the document knows which elements were pending when it was made (none
+    // becomes pending without an edit).
+    if (m_pIndex && !m_bFullScan && m_pIndex->Holds(doc)) {
+        for (const int position : m_pIndex->PendingElements()) resolve(*m_pIndex->Element(position));
+    } else {
+        for (const auto& element : doc.m_Elements) resolve(*element);
+    }
+    // A resolved element has its nodes now: its box is known only to a new index.
+    if (resolved)
+        DropIndex();
+}
+
+const CMeshIndex& COndriselView::Index() const {
+    if (!m_pIndex || !m_pIndex->Holds(*m_pDocument))
+        m_pIndex = std::make_unique<CMeshIndex>(*m_pDocument);
+    return *m_pIndex;
+}
+
+void COndriselView::DropIndex() { m_pIndex.reset(); }
+
+bool COndriselView::IndexHolds() const { return m_pIndex && m_pDocument && m_pIndex->Holds(*m_pDocument); }
+
+void COndriselView::CatchUpIndex(bool heldBefore) {
+    if (heldBefore && m_pIndex && m_pDocument)
+        m_pIndex->TakeAppended(*m_pDocument);
+    else
+        DropIndex();
+}
+
+void COndriselView::WorldWindow(const PixelRect& area, int margin, double& x0, double& y0, double& x1,
+                                double& y1) const {
+    // A node lands within a pixel of its exact place (the mapping truncates): two more cover it.
+    const CPoint4 a = m_Viewport.ClientToWorld(area.left - margin - 2, area.top - margin - 2);
+    const CPoint4 b = m_Viewport.ClientToWorld(area.right + margin + 2, area.bottom + margin + 2);
+    x0 = std::min(a.x, b.x);
+    x1 = std::max(a.x, b.x);
+    y0 = std::min(a.y, b.y);
+    y1 = std::max(a.y, b.y);
+}
+
+std::vector<int> COndriselView::ElementsReaching(const CMeshIndex& index, const PixelRect& area) const {
+    // An element's outline, heat mark and number lie within its nodes' box and 13 pixels of it; a
+    // long number may overflow its box, which the wider margin covers. Curved sides may bulge
+    // anywhere: those elements are always taken.
+    constexpr int kElementReach = 64;
+    std::vector<int> near;
+    double x0, y0, x1, y1;
+    WorldWindow(area, kElementReach, x0, y0, x1, y1);
+    index.ElementsNear(x0, y0, x1, y1, near);
+    if (m_pSettings->On(CPreQuorlSettings::DrawCurves) && !index.CurvedElements().empty()) {
+        std::vector<int> all;
+        std::set_union(near.begin(), near.end(), index.CurvedElements().begin(), index.CurvedElements().end(),
+                       std::back_inserter(all));
+        near.swap(all);
+    }
+    return near;
+}
+
+int COndriselView::NodeReach(const COndriselDoc& doc) const {
+    // The farthest a node's symbols and number reach from its pixel: those of a node that has them
+    // all, where the settings show them.
+    CNode probe(0.0, 0.0);
+    probe.m_bPointFlux = 1;
+    probe.m_bPrescribed = 1;
+    probe.m_dInitialTemperature = 1.0;
+    probe.m_nNumber = 1;
+    const QPoint p = m_Viewport.WorldToClient(CPoint4(0.0, 0.0, 0.0));
+    const PixelRect box = probe.Draw(nullptr, m_Viewport, doc, *m_pSettings);
+    const int reach = std::max({p.x() - box.left, box.right - p.x(), p.y() - box.top, box.bottom - p.y(), 0});
+    return reach + 64;
 }
 
 bool COndriselView::MayShow(const CMeshElement& element) const {
@@ -302,73 +400,170 @@ bool COndriselView::MayShow(const CMeshElement& element) const {
     return PixelRect{left, top, right + 1, bottom + 1}.Inflated(13, 11).Intersects(m_Viewport.m_rcClient);
 }
 
-void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc) {
+void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc, const CMeshIndex* index,
+                                        const PixelRect& area) {
     if (!dc.IsValid())
         return;
-    // One run of fills per colour (the element brush, or each material's colour), then every outline
-    // in one call: the painter is set up once per run instead of once per element.
-    struct Run {
-        COLORREF colour;
-        std::vector<QPoint> points;
-        std::vector<int> counts;
-    };
-    std::vector<Run> runs;
-    std::vector<QLine> edges;
+    // One run of fills per colour (the element brush, or each material's colour), in the order the
+    // colours first show among the elements on the window, then every outline in one call: the
+    // painter is set up once per run instead of once per element.
     const bool byMaterial = m_pSettings->On(CPreQuorlSettings::ColorMaterial);
     const bool curves = m_pSettings->On(CPreQuorlSettings::DrawCurves);
     const PixelRect client = m_Viewport.m_rcClient;
-    std::vector<QPoint> boundary;
-    for (const auto& element : doc.m_Elements) {
-        if (!element->IsComplete())
-            continue;
-        boundary.clear();
-        int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
-        for (int k = 1; k <= element->BoundaryCount(); ++k) {
-            const CNode* node = element->GetNode(k);
-            if (!node)
-                break;
-            const QPoint p = m_Viewport.WorldToClient(CPoint4(node->m_dX, node->m_dY, 0.0));
-            left = std::min(left, p.x());
-            right = std::max(right, p.x());
-            top = std::min(top, p.y());
-            bottom = std::max(bottom, p.y());
-            boundary.push_back(p);
+    auto colourOf = [&](const CMeshElement& element) {
+        return byMaterial && element.GetMaterial() ? element.GetMaterial()->GetColor() : m_ElementBrush.color;
+    };
+    // The elements to lay out: all of them without an index; else those near the part repainted,
+    // or near the whole window when several colours share it (their runs' order is the window's).
+    std::vector<const CMeshElement*> elements;
+    if (!index) {
+        for (const auto& element : doc.m_Elements) elements.push_back(element.get());
+    } else {
+        const bool oneColour = !byMaterial;
+        for (const int position : ElementsReaching(*index, oneColour ? area : client))
+            elements.push_back(index->Element(position));
+    }
+    const int penReach = std::max(1, m_ElementPen.width) + 1;
+
+    // Each element's outline pixels, block by block on the core's threads.
+    struct Item {
+        int block = 0, start = 0, count = 0, run = -1;
+        PixelRect box;
+    };
+    constexpr int kBlock = 4096;
+    const int count = static_cast<int>(elements.size());
+    const int blocks = (count + kBlock - 1) / kBlock;
+    std::vector<Item> items(static_cast<size_t>(count));
+    std::vector<std::vector<QPoint>> points(static_cast<size_t>(blocks));
+    workers::ForEachBlock(blocks, index != nullptr && count > kBlock, [&](int b) {
+        std::vector<QPoint> boundary;
+        std::vector<QPoint>& out = points[static_cast<size_t>(b)];
+        for (int k = b * kBlock; k < std::min(count, (b + 1) * kBlock); ++k) {
+            const CMeshElement& element = *elements[static_cast<size_t>(k)];
+            Item& item = items[static_cast<size_t>(k)];
+            if (!element.IsComplete())
+                continue;
+            boundary.clear();
+            int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
+            for (int n = 1; n <= element.BoundaryCount(); ++n) {
+                const CNode* node = element.GetNode(n);
+                if (!node)
+                    break;
+                const QPoint p = m_Viewport.WorldToClient(CPoint4(node->m_dX, node->m_dY, 0.0));
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+                boundary.push_back(p);
+            }
+            if (static_cast<int>(boundary.size()) != element.BoundaryCount())
+                continue;
+            if (right < client.left || left >= client.right || bottom < client.top || top >= client.bottom)
+                continue;
+            const bool curved = curves && !element.Type().madeNodes.empty();
+            item.block = b;
+            item.start = static_cast<int>(out.size());
+            item.box = {left, top, right, bottom};
+            if (curved) {
+                const std::vector<QPoint> outline = CurvedOutline(boundary);
+                out.insert(out.end(), outline.begin(), outline.end());
+                // The arcs may bulge past the nodes: the box of the outline drawn.
+                for (const QPoint& p : outline)
+                    item.box = {std::min(item.box.left, p.x()), std::min(item.box.top, p.y()),
+                                std::max(item.box.right, p.x()), std::max(item.box.bottom, p.y())};
+            } else {
+                out.insert(out.end(), boundary.begin(), boundary.end());
+            }
+            item.count = static_cast<int>(out.size()) - item.start;
+            item.run = 0;
         }
-        if (static_cast<int>(boundary.size()) != element->BoundaryCount())
+    });
+    std::vector<COLORREF> runs;
+    for (int k = 0; k < count; ++k) {
+        Item& item = items[static_cast<size_t>(k)];
+        if (item.run < 0)
             continue;
-        if (right < client.left || left >= client.right || bottom < client.top || top >= client.bottom)
-            continue;
-        const bool curved = curves && !element->Type().madeNodes.empty();
-        const std::vector<QPoint> outline = curved ? CurvedOutline(boundary) : boundary;
-        const COLORREF colour =
-            byMaterial && element->GetMaterial() ? element->GetMaterial()->GetColor() : m_ElementBrush.color;
-        auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.colour == colour; });
+        const COLORREF colour = colourOf(*elements[static_cast<size_t>(k)]);
+        auto run = std::find(runs.begin(), runs.end(), colour);
         if (run == runs.end())
-            run = runs.insert(runs.end(), Run{colour, {}, {}});
-        run->points.insert(run->points.end(), outline.begin(), outline.end());
-        run->counts.push_back(static_cast<int>(outline.size()));
-        for (std::size_t i = 0; i < outline.size(); ++i)
-            edges.emplace_back(outline[i], outline[(i + 1) % outline.size()]);
+            run = runs.insert(runs.end(), colour);
+        item.run = static_cast<int>(run - runs.begin());
     }
-    QPainter& painter = dc.Painter();
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setPen(Qt::NoPen);
-    for (const Run& run : runs) {
-        painter.setBrush(ToQColor(run.colour));
-        const QPoint* p = run.points.data();
-        for (const int n : run.counts) {
-            painter.drawPolygon(p, n, Qt::OddEvenFill);
-            p += n;
+
+    // The fills run by run, then the outlines; band by band on the core's threads, where a fill
+    // that covers no pixel and a short side drawn before are left out.
+    // bandItems: the items that reach the band's rows (all of them without).
+    auto draw = [&](QPainter& painter, int top, int bottom, bool shared, const std::vector<int>* bandItems) {
+        const PixelRect reach{area.left, std::max(area.top, top), area.right, std::min(area.bottom, bottom)};
+        auto reaches = [&](const Item& item) {
+            return item.run >= 0 && item.box.right + penReach >= reach.left &&
+                   item.box.left - penReach < reach.right && item.box.bottom + penReach >= reach.top &&
+                   item.box.top - penReach < reach.bottom;
+        };
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setPen(Qt::NoPen);
+        auto forEachItem = [&](auto&& visit) {
+            if (bandItems)
+                for (const int k : *bandItems) visit(items[static_cast<size_t>(k)]);
+            else
+                for (const Item& item : items) visit(item);
+        };
+        for (int r = 0; r < static_cast<int>(runs.size()); ++r) {
+            painter.setBrush(ToQColor(runs[static_cast<size_t>(r)]));
+            forEachItem([&](const Item& item) {
+                if (item.run != r || !reaches(item))
+                    return;
+                const QPoint* p = points[static_cast<size_t>(item.block)].data() + item.start;
+                if (!(shared && banddraw::IsFlat(p, item.count)))
+                    painter.drawPolygon(p, item.count, Qt::OddEvenFill);
+            });
         }
-    }
-    if (m_ElementPen.style != PS_NULL) {
+        if (m_ElementPen.style == PS_NULL)
+            return;
+        std::vector<QLine> edges;
+        std::optional<banddraw::CShortLines> drawn;
+        std::optional<banddraw::CShortLinePlotter> plotter;
+        if (shared) {
+            drawn.emplace(client.right, top, bottom);
+            if (m_ElementPen.width <= 1)
+                plotter.emplace(painter, ToQColor(m_ElementPen.color));
+        }
+        forEachItem([&](const Item& item) {
+            if (!reaches(item))
+                return;
+            const QPoint* p = points[static_cast<size_t>(item.block)].data() + item.start;
+            for (int i = 0; i < item.count; ++i) {
+                const QPoint& a = p[i];
+                const QPoint& b = p[(i + 1) % item.count];
+                if (plotter && plotter->Plot(a, b))
+                    continue;
+                if (!drawn || drawn->FirstTime(a, b))
+                    edges.emplace_back(a, b);
+            }
+        });
         QPen pen(ToQColor(m_ElementPen.color));
         pen.setCosmetic(true);
         pen.setWidth(m_ElementPen.width <= 1 ? 0 : m_ElementPen.width);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawLines(edges.data(), static_cast<int>(edges.size()));
+    };
+    QPainter& painter = dc.Painter();
+    if (index && banddraw::CanDrawInBands(painter)) {
+        std::vector<int> first(items.size(), 0), last(items.size(), -1);
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k].run >= 0) {
+                first[k] = items[k].box.top - penReach;
+                last[k] = items[k].box.bottom + penReach;
+            }
+        const std::vector<std::vector<int>> bands =
+            banddraw::ItemsOfBands(painter.device()->height(), first, last);
+        banddraw::DrawInBands(painter, count, [&](QPainter& layer, int band, int top, int bottom) {
+            draw(layer, top, bottom, true, &bands[static_cast<size_t>(band)]);
+        });
+    } else {
+        draw(painter, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false, nullptr);
     }
 }
 
@@ -555,6 +750,7 @@ void COndriselView::OnViewRestoreZoom() {
 }
 
 void COndriselView::OnViewRedraw() {
+    DropIndex();
     FitWorldBox();
     AttachWorldBox();
     Repaint();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/Point4.h"
 #include "core/draw/Viewport.h"
@@ -29,6 +30,7 @@
 #include "platform/qt/PrintService.h"
 
 class CMeshElement;
+class CMeshIndex;
 class CNode;
 class COndriselDoc;
 class CPreQuorlSettings;
@@ -51,7 +53,10 @@ public:
     COndriselView(CPreQuorlSettings* settings, QWidget* parent = nullptr);
     ~COndriselView() override;
 
-    void SetDocument(COndriselDoc* document) { m_pDocument = document; }
+    void SetDocument(COndriselDoc* document) {
+        m_pDocument = document;
+        DropIndex();
+    }
     COndriselDoc* GetDocument() const { return m_pDocument; }
 
     // --- Framework operations ------------------------------------------------------------------
@@ -79,8 +84,10 @@ public:
     // nodes; false when their mean area is under a square of 10 pixels.
     bool ElementsShowDetails(const COndriselDoc& doc) const;
     // The complete elements as fills and outlines only, batched: one painter set-up per fill colour
-    // and all outlines in one call.
-    void DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc);
+    // and all outlines in one call. With an index, only those near area (view pixels) are laid out,
+    // band by band on the core's threads; without, every element, by one painter.
+    void DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc, const CMeshIndex* index,
+                             const PixelRect& area);
     // False for a complete element with straight sides whose outline, number and heat mark all lie
     // off the window.
     bool MayShow(const CMeshElement& element) const;
@@ -118,6 +125,12 @@ public:
     // Whether the last paint drew numbers and marks (false: the elements were too small on screen
     // for them, and only their fills and outlines were drawn).
     bool DrawsDetails() const { return m_bDetails; }
+    // Tests compare the paint through the index of the mesh (the default) with the paint that walks
+    // every element and node and draws with one painter.
+    void SetFullScan(bool full) {
+        m_bFullScan = full;
+        DropIndex();
+    }
 
     const CViewport& Viewport() const { return m_Viewport; }
     CMeshElement* Prototype() const { return pPrototype.get(); }
@@ -146,6 +159,8 @@ public:
     // (OndriselViewEditing.cpp.) Nodes are picked within 10 pixels, the first in list order.
     CNode* PickNode(const QPoint& pixel) const;
     CNode* PickNodeAtWorld(const CPoint4& world) const;
+    // Whether a node of the document lies at world (both coordinates NearlyEqual).
+    bool AnyNodeAtWorld(const CPoint4& world) const;
     // The world point of a click: the crossing of the first two construction shapes hit, the
     // projection onto the one hit, the nearest grid point while the grid is shown, or the point.
     CPoint4 SnapPoint(const QPoint& pixel) const;
@@ -197,6 +212,22 @@ protected:
 
 private:
     void MakeDrawingObjects();
+    // The index of the document's mesh, made again when the document changed since.
+    const CMeshIndex& Index() const;
+    // Whether the index describes the document now (then it may be caught up with appends).
+    bool IndexHolds() const;
+    // After the view appended nodes or elements itself: an index that held before takes them in.
+    void CatchUpIndex(bool heldBefore);
+    void DropIndex();
+    // The document marked modified after an edit the index has taken in.
+    void MarkModified();
+    void ResolvePendingElements(COndriselDoc& doc);
+    // The world rectangle of a pixel rectangle grown by margin pixels (and two for the mapping).
+    void WorldWindow(const PixelRect& area, int margin, double& x0, double& y0, double& x1, double& y1) const;
+    // The elements whose drawing may reach area, in list order.
+    std::vector<int> ElementsReaching(const CMeshIndex& index, const PixelRect& area) const;
+    // How far from its pixel a node's drawing may reach, with the settings as they are.
+    int NodeReach(const COndriselDoc& doc) const;
     // World box, margin and viewport attached to the client area (first update, redraw, options).
     void AttachWorldBox();
     void Repaint();
@@ -205,9 +236,10 @@ private:
     // Repaints rect when it meets the client area inside the ruler width.
     void RepaintIfVisible(const PixelRect& rect);
     // The element being entered is given up: its band erased, the nodes made for it (those after
-    // m_nNodesBeforeEntry in the list, none used by an element) deleted, the picture repainted.
+    // m_nNodesBeforeEntry in the list, none used by an element) deleted, the document's modified
+    // flag as before its first click, the picture repainted.
     void AbandonPrototype();
-    // The prototype's first corner is about to be fed: the node count it starts from.
+    // The prototype's first corner is about to be fed: the node count and modified flag it starts from.
     void NoteEntryStart();
     // Why the complete prototype cannot be an element (a string-table id), 0 when it can.
     unsigned RefusalOfPrototype() const;
@@ -222,6 +254,7 @@ private:
     CViewport m_Viewport;
     std::unique_ptr<CMeshElement> pPrototype;
     size_t m_nNodesBeforeEntry = 0;
+    bool m_bModifiedBeforeEntry = false;
     std::function<void(const std::string&)> m_Message;
     CNode* pPickedNode = nullptr;
     std::optional<QPoint> pGhostPoint;
@@ -230,6 +263,8 @@ private:
     int m_nVisitedTicks = 0;
     int m_nVisitedCrosses = 0;
     bool m_bDetails = true;
+    bool m_bFullScan = false;
+    mutable std::unique_ptr<CMeshIndex> m_pIndex;
     std::unique_ptr<prequorl::CViewToolHost> m_pToolHost;
     std::unique_ptr<prequorl::CToolModes> m_pModes;
     std::unique_ptr<prequorl::CViewMouse> m_pMouse;

@@ -16,6 +16,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/WindowSurface.h"
 #include "preprocessor/model/MeshElement.h"
+#include "preprocessor/model/MeshIndex.h"
 #include "preprocessor/model/Node.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
@@ -44,6 +45,10 @@ bool AnyNodeAt(const NodeList& nodes, const CPoint4& p) {
     return false;
 }
 
+// How far a coordinate equal to v (NearlyEqual) can lie from it: the relative test allows
+// |a - b| < 0.00001 (|a| + |b|) / 2, so twice that bound of |v| is safe.
+double NearlyEqualReach(double v) { return 2.0e-5 * std::fabs(v); }
+
 // The box of an element's boundary pixels: its region lies inside it, so elements whose boxes do
 // not meet cannot overlap and their regions need not be made.
 QRect PixelBox(const CMeshElement& element, const CViewport& viewport) {
@@ -61,10 +66,35 @@ QRect PixelBox(const CMeshElement& element, const CViewport& viewport) {
 CNode* COndriselView::PickNode(const QPoint& pixel) const {
     if (!m_pDocument)
         return nullptr;
+    if (!m_bFullScan) {
+        // The first in list order among the nodes near the pixel (a node hits within 10 pixels).
+        const CMeshIndex& index = Index();
+        std::vector<int> near;
+        double x0, y0, x1, y1;
+        WorldWindow({pixel.x(), pixel.y(), pixel.x() + 1, pixel.y() + 1}, 11, x0, y0, x1, y1);
+        index.NodesNear(x0, y0, x1, y1, near);
+        for (const int position : near)
+            if (index.Node(position)->HitTest(pixel, m_Viewport))
+                return index.Node(position);
+        return nullptr;
+    }
     for (const auto& node : m_pDocument->m_Nodes)
         if (node->HitTest(pixel, m_Viewport))
             return node.get();
     return nullptr;
+}
+
+bool COndriselView::AnyNodeAtWorld(const CPoint4& p) const {
+    if (m_bFullScan)
+        return AnyNodeAt(m_pDocument->m_Nodes, p);
+    const CMeshIndex& index = Index();
+    std::vector<int> near;
+    const double rx = NearlyEqualReach(p.x), ry = NearlyEqualReach(p.y);
+    index.NodesNear(p.x - rx, p.y - ry, p.x + rx, p.y + ry, near);
+    for (const int position : near)
+        if (SamePlace(*index.Node(position), p))
+            return true;
+    return false;
 }
 
 CNode* COndriselView::PickNodeAtWorld(const CPoint4& world) const {
@@ -97,13 +127,15 @@ CNode* COndriselView::CreateNode(const CPoint4& world) {
     if (!m_pDocument)
         return nullptr;
     NodeList& nodes = m_pDocument->m_Nodes;
-    if (AnyNodeAt(nodes, world))
+    if (AnyNodeAtWorld(world))
         return nullptr;
+    const bool held = IndexHolds();
     auto node = std::make_unique<CNode>(world.x, world.y);
     node->m_nNumber = static_cast<int>(nodes.size()) + 1;
     nodes.push_back(std::move(node));
     CNode* created = nodes.back().get();
     m_pDocument->SetModifiedFlag();
+    CatchUpIndex(held);
     RepaintIfVisible(created->Draw(nullptr, m_Viewport, *m_pDocument, *m_pSettings));
     return created;
 }
@@ -137,15 +169,38 @@ unsigned COndriselView::RefusalOfPrototype() const {
     QRegion prototypeRegion;
     pPrototype->Region(m_Viewport, prototypeRegion);
     const QRect prototypeBox = prototypeRegion.boundingRect();
-    for (const auto& element : m_pDocument->m_Elements) {
-        if (element->SameAsTri3(*pPrototype))
+    auto refusal = [&](const CMeshElement& element) -> unsigned {
+        if (element.SameAsTri3(*pPrototype))
             return kSameAsAnElement;
-        if (prototypeRegion.isEmpty() || !PixelBox(*element, m_Viewport).intersects(prototypeBox))
-            continue;
+        if (prototypeRegion.isEmpty() || !PixelBox(element, m_Viewport).intersects(prototypeBox))
+            return 0;
         QRegion region;
-        if (element->Region(m_Viewport, region).intersects(prototypeRegion))
-            return kOverAnElement;
+        return element.Region(m_Viewport, region).intersects(prototypeRegion) ? kOverAnElement : 0;
+    };
+    if (m_bFullScan) {
+        for (const auto& element : m_pDocument->m_Elements)
+            if (const unsigned reason = refusal(*element))
+                return reason;
+        return 0;
     }
+    // The elements near the prototype: those whose region may meet its region, and the triangles
+    // whose corners may coincide with its first three.
+    double x0, y0, x1, y1;
+    WorldWindow(
+        {prototypeBox.left(), prototypeBox.top(), prototypeBox.right() + 1, prototypeBox.bottom() + 1}, 2, x0,
+        y0, x1, y1);
+    for (int k = 1; k <= 3; ++k)
+        if (const CNode* node = pPrototype->GetNode(k)) {
+            const double rx = NearlyEqualReach(node->m_dX), ry = NearlyEqualReach(node->m_dY);
+            x0 = std::min(x0, node->m_dX - rx), x1 = std::max(x1, node->m_dX + rx);
+            y0 = std::min(y0, node->m_dY - ry), y1 = std::max(y1, node->m_dY + ry);
+        }
+    const CMeshIndex& index = Index();
+    std::vector<int> near;
+    index.ElementsNear(x0, y0, x1, y1, near);
+    for (const int position : near)
+        if (const unsigned reason = refusal(*index.Element(position)))
+            return reason;
     return 0;
 }
 
@@ -157,8 +212,10 @@ bool COndriselView::AcceptPrototype() {
 }
 
 void COndriselView::NoteEntryStart() {
-    if (pPrototype->IsEmpty() && m_pDocument)
+    if (pPrototype->IsEmpty() && m_pDocument) {
         m_nNodesBeforeEntry = m_pDocument->m_Nodes.size();
+        m_bModifiedBeforeEntry = m_pDocument->IsModified();
+    }
 }
 
 void COndriselView::AbandonPrototype() {
@@ -181,19 +238,29 @@ void COndriselView::AbandonPrototype() {
         ForgetNode(made);
         nodes.pop_back();
     }
+    // The index points at the nodes it held: made afresh at its next use.
+    DropIndex();
+    // The nodes it made were the element's only change: the document is as it was before it.
+    if (nodes.size() == m_nNodesBeforeEntry && !m_bModifiedBeforeEntry)
+        m_pDocument->SetModifiedFlag(false);
     Repaint();
 }
 
 bool COndriselView::FeedPrototype(CNode* node, const QPoint& pixel) {
     if (!m_pDocument)
         return false;
+    // The completion may append the nodes it makes.
+    const bool held = IndexHolds();
     pPrototype->AddNode(node, m_pDocument->m_Nodes);
+    CatchUpIndex(held);
     if (auto dc = EditingDC())
         pPrototype->RubberBand(*dc, m_Viewport, pixel.x(), pixel.y(), 0);
     if (!pPrototype->IsComplete() && pPrototype->GetEnteredCount() < pPrototype->Type().cornerCount)
         return false;
     if (AcceptPrototype()) {
+        const bool indexed = IndexHolds();
         m_pDocument->AddElement(*pPrototype);
+        CatchUpIndex(indexed);
         return true;
     }
     // Refused: the element is given up whole, so that nothing of it stays in the document or on the
@@ -216,7 +283,7 @@ void COndriselView::OnElementButtonDown(const QPoint& pixel) {
     if (!node)
         node = CreateNode(SnapPoint(pixel));
     if (FeedPrototype(node, pixel))
-        m_pDocument->SetModifiedFlag();
+        MarkModified();
 }
 
 void COndriselView::OnElementMouseMove(const QPoint& pixel) {
@@ -243,7 +310,13 @@ void COndriselView::OnElementTyped(const QPoint& pixel) {
     if (!node)
         node = CreateNode(typed);
     if (FeedPrototype(node, m_Viewport.WorldToClient(typed)))
-        m_pDocument->SetModifiedFlag();
+        MarkModified();
+}
+
+void COndriselView::MarkModified() {
+    const bool held = IndexHolds();
+    m_pDocument->SetModifiedFlag();
+    CatchUpIndex(held);
 }
 
 void COndriselView::CancelPending() {
@@ -254,6 +327,7 @@ void COndriselView::CancelPending() {
 // --- Node lifetime -------------------------------------------------------------------------------
 
 void COndriselView::OnDocumentClearing() {
+    DropIndex();
     pPrototype->Reset();
     pPickedNode = nullptr;
     pGhostPoint.reset();
@@ -301,7 +375,7 @@ bool COndriselView::MoveNode(const CPoint4& world) {
     if (!PickedNodeAlive())
         return false;
     CNode& node = *pPickedNode;
-    if (SamePlace(node, world) || AnyNodeAt(m_pDocument->m_Nodes, world)) {
+    if (SamePlace(node, world) || AnyNodeAtWorld(world)) {
         platform::MessageBeep(platform::MB_OK);
         pPickedNode = nullptr;
         pGhostPoint.reset();
@@ -330,6 +404,7 @@ bool COndriselView::MoveNode(const CPoint4& world) {
     }
     pGhostPoint.reset();
     m_pDocument->SetModifiedFlag();
+    DropIndex();
     m_pMouse->FlushPendingRegion();
     CollectNodeArea(node, elements);
     m_pMouse->FlushPendingRegion();
@@ -372,7 +447,7 @@ void COndriselView::OnNodeEdit(const QPoint& pixel) {
     m_pDocument->SetModifiedFlag();
     // The standard conversion: text that is not a number gives 0, "1,5" gives 1.
     const CPoint4 typed(std::strtod(dlg.m_X.c_str(), nullptr), std::strtod(dlg.m_Y.c_str(), nullptr), 0.0);
-    if (AnyNodeAt(m_pDocument->m_Nodes, typed))
+    if (AnyNodeAtWorld(typed))
         return;
     std::vector<CMeshElement*> elements;
     node->CollectElements(elements, *m_pDocument);
@@ -386,6 +461,7 @@ void COndriselView::OnNodeEdit(const QPoint& pixel) {
     collect();
     node->m_dX = typed.x;
     node->m_dY = typed.y;
+    DropIndex();
     collect();
     m_pMouse->FlushPendingRegion();
 }
@@ -396,5 +472,6 @@ void COndriselView::OnToolsRenumber() {
     if (!m_pDocument)
         return;
     m_pDocument->Renumber(true);
+    DropIndex();
     Repaint();
 }

@@ -267,6 +267,18 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {820,
      "Error en la lectura de datos.\nEl flujo puntual del nodo %d está repetido: cada nodo figura una sola "
      "vez."},
+    // Our own: a value of the exported pair that the postprocessor refuses as it reads it.
+    {821,
+     "El postproceso guarda los resultados en precisión simple, hasta unos 3,4E+38: la temperatura, el "
+     "flujo o el módulo del flujo del nodo %d lo supera y el postproceso no podrá mostrar los resultados "
+     "calculados."},
+    {822,
+     "El postproceso guarda los resultados en precisión simple, hasta unos 3,4E+38: alguno de los valores "
+     "que calcula en el centro del elemento %d lo supera y el postproceso no podrá mostrar los resultados "
+     "calculados."},
+    {823,
+     "El postproceso admite coordenadas de hasta 1E+37: el nodo %d queda más lejos del origen y el "
+     "postproceso no podrá mostrar la malla calculada."},
     // Our own: a material whose conductivity is zero or negative (followed by its number).
     {829,
      "Error en la lectura de datos.\nLa conductividad térmica debe ser mayor que cero, y no lo es en el "

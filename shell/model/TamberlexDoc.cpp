@@ -44,8 +44,8 @@ std::string FileName(const std::string& path) { return fs::path(path).filename()
 
 }  // namespace
 
-CTamberlexDoc::CTamberlexDoc(CTamberlexDocHost& host)
-    : KStar(1, 1), vAssemblyState(1), vBoundaryState(1), m_host(host) {
+CTamberlexDoc::CTamberlexDoc(CTamberlexDocHost& host, CProgramConfig& config)
+    : KStar(1, 1), vAssemblyState(1), vBoundaryState(1), m_host(host), m_config(config) {
     RegisterCommands();
 }
 
@@ -130,9 +130,9 @@ void CTamberlexDoc::SetTitle(const std::string& title) {
 
 std::string CTamberlexDoc::GetPathName() const { return m_strPathName; }
 
-CProgramConfig& CTamberlexDoc::Config() { return m_host.Settings(); }
+CProgramConfig& CTamberlexDoc::Config() { return m_config; }
 
-bool CTamberlexDoc::IsGuidedMode() const { return m_host.Settings().Resolucio == 0; }
+bool CTamberlexDoc::IsGuidedMode() const { return m_config.Resolucio == 0; }
 
 void CTamberlexDoc::OnFileSendMail() {
     m_bModified = false;
@@ -284,8 +284,8 @@ void CTamberlexDoc::MarkLoadFreeElements() {
 
 void CTamberlexDoc::PostSolverRun() {
     // The solver runs once the open has returned, never from inside it.
-    QTimer::singleShot(0, qApp, [self = QPointer<QWidget>(m_host.FrameWindow()), this] {
-        if (self && m_pProblem && m_pProblem->nProblemType >= 1)
+    QTimer::singleShot(0, &m_queueContext, [this] {
+        if (m_host.FrameWindow() && m_pProblem && m_pProblem->nProblemType >= 1)
             m_host.RunPostprocess(*this);
     });
 }
@@ -394,8 +394,6 @@ void CTamberlexDoc::OnFileChangedOutside() {
 }
 
 // --- Views --------------------------------------------------------------------------------------------
-
-CColorView* CTamberlexDoc::GetColorView() const { return m_host.ColorView(); }
 
 QWidget* CTamberlexDoc::MeshView() { return m_host.MeshWindow(); }
 

@@ -32,8 +32,6 @@
 #include "shell/model/TamberlexDocHost.h"
 #include "shell/model/TeachingDialogs.h"
 
-class CColorView;
-
 // A read-only view of one table of the opened problem under the document's name for it: the
 // connectivity (mConnectivity) and the coordinates (mCoordinates) are the problem's own, never a
 // copy. (i, j) outside the table, or without a problem, reads as the table type's spare cell.
@@ -68,7 +66,8 @@ public:
     static constexpr unsigned ID_NEXT_PHASE = 560;
     static constexpr unsigned ID_STEP_COMBO = 325;
 
-    explicit CTamberlexDoc(CTamberlexDocHost& host);
+    // The settings are the application's (its member Config), which outlive the document.
+    CTamberlexDoc(CTamberlexDocHost& host, CProgramConfig& config);
     ~CTamberlexDoc() override;
     CTamberlexDoc(const CTamberlexDoc&) = delete;
     CTamberlexDoc& operator=(const CTamberlexDoc&) = delete;
@@ -107,8 +106,6 @@ public:
     void OnFileChangedOutside();
 
     // --- Views -----------------------------------------------------------------------------------------
-    // The host's windows, null while there are none.
-    CColorView* GetColorView() const;
     // Every view (initial update true: OnInitialUpdate, else OnUpdate), or all but the one named.
     void UpdateAllViews(bool initial = false);
     void UpdateAllViewsBut(CTamberlexDocHost::View except);
@@ -175,6 +172,19 @@ public:
     void DoElementVector(int e, std::unique_ptr<CTeachingDialog> (CTamberlexDoc::*create)(int),
                          bool (CCalcFlow::*isDone)(int) const, void (CCalcFlow::*setDone)(int),
                          bool (CCalcFlow::*allDone)() const, unsigned allDoneQuestion);
+    // One node's step of a node phase (prescribed temperatures, reactions): the node's entry among
+    // the prescribed nodes (a message when it has none), the dialog, and its done mark, the question
+    // before a repeat and the offer of the next phase once all are done.
+    struct NodePhase {
+        TeachingFamily family;
+        bool (CCalcFlow::*isDone)(int) const;
+        void (CCalcFlow::*setDone)(int);
+        bool (CCalcFlow::*allDone)() const;
+        unsigned repeatQuestion;
+        unsigned allDoneQuestion;
+        bool marksInExercise;  // the exercise mode marks the node done and updates the views too
+    };
+    void DoNodePhase(int node, const NodePhase& phase, TeachingDialogArgs args);
 
     // --- CPostProcessHost ------------------------------------------------------------------------------
     FEM_Base* GetProblem() override { return m_pProblem.get(); }
@@ -223,6 +233,7 @@ private:
     void OnUpdatePhaseCombo(platform::CmdUI& ui);
 
     CTamberlexDocHost& m_host;
+    CProgramConfig& m_config;
     int m_nSolverRun = 0;
     std::unique_ptr<CCalcFlow> m_pFlow;
     std::unique_ptr<FEM_Base> m_pProblem;

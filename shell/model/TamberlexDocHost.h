@@ -1,19 +1,14 @@
 #pragma once
-// CTamberlexDocHost: what Quorl's document needs of the program around it: the settings, the place
-// for the text of a refused file, and its windows (the three views, the frame's flow step, title,
-// progress and outside-change notice, the flow dialog, the post-processing). The application
-// implements it and hands itself to the document it creates; the document reaches a window only
+// CTamberlexDocHost: what Quorl's document needs of the program around it: the place for the text of
+// a refused file, and its windows (the three views, the frame's flow step, title, progress and
+// outside-change notice, the flow dialog, the post-processing). The application implements it and
+// hands itself, with its settings, to the document it creates; the document reaches a window only
 // through here. Without windows (before the frame exists, after it has gone, or for a document that
 // a test opens on its own) every window operation does nothing and every question answers "none".
-//
-// The colour view's class, named below, is only handed on: the document's callers ask it for the
-// view (GetColorView), and the document itself never looks inside it.
 #include <string>
 
 #include "shell/model/ViewDocument.h"
 
-class CColorView;
-class CProgramConfig;
 class CTaggedString;
 class CTamberlexDoc;
 class FEM_Base;
@@ -26,14 +21,12 @@ public:
 
     virtual ~CTamberlexDocHost() = default;
 
-    // The program settings, and the text of the last refused problem file that the application
-    // shows once the opening has failed.
-    virtual CProgramConfig& Settings() = 0;
+    // The text of the last refused problem file that the application shows once the opening has
+    // failed.
     virtual CTaggedString& PendingText() = 0;
 
     // The windows, null while there are none. The mesh and frame windows are the parents of what
     // the document's work opens.
-    virtual CColorView* ColorView() const { return nullptr; }
     virtual QWidget* MeshWindow() const { return nullptr; }
     virtual QWidget* FrameWindow() const { return nullptr; }
 

@@ -21,6 +21,7 @@
 #include "core/WorkerPool.h"
 #include "core/draw/BandPainting.h"
 #include "core/draw/DetailLevel.h"
+#include "core/draw/ElementFace.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -381,17 +382,24 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
         const bool lines = m_penElem.style != PS_NULL;
         // The fills element by element (a triangle or a quadrilateral through the fast convex fill),
         // then every side as one batch of lines; on the screen band by band on the core's threads.
-        auto draw = [&](QPainter& p, int top, int bottom, bool shared) {
+        // bandItems: the elements that reach the band's rows (all of them without).
+        auto draw = [&](QPainter& p, int top, int bottom, bool shared, const std::vector<int>* bandItems) {
             p.setPen(Qt::NoPen);
             if (fill)
                 p.setBrush(QBrush(ToQColor(m_brElem.color)));
             std::vector<QLineF> sides;
             // Shared among bands, a polygon that covers no pixel and a side drawn before are left out.
             std::optional<banddraw::CShortLines> drawnSides;
-            if (shared)
+            std::optional<banddraw::CShortLinePlotter> plotter;
+            if (shared) {
                 drawnSides.emplace(width, top, bottom);
-            const int count = static_cast<int>(outlines.boxes.size());
-            for (int k = 0; k < count; ++k) {
+                if (lines)
+                    plotter.emplace(p, ToQColor(m_penElem.color));
+            }
+            const int count =
+                bandItems ? static_cast<int>(bandItems->size()) : static_cast<int>(outlines.boxes.size());
+            for (int i = 0; i < count; ++i) {
+                const int k = bandItems ? (*bandItems)[static_cast<size_t>(i)] : i;
                 const PixelRect& box = outlines.boxes[static_cast<size_t>(k)];
                 // A line may light its end rows, and one more for safety.
                 if (box.bottom + 1 < top || box.top - 1 >= bottom)
@@ -411,6 +419,8 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
                     for (int i = 0; i < n; ++i) {
                         const QPointF& a = points[i];
                         const QPointF& b = points[(i + 1) % n];
+                        if (plotter && plotter->Plot(a, b))
+                            continue;
                         if (!drawnSides || drawnSides->FirstTime(a, b))
                             sides.emplace_back(a, b);
                     }
@@ -423,12 +433,21 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
                 p.drawLines(sides.data(), static_cast<int>(sides.size()));
             }
         };
-        if (m_bSharedDrawing && banddraw::CanDrawInBands(painter))
-            banddraw::DrawInBands(
-                painter, static_cast<long long>(outlines.points.size()),
-                [&](QPainter& layer, int top, int bottom) { draw(layer, top, bottom, true); });
-        else
-            draw(painter, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false);
+        if (m_bSharedDrawing && banddraw::CanDrawInBands(painter)) {
+            std::vector<int> first(outlines.boxes.size()), last(outlines.boxes.size());
+            for (size_t k = 0; k < outlines.boxes.size(); ++k) {
+                const PixelRect& box = outlines.boxes[k];
+                first[k] = box.top == std::numeric_limits<int>::max() ? 0 : box.top - 1;
+                last[k] = box.bottom == std::numeric_limits<int>::min() ? -1 : box.bottom + 1;
+            }
+            const std::vector<std::vector<int>> bands = banddraw::ItemsOfBands(height, first, last);
+            banddraw::DrawInBands(painter, static_cast<long long>(outlines.points.size()),
+                                  [&](QPainter& layer, int band, int top, int bottom) {
+                                      draw(layer, top, bottom, true, &bands[static_cast<size_t>(band)]);
+                                  });
+        } else {
+            draw(painter, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false, nullptr);
+        }
     }
     dc.StretchBlt(client.left, client.top, client.Width(), client.Height(), image, 0, 0, width, height,
                   SRCCOPY);
@@ -515,7 +534,9 @@ void CColorView::DrawNodeNumber(CDrawContext& dc, const CMeshViewDocument&, int 
         return;
     const DrawPen previousPen = dc.SelectPen(m_penNode);
     const DrawBrush previousBrush = dc.SelectBrush(m_brNode);
-    dc.DrawText(std::to_string(node), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    // Beside the node the number may lie on an element's fill or on the background: outlined, it
+    // reads on either.
+    DrawTextWithHalo(dc, std::to_string(node), box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     dc.SelectBrush(previousBrush);
     dc.SelectPen(previousPen);
 }

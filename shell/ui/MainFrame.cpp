@@ -194,6 +194,7 @@ bool CFlowToolBar::Create(CommandManager& commands) {
         }
     }
     FillStepCombo();
+    FitStepCombo();
     connect(this, &QToolBar::orientationChanged, this, [this](Qt::Orientation orientation) {
         orientation == Qt::Vertical ? SetVertical() : SetHorizontal();
     });
@@ -208,6 +209,15 @@ void CFlowToolBar::FillStepCombo() {
     for (unsigned k = 0; k < 6; ++k)
         m_wndStepCombo->addItem(QString::fromStdString(LoadString(kFirstStepText + k)));
     m_wndStepCombo->setCurrentIndex(-1);
+}
+
+void CFlowToolBar::FitStepCombo() {
+    if (!m_wndStepCombo)
+        return;
+    // The student reads the current step whole, at the font in use: the list is as wide as its
+    // longest step needs (never narrower than the original 250 pixels), and its drop-down with it.
+    m_wndStepCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_wndStepCombo->setFixedWidth(std::max(kComboWidth, m_wndStepCombo->sizeHint().width()));
 }
 
 void CFlowToolBar::SetHorizontal() {

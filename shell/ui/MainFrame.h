@@ -50,6 +50,8 @@ public:
     void SetHorizontal();
     void SetVertical();
     void FillStepCombo();
+    // The list as wide as its longest step needs in its font (at least kComboWidth).
+    void FitStepCombo();
     bool IsVertical() const { return m_bVertical != 0; }
 
     QComboBox* StepCombo() const { return m_wndStepCombo; }

@@ -79,7 +79,7 @@ bool CQuorlApp::InitInstance(const QStringList& arguments) {
     m_recentFiles.Load(platform::Settings());
     Config.Exchange(1);
 
-    m_pDocument = std::make_unique<CTamberlexDoc>(*this);
+    m_pDocument = std::make_unique<CTamberlexDoc>(*this, Config);
     CSplashWnd::EnableSplash(true);
     m_pMainFrame = std::make_unique<CMainFrame>(*this, *m_pDocument);
     if (!m_pMainFrame->Create())
@@ -344,7 +344,7 @@ void CQuorlApp::ChoosePrinter() { platform::Printing().PageSetup(m_pMainFrame.ge
 
 void CQuorlApp::RedrawMeshView() {
     if (m_pDocument)
-        if (CColorView* view = m_pDocument->GetColorView()) {
+        if (CColorView* view = ColorView()) {
             view->OnUpdate();
             view->repaint();
         }

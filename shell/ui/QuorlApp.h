@@ -85,6 +85,9 @@ public:
     // never while an open is under way: a box that the open raises is answered first.
     void RequestStartSession();
 
+    // The main frame's mesh view, null while there is none.
+    CColorView* ColorView() const;
+
     // --- The common dialogs --------------------------------------------------------------------------
     // The open-file dialog with the project-file filter; false when cancelled.
     virtual bool ChooseProjectFile(std::string& path);
@@ -99,9 +102,7 @@ public:
     void EnterExamplesFolder(const CProgramConfig& config) override;
 
     // --- CTamberlexDocHost ------------------------------------------------------------------------------
-    CProgramConfig& Settings() override { return Config; }
     CTaggedString& PendingText() override { return PendingMessage; }
-    CColorView* ColorView() const override;
     QWidget* MeshWindow() const override;
     QWidget* FrameWindow() const override;
     void UpdateViews(bool initial) override;

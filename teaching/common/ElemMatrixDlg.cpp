@@ -12,36 +12,39 @@ namespace {
 using platform::ControlKind;
 
 // Cell controls by grid row and column; row 0 and column 0 hold the numbers, (0, 0) is no cell.
+// The fourth value column (x 169) is ours: a matrix of four nodes is seen whole, without scrolling.
 constexpr int kCellIds[CElemMatrixDlg::kRows][CElemMatrixDlg::kColumns] = {
-    {0, 450, 453, 456},   {538, 539, 541, 543}, {605, 606, 607, 608},
-    {609, 610, 611, 612}, {613, 614, 615, 616}, {617, 618, 619, 620},
+    {0, 450, 453, 456, 621},   {538, 539, 541, 543, 622}, {605, 606, 607, 608, 623},
+    {609, 610, 611, 612, 624}, {613, 614, 615, 616, 625}, {617, 618, 619, 620, 626},
 };
 
-#define QUORL_ROW(y, a, b, c, d)                                                 \
-    {a, ControlKind::BlackFrame, "", 1, y, 13, 12, platform::kNoTabStop},        \
-        {b, ControlKind::BlackFrame, "", 15, y, 51, 12, platform::kNoTabStop},   \
-        {c, ControlKind::BlackFrame, "", 67, y, 50, 12, platform::kNoTabStop}, { \
-        d, ControlKind::BlackFrame, "", 118, y, 50, 12, platform::kNoTabStop     \
+#define QUORL_ROW(y, a, b, c, d, e)                                               \
+    {a, ControlKind::BlackFrame, "", 1, y, 13, 12, platform::kNoTabStop},         \
+        {b, ControlKind::BlackFrame, "", 15, y, 51, 12, platform::kNoTabStop},    \
+        {c, ControlKind::BlackFrame, "", 67, y, 50, 12, platform::kNoTabStop},    \
+        {d, ControlKind::BlackFrame, "", 118, y, 50, 12, platform::kNoTabStop}, { \
+        e, ControlKind::BlackFrame, "", 169, y, 50, 12, platform::kNoTabStop      \
     }
 
 constexpr platform::ControlTemplate kControls[] = {
-    {platform::IDOK, ControlKind::PushButton, "OK", 191, 6, 50, 14, platform::kDefault},
-    {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 191, 24, 50, 14},
-    {CElemMatrixDlg::kIdFrame, ControlKind::EtchedFrame, "", 0, 0, 184, 92},
+    {platform::IDOK, ControlKind::PushButton, "OK", 242, 6, 50, 14, platform::kDefault},
+    {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 242, 24, 50, 14},
+    {CElemMatrixDlg::kIdFrame, ControlKind::EtchedFrame, "", 0, 0, 235, 92},
     {450, ControlKind::BlackFrame, "", 15, 2, 51, 12},
     {453, ControlKind::BlackFrame, "", 67, 2, 50, 12},
     {456, ControlKind::BlackFrame, "", 118, 2, 50, 12},
-    QUORL_ROW(15, 538, 539, 541, 543),
-    QUORL_ROW(28, 605, 606, 607, 608),
-    QUORL_ROW(41, 609, 610, 611, 612),
-    QUORL_ROW(54, 613, 614, 615, 616),
-    QUORL_ROW(67, 617, 618, 619, 620),
-    {CElemMatrixDlg::kIdColumnBar, ControlKind::HScrollBar, "", 1, 80, 168, 11},
-    {CElemMatrixDlg::kIdRowBar, ControlKind::VScrollBar, "", 170, 2, 11, 77},
+    {621, ControlKind::BlackFrame, "", 169, 2, 50, 12},
+    QUORL_ROW(15, 538, 539, 541, 543, 622),
+    QUORL_ROW(28, 605, 606, 607, 608, 623),
+    QUORL_ROW(41, 609, 610, 611, 612, 624),
+    QUORL_ROW(54, 613, 614, 615, 616, 625),
+    QUORL_ROW(67, 617, 618, 619, 620, 626),
+    {CElemMatrixDlg::kIdColumnBar, ControlKind::HScrollBar, "", 1, 80, 219, 11},
+    {CElemMatrixDlg::kIdRowBar, ControlKind::VScrollBar, "", 221, 2, 11, 77},
 };
 #undef QUORL_ROW
 
-constexpr platform::DialogTemplate kTemplate{CElemMatrixDlg::kTemplateId, "Matriz del elemento", 247, 92,
+constexpr platform::DialogTemplate kTemplate{CElemMatrixDlg::kTemplateId, "Matriz del elemento", 298, 92,
                                              kControls};
 
 void SetUpBar(platform::TemplateDialog& dialog, int id, int maximum) {
@@ -100,7 +103,8 @@ void CElemMatrixDlg::DrawCell(CDrawContext& dc, const PixelRect& rect, const std
 
 void CElemMatrixDlg::OnDraw(CDrawContext& dc) {
     for (int r = 0; r < kRows && r <= nOrder; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
+        // A matrix of fewer columns than the window leaves the cells beyond it empty frames.
+        for (int c = 0; c < kColumns && c <= nOrder; ++c) {
             if (r == 0 && c == 0)
                 continue;
             const PixelRect& cell = aCells[static_cast<size_t>(r)][static_cast<size_t>(c)];

@@ -1,10 +1,11 @@
 #pragma once
 // CElemMatrixDlg: the element matrix viewer (template 361, "Matriz del elemento"), opened by the
 // "Total" button of the conductivity and convection matrix dialogs. It shows a copy of an n x n
-// element matrix (n from 3 to 9) through a window of 5 rows by 3 columns with their absolute row
-// and column numbers, moved by two scroll bars: columns over offsets 0..n-3 (bar 601), rows over
-// 0..n-5 (bar 603), never below 0; a bar with nothing to scroll is disabled. A line or a page
-// request moves the window one step. Values are written "%.4f", headers "%d".
+// element matrix (n from 3 to 9) through a window of 5 rows by 4 columns (a four-node element's
+// matrix whole) with their absolute row and column numbers, in the dialog's own font, moved by two
+// scroll bars: columns over offsets 0..n-4 (bar 601), rows over 0..n-5 (bar 603), never below 0; a
+// bar with nothing to scroll is disabled. A line or a page request moves the window one step.
+// Values are written "%.4f", headers "%d"; rows and columns beyond n stay empty frames.
 #include <array>
 
 #include "core/Matrix.h"
@@ -16,7 +17,7 @@ class CElemMatrixDlg : public PaintedDialog {
 public:
     enum Id { kTemplateId = 361, kIdFrame = 462, kIdColumnBar = 601, kIdRowBar = 603 };
     static constexpr int kRows = 6;     // header row and five value rows
-    static constexpr int kColumns = 4;  // header column and three value columns
+    static constexpr int kColumns = 5;  // header column and four value columns
 
     explicit CElemMatrixDlg(const CMatrixHandle& matrix, QWidget* parent = nullptr);
     ~CElemMatrixDlg() override;

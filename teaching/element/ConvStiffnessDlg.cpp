@@ -31,9 +31,6 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr CoefficientTerm kSideTerms[] = {CoefficientTerm::Bi, CoefficientTerm::Bj, CoefficientTerm::Alpha,
                                           CoefficientTerm::J,  CoefficientTerm::W,  CoefficientTerm::Kij};
 
-constexpr const char* kClassNames[] = {"CConvStiffnessDlg", "CConvStiffnessDlgTri6", "CConvStiffnessDlgQu4",
-                                       "CConvStiffnessDlgQu8", "CConvStiffnessDlgQu9"};
-
 const platform::DialogTemplate kTemplate{
     CConvStiffnessDlg::kTemplateId,
     "Cálculo de la matriz de rigidez elemental por efectos de convección/radiación", kCoefficientMatrixWidth,
@@ -92,7 +89,7 @@ CConvStiffnessDlg::CConvStiffnessDlg(ElementVariant variant, FEM_Base* problem, 
                             parent),
       pThermal(dynamic_cast<FEM_Thermal*>(problem)) {
     CoefficientMatrixSetup setup;
-    setup.className = kClassNames[static_cast<size_t>(variant)];
+    setup.className = TeachingClassName(TeachingFamily::ConvStiffness, variant);
     setup.captionText = kCaptionText;
     setup.terms = kSideTerms;
     setup.termBitmaps = {470, 527, 602, 527, 519, 521, 521};

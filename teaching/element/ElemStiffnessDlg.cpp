@@ -27,15 +27,12 @@ constexpr CoefficientTerm kQuadTerms[] = {CoefficientTerm::Bi, CoefficientTerm::
 // One row per variant: what differs beyond the element's own sketch row (nodes, Gauss points, list
 // texts, grid and shape pictures).
 struct StiffnessRow {
-    const char* className;
     int formulaPicture;
     int termPicture;
     bool quadrilateral;
 };
 constexpr StiffnessRow kRows[] = {
-    {"CElemStiffnessDlg", 137, 142, false},   {"CElemStiffnessDlgTri6", 137, 415, false},
-    {"CElemStiffnessDlgQu4", 429, 425, true}, {"CElemStiffnessDlgQu8", 429, 454, true},
-    {"CElemStiffnessDlgQu9", 429, 454, true},
+    {137, 142, false}, {137, 415, false}, {429, 425, true}, {429, 454, true}, {429, 454, true},
 };
 
 const platform::DialogTemplate kTemplate{CElemStiffnessDlg::kTemplateId, "Matriz de rigidez",
@@ -53,7 +50,7 @@ CElemStiffnessDlg::CElemStiffnessDlg(ElementVariant variant, FEM_Base* problem, 
       pThermal(dynamic_cast<FEM_Thermal*>(problem)) {
     const StiffnessRow& row = kRows[static_cast<size_t>(variant)];
     CoefficientMatrixSetup setup;
-    setup.className = row.className;
+    setup.className = TeachingClassName(TeachingFamily::ElemStiffness, variant);
     setup.captionText = kCaptionText;
     setup.formulaPicture = row.formulaPicture;
     setup.termPicture = row.termPicture;

@@ -86,7 +86,7 @@ public:
 
 protected:
     CElementLoadDlg(const platform::DialogTemplate& dialogTemplate, const TeachingCommands& commands,
-                    std::string className, int variantType, FEM_Base* problem, int element, QWidget* parent);
+                    TeachingFamily family, int variantType, FEM_Base* problem, int element, QWidget* parent);
 
     // --- What the family members give ------------------------------------------------------------
     // Gauss points of the walk, the list's texts, and the grid position (i, j) of point p.

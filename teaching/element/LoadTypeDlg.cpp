@@ -18,11 +18,13 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdStatic, ControlKind::Text,
      "Para calcular el vector de temperaturas nodales equivalentes escoja una de las siguientes opciones", 15,
      11, 146, 27},
-    {platform::kIdStatic, ControlKind::BlackRect, "", 14, 43, 148, 1},
-    {CLoadTypeDlg::kIdPointFlux, ControlKind::PushButton, "Flujos puntuales nodales", 15, 60, 149, 14},
-    {CLoadTypeDlg::kIdSource, ControlKind::PushButton, "Generación interna de calor", 15, 81, 150, 14},
+    // The three kinds are as wide as the longest caption needs with a margin at each end (150 units
+    // hold it edge to edge), the rule above them with them.
+    {platform::kIdStatic, ControlKind::BlackRect, "", 14, 43, 167, 1},
+    {CLoadTypeDlg::kIdPointFlux, ControlKind::PushButton, "Flujos puntuales nodales", 15, 60, 166, 14},
+    {CLoadTypeDlg::kIdSource, ControlKind::PushButton, "Generación interna de calor", 15, 81, 166, 14},
     {CLoadTypeDlg::kIdSides, ControlKind::PushButton, "Temperatura y flujo repartidos sobre un lado", 15, 103,
-     150, 14},
+     166, 14},
     {CLoadTypeDlg::kIdAssemble, ControlKind::OwnerDrawButton, "Ensamb.", 189, 9, 50, 14},
     {platform::IDCANCEL, ControlKind::OwnerDrawButton, "Cancelar", 189, 25, 50, 14},
     {teaching::kIdHelp, ControlKind::OwnerDrawButton, "Ayuda", 189, 41, 50, 14},

@@ -28,7 +28,9 @@ public:
     ~CLoadTypeDlg() override;
 
     int DoModal() override { return TemplateDialog::DoModal(); }
-    std::string ClassName() const override { return "CLoadTypeDlg"; }
+    std::string ClassName() const override {
+        return TeachingClassName(TeachingFamily::LoadType, ElementVariant::Tri3);
+    }
 
     // The Enter rule: 308, 315, 328 and 129 as clicked, Cancel, "Ayuda" the fixed help context;
     // any other focus ("Auto" included) does nothing.

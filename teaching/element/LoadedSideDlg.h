@@ -26,7 +26,9 @@ public:
     ~CLoadedSideDlg() override;
 
     int DoModal() override { return TemplateDialog::DoModal(); }
-    std::string ClassName() const override { return "CLoadedSideDlg"; }
+    std::string ClassName() const override {
+        return TeachingClassName(TeachingFamily::LoadedSide, ElementVariant::Tri3);
+    }
 
     // The text of the row of loaded side s: string 54 and the side's node numbers.
     static std::string RowText(const FEM_Base& problem, int side);

@@ -7,7 +7,6 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
-#include "teaching/common/ElemVectorDlg.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"
 #include "teaching/common/TeachingVariants.h"
@@ -46,11 +45,8 @@ constexpr platform::DialogTemplate kTemplate{CPointFluxDlg::kTemplateId, "Cálcu
                                              253, 248, kControls};
 
 constexpr PointFluxRow kRows[] = {
-    {"CPointFluxDlg", kElemTri3, PaneLink::Linked},
-    {"CPointFluxDlgTri6", kElemTri6, PaneLink::Linked},
-    {"CPointFluxDlgQu4", kElemQu4, PaneLink::OwnPaneOnly},
-    {"CPointFluxDlgQu8", kElemQu8, PaneLink::OwnPaneOnly},
-    {"CPointFluxDlgQu9", kElemQu9, PaneLink::OwnPaneOnly},
+    {kElemTri3, PaneLink::Linked},     {kElemTri6, PaneLink::Linked},     {kElemQu4, PaneLink::OwnPaneOnly},
+    {kElemQu8, PaneLink::OwnPaneOnly}, {kElemQu9, PaneLink::OwnPaneOnly},
 };
 
 // The "System" font of the formula area: digits, a sign and a point, written by a plain sans serif
@@ -67,6 +63,11 @@ QFont FormulaFont() {
 
 CPointFluxDlg::CPointFluxDlg(CTamberlexDoc*, FEM_Base* problem, int element, QWidget* parent)
     : CPointFluxDlg(kRows[0], problem, element, parent) {}
+
+std::string CPointFluxDlg::ClassName() const {
+    return TeachingClassName(TeachingFamily::PointFlux,
+                             VariantForType(TeachingFamily::PointFlux, m_row.nType));
+}
 
 CPointFluxDlg::CPointFluxDlg(const PointFluxRow& row, FEM_Base* problem, int element, QWidget* parent)
     : TeachingDialogBase(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion}, parent),
@@ -278,17 +279,12 @@ void CPointFluxDlg::NextStep() {
 }
 
 void CPointFluxDlg::OnAuto() {
-    std::fill(aVisited.begin(), aVisited.end(), 1);
-    VisitedTest();
-    Invalidate();
-    bFinished = 1;
+    VisitAll(
+        aVisited, [this] { VisitedTest(); }, bFinished);
 }
 
 void CPointFluxDlg::OnTotal() {
-    if (!isVisible())
-        return;
-    CElemVectorDlg viewer(TotalVector());
-    viewer.DoModal();
+    ShowTotalVector([this] { return TotalVector(); });
 }
 
 void CPointFluxDlg::OnFormulaToggled() { Invalidate(); }
@@ -304,20 +300,9 @@ void CPointFluxDlg::OnMouseMove(const QPoint& point, Qt::MouseButtons) {
     else
         unsetCursor();
     const SketchTrack track = m_sketch.Track(point, m_row.link);
-    std::string global, local;
-    if (m_row.link == PaneLink::Linked) {
-        if (track.global && (track.inGlobal || track.inLocal))
-            global = GlobalReadout(*track.global);
-        if (track.local)
-            local = LocalReadout(*track.local);
-    } else if (track.inGlobal && track.global) {
-        global = GlobalReadout(*track.global);
-    } else if (track.inLocal && track.local) {
-        // The quadrilaterals read their reference square with the global labels.
-        local = GlobalReadout(*track.local);
-    }
-    SetDlgItemText(teaching::kIdGlobalReadout, global);
-    SetDlgItemText(teaching::kIdLocalReadout, local);
+    const SketchReadouts texts = Readouts(track, m_row.link);
+    SetDlgItemText(teaching::kIdGlobalReadout, texts.global);
+    SetDlgItemText(teaching::kIdLocalReadout, texts.local);
     Invalidate();
 }
 

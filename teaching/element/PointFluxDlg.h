@@ -21,11 +21,10 @@
 class CTamberlexDoc;
 class FEM_Base;
 
-// What differs between the element types: the class name, the type whose sketch row is drawn, and
+// What differs between the element types: the type whose sketch row is drawn (which names the class), and
 // whether the pointer links both panes (triangles, read-outs "x/y" and "a/b" with crosses) or only
 // reads the pane under it (quadrilaterals, "x: %.2f  y:%.2f" in both read-outs, no cross).
 struct PointFluxRow {
-    const char* className;
     int nType;
     PaneLink link;
 };
@@ -49,7 +48,7 @@ public:
     ~CPointFluxDlg() override;
 
     int DoModal() override { return TemplateDialog::DoModal(); }
-    std::string ClassName() const override { return m_row.className; }
+    std::string ClassName() const override;
     // Whether some entry of the element's point-flux table is not 0; needs no window.
     bool HasValues() override;
 

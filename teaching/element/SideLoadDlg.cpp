@@ -66,8 +66,7 @@ constexpr platform::DialogTemplate kTemplate{
     CSideLoadDlg::kTemplateId, "Cálculo del vector de temperaturas nodales", 370, 224, kControls};
 
 constexpr SideLoadRow kRows[] = {
-    {"CSideLoadDlg", kElemTri3},   {"CSideLoadDlgTri6", kElemTri6}, {"CSideLoadDlgQu4", kElemQu4},
-    {"CSideLoadDlgQu8", kElemQu8}, {"CSideLoadDlgQu9", kElemQu9},
+    {kElemTri3}, {kElemTri6}, {kElemQu4}, {kElemQu8}, {kElemQu9},
 };
 
 constexpr LoadFactorButton kButtons[] = {
@@ -93,7 +92,7 @@ CSideLoadDlg::CSideLoadDlg(CTamberlexDoc*, FEM_Base* problem, int element, int s
 
 CSideLoadDlg::CSideLoadDlg(const SideLoadRow& row, FEM_Base* problem, int element, int side, QWidget* parent)
     : CElementLoadDlg(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion},
-                      row.className, row.nType, problem, element, parent),
+                      TeachingFamily::SideLoad, row.nType, problem, element, parent),
       m_side(row),
       nSide(side) {
     BuildSide();

@@ -18,7 +18,6 @@
 #include "teaching/element/ElementLoadDlg.h"
 
 struct SideLoadRow {
-    const char* className;
     int nType;
 };
 

@@ -64,15 +64,15 @@ using teaching::kBmpSourceFormulaQuad;
 
 // clang-format off
 constexpr SourceLoadRow kRows[] = {
-    {.className = "CSourceLoadDlg", .nType = kElemTri3, .termsPicture = teaching::kBmpSourceTerm,
+    {.nType = kElemTri3, .termsPicture = teaching::kBmpSourceTerm,
      .formulaPicture = kBmpSourceFormula, .twoWeights = false},
-    {.className = "CSourceLoadDlgTri6", .nType = kElemTri6, .termsPicture = teaching::kBmpSourceTerms3,
+    {.nType = kElemTri6, .termsPicture = teaching::kBmpSourceTerms3,
      .formulaPicture = kBmpSourceFormula, .twoWeights = false},
-    {.className = "CSourceLoadDlgQu4", .nType = kElemQu4, .termsPicture = teaching::kBmpSourceTerms4,
+    {.nType = kElemQu4, .termsPicture = teaching::kBmpSourceTerms4,
      .formulaPicture = kBmpSourceFormulaQuad, .twoWeights = true},
-    {.className = "CSourceLoadDlgQu8", .nType = kElemQu8, .termsPicture = teaching::kBmpSourceTerms9,
+    {.nType = kElemQu8, .termsPicture = teaching::kBmpSourceTerms9,
      .formulaPicture = kBmpSourceFormulaQuad, .twoWeights = true},
-    {.className = "CSourceLoadDlgQu9", .nType = kElemQu9, .termsPicture = teaching::kBmpSourceTerms9,
+    {.nType = kElemQu9, .termsPicture = teaching::kBmpSourceTerms9,
      .formulaPicture = kBmpSourceFormulaQuad, .twoWeights = true},
 };
 // clang-format on
@@ -104,7 +104,7 @@ CSourceLoadDlg::CSourceLoadDlg(CTamberlexDoc*, FEM_Base* problem, int element, Q
 
 CSourceLoadDlg::CSourceLoadDlg(const SourceLoadRow& row, FEM_Base* problem, int element, QWidget* parent)
     : CElementLoadDlg(kTemplate, TeachingCommands{platform::IDOK, kHelpContext, kCancelQuestion},
-                      row.className, row.nType, problem, element, parent),
+                      TeachingFamily::SourceLoad, row.nType, problem, element, parent),
       m_source(row) {
     if (problem && Element())
         vElemLoad = problem->SourceVectorByGaussPoint(element, 0);

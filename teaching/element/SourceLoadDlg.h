@@ -13,7 +13,6 @@
 #include "teaching/element/ElementLoadDlg.h"
 
 struct SourceLoadRow {
-    const char* className;
     int nType;
     int termsPicture;    // 494: 203, 417, 444, 475
     int formulaPicture;  // 491: 199, or 445 for quadrilaterals

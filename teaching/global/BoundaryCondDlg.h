@@ -67,7 +67,9 @@ public:
 
     // CTeachingDialog
     int DoModal() override { return TeachingDialogBase::DoModal(); }
-    std::string ClassName() const override { return "CBoundaryCondDlg"; }
+    std::string ClassName() const override {
+        return TeachingClassName(TeachingFamily::BoundaryCond, ElementVariant::Tri3);
+    }
     // The node's 1-based position among the prescribed nodes (the first match), 0 when absent.
     int FindNodeEntry() override;
 

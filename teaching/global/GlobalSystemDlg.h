@@ -22,7 +22,9 @@ public:
     explicit CGlobalSystemDlg(FEM_Base* problem, QWidget* parent = nullptr);
     ~CGlobalSystemDlg() override;
 
-    std::string ClassName() const override { return "CGlobalSystemDlg"; }
+    std::string ClassName() const override {
+        return TeachingClassName(TeachingFamily::GlobalSystem, ElementVariant::Tri3);
+    }
 
 protected:
     bool OnInitDialog() override;

@@ -39,7 +39,9 @@ public:
                   const CVector* reactions, QWidget* parent = nullptr);
     ~CReactionsDlg() override;
 
-    std::string ClassName() const override { return "CReactionsDlg"; }
+    std::string ClassName() const override {
+        return TeachingClassName(TeachingFamily::Reactions, ElementVariant::Tri3);
+    }
     int FindNodeEntry() override;
 
     // For the tests and the pictures.

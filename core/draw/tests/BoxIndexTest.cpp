@@ -59,6 +59,32 @@ TEST(BoxIndexTest, AnswersTheBoxesThatMeetTheRectangleInAscendingNumber) {
     EXPECT_EQ(all.size(), boxes.size());
 }
 
+// Boxes added one by one after the build (more than the index reads on every query before it builds
+// again) are found as if they had been there from the start.
+TEST(BoxIndexTest, AddedBoxesAreFoundLikeTheOthers) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> place(0.0, 100.0), size(0.0, 3.0);
+    std::vector<CBoxIndex::Box> boxes;
+    for (int n = 0; n < 1000; ++n) {
+        const double x = place(random), y = place(random);
+        boxes.push_back({x, y, x + size(random), y + size(random)});
+    }
+    CBoxIndex index;
+    index.Build(std::vector<CBoxIndex::Box>(boxes.begin(), boxes.begin() + 400));
+    for (size_t n = 400; n < boxes.size(); ++n) {
+        index.Append(boxes[n]);
+        if (n % 97 != 0)
+            continue;
+        const double x = place(random), y = place(random);
+        std::vector<int> found;
+        index.Query(x, y, x + 10.0, y + 10.0, found);
+        const std::vector<CBoxIndex::Box> sofar(boxes.begin(),
+                                                boxes.begin() + static_cast<std::ptrdiff_t>(n) + 1);
+        EXPECT_EQ(found, EveryMeetingBox(sofar, x, y, x + 10.0, y + 10.0)) << n;
+    }
+    EXPECT_EQ(index.Size(), 1000);
+}
+
 TEST(BoxIndexTest, PointsOnALineAndAnEmptyIndex) {
     // Every box on one vertical line: a bound without extent still bins.
     std::vector<CBoxIndex::Box> points;

@@ -171,11 +171,19 @@ TEST_F(ElementDraw, Tri3IsOneFilledPolygonWithItsNumberAtTheCentroid) {
     EXPECT_EQ(window.image.pixel(65, 200), kBorder);
 
     // Centroid (3, 3) -> pixel (155, 245); the label box is 10 across and 8 up and down from it.
+    // The number is outlined so that it reads on any fill: eight copies one pixel round its box in
+    // the outline colour, then the number itself.
     const auto texts = Records(DrawRecord::Text);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, "47");
-    EXPECT_EQ(texts[0].rect, (PixelRect{145, 237, 165, 253}));
-    EXPECT_EQ(texts[0].format, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_EQ(texts.back().text, "47");
+    EXPECT_EQ(texts.back().rect, (PixelRect{145, 237, 165, 253}));
+    EXPECT_EQ(texts.back().format, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    for (size_t k = 0; k + 1 < texts.size(); ++k) {
+        EXPECT_EQ(texts[k].text, "47");
+        EXPECT_LE(std::abs(texts[k].rect.left - 145), 1);
+        EXPECT_LE(std::abs(texts[k].rect.top - 237), 1);
+        EXPECT_NE(texts[k].rect, texts.back().rect);
+    }
     // Centred as a text cell (ascent + descent), so the ink of the digits sits where the font's own
     // metrics put it inside a cell centred on (155, 245).
     const QFontMetrics fm(QGuiApplication::font());
@@ -264,8 +272,8 @@ TEST_F(ElementDraw, Qu9IgnoresItsCentreNode) {
     const QPoint node9 = view.viewport.WorldToClient(CPoint4(4.5, 3.5, 0));
     EXPECT_EQ(std::count(polygons[0].points.begin(), polygons[0].points.end(), node9), 0);
     const auto texts = Records(DrawRecord::Text);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rect, (PixelRect{190, 192, 210, 208}));
+    ASSERT_EQ(texts.size(), 9u);  // the outline's eight copies, then the number
+    EXPECT_EQ(texts.back().rect, (PixelRect{190, 192, 210, 208}));
 }
 
 TEST_F(ElementDraw, HeatMarkNeedsBothTheProblemFlagAndTheSwitch) {
@@ -353,7 +361,7 @@ TEST_P(EveryElementType, OutlineStraightAndCurved) {
         ASSERT_EQ(polygons.size(), 1u);
         EXPECT_EQ(polygons[0].points.size(), curved ? k.curvedPoints : k.straightPoints);
         EXPECT_GT(CountPixels(window.image, kFill), 20000);
-        EXPECT_EQ(Records(DrawRecord::Text).size(), 1u);
+        EXPECT_EQ(Records(DrawRecord::Text).size(), 9u);
         EXPECT_EQ(Records(DrawRecord::Line).size(), 4u);
     }
 }

@@ -66,6 +66,9 @@ TEST_F(PolygonBatchTest, BatchedPolygonsPaintTheSamePixels) {
     const int polygons = static_cast<int>(Items(kResultSlot, VoglObjectItem::Polygon).size());
     ASSERT_GT(polygons, 2 * kCells * kCells);
     batchCalls = batchPolygons = 0;
+    // The batches alone: the run entry, which takes the polygons first when it is there, is tested
+    // with the screen pictures.
+    VoglCurrentDevice().dev.drawRun = nullptr;
     VoglCurrentDevice().dev.fillPolygons = CountingBatch;
     const QImage batched = Redraw();
     EXPECT_EQ(batchPolygons, polygons);

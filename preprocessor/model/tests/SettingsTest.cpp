@@ -14,7 +14,9 @@ TEST(Settings, FirstStartGivesTheDefaults) {
     CPreQuorlSettings s;
     s.Load(store, kWindow);
     s.LoadElementType(store);
-    EXPECT_EQ(s.Colour(CPreQuorlSettings::BackGround), kWindow);
+    // Mended: the white text, grid and nodes would not show on a light window colour (luma 240):
+    // the first start's background is then black.
+    EXPECT_EQ(s.Colour(CPreQuorlSettings::BackGround), RGB(0, 0, 0));
     EXPECT_EQ(s.Colour(CPreQuorlSettings::ElementBrush), RGB(0, 0, 255));
     for (int c : {CPreQuorlSettings::ElementPen, CPreQuorlSettings::NodeBrush, CPreQuorlSettings::NodePen,
                   CPreQuorlSettings::Text, CPreQuorlSettings::Grid})
@@ -33,6 +35,28 @@ TEST(Settings, FirstStartGivesTheDefaults) {
     EXPECT_EQ(s.m_ElementType.Text(), "TRI3");
     EXPECT_TRUE(s.m_ExamplesFolder.IsEmpty());
     EXPECT_EQ(LabelOffset(s.m_Font), 10);  // (14 + 1) / 2 = 7, below 10
+}
+
+// A dark window colour stays the first start's background: the white defaults show on it. The
+// bound is luma (0.299 R + 0.587 G + 0.114 B) 96: grey 95 stays, grey 96 does not.
+TEST(Settings, FirstStartKeepsADarkWindowColourAndAStoredColourKeepsTheSystemOne) {
+    const struct {
+        COLORREF window;
+        bool anyColourStored;
+        COLORREF background;
+    } cases[] = {{RGB(30, 30, 36), false, RGB(30, 30, 36)},
+                 {RGB(95, 95, 95), false, RGB(95, 95, 95)},
+                 {RGB(96, 96, 96), false, RGB(0, 0, 0)},
+                 {RGB(128, 128, 128), false, RGB(0, 0, 0)},
+                 {kWindow, true, kWindow}};
+    for (const auto& c : cases) {
+        platform::MemorySettings store;
+        if (c.anyColourStored)
+            store.SetString("Colors\\Text", "0,0,0");
+        CPreQuorlSettings s;
+        s.Load(store, c.window);
+        EXPECT_EQ(s.Colour(CPreQuorlSettings::BackGround), c.background);
+    }
 }
 
 struct ColourCase {

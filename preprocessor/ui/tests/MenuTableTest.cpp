@@ -272,6 +272,76 @@ TEST_F(Frame, ToolsBarDockedByTheUserStaysDocked) {
     guitest::SavePng(guitest::Render(frame), "prequorl-frame-tools-bar-left");
 }
 
+// Mended: the tools bar, moved or docked by the user, came back at its first-start place at the next
+// start; it stands where the user left it, floating (its outer corner where it was) or docked on the
+// same side. Across two starts with one settings store, as the main window's placement is kept.
+TEST_F(Frame, ToolsBarComesBackWhereTheUserLeftIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        bool floating;
+        Qt::DockWidgetArea area;
+        QPoint corner;  // floating: the outer corner, from the screen's top left
+    };
+    const Case cases[] = {{"FloatingBelowLeft", true, Qt::NoDockWidgetArea, {30, screen.height() - 120}},
+                          {"DockedLeft", false, Qt::LeftDockWidgetArea, {}},
+                          {"DockedBottom", false, Qt::BottomDockWidgetArea, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.SetInt("Window\\Left", screen.left() + 100);
+        store.SetInt("Window\\Top", screen.top() + 50);
+        store.SetInt("Window\\Width", 700);
+        store.SetInt("Window\\Height", 500);
+        for (const char* value : {"ToolsFloating", "ToolsArea", "ToolsLeft", "ToolsTop"})
+            store.Remove(std::string("Window\\") + value);
+        ASSERT_TRUE(Start());
+        guitest::Settle();
+        QDockWidget* dock = app->MainFrame()->ToolsBarDock();
+        if (c.floating) {
+            dock->setFloating(true);
+            dock->move(screen.topLeft() + c.corner);
+        } else {
+            dock->setFloating(false);
+            app->MainFrame()->addDockWidget(c.area, dock);
+        }
+        guitest::Settle();
+        const QPoint left = dock->frameGeometry().topLeft();
+        app->MainFrame()->close();
+        app.reset();
+
+        ASSERT_TRUE(Start());
+        guitest::Settle();
+        CMainFrame& frame = *app->MainFrame();
+        dock = frame.ToolsBarDock();
+        EXPECT_EQ(dock->isFloating(), c.floating);
+        if (c.floating) {
+            EXPECT_EQ(dock->frameGeometry().topLeft(), left);
+            EXPECT_EQ(frame.ToolsBar()->orientation(), Qt::Horizontal);
+        } else {
+            EXPECT_EQ(frame.dockWidgetArea(dock), c.area);
+            EXPECT_EQ(frame.ToolsBar()->orientation(),
+                      c.area == Qt::LeftDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
+        }
+        frame.close();
+        app.reset();
+    }
+}
+
+// A floating place left on a larger screen comes back whole on this one.
+TEST_F(Frame, ToolsBarStoredOffTheScreenComesBackOnIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    store.SetInt("Window\\ToolsFloating", 1);
+    store.SetInt("Window\\ToolsArea", 0);
+    store.SetInt("Window\\ToolsLeft", screen.right() + 500);
+    store.SetInt("Window\\ToolsTop", screen.bottom() + 500);
+    ASSERT_TRUE(Start());
+    guitest::Settle();
+    QDockWidget* dock = app->MainFrame()->ToolsBarDock();
+    EXPECT_TRUE(dock->isFloating());
+    EXPECT_TRUE(screen.contains(dock->frameGeometry()))
+        << dock->frameGeometry().x() << "," << dock->frameGeometry().y();
+}
+
 TEST_F(Frame, BarCommandsShowAndHideTheirBars) {
     ASSERT_TRUE(Start());
     CMainFrame& frame = *app->MainFrame();

@@ -22,8 +22,9 @@ TEST_F(Startup, FirstStartGivesTheDefaultsAndExitWritesEveryValue) {
         platform::SetSettingsStore(&real);
         ASSERT_TRUE(Start());
         const CPreQuorlSettings& s = app->Settings();
-        EXPECT_EQ(s.Colour(CPreQuorlSettings::BackGround),
-                  FromQColor(QApplication::palette().color(QPalette::Base)));
+        const COLORREF background = CPreQuorlSettings::FirstStartBackground(
+            FromQColor(QApplication::palette().color(QPalette::Base)));
+        EXPECT_EQ(s.Colour(CPreQuorlSettings::BackGround), background);
         EXPECT_EQ(s.Colour(CPreQuorlSettings::ElementBrush), RGB(0, 0, 255));
         EXPECT_EQ(s.m_ElementType.Text(), "TRI3");
         EXPECT_EQ(app->Document().m_Materials.size(), 1u);
@@ -38,7 +39,8 @@ TEST_F(Startup, FirstStartGivesTheDefaultsAndExitWritesEveryValue) {
           "Settings/PathExamples", "Biblioteca/Element", "Window/Left", "Window/Height"})
         EXPECT_TRUE(file.contains(key)) << key;
     EXPECT_EQ(file.value("Biblioteca/Element").toString(), "TRI3");
-    const QColor base = QApplication::palette().color(QPalette::Base);
+    const QColor base = ToQColor(
+        CPreQuorlSettings::FirstStartBackground(FromQColor(QApplication::palette().color(QPalette::Base))));
     EXPECT_EQ(file.value("Colors/BackGround").toString(),
               QString("%1,%2,%3").arg(base.red()).arg(base.green()).arg(base.blue()));
 }

@@ -154,13 +154,35 @@ TEST_F(SideBands, LoadedBandLiesInsideItsElementAlongTheSide) {
     EXPECT_EQ(Count(image, RGB(0, 180, 180)), 0);
 }
 
-TEST_F(SideBands, ConvectionBandInItsOwnColour) {
+// Mended: a convection/radiation side's band was drawn inside its element (over the element's
+// number, spilling over the neighbour), where Quorl draws it outside the mesh.
+TEST_F(SideBands, ConvectionBandInItsOwnColourOutsideItsElement) {
     Placa();
-    // Side 2 of the second triangle runs (1,1) -> (0,1); the band lies below it, inside.
+    // Side 2 of the second triangle runs (1,1) -> (0,1); the element lies below it, the band above.
     AddSide(doc.m_Elements.back().get(), 2, true);
     const QImage image = Paint("side-convection");
-    EXPECT_GT(CountNear(image, Pixel(0.5, 0.95), 1, RGB(0, 180, 180)), 0);
-    EXPECT_EQ(CountNear(image, Pixel(0.5, 1.05), 2, RGB(0, 180, 180)), 0);
+    EXPECT_GT(CountNear(image, Pixel(0.5, 1.05), 1, RGB(0, 180, 180)), 0);
+    EXPECT_EQ(CountNear(image, Pixel(0.5, 0.95), 2, RGB(0, 180, 180)), 0);
+}
+
+TEST_F(SideBands, ConvectionOnAHypotenuseStandsOutsideTheTriangle) {
+    // TRI3 (2,0)-(3,0)-(2,1); its side 2 is the hypotenuse (3,0) -> (2,1), the element on its lower
+    // left. Every pixel of the band lies on the far side of the line x + y = 3.
+    Enter(kElemTri3, {{2, 0}, {3, 0}, {2, 1}});
+    AddSide(doc.m_Elements.front().get(), 2, true);
+    const QImage image = Paint("side-convection-hypotenuse");
+    int outside = 0, inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (At(image, QPoint(x, y)) != RGB(0, 180, 180))
+                continue;
+            const CPoint4 w = view->Viewport().ClientToWorld(QPoint(x, y));
+            // A pixel on the line itself (within a hundredth) counts as outside.
+            ++(w.x + w.y < 3.0 - 0.01 ? inside : outside);
+        }
+    }
+    EXPECT_GT(outside, 20);
+    EXPECT_EQ(inside, 0);
 }
 
 TEST_F(SideBands, ThreeNodeSideOfAQu8HasBothSegments) {

@@ -221,6 +221,46 @@ TEST_F(ColorViewTest, NodeNumbersWithoutMarkers) {
     EXPECT_TRUE(ink);
 }
 
+// Mended: element numbers and the numbers of nodes along an edge were black on the elements' dark
+// blue, unreadable on a projector. With the program's own colours (blue fill, black texts) every
+// number stands out from what lies under it: its strongest pixel differs in lightness (L*, 0..100)
+// by more than 40 from the picture without numbers (black on that blue differs by 32 at most).
+TEST_F(ColorViewTest, NumbersStandOutFromTheFillUnderThem) {
+    const CProgramConfig defaults;
+    config.ElemBrush = defaults.ElemBrush;
+    config.ElemPen = defaults.ElemPen;
+    config.TextElem = defaults.TextElem;
+    config.TextNodes = defaults.TextNodes;
+    config.DrawShowNodes = 0;
+    config.DrawNosElem = 1;
+    Open("qu4_flujos.tkq");
+    auto picture = [this](int elementNumbers, int nodeNumbers) {
+        config.DrawNosElem = elementNumbers;
+        config.DrawNosNodes = nodeNumbers;
+        view->OnUpdate();
+        guitest::Render(*view);
+        return view->Surface().Image().copy();
+    };
+    const QImage all = picture(1, 1);
+    guitest::SavePng(all, "colorview_numbers_on_fill");
+    const QImage noElementNumbers = picture(0, 1);
+    const QImage noNodeNumbers = picture(1, 0);
+    for (int e = 1; e <= doc.problem->nElements; ++e) {
+        QPoint sum;
+        for (int k = 1; k <= 4; ++k) sum += Pixel(doc.problem->mConnectivity(e, k));
+        const QPoint c = sum / 4;
+        const QRect box(c - QPoint(10, 8), c + QPoint(10, 8));
+        EXPECT_GT(guitest::CompareLightness(all, noElementNumbers, box, 40).largest, 40) << "element " << e;
+    }
+    // Each node's number lies below and right of it: on the fill for the nodes of the top edge (4, 5,
+    // 6), on the background for the others.
+    for (int n = 1; n <= doc.problem->nNodes; ++n) {
+        const QPoint p = Pixel(n);
+        const QRect box(p, p + QPoint(20, 20));
+        EXPECT_GT(guitest::CompareLightness(all, noNodeNumbers, box, 40).largest, 40) << "node " << n;
+    }
+}
+
 // --- Level of detail ----------------------------------------------------------------------------------
 
 // The examples' elements are tens of pixels wide in the view: it draws them with every detail, the

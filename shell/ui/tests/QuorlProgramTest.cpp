@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
 #include <set>
@@ -673,6 +675,25 @@ TEST_F(QuorlProgramTest, ExitInExampleModeAsksAndNoKeepsTheWindow) {
     EXPECT_EQ(boxes.asked()[0].style & platform::MB_DEFMASK, platform::MB_DEFBUTTON2);
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_TRUE(settings.Contains("Resolucio")) << "the settings were saved all the same";
+}
+
+// Every step of the flow bar's list is read whole in the list's own font: the edit field of the closed
+// list holds the current step, whichever it is, and the drop-down is as wide.
+TEST_F(QuorlProgramTest, TheStepListShowsEveryStepWhole) {
+    ASSERT_TRUE(StartWorking(Example("placa.tkq"), 1));
+    QComboBox& list = *Frame().FlowBar()->StepCombo();
+    ASSERT_EQ(list.count(), 6);
+    const QFontMetrics fm = list.fontMetrics();
+    for (int k = 0; k < list.count(); ++k) {
+        list.setCurrentIndex(k);
+        QStyleOptionComboBox option;
+        option.initFrom(&list);
+        option.currentText = list.currentText();
+        const QRect field =
+            list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+        EXPECT_LE(fm.horizontalAdvance(list.itemText(k)), field.width()) << list.itemText(k).toStdString();
+    }
+    guitest::SavePng(guitest::Render(*Frame().FlowBar()), "quorl-flow-bar");
 }
 
 // The idle status text says "Para ayuda, Pulse F1": the key answers as the help menu does, in the main

@@ -271,7 +271,10 @@ inline std::vector<std::string> TextsThatDoNotFit(QWidget& dialog, const std::st
                 room = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
             else if (qobject_cast<QRadioButton*>(button))
                 room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
-            const int wide = fm.horizontalAdvance(text);
+            // A push button's caption that runs into its frame reads as cut where the style draws the
+            // frame a pixel wider: it keeps half a character clear at each end.
+            const bool push = qobject_cast<QPushButton*>(button) != nullptr;
+            const int wide = fm.horizontalAdvance(text) + (push ? fm.averageCharWidth() : 0);
             if (wide > room.width() || fm.height() > button->height())
                 faults.push_back(layout::Describe(name, *button, text) + ": " + std::to_string(wide) + "x" +
                                  std::to_string(fm.height()) + " pixels in " + std::to_string(room.width()) +

@@ -147,7 +147,31 @@ TEST_F(CElemMatrixDlgTest, PlacaMatrixFillsThreeRowsAndDoesNotScroll) {
         EXPECT_EQ(dlg.RowOffset(), 0);
         EXPECT_EQ(dlg.ColumnOffset(), 0);
         guitest::SavePng(guitest::Render(dlg), "CElemMatrixDlg");
-        EXPECT_EQ(guitest::Render(dlg).size(), QSize(371, 150));
+        EXPECT_EQ(guitest::Render(dlg).size(), QSize(447, 150));
+        dlg.EndDialog(platform::IDOK);
+    });
+    dlg.DoModal();
+}
+
+// A four-node element's matrix is seen whole: all its rows and columns, nothing to scroll. qu4_flujos
+// element 1 is the unit square with k = 0.5: the bilinear square's matrix is k/6 [4 -1 -2 -1; ...]
+// (diagonal 2/3 k, along a side -1/6 k, across -1/3 k) with nodes 1 (0,0), 2 (1,0), 5 (1,1), 4 (0,1).
+TEST_F(CElemMatrixDlgTest, AFourNodeMatrixIsSeenWhole) {
+    const auto problem = teachingtest::OpenExample("qu4_flujos");
+    ASSERT_TRUE(problem);
+    CElemMatrixDlg dlg(problem->ElementStiffness(1));
+    guitest::WhenModal([&](QWidget&) {
+        for (int id : {CElemMatrixDlg::kIdColumnBar, CElemMatrixDlg::kIdRowBar})
+            EXPECT_FALSE(dlg.DlgItem<QScrollBar>(id)->isEnabled());
+        const std::vector<std::string> texts = PaintedTexts(dlg);
+        ASSERT_EQ(texts.size(), 4u + 4u * 5u);
+        EXPECT_EQ(Slice(texts, 0, 4), (std::vector<std::string>{"1", "2", "3", "4"}));
+        EXPECT_EQ(Slice(texts, 4, 5),
+                  (std::vector<std::string>{"1", "0.3333", "-0.0833", "-0.1667", "-0.0833"}));
+        EXPECT_EQ(Slice(texts, 19, 5),
+                  (std::vector<std::string>{"4", "-0.0833", "-0.1667", "-0.0833", "0.3333"}));
+        EXPECT_TRUE(teachingtest::TextsThatDoNotFit(dlg, "CElemMatrixDlg").empty());
+        guitest::SavePng(guitest::Render(dlg), "CElemMatrixDlg_qu4");
         dlg.EndDialog(platform::IDOK);
     });
     dlg.DoModal();
@@ -160,22 +184,22 @@ TEST_F(CElemMatrixDlgTest, NineByNineScrollsToItsLastColumnsAndRows) {
     guitest::WhenModal([&](QWidget&) {
         auto* columns = dlg.DlgItem<QScrollBar>(CElemMatrixDlg::kIdColumnBar);
         auto* rows = dlg.DlgItem<QScrollBar>(CElemMatrixDlg::kIdRowBar);
-        EXPECT_EQ(columns->maximum(), 6);
+        EXPECT_EQ(columns->maximum(), 5);
         EXPECT_EQ(rows->maximum(), 4);
         columns->triggerAction(QAbstractSlider::SliderPageStepAdd);
         EXPECT_EQ(dlg.ColumnOffset(), 1);  // a page is one column
         columns->triggerAction(QAbstractSlider::SliderToMaximum);
         rows->triggerAction(QAbstractSlider::SliderToMaximum);
-        EXPECT_EQ(dlg.ColumnOffset(), 6);
+        EXPECT_EQ(dlg.ColumnOffset(), 5);
         EXPECT_EQ(dlg.RowOffset(), 4);
-        EXPECT_EQ(columns->sliderPosition(), 6);
+        EXPECT_EQ(columns->sliderPosition(), 5);
         const std::vector<std::string> texts = PaintedTexts(dlg);
-        EXPECT_EQ(Slice(texts, 0, 3), (std::vector<std::string>{"7", "8", "9"}));
+        EXPECT_EQ(Slice(texts, 0, 4), (std::vector<std::string>{"6", "7", "8", "9"}));
         std::vector<std::string> rowNumbers;
-        for (size_t k = 3; k < texts.size(); k += 4) rowNumbers.push_back(texts[k]);
+        for (size_t k = 4; k < texts.size(); k += 5) rowNumbers.push_back(texts[k]);
         EXPECT_EQ(rowNumbers, (std::vector<std::string>{"5", "6", "7", "8", "9"}));
         columns->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        EXPECT_EQ(dlg.ColumnOffset(), 6);  // clamped at M
+        EXPECT_EQ(dlg.ColumnOffset(), 5);  // clamped at M
         guitest::SavePng(guitest::Render(dlg), "CElemMatrixDlg_qu9");
         dlg.EndDialog(platform::IDOK);
     });

@@ -10,7 +10,7 @@ namespace systemtest {
 OpenDocument::OpenDocument(const std::string& name, int mode, bool fixture) {
     app.Config.Resolucio = mode;
     platform::Settings().SetInt("Resolucio", mode);
-    doc = std::make_unique<CTamberlexDoc>(app);
+    doc = std::make_unique<CTamberlexDoc>(app, app.Config);
     const std::string path =
         name.find('/') != std::string::npos
             ? name

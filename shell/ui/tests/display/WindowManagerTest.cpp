@@ -378,4 +378,59 @@ INSTANTIATE_TEST_SUITE_P(Classroom, SmallScreenTest, ::testing::ValuesIn(kScreen
                                     std::to_string(info.param.scale);
                          });
 
+// PreQuorl's floating "Herramientas" bar, moved by the user with the window manager, comes back
+// where it was left at the next start (it came back beside the window, at its first-start place).
+// The bar is moved and read on the server (xdotool, xwininfo), frames included.
+TEST_F(WindowManagerTest, PreQuorlsToolsBarComesBackWhereTheUserMovedItUnderOpenbox) {
+    WindowManager openbox;
+    const QString why = openbox.Start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    QTemporaryDir settings;
+    const QString report = settings.path() + QStringLiteral("/walk-report.txt");
+    const QRegularExpression barTitle(QStringLiteral("^Herramientas$"));
+    // The bar's outer rectangle once the server shows it in one place on two reads 100 ms apart; null
+    // when it never does.
+    auto settledBar = [&barTitle](QProcess& process, const QRect& awayFrom) {
+        QRect last;
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+            const QRect now = OuterRectangle(process.processId(), barTitle);
+            if (!now.isNull() && now == last && now != awayFrom)
+                return now;
+            last = now;
+            process.waitForFinished(100);
+        }
+        return QRect();
+    };
+
+    QRect moved;
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const QString hold = settings.path() + QStringLiteral("/read-%1").arg(start);
+        QProcess process;
+        StartWalked(process, "prequorl", QStringLiteral("splash;up;hold:%1;close").arg(hold), settings.path(),
+                    report);
+        const QRect bar = settledBar(process, QRect());
+        ASSERT_FALSE(bar.isNull()) << "the bar never stood on the screen";
+        if (start == 1) {
+            // Where the user drags it: below the window's left half, a place of its own.
+            const QString window = WindowOf(process.processId(), barTitle);
+            desktop::Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window,
+                                                     QStringLiteral("150"), QStringLiteral("820")});
+            moved = settledBar(process, bar);
+            ASSERT_FALSE(moved.isNull()) << "the bar did not move";
+        } else {
+            EXPECT_EQ(bar, moved);
+        }
+        QFile go(hold);
+        EXPECT_TRUE(go.open(QIODevice::WriteOnly));
+        go.close();
+        if (!process.waitForFinished(60000)) {
+            ADD_FAILURE() << "prequorl did not end after its close";
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,149 @@
+// PostQuorl's pictures of a large result, each interaction as the user makes it, on the 316 x 316 and
+// the 800 x 800 grid of 4-node quadrilaterals (100,489 and 641,601 points; 99,856 and 640,000
+// elements) in the layout the core writes, drawn into the program's 900 x 720 drawing area:
+// - Isoareas, Isolines, Vectors: the plot commands (228 colours of the first component of the
+//   temperature, 50 isolines, the flux's arrows coloured by their modulus), each building its
+//   picture and drawing the scene;
+// - IsoareaRedraw, IsolineRedraw, VectorRedraw: a redraw of that scene (what a menu, a panel or a
+//   resize asks for);
+// - Zoom: the rubber-band zoom to the middle fifth of the view with the iso-areas shown, its two
+//   corners pressed with the pointer (the window is put back between iterations, untimed);
+// - OpenToFirstPicture: opening the mesh file and its results and drawing the model's outline.
+// The temperature runs smoothly from 20 upward; the flux is (1.5, -0.25 p) at point p. The threads
+// are the program's (QUORL_THREADS, else the machine's).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "bench/BenchWidgets.h"
+#include "postprocessor/graphics/tests/PlotScenes.h"
+#include "postprocessor/graphics/tests/ResultGridFiles.h"
+
+namespace {
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 720;
+
+// The grid's mesh file (its results beside it), written once per run and removed at its end.
+class GridFolder {
+public:
+    ~GridFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    std::string Mesh(int cells) {
+        auto found = m_meshes.find(cells);
+        if (found != m_meshes.end())
+            return found->second;
+        std::filesystem::create_directories(m_folder);
+        const std::string stem = (m_folder / ("grid" + std::to_string(cells))).string();
+        const bool written = plottest::WriteResultGrid(
+            cells, 0.01, [](int p) { return 20.0 + 0.001 * p; }, stem + ".dat", stem + ".res");
+        return m_meshes[cells] = written ? stem + ".dat" : std::string();
+    }
+
+private:
+    std::filesystem::path m_folder =
+        std::filesystem::temp_directory_path() / ("bench_postquorl_plots-" + std::to_string(::getpid()));
+    std::map<int, std::string> m_meshes;
+};
+
+GridFolder& Grids() {
+    static GridFolder folder;
+    return folder;
+}
+
+// The scene of the grid opened and drawn, with `plot` shown when asked; false (the benchmark told
+// why) when it could not be made.
+bool OpenGrid(benchmark::State& state, bool withPlot, plottest::Plot plot) {
+    plottest::OpenScene(kWidth, kHeight, plottest::SceneClock::Program).release();
+    const std::string mesh = Grids().Mesh(static_cast<int>(state.range(0)));
+    if (mesh.empty() || !plottest::OpenSceneModel(mesh)) {
+        state.SkipWithError("the grid was not written or not read");
+        return false;
+    }
+    if (withPlot && !plottest::ShowPlot(plot)) {
+        state.SkipWithError("the plot was not drawn");
+        return false;
+    }
+    return true;
+}
+
+void Finish(benchmark::State& state) {
+    state.counters["elements"] = theModel ? theModel->elementCount : 0;
+    plottest::CloseScene();
+}
+
+void BM_Plot(benchmark::State& state, plottest::Plot plot) {
+    if (!OpenGrid(state, false, plot))
+        return;
+    for (auto _ : state)
+        if (!plottest::ShowPlot(plot))
+            state.SkipWithError("the plot was not drawn");
+    Finish(state);
+}
+
+void BM_Redraw(benchmark::State& state, plottest::Plot plot) {
+    if (!OpenGrid(state, true, plot))
+        return;
+    for (auto _ : state) RedrawScene(0, BaseDrawingObject());
+    Finish(state);
+}
+
+void BM_Zoom(benchmark::State& state) {
+    if (!OpenGrid(state, true, plottest::Plot::Isoareas))
+        return;
+    float home[4];
+    std::copy(theModel->window, theModel->window + 4, home);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(home, home + 4, theModel->window);
+        state.ResumeTiming();
+        if (plottest::ZoomToMiddle(kWidth, kHeight) != 254)
+            state.SkipWithError("no zoom");
+    }
+    Finish(state);
+}
+
+void BM_OpenToFirstPicture(benchmark::State& state) {
+    plottest::OpenScene(kWidth, kHeight, plottest::SceneClock::Program).release();
+    const std::string mesh = Grids().Mesh(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        if (mesh.empty() || !plottest::OpenSceneModel(mesh))
+            state.SkipWithError("the grid was not written or not read");
+    Finish(state);
+}
+
+BENCHMARK_CAPTURE(BM_Plot, Isoareas, plottest::Plot::Isoareas)
+    ->Arg(316)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Redraw, IsoareaRedraw, plottest::Plot::Isoareas)
+    ->Arg(316)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plot, Isolines, plottest::Plot::Isolines)
+    ->Arg(316)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Redraw, IsolineRedraw, plottest::Plot::Isolines)
+    ->Arg(316)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Plot, Vectors, plottest::Plot::Vectors)
+    ->Arg(316)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Redraw, VectorRedraw, plottest::Plot::Vectors)
+    ->Arg(316)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zoom)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToFirstPicture)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarksWithWidgets(argc, argv, nullptr); }
