@@ -292,6 +292,10 @@ int ReadEndedTextLines(TextFile& file, int most, std::vector<std::string_view>& 
     return static_cast<int>(spans.size());
 }
 
+void UnreadTextLines(TextFile& file, std::string_view from) {
+    file.m_next = static_cast<std::size_t>(from.data() - file.m_buffer);
+}
+
 double AngleOf(double y, double x) {
     if (x == 0.0)
         return y > 0.0 ? std::numbers::pi / 2 : (y < 0.0 ? -std::numbers::pi / 2 : 0.0);
