@@ -4,6 +4,7 @@
 // or batch holds it and whatever faults follow. The grid is written in a scrambled order so that a
 // line's number is never its place in the file.
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,6 +198,152 @@ TEST_P(BlockParseTest, DamagedGridNamesItsFirstLineAtFault) {
         EXPECT_EQ(Open(text), 0);
         EXPECT_EQ(Messages(), NamingFile({damage.message}, folder / "grid.dat"));
         boxes.Clear();
+    }
+}
+
+// Results on the grid: a temperature block and a flux block of one line per point, written in the
+// scrambled order. A block with a line at fault is left out and the file goes on from the next line
+// to the next header, whose block is kept.
+float Temperature(int number) { return 0.25f * static_cast<float>(number % 1000) - 100.0f; }
+float FluxX(int number) { return 0.5f * static_cast<float>(number % 777); }
+float FluxY(int number) { return -0.125f * static_cast<float>(number % 333); }
+
+const char kTemperatureHeader[] = "Temperatura        1    1    1    1    0";
+const char kFluxHeader[] = "Flujo suavizado    1    1    2    1    0";
+std::string TemperatureLine(int number) {
+    std::ostringstream out;
+    out << number << " " << Temperature(number);
+    return out.str();
+}
+std::string FluxLine(int number) {
+    std::ostringstream out;
+    out << number << " " << FluxX(number) << " " << FluxY(number);
+    return out.str();
+}
+std::vector<std::string> ResultLines() {
+    std::vector<std::string> lines = {kTemperatureHeader};
+    for (int i = 0; i < kPoints; ++i) lines.push_back(TemperatureLine(Scrambled(i, kPoints)));
+    lines.push_back(kFluxHeader);
+    for (int i = 0; i < kPoints; ++i) lines.push_back(FluxLine(Scrambled(i, kPoints)));
+    return lines;
+}
+// The file's line numbers (from 1) of the i-th value line (from 1) of each block.
+std::size_t TemperatureAt(int i) { return static_cast<std::size_t>(i); }
+std::size_t FluxAt(int i) { return static_cast<std::size_t>(kPoints + 1 + i); }
+std::string AtLine(const char* text, std::size_t at) { return text + std::to_string(at + 1) + "."; }
+
+struct ResultDamage {
+    const char* name;
+    std::size_t (*edit)(std::vector<std::string>& lines);
+    std::vector<std::string> setsKept;
+    // The messages; the file's name is added to those given inside the read.
+    std::vector<std::string> messages;
+    bool readFails;
+};
+
+const char kBad[] = "Formato incorrecto línea nº. ";
+const char kRange[] = "Valor fuera de rango línea nº. ";
+
+const ResultDamage kResultDamages[] = {
+    {"Whole",
+     [](std::vector<std::string>&) { return std::size_t{0}; },
+     {"Temperatura    ", "Flujo suavizado"},
+     {},
+     false},
+    {"NumberMetAgainInTheSecondBatchBeforeAValueThatDoesNotRead",
+     [](std::vector<std::string>& l) {
+         l[TemperatureAt(131100)] = TemperatureLine(Scrambled(5, kPoints));
+         l[TemperatureAt(131101)] = "1 x";
+         return std::size_t{0};
+     },
+     {"Flujo suavizado"},
+     {AtLine(kBad, TemperatureAt(131100))},
+     false},
+    // The lines after one at fault are counted as the next header is looked for: the next message
+    // names its line right.
+    {"LinesAfterALineAtFaultAreCounted",
+     [](std::vector<std::string>& l) {
+         l[TemperatureAt(131100)] = TemperatureLine(Scrambled(5, kPoints));
+         l[FluxAt(10)] = "10 1";
+         return std::size_t{0};
+     },
+     {},
+     {AtLine(kBad, TemperatureAt(131100)), AtLine(kBad, FluxAt(10))},
+     false},
+    {"ModulusBeyondTheFloatRangeBeforeAValueThatIsNoNumber",
+     [](std::vector<std::string>& l) {
+         l[FluxAt(9000)] = std::to_string(Scrambled(8999, kPoints)) + " 3e38 3e38";
+         l[FluxAt(9001)] = std::to_string(Scrambled(9000, kPoints)) + " nan 0";
+         return std::size_t{0};
+     },
+     {"Temperatura    "},
+     {AtLine(kRange, FluxAt(9000))},
+     false},
+    {"ValueThatIsNoNumberBeforeAModulusBeyondTheFloatRange",
+     [](std::vector<std::string>& l) {
+         l[FluxAt(4000)] = std::to_string(Scrambled(3999, kPoints)) + " 0 nan";
+         l[FluxAt(9000)] = std::to_string(Scrambled(8999, kPoints)) + " 3e38 3e38";
+         return std::size_t{0};
+     },
+     {"Temperatura    "},
+     {AtLine(kBad, FluxAt(4000))},
+     false},
+    {"ValueBeyondTheFloatRangeOnABlocksLastLine",
+     [](std::vector<std::string>& l) {
+         l[TemperatureAt(kPoints)] = std::to_string(Scrambled(kPoints - 1, kPoints)) + " 1e60";
+         return std::size_t{0};
+     },
+     {"Flujo suavizado"},
+     {AtLine(kRange, TemperatureAt(kPoints))},
+     false},
+    {"FileCutInsideAValueLineOfTheSecondBatch",
+     [](std::vector<std::string>& l) {
+         l[FluxAt(131090)].pop_back();
+         return FluxAt(131090) + 1;
+     },
+     {},
+     {AtLine("Final de archivo  línea nº. ", FluxAt(131090))},
+     true},
+};
+
+TEST_P(BlockParseTest, ResultsReadAndNameTheirFirstLineAtFault) {
+    ASSERT_EQ(Open(Joined(Grid(), Grid().size())), 254);
+    const std::vector<std::string> whole = ResultLines();
+    for (const ResultDamage& damage : kResultDamages) {
+        SCOPED_TRACE(damage.name);
+        std::vector<std::string> lines = whole;
+        const std::size_t kept = damage.edit(lines);
+        std::string text = Joined(lines, kept ? kept : lines.size());
+        if (kept)
+            text.pop_back();
+        ReleaseAnalyses();
+        workers::SetThreadCount(GetParam());
+        LoadText("grid.res", text);
+        workers::SetThreadCount(0);
+        std::vector<std::string> messages = NamingFile(damage.messages, folder / "grid.res");
+        if (damage.readFails)
+            messages.push_back("Error leyendo resultados: " + (folder / "grid.res").string());
+        EXPECT_EQ(Messages(), messages);
+        boxes.Clear();
+        std::vector<std::string> names;
+        for (const AnalysisEntry& a : theModel->analyses)
+            for (const StepEntry& step : a.steps)
+                for (const auto& set : step.sets) {
+                    names.push_back(set->name);
+                    const bool flux = set->name == "Flujo suavizado";
+                    for (int k = 0; k < kPoints; ++k) {
+                        if (flux) {
+                            ASSERT_EQ(Value(*set, 0, k), FluxX(k + 1)) << k;
+                            ASSERT_EQ(Value(*set, 1, k), FluxY(k + 1)) << k;
+                            ASSERT_EQ(Value(*set, 2, k),
+                                      static_cast<float>(std::hypot(FluxX(k + 1), FluxY(k + 1))))
+                                << k;
+                        } else {
+                            ASSERT_EQ(Value(*set, 0, k), Temperature(k + 1)) << k;
+                        }
+                    }
+                }
+        EXPECT_EQ(names, damage.setsKept);
     }
 }
 
