@@ -78,9 +78,6 @@ bool IsFinite(float v) { return std::isfinite(v); }
 // The refusal of a line whose values did not read: a value beyond the float range says so, any
 // other fault is a format error.
 unsigned BadLineText(const FieldScanner& fields) { return fields.OutOfRange() ? kOutOfRange : kBadFormat; }
-int BadLine(const FieldScanner& fields, long lineCounter) {
-    return Fail(BadLineText(fields), kLineNo, lineCounter, -5);
-}
 
 // The values' lines are taken in batches of blocks of fixed line counts.
 constexpr int kLinesPerBlock = 4096;
@@ -376,22 +373,61 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
         ComputeGaussPositions(m, table, xy);
     } else {
         std::vector<std::uint8_t> seen(static_cast<std::size_t>(total), 0);
-        std::string_view line;
-        for (long long i = 0; i < total; ++i) {
-            if (ReadBlockLine(file, lineCounter, line) < 0)
-                return -2;
-            FieldScanner fields(line);
-            long number = 0;
-            float x = 0, y = 0;
-            if (!fields.Long(number) || !fields.Float(x) || !fields.Float(y) || number < 1 ||
-                number > total || seen[static_cast<std::size_t>(number - 1)] || !IsFinite(x) ||
-                !IsFinite(y)) {
-                xy.swap(spareGaussStorage);
-                return BadLine(fields, lineCounter);
+        // In batches of blocks parsed on the threads and checked in file order, as the values are.
+        struct Record {
+            long number;
+            float x, y;
+            // The message of a line at fault, and that of a number met before (0: none).
+            unsigned fault, again;
+        };
+        std::vector<std::string_view> lines;
+        std::vector<Record> records;
+        for (long long i = 0; i < total;) {
+            const int wanted =
+                static_cast<int>(std::min<long long>(total - i, kLinesPerBlock * kBlocksPerBatch));
+            const int got = ReadEndedTextLines(file, wanted, lines);
+            records.resize(static_cast<std::size_t>(got));
+            ParseInBlocks(got, [&](int first, int last) {
+                for (int r = first; r < last; ++r) {
+                    Record& record = records[static_cast<std::size_t>(r)];
+                    FieldScanner fields(lines[static_cast<std::size_t>(r)]);
+                    record = {0, 0.0f, 0.0f, 0, 0};
+                    if (!fields.Long(record.number) || !fields.Float(record.x) || !fields.Float(record.y) ||
+                        record.number < 1 || record.number > total || !IsFinite(record.x) ||
+                        !IsFinite(record.y))
+                        record.fault = BadLineText(fields);
+                    else
+                        record.again = BadLineText(fields);
+                }
+            });
+            int good = 0;
+            unsigned fault = 0;
+            for (; good < got; ++good) {
+                const Record& record = records[static_cast<std::size_t>(good)];
+                const auto at = static_cast<std::size_t>(record.number - 1);
+                fault = record.fault ? record.fault : seen[at] ? record.again : 0;
+                if (fault)
+                    break;
+                seen[at] = 1;
+                xy[2 * at] = record.x;
+                xy[2 * at + 1] = record.y;
             }
-            seen[static_cast<std::size_t>(number - 1)] = 1;
-            xy[2 * static_cast<std::size_t>(number - 1)] = x;
-            xy[2 * static_cast<std::size_t>(number - 1) + 1] = y;
+            if (fault) {
+                xy.swap(spareGaussStorage);
+                lineCounter += good + 1;
+                if (good + 1 < got)
+                    UnreadTextLines(file, lines[static_cast<std::size_t>(good + 1)]);
+                return Fail(fault, kLineNo, lineCounter, -5);
+            }
+            lineCounter += got;
+            i += got;
+            // The batch stops short only before the end of the file, a read error or a last line
+            // cut without its line break, which the line's own read names.
+            if (got < wanted) {
+                std::string_view line;
+                ReadBlockLine(file, lineCounter, line);
+                return -2;
+            }
         }
     }
     gauss.xy.swap(xy);

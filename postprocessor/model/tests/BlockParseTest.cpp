@@ -347,6 +347,70 @@ TEST_P(BlockParseTest, ResultsReadAndNameTheirFirstLineAtFault) {
     }
 }
 
+// One listed Gauss position per element, in the scrambled order, then the temperature block.
+float GaussX(int number) { return 0.5f * static_cast<float>(number % 999); }
+float GaussY(int number) { return 0.25f * static_cast<float>(number % 555); }
+std::string GaussResults(int metAgainAt, int cutAt) {
+    std::string text = "Puntos de Gauss    0    1    0    0\n";
+    for (int i = 1; i <= kElements; ++i) {
+        const int number = Scrambled(i == metAgainAt ? 0 : i - 1, kElements);
+        std::ostringstream out;
+        out << number << " " << GaussX(number) << " " << GaussY(number);
+        text += out.str();
+        if (i == cutAt)
+            return text;
+        text += "\n";
+    }
+    const std::vector<std::string> values = ResultLines();
+    return text + Joined(values, static_cast<std::size_t>(kPoints) + 1);
+}
+
+TEST_P(BlockParseTest, GaussPositionsReadAndNameTheirFirstLineAtFault) {
+    ASSERT_EQ(Open(Joined(Grid(), Grid().size())), 254);
+    const std::string file = (folder / "grid.res").string();
+    const struct {
+        const char* name;
+        int metAgainAt, cutAt;
+        std::vector<std::string> messages;
+        bool gaussKept;
+    } cases[] = {
+        {"Whole", 0, 0, {}, true},
+        {"NumberMetAgainInTheSecondBatch",
+         131090,
+         0,
+         {"Formato incorrecto línea nº. 131091.\nArchivo: '" + file + "'."},
+         false},
+        {"FileCutInsideALineOfTheSecondBatch",
+         0,
+         131095,
+         {"Final de archivo  línea nº. 131096.\nArchivo: '" + file + "'.",
+          "Error leyendo resultados: " + file},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReleaseAnalyses();
+        theModel->gaussXY.clear();
+        theModel->gaussPointTotal = 0;
+        workers::SetThreadCount(GetParam());
+        LoadText("grid.res", GaussResults(c.metAgainAt, c.cutAt));
+        workers::SetThreadCount(0);
+        EXPECT_EQ(Messages(), c.messages);
+        boxes.Clear();
+        if (!c.gaussKept) {
+            EXPECT_EQ(theModel->gaussPointTotal, 0);
+            continue;
+        }
+        ASSERT_EQ(theModel->gaussPointTotal, kElements);
+        std::vector<float> xy;
+        for (int number = 1; number <= kElements; ++number) {
+            xy.push_back(GaussX(number));
+            xy.push_back(GaussY(number));
+        }
+        EXPECT_EQ(theModel->gaussXY, xy);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, BlockParseTest, ::testing::Values(1, 2, 3, 8));
 
 }  // namespace
