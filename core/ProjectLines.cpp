@@ -1,5 +1,7 @@
 #include "core/ProjectLines.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +23,46 @@ std::FILE* OpenProjectFile(const std::string& path) {
 }
 
 }  // namespace core
+
+namespace {
+
+// Reads the first size bytes of file into data in pieces on the core's threads, each piece with reads of
+// its own at its own place in the file: the copying out of the system's cache, and the first touch of
+// each page of a block fresh to the process, are shared among the threads. The bytes read, size unless
+// the file ended sooner or a read failed (the caller then reads on, or again, from there).
+size_t ReadInPieces(std::FILE* file, char* data, size_t size) {
+#if defined(__linux__)
+    constexpr size_t kPieceBytes = size_t{4} << 20;
+    const size_t pieces = (size + kPieceBytes - 1) / kPieceBytes;
+    if (pieces < 2)
+        return 0;
+    const int fd = ::fileno(file);
+    std::vector<unsigned char> whole(pieces, 0);
+    workers::ForEachBlock(static_cast<int>(pieces), [&](int p) {
+        const size_t first = static_cast<size_t>(p) * kPieceBytes;
+        const size_t last = std::min(size, first + kPieceBytes);
+        size_t at = first;
+        while (at < last) {
+            const ssize_t got = ::pread(fd, data + at, last - at, static_cast<off_t>(at));
+            if (got <= 0)
+                break;
+            at += static_cast<size_t>(got);
+        }
+        whole[static_cast<size_t>(p)] = at == last ? 1 : 0;
+    });
+    // The pieces read whole from the start.
+    size_t read = 0;
+    for (size_t p = 0; p < pieces && whole[p] != 0; ++p) read = std::min(size, (p + 1) * kPieceBytes);
+    return read;
+#else
+    (void)file;
+    (void)data;
+    (void)size;
+    return 0;
+#endif
+}
+
+}  // namespace
 
 void CProjectLines::Text::Grow(size_t capacity) {
     if (capacity <= m_nCapacity)
@@ -72,6 +114,9 @@ bool CProjectLines::Open(const std::string& path) {
             std::rewind(file);
         }
         text.Grow(size + 1);
+        text.length = ReadInPieces(file, text.Data(), size);
+        if (std::fseek(file, static_cast<long>(text.length), SEEK_SET) != 0)
+            text.length = 0;
         while (true) {
             if (text.length == text.Capacity())
                 text.Grow(2 * text.Capacity());

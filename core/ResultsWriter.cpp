@@ -54,7 +54,55 @@ void AppendInteger(std::string& line, long long value, int width) {
     AppendPadded(line, digits, error == std::errc() ? end : digits, width);
 }
 
+namespace {
+
+// Below 2^52 the product of a value with 1000 keeps its half units, and m, the exact product rounded
+// half to even (the digits of the value's "%.3f" field without its point), follows from the rounded
+// product p: only a p that is itself halfway needs the product's rounding error (exact by fma) to say
+// which way. False, m unset, from 2^52 on and for non-numbers.
+bool RoundedThousandths(double value, double& m) {
+    constexpr double kHalvesKept = 4503599627370496.0;  // 2^52
+    const double p = value * 1000.0;
+    if (!(std::fabs(p) < kHalvesKept))
+        return false;
+    m = std::nearbyint(p);
+    if (p - std::floor(p) == 0.5) {
+        const double error = std::fma(value, 1000.0, -p);
+        if (error != 0.0)
+            m = error > 0.0 ? std::ceil(p) : std::floor(p);
+    }
+    return true;
+}
+
+}  // namespace
+
 void AppendFixed(std::string& line, double value, int width, int precision) {
+    // Three decimals (the mesh file's coordinates, a million of them) from the whole number of
+    // thousandths: printf's digits, and its sign, which a negative value keeps when it rounds to 0.
+    double m = 0.0;
+    if (precision == 3 && RoundedThousandths(value, m)) {
+        char digits[32];
+        char* at = digits;
+        if (std::signbit(value))
+            *at++ = '-';
+        char whole[24];
+        const auto magnitude = static_cast<unsigned long long>(std::fabs(m));
+        const char* const first = whole;
+        const char* end = std::to_chars(whole, whole + sizeof whole, magnitude).ptr;
+        const auto count = end - first;
+        if (count >= 4) {
+            at = std::copy(first, end - 3, at);
+            *at++ = '.';
+            at = std::copy(end - 3, end, at);
+        } else {
+            *at++ = '0';
+            *at++ = '.';
+            for (auto k = count; k < 3; ++k) *at++ = '0';
+            at = std::copy(first, end, at);
+        }
+        AppendPadded(line, digits, at, width);
+        return;
+    }
     // Fixed notation of a double runs to 309 digits before the point.
     char digits[400];
     const auto [end, error] =
@@ -83,23 +131,12 @@ void AppendExponent(std::string& line, double value, int width, int precision) {
 }
 
 double CoordinateAsRead(double value) {
-    // Below 2^52 the product with 1000 keeps its half units, and the field's digits are m, the exact
-    // product rounded half to even: the rounded product p is m's neighbourhood, and only a p that is
-    // itself halfway needs the product's rounding error (exact by fma) to say which way. The field reads
-    // as m / 1000 rounded to a float, and the double quotient rounds to the same float: a multiple of
-    // 0.001 below 2^42 is never within half a double's step of a tie of two floats without being on it.
-    // The check reads a million coordinates; larger values and non-numbers read the text.
-    constexpr double kHalvesKept = 4503599627370496.0;  // 2^52
-    const double p = value * 1000.0;
-    if (std::fabs(p) < kHalvesKept) {
-        double m = std::nearbyint(p);
-        if (p - std::floor(p) == 0.5) {
-            const double error = std::fma(value, 1000.0, -p);
-            if (error != 0.0)
-                m = error > 0.0 ? std::ceil(p) : std::floor(p);
-        }
+    // The field reads as m / 1000 rounded to a float, and the double quotient rounds to the same float:
+    // a multiple of 0.001 below 2^42 is never within half a double's step of a tie of two floats without
+    // being on it. The check reads a million coordinates; larger values and non-numbers read the text.
+    double m = 0.0;
+    if (RoundedThousandths(value, m))
         return static_cast<double>(static_cast<float>(m / 1000.0));
-    }
     std::string field;
     AppendFixed(field, value, 0, 3);
     float read = 0.0f;
@@ -624,13 +661,25 @@ bool FEM_Thermal::Export(const CTaggedString& path, int /*format*/) {
         return false;
     // A non-number is never written as a result ("NAN" or "INF" in the file).
     const CMatrixHandle& M = SmoothedNodalFlux();
-    for (int n = 1; n <= nNodes; ++n) {
-        // GetNodeValues(n)(1) without a vector per node.
-        const long long equation = static_cast<long long>(n - 1) * nDofNode + 1;
-        const double T = equation <= vU.Count() ? vU(static_cast<int>(equation)) : 0.0;
-        if (!std::isfinite(T) || !std::isfinite(M(1, n)) || !std::isfinite(M(2, n)))
-            return false;
-    }
+    // In fixed blocks of nodes on the core's threads (whether any is not a number is one answer).
+    const CVector& U = vU;
+    const int dofs = nDofNode;
+    const int nodeBlocks = (std::max(nNodes, 0) + kPointsPerBlock - 1) / kPointsPerBlock;
+    std::vector<unsigned char> notNumbers(static_cast<size_t>(nodeBlocks), 0);
+    workers::ForEachBlock(nodeBlocks, [&](int b) {
+        const int last = std::min(nNodes, (b + 1) * kPointsPerBlock);
+        for (int n = b * kPointsPerBlock + 1; n <= last; ++n) {
+            // GetNodeValues(n)(1) without a vector per node.
+            const long long equation = static_cast<long long>(n - 1) * dofs + 1;
+            const double T = equation <= U.Count() ? U(static_cast<int>(equation)) : 0.0;
+            if (!std::isfinite(T) || !std::isfinite(M(1, n)) || !std::isfinite(M(2, n))) {
+                notNumbers[static_cast<size_t>(b)] = 1;
+                return;
+            }
+        }
+    });
+    if (std::find(notNumbers.begin(), notNumbers.end(), 1) != notNumbers.end())
+        return false;
     const std::string meshPath = path.Text();
     const std::string resultsPath = ResultsFilePath(meshPath);
     if (!TargetsAreWritable(sResolvedFileName, meshPath, resultsPath, sExportFailure))

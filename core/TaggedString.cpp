@@ -81,16 +81,21 @@ CTaggedString CTaggedString::GetToken(int n, const char* separators) const {
     CTaggedString token;
     if (n < 1 || !separators)
         return token;
+    // The separators as a table: the line is read once, not once per separator and character, which
+    // a reader of a large mesh's lines (every field a token) would feel.
+    bool separator[256] = {};
+    for (const char* s = separators; *s; ++s) separator[static_cast<unsigned char>(*s)] = true;
+    const char* text = m_Text.data();
+    const size_t size = m_Text.size();
     size_t pos = 0;
     for (int k = 1;; ++k) {
-        pos = m_Text.find_first_not_of(separators, pos);
-        if (pos == std::string::npos)
+        while (pos < size && separator[static_cast<unsigned char>(text[pos])]) ++pos;
+        if (pos >= size)
             return token;
-        size_t end = m_Text.find_first_of(separators, pos);
-        if (end == std::string::npos)
-            end = m_Text.size();
+        size_t end = pos;
+        while (end < size && !separator[static_cast<unsigned char>(text[end])]) ++end;
         if (k == n) {
-            token.m_Text = m_Text.substr(pos, end - pos);
+            token.m_Text.assign(text + pos, end - pos);
             return token;
         }
         pos = end;

@@ -562,8 +562,8 @@ Status ChannelTable::WriteRecord(int unit, std::initializer_list<std::span<const
     return Status::Ok;
 }
 
-Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::byte>> pieces) {
-    Channel* channel = Get(unit, Form::Unformatted);
+Status ChannelTable::StartRead(int unit, Channel*& channel) {
+    channel = Get(unit, Form::Unformatted);
     if (!channel) {
         return Status::NotOpen;
     }
@@ -575,12 +575,20 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
         }
         channel->lastWasWrite = false;
     }
-    const long start = channel->position;
-    if (start >= channel->end) {
+    if (channel->position >= channel->end) {
         return Status::EndOfFile;
     }
     channel->StartMirror();
     channel->readSinceRewind = true;
+    return Status::Ok;
+}
+
+Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::byte>> pieces) {
+    Channel* channel = nullptr;
+    if (const Status started = StartRead(unit, channel); started != Status::Ok) {
+        return started;
+    }
+    const long start = channel->position;
     if (channel->mirror) {
         return channel->ReadMirrored(pieces);
     }
@@ -627,24 +635,11 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
 
 Status ChannelTable::ReadRecordView(int unit, std::span<const std::byte>& record) {
     record = {};
-    Channel* channel = Get(unit, Form::Unformatted);
-    if (!channel) {
-        return Status::NotOpen;
-    }
-    if (channel->lastWasWrite) {
-        // The switch to reading flushes the records written last.
-        if (std::fseek(channel->file, 0, SEEK_CUR) != 0) {
-            RecordFailure(channel->path);
-            return Status::IoError;
-        }
-        channel->lastWasWrite = false;
+    Channel* channel = nullptr;
+    if (const Status started = StartRead(unit, channel); started != Status::Ok) {
+        return started;
     }
     const long start = channel->position;
-    if (start >= channel->end) {
-        return Status::EndOfFile;
-    }
-    channel->StartMirror();
-    channel->readSinceRewind = true;
     std::uint32_t length = 0;
     if (channel->mirror) {
         const std::byte* at = channel->mirror->data() + start;

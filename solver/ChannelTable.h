@@ -121,6 +121,9 @@ public:
 private:
     struct Channel;
     Channel* Get(int unit, Form form) const;
+    // The start of every read of an unformatted record: the channel of unit (NotOpen without one),
+    // the stream switched from writing, EndOfFile at the end, the mirror made.
+    Status StartRead(int unit, Channel*& channel);
     void RecordFailure(const std::filesystem::path& path);
 
     std::vector<std::unique_ptr<Channel>> channels_;

@@ -118,4 +118,26 @@ void DrawInBands(QPainter& painter, long long work,
     });
 }
 
+CShortLinePlotter::CShortLinePlotter(QPainter& layer, const QColor& colour) {
+    QImage* image = TargetImage(layer);
+    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || colour.alpha() != 255 ||
+        layer.combinedTransform().type() != QTransform::TxNone)
+        return;
+    QRect area = image->rect();
+    if (layer.hasClipping()) {
+        const QRegion clip = layer.clipRegion();
+        if (clip.rectCount() != 1)
+            return;
+        area &= clip.boundingRect();
+    }
+    // The pixels the painter itself paints on.
+    m_pixels = const_cast<uchar*>(image->constBits());
+    m_bytesPerLine = image->bytesPerLine();
+    m_left = area.left();
+    m_top = area.top();
+    m_right = area.right() + 1;
+    m_bottom = area.bottom() + 1;
+    m_value = colour.rgba();
+}
+
 }  // namespace banddraw

@@ -86,4 +86,39 @@ private:
     std::vector<std::uint16_t> m_seen;
 };
 
+// Plots short lines (ends at most a pixel apart each way) of one opaque colour straight into the
+// layer a band is drawn on: with a cosmetic pen one pixel wide, the raster engine lights exactly
+// the pixels of the two ends (the one pixel of a line without length), so where the painter's clip
+// (one rectangle, or none) holds both ends the pixels are written at once, the same pixels for a
+// fraction of the cost. A line it cannot plot is left to the painter.
+class CShortLinePlotter {
+public:
+    CShortLinePlotter(QPainter& layer, const QColor& colour);
+    // True when the line was plotted; false when the painter must draw it.
+    template <class Point>
+    bool Plot(const Point& a, const Point& b) {
+        if (!m_pixels)
+            return false;
+        const int ax = static_cast<int>(a.x()), ay = static_cast<int>(a.y());
+        const int bx = static_cast<int>(b.x()), by = static_cast<int>(b.y());
+        if (ax != a.x() || ay != a.y() || bx != b.x() || by != b.y() || bx - ax < -1 || bx - ax > 1 ||
+            by - ay < -1 || by - ay > 1 || !Inside(ax, ay) || !Inside(bx, by))
+            return false;
+        Pixel(ax, ay) = m_value;
+        Pixel(bx, by) = m_value;
+        return true;
+    }
+
+private:
+    bool Inside(int x, int y) const { return x >= m_left && x < m_right && y >= m_top && y < m_bottom; }
+    std::uint32_t& Pixel(int x, int y) {
+        return reinterpret_cast<std::uint32_t*>(m_pixels + m_bytesPerLine * y)[x];
+    }
+
+    uchar* m_pixels = nullptr;
+    qsizetype m_bytesPerLine = 0;
+    int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+    std::uint32_t m_value = 0;
+};
+
 }  // namespace banddraw

@@ -34,13 +34,14 @@ void CBoxIndex::Clear() {
 }
 
 int CBoxIndex::CellX(double x) const {
-    const double i = std::floor((x - m_x0) / m_cellWidth);
-    return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(m_nx - 1)));
+    // Truncation is the floor for the positive quotients kept; the rest clamp to the edge cells.
+    const double i = (x - m_x0) * m_xScale;
+    return i > 0.0 ? (i < m_nx ? static_cast<int>(i) : m_nx - 1) : 0;
 }
 
 int CBoxIndex::CellY(double y) const {
-    const double j = std::floor((y - m_y0) / m_cellHeight);
-    return static_cast<int>(std::clamp(j, 0.0, static_cast<double>(m_ny - 1)));
+    const double j = (y - m_y0) * m_yScale;
+    return j > 0.0 ? (j < m_ny ? static_cast<int>(j) : m_ny - 1) : 0;
 }
 
 void CBoxIndex::Build(std::vector<Box> boxes) {
@@ -78,8 +79,8 @@ void CBoxIndex::Build(std::vector<Box> boxes) {
     m_ny = static_cast<int>(std::clamp(std::ceil(cells / m_nx), 1.0, double(kMostCellsPerSide)));
     m_x0 = x0;
     m_y0 = y0;
-    m_cellWidth = width > 0.0 ? width / m_nx : 1.0;
-    m_cellHeight = height > 0.0 ? height / m_ny : 1.0;
+    m_xScale = width > 0.0 ? m_nx / width : 1.0;
+    m_yScale = height > 0.0 ? m_ny / height : 1.0;
 
     std::vector<int> counts(static_cast<size_t>(m_nx) * m_ny + 1, 0);
     auto forCells = [this](const Box& b, auto&& visit) {

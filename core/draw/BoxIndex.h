@@ -43,7 +43,8 @@ private:
     std::vector<int> m_items;
     std::vector<int> m_wide;
     std::vector<int> m_added;
-    double m_x0 = 0.0, m_y0 = 0.0, m_cellWidth = 1.0, m_cellHeight = 1.0;
+    // Cells per world unit along x and y.
+    double m_x0 = 0.0, m_y0 = 0.0, m_xScale = 1.0, m_yScale = 1.0;
     int m_nx = 0, m_ny = 0;
     bool m_bBuilt = false;
 };

@@ -11,6 +11,7 @@
 #include "core/ProjectLines.h"
 #include "core/WorkerPool.h"
 #include "core/tests/ThreadCount.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ std::vector<std::string> PlainSplit(const std::string& text) {
 
 // Some 3.5 MB of lines of lengths from 0 to 96, some with CR LF ends, so that the pieces of a megabyte
 // begin at every kind of place in a line.
-std::string ManyLines(bool endWithFeed) {
+std::string ManyLines(bool endWithFeed, size_t bytes = 3'500'000) {
     std::string text;
-    for (int i = 0; text.size() < 3'500'000; ++i) {
+    for (int i = 0; text.size() < bytes; ++i) {
         text.append(static_cast<size_t>((i * 37) % 97), static_cast<char>('a' + i % 26));
         text += std::to_string(i);
         text += i % 5 == 0 ? "\r\n" : "\n";
@@ -71,6 +72,24 @@ TEST(ProjectLinesTest, LinesCountedInPiecesAreThePlainSplitsOnAnyNumberOfThreads
             EXPECT_TRUE(lines.NextLine().empty());
             EXPECT_TRUE(lines.ReadPastEnd());
         }
+    }
+}
+
+// A file of some 9.5 MB is read in pieces of 4 MB on the threads: the text is the file's, byte for byte,
+// the last piece short.
+TEST(ProjectLinesTest, LargeFileReadInPiecesIsTheFilesText) {
+    testsupport::TempFolder folder;
+    const std::string text = ManyLines(false, 9'500'000);
+    folder.Write("large.tkq", text);
+    const std::vector<std::string> expected = PlainSplit(text);
+    for (const int threads : threadtest::kThreadCounts) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        threadtest::ThreadCount use(threads);
+        CProjectLines lines;
+        ASSERT_TRUE(lines.Open((folder.Path() / "large.tkq").string()));
+        ASSERT_EQ(lines.RemainingLines(), static_cast<long long>(expected.size()));
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(lines.NextLine(), expected[k]) << "line " << k + 1;
     }
 }
 

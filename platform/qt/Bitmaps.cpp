@@ -1,6 +1,7 @@
 #include "platform/qt/Bitmaps.h"
 
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -183,6 +184,17 @@ QImage DisabledCopy(const QImage& image, const QColor& shadow, const QColor& fac
         }
     }
     return out;
+}
+
+void PaintSplashPanels(QPainter& painter, const QSize& size, int split) {
+    QLinearGradient light(0, 0, 0, size.height());
+    light.setColorAt(0, QColor(250, 250, 252));
+    light.setColorAt(1, QColor(222, 228, 238));
+    painter.fillRect(QRect(0, 0, split, size.height()), light);
+    QLinearGradient dark(split, 0, size.width(), size.height());
+    dark.setColorAt(0, QColor(24, 36, 70));
+    dark.setColorAt(1, QColor(10, 16, 36));
+    painter.fillRect(QRect(split, 0, size.width() - split, size.height()), dark);
 }
 
 }  // namespace platform

@@ -80,4 +80,8 @@ inline constexpr QRgb kPictureDarkGrey = 0xff808080;
 inline constexpr QRgb kPictureLightGrey = 0xffc0c0c0;
 inline constexpr QRgb kPictureWhite = 0xffffffff;
 
+// The ground of Quorl's and PostQuorl's splash pictures: a pale panel left of split, for the title and
+// the version line, and a dark one right of it, for the picture.
+void PaintSplashPanels(QPainter& painter, const QSize& size, int split);
+
 }  // namespace platform

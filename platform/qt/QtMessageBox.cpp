@@ -1,10 +1,13 @@
 #include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "platform/qt/OwnerCentring.h"
+#include "platform/qt/TemplateDialog.h"
 #include "platform/qt/WindowSurface.h"
 
 namespace platform {
@@ -107,6 +110,10 @@ int QtMessageBox::Show(const std::string& text, const std::string& caption, unsi
         def = 2;
     box.setDefaultButton(choices[def].button);
 
+    // A box as wide as its title bar needs to show the caption whole (a short text makes a narrow box).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     for (const auto& s : choices)
         if (box.clickedButton() == s.button)

@@ -14,6 +14,7 @@
 
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/TemplateDialog.h"
+#include "platform/testing/TextFit.h"
 
 namespace guitest {
 
@@ -167,6 +168,8 @@ int RunTestsInApplication(int argc, char** argv) {
     }
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication app(argc, argv);
+    ShownTextsCheck texts;
+    app.installEventFilter(&texts);
     return RUN_ALL_TESTS();
 }
 

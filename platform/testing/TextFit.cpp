@@ -1,16 +1,27 @@
 #include "platform/testing/TextFit.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/OwnerDrawButton.h"
 
 namespace guitest {
 namespace {
@@ -50,10 +61,16 @@ std::vector<std::string> TextsThatDoNotFit(QWidget& window) {
         const QString text = label->text();
         if (!label->isVisible() || text.isEmpty() || label->textFormat() == Qt::RichText)
             continue;
+        // A label with a buddy shows its '&' as the mnemonic's underline, not as a character.
+        QString shown = text;
+        if (label->buddy())
+            shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                .remove(QLatin1Char('&'))
+                .replace(QStringLiteral("\x01"), QStringLiteral("&"));
         const QRect room = label->contentsRect();
         const QFontMetrics metrics(label->font());
         const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect need = metrics.boundingRect(room, flags, text);
+        const QRect need = metrics.boundingRect(room, flags, shown);
         if (need.width() > room.width() || need.height() > room.height())
             faults.push_back(Fault(text, need.width(), need.height(), room.width(), room.height()));
     }
@@ -62,9 +79,12 @@ std::vector<std::string> TextsThatDoNotFit(QWidget& window) {
         text.remove(QLatin1Char('&'));
         if (!button->isVisible() || text.isEmpty())
             continue;
-        // A tool button that shows its icon only keeps its text for the tooltip.
+        // A tool button that shows its icon only keeps its text for the tooltip; an owner-drawn button
+        // draws what it shows itself (a picture, or its caption where its own check measures it).
         const auto* tool = qobject_cast<QToolButton*>(button);
         if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            continue;
+        if (qobject_cast<platform::OwnerDrawButton*>(button))
             continue;
         const QFontMetrics metrics(button->font());
         const int needW = metrics.horizontalAdvance(text);
@@ -88,6 +108,41 @@ int DarkPixels(const QImage& image, const QRect& area) {
             if (qGray(image.pixel(x, y)) + 64 < lightest)
                 ++dark;
     return dark;
+}
+
+bool ShownTextsCheck::eventFilter(QObject* watched, QEvent* event) {
+    auto* window = qobject_cast<QWidget*>(watched);
+    // The windows with a title bar of their own: dialogs and main windows (a floating tool bar's
+    // narrow title is the window manager's business).
+    if (event->type() != QEvent::Show || !window || !window->isWindow() ||
+        !(qobject_cast<QDialog*>(window) || qobject_cast<QMainWindow*>(window)))
+        return false;
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen ||
+        window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return false;
+    // Once the window has its size and its texts (a dialog sets them as it opens).
+    QTimer::singleShot(0, window, [target = QPointer<QWidget>(window)] {
+        if (!target || !target->isVisible())
+            return;
+        std::vector<std::string> faults = TextsThatDoNotFit(*target);
+        if (!target->windowTitle().isEmpty())
+            if (const std::string title = TitleThatDoesNotFit(*target); !title.empty())
+                faults.push_back("title " + title);
+        const std::string name = target->metaObject()->className();
+        if (const char* log = std::getenv("QUORL_TEXT_FIT_LOG")) {
+            if (FILE* file = std::fopen(log, "a")) {
+                const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+                for (const std::string& fault : faults)
+                    std::fprintf(file, "%s.%s %s: %s\n", test ? test->test_suite_name() : "-",
+                                 test ? test->name() : "-", name.c_str(), fault.c_str());
+                std::fclose(file);
+            }
+            return;
+        }
+        for (const std::string& fault : faults) ADD_FAILURE() << name << " shows a text cut: " << fault;
+    });
+    return false;
 }
 
 }  // namespace guitest

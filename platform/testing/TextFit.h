@@ -3,6 +3,7 @@
 // that holds it, and text pixels darker than the background where a text is drawn (fonts differ from
 // machine to machine, so no exact colour is asked).
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QWidget>
 #include <string>
@@ -19,5 +20,15 @@ std::vector<std::string> TextsThatDoNotFit(QWidget& window);
 std::string TitleThatDoesNotFit(const QWidget& window);
 // The number of pixels inside area that are clearly darker than the lightest pixel there.
 int DarkPixels(const QImage& image, const QRect& area);
+
+// Every window a test shows (a dialog, a message box, a main window, a file dialog: whatever has a
+// title bar), checked once it is laid out: its title whole in its title bar and every text of its
+// labels and buttons whole (TitleThatDoesNotFit, TextsThatDoNotFit), at whatever scale the test runs.
+// A fault fails the test that showed the window. Installed on the application by every GUI test
+// program's main.
+class ShownTextsCheck : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 }  // namespace guitest

@@ -227,10 +227,10 @@ TEST_F(SplashWindowTest, ShowsThePictureAtItsSizeCentredWithTheProgramsDrawingOv
 
 constexpr ControlTemplate kAboutControls[] = {
     {kIdStatic, ControlKind::Text, "Un programa", 10, 10, 150, 9, kNoPrefix},
-    {77, ControlKind::Text, "Versión", 10, 24, 150, 9, kNoPrefix},
-    {1, ControlKind::PushButton, "Aceptar", 110, 40, 50, 14, kDefault},
+    {77, ControlKind::Text, "Versión", 10, 24, 200, 9, kNoPrefix},
+    {1, ControlKind::PushButton, "Aceptar", 160, 40, 50, 14, kDefault},
 };
-constexpr DialogTemplate kAboutTemplate{100, "Acerca de", 170, 60, kAboutControls};
+constexpr DialogTemplate kAboutTemplate{100, "Acerca de", 220, 60, kAboutControls};
 
 struct AboutCase {
     FileVersionInfo info;

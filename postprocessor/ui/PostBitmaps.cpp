@@ -3,7 +3,6 @@
 // picture 154 (560 x 275).
 #include "postprocessor/ui/PostBitmaps.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -149,14 +148,7 @@ constexpr int kPanelSplit = 356;
 
 void PaintSplash(QPainter& p, const QSize& size) {
     p.setRenderHint(QPainter::Antialiasing, true);
-    QLinearGradient light(0, 0, 0, size.height());
-    light.setColorAt(0, QColor(250, 250, 252));
-    light.setColorAt(1, QColor(222, 228, 238));
-    p.fillRect(QRect(0, 0, kPanelSplit, size.height()), light);
-    QLinearGradient dark(kPanelSplit, 0, size.width(), size.height());
-    dark.setColorAt(0, QColor(24, 36, 70));
-    dark.setColorAt(1, QColor(10, 16, 36));
-    p.fillRect(QRect(kPanelSplit, 0, size.width() - kPanelSplit, size.height()), dark);
+    platform::PaintSplashPanels(p, size, kPanelSplit);
 
     // A square plate, hot at its upper right corner, in the five colours of a 5-band plot.
     const QRectF plate(kPanelSplit + 24, 38, 160, 160);

@@ -523,8 +523,12 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
             return;
         std::vector<QLine> edges;
         std::optional<banddraw::CShortLines> drawn;
-        if (shared)
+        std::optional<banddraw::CShortLinePlotter> plotter;
+        if (shared) {
             drawn.emplace(client.right, top, bottom);
+            if (m_ElementPen.width <= 1)
+                plotter.emplace(painter, ToQColor(m_ElementPen.color));
+        }
         forEachItem([&](const Item& item) {
             if (!reaches(item))
                 return;
@@ -532,6 +536,8 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
             for (int i = 0; i < item.count; ++i) {
                 const QPoint& a = p[i];
                 const QPoint& b = p[(i + 1) % item.count];
+                if (plotter && plotter->Plot(a, b))
+                    continue;
                 if (!drawn || drawn->FirstTime(a, b))
                     edges.emplace_back(a, b);
             }

@@ -236,9 +236,10 @@ private:
     // Repaints rect when it meets the client area inside the ruler width.
     void RepaintIfVisible(const PixelRect& rect);
     // The element being entered is given up: its band erased, the nodes made for it (those after
-    // m_nNodesBeforeEntry in the list, none used by an element) deleted, the picture repainted.
+    // m_nNodesBeforeEntry in the list, none used by an element) deleted, the document's modified
+    // flag as before its first click, the picture repainted.
     void AbandonPrototype();
-    // The prototype's first corner is about to be fed: the node count it starts from.
+    // The prototype's first corner is about to be fed: the node count and modified flag it starts from.
     void NoteEntryStart();
     // Why the complete prototype cannot be an element (a string-table id), 0 when it can.
     unsigned RefusalOfPrototype() const;
@@ -253,6 +254,7 @@ private:
     CViewport m_Viewport;
     std::unique_ptr<CMeshElement> pPrototype;
     size_t m_nNodesBeforeEntry = 0;
+    bool m_bModifiedBeforeEntry = false;
     std::function<void(const std::string&)> m_Message;
     CNode* pPickedNode = nullptr;
     std::optional<QPoint> pGhostPoint;

@@ -212,8 +212,10 @@ bool COndriselView::AcceptPrototype() {
 }
 
 void COndriselView::NoteEntryStart() {
-    if (pPrototype->IsEmpty() && m_pDocument)
+    if (pPrototype->IsEmpty() && m_pDocument) {
         m_nNodesBeforeEntry = m_pDocument->m_Nodes.size();
+        m_bModifiedBeforeEntry = m_pDocument->IsModified();
+    }
 }
 
 void COndriselView::AbandonPrototype() {
@@ -236,6 +238,11 @@ void COndriselView::AbandonPrototype() {
         ForgetNode(made);
         nodes.pop_back();
     }
+    // The index points at the nodes it held: made afresh at its next use.
+    DropIndex();
+    // The nodes it made were the element's only change: the document is as it was before it.
+    if (nodes.size() == m_nNodesBeforeEntry && !m_bModifiedBeforeEntry)
+        m_pDocument->SetModifiedFlag(false);
     Repaint();
 }
 

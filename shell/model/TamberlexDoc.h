@@ -172,6 +172,19 @@ public:
     void DoElementVector(int e, std::unique_ptr<CTeachingDialog> (CTamberlexDoc::*create)(int),
                          bool (CCalcFlow::*isDone)(int) const, void (CCalcFlow::*setDone)(int),
                          bool (CCalcFlow::*allDone)() const, unsigned allDoneQuestion);
+    // One node's step of a node phase (prescribed temperatures, reactions): the node's entry among
+    // the prescribed nodes (a message when it has none), the dialog, and its done mark, the question
+    // before a repeat and the offer of the next phase once all are done.
+    struct NodePhase {
+        TeachingFamily family;
+        bool (CCalcFlow::*isDone)(int) const;
+        void (CCalcFlow::*setDone)(int);
+        bool (CCalcFlow::*allDone)() const;
+        unsigned repeatQuestion;
+        unsigned allDoneQuestion;
+        bool marksInExercise;  // the exercise mode marks the node done and updates the views too
+    };
+    void DoNodePhase(int node, const NodePhase& phase, TeachingDialogArgs args);
 
     // --- CPostProcessHost ------------------------------------------------------------------------------
     FEM_Base* GetProblem() override { return m_pProblem.get(); }

@@ -324,36 +324,48 @@ void CTamberlexDoc::DoElementLoad(int e) {
     }
 }
 
-void CTamberlexDoc::DoBoundaryConditions(int node) {
+void CTamberlexDoc::DoNodePhase(int node, const NodePhase& phase, TeachingDialogArgs args) {
     if (node < 1 || !CanTeach()) {
         Beep();
         return;
     }
-    TeachingDialogArgs args = Args();
     args.node = node;
-    args.systemMatrix = &KStar;
-    args.loadVector = &vFStar;
-    args.conditionMatrixStates = &mBoundaryState;
-    args.conditionVectorStates = &vBoundaryState;
-    std::unique_ptr<CTeachingDialog> dialog =
-        CreateTeachingDialog(TeachingFamily::BoundaryCond, ElementVariant::Tri3, args);
+    std::unique_ptr<CTeachingDialog> dialog = CreateTeachingDialog(phase.family, ElementVariant::Tri3, args);
     const int p = dialog->FindNodeEntry();
     if (p == 0) {
         platform::ShowMessageBox(NodeNotPrescribedText(node), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
     const bool guided = IsGuidedMode();
-    if (guided && m_pFlow->IsNodeConditionDone(p) && !AskRepeat(kRepeatCondition))
+    if (!guided && !phase.marksInExercise) {
+        dialog->DoModal();
+        return;
+    }
+    if (guided && (*m_pFlow.*phase.isDone)(p) && !AskRepeat(phase.repeatQuestion))
         return;
     const int result = dialog->DoModal();
     // Gone (with its node-information window) before the views and the next question.
     dialog.reset();
     if (result != IDOK)
         return;
-    m_pFlow->SetNodeConditionDone(p);
-    UpdateAfterItem();
-    if (guided && m_pFlow->AllNodeConditionsDone())
-        OfferNextPhase(kConditionsDone);
+    (*m_pFlow.*phase.setDone)(p);
+    if (phase.marksInExercise)
+        UpdateAfterItem();
+    if (guided && (*m_pFlow.*phase.allDone)())
+        OfferNextPhase(phase.allDoneQuestion);
+}
+
+void CTamberlexDoc::DoBoundaryConditions(int node) {
+    TeachingDialogArgs args = Args();
+    args.systemMatrix = &KStar;
+    args.loadVector = &vFStar;
+    args.conditionMatrixStates = &mBoundaryState;
+    args.conditionVectorStates = &vBoundaryState;
+    DoNodePhase(
+        node,
+        {TeachingFamily::BoundaryCond, &CCalcFlow::IsNodeConditionDone, &CCalcFlow::SetNodeConditionDone,
+         &CCalcFlow::AllNodeConditionsDone, kRepeatCondition, kConditionsDone, true},
+        args);
 }
 
 void CTamberlexDoc::ShowSolvedSystem() {
@@ -398,36 +410,14 @@ void CTamberlexDoc::DoElementGradient(int e) {
 }
 
 void CTamberlexDoc::DoReactions(int node) {
-    if (node < 1 || !CanTeach()) {
-        Beep();
-        return;
-    }
     TeachingDialogArgs args = Args();
-    args.node = node;
     args.systemMatrix = &KStar;
     args.loadVector = &vFStar;
     args.reactions = &vReactions;
-    std::unique_ptr<CTeachingDialog> dialog =
-        CreateTeachingDialog(TeachingFamily::Reactions, ElementVariant::Tri3, args);
-    const int p = dialog->FindNodeEntry();
-    if (p == 0) {
-        platform::ShowMessageBox(NodeNotPrescribedText(node), platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!IsGuidedMode()) {
-        dialog->DoModal();
-        return;
-    }
-    if (m_pFlow->IsNodeReactionDone(p) && !AskRepeat(kRepeatReaction))
-        return;
-    const int result = dialog->DoModal();
-    // Gone (with its node-information window) before the next question and the end of the flow.
-    dialog.reset();
-    if (result != IDOK)
-        return;
-    m_pFlow->SetNodeReactionDone(p);
-    if (m_pFlow->AllNodeReactionsDone())
-        OfferNextPhase(kReactionsDone);
+    DoNodePhase(node,
+                {TeachingFamily::Reactions, &CCalcFlow::IsNodeReactionDone, &CCalcFlow::SetNodeReactionDone,
+                 &CCalcFlow::AllNodeReactionsDone, kRepeatReaction, kReactionsDone, false},
+                args);
 }
 
 // --- Automatic completion ---------------------------------------------------------------------------------

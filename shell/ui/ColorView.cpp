@@ -390,8 +390,12 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
             std::vector<QLineF> sides;
             // Shared among bands, a polygon that covers no pixel and a side drawn before are left out.
             std::optional<banddraw::CShortLines> drawnSides;
-            if (shared)
+            std::optional<banddraw::CShortLinePlotter> plotter;
+            if (shared) {
                 drawnSides.emplace(width, top, bottom);
+                if (lines)
+                    plotter.emplace(p, ToQColor(m_penElem.color));
+            }
             const int count =
                 bandItems ? static_cast<int>(bandItems->size()) : static_cast<int>(outlines.boxes.size());
             for (int i = 0; i < count; ++i) {
@@ -415,6 +419,8 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
                     for (int i = 0; i < n; ++i) {
                         const QPointF& a = points[i];
                         const QPointF& b = points[(i + 1) % n];
+                        if (plotter && plotter->Plot(a, b))
+                            continue;
                         if (!drawnSides || drawnSides->FirstTime(a, b))
                             sides.emplace_back(a, b);
                     }

@@ -1,7 +1,6 @@
 #include "shell/ui/SplashWnd.h"
 
 #include <QFontDatabase>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -46,14 +45,7 @@ QColor HeatColour(double t) {
 void PaintSplash(QPainter& p, const QSize& size) {
     p.setRenderHint(QPainter::Antialiasing, true);
     // A pale left panel for the title and the version line, the mesh on a dark panel at the right.
-    QLinearGradient light(0, 0, 0, size.height());
-    light.setColorAt(0, QColor(250, 250, 252));
-    light.setColorAt(1, QColor(222, 228, 238));
-    p.fillRect(QRect(0, 0, kPanelSplit, size.height()), light);
-    QLinearGradient dark(kPanelSplit, 0, size.width(), size.height());
-    dark.setColorAt(0, QColor(24, 36, 70));
-    dark.setColorAt(1, QColor(10, 16, 36));
-    p.fillRect(QRect(kPanelSplit, 0, size.width() - kPanelSplit, size.height()), dark);
+    platform::PaintSplashPanels(p, size, kPanelSplit);
 
     // The mesh: node temperatures fall off from a hot corner.
     QPointF node[kMeshRows][kMeshCols];

@@ -193,6 +193,21 @@ std::string LocalReadout(const CPoint4& p) {
     return text;
 }
 
+SketchReadouts Readouts(const SketchTrack& track, PaneLink link) {
+    SketchReadouts texts;
+    if (link == PaneLink::Linked) {
+        if (track.global && (track.inGlobal || track.inLocal))
+            texts.global = GlobalReadout(*track.global);
+        if (track.local)
+            texts.local = LocalReadout(*track.local);
+    } else if (track.inGlobal && track.global) {
+        texts.global = GlobalReadout(*track.global);
+    } else if (track.inLocal && track.local) {
+        texts.local = GlobalReadout(*track.local);
+    }
+    return texts;
+}
+
 // --- Panes ------------------------------------------------------------------------------------
 
 bool ElementPane::Attach(CDrawWindow* window, int controlId, const CPoint4& corner1, const CPoint4& corner2) {

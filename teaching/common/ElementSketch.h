@@ -157,6 +157,14 @@ struct SketchTrack {
     std::optional<CPoint4> local;   // its local position, when known
 };
 
+// The texts of the two read-outs under the panes for a track. Linked panes read the global position
+// (while the pointer is over either pane) and the local one; otherwise only the pane under the pointer
+// is read, with the global labels in both read-outs (the quadrilaterals' reference square too).
+struct SketchReadouts {
+    std::string global, local;
+};
+SketchReadouts Readouts(const SketchTrack& track, PaneLink link);
+
 class ElementSketch {
 public:
     // Builds the sketch of element e: node numbers and positions from the problem's connectivity

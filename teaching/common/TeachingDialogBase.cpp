@@ -1,10 +1,12 @@
 #include "teaching/common/TeachingDialogBase.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "shell/model/SessionMode.h"
+#include "teaching/common/ElemVectorDlg.h"
 
 bool TeachingExampleMode() { return SessionExampleMode(); }
 
@@ -106,4 +108,19 @@ void TeachingDialogBase::keyPressEvent(QKeyEvent* event) {
         return;
     }
     PaintedDialog::keyPressEvent(event);
+}
+
+void TeachingDialogBase::VisitAll(std::vector<int>& visited, const std::function<void()>& completenessTest,
+                                  int& walked) {
+    std::fill(visited.begin(), visited.end(), 1);
+    completenessTest();
+    Invalidate();
+    walked = 1;
+}
+
+void TeachingDialogBase::ShowTotalVector(const std::function<CVector()>& total) {
+    if (!isVisible())
+        return;
+    CElemVectorDlg viewer(total());
+    viewer.DoModal();
 }

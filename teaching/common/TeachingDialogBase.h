@@ -22,8 +22,11 @@
 //
 // A family derives from it, passes its TeachingCommands, and overrides OnOkButton (the step or the
 // close), OnAuto and IsComplete. Refused clicks and moves call Refuse (the default beep).
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "core/Matrix.h"
 #include "shell/ui/ImageButton.h"
 #include "teaching/common/PaintedDialog.h"
 #include "teaching/common/TeachingIds.h"
@@ -70,6 +73,12 @@ protected:
     virtual void OnAuto();
     // Whether every item of the dialog has been visited (the completeness rule of activation).
     virtual bool IsComplete() const { return true; }
+
+    // "Auto" of a dialog that walks its entries: every entry marked visited, the dialog's own test of
+    // completeness (which enables what completion enables), a repaint, and the walk counted as done.
+    void VisitAll(std::vector<int>& visited, const std::function<void()>& completenessTest, int& walked);
+    // The element's total vector in its viewer; nothing while the dialog is not on the screen.
+    void ShowTotalVector(const std::function<CVector()>& total);
 
     void OnOK() override;  // the click on a button with id IDOK
     void OnCancel() override;

@@ -7,7 +7,6 @@
 #include "core/FemBase.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/DrawContext.h"
-#include "teaching/common/ElemVectorDlg.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/element/LoadPictures.h"
 #include "teaching/element/ShapePictures.h"
@@ -204,17 +203,12 @@ bool CElementLoadDlg::CompletenessTest() {
 // --- Commands ------------------------------------------------------------------------------------------
 
 void CElementLoadDlg::OnAuto() {
-    std::fill(vNodeDone.begin(), vNodeDone.end(), 1);
-    CompletenessTest();
-    Invalidate();
-    bStepsDone = 1;
+    VisitAll(
+        vNodeDone, [this] { CompletenessTest(); }, bStepsDone);
 }
 
 void CElementLoadDlg::ShowTotal() {
-    if (!isVisible())
-        return;
-    CElemVectorDlg viewer(TotalVector());
-    viewer.DoModal();
+    ShowTotalVector([this] { return TotalVector(); });
 }
 
 void CElementLoadDlg::OnActivate(bool active) {
@@ -292,20 +286,9 @@ void CElementLoadDlg::OnMouseMove(const QPoint& point, Qt::MouseButtons) {
         unsetCursor();
     const PaneLink link = Link();
     const SketchTrack track = m_sketch.Track(point, link);
-    std::string global, local;
-    if (link == PaneLink::Linked) {
-        if (track.global && (track.inGlobal || track.inLocal))
-            global = GlobalReadout(*track.global);
-        if (track.local)
-            local = LocalReadout(*track.local);
-    } else if (track.inGlobal && track.global) {
-        global = GlobalReadout(*track.global);
-    } else if (track.inLocal && track.local) {
-        // Only the pane under the pointer is read, with the same labels in both.
-        local = GlobalReadout(*track.local);
-    }
-    SetDlgItemText(teaching::kIdGlobalReadout, global);
-    SetDlgItemText(teaching::kIdLocalReadout, local);
+    const SketchReadouts texts = Readouts(track, link);
+    SetDlgItemText(teaching::kIdGlobalReadout, texts.global);
+    SetDlgItemText(teaching::kIdLocalReadout, texts.local);
     OnProbe(track.local && (track.inGlobal || track.inLocal) ? &*track.local : nullptr);
     Invalidate();
 }

@@ -7,7 +7,6 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
-#include "teaching/common/ElemVectorDlg.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"
 #include "teaching/common/TeachingVariants.h"
@@ -280,17 +279,12 @@ void CPointFluxDlg::NextStep() {
 }
 
 void CPointFluxDlg::OnAuto() {
-    std::fill(aVisited.begin(), aVisited.end(), 1);
-    VisitedTest();
-    Invalidate();
-    bFinished = 1;
+    VisitAll(
+        aVisited, [this] { VisitedTest(); }, bFinished);
 }
 
 void CPointFluxDlg::OnTotal() {
-    if (!isVisible())
-        return;
-    CElemVectorDlg viewer(TotalVector());
-    viewer.DoModal();
+    ShowTotalVector([this] { return TotalVector(); });
 }
 
 void CPointFluxDlg::OnFormulaToggled() { Invalidate(); }
@@ -306,20 +300,9 @@ void CPointFluxDlg::OnMouseMove(const QPoint& point, Qt::MouseButtons) {
     else
         unsetCursor();
     const SketchTrack track = m_sketch.Track(point, m_row.link);
-    std::string global, local;
-    if (m_row.link == PaneLink::Linked) {
-        if (track.global && (track.inGlobal || track.inLocal))
-            global = GlobalReadout(*track.global);
-        if (track.local)
-            local = LocalReadout(*track.local);
-    } else if (track.inGlobal && track.global) {
-        global = GlobalReadout(*track.global);
-    } else if (track.inLocal && track.local) {
-        // The quadrilaterals read their reference square with the global labels.
-        local = GlobalReadout(*track.local);
-    }
-    SetDlgItemText(teaching::kIdGlobalReadout, global);
-    SetDlgItemText(teaching::kIdLocalReadout, local);
+    const SketchReadouts texts = Readouts(track, m_row.link);
+    SetDlgItemText(teaching::kIdGlobalReadout, texts.global);
+    SetDlgItemText(teaching::kIdLocalReadout, texts.local);
     Invalidate();
 }
 

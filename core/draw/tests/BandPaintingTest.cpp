@@ -127,3 +127,48 @@ TEST(BandPaintingTest, FlatPolygonsFillNoPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every short line (ends at most a pixel apart), inside the clip, across its edge and outside it,
+// plotted where the plotter can and drawn by the painter elsewhere: the pixels of the painter alone.
+TEST(BandPaintingTest, PlottedShortLinesAreThePaintersPixels) {
+    std::vector<QLine> lines;
+    for (int y = 0; y < 30; y += 3)
+        for (int x = 0; x < 30; x += 3)
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) lines.emplace_back(x, y, x + dx, y + dy);
+    lines.emplace_back(4, 4, 6, 4);  // too long to plot
+    const QColor colour(0, 0, 128);
+    for (const bool clipped : {false, true}) {
+        auto picture = [&](bool plot) {
+            QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            if (clipped)
+                p.setClipRect(QRect(5, 7, 17, 13));
+            QPen pen(colour);
+            pen.setCosmetic(true);
+            pen.setWidth(0);
+            p.setPen(pen);
+            std::vector<QLine> drawn;
+            banddraw::CShortLinePlotter plotter(p, colour);
+            int plotted = 0;
+            for (const QLine& line : lines) {
+                if (plot && plotter.Plot(line.p1(), line.p2()))
+                    ++plotted;
+                else
+                    drawn.push_back(line);
+            }
+            p.drawLines(drawn.data(), static_cast<int>(drawn.size()));
+            p.end();
+            if (plot) {
+                EXPECT_GT(plotted, 0);
+            }
+            return image;
+        };
+        EXPECT_TRUE(picture(true) == picture(false)) << clipped;
+    }
+}
+
+}  // namespace

@@ -379,6 +379,7 @@ TEST_P(GivenUpEntry, LeavesTheNodesAndThePictureAsBeforeItsFirstClick) {
     std::vector<World> nodesBefore;
     for (const auto& node : doc->m_Nodes) nodesBefore.push_back({node->m_dX, node->m_dY});
     const QImage before = Screen();
+    doc->SetModifiedFlag(false);  // as saved: giving the element up leaves nothing to save
     drawtest::BeepCounter beeps;
     for (const auto& [x, y] : c.clicks) {
         Click(x, y);
@@ -392,6 +393,7 @@ TEST_P(GivenUpEntry, LeavesTheNodesAndThePictureAsBeforeItsFirstClick) {
     for (const auto& node : doc->m_Nodes) nodesAfter.push_back({node->m_dX, node->m_dY});
     EXPECT_EQ(nodesAfter, nodesBefore);
     EXPECT_TRUE(view->Prototype()->IsEmpty());
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->m_Elements.size(), c.squareFirst ? 1u : 0u);
     EXPECT_EQ(beeps.count, c.escape ? 0 : 1);
     if (c.refusal) {
