@@ -310,44 +310,65 @@ struct NoStore {
 template <class Record, class Parse, class Place, class Store = NoStore>
 bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const Place& place,
                  bool* ended = nullptr, const Store& store = Store()) {
+    constexpr bool kStores = !std::is_same_v<Store, NoStore>;
     const long long before = file.LinesRead();
     const long long pieceLines = kLinesPerBlock * kBlocksPerPiece;
-    std::vector<Record> records(static_cast<size_t>(std::clamp(count, 0LL, pieceLines)));
+    // Two sets of records where the section stores: a piece is parsed into one while the piece before it
+    // is stored from the other, in one piece of work on the threads.
+    const size_t held = static_cast<size_t>(std::clamp(count, 0LL, pieceLines));
+    std::vector<Record> sets[2] = {std::vector<Record>(held), std::vector<Record>(kStores ? held : 0)};
     if (ended)
         *ended = false;
-    // Records 0..placed-1 of the piece that starts at record first.
-    auto storePlaced = [&](long long first, long long placed) {
-        if constexpr (!std::is_same_v<Store, NoStore>) {
-            const int blocks = static_cast<int>((placed + kLinesPerBlock - 1) / kLinesPerBlock);
-            workers::ForEachBlock(blocks, [&](int b) {
-                const long long to = std::min(placed, (b + 1) * kLinesPerBlock);
-                for (long long i = b * kLinesPerBlock; i < to; ++i)
-                    store(records[static_cast<size_t>(i)], first + i + 1);
-            });
-        }
+    // Block b of the storing of records 0..placed-1 of `records`, the piece that starts at record first.
+    auto storeBlock = [&](const std::vector<Record>& records, long long first, long long placed, int b) {
+        const long long to = std::min(placed, (b + 1) * kLinesPerBlock);
+        for (long long i = b * kLinesPerBlock; i < to; ++i)
+            store(records[static_cast<size_t>(i)], first + i + 1);
     };
-    for (long long first = 0; first < count; first += pieceLines) {
+    auto blocksOf = [](long long lines) {
+        return static_cast<int>((lines + kLinesPerBlock - 1) / kLinesPerBlock);
+    };
+    // The piece placed last and not stored yet: its first record and its records placed.
+    long long waitingFirst = 0, waiting = 0;
+    int piece = 0;
+    for (long long first = 0; first < count; first += pieceLines, ++piece) {
+        std::vector<Record>& records = sets[kStores ? piece % 2 : 0];
+        const std::vector<Record>& stored = sets[kStores ? (piece + 1) % 2 : 0];
         const long long lines = std::min(pieceLines, count - first);
-        const int blocks = static_cast<int>((lines + kLinesPerBlock - 1) / kLinesPerBlock);
-        workers::ForEachBlock(blocks, [&](int b) {
+        const int blocks = blocksOf(lines);
+        const int storeBlocks = kStores ? blocksOf(waiting) : 0;
+        workers::ForEachBlock(blocks + storeBlocks, [&](int b) {
+            if (b >= blocks) {
+                storeBlock(stored, waitingFirst, waiting, b - blocks);
+                return;
+            }
             const long long from = b * kLinesPerBlock;
             const long long to = std::min(lines, from + kLinesPerBlock);
             CProjectLines::Cursor cursor = file.LinesFrom(before + first + from + 1);
             for (long long i = from; i < to; ++i)
                 parse(cursor.NextLine(), records[static_cast<size_t>(i)], first + i);
         });
+        waiting = 0;
         for (long long i = 0; i < lines; ++i) {
             const Placed placed = place(records[static_cast<size_t>(i)], first + i + 1);
             if (placed == Placed::Next)
                 continue;
-            storePlaced(first, placed == Placed::Last ? i + 1 : i);
+            if constexpr (kStores) {
+                const long long stores = placed == Placed::Last ? i + 1 : i;
+                workers::ForEachBlock(blocksOf(stores),
+                                      [&](int b) { storeBlock(records, first, stores, b); });
+            }
             file.SkipLines(first + i + 1);
             if (ended)
                 *ended = placed == Placed::Last;
             return placed == Placed::Last;
         }
-        storePlaced(first, lines);
+        waitingFirst = first;
+        waiting = lines;
     }
+    if constexpr (kStores)
+        workers::ForEachBlock(blocksOf(waiting),
+                              [&](int b) { storeBlock(sets[(piece + 1) % 2], waitingFirst, waiting, b); });
     file.SkipLines(count);
     return true;
 }

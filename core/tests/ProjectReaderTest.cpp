@@ -892,6 +892,56 @@ TEST_P(LargeFileDamage, SameRefusalOnAnyNumberOfThreads) {
 INSTANTIATE_TEST_SUITE_P(Grid, LargeFileDamage, ::testing::ValuesIn(kLargeDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A grid of 130 x 130 elements (17,161 nodes) is more lines per section than the reader takes at once
+// (16,384), so its records are stored while the next lines are parsed. Read whole, the records of every
+// piece are in place; damage in the second piece gives the refusal of its line on any number of threads,
+// with the records of the first piece stored.
+TEST_F(ProjectReader, SectionsOfSeveralPiecesAreStoredWholeAndRefusedAtTheirLine) {
+    constexpr int n = 130;
+    constexpr int elementLine = 4, coordinateLine = elementLine + n * n;
+    const std::vector<std::string> whole =
+        SplitLines(testprojects::UnitGridProject(n, testprojects::OppositeEdgesHeld(n), {}));
+    struct Case {
+        const char* name;
+        int line;  // 0: read whole
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Whole", 0, ""},
+        {"ElementRepeatedInTheSecondPiece", elementLine + 16999, " 3 1 1 2 133 132"},
+        {"NodeRepeatedInTheSecondPiece", coordinateLine + 17000, " 20 1 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = whole;
+        if (c.line > 0)
+            lines.at(static_cast<size_t>(c.line - 1)) = c.text;
+        const std::string text = JoinLines(lines);
+        for (const int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            workers::SetThreadCount(threads);
+            const auto problem = files.Open(text);
+            workers::SetThreadCount(0);
+            if (c.line > 0) {
+                EXPECT_EQ(problem->GetErrorText().Text(),
+                          platform::LoadString(158) + platform::LoadString(159) + std::to_string(c.line));
+                continue;
+            }
+            ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+            // Element (i, j) = i n + j + 1 has the nodes i (n + 1) + j + 1 ...; node (i, j) lies at (i, j).
+            for (const int e : {1, 16384, 16385, n * n}) {
+                const int i = (e - 1) / n, j = (e - 1) % n;
+                EXPECT_EQ(problem->mConnectivity(e, 1), i * (n + 1) + j + 1) << "element " << e;
+                EXPECT_EQ(problem->vElemMaterial(e), 1) << "element " << e;
+            }
+            for (const int node : {1, 16384, 16385, (n + 1) * (n + 1)}) {
+                EXPECT_EQ(problem->mCoordinates(node, 1), (node - 1) / (n + 1)) << "node " << node;
+                EXPECT_EQ(problem->mCoordinates(node, 2), (node - 1) % (n + 1)) << "node " << node;
+            }
+        }
+    }
+}
+
 // --- Mutated files ---------------------------------------------------------------------------------
 
 // One random edit of a project text: the kinds of damage hand editing and old versions do.

@@ -35,17 +35,39 @@ QRect FramePlacement::OuterRect() const {
     return m_frame.geometry().marginsAdded(Margins());
 }
 
+QRect FramePlacement::FitInto(const QRect& outer, const QRect& area) {
+    if (area.isEmpty())
+        return outer;
+    const QSize size = outer.size().boundedTo(area.size());
+    const int left = std::clamp(outer.left(), area.left(), area.right() - size.width() + 1);
+    const int top = std::clamp(outer.top(), area.top(), area.bottom() - size.height() + 1);
+    return QRect(QPoint(left, top), size);
+}
+
+QSize FramePlacement::DefaultClientSize(const QWidget& frame, const QSize& wanted) {
+    const QScreen* screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    // Borders and a title bar, as the usual window managers draw them.
+    const QSize frameAllowance(16, 48);
+    return wanted.boundedTo(screen->availableGeometry().size() - frameAllowance).expandedTo(QSize(1, 1));
+}
+
 void FramePlacement::Apply() {
     const QMargins margins = Margins();
     QRect outer = m_target;
+    const QScreen* screen = m_frame.screen() ? m_frame.screen() : QGuiApplication::primaryScreen();
     if (m_aim == Aim::Centre) {
-        const QScreen* screen = m_frame.screen() ? m_frame.screen() : QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
         outer = QRect(QPoint(), m_frame.size().grownBy(margins));
         outer.moveCenter(area.center());
-        // A window larger than the screen keeps its title bar on it.
-        outer.moveTopLeft(QPoint(std::max(outer.left(), area.left()), std::max(outer.top(), area.top())));
-    } else if (m_aim == Aim::None) {
+        outer = FitInto(outer, area);
+    } else if (m_aim == Aim::Rect) {
+        // The screen the rectangle stood on when it was kept, where that screen is still there.
+        if (const QScreen* at = QGuiApplication::screenAt(m_target.center()))
+            screen = at;
+        outer = FitInto(outer, screen ? screen->availableGeometry() : QRect());
+    } else {
         return;
     }
     // Qt sizes the client area but moves the frame: the frame's own parts come off the size.

@@ -3,7 +3,9 @@
 // the programs store) on the screen. Qt sizes a window by its client area, and on X11 it learns the
 // window manager's frame only once the window is up; the rectangle asked for is therefore met again
 // then. So a rectangle stored at a close comes back unchanged at the next start, with a window manager
-// or without one.
+// or without one. A rectangle that does not fit the free area of its screen (a smaller screen, a
+// projector, a larger scale) is moved onto it, then shrunk to it, so the window always comes up whole
+// on the screen, and is stored so at the next close.
 #include <QMargins>
 #include <QObject>
 #include <QRect>
@@ -22,10 +24,16 @@ public:
     // the window from outside the program's code.
     explicit FramePlacement(QWidget& frame);
 
-    // The outer rectangle becomes outer (screen coordinates).
+    // The outer rectangle becomes outer (screen coordinates), fitted to its screen's free area.
     void Place(const QRect& outer);
-    // The window keeps its client size and is centred, frame included, on its screen's free area.
+    // The window keeps its client size (shrunk to what the screen's free area holds) and is centred,
+    // frame included, on that area.
     void CentreOnScreen();
+    // outer moved, then shrunk, to lie wholly inside area.
+    static QRect FitInto(const QRect& outer, const QRect& area);
+    // wanted, or less where the free area of frame's screen would not hold it with a window manager's
+    // usual frame around it: a first start that needs no shrinking once the frame is known.
+    static QSize DefaultClientSize(const QWidget& frame, const QSize& wanted);
     // The outer rectangle of the window's normal state (also while it is minimised or maximised);
     // also for whoever watches the window from outside the program's code.
     Q_INVOKABLE QRect OuterRect() const;

@@ -98,10 +98,12 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
         (watched == m_owner.data() || watched == m_owner->windowHandle())) {
         // A window manager stacks a window that it maps on top of the others: the frame comes up
         // after the splash and would hide it for the whole of its time. A box or dialog that the
-        // program opens meanwhile stays above both.
-        if ((event->type() == QEvent::Show || event->type() == QEvent::Expose) &&
-            !QApplication::activeModalWidget())
+        // program opened meanwhile (a question about the file given at start) stays above both.
+        if (event->type() == QEvent::Show || event->type() == QEvent::Expose) {
             raise();
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+                modal->raise();
+        }
     }
     return PreTranslate(event);
 }

@@ -53,8 +53,17 @@ QMargins FrameMargins(const QWidget& window) {
     if (!window.isWindow())
         return {};
     const QWindow* handle = window.windowHandle();
-    if (xcb_connection_t* connection = XConnection())
-        return handle && handle->handle() ? FrameOnTheServer(connection, *handle) : QMargins();
+    if (xcb_connection_t* connection = XConnection()) {
+        if (!handle || !handle->handle())
+            return {};
+        // The server counts the screen's pixels, the program its own (several of them at a scale).
+        const QMargins device = FrameOnTheServer(connection, *handle);
+        const qreal ratio = handle->devicePixelRatio() > 0 ? handle->devicePixelRatio() : 1.0;
+        if (ratio == 1.0)
+            return device;
+        return QMargins(qRound(device.left() / ratio), qRound(device.top() / ratio),
+                        qRound(device.right() / ratio), qRound(device.bottom() / ratio));
+    }
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),

@@ -176,6 +176,9 @@ CMainFrame::CMainFrame(CPostVarnDoc* document) : m_document(document) {
     m_wndMaterialsPanel->Create();
     setMinimumSize(400, 300);
     resize(900, 720);
+    // Centred on the screen however the program was started: a window manager would otherwise put it
+    // beside the window of the program that started it (Quorl's "PostProceso"), off the screen's edge.
+    m_placement.CentreOnScreen();
     setAcceptDrops(true);
     m_pCommands->StartIdleUpdates(200);
 }

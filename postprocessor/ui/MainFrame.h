@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/qt/Commands.h"
+#include "platform/qt/FramePlacement.h"
 
 class QLabel;
 class QToolBar;
@@ -153,4 +154,5 @@ private:
     std::array<QAction*, 16> m_buttonActions{};
     std::vector<QAction*> m_recentActions;
     QAction* m_pRecentSeparator = nullptr;
+    platform::FramePlacement m_placement{*this};
 };

@@ -1,12 +1,17 @@
 #include "postprocessor/ui/ViewerPanels.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include "core/TaggedString.h"
 #include "platform/StringTable.h"
+#include "platform/qt/FramePlacement.h"
+#include "platform/qt/OwnerCentring.h"
+#include "platform/qt/WindowFrame.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnApp.h"
@@ -88,16 +93,22 @@ void CPanelWindow::OnShowWindow(bool show) {
     if (!view)
         return;
     const QSize size = frameGeometry().size();
+    QPoint corner;
     if (m_corner == Corner::FrameBottomRight) {
-        const QRect outer = frame->frameGeometry();
-        move(outer.right() + 1 - size.width(), outer.bottom() + 1 - size.height());
-        return;
+        // The frame as the server holds it: Qt's copy can still be the one before the window
+        // manager placed the window.
+        const QRect outer = platform::OuterRectangle(*frame);
+        corner = QPoint(outer.right() + 1 - size.width(), outer.bottom() + 1 - size.height());
+    } else {
+        const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+        corner = m_corner == Corner::TopRight ? QPoint(area.right() + 1 - size.width(), area.top())
+                                              : QPoint(area.left(), area.bottom() + 1 - size.height());
     }
-    const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
-    if (m_corner == Corner::TopRight)
-        move(area.right() + 1 - size.width(), area.top());
-    else
-        move(area.left(), area.bottom() + 1 - size.height());
+    // Whole on the screen, whatever room the main window leaves there.
+    const QScreen* at = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (at)
+        corner = platform::FramePlacement::FitInto(QRect(corner, size), at->availableGeometry()).topLeft();
+    platform::KeepFrameAt(this, corner);
 }
 
 CMaterialsPanel::CMaterialsPanel(QWidget* frame)

@@ -29,7 +29,6 @@ constexpr int kTypeCount = 5;
 constexpr unsigned kNodesText = 9;       // "Nodos: %d"
 constexpr unsigned kGaussText = 10;      // "Puntos Gauss: %d"
 constexpr unsigned kSideNodesText = 11;  // "Nodos por lado: %d"
-constexpr int kShowOffset = 30;
 
 using D = CElementTypeDlg;
 constexpr platform::ControlTemplate kControls[] = {
@@ -103,8 +102,10 @@ void CElementTypeDlg::OnDrawItem(int id, platform::DrawItemData& data) {
 
 void CElementTypeDlg::OnShowWindow(bool show) {
     TemplateDialog::OnShowWindow(show);
+    // Over the program's window, as every other box: a step aside from the centre reads as a box of
+    // some other window.
     if (show)
-        move(pos() + QPoint(kShowOffset, kShowOffset));
+        CenterOnOwner();
 }
 
 void CElementTypeDlg::OnOK() {

@@ -217,6 +217,8 @@ void CMaterialLibDlg::OnCancel() {
 
 void CMaterialLibDlg::OnShowWindow(bool show) {
     TemplateDialog::OnShowWindow(show);
+    // Over the program's window, as every other box: a step aside from the centre reads as a box of
+    // some other window.
     if (show)
-        move(pos() + QPoint(kShowOffset, kShowOffset));
+        CenterOnOwner();
 }

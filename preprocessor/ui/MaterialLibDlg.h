@@ -29,7 +29,6 @@ public:
     static constexpr int IDC_RENAME = 119;
     static constexpr int IDC_NEW = 154;
     static constexpr int IDC_DELETE = 155;
-    static constexpr int kShowOffset = 30;
 
     CMaterialLibDlg(QWidget* parent, COndriselDoc& document, int index);
 

@@ -108,6 +108,9 @@ bool COndriselApp::InitInstance(const QStringList& arguments) {
     m_pLayer->LoadRecentFiles();
     m_bStarted = true;
 
+    // The window first, so that a box about the file argument stands over it rather than over
+    // nothing; a refused file then ends the program, window and all.
+    m_pMainFrame->show();
     // With a file argument (relative names from the examples folder, now current) that file,
     // else a new document.
     const bool opened = arguments.isEmpty() ? m_pLayer->FileNew()
@@ -115,7 +118,6 @@ bool COndriselApp::InitInstance(const QStringList& arguments) {
     if (!opened)
         return false;
     UpdateTitle();
-    m_pMainFrame->show();
     m_pMainFrame->update();
     return true;
 }

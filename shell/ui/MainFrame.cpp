@@ -265,7 +265,9 @@ bool CMainFrame::Create() {
     m_bCreated = true;
     setWindowIcon(QIcon());
     UpdateTitle();
-    resize(800, 600);
+    // The system's size for a window of its own choosing, which leaves room on a small screen for
+    // the frame a window manager adds.
+    resize(platform::FramePlacement::DefaultClientSize(*this, QSize(800, 600)));
     RestorePosition();
     CSplashWnd::ShowSplash(this);
     // The controls open in the state their rules give, not enabled until the first idle update.
@@ -530,6 +532,10 @@ void CMainFrame::RestorePosition() {
     // frame at every start.
     if (const std::optional<QRect> rect = kStoredPosition.Load(Settings(), desktop))
         m_placement.Place(*rect);
+    else
+        // Not where a window manager finds room (beside another program's window, off the screen's
+        // edge), but where a first start is looked for, whole on whatever screen it is.
+        m_placement.CentreOnScreen();
 }
 
 void CMainFrame::SavePosition() { kStoredPosition.Save(Settings(), m_placement.OuterRect()); }

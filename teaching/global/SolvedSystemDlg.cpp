@@ -32,8 +32,8 @@ constexpr platform::ControlTemplate kControls[] = {
      5, 115, kWide, 25},
     {D::kIdBandFormula, ControlKind::Text, "-     M = ( D + 1 ) x n1", 5, 145, kWide, 10},
 };
-constexpr platform::DialogTemplate kTemplate{
-    D::kTemplateId, "Sistema lineal resuelto", 219, 163, kControls, 0, "MS Sans Serif", 8, 20, 20};
+constexpr platform::DialogTemplate kTemplate{D::kTemplateId, "Sistema lineal resuelto", 219, 163,
+                                             kControls,      platform::kDialogCentred};
 
 }  // namespace
 

@@ -34,6 +34,8 @@
 //   hold:FILE       waits until FILE exists (the test outside says when the walk may go on)
 //   wait:MS         lets MS milliseconds pass (for walks watched on a real screen only)
 //   shot:FILE       saves the whole screen as FILE (a PNG), for walks on a real X server
+// A program that this one starts is walked by QUORL_DRIVE_NEXT, writing to QUORL_DRIVE_NEXT_REPORT
+// (by no walk when they are not set).
 // Everything written goes to the file QUORL_DRIVE_REPORT, one line each; a step that cannot act
 // within its patience writes "stuck STEP" and the walk stops there.
 #include <QAbstractButton>
@@ -408,7 +410,15 @@ public:
     QObject* create(const QString& key, const QString&) override {
         if (key.compare(QLatin1String("quorldriver"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        return new Driver(qEnvironmentVariable("QUORL_DRIVE"), qEnvironmentVariable("QUORL_DRIVE_REPORT"));
+        auto* driver =
+            new Driver(qEnvironmentVariable("QUORL_DRIVE"), qEnvironmentVariable("QUORL_DRIVE_REPORT"));
+        // A program this one starts (PostQuorl from Quorl's "PostProceso") inherits the environment:
+        // it is walked by the next walk, or by none.
+        qputenv("QUORL_DRIVE", qgetenv("QUORL_DRIVE_NEXT"));
+        qputenv("QUORL_DRIVE_REPORT", qgetenv("QUORL_DRIVE_NEXT_REPORT"));
+        qunsetenv("QUORL_DRIVE_NEXT");
+        qunsetenv("QUORL_DRIVE_NEXT_REPORT");
+        return driver;
     }
 };
 

@@ -213,12 +213,18 @@ TEST_F(CGlobalSystemDlgTest, InfoOpensTheSolvedSystemInformationOverTheViewer) {
     D dlg(Doc().GetProblem());
     std::string text;
     QWidget* parent = nullptr;
+    QPoint offCentre(1000, 1000);
     Run(dlg, [&](D& d) {
+        // Moved off the screen's centre, so that a box centred on the screen would show it.
+        d.move(d.pos() + QPoint(150, 90));
+        guitest::Settle();
         guitest::WhenModal([&](QWidget& modal) {
             auto* info = qobject_cast<CSolvedSystemDlg*>(&modal);
             ASSERT_NE(info, nullptr);
             parent = info->parentWidget();
             text = info->GetDlgItemText(CSolvedSystemDlg::kIdEquations);
+            // Outer rectangle on outer rectangle: the box belongs to the viewer.
+            offCentre = info->frameGeometry().center() - d.frameGeometry().center();
             guitest::ClickControl(*info, IDOK);
         });
         EXPECT_TRUE(guitest::ClickControl(d, D::kIdInfo));
@@ -226,6 +232,7 @@ TEST_F(CGlobalSystemDlgTest, InfoOpensTheSolvedSystemInformationOverTheViewer) {
         EXPECT_TRUE(d.isVisible());
     });
     EXPECT_EQ(parent, &dlg);
+    EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
     EXPECT_EQ(text, "Número de ecuaciones y de incógnitas [n]: 4");
 }
 

@@ -155,12 +155,11 @@ inline QString WindowManagerName() {
 // the server stopped when it goes.
 class OwnDisplay {
 public:
-    // Empty when it runs; else why not.
-    QString Start() {
+    // Empty when it runs; else why not. screen: width x height x depth.
+    QString Start(const QString& screen = QStringLiteral("1280x1024x24")) {
         process_.start(QStringLiteral("Xvfb"),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
+                        QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!process_.waitForStarted(10000))
             return QStringLiteral("Xvfb does not start (scripts/install-deps installs it)");
         const QDeadlineTimer deadline(60000);

@@ -282,7 +282,7 @@ TEST_F(DesktopPlacement, TheSplashStandsAboveItsProgramsWindowForItsWholeTime) {
 
 // The programs' dialogs under openbox, each opened from its menu over the program's window where
 // the window manager has put it: each stands centred on the window, outer rectangle on outer
-// rectangle, and is wide enough for its title bar to show its title whole.
+// rectangle, above it, and is wide enough for its title bar to show its title whole.
 TEST_F(DesktopPlacement, DialogsStandCentredOverTheirProgramWithTheirTitlesWhole) {
     struct Row {
         const char* program;
@@ -297,6 +297,8 @@ TEST_F(DesktopPlacement, DialogsStandCentredOverTheirProgramWithTheirTitlesWhole
         {"prequorl", "TK-Quorl Preproceso$", "up;action:Dibujo;hold:%1", "^Opciones de dibujo$", false},
         {"prequorl", "TK-Quorl Preproceso$", "up;action:Carpetas;hold:%1",
          "^Configuraci.n de la carpeta de trabajo$", false},
+        {"prequorl", "TK-Quorl Preproceso$", "up;action:Material;hold:%1", "^Biblioteca de materiales$",
+         false},
         {"postquorl", "TK-Quorl PostProceso$", "title:placa.dat;up;action:Preferencias;hold:%1",
          "^Opciones del programa$", true},
         {"postquorl", "TK-Quorl PostProceso$", "up;action:Abrir...;hold:%1", "^(Open|Abrir)", false},
@@ -333,6 +335,8 @@ TEST_F(DesktopPlacement, DialogsStandCentredOverTheirProgramWithTheirTitlesWhole
             << "the dialog did not open; the walk: " << Walked(home.path() + QStringLiteral("/report"));
         EXPECT_TRUE(CentredOn(shown, main))
             << testing::PrintToString(shown) << " over " << testing::PrintToString(main);
+        EXPECT_GT(StackingPlace(dialog), StackingPlace(WindowOf(process.processId(), mainTitle, kMainWindow)))
+            << "the dialog stands below its program's window";
         const QString name =
             desktop::Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), dialog}).trimmed();
         EXPECT_GE(shown.width(), TitleNeeds(name)) << name.toStdString();

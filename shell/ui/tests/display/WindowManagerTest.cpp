@@ -14,9 +14,13 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "shell/ui/tests/display/Desktop.h"
@@ -40,8 +44,9 @@ const ProgramRow kPrograms[] = {
 };
 
 // One start of a program with the settings folder given; the window's settled outer rectangle, or a
-// failure.
-QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
+// failure. scale: the program's scale factor (its own report is in its pixels, the server's in the
+// screen's).
+QRect StartAndRead(const ProgramRow& row, const QString& settings, int start, int scale = 1) {
     const QString report = settings + QStringLiteral("/walk-report.txt");
     const QString hold = settings + QStringLiteral("/read-%1").arg(start);
     QProcess process;
@@ -51,7 +56,7 @@ QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
     // its placement met): the outer rectangle that it has, as it last reported it.
     const QRegularExpression upLine(QStringLiteral("^up (-?\\d+),(-?\\d+) (\\d+)x(\\d+)$"),
                                     QRegularExpression::MultilineOption);
-    auto reportedUp = [&report, &upLine]() -> QRect {
+    auto reportedUp = [&report, &upLine, scale]() -> QRect {
         QFile file(report);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -60,8 +65,8 @@ QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
             m = each.next();
         if (!m.hasMatch())
             return {};
-        return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                     m.captured(4).toInt());
+        return QRect(m.captured(1).toInt() * scale, m.captured(2).toInt() * scale,
+                     m.captured(3).toInt() * scale, m.captured(4).toInt() * scale);
     };
     // The deadlines bound a hang only: each wait ends as soon as its condition holds.
     const QDeadlineTimer upDeadline(120000);
@@ -75,15 +80,24 @@ QRect StartAndRead(const ProgramRow& row, const QString& settings, int start) {
     // where it has put the window only then: the rectangle is read once the server shows the window
     // where the program, at its last report, has it.
     const QRegularExpression title(QString::fromLatin1(row.title));
+    // At a scale the program's frame is the server's in its own pixels, rounded: an edge may differ
+    // by a pixel of the screen's.
+    const int slack = scale > 1 ? scale : 0;
+    auto near = [slack](const QRect& a, const QRect& b) {
+        return !a.isNull() && !b.isNull() && std::abs(a.left() - b.left()) <= slack &&
+               std::abs(a.top() - b.top()) <= slack && std::abs(a.right() - b.right()) <= slack &&
+               std::abs(a.bottom() - b.bottom()) <= slack;
+    };
     QRect rect;
     const QDeadlineTimer settleDeadline(60000);
-    while (!programs.isNull() && (rect = OuterRectangle(process.processId(), title)) != programs &&
+    while (!programs.isNull() && !near(rect = OuterRectangle(process.processId(), title), programs) &&
            !settleDeadline.hasExpired() && process.state() == QProcess::Running) {
         process.waitForFinished(50);
         programs = reportedUp();
     }
-    EXPECT_EQ(rect, programs) << row.program << " start " << start
-                              << ": the server never showed the window where the program put it";
+    EXPECT_TRUE(near(rect, programs))
+        << row.program << " start " << start << ": the server showed " << testing::PrintToString(rect)
+        << ", not where the program put it, " << testing::PrintToString(programs);
 
     QFile go(hold);
     EXPECT_TRUE(go.open(QIODevice::WriteOnly));
@@ -171,6 +185,198 @@ TEST_F(WindowManagerTest, TheQuestionAtTheFirstStartStandsOverQuorlsWindowUnderO
     process.kill();
     process.waitForFinished(10000);
 }
+
+// The walk's last "up" line in report, or null while there is none.
+QRect ReportedUp(const QString& report) {
+    QFile file(report);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QRegularExpression upLine(QStringLiteral("^up (-?\\d+),(-?\\d+) (\\d+)x(\\d+)$"),
+                                    QRegularExpression::MultilineOption);
+    QRegularExpressionMatch m;
+    for (auto each = upLine.globalMatch(QString::fromUtf8(file.readAll())); each.hasNext();) m = each.next();
+    return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                m.captured(4).toInt())
+                        : QRect();
+}
+
+// The process of the visible window whose name matches pattern (xdotool's): PostQuorl when Quorl
+// started it. 0 while there is none.
+qint64 ProcessOfWindow(const QString& pattern) {
+    const QString ids =
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (const qint64 pid =
+                Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), id}).trimmed().toLongLong())
+            return pid;
+    return 0;
+}
+
+// PostQuorl started by Quorl's "PostProceso" (its working folder the mesh's, its command line the
+// mesh file's name, Quorl its parent), then alone on the same mesh: each time its window and, with a
+// contour plot, its legend panel (titled by the plotted set) stand whole on the screen, not where a window
+// manager finds room beside Quorl's window.
+TEST_F(WindowManagerTest, PostQuorlAndItsLegendComeUpWholeOnTheScreenHoweverStartedUnderOpenbox) {
+    WindowManager openbox;
+    const QString why = openbox.Start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    QTemporaryDir settings;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORL_EXAMPLES "/placa.tkq"),
+                            settings.path() + QStringLiteral("/placa.tkq")));
+    const QRect screen(0, 0, 1280, 1024);
+    const QString postWalk = QStringLiteral(
+        "title:placa.dat;nosplash;press:Postproceso;press:Isoáreas;press:Temperatura;up;hold:%1;close;box:"
+        "Sí");
+    const QString postReport = settings.path() + QStringLiteral("/post-report.txt");
+    // The legend panel takes the plotted set's name as its title.
+    const QRegularExpression legendTitle(QStringLiteral("^Temperatura$"));
+    const QRegularExpression postTitle(QStringLiteral("placa.dat - TK-Quorl PostProceso$"));
+
+    // Both up and settled, then read from the server.
+    auto expectWholeOnScreen = [&](qint64 post, QProcess* owner) {
+        QRect main, legend;
+        const QDeadlineTimer deadline(90000);
+        while (!deadline.hasExpired()) {
+            const QRect reported = ReportedUp(postReport);
+            main = post ? OuterRectangle(post, postTitle, "_NET_WM_WINDOW_TYPE_NORMAL") : QRect();
+            legend = post ? OuterRectangle(post, legendTitle) : QRect();
+            if (!reported.isNull() && main == reported && !legend.isNull())
+                break;
+            if (owner)
+                owner->waitForFinished(50);
+            else
+                QThread::msleep(50);
+        }
+        EXPECT_FALSE(main.isNull()) << "no PostQuorl window";
+        EXPECT_FALSE(legend.isNull()) << "no legend panel";
+        EXPECT_TRUE(screen.contains(main)) << testing::PrintToString(main);
+        EXPECT_TRUE(screen.contains(legend)) << testing::PrintToString(legend);
+    };
+
+    {
+        SCOPED_TRACE("started by Quorl's PostProceso");
+        const QString quorlReport = settings.path() + QStringLiteral("/walk-report.txt");
+        const QString quorlDone = settings.path() + QStringLiteral("/quorl-done");
+        const QString postDone = settings.path() + QStringLiteral("/post-done-1");
+        qputenv("QUORL_DRIVE_NEXT", postWalk.arg(postDone).toUtf8());
+        qputenv("QUORL_DRIVE_NEXT_REPORT", postReport.toUtf8());
+        QProcess quorl;
+        StartWalked(
+            quorl, "quorl",
+            QStringLiteral("splash;click:Como ejercicio (sin guía);click:Aceptar;main;action:PostProceso;"
+                           "box:Sí;hold:%1;close")
+                .arg(quorlDone),
+            settings.path(), quorlReport, {settings.path() + QStringLiteral("/placa.tkq")});
+        qunsetenv("QUORL_DRIVE_NEXT");
+        qunsetenv("QUORL_DRIVE_NEXT_REPORT");
+        qint64 post = 0;
+        const QDeadlineTimer deadline(120000);
+        while (!(post = ProcessOfWindow(QStringLiteral("placa.dat - TK-Quorl PostProceso"))) &&
+               !deadline.hasExpired() && quorl.state() == QProcess::Running)
+            quorl.waitForFinished(50);
+        ASSERT_NE(post, 0) << "Quorl started no PostQuorl";
+        expectWholeOnScreen(post, &quorl);
+        QFile(postDone).open(QIODevice::WriteOnly);
+        QFile(quorlDone).open(QIODevice::WriteOnly);
+        if (!quorl.waitForFinished(60000)) {
+            ADD_FAILURE() << "Quorl did not end after its close";
+            quorl.kill();
+            quorl.waitForFinished(10000);
+        }
+        // PostQuorl ends by its own walk; its window gone tells so.
+        const QDeadlineTimer gone(60000);
+        while (ProcessOfWindow(QStringLiteral("placa.dat - TK-Quorl PostProceso")) && !gone.hasExpired())
+            QThread::msleep(50);
+    }
+    {
+        SCOPED_TRACE("started alone");
+        QFile::remove(postReport);
+        const QString postDone = settings.path() + QStringLiteral("/post-done-2");
+        QProcess post;
+        StartWalked(post, "postquorl", postWalk.arg(postDone), settings.path(), postReport,
+                    {settings.path() + QStringLiteral("/placa.dat")});
+        expectWholeOnScreen(post.processId(), &post);
+        QFile(postDone).open(QIODevice::WriteOnly);
+        if (!post.waitForFinished(60000)) {
+            ADD_FAILURE() << "PostQuorl did not end after its close";
+            post.kill();
+            post.waitForFinished(10000);
+        }
+    }
+}
+
+// A classroom's screens: a projector's 1024 x 768, and a screen at twice the scale (1280 x 1024 seen
+// as 640 x 512). Each program comes up whole on the screen from a fresh settings folder and from a
+// stored rectangle larger than the screen (moved, then shrunk, to fit), and stores what it showed.
+struct ScreenRow {
+    const char* screen;
+    int width, height, scale;
+};
+
+const ScreenRow kScreens[] = {{"1024x768x24", 1024, 768, 1}, {"1280x1024x24", 1280, 1024, 2}};
+
+// A stored rectangle larger than any of these screens, in each program's own names; none for
+// PostQuorl, which keeps none.
+void StoreTooLarge(const char* program, const QString& settings) {
+    QDir().mkpath(settings + QStringLiteral("/Vorna"));
+    if (std::string(program) == "quorl") {
+        QSettings store(settings + QStringLiteral("/Vorna/TK-Quorl.conf"), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Position/Left"), 100);
+        store.setValue(QStringLiteral("Position/Top"), 80);
+        store.setValue(QStringLiteral("Position/Right"), 100 + 1600);
+        store.setValue(QStringLiteral("Position/Bottom"), 80 + 1300);
+    } else if (std::string(program) == "prequorl") {
+        QSettings store(settings + QStringLiteral("/Vorna/TK-Quorl preproceso.conf"), QSettings::IniFormat);
+        store.setValue(QStringLiteral("Window/Left"), 100);
+        store.setValue(QStringLiteral("Window/Top"), 80);
+        store.setValue(QStringLiteral("Window/Width"), 1600);
+        store.setValue(QStringLiteral("Window/Height"), 1300);
+    }
+}
+
+class SmallScreenTest : public ::testing::TestWithParam<ScreenRow> {};
+
+TEST_P(SmallScreenTest, EveryProgramComesUpWholeOnTheScreenUnderOpenbox) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: run under scripts/on-own-display";
+    const ScreenRow& screen = GetParam();
+    OwnDisplay display;
+    const QString why = display.Start(QString::fromLatin1(screen.screen));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    WindowManager openbox;
+    const QString wm = openbox.Start();
+    ASSERT_TRUE(wm.isEmpty()) << wm.toStdString();
+    const QByteArray scaleWas = qgetenv("QT_SCALE_FACTOR");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(screen.scale));
+    const QRect whole(0, 0, screen.width, screen.height);
+    for (const ProgramRow& row : kPrograms) {
+        for (bool stored : {false, true}) {
+            SCOPED_TRACE(std::string(row.program) + (stored ? " from a stored rectangle" : " fresh") +
+                         " on " + screen.screen + " at " + std::to_string(screen.scale) + "x");
+            QTemporaryDir settings;
+            if (stored)
+                StoreTooLarge(row.program, settings.path());
+            const QRect first = StartAndRead(row, settings.path(), 1, screen.scale);
+            ASSERT_FALSE(first.isNull());
+            EXPECT_TRUE(whole.contains(first)) << testing::PrintToString(first);
+            // What it showed is what it stored: the next start shows the same.
+            const QRect second = StartAndRead(row, settings.path(), 2, screen.scale);
+            EXPECT_EQ(second, first);
+        }
+    }
+    if (scaleWas.isNull())
+        qunsetenv("QT_SCALE_FACTOR");
+    else
+        qputenv("QT_SCALE_FACTOR", scaleWas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classroom, SmallScreenTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenRow>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height) + "at" +
+                                    std::to_string(info.param.scale);
+                         });
 
 // PreQuorl's floating "Herramientas" bar, moved by the user with the window manager, comes back
 // where it was left at the next start (it came back beside the window, at its first-start place).
