@@ -982,6 +982,60 @@ bool CBandMatrix::PreconditionDiagonal(const CVector& b, CVector& z) const {
 // ---------------------------------------------------------------------------------------------------
 // Iterative solver
 
+namespace {
+
+// What an iteration's error estimate allows: a test against the tolerance, the next iteration
+// without a test (the estimate cannot be trusted this time), or the end (no finite estimate).
+enum class BiCGEstimate { Test, Untested, Diverged };
+
+// The error estimate after an iteration, by the norm kind: for kinds 1 and 2 |r| / |b| (|r| from the
+// squares the update sweep summed); for kinds 3 and 4 |z| / |b| while the change of |z| is too small
+// to divide by, else |z| / change * |ak p| relative to |x| when that is at most half of |x|.
+BiCGEstimate EstimateBiCGError(int kind, double rSquares, double bnrm, double zm1nrm, double ak,
+                               const double* zv, const double* pv, const double* xv, int n, double& znrm,
+                               double& err) {
+    if (kind <= 2) {
+        znrm = 1.0;
+        err = std::sqrt(rSquares) / bnrm;
+        return std::isfinite(err) ? BiCGEstimate::Test : BiCGEstimate::Diverged;
+    }
+    znrm = VectorNorm(zv, n, kind);
+    const double change = std::fabs(zm1nrm - znrm);
+    if (change > 1e-14 * znrm) {
+        err = znrm / change * std::fabs(ak) * VectorNorm(pv, n, kind);
+        const double xnrm = VectorNorm(xv, n, kind);
+        if (0.5 * xnrm >= err) {
+            err /= xnrm;
+            return std::isfinite(err) ? BiCGEstimate::Test : BiCGEstimate::Diverged;
+        }
+    }
+    err = znrm / bnrm;
+    return std::isfinite(err) ? BiCGEstimate::Untested : BiCGEstimate::Diverged;
+}
+
+}  // namespace
+
+bool CBandMatrix::StartBiCG(const double* bv, const double* xv, double* rv, double* zv, int kind,
+                            double& bnrm, double& znrm) const {
+    const int n = m_nDimension;
+    MultiplyRaw(xv, rv);
+    for (int j = 0; j < n; ++j) rv[j] = bv[j] - rv[j];
+    znrm = 1.0;
+    bnrm = 0.0;
+    if (kind == 1) {
+        bnrm = VectorNorm(bv, n, kind);
+    } else {
+        PreconditionRaw(bv, zv);
+        bnrm = VectorNorm(zv, n, kind);
+        if (kind >= 3) {
+            PreconditionRaw(rv, zv);
+            znrm = VectorNorm(zv, n, kind);
+        }
+    }
+    PreconditionRaw(rv, zv);
+    return std::isfinite(bnrm) && bnrm != 0.0 && std::isfinite(znrm);
+}
+
 bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err, int kind, double tol,
                             int itmax) const {
     const int n = m_nDimension;
@@ -1014,26 +1068,10 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
     double* rv = work.data();
     double* pv = rv + n;
     double* zv = pv + n;
-    const double* bv = b.Data();
     const double* D0 = m_ppDiagonals[0];
 
-    MultiplyRaw(xv, rv);
-    for (int j = 0; j < n; ++j) rv[j] = bv[j] - rv[j];
-
-    double znrm = 1.0;
-    double bnrm = 0.0;
-    if (kind == 1) {
-        bnrm = VectorNorm(bv, n, kind);
-    } else {
-        PreconditionRaw(bv, zv);
-        bnrm = VectorNorm(zv, n, kind);
-        if (kind >= 3) {
-            PreconditionRaw(rv, zv);
-            znrm = VectorNorm(zv, n, kind);
-        }
-    }
-    PreconditionRaw(rv, zv);
-    if (!std::isfinite(bnrm) || bnrm == 0.0 || !std::isfinite(znrm))
+    double bnrm = 0.0, znrm = 1.0;
+    if (!StartBiCG(b.Data(), xv, rv, zv, kind, bnrm, znrm))
         return false;
     // Every sum over the rows is taken per row block and the blocks added in order, so that the
     // iterates are the same whether the blocks run on one thread or on several.
@@ -1045,7 +1083,6 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
     // it for the next one.
     double bknum = BlockDot(zv, rv, n, sums);
 
-    bool converged = false;
     double bkden = 1.0;
     while (iter <= itmax) {
         const double zm1nrm = znrm;
@@ -1077,38 +1114,13 @@ bool CBandMatrix::SolveBiCG(const CVector& b, CVector& x, int& iter, double& err
                                                        rv + i0, zv + i0, squares[static_cast<size_t>(k)]);
         });
         bknum = SumInOrder(sums);
-        const double rSquares = SumInOrder(squares);
 
-        if (kind <= 2) {
-            znrm = 1.0;
-            err = std::sqrt(rSquares) / bnrm;
-        } else {
-            znrm = VectorNorm(zv, n, kind);
-            const double change = std::fabs(zm1nrm - znrm);
-            if (!(change > 1e-14 * znrm)) {
-                // The estimate below divides by the change of |z|: too small to trust.
-                err = znrm / bnrm;
-                if (!std::isfinite(err))
-                    break;
-                continue;
-            }
-            err = znrm / change * std::fabs(ak) * VectorNorm(pv, n, kind);
-            const double xnrm = VectorNorm(xv, n, kind);
-            if (0.5 * xnrm >= err) {
-                err /= xnrm;
-            } else {
-                err = znrm / bnrm;
-                if (!std::isfinite(err))
-                    break;
-                continue;
-            }
-        }
-        if (!std::isfinite(err))
+        const BiCGEstimate estimate =
+            EstimateBiCGError(kind, SumInOrder(squares), bnrm, zm1nrm, ak, zv, pv, xv, n, znrm, err);
+        if (estimate == BiCGEstimate::Diverged)
             break;  // divergence, never convergence
-        if (err <= tol) {
-            converged = true;
-            break;
-        }
+        if (estimate == BiCGEstimate::Test && err <= tol)
+            return true;
     }
-    return converged;
+    return false;
 }

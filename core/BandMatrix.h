@@ -137,6 +137,11 @@ private:
     // r := A x on raw arrays of n entries, no size checks.
     void MultiplyRaw(const double* x, double* r) const;
     void PreconditionRaw(const double* b, double* z) const;
+    // The start of SolveBiCG: r = b - A x and z = P^-1 r, with the norms its error estimates divide by
+    // (|b| for kind 1, else |P^-1 b|; for kinds 3 and 4 also the first |z|); false when they are no
+    // usable divisors.
+    bool StartBiCG(const double* bv, const double* xv, double* rv, double* zv, int kind, double& bnrm,
+                   double& znrm) const;
     // Shows the singular-matrix message and returns true when pivot counts as zero.
     bool ZeroPivotAt(int row, double pivot, double original) const;
     struct RowFactor;

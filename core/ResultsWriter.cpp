@@ -116,7 +116,97 @@ void AppendFixed(std::string& line, double value, int width, int precision) {
     AppendPadded(line, digits, end, width);
 }
 
+namespace {
+
+// 10^k for k = 0..22, each exact in a double.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// a (positive) times 10^k for k from -22 to 22: the rounded value p and the sign of the exact value less
+// p (the product's error by fma; for a quotient, the remainder a - p 10^-k, which fma gives exactly).
+struct Scaled {
+    double p;
+    int errorSign;
+    // Whether the exact value is at least t, a whole number a double holds: p and the exact value lie on
+    // one side of every such number unless p is that number.
+    bool AtLeast(double t) const { return p > t || (p == t && errorSign >= 0); }
+    // The exact value rounded half to even to a whole number (p below 2^52).
+    double Rounded() const {
+        if (p - std::floor(p) == 0.5 && errorSign != 0)
+            return errorSign > 0 ? std::ceil(p) : std::floor(p);
+        return std::nearbyint(p);
+    }
+};
+
+Scaled ScaleByPowerOfTen(double a, int k) {
+    const double power = kExactPowers[k >= 0 ? k : -k];
+    const double p = k >= 0 ? a * power : a / power;
+    const double error = k >= 0 ? std::fma(a, power, -p) : std::fma(-p, power, a);
+    return {p, error > 0.0 ? 1 : error < 0.0 ? -1 : 0};
+}
+
+// "%.5E" of value without the general conversion, where the six digits follow from the value alone
+// (magnitudes from 1e-16 to below 1e22, and zero); false otherwise, nothing written.
+bool FiveDecimalExponent(double value, char* out, char*& end) {
+    const double a = std::fabs(value);
+    int exponent = 0;
+    double m = 0.0;
+    if (a != 0.0) {
+        if (!(a >= 1e-16 && a < 1e22))
+            return false;
+        exponent = static_cast<int>(std::floor(std::log10(a)));
+        // log10 may miss by one next to a power of ten: the six digits are a 10^(5 - exponent) in
+        // [10^5, 10^6).
+        bool settled = false;
+        Scaled x{};
+        for (int attempt = 0; attempt < 3 && !settled; ++attempt) {
+            if (5 - exponent < -22 || 5 - exponent > 22)
+                return false;
+            x = ScaleByPowerOfTen(a, 5 - exponent);
+            if (!x.AtLeast(1e5))
+                --exponent;
+            else if (x.AtLeast(1e6))
+                ++exponent;
+            else
+                settled = true;
+        }
+        if (!settled)
+            return false;
+        m = x.Rounded();
+        if (m == 1e6) {  // 9.999995 and up round to 10.00000: one digit more, as printf shows it
+            m = 1e5;
+            ++exponent;
+        }
+    }
+    char* at = out;
+    if (std::signbit(value))
+        *at++ = '-';
+    char six[8];
+    const char* sixEnd = std::to_chars(six, six + sizeof six, static_cast<long>(m)).ptr;
+    if (a == 0.0)
+        sixEnd = std::fill_n(six, 6, '0');
+    *at++ = six[0];
+    *at++ = '.';
+    at = std::copy(static_cast<const char*>(six) + 1, sixEnd, at);
+    *at++ = 'E';
+    *at++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10)
+        *at++ = '0';
+    at = std::to_chars(at, at + 4, magnitude).ptr;
+    end = at;
+    return true;
+}
+
+}  // namespace
+
 void AppendExponent(std::string& line, double value, int width, int precision) {
+    char fast[32];
+    char* fastEnd = fast;
+    if (precision == 5 && FiveDecimalExponent(value, fast, fastEnd)) {
+        AppendPadded(line, fast, fastEnd, width);
+        return;
+    }
     char digits[80];
     const auto [end, error] =
         std::isfinite(value) && precision >= 0 && precision <= 40

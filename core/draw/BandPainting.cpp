@@ -53,19 +53,18 @@ std::vector<std::vector<int>> ItemsOfBands(int height, const std::vector<int>& f
     std::vector<std::vector<int>> items(static_cast<size_t>(bands));
     if (height < 1)
         return items;
-    auto bandOf = [&](int row) {
-        int b = static_cast<int>(std::clamp(static_cast<long long>(row) * bands / height, 0LL, bands - 1LL));
+    // The band of every row, looked up rather than worked out per item.
+    std::vector<int> bandOfRow(static_cast<size_t>(height));
+    for (int b = 0; b < bands; ++b) {
         int top = 0, bottom = 0;
-        for (BandRows(height, b, top, bottom); b > 0 && row < top; BandRows(height, --b, top, bottom)) {
-        }
-        for (; b < bands - 1 && row >= bottom; BandRows(height, ++b, top, bottom)) {
-        }
-        return b;
-    };
+        BandRows(height, b, top, bottom);
+        for (int y = top; y < bottom; ++y) bandOfRow[static_cast<size_t>(y)] = b;
+    }
     for (size_t k = 0; k < first.size(); ++k) {
         if (last[k] < first[k] || last[k] < 0 || first[k] >= height)
             continue;
-        const int b0 = bandOf(std::max(first[k], 0)), b1 = bandOf(std::min(last[k], height - 1));
+        const int b0 = bandOfRow[static_cast<size_t>(std::max(first[k], 0))];
+        const int b1 = bandOfRow[static_cast<size_t>(std::min(last[k], height - 1))];
         for (int b = b0; b <= b1; ++b) items[static_cast<size_t>(b)].push_back(static_cast<int>(k));
     }
     return items;

@@ -200,6 +200,73 @@ void SetRadio(QAbstractButton* button, bool checked) {
     button->setChecked(checked);
 }
 
+// A static text: plain text, aligned and wrapped as its style says, framed when asked.
+QLabel* NewTextLabel(const ControlTemplate& control, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty("noPrefix", (control.style & kNoPrefix) != 0);
+    Qt::Alignment align = (control.style & kCentre)  ? Qt::AlignHCenter
+                          : (control.style & kRight) ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
+    const bool oneLine = (control.style & (kCentreImage | kNoWrap)) != 0;
+    align |= (control.style & kCentreImage) ? Qt::AlignVCenter : Qt::AlignTop;
+    label->setAlignment(align);
+    label->setWordWrap(!oneLine);
+    if (control.style & kSunken)
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    else if (control.style & kBorder)
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    return label;
+}
+
+// An icon or a picture from the resources (its text names it); the control takes the picture's size.
+QLabel* NewPictureLabel(const ControlTemplate& control, QWidget* parent, QRect& place) {
+    auto* label = new QLabel(parent);
+    const int id = PictureId(control.text);
+    const QImage image = control.kind == ControlKind::Icon ? LoadIcon(id) : LoadBitmap(id);
+    if (!image.isNull()) {
+        label->setPixmap(QPixmap::fromImage(image));
+        place.setSize(image.size());
+    }
+    return label;
+}
+
+// A one-line or multi-line edit with the read-only, password, digits-only and alignment styles.
+QWidget* NewEdit(const ControlTemplate& control, QWidget* parent) {
+    if (control.style & kMultiLine) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setReadOnly((control.style & kReadOnly) != 0);
+        edit->setTabChangesFocus(true);
+        return edit;
+    }
+    auto* edit = new QLineEdit(parent);
+    edit->setReadOnly((control.style & kReadOnly) != 0);
+    if (control.style & kPassword)
+        edit->setEchoMode(QLineEdit::Password);
+    if (control.style & kNumber)
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    if (control.style & kCentre)
+        edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    else if (control.style & kRight)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+// A drop-down list or combo edit. The template's height is that of the dropped list; the box itself
+// is one line high.
+QComboBox* NewComboBox(const ControlTemplate& control, QWidget* parent, const QFont& font, QRect& place) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(control.kind == ControlKind::ComboEdit);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setProperty("sorted", (control.style & kSort) != 0);
+    const int boxHeight = combo->sizeHint().height();
+    const int itemHeight = std::max(1, QFontMetrics(font).height() + 2);
+    combo->setMaxVisibleItems(std::max(1, (place.height() - boxHeight) / itemHeight));
+    place.setHeight(boxHeight);
+    return combo;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -433,55 +500,43 @@ void TemplateDialog::BuildControls() {
             info.widget->lower();
 }
 
+// A control is made in three steps: its widget of the template's kind (with what the kind takes from
+// the style), its text and place, then how it takes the focus and the mouse and whether it starts
+// disabled or hidden; the dialog then hears its notifications.
 QWidget* TemplateDialog::MakeControl(const ControlTemplate& control) {
-    const QString text = QString::fromUtf8(control.text ? control.text : "");
     QRect place = MapDialogRect(QRect(control.x, control.y, control.cx, control.cy));
-    QWidget* widget = nullptr;
     bool isStatic = false;
+    QWidget* widget = NewControlWidget(control, place, isStatic);
+    PlaceControl(widget, control, place);
+    SetControlInput(widget, control, isStatic);
+    Connect(widget, control.id);
+    return widget;
+}
+
+QWidget* TemplateDialog::NewControlWidget(const ControlTemplate& control, QRect& place, bool& isStatic) {
     switch (control.kind) {
         case ControlKind::PushButton: {
             auto* button = new QPushButton(this);
             // The dialog handles Enter itself; Qt's automatic default buttons would take it first.
             button->setAutoDefault(false);
             button->setDefault((control.style & kDefault) != 0);
-            widget = button;
-            break;
+            return button;
         }
         case ControlKind::OwnerDrawButton:
-            widget = new OwnerDrawButton(this);
-            break;
+            return new OwnerDrawButton(this);
         case ControlKind::CheckBox:
-            widget = new QCheckBox(this);
-            break;
+            return new QCheckBox(this);
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(this);
             radio->setAutoExclusive(false);
-            widget = radio;
-            break;
+            return radio;
         }
         case ControlKind::GroupBox:
-            widget = new TemplateGroupBox(this);
             isStatic = true;
-            break;
-        case ControlKind::Text: {
-            auto* label = new QLabel(this);
-            label->setTextFormat(Qt::PlainText);
-            label->setProperty("noPrefix", (control.style & kNoPrefix) != 0);
-            Qt::Alignment align = (control.style & kCentre)  ? Qt::AlignHCenter
-                                  : (control.style & kRight) ? Qt::AlignRight
-                                                             : Qt::AlignLeft;
-            const bool oneLine = (control.style & (kCentreImage | kNoWrap)) != 0;
-            align |= (control.style & kCentreImage) ? Qt::AlignVCenter : Qt::AlignTop;
-            label->setAlignment(align);
-            label->setWordWrap(!oneLine);
-            if (control.style & kSunken)
-                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            else if (control.style & kBorder)
-                label->setFrameStyle(QFrame::Box | QFrame::Plain);
-            widget = label;
+            return new TemplateGroupBox(this);
+        case ControlKind::Text:
             isStatic = true;
-            break;
-        }
+            return NewTextLabel(control, this);
         case ControlKind::BlackFrame:
         case ControlKind::GreyFrame:
         case ControlKind::WhiteFrame:
@@ -489,82 +544,43 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& control) {
         case ControlKind::BlackRect:
         case ControlKind::GreyRect:
         case ControlKind::WhiteRect:
-            widget = new StaticShape(control.kind, this);
             isStatic = true;
-            break;
+            return new StaticShape(control.kind, this);
         case ControlKind::Icon:
-        case ControlKind::Picture: {
-            auto* label = new QLabel(this);
-            const int id = PictureId(control.text);
-            const QImage image = control.kind == ControlKind::Icon ? LoadIcon(id) : LoadBitmap(id);
-            if (!image.isNull()) {
-                label->setPixmap(QPixmap::fromImage(image));
-                place.setSize(image.size());
-            }
-            widget = label;
+        case ControlKind::Picture:
             isStatic = true;
-            break;
-        }
+            return NewPictureLabel(control, this, place);
         case ControlKind::Edit:
-            if (control.style & kMultiLine) {
-                auto* edit = new QPlainTextEdit(this);
-                edit->setReadOnly((control.style & kReadOnly) != 0);
-                edit->setTabChangesFocus(true);
-                widget = edit;
-            } else {
-                auto* edit = new QLineEdit(this);
-                edit->setReadOnly((control.style & kReadOnly) != 0);
-                if (control.style & kPassword)
-                    edit->setEchoMode(QLineEdit::Password);
-                if (control.style & kNumber)
-                    edit->setValidator(
-                        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-                if (control.style & kCentre)
-                    edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-                else if (control.style & kRight)
-                    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                widget = edit;
-            }
-            break;
+            return NewEdit(control, this);
         case ControlKind::ListBox: {
             auto* list = new QListWidget(this);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setSortingEnabled((control.style & kSort) != 0);
-            widget = list;
-            break;
+            return list;
         }
         case ControlKind::ComboBox:
-        case ControlKind::ComboEdit: {
-            auto* combo = new QComboBox(this);
-            combo->setEditable(control.kind == ControlKind::ComboEdit);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setProperty("sorted", (control.style & kSort) != 0);
-            // The template's height is that of the dropped list; the box itself is one line high.
-            const int boxHeight = combo->sizeHint().height();
-            const int itemHeight = std::max(1, QFontMetrics(font_).height() + 2);
-            combo->setMaxVisibleItems(std::max(1, (place.height() - boxHeight) / itemHeight));
-            place.setHeight(boxHeight);
-            widget = combo;
-            break;
-        }
+        case ControlKind::ComboEdit:
+            return NewComboBox(control, this, font_, place);
         case ControlKind::HScrollBar:
         case ControlKind::VScrollBar: {
             auto* bar =
                 new QScrollBar(control.kind == ControlKind::HScrollBar ? Qt::Horizontal : Qt::Vertical, this);
             bar->setRange(0, 100);
-            widget = bar;
-            break;
+            return bar;
         }
         case ControlKind::ProgressBar: {
             auto* bar = new QProgressBar(this);
             bar->setRange(0, 100);
             bar->setValue(0);
             bar->setTextVisible(false);
-            widget = bar;
-            break;
+            return bar;
         }
     }
+    return nullptr;
+}
 
+void TemplateDialog::PlaceControl(QWidget* widget, const ControlTemplate& control, QRect place) {
+    const QString text = QString::fromUtf8(control.text ? control.text : "");
     if (control.kind != ControlKind::Icon && control.kind != ControlKind::Picture)
         SetControlText(widget, text);
     else
@@ -579,6 +595,9 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& control) {
     widget->setProperty(kIdProperty, control.id);
     if (control.id != kIdStatic)
         widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+}
+
+void TemplateDialog::SetControlInput(QWidget* widget, const ControlTemplate& control, bool isStatic) {
     if (isStatic) {
         widget->setFocusPolicy(Qt::NoFocus);
         // Statics let the mouse through to the dialog, which draws and picks on panes beneath them;
@@ -596,8 +615,6 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& control) {
         widget->setEnabled(false);
     if (control.style & kHidden)
         widget->setVisible(false);
-    Connect(widget, control.id);
-    return widget;
 }
 
 void TemplateDialog::Connect(QWidget* widget, int id) {

@@ -220,6 +220,11 @@ private:
 
     void BuildControls();
     QWidget* MakeControl(const ControlTemplate& control);
+    // The steps of MakeControl: the widget of the control's kind (place may change with it, isStatic
+    // is set for the statics), its text and place, and its focus, mouse and start state.
+    QWidget* NewControlWidget(const ControlTemplate& control, QRect& place, bool& isStatic);
+    void PlaceControl(QWidget* widget, const ControlTemplate& control, QRect place);
+    void SetControlInput(QWidget* widget, const ControlTemplate& control, bool isStatic);
     void Connect(QWidget* widget, int id);
     void InitDialog();
     void FocusFirstTabStop();

@@ -32,6 +32,7 @@ public:
     Place m_ptInputDlg;
     COLORREF m_crBackground = 0;
     int m_bBlackWhite = 1;
+    // Stored and loaded, read by nothing: kept so that the file keeps the values it has.
     int m_bColorsLegend = 0;
     int m_bInfoLegend = 0;
     int m_bInfoMaterials = 0;

@@ -11,6 +11,7 @@
 #include <new>
 #include <utility>
 
+#include "core/WorkerPool.h"
 #include "platform/SystemText.h"
 #include "postprocessor/model/FieldScanner.h"
 #include "postprocessor/model/ResultModel.h"
@@ -76,8 +77,20 @@ bool IsFinite(float v) { return std::isfinite(v); }
 
 // The refusal of a line whose values did not read: a value beyond the float range says so, any
 // other fault is a format error.
-int BadLine(const FieldScanner& fields, long lineCounter) {
-    return Fail(fields.OutOfRange() ? kOutOfRange : kBadFormat, kLineNo, lineCounter, -5);
+unsigned BadLineText(const FieldScanner& fields) { return fields.OutOfRange() ? kOutOfRange : kBadFormat; }
+
+// The values' lines are taken in batches of blocks of fixed line counts.
+constexpr int kLinesPerBlock = 4096;
+constexpr int kBlocksPerBatch = 32;
+
+// Runs parse(first, last) over the blocks of count lines, one block per thread.
+template <class Parse>
+void ParseInBlocks(int count, Parse&& parse) {
+    const int blocks = (count + kLinesPerBlock - 1) / kLinesPerBlock;
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        const int first = b * kLinesPerBlock;
+        parse(first, std::min(count, first + kLinesPerBlock));
+    });
 }
 
 // A line read inside a block: -2 after the end-of-file or read-error message. A last line without
@@ -182,6 +195,26 @@ int ParseHeader(std::string_view line, long lineCounter, bool first, bool& bareN
     return 1;
 }
 
+// The positions of element k's g points, whose shape-function weights are weights[p * 9 + a].
+void PlaceGaussPoints(const ViewerModel& m, int k, int g, const std::vector<double>& weights,
+                      std::vector<float>& xy) {
+    int nodes[9];
+    const int n = m.ElementNodes(k, nodes);
+    for (int p = 0; p < g; ++p) {
+        float x = 0.0f, y = 0.0f;
+        for (int a = 0; a < n; ++a) {
+            const auto w =
+                static_cast<float>(weights[static_cast<std::size_t>(p) * 9 + static_cast<std::size_t>(a)]);
+            x += m.points[static_cast<std::size_t>(2 * nodes[a])] * w;
+            y += m.points[static_cast<std::size_t>(2 * nodes[a] + 1)] * w;
+        }
+        const auto at =
+            static_cast<std::size_t>(k) * static_cast<std::size_t>(g) + static_cast<std::size_t>(p);
+        xy[2 * at] = x;
+        xy[2 * at + 1] = y;
+    }
+}
+
 // Computes the positions of gauss.perElement points per element from the element geometry.
 int ComputeGaussPositions(const ViewerModel& m, std::span<const NaturalPoint> table, std::vector<float>& xy) {
     const int g = static_cast<int>(table.size());
@@ -189,23 +222,13 @@ int ComputeGaussPositions(const ViewerModel& m, std::span<const NaturalPoint> ta
     for (int p = 0; p < g; ++p)
         ShapeFunctions(m.nodesPerElement, table[static_cast<std::size_t>(p)].xi,
                        table[static_cast<std::size_t>(p)].eta, &weights[static_cast<std::size_t>(p) * 9]);
-    int nodes[9];
-    for (int k = 0; k < m.elementCount; ++k) {
-        const int n = m.ElementNodes(k, nodes);
-        for (int p = 0; p < g; ++p) {
-            float x = 0.0f, y = 0.0f;
-            for (int a = 0; a < n; ++a) {
-                const auto w = static_cast<float>(
-                    weights[static_cast<std::size_t>(p) * 9 + static_cast<std::size_t>(a)]);
-                x += m.points[static_cast<std::size_t>(2 * nodes[a])] * w;
-                y += m.points[static_cast<std::size_t>(2 * nodes[a] + 1)] * w;
-            }
-            const auto at =
-                static_cast<std::size_t>(k) * static_cast<std::size_t>(g) + static_cast<std::size_t>(p);
-            xy[2 * at] = x;
-            xy[2 * at + 1] = y;
-        }
-    }
+    // Each element's positions are its own: blocks of elements on the threads.
+    constexpr int kElementsPerBlock = 8192;
+    const int blocks = (m.elementCount + kElementsPerBlock - 1) / kElementsPerBlock;
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        const int last = std::min(m.elementCount, (b + 1) * kElementsPerBlock);
+        for (int k = b * kElementsPerBlock; k < last; ++k) PlaceGaussPoints(m, k, g, weights, xy);
+    });
     return 1;
 }
 
@@ -360,22 +383,61 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
         ComputeGaussPositions(m, table, xy);
     } else {
         std::vector<std::uint8_t> seen(static_cast<std::size_t>(total), 0);
-        std::string_view line;
-        for (long long i = 0; i < total; ++i) {
-            if (ReadBlockLine(file, lineCounter, line) < 0)
-                return -2;
-            FieldScanner fields(line);
-            long number = 0;
-            float x = 0, y = 0;
-            if (!fields.Long(number) || !fields.Float(x) || !fields.Float(y) || number < 1 ||
-                number > total || seen[static_cast<std::size_t>(number - 1)] || !IsFinite(x) ||
-                !IsFinite(y)) {
-                xy.swap(spareGaussStorage);
-                return BadLine(fields, lineCounter);
+        // In batches of blocks parsed on the threads and checked in file order, as the values are.
+        struct Record {
+            long number;
+            float x, y;
+            // The message of a line at fault, and that of a number met before (0: none).
+            unsigned fault, again;
+        };
+        std::vector<std::string_view> lines;
+        std::vector<Record> records;
+        for (long long i = 0; i < total;) {
+            const int wanted =
+                static_cast<int>(std::min<long long>(total - i, kLinesPerBlock * kBlocksPerBatch));
+            const int got = ReadEndedTextLines(file, wanted, lines);
+            records.resize(static_cast<std::size_t>(got));
+            ParseInBlocks(got, [&](int first, int last) {
+                for (int r = first; r < last; ++r) {
+                    Record& record = records[static_cast<std::size_t>(r)];
+                    FieldScanner fields(lines[static_cast<std::size_t>(r)]);
+                    record = {0, 0.0f, 0.0f, 0, 0};
+                    if (!fields.Long(record.number) || !fields.Float(record.x) || !fields.Float(record.y) ||
+                        record.number < 1 || record.number > total || !IsFinite(record.x) ||
+                        !IsFinite(record.y))
+                        record.fault = BadLineText(fields);
+                    else
+                        record.again = BadLineText(fields);
+                }
+            });
+            int good = 0;
+            unsigned fault = 0;
+            for (; good < got; ++good) {
+                const Record& record = records[static_cast<std::size_t>(good)];
+                const auto at = static_cast<std::size_t>(record.number - 1);
+                fault = record.fault ? record.fault : seen[at] ? record.again : 0;
+                if (fault)
+                    break;
+                seen[at] = 1;
+                xy[2 * at] = record.x;
+                xy[2 * at + 1] = record.y;
             }
-            seen[static_cast<std::size_t>(number - 1)] = 1;
-            xy[2 * static_cast<std::size_t>(number - 1)] = x;
-            xy[2 * static_cast<std::size_t>(number - 1) + 1] = y;
+            if (fault) {
+                xy.swap(spareGaussStorage);
+                lineCounter += good + 1;
+                if (good + 1 < got)
+                    UnreadTextLines(file, lines[static_cast<std::size_t>(good + 1)]);
+                return Fail(fault, kLineNo, lineCounter, -5);
+            }
+            lineCounter += got;
+            i += got;
+            // The batch stops short only before the end of the file, a read error or a last line
+            // cut without its line break, which the line's own read names.
+            if (got < wanted) {
+                std::string_view line;
+                ReadBlockLine(file, lineCounter, line);
+                return -2;
+            }
         }
     }
     gauss.xy.swap(xy);
@@ -406,21 +468,89 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
     // Kept from block to block: a long transient result has thousands of small ones.
     static std::vector<std::uint8_t> seen;
     seen.assign(static_cast<std::size_t>(capacity), 0);
-    for (long i = 0; i < count; ++i) {
-        if (ReadBlockLine(file, lineCounter, line) < 0)
-            return -2;
-        FieldScanner fields(line);
-        long number = 0;
+    // The lines are taken in batches of blocks of fixed line counts, each block parsed on a thread
+    // of its own; the records are checked in file order, so that the first line at fault is the one
+    // named whatever the number of threads. After a line at fault the file goes on from the next
+    // line, where the search for the next header starts.
+    struct Record {
+        long number;
         float v[4];
-        bool ok = fields.Long(number) && number >= 1 && number <= numbers &&
-                  !seen[static_cast<std::size_t>(number - 1)];
-        for (int k = 0; ok && k < perLine; ++k) ok = fields.Float(v[k]) && IsFinite(v[k]);
-        if (!ok)
-            return BadLine(fields, lineCounter);
-        seen[static_cast<std::size_t>(number - 1)] = 1;
-        // Finite components whose modulus or principal values overflow the float range.
-        if (!set.StoreValues(static_cast<int>(number - 1), v))
-            return Fail(kOutOfRange, kLineNo, lineCounter, -5);
+        // The message of a line at fault before the check of its number against those met before,
+        // that of a number met before, and that of a value at fault after it (0: none).
+        unsigned before, again, after;
+    };
+    static std::vector<std::string_view> lines;
+    static std::vector<Record> records;
+    for (long i = 0; i < count;) {
+        const int wanted = static_cast<int>(std::min<long>(count - i, kLinesPerBlock * kBlocksPerBatch));
+        const int got = ReadEndedTextLines(file, wanted, lines);
+        records.resize(static_cast<std::size_t>(got));
+        ParseInBlocks(got, [&](int first, int last) {
+            for (int r = first; r < last; ++r) {
+                Record& record = records[static_cast<std::size_t>(r)];
+                FieldScanner fields(lines[static_cast<std::size_t>(r)]);
+                record.number = 0;
+                record.before = record.again = record.after = 0;
+                if (!fields.Long(record.number) || record.number < 1 || record.number > numbers) {
+                    record.before = BadLineText(fields);
+                    continue;
+                }
+                record.again = BadLineText(fields);
+                bool ok = true;
+                for (int k = 0; ok && k < perLine; ++k)
+                    ok = fields.Float(record.v[k]) && IsFinite(record.v[k]);
+                if (!ok)
+                    record.after = BadLineText(fields);
+            }
+        });
+        int good = 0;
+        unsigned fault = 0;
+        while (good < got) {
+            const Record& record = records[static_cast<std::size_t>(good)];
+            if (record.before) {
+                fault = record.before;
+                break;
+            }
+            std::uint8_t& met = seen[static_cast<std::size_t>(record.number - 1)];
+            fault = met ? record.again : record.after;
+            if (fault)
+                break;
+            met = 1;
+            ++good;
+        }
+        // Finite components whose modulus or principal values overflow the float range: the first
+        // such line is at fault if it comes before the first line at fault above.
+        std::vector<int> overflow(static_cast<std::size_t>((good + kLinesPerBlock - 1) / kLinesPerBlock),
+                                  INT_MAX);
+        ParseInBlocks(good, [&](int first, int last) {
+            for (int r = first; r < last; ++r) {
+                const Record& record = records[static_cast<std::size_t>(r)];
+                if (!set.StoreValues(static_cast<int>(record.number - 1), record.v)) {
+                    overflow[static_cast<std::size_t>(first / kLinesPerBlock)] = r;
+                    return;
+                }
+            }
+        });
+        const int firstOverflow =
+            overflow.empty() ? INT_MAX : *std::min_element(overflow.begin(), overflow.end());
+        if (firstOverflow < good) {
+            good = firstOverflow;
+            fault = kOutOfRange;
+        }
+        if (fault) {
+            lineCounter += good + 1;
+            if (good + 1 < got)
+                UnreadTextLines(file, lines[static_cast<std::size_t>(good + 1)]);
+            return Fail(fault, kLineNo, lineCounter, -5);
+        }
+        lineCounter += got;
+        i += got;
+        // The batch stops short only before the end of the file, a read error or a last line cut
+        // without its line break, which the line's own read names.
+        if (got < wanted) {
+            ReadBlockLine(file, lineCounter, line);
+            return -2;
+        }
     }
 
     int result = 1;

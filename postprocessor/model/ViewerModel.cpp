@@ -126,7 +126,7 @@ struct Side {
 // compare equal under the orders used here, so the result is the one std::sort gives.
 template <class T, class Less>
 void SortOnThreads(std::vector<T>& v, std::size_t n, Less less) {
-    constexpr std::size_t kBlock = std::size_t{1} << 15;
+    constexpr std::size_t kBlock = std::size_t{1} << 13;
     if (n <= kBlock) {
         std::sort(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), less);
         return;
@@ -184,7 +184,14 @@ private:
     int ReadPoints();
     void ReportCoincidentPoints() const;
     int ReadElements();
-    int ReadElement(long ordinal, std::string_view line, std::vector<std::uint8_t>& seen, int& sides);
+    struct ElementRecord {
+        int e;
+        int n[9];
+        int material;
+        bool ok;
+    };
+    ElementRecord ParseElement(std::string_view line) const;
+    void StoreElement(const ElementRecord& r, long firstSide);
     void BuildSides(int sides);
 
     TextFile& m_file;
@@ -263,6 +270,45 @@ int MeshReader::Allocate() {
     return 1;
 }
 
+// The points' and elements' lines are taken in batches of blocks of fixed line counts: each block is
+// parsed on a thread of its own into records, then the records are checked in file order, so that
+// the first line at fault is the one named whatever the number of threads.
+constexpr int kLinesPerBlock = 4096;
+constexpr int kBlocksPerBatch = 32;
+
+// Parses lines[first, first + count) of a batch, one block per thread.
+template <class Parse>
+void ParseInBlocks(int count, Parse&& parse) {
+    const int blocks = (count + kLinesPerBlock - 1) / kLinesPerBlock;
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        const int first = b * kLinesPerBlock;
+        parse(first, std::min(count, first + kLinesPerBlock));
+    });
+}
+
+// A point line as parsed apart from the others; whether its number was met before is for the check
+// in file order.
+struct PointRecord {
+    long k;
+    float x, y;
+    // What is wrong with the line before that check (a field that does not read, a number outside
+    // 1..P, a coordinate that is not finite) and after it (a coordinate beyond the float range).
+    unsigned before, after;
+};
+
+PointRecord ParsePoint(std::string_view line, long pointCount) {
+    FieldScanner fields(line);
+    PointRecord r{0, 0.0f, 0.0f, 0, 0};
+    const bool read = fields.Long(r.k) && fields.Float(r.x) && fields.Float(r.y);
+    if (!read && fields.OutOfRange())
+        r.before = kOutOfRange;
+    else if (!read || r.k < 1 || r.k > pointCount || !std::isfinite(r.x) || !std::isfinite(r.y))
+        r.before = kBadFormat;
+    else if (std::fabs(r.x) > kLargestCoordinate || std::fabs(r.y) > kLargestCoordinate)
+        r.after = kOutOfRange;
+    return r;
+}
+
 int MeshReader::ReadPoints() {
     ViewerModel& m = m_model;
     m.xMax = m.yMax = -3.4028235e38f;
@@ -270,30 +316,40 @@ int MeshReader::ReadPoints() {
     std::vector<std::uint8_t> seen;
     if (!::Allocate(seen, static_cast<std::size_t>(m.pointCount)))
         return Fail(kMemory, kPointsMemory, m.totalPointCount);
-    for (long j = 1; j <= m.pointCount; ++j) {
-        // A last line without its line break was cut while it was written: its last number may be
-        // short of digits.
-        if (ReadTextLine(m_file, m_line) < 0 || !m_file.LineEnded())
+    std::vector<std::string_view> lines;
+    std::vector<PointRecord> records;
+    for (long j = 1; j <= m.pointCount;) {
+        const int wanted =
+            static_cast<int>(std::min<long>(m.pointCount - j + 1, kLinesPerBlock * kBlocksPerBatch));
+        const int got = ReadEndedTextLines(m_file, wanted, lines);
+        records.resize(static_cast<std::size_t>(got));
+        ParseInBlocks(got, [&](int first, int last) {
+            for (int i = first; i < last; ++i)
+                records[static_cast<std::size_t>(i)] =
+                    ParsePoint(lines[static_cast<std::size_t>(i)], m.pointCount);
+        });
+        for (const PointRecord& r : records) {
+            // A point outside 1..P, met twice, or at a coordinate beyond the float range is refused.
+            if (r.before)
+                return Fail(r.before, kAtPoint, j);
+            if (seen[static_cast<std::size_t>(r.k - 1)])
+                return Fail(kBadFormat, kAtPoint, j);
+            if (r.after)
+                return Fail(r.after, kAtPoint, j);
+            seen[static_cast<std::size_t>(r.k - 1)] = 1;
+            m.xMax = std::max(m.xMax, r.x);
+            m.xMin = std::min(m.xMin, r.x);
+            m.yMax = std::max(m.yMax, r.y);
+            m.yMin = std::min(m.yMin, r.y);
+            m.points[static_cast<std::size_t>(2 * (r.k - 1))] = r.x;
+            m.points[static_cast<std::size_t>(2 * (r.k - 1) + 1)] = r.y;
+            ++j;
+        }
+        // The batch stops short only before the end of the file, a read error, or a last line
+        // without its line break, which was cut while it was written: its last number may be short
+        // of digits.
+        if (got < wanted)
             return Fail(kErrorIn, kPointNo, j);
-        FieldScanner fields(m_line);
-        long k = 0;
-        float x = 0, y = 0;
-        // A point outside 1..P, met twice, or at a coordinate beyond the float range is refused.
-        const bool read = fields.Long(k) && fields.Float(x) && fields.Float(y);
-        if (!read && fields.OutOfRange())
-            return Fail(kOutOfRange, kAtPoint, j);
-        if (!read || k < 1 || k > m.pointCount || seen[static_cast<std::size_t>(k - 1)] ||
-            !std::isfinite(x) || !std::isfinite(y))
-            return Fail(kBadFormat, kAtPoint, j);
-        if (std::fabs(x) > kLargestCoordinate || std::fabs(y) > kLargestCoordinate)
-            return Fail(kOutOfRange, kAtPoint, j);
-        seen[static_cast<std::size_t>(k - 1)] = 1;
-        m.xMax = std::max(m.xMax, x);
-        m.xMin = std::min(m.xMin, x);
-        m.yMax = std::max(m.yMax, y);
-        m.yMin = std::min(m.yMin, y);
-        m.points[static_cast<std::size_t>(2 * (k - 1))] = x;
-        m.points[static_cast<std::size_t>(2 * (k - 1) + 1)] = y;
     }
     if (ReadTextLine(m_file, m_line) < 0)
         return Fail(kErrorInLine, kAfterPoints, m.pointCount);
@@ -336,49 +392,83 @@ int MeshReader::ReadElements() {
     std::vector<std::uint8_t> seen;
     if (!::Allocate(seen, static_cast<std::size_t>(m_model.elementCount)))
         return Fail(kMemory, kMaterialsMemory, m_model.triangleCount);
-    int sides = 0;
-    for (long l = 1; l <= m_model.elementCount; ++l) {
-        if (ReadTextLine(m_file, m_line) < 0 || !m_file.LineEnded())
-            return Fail(kErrorIn, kElementNo, l);
-        if (!ReadElement(l, m_line, seen, sides))
+    std::vector<std::string_view> lines;
+    std::vector<ElementRecord> records;
+    for (long l = 1; l <= m_model.elementCount;) {
+        const int wanted =
+            static_cast<int>(std::min<long>(m_model.elementCount - l + 1, kLinesPerBlock * kBlocksPerBatch));
+        const int got = ReadEndedTextLines(m_file, wanted, lines);
+        records.resize(static_cast<std::size_t>(got));
+        ParseInBlocks(got, [&](int first, int last) {
+            for (int i = first; i < last; ++i)
+                records[static_cast<std::size_t>(i)] = ParseElement(lines[static_cast<std::size_t>(i)]);
+        });
+        // An element number met twice is at fault where it is met the second time.
+        int good = 0;
+        while (good < got) {
+            const ElementRecord& r = records[static_cast<std::size_t>(good)];
+            if (!r.ok || seen[static_cast<std::size_t>(r.e)])
+                break;
+            seen[static_cast<std::size_t>(r.e)] = 1;
+            ++good;
+        }
+        // Every element before takes its sides, so the line's sides follow from its place.
+        const long firstSide = (l - 1) * m_shape->sides;
+        ParseInBlocks(good, [&](int first, int last) {
+            for (int i = first; i < last; ++i)
+                StoreElement(records[static_cast<std::size_t>(i)],
+                             firstSide + static_cast<long>(i) * m_shape->sides);
+        });
+        l += good;
+        if (good < got)
             return Fail(kBadFormat, kElementNo, l);
+        if (got < wanted)
+            return Fail(kErrorIn, kElementNo, l);
     }
-    BuildSides(sides);
+    BuildSides(m_model.elementCount * m_shape->sides);
     m_model.nodeLabelsBuilt = m_model.elementLabelsBuilt = m_model.gaussLabelsBuilt = 0;
     m_model.boundaryBuilt = m_model.meshBuilt = m_model.gaussBuilt = 0;
     return 1;
 }
 
-// One element line: its triangles and centre go to the element's own block, its sides are appended.
-// False for a wrong field count, an element number outside 1..E or met twice, a node outside 1..P,
-// or a node repeated within the element.
-int MeshReader::ReadElement(long, std::string_view line, std::vector<std::uint8_t>& seen, int& sides) {
-    ViewerModel& m = m_model;
+// One element line's fields. Not ok for a wrong field count, an element number outside 1..E, a node
+// outside 1..P, or a node repeated within the element; whether the number was met before is for the
+// check in file order.
+MeshReader::ElementRecord MeshReader::ParseElement(std::string_view line) const {
+    const ViewerModel& m = m_model;
+    ElementRecord r{};
     FieldScanner fields(line);
     long number = 0;
     long node[9];
     if (!fields.Long(number))
-        return 0;
+        return r;
     for (int a = 0; a < m_nodes; ++a)
         if (!fields.Long(node[a]))
-            return 0;
+            return r;
     int material = 7;
     if (!fields.Int(material))
         material = 7;
-    if (number < 1 || number > m.elementCount || seen[static_cast<std::size_t>(number - 1)])
-        return 0;
-    int n[9];
+    if (number < 1 || number > m.elementCount)
+        return r;
     for (int a = 0; a < m_nodes; ++a) {
         if (node[a] < 1 || node[a] > m.pointCount)
-            return 0;
-        n[a] = static_cast<int>(node[a] - 1);
+            return r;
+        r.n[a] = static_cast<int>(node[a] - 1);
         for (int b = 0; b < a; ++b)
-            if (n[b] == n[a])
-                return 0;
+            if (r.n[b] == r.n[a])
+                return r;
     }
-    seen[static_cast<std::size_t>(number - 1)] = 1;
-    const int e = static_cast<int>(number - 1);
+    r.e = static_cast<int>(number - 1);
+    r.material = material;
+    r.ok = true;
+    return r;
+}
 
+// An element's triangles and centre go to its own block, its sides from firstSide on.
+void MeshReader::StoreElement(const ElementRecord& r, long firstSide) {
+    ViewerModel& m = m_model;
+    const int e = r.e;
+    const int* n = r.n;
     int centre = -1;
     if (m_shape->centre) {
         centre = m.pointCount + e;
@@ -403,14 +493,13 @@ int MeshReader::ReadElement(long, std::string_view line, std::vector<std::uint8_
     }
     for (int a = 0; a < m_shape->sides; ++a) {
         const int p = n[a], q = n[(a + 1) % m_shape->sides];
-        const auto s = static_cast<std::size_t>(sides++);
+        const auto s = static_cast<std::size_t>(firstSide + a);
         m.edgeNode1[s] = std::min(p, q);
         m.edgeNode2[s] = std::max(p, q);
         m.edgeElem1[s] = e;
         m.edgeElem2[s] = 0;
     }
-    m.elemMaterial[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(material & 0xFF);
-    return 1;
+    m.elemMaterial[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(r.material & 0xFF);
 }
 
 // Sort by nodes, merge equal node pairs (the second element is the larger index of the two), then

@@ -256,6 +256,46 @@ int ReadTextLineOnward(TextFile& file, std::string_view& line) {
     return static_cast<int>(std::min<std::size_t>(length, INT_MAX));
 }
 
+int ReadEndedTextLines(TextFile& file, int most, std::vector<std::string_view>& lines) {
+    // The lines are kept as offsets from the first one, whose bytes stay at m_next until the end:
+    // a Fill moves them to the front of the buffer, or grows it, but keeps them.
+    struct Span {
+        std::size_t first, length;
+    };
+    std::vector<Span> spans;
+    spans.reserve(static_cast<std::size_t>(std::max(most, 0)));
+    std::size_t taken = 0;  // bytes from m_next of the lines read so far
+    if (file.m_file && !file.m_failed) {
+        while (static_cast<int>(spans.size()) < most) {
+            const char* first = file.m_buffer + file.m_next + taken;
+            const std::size_t rest = file.m_end - file.m_next - taken;
+            const auto* lineBreak = rest ? static_cast<const char*>(std::memchr(first, '\n', rest)) : nullptr;
+            if (!lineBreak) {
+                if (!file.Fill())
+                    break;
+                continue;
+            }
+            std::size_t length = static_cast<std::size_t>(lineBreak - first);
+            const std::size_t next = taken + length + 1;
+            if (length > 0 && first[length - 1] == '\r')
+                --length;
+            spans.push_back({taken, length});
+            taken = next;
+        }
+    }
+    lines.resize(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        lines[i] = std::string_view(file.m_buffer + file.m_next + spans[i].first, spans[i].length);
+    file.m_next += taken;
+    if (!spans.empty())
+        file.m_lineEnded = true;
+    return static_cast<int>(spans.size());
+}
+
+void UnreadTextLines(TextFile& file, std::string_view from) {
+    file.m_next = static_cast<std::size_t>(from.data() - file.m_buffer);
+}
+
 double AngleOf(double y, double x) {
     if (x == 0.0)
         return y > 0.0 ? std::numbers::pi / 2 : (y < 0.0 ? -std::numbers::pi / 2 : 0.0);

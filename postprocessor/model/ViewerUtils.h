@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text of a string-table id, by value (so a caller may hold two texts at once).
 std::string LoadResString(unsigned id);
@@ -82,6 +83,8 @@ public:
 private:
     friend int ReadTextLine(TextFile& file, std::string_view& line);
     friend int ReadTextLineOnward(TextFile& file, std::string_view& line);
+    friend int ReadEndedTextLines(TextFile& file, int most, std::vector<std::string_view>& lines);
+    friend void UnreadTextLines(TextFile& file, std::string_view from);
     // More of the file behind what the buffer holds: false at its end or after a read error.
     bool Fill();
 
@@ -118,6 +121,17 @@ inline int ReadTextLine(TextFile& file, std::string_view& line) {
     }
     return ReadTextLineOnward(file, line);
 }
+
+// Up to most lines at once, as ReadTextLine reads them one by one, into lines (resized to the count
+// read); all the views stay valid until the next read, so that the lines can be parsed on several
+// threads. Only lines that end with a line break are taken: the reading stops before the end of the
+// file, a last line without its line break, or a read error, and leaves that line to ReadTextLine,
+// which tells which it is. Result: the count of lines read.
+int ReadEndedTextLines(TextFile& file, int most, std::vector<std::string_view>& lines);
+
+// Returns the lines of the last ReadEndedTextLines from the one that from views on (one of its views,
+// before any other read) to the file, so that the next read gives that line again.
+void UnreadTextLines(TextFile& file, std::string_view from);
 
 // The angle of the direction (x, y) in radians, in (-pi/2, 3pi/2): 0 for the zero vector.
 double AngleOf(double y, double x);

@@ -2,9 +2,10 @@
 // CProgramConfig: every setting of Quorl that the user can change, held in memory by the application
 // object (its member Config) and kept in the program's settings key "Software\Vorna\TK-Quorl" through
 // the settings service (platform/Settings.h). Other code reads a setting through the application
-// object (the mesh view, the tip dialog, the configuration sheet ...), never from the store; only the
-// session's mode, where no application runs (a dialog tested alone), is read from the store, through
-// LoadResolucio (shell/model/SessionMode.h).
+// object (the mesh view, the tip dialog, the configuration sheet ...), never from the store, but for
+// the session's mode where no application runs (a dialog tested alone), read through LoadResolucio
+// (shell/model/SessionMode.h), and the first-run steps (shell/ui/FirstRun.cpp), which read and write
+// Version and the MXP values by name (ReadString, ReadDword, WriteString, WriteDword).
 //
 // Storage: a value name whose text holds backslashes names a subkey (the part before the last
 // backslash) and a value in it: element 7 of MessagesArray is the value "7" of the subkey

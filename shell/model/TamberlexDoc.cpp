@@ -2,9 +2,7 @@
 // phases that replay the solution in the teaching dialogs.
 #include "shell/model/TamberlexDoc.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>

@@ -29,6 +29,8 @@ public:
     // the document's work opens.
     virtual QWidget* MeshWindow() const { return nullptr; }
     virtual QWidget* FrameWindow() const { return nullptr; }
+    // Whether a modal window (a dialog, a message box) is up now.
+    virtual bool ModalWindowOpen() const { return false; }
 
     // Every view (initial: the first update after a new problem), every view but one, or the mesh
     // view alone.

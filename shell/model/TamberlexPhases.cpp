@@ -1,7 +1,7 @@
 // The document's side of the calculation walk: the phase operations that a pick in the mesh view
 // starts, the factories of the teaching dialogs, the phase introductions, the automatic completion,
 // and the commands of the "&Cálculo" menu and the flow toolbar with their update rules.
-#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
 #include <array>
@@ -535,7 +535,7 @@ void CTamberlexDoc::RunIntroduction() {
     // dialog is ever up.
     if (!m_pFlow || !m_pProblem || m_pFlow->nPhase != 0 || m_pProblem->nProblemType != 0)
         return;
-    if (Config().ConfigReady == 0 || g_flowDiagramShown || QApplication::activeModalWidget())
+    if (Config().ConfigReady == 0 || g_flowDiagramShown || m_host.ModalWindowOpen())
         return;
     m_bModified = true;
     if (!IsGuidedMode())

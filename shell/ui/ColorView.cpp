@@ -371,7 +371,8 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
     const int width = static_cast<int>(std::ceil(client.Width() * scale));
     const int height = static_cast<int>(std::ceil(client.Height() * scale));
 
-    const OutlineGeometry outlines = MakeOutlineGeometry(problem);
+    MakeOutlineGeometry(problem, m_outlines);
+    const OutlineGeometry& outlines = m_outlines;
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -453,11 +454,12 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
                   SRCCOPY);
 }
 
-CColorView::OutlineGeometry CColorView::MakeOutlineGeometry(const FEM_Base& problem) const {
+void CColorView::MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& g) const {
     // The node pixels and then each element's outline, block by block on the core's threads (each
-    // block writes only its own entries).
-    OutlineGeometry g;
-    std::vector<QPoint> nodePixels(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1);
+    // block writes only its own entries). The storage is kept from paint to paint: a large mesh's
+    // arrays would cost fresh pages every time.
+    std::vector<QPoint>& nodePixels = g.nodePixels;
+    nodePixels.resize(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1);
     const int mapped = std::min(problem.nNodes, m_mCoords.Rows());
     constexpr int kBlock = 8192;
     workers::ForEachBlock((mapped + kBlock - 1) / kBlock, mapped > kBlock, [&](int b) {
@@ -479,7 +481,8 @@ CColorView::OutlineGeometry CColorView::MakeOutlineGeometry(const FEM_Base& prob
             }
         return n < 2 ? 0 : n;
     };
-    g.starts.assign(static_cast<size_t>(elements) + 1, 0);
+    g.starts.resize(static_cast<size_t>(elements) + 1);
+    g.starts[0] = 0;
     workers::ForEachBlock(blocks, elements > kBlock, [&](int b) {
         const int last = std::min(elements, (b + 1) * kBlock);
         for (int k = b * kBlock; k < last; ++k)
@@ -509,7 +512,6 @@ CColorView::OutlineGeometry CColorView::MakeOutlineGeometry(const FEM_Base& prob
             g.boxes[static_cast<size_t>(k)] = box;
         }
     });
-    return g;
 }
 
 void CColorView::DrawNode(CDrawContext& dc, const CMeshViewDocument&, int node) {

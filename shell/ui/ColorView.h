@@ -207,8 +207,9 @@ private:
         std::vector<QPointF> points;
         std::vector<int> starts;
         std::vector<PixelRect> boxes;
+        std::vector<QPoint> nodePixels;  // by node number
     };
-    OutlineGeometry MakeOutlineGeometry(const FEM_Base& problem) const;
+    void MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& geometry) const;
     // The world boxes of the elements' outlines and the nodes' points, made at the initial update,
     // so that a pick looks only at what lies under the mouse.
     void BuildPickIndex();
@@ -236,6 +237,7 @@ private:
     CBoxIndex m_elementIndex;
     CBoxIndex m_nodeIndex;
     const FEM_Base* m_pIndexedProblem = nullptr;
+    OutlineGeometry m_outlines;
     int m_nMeshDrawings = 0;
     // Device pixels per view pixel while printing (1 on screen), for the outlines' image.
     double m_dOutlineScale = 1.0;

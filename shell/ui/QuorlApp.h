@@ -105,6 +105,7 @@ public:
     CTaggedString& PendingText() override { return PendingMessage; }
     QWidget* MeshWindow() const override;
     QWidget* FrameWindow() const override;
+    bool ModalWindowOpen() const override;
     void UpdateViews(bool initial) override;
     void UpdateViewsBut(View except) override;
     void UpdateMeshView() override;

@@ -35,6 +35,8 @@ CMainFrame* CQuorlApp::Frame() const {
 
 QWidget* CQuorlApp::MeshWindow() const { return ColorView(); }
 
+bool CQuorlApp::ModalWindowOpen() const { return QApplication::activeModalWidget() != nullptr; }
+
 QWidget* CQuorlApp::FrameWindow() const { return Frame(); }
 
 static Views FrameViews(const CMainFrame* frame) {
