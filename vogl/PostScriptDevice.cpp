@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/AtomicFile.h"
 #include "platform/DrawTypes.h"
@@ -33,6 +34,9 @@ struct PostScriptState {
     bool pathOpen = false;
     int pathSegments = 0;
     int endX = 0, endY = 0;
+    // The mask box the page is clipped to now (left, bottom, right, top), inside a gsave.
+    bool clipped = false;
+    int clip[4] = {};
 };
 
 PostScriptState ps;
@@ -85,6 +89,46 @@ void WriteState() {
         ps.body += " setlinewidth\n";
         ps.lineWidthWritten = true;
     }
+}
+
+// A scene may reach beyond its viewport (arrows scaled up, a zoomed model) while the page holds more
+// than that viewport; what the scene masks (scrmask) must not show beyond the mask, as on the screen
+// nothing shows beyond the bitmap. The clip is written only once something does reach beyond, so
+// that a drawing that stays inside is written as it always was.
+void EndClip() {
+    if (!ps.clipped) {
+        return;
+    }
+    Stroke();
+    ps.body += "grestore\n";
+    ps.clipped = false;
+    // grestore brings back the state of the gsave, not the one last written.
+    ps.colourWritten = false;
+    ps.fontWritten = false;
+    ps.lineWidthWritten = false;
+}
+
+// The box (x low, y low, x high, y high, device units) of what is about to be drawn.
+void ClipFor(int xLow, int yLow, int xHigh, int yHigh) {
+    int left = 0, right = 0, bottom = 0, top = 0;
+    const bool masked = VoglScreenMask(&left, &right, &bottom, &top);
+    const int box[4] = {left, bottom, right, top};
+    if (ps.clipped && (!masked || !std::equal(box, box + 4, ps.clip))) {
+        EndClip();
+    }
+    if (!masked || ps.clipped || (xLow >= left && yLow >= bottom && xHigh <= right && yHigh <= top)) {
+        return;
+    }
+    Stroke();
+    // The box is inclusive: its last column and row are drawn, as pixel k covers k to k + 1.
+    ps.body += "gsave newpath ";
+    for (const int value : {left, bottom, right - left + 1, top - bottom + 1}) {
+        Int(ps.body, value);
+        ps.body += ' ';
+    }
+    ps.body += "rectclip\n";
+    ps.clipped = true;
+    std::copy(box, box + 4, ps.clip);
 }
 
 // UTF-8 to ISO Latin-1, as a PostScript string literal.
@@ -175,6 +219,7 @@ std::string Document() {
 
 int Exit() {
     Stroke();
+    EndClip();
     const std::string doc = Document();
     ps.body.clear();
     const char* path = VoglOutputName();
@@ -192,6 +237,7 @@ int Clear() {
     // The fill covers everything drawn before it, so that is dropped, and with it the state it set.
     ps.body.clear();
     ps.pathOpen = false;
+    ps.clipped = false;
     ps.colourWritten = false;
     ps.fontWritten = false;
     ps.lineWidthWritten = ps.lineWidth == 3;
@@ -228,6 +274,7 @@ int Draw(double x, double y) {
     const VoglDeviceRecord& r = VoglCurrentDevice();
     const int x0 = ClampToPixel(r.cpVx), y0 = ClampToPixel(r.cpVy);
     const int x1 = ClampToPixel(x), y1 = ClampToPixel(y);
+    ClipFor(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
     if (!ps.pathOpen || x0 != ps.endX || y0 != ps.endY || ps.pathSegments >= kMaxPathSegments) {
         Stroke();
         WriteState();
@@ -246,6 +293,9 @@ int Fill(int n, const double* xs, const double* ys) {
     if (n < 3) {
         return 0;
     }
+    const auto [xLow, xHigh] = std::minmax_element(xs, xs + n);
+    const auto [yLow, yHigh] = std::minmax_element(ys, ys + n);
+    ClipFor(ClampToPixel(*xLow), ClampToPixel(*yLow), ClampToPixel(*xHigh), ClampToPixel(*yHigh));
     Stroke();
     WriteState();
     for (int i = 0; i < n; ++i) {
@@ -259,6 +309,10 @@ int String(const char* text) {
     if (!text || !*text) {
         return 0;
     }
+    const VoglDeviceRecord& r = VoglCurrentDevice();
+    const double width = r.hwWidth * static_cast<double>(std::string_view(text).size());
+    ClipFor(ClampToPixel(r.cpVx), ClampToPixel(r.cpVy - ps.cell), ClampToPixel(r.cpVx + width),
+            ClampToPixel(r.cpVy));
     Stroke();
     WriteState();
     if (!ps.fontWritten) {
@@ -266,7 +320,6 @@ int String(const char* text) {
         ps.body += " ft\n";
         ps.fontWritten = true;
     }
-    const VoglDeviceRecord& r = VoglCurrentDevice();
     const double baseline = r.cpVy - ps.cell * kEmPerCell * kAscentPerEm;
     Point(ClampToPixel(r.cpVx), ClampToPixel(baseline), "m");
     StringLiteral(ps.body, text);

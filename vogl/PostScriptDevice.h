@@ -4,7 +4,8 @@
 //
 // - The drawing area is 2350 x 1880 device units, origin at the bottom left, y up; one unit is 0.24
 //   point and the page's %%BoundingBox is the area moved 18 points in from the page corner. Everything
-//   is clipped to the area.
+//   is clipped to the area, and what is drawn under a scrmask also to its box (only once something
+//   reaches beyond it: a drawing inside the mask is written as without one).
 // - Its own colour map of 256 entries (unmapped entries are black), written as RGB colours.
 // - clear fills the whole area with the current colour (and drops what was drawn before it, which it
 //   covers); lines are stroked 3 units wide with round ends; polygons are filled with the non-zero

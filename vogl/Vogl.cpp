@@ -25,6 +25,9 @@ struct Matrix {
 
 struct Viewport {
     int left = 0, right = 0, bottom = 0, top = 0;
+    // scrmask's box, left, right, bottom, top; a new viewport drops it, popviewport restores it.
+    bool masked = false;
+    int mask[4] = {};
 };
 
 struct Attributes {
@@ -881,6 +884,24 @@ void getviewport(Screencoord* left, Screencoord* right, Screencoord* bottom, Scr
 }
 
 void reshapeviewport() { WholeDeviceViewport(); }
+
+void scrmask(Screencoord left, Screencoord right, Screencoord bottom, Screencoord top) {
+    Viewport& v = kit().view;
+    v.masked = true;
+    v.mask[0] = left;
+    v.mask[1] = right;
+    v.mask[2] = bottom;
+    v.mask[3] = top;
+}
+
+bool VoglScreenMask(int* left, int* right, int* bottom, int* top) {
+    const Viewport& v = kit().view;
+    *left = v.mask[0];
+    *right = v.mask[1];
+    *bottom = v.mask[2];
+    *top = v.mask[3];
+    return v.masked;
+}
 
 void pushviewport() { kit().viewportStack.push_back(kit().view); }
 

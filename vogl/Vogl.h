@@ -17,7 +17,11 @@
 //   brings (0, 0) to device (0, 0) and (1, 1) to (sizeX - 1, sizeY - 1). reshapeviewport takes the
 //   whole device again (after its size changed). pushviewport/popviewport save and restore it.
 //   pushattributes/popattributes save colour, polygon mode, font and text position.
-// - The kit never clips: everything reaches the device as doubles, which the device clamps.
+// - The kit never clips: everything reaches the device as doubles, which the device clamps. scrmask
+//   asks the devices to show nothing beyond a box of device units (inclusive, as a viewport): the
+//   PostScript device clips there; a device whose drawing is no larger than the box may leave it to
+//   its own edge. viewport and reshapeviewport drop the mask; pushviewport/popviewport save and
+//   restore it with the viewport.
 // - Colour: one colour map per device (mapcolor while "cps" is pushed never changes the screen's).
 // - Drawing: bgnline/v2f/endline an open polyline; bgnpolygon/endpolygon a polygon of any number of
 //   vertices filled with the current colour (non-zero winding, no outline) while polymode is PYM_FILL
@@ -93,6 +97,7 @@ void popmatrix();
 void viewport(Screencoord left, Screencoord right, Screencoord bottom, Screencoord top);
 void getviewport(Screencoord* left, Screencoord* right, Screencoord* bottom, Screencoord* top);
 void reshapeviewport();
+void scrmask(Screencoord left, Screencoord right, Screencoord bottom, Screencoord top);
 void pushviewport();
 void popviewport();
 void pushattributes();

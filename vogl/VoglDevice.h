@@ -125,5 +125,7 @@ VoglDeviceRecord* VoglOpenDevice(const char* name);
 // Makes a device known to vinit and pushdev by its name; a later registration of the same name
 // replaces the earlier one. The kit registers "cps" itself.
 void VoglRegisterDevice(const VoglDevice& device);
+// The current scrmask box (inclusive device units); false when none is set.
+bool VoglScreenMask(int* left, int* right, int* bottom, int* top);
 // The file named by the last voutput (empty when none), for a file device's init.
 const char* VoglOutputName();

@@ -144,6 +144,11 @@ void PushSceneState() {
     pushattributes();
     pushmatrix();
     pushviewport();
+    // What the scene draws stays inside its viewport: on the screen that is the view's whole bitmap,
+    // on the page a fitted part of it, with the page's own band beside it.
+    Screencoord left = 0, right = 0, bottom = 0, top = 0;
+    getviewport(&left, &right, &bottom, &top);
+    scrmask(left, right, bottom, top);
     if (!theGraf || !theModel)
         return;
     theGraf->SaveWindow();

@@ -93,6 +93,69 @@ TEST_F(PostScriptTest, OnePageWithABoundingBoxThatGhostscriptAccepts) {
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// viewport(0, 1000, 0, 800) under ortho(0, 1, 0, 1) puts world (x, y) at device (1000 x, 800 y).
+// (binary fractions, so the device units are whole). The mask 0-500 by 0-400 is inclusive, so the
+// page is clipped to 0 0 501 401.
+std::string MaskedScene(const std::string& path, float farX) {
+    std::remove(path.c_str());
+    voutput(path.c_str());
+    pushdev("cps");
+    mapcolor(1, 255, 0, 0);
+    viewport(0, 1000, 0, 800);
+    ortho(0, 1, 0, 1, -100, 100);
+    color(1);
+    pushviewport();
+    scrmask(0, 500, 0, 400);
+    const float inside[2][2] = {{0.125f, 0.125f}, {0.25f, 0.25f}};
+    const float across[2][2] = {{0.125f, 0.125f}, {farX, 0.125f}};
+    for (const auto* line : {inside, across}) {
+        bgnline();
+        v2f(line[0]);
+        v2f(line[1]);
+        endline();
+    }
+    popviewport();
+    const float after[2][2] = {{0.75f, 0.75f}, {0.875f, 0.875f}};
+    bgnline();
+    v2f(after[0]);
+    v2f(after[1]);
+    endline();
+    popdev();
+    return ReadFile(path);
+}
+
+TEST_F(PostScriptTest, WhatRunsBeyondTheScreenMaskIsClippedThereUntilTheViewportIsRestored) {
+    const std::string path = "/tmp/shots/postscript_mask.cps";
+    const std::string text = MaskedScene(path, 0.75f);
+    const std::size_t inside = text.find("125 100 m\n250 200 l\n");
+    const std::size_t clip = text.find("gsave newpath 0 0 501 401 rectclip\n");
+    const std::size_t across = text.find("125 100 m\n750 100 l\n");
+    const std::size_t restore = text.find("grestore\n");
+    const std::size_t after = text.find("750 600 m\n875 700 l\n");
+    ASSERT_NE(inside, std::string::npos);
+    ASSERT_NE(clip, std::string::npos);
+    ASSERT_NE(across, std::string::npos);
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_LT(inside, clip);  // a line inside the mask needs no clip
+    EXPECT_LT(clip, across);
+    EXPECT_LT(across, restore);
+    EXPECT_LT(restore, after);
+    // grestore took back the colour set inside: it is written again for the line after it.
+    EXPECT_NE(text.find("1.000 0.000 0.000 c\n", restore), std::string::npos);
+    if (!HaveGhostscript()) {
+        GTEST_SKIP() << "Ghostscript is not installed (scripts/install-deps installs it)";
+    }
+    const std::string command =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + path + " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(PostScriptTest, AMaskNothingRunsBeyondWritesTheFileAsWithoutIt) {
+    const std::string text = MaskedScene("/tmp/shots/postscript_mask_inside.cps", 0.375f);
+    EXPECT_EQ(text.find("gsave newpath 0 0 501"), std::string::npos);
+    EXPECT_EQ(text.find("grestore\ngrestore"), std::string::npos);
+}
+
 TEST_F(PostScriptTest, ClearDropsWhatItCovers) {
     const std::string path = "/tmp/shots/postscript_clear.cps";
     std::remove(path.c_str());

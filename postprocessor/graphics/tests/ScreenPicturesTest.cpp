@@ -12,7 +12,14 @@
 //
 // The PostScript files go through the kit's own device, item by item; they must stay what they were
 // byte for byte. Their FNV-1a hashes below were taken from the files that the program wrote before
-// the plots were recorded in blocks on several threads (the same scenes and steps as here).
+// the plots were recorded in blocks on several threads (the same scenes and steps as here). Since
+// the page is clipped at the scene's viewport, the files whose scene reaches beyond it (every
+// zoomed one, and placa's arrows, which pass the square's right edge) hold one
+// "gsave newpath 0 0 1881 1881 rectclip" before the scene and one "grestore" after it, and nothing
+// else new: their hashes were taken again once a line-by-line comparison with the earlier files
+// showed only those two lines added, and their pages rendered at 72 dpi were the earlier ones pixel
+// for pixel left of the viewport's edge (x = 1881) and the page's background right of it. Every
+// other file is still the earlier one.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -204,32 +211,32 @@ struct PostscriptCase {
     std::uint64_t colour, grey, zoomedColour;  // the .cps, the .ps, the .cps after the zoom
 };
 
-// Taken from the files the program wrote before (see the head of this file).
+// Taken from the files the program wrote before, or with the viewport clip (see the head of this file).
 const PostscriptCase kPostscript[] = {
-    {"placa", Plot::Isoareas, 0xe16b84837ebe2cbc, 0x4e2024a0d8d2d34b, 0xcdcbb2941f201bf6},
-    {"placa", Plot::Isolines, 0x5551c2ff60533e42, 0x082007901ecc5b7b, 0x458d1c8a6007baea},
-    {"placa", Plot::Vectors, 0xfe1f0f2c00852cdc, 0xf0c1409546ad8def, 0x98d1c8a994387f2e},
-    {"placa", Plot::MeshLabels, 0xf74838a3722e0a23, 0x0292267185e049ce, 0x56cb46fd6eb4f772},
-    {"qu4_flujos", Plot::Isoareas, 0x6392374bf4e4e037, 0x2ad28c14d5a91cad, 0x8b460c41ea2ffe46},
-    {"qu4_flujos", Plot::Isolines, 0xe334e515f7154298, 0x6f6fbf44d9bad628, 0x07d5d16839f96267},
-    {"qu4_flujos", Plot::Vectors, 0x4fb44034a5c1b16e, 0xd676f56d293e0d37, 0x2e111b2f2ab287d8},
-    {"qu4_flujos", Plot::MeshLabels, 0xffe5877c1a94befd, 0x9c7d375b81031ddc, 0x0293c23f4fa7227e},
-    {"qu8_flujo_lateral", Plot::Isoareas, 0x25ab0561848bc271, 0x0f3769d0dde85460, 0x6e9c39f1e0fec24b},
-    {"qu8_flujo_lateral", Plot::Isolines, 0xaca2e601b2c889fb, 0xaa96bcc919e62e3e, 0x9b97732d069f05d1},
-    {"qu8_flujo_lateral", Plot::Vectors, 0xefdcf67513d3976e, 0x5a56e59ba6ac854d, 0x504d217fe89f9141},
-    {"qu8_flujo_lateral", Plot::MeshLabels, 0x20524d266cada451, 0x57453597530900ec, 0x8ca1a5b2ec987bbb},
-    {"qu9_conveccion", Plot::Isoareas, 0x566314dc924505ad, 0x70ba877f5a1b847e, 0x9650ce5f4bb63145},
-    {"qu9_conveccion", Plot::Isolines, 0xaca2e601b2c889fb, 0xaa96bcc919e62e3e, 0x9b97732d069f05d1},
-    {"qu9_conveccion", Plot::Vectors, 0x7114130c85c5dc13, 0x9599b10f753876ba, 0x15393d5a3bd666cf},
-    {"qu9_conveccion", Plot::MeshLabels, 0x9ecac1043cca1ed5, 0x9bc619a034145846, 0xcaecdac5648fe7b4},
-    {"tri3_temperaturas", Plot::Isoareas, 0x55fc563d3127f014, 0xc298186ea33eb395, 0x65c78eb1356bf288},
-    {"tri3_temperaturas", Plot::Isolines, 0x371a598e067bedbb, 0x50390031e10888aa, 0xbda347882215c9d0},
-    {"tri3_temperaturas", Plot::Vectors, 0xe6d91d616e88704e, 0x400a487fac3d4ea7, 0x3ea938981ff41876},
-    {"tri3_temperaturas", Plot::MeshLabels, 0x0645e9cc0640421d, 0x45e58f31d2cf020a, 0x8b4766c1a4b9288a},
-    {"tri6_generacion", Plot::Isoareas, 0xc735d8888578b2d2, 0x874eba7c43e8607c, 0x5046b8a5a4ecb9ef},
-    {"tri6_generacion", Plot::Isolines, 0x883b2485434b7373, 0xd112911edd06bce0, 0xa3c4bed04a24d02a},
-    {"tri6_generacion", Plot::Vectors, 0xaa085d84540b0296, 0xa8b2af059d4291f5, 0xc10fe51cb254dd8c},
-    {"tri6_generacion", Plot::MeshLabels, 0xdf704fd947305074, 0x468d1ed1858d8f59, 0xbb8469ea0d3f1661},
+    {"placa", Plot::Isoareas, 0xe16b84837ebe2cbc, 0x4e2024a0d8d2d34b, 0x51dcf54c435f0aaa},
+    {"placa", Plot::Isolines, 0x5551c2ff60533e42, 0x082007901ecc5b7b, 0x85132035643c6070},
+    {"placa", Plot::Vectors, 0xa14f3c783351656e, 0x8e94e75aadbb8c43, 0x4c135af679217c82},
+    {"placa", Plot::MeshLabels, 0xf74838a3722e0a23, 0x0292267185e049ce, 0x6216473c6c40c55a},
+    {"qu4_flujos", Plot::Isoareas, 0x6392374bf4e4e037, 0x2ad28c14d5a91cad, 0x821563568facf01e},
+    {"qu4_flujos", Plot::Isolines, 0xe334e515f7154298, 0x6f6fbf44d9bad628, 0xd017bf85338804f5},
+    {"qu4_flujos", Plot::Vectors, 0x4fb44034a5c1b16e, 0xd676f56d293e0d37, 0x002b1bc6bb03bd60},
+    {"qu4_flujos", Plot::MeshLabels, 0xffe5877c1a94befd, 0x9c7d375b81031ddc, 0x83b8211a4f20fbd6},
+    {"qu8_flujo_lateral", Plot::Isoareas, 0x25ab0561848bc271, 0x0f3769d0dde85460, 0x8b05e2e67034d217},
+    {"qu8_flujo_lateral", Plot::Isolines, 0xaca2e601b2c889fb, 0xaa96bcc919e62e3e, 0xd2030a210b995a21},
+    {"qu8_flujo_lateral", Plot::Vectors, 0xefdcf67513d3976e, 0x5a56e59ba6ac854d, 0x24c3da6db42bfe9b},
+    {"qu8_flujo_lateral", Plot::MeshLabels, 0x20524d266cada451, 0x57453597530900ec, 0xa80868a689ee134f},
+    {"qu9_conveccion", Plot::Isoareas, 0x566314dc924505ad, 0x70ba877f5a1b847e, 0xc9c5ce551304422d},
+    {"qu9_conveccion", Plot::Isolines, 0xaca2e601b2c889fb, 0xaa96bcc919e62e3e, 0xd2030a210b995a21},
+    {"qu9_conveccion", Plot::Vectors, 0x7114130c85c5dc13, 0x9599b10f753876ba, 0x03db77cb5d7e4e21},
+    {"qu9_conveccion", Plot::MeshLabels, 0x9ecac1043cca1ed5, 0x9bc619a034145846, 0xf9152a3200c65f1e},
+    {"tri3_temperaturas", Plot::Isoareas, 0x55fc563d3127f014, 0xc298186ea33eb395, 0xd46aca28475ce5ac},
+    {"tri3_temperaturas", Plot::Isolines, 0x371a598e067bedbb, 0x50390031e10888aa, 0x3646d59e0251334c},
+    {"tri3_temperaturas", Plot::Vectors, 0xe6d91d616e88704e, 0x400a487fac3d4ea7, 0x8dd2bc54d1c83730},
+    {"tri3_temperaturas", Plot::MeshLabels, 0x0645e9cc0640421d, 0x45e58f31d2cf020a, 0xa5748a7eddb15b1a},
+    {"tri6_generacion", Plot::Isoareas, 0xc735d8888578b2d2, 0x874eba7c43e8607c, 0xb75bbc53baaa66c9},
+    {"tri6_generacion", Plot::Isolines, 0x883b2485434b7373, 0xd112911edd06bce0, 0xfeeaf4aadff89fec},
+    {"tri6_generacion", Plot::Vectors, 0xaa085d84540b0296, 0xa8b2af059d4291f5, 0xbf2ed85890a301b0},
+    {"tri6_generacion", Plot::MeshLabels, 0xdf704fd947305074, 0x468d1ed1858d8f59, 0x5040412691411563},
 };
 
 TEST(ScreenPicturesPostscriptTest, FilesStayWhatTheyWereByteForByte) {

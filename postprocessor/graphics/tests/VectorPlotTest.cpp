@@ -32,6 +32,8 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -45,6 +47,7 @@
 #include "platform/testing/GuiTest.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/graphics/PostscriptOutput.h"
 #include "postprocessor/graphics/VectorPlot.h"
 #include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/model/PostDocument.h"
@@ -263,6 +266,92 @@ TEST_F(PlacaFlux, TheThirdDrawingAfterTwoAndAHalfEqualsTheFirst) {
         for (std::size_t k = 0; k < drawings[0][i].points.size(); ++k)
             EXPECT_NEAR(drawings[2][i].points[k], drawings[0][i].points[k], kTolerance);
     }
+}
+
+// The strokes of a PostScript file of ours as they show on the page: each stroked segment's box cut
+// by the clipping rectangles in force (gsave/grestore nest them); filled paths are left out. Box:
+// x low, y low, x high, y high.
+struct StrokeExtent {
+    double shown[4] = {1e9, 1e9, -1e9, -1e9};
+    double drawn[4] = {1e9, 1e9, -1e9, -1e9};  // before any clipping
+};
+
+void Extend(double box[4], double xLow, double yLow, double xHigh, double yHigh) {
+    box[0] = std::min(box[0], xLow);
+    box[1] = std::min(box[1], yLow);
+    box[2] = std::max(box[2], xHigh);
+    box[3] = std::max(box[3], yHigh);
+}
+
+StrokeExtent StrokesOf(const fs::path& file) {
+    StrokeExtent extent;
+    std::vector<std::array<double, 4>> clips = {{-1e9, -1e9, 1e9, 1e9}};
+    std::vector<double> numbers;
+    std::vector<std::array<double, 8>> path;  // each segment's box, then that box clipped
+    double x = 0, y = 0;
+    std::ifstream in(file);
+    for (std::string word; in >> word;) {
+        char* end = nullptr;
+        const double value = std::strtod(word.c_str(), &end);
+        if (end && *end == 0 && !word.empty()) {
+            numbers.push_back(value);
+            continue;
+        }
+        const std::size_t n = numbers.size();
+        if (word == "gsave") {
+            clips.push_back(clips.back());
+        } else if (word == "grestore" && clips.size() > 1) {
+            clips.pop_back();
+        } else if (word == "rectclip" && n >= 4) {
+            std::array<double, 4>& c = clips.back();
+            c = {std::max(c[0], numbers[n - 4]), std::max(c[1], numbers[n - 3]),
+                 std::min(c[2], numbers[n - 4] + numbers[n - 2]),
+                 std::min(c[3], numbers[n - 3] + numbers[n - 1])};
+        } else if (word == "m" && n >= 2) {
+            x = numbers[n - 2];
+            y = numbers[n - 1];
+        } else if (word == "l" && n >= 2) {
+            const double x1 = numbers[n - 2], y1 = numbers[n - 1];
+            const std::array<double, 4>& c = clips.back();
+            const double box[4] = {std::min(x, x1), std::min(y, y1), std::max(x, x1), std::max(y, y1)};
+            path.push_back({box[0], box[1], box[2], box[3], std::max(box[0], c[0]), std::max(box[1], c[1]),
+                            std::min(box[2], c[2]), std::min(box[3], c[3])});
+            x = x1;
+            y = y1;
+        } else if (word == "s") {
+            for (const std::array<double, 8>& b : path) {
+                Extend(extent.drawn, b[0], b[1], b[2], b[3]);
+                if (b[4] <= b[6] && b[5] <= b[7])
+                    Extend(extent.shown, b[4], b[5], b[6], b[7]);
+            }
+            path.clear();
+        } else if (word == "f") {
+            path.clear();
+        }
+        numbers.clear();
+    }
+    return extent;
+}
+
+// placa's arrows at three times the automatic scale: node 3's at (1, 1) ends at 0.045 (5, 1.66667)
+// past it, beyond the model's square window. The page gives the plot a viewport fitted to that square
+// window in 2350 x 1880 units: 1880 / 1880 = 1 < 2350 / 1880, so its right edge moves in to x = 1880,
+// the viewport 0-1880 both ways, whose last column and row cover 1880 to 1881. What the plot drew
+// beyond it must not show on the page (the band to its right is the page's own background).
+TEST_F(PlacaFlux, ArrowsScaledUpShowOnlyInsideTheViewportOnThePage) {
+    answers = {"3"};
+    Plot(2, 1);
+    const fs::path stem = folder / "vectors";
+    ASSERT_TRUE(WritePostscriptScene(kPrinterPhaser, stem.string()));
+    guitest::SavePng(MswinBackBufferImage(), QStringLiteral("postquorl_vectors_placa_times_three"));
+    const StrokeExtent strokes = StrokesOf(stem.string() + ".cps");
+    EXPECT_GT(strokes.drawn[2], 1881);  // the arrows do run beyond the viewport
+    EXPECT_GE(strokes.shown[0], 0);
+    EXPECT_GE(strokes.shown[1], 0);
+    EXPECT_LE(strokes.shown[2], 1881);
+    EXPECT_LE(strokes.shown[3], 1881);
+    // The outline still shows whole up to the viewport's edge.
+    EXPECT_GE(strokes.shown[2], 1794);
 }
 
 TEST_F(PlacaFlux, LeavingAMenuDrawsNothing) {

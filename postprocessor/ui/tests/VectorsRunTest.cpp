@@ -144,4 +144,57 @@ TEST_F(PostQuorlRun, CtrlVListsTheVectorSetsAndPlotsTheChosenComponent) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Arrows at three times the automatic scale: node 3's at (1, 1) and node 2's at (1, 0) run past the
+// model's right edge to x = 1 + 0.045 x 5 (or 3.33333), beyond the world window the view shows. On
+// the screen they end at the drawing view's edge: the button bar beside it (the menu column) is the
+// same pixel for pixel as before the plot.
+TEST_F(PostQuorlRun, ArrowsScaledUpStopAtTheDrawingViewsEdge) {
+    Start({Placa()});
+    std::deque<std::string> answers = {"3", ""};
+    guitest::ModalAnswerer answerer([&](QWidget& modal) {
+        if (auto* dialog = dynamic_cast<CResultSelectDlg*>(&modal)) {
+            dialog->SetCurSel(CResultSelectDlg::IDC_COMPONENT, 2);
+            dialog->SendCommand(platform::IDOK);
+            return;
+        }
+        Dialog(modal).SetDlgItemText(CValueInputDlg::IDC_VALUE, answers.empty() ? "" : answers.front());
+        if (!answers.empty())
+            answers.pop_front();
+        Dialog(modal).SendCommand(platform::IDOK);
+    });
+    AwaitTopMenu();
+    QImage before;
+    QRect column, view;
+    Then([&] {
+        guitest::Settle();
+        before = guitest::Render(Frame());
+        QWidget& bar = *Frame().ButtonBarButton(0)->parentWidget();
+        column = QRect(bar.mapTo(&Frame(), QPoint(0, 0)), bar.size());
+        view = QRect(Frame().View()->mapTo(&Frame(), QPoint(0, 0)), Frame().View()->size());
+        Frame().Commands().UpdateAll();
+        Frame().Commands().Execute(ID_VIEW_VECTORS);
+    });
+    Then([&] {
+        guitest::Settle();
+        EXPECT_EQ(answerer.count(), 3);  // the set, the factor 3, the empty answer
+        const QImage after = guitest::Render(Frame());
+        guitest::SavePng(after, QStringLiteral("postquorl_vectors_times_three_frame"));
+        ASSERT_EQ(after.size(), before.size());
+        ASSERT_FALSE(column.intersects(view));
+        ASSERT_FALSE(column.isEmpty());
+        int changed = 0;
+        for (int y = column.top(); y <= column.bottom(); ++y)
+            for (int x = column.left(); x <= column.right(); ++x)
+                changed += after.pixel(x, y) != before.pixel(x, y);
+        EXPECT_EQ(changed, 0);
+        // The arrows did reach the view's edge: its last column holds their green (colour 17).
+        int green = 0;
+        for (int y = view.top(); y <= view.bottom(); ++y)
+            green += QColor(after.pixel(view.right(), y)) == QColor(0, 144, 0);
+        EXPECT_GT(green, 0);
+    });
+    Quit();
+    EXPECT_EQ(Run(), 0);
+}
+
 }  // namespace
