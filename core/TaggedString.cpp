@@ -102,16 +102,47 @@ CTaggedString CTaggedString::GetToken(int n, const char* separators) const {
     }
 }
 
-int CTaggedString::GetTokenInt(int n, const char* separators) const {
-    const CTaggedString token = GetToken(n, separators);
+namespace {
+
+// The C conversion of a token's text, saturated.
+int TokenInt(const char* text) {
     errno = 0;
-    const long value = std::strtol(token.c_str(), nullptr, 10);
+    const long value = std::strtol(text, nullptr, 10);
     // Out-of-range text saturates rather than wrapping, so a reader's range test still sees it.
     if (value > INT_MAX)
         return INT_MAX;
     if (value < INT_MIN)
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+}  // namespace
+
+int CTaggedString::GetTokenInt(int n, const char* separators) const {
+    const CTaggedString token = GetToken(n, separators);
+    return TokenInt(token.c_str());
+}
+
+void CTaggedString::GetTokenInts(const char* separators, int* values, int count) const {
+    for (int k = 0; k < count; ++k) values[k] = 0;
+    if (!separators)
+        return;
+    bool separator[256] = {};
+    for (const char* s = separators; *s; ++s) separator[static_cast<unsigned char>(*s)] = true;
+    const char* text = m_Text.data();
+    const size_t size = m_Text.size();
+    size_t pos = 0;
+    std::string token;
+    for (int k = 0; k < count; ++k) {
+        while (pos < size && separator[static_cast<unsigned char>(text[pos])]) ++pos;
+        if (pos >= size)
+            return;
+        size_t end = pos;
+        while (end < size && !separator[static_cast<unsigned char>(text[end])]) ++end;
+        token.assign(text + pos, end - pos);
+        values[k] = TokenInt(token.c_str());
+        pos = end;
+    }
 }
 
 double CTaggedString::GetTokenDouble(int n, const char* separators) const {

@@ -38,6 +38,8 @@ public:
     // The C conversions of that token: 0 / 0.0 when it is missing or has no leading number.
     int GetTokenInt(int n, const char* separators) const;
     double GetTokenDouble(int n, const char* separators) const;
+    // GetTokenInt of tokens 1 .. count into values[0 .. count - 1], the line read once.
+    void GetTokenInts(const char* separators, int* values, int count) const;
 
     const std::string& Text() const { return m_Text; }
     const char* c_str() const { return m_Text.c_str(); }

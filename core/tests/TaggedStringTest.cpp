@@ -134,6 +134,17 @@ TEST(TaggedString, TokenConversions) {
     EXPECT_EQ(CTaggedString("-4").GetTokenInt(1, " "), -4);
 }
 
+// The numbers of all tokens read in one pass are those of the tokens read one by one, missing ones
+// and text without a number 0, values beyond int saturated.
+TEST(TaggedString, TokenIntsAreTheTokensReadOneByOne) {
+    for (const char* text : {"  12,  7\n", "3 7 12 x9 -4 99999999999 -99999999999\n", "", " ,\t\n", "1,,2"}) {
+        const CTaggedString s(text);
+        int values[9];
+        s.GetTokenInts(" \n\t,", values, 9);
+        for (int k = 1; k <= 9; ++k) EXPECT_EQ(values[k - 1], s.GetTokenInt(k, " \n\t,")) << text << " " << k;
+    }
+}
+
 TEST(MessageHelpers, MessageFShowsThePlainOkBoxAndCounts) {
     platform::ScriptedMessageBox boxes;
     platform::SetApplicationTitle("Quorl");

@@ -195,6 +195,26 @@ int ParseHeader(std::string_view line, long lineCounter, bool first, bool& bareN
     return 1;
 }
 
+// The positions of element k's g points, whose shape-function weights are weights[p * 9 + a].
+void PlaceGaussPoints(const ViewerModel& m, int k, int g, const std::vector<double>& weights,
+                      std::vector<float>& xy) {
+    int nodes[9];
+    const int n = m.ElementNodes(k, nodes);
+    for (int p = 0; p < g; ++p) {
+        float x = 0.0f, y = 0.0f;
+        for (int a = 0; a < n; ++a) {
+            const auto w =
+                static_cast<float>(weights[static_cast<std::size_t>(p) * 9 + static_cast<std::size_t>(a)]);
+            x += m.points[static_cast<std::size_t>(2 * nodes[a])] * w;
+            y += m.points[static_cast<std::size_t>(2 * nodes[a] + 1)] * w;
+        }
+        const auto at =
+            static_cast<std::size_t>(k) * static_cast<std::size_t>(g) + static_cast<std::size_t>(p);
+        xy[2 * at] = x;
+        xy[2 * at + 1] = y;
+    }
+}
+
 // Computes the positions of gauss.perElement points per element from the element geometry.
 int ComputeGaussPositions(const ViewerModel& m, std::span<const NaturalPoint> table, std::vector<float>& xy) {
     const int g = static_cast<int>(table.size());
@@ -202,23 +222,13 @@ int ComputeGaussPositions(const ViewerModel& m, std::span<const NaturalPoint> ta
     for (int p = 0; p < g; ++p)
         ShapeFunctions(m.nodesPerElement, table[static_cast<std::size_t>(p)].xi,
                        table[static_cast<std::size_t>(p)].eta, &weights[static_cast<std::size_t>(p) * 9]);
-    int nodes[9];
-    for (int k = 0; k < m.elementCount; ++k) {
-        const int n = m.ElementNodes(k, nodes);
-        for (int p = 0; p < g; ++p) {
-            float x = 0.0f, y = 0.0f;
-            for (int a = 0; a < n; ++a) {
-                const auto w = static_cast<float>(
-                    weights[static_cast<std::size_t>(p) * 9 + static_cast<std::size_t>(a)]);
-                x += m.points[static_cast<std::size_t>(2 * nodes[a])] * w;
-                y += m.points[static_cast<std::size_t>(2 * nodes[a] + 1)] * w;
-            }
-            const auto at =
-                static_cast<std::size_t>(k) * static_cast<std::size_t>(g) + static_cast<std::size_t>(p);
-            xy[2 * at] = x;
-            xy[2 * at + 1] = y;
-        }
-    }
+    // Each element's positions are its own: blocks of elements on the threads.
+    constexpr int kElementsPerBlock = 8192;
+    const int blocks = (m.elementCount + kElementsPerBlock - 1) / kElementsPerBlock;
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        const int last = std::min(m.elementCount, (b + 1) * kElementsPerBlock);
+        for (int k = b * kElementsPerBlock; k < last; ++k) PlaceGaussPoints(m, k, g, weights, xy);
+    });
     return 1;
 }
 

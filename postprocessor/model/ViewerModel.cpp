@@ -126,7 +126,7 @@ struct Side {
 // compare equal under the orders used here, so the result is the one std::sort gives.
 template <class T, class Less>
 void SortOnThreads(std::vector<T>& v, std::size_t n, Less less) {
-    constexpr std::size_t kBlock = std::size_t{1} << 15;
+    constexpr std::size_t kBlock = std::size_t{1} << 13;
     if (n <= kBlock) {
         std::sort(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), less);
         return;

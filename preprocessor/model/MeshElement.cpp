@@ -358,10 +358,13 @@ int CMeshElement::WriteLine(std::string& out) const {
 }
 
 int CMeshElement::ReadLine(const CTaggedString& line) {
-    number = line.GetTokenInt(1, kDelimiters);
-    pendingMaterialNumber = line.GetTokenInt(2, kDelimiters);
-    for (int i = 1; i <= NodeCount(); ++i)
-        pendingNodeNumbers[static_cast<size_t>(i - 1)] = line.GetTokenInt(2 + i, kDelimiters);
+    // Number, material and the nodes, the line read once.
+    constexpr int kMostFields = 2 + 9;
+    int values[kMostFields];
+    line.GetTokenInts(kDelimiters, values, 2 + NodeCount());
+    number = values[0];
+    pendingMaterialNumber = values[1];
+    for (int i = 1; i <= NodeCount(); ++i) pendingNodeNumbers[static_cast<size_t>(i - 1)] = values[1 + i];
     pending = 1;
     return 1;
 }

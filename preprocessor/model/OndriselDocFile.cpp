@@ -541,10 +541,14 @@ bool COndriselDoc::ReadControlLine(CProjectLines& file) {
 }
 
 int COndriselDoc::ClassifyElementLine(const CTaggedString& line) const {
-    if (line.GetTokenInt(1, kDelimiters) == 0 || line.GetTokenInt(2, kDelimiters) == 0)
+    // The first 27 tokens' numbers, the line read once (a large mesh has a line per element).
+    constexpr int kMostTokens = 27;
+    int values[kMostTokens];
+    line.GetTokenInts(kDelimiters, values, kMostTokens);
+    if (values[0] == 0 || values[1] == 0)
         return 0;
     int tokens = 2;
-    while (tokens < 27 && line.GetTokenInt(tokens + 1, kDelimiters) != 0) ++tokens;
+    while (tokens < kMostTokens && values[tokens] != 0) ++tokens;
     switch (tokens) {
         case 5:
             return kElemTri3;

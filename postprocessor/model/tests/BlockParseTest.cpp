@@ -411,6 +411,38 @@ TEST_P(BlockParseTest, GaussPositionsReadAndNameTheirFirstLineAtFault) {
     }
 }
 
+// Computed positions, four per element: the same on every thread count as on one.
+TEST_P(BlockParseTest, ComputedGaussPositionsAreTheSameOnAnyThreadCount) {
+    ASSERT_EQ(Open(Joined(Grid(), Grid().size())), 254);
+    const std::vector<std::string> values = ResultLines();
+    const std::string text =
+        "Puntos de Gauss    0    4    1    0\n" + Joined(values, static_cast<std::size_t>(kPoints) + 1);
+    std::vector<float> positions[2];
+    for (int k = 0; k < 2; ++k) {
+        ReleaseAnalyses();
+        theModel->gaussXY.clear();
+        workers::SetThreadCount(k == 0 ? 1 : GetParam());
+        LoadText("grid.res", text);
+        workers::SetThreadCount(0);
+        positions[k] = theModel->gaussXY;
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    ASSERT_EQ(positions[0].size(), 2u * 4u * kElements);
+    EXPECT_EQ(positions[1], positions[0]);
+    // The 2 x 2 points of an element lie round its centre: every element got its own.
+    for (int e = 0; e < kElements; ++e) {
+        int c[4];
+        Corners(e, c);
+        float x = 0.0f, y = 0.0f;
+        for (int p = 0; p < 4; ++p) {
+            x += positions[1][8 * static_cast<std::size_t>(e) + 2 * static_cast<std::size_t>(p)] / 4;
+            y += positions[1][8 * static_cast<std::size_t>(e) + 2 * static_cast<std::size_t>(p) + 1] / 4;
+        }
+        ASSERT_NEAR(x, (X(c[0]) + X(c[2])) / 2, 1e-3) << e;
+        ASSERT_NEAR(y, (Y(c[0]) + Y(c[2])) / 2, 1e-3) << e;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, BlockParseTest, ::testing::Values(1, 2, 3, 8));
 
 }  // namespace
