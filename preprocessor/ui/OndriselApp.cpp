@@ -110,6 +110,7 @@ bool COndriselApp::InitInstance(const QStringList& arguments) {
 
     // The window first, so that a box about the file argument stands over it rather than over
     // nothing; a refused file then ends the program, window and all.
+    UpdateTitle();
     m_pMainFrame->show();
     // With a file argument (relative names from the examples folder, now current) that file,
     // else a new document.

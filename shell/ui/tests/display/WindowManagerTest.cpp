@@ -186,6 +186,44 @@ TEST_F(WindowManagerTest, TheQuestionAtTheFirstStartStandsOverQuorlsWindowUnderO
     process.waitForFinished(10000);
 }
 
+// PreQuorl started on a file it refuses: its box stands centred over its window (which is up first),
+// not over nothing, and above it.
+TEST_F(WindowManagerTest, PreQuorlsRefusalOfItsFileStandsOverItsWindowUnderOpenbox) {
+    WindowManager openbox;
+    const QString why = openbox.Start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    QTemporaryDir settings;
+    const QString file = settings.path() + QStringLiteral("/malo.tkq");
+    {
+        QFile bad(file);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("no es un proyecto\n");
+    }
+    QProcess process;
+    StartWalked(process, "prequorl", QString(), settings.path(), settings.path() + QStringLiteral("/report"),
+                {file});
+    const QRegularExpression title(QStringLiteral("TK-Quorl [Pp]reproceso$"));
+    QString boxWindow, mainWindow;
+    QRect main, box;
+    const QDeadlineTimer deadline(60000);
+    auto centred = [&] {
+        mainWindow = WindowOf(process.processId(), title, "_NET_WM_WINDOW_TYPE_NORMAL");
+        boxWindow = WindowOf(process.processId(), title, "_NET_WM_WINDOW_TYPE_DIALOG");
+        main = OuterRectangleOf(mainWindow);
+        box = OuterRectangleOf(boxWindow);
+        return !main.isNull() && !box.isNull() && (box.center() - main.center()).manhattanLength() <= 2;
+    };
+    while (!centred() && !deadline.hasExpired() && process.state() == QProcess::Running)
+        process.waitForFinished(50);
+    EXPECT_FALSE(main.isNull()) << "no window under the box";
+    EXPECT_FALSE(box.isNull()) << "no box on the screen";
+    EXPECT_LE((box.center() - main.center()).manhattanLength(), 2)
+        << "box " << testing::PrintToString(box) << " over window " << testing::PrintToString(main);
+    EXPECT_GT(StackingPlace(boxWindow), StackingPlace(mainWindow)) << "the box stands below the window";
+    process.kill();
+    process.waitForFinished(10000);
+}
+
 // The walk's last "up" line in report, or null while there is none.
 QRect ReportedUp(const QString& report) {
     QFile file(report);
