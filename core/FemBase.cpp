@@ -72,21 +72,31 @@ double CoupledBandEntries(const FEM_Base& problem, int diagonals) {
 
 }  // namespace
 
-FEM_Base::FEM_Base(const CTaggedString& path, int format) { Construct(path, format, GlobalMatrix::Allocate); }
-
-FEM_Base::FEM_Base(const CTaggedString& path, int format, GlobalMatrix globalMatrix) {
-    Construct(path, format, globalMatrix);
+FEM_Base::FEM_Base(const CTaggedString& path, int format) {
+    Construct(path.Text(), nullptr, format, GlobalMatrix::Allocate);
 }
 
-void FEM_Base::Construct(const CTaggedString& path, int format, GlobalMatrix globalMatrix) {
+FEM_Base::FEM_Base(CProjectLines& file, const std::string& path, int format) {
+    Construct(path, &file, format, GlobalMatrix::Allocate);
+}
+
+FEM_Base::FEM_Base(const CTaggedString& path, int format, GlobalMatrix globalMatrix) {
+    Construct(path.Text(), nullptr, format, globalMatrix);
+}
+
+void FEM_Base::Construct(const std::string& path, CProjectLines* file, int format,
+                         GlobalMatrix globalMatrix) {
     sErrorText = CTaggedString(kUndeterminedError);
     sFileName = path;
-    sResolvedFileName = path.IsEmpty() ? std::string() : platform::ResolvedPath(path.Text()).string();
+    sResolvedFileName = path.empty() ? std::string() : platform::ResolvedPath(path).string();
     nError = 0;
     nFormat = format;
 
     SeleccioFormat();
-    ReadData();
+    if (file != nullptr)
+        ReadData(*file);
+    else
+        ReadData();
 
     nDofElem = nDofNode * nNodesElem;
     nEquations = nNodes * nDofNode;
@@ -147,6 +157,15 @@ void FEM_Base::SeleccioFormat() {
 void FEM_Base::ReadData() {
     if (nFormat == 1 || nFormat == 2) {
         if (!ReadProblemFile(sFileName))
+            nError = 1;
+    } else {
+        nError = 1;
+    }
+}
+
+void FEM_Base::ReadData(CProjectLines& file) {
+    if (nFormat == 1 || nFormat == 2) {
+        if (!ReadProblemLines(file))
             nError = 1;
     } else {
         nError = 1;

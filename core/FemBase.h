@@ -57,6 +57,9 @@ public:
     // Reads the project file at path in the given format and sizes the problem. The element lines
     // say which type each element is.
     FEM_Base(const CTaggedString& path, int format);
+    // The same from the lines of path, already read and none of them taken yet: a caller that has
+    // looked at the file first (GetModel) does not read it a second time.
+    FEM_Base(CProjectLines& file, const std::string& path, int format);
     FEM_Base(const FEM_Base&) = delete;
     FEM_Base& operator=(const FEM_Base&) = delete;
     virtual ~FEM_Base();
@@ -64,13 +67,19 @@ public:
     // The problem type of a file (0 steady, 1-3 transient) without building a problem: format 1
     // gives token 4 of line 3, format 2 token 1 of line 2; -1 when the file cannot be opened.
     static int GetModel(const CTaggedString& path, int format);
+    // The same from lines already read, leaving the next line to read where it was.
+    static int GetModel(const CProjectLines& file, int format);
     // Format 3 becomes 1; any other value stays.
     void SeleccioFormat();
     // Runs the file reader for formats 1 and 2; a failed read, or another format, sets nError.
     void ReadData();
+    // The same from lines already read (see the constructor that takes them).
+    void ReadData(CProjectLines& file);
     // The whole reading of a project file, section by section; false at the first refusal (with
     // nError and sErrorText set) or when the user declines to go on (the text stays the default).
     bool ReadProblemFile(const CTaggedString& path);
+    // ReadProblemFile's reading from the first line on, once the file is open.
+    bool ReadProblemLines(CProjectLines& file);
 
     // --- Getters: each returns a new copy --------------------------------------------------------
     CIntMatrixHandle GetConnectivity() const { return mConnectivity; }
@@ -288,7 +297,8 @@ protected:
     FEM_Base(const CTaggedString& path, int format, GlobalMatrix globalMatrix);
 
 private:
-    void Construct(const CTaggedString& path, int format, GlobalMatrix globalMatrix);
+    // Reads from file when it is given, else opens path itself.
+    void Construct(const std::string& path, CProjectLines* file, int format, GlobalMatrix globalMatrix);
     void SizeWorkStorage(GlobalMatrix globalMatrix);
 
     // Section readers, in file order; each reads its lines from the open file and returns false on

@@ -407,18 +407,33 @@ bool core::IsNumbersOnly(std::string_view line) {
     return tokens.Count() > 0;
 }
 
+namespace {
+
+// The line that holds the problem type, and its token there.
+int ModelLine(int format) { return format == FORMAT_MEF ? 3 : 2; }
+int ModelToken(std::string_view line, int format) {
+    const CProjectTokens tokens(line);
+    return format == FORMAT_MEF ? tokens.Int(4) : tokens.Int(1);
+}
+
+}  // namespace
+
 int FEM_Base::GetModel(const CTaggedString& path, int format) {
     std::FILE* file = core::OpenProjectFile(path.Text());
     if (!file)
         return -1;
     if (format != FORMAT_MEF && format != 2)
         MessageF("Function: int GetModel()\nOnly implemented for nFormat=FORMAT_MEF");
-    const int lines = format == FORMAT_MEF ? 3 : 2;
     std::string line;
-    for (int i = 1; i <= lines; ++i) ReadWholeLine(file, line);
+    for (int i = 1; i <= ModelLine(format); ++i) ReadWholeLine(file, line);
     std::fclose(file);
-    const CProjectTokens tokens(line);
-    return format == FORMAT_MEF ? tokens.Int(4) : tokens.Int(1);
+    return ModelToken(line, format);
+}
+
+int FEM_Base::GetModel(const CProjectLines& file, int format) {
+    if (format != FORMAT_MEF && format != 2)
+        MessageF("Function: int GetModel()\nOnly implemented for nFormat=FORMAT_MEF");
+    return ModelToken(file.LinesFrom(ModelLine(format)).NextLine(), format);
 }
 
 bool FEM_Base::ReadProblemFile(const CTaggedString& path) {
@@ -428,7 +443,10 @@ bool FEM_Base::ReadProblemFile(const CTaggedString& path) {
         sErrorText.AppendText("\n" + path.Text());
         return false;
     }
+    return ReadProblemLines(file);
+}
 
+bool FEM_Base::ReadProblemLines(CProjectLines& file) {
     nProblems = CProjectTokens(file.NextLine()).Int(1);
     if (nProblems < 0)
         return Refuse(kOutOfRange);

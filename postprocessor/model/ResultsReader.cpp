@@ -559,16 +559,26 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
         // 1/2 of the mid-side nodes less 1/4 of the corners (8 nodes).
         static const float kQu4[4] = {0.25f, 0.25f, 0.25f, 0.25f};
         static const float kQu8[8] = {-0.25f, 0.5f, -0.25f, 0.5f, -0.25f, 0.5f, -0.25f, 0.5f};
-        int nodes[9];
-        long filled = 0;
-        for (int k = 0; k < m.elementCount && m.pointCount + k < capacity; ++k) {
-            const int n = m.ElementNodes(k, nodes);
-            // The centre of large values of both signs (8 nodes) can overflow: the block's last
-            // line is where its values ended.
-            if (!set.StoreWeighted(m.pointCount + k, nodes, n == 4 ? kQu4 : kQu8, n, n == 4))
-                return Fail(kOutOfRange, kLineNo, lineCounter, -5);
-            ++filled;
-        }
+        const long filled = std::max(0, std::min(m.elementCount, capacity - m.pointCount));
+        // Each centre is its own: blocks of elements on the threads.
+        const int blocks = static_cast<int>((filled + kLinesPerBlock - 1) / kLinesPerBlock);
+        std::vector<std::uint8_t> overflow(static_cast<std::size_t>(blocks), 0);
+        workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+            int nodes[9];
+            const long last = std::min<long>(filled, static_cast<long>(b + 1) * kLinesPerBlock);
+            for (long k = static_cast<long>(b) * kLinesPerBlock; k < last; ++k) {
+                const int n = m.ElementNodes(static_cast<int>(k), nodes);
+                if (!set.StoreWeighted(m.pointCount + static_cast<int>(k), nodes, n == 4 ? kQu4 : kQu8, n,
+                                       n == 4)) {
+                    overflow[static_cast<std::size_t>(b)] = 1;
+                    return;
+                }
+            }
+        });
+        // The centre of large values of both signs (8 nodes) can overflow: the block's last line
+        // is where its values ended.
+        if (std::find(overflow.begin(), overflow.end(), 1) != overflow.end())
+            return Fail(kOutOfRange, kLineNo, lineCounter, -5);
         if (m.pointCount + filled < capacity) {
             ShowError(LoadResString(kMissingPoints), "%ld", true, capacity);
             ShowError(LoadResString(kMissingPoints), "%ld", true, filled);

@@ -5,6 +5,7 @@
 // nodes, elements and materials, which stay valid while the object is in its container. New
 // objects are inserted at the head or appended at the tail as the editor and the reader do, so a
 // list's order is part of the model (renumbering numbers in list order).
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -29,6 +30,28 @@ class CNumberIndex {
 public:
     enum class Repeat { FirstWins, LastWins };
     CNumberIndex(const std::list<std::unique_ptr<T>>& list, Repeat repeat) {
+        if (list.empty())
+            return;
+        int low = list.front()->GetNumber();
+        int high = low;
+        for (const auto& object : list) {
+            low = std::min(low, object->GetNumber());
+            high = std::max(high, object->GetNumber());
+        }
+        // A read or renumbered mesh numbers its objects 1..N: a table by number then costs one
+        // pointer an object, where a hash map would allocate a node for each of a large mesh's
+        // objects. Numbers spread wide (an editor's gaps) keep the map.
+        const long long span = static_cast<long long>(high) - low + 1;
+        if (span <= 2 * static_cast<long long>(list.size()) + 64) {
+            m_nLow = low;
+            m_Table.assign(static_cast<size_t>(span), nullptr);
+            for (const auto& object : list) {
+                T*& slot = m_Table[static_cast<size_t>(static_cast<long long>(object->GetNumber()) - low)];
+                if (!slot || repeat == Repeat::LastWins)
+                    slot = object.get();
+            }
+            return;
+        }
         m_Objects.reserve(list.size());
         for (const auto& object : list) {
             auto [it, inserted] = m_Objects.emplace(object->GetNumber(), object.get());
@@ -37,10 +60,17 @@ public:
         }
     }
     T* Find(int number) const {
+        if (!m_Table.empty()) {
+            const long long at = static_cast<long long>(number) - m_nLow;
+            return at < 0 || at >= static_cast<long long>(m_Table.size()) ? nullptr
+                                                                          : m_Table[static_cast<size_t>(at)];
+        }
         const auto it = m_Objects.find(number);
         return it == m_Objects.end() ? nullptr : it->second;
     }
 
 private:
+    int m_nLow = 0;
+    std::vector<T*> m_Table;  // by number - m_nLow, when the numbers lie close together
     std::unordered_map<int, T*> m_Objects;
 };

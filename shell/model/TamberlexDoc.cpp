@@ -15,6 +15,7 @@
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "core/ProjectLines.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -155,10 +156,17 @@ bool CTamberlexDoc::Refuse(const std::string& reason) {
 }
 
 bool CTamberlexDoc::CreateProblem(const std::string& path) {
-    const int kind = FEM_Base::GetModel(CTaggedString(path.c_str()), FORMAT_MEF);
+    // The kind is looked at in the lines read once, before the reader asks anything about them: a
+    // kind this program cannot solve is refused first, whatever else the file holds. A file that
+    // cannot be held whole is taken as before, its kind from its first lines alone and then the
+    // reader's own refusal.
+    CProjectLines file;
+    const bool held = file.Open(path);
+    const int kind = held ? FEM_Base::GetModel(file, FORMAT_MEF) : FEM_Base::GetModel(path, FORMAT_MEF);
     if (kind < 0 || kind > 3)
         return Refuse(platform::LoadString(kUnsupportedKind));
-    m_pProblem = std::make_unique<FEM_Thermal>(CTaggedString(path.c_str()), FORMAT_MEF);
+    m_pProblem = held ? std::make_unique<FEM_Thermal>(file, path, FORMAT_MEF)
+                      : std::make_unique<FEM_Thermal>(path, FORMAT_MEF);
     if (kind == 0)
         return true;
     // A transient file that the reader refuses is refused with the reader's text in either mode.

@@ -342,6 +342,14 @@ TEST_P(BlockParseTest, ResultsReadAndNameTheirFirstLineAtFault) {
                             ASSERT_EQ(Value(*set, 0, k), Temperature(k + 1)) << k;
                         }
                     }
+                    // Every element's generated centre has the mean of its corners.
+                    for (int e = 0; e < kElements && !flux; ++e) {
+                        int c[4];
+                        Corners(e, c);
+                        double mean = 0;
+                        for (int corner : c) mean += Temperature(corner + 1) / 4.0;
+                        ASSERT_NEAR(Value(*set, 0, kPoints + e), mean, 1e-3) << e;
+                    }
                 }
         EXPECT_EQ(names, damage.setsKept);
     }

@@ -239,6 +239,34 @@ TEST_F(TamberlexDocTest, RefusedFilesLeaveAnEmptySession) {
     }
 }
 
+// A file of a kind that cannot be solved is refused with that alone, before the reader asks about
+// the rest of it: here it would ask whether to read the first of two problems (212) and whether to
+// go on with three dimensions (231).
+TEST_F(TamberlexDocTest, AnUnsupportedKindIsRefusedBeforeTheReaderAsksAnything) {
+    Run(1);
+    std::string text = Kind("placa.tkq", "4");
+    text.replace(0, text.find('\n'), "    2");
+    const size_t control = text.find('\n', text.find('\n') + 1) + 1;
+    const std::string placaControl = "    4    2    2    4    3    1    1    2";
+    ASSERT_EQ(text.compare(control, placaControl.size(), placaControl), 0) << text.substr(control, 60);
+    text[control + placaControl.size() - 1] = '3';
+    const std::string file = (root / "examples" / "dos.tkq").string();
+    WriteFile(file, text);
+    RepaintingBoxes shown;
+    EXPECT_EQ(Open(file), nullptr);
+    EXPECT_EQ(shown.texts, std::vector<std::string>{platform::LoadString(145)});
+    EXPECT_EQ(Doc().GetProblem(), nullptr);
+
+    // The same file of a kind that can be solved: the reader's questions come, in the file's order
+    // (Yes to both, so placa's first problem is read).
+    WriteFile(file, text.replace(control + 15, 5, "    0"));
+    RepaintingBoxes asked;
+    EXPECT_NE(Open(file), nullptr);
+    ASSERT_GE(asked.texts.size(), 2u);
+    EXPECT_EQ(asked.texts[0], platform::LoadString(212));
+    EXPECT_EQ(asked.texts[1], platform::LoadString(231));
+}
+
 // --- Transient problems ------------------------------------------------------------------------------------
 
 TEST_F(TamberlexDocTest, TransientProblemInExerciseModeRunsTheSolverAfterTheOpen) {
