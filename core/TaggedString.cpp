@@ -77,32 +77,54 @@ int CTaggedString::AppendValue(double value, int n) {
     return static_cast<int>(formatted.size());
 }
 
-CTaggedString CTaggedString::GetToken(int n, const char* separators) const {
-    CTaggedString token;
-    if (n < 1 || !separators)
-        return token;
-    // The separators as a table: the line is read once, not once per separator and character, which
-    // a reader of a large mesh's lines (every field a token) would feel.
+namespace {
+
+// The separators as a table: the line is read once, not once per separator and character, which
+// a reader of a large mesh's lines (every field a token) would feel.
+struct SeparatorTable {
     bool separator[256] = {};
-    for (const char* s = separators; *s; ++s) separator[static_cast<unsigned char>(*s)] = true;
-    const char* text = m_Text.data();
-    const size_t size = m_Text.size();
-    size_t pos = 0;
-    for (int k = 1;; ++k) {
-        while (pos < size && separator[static_cast<unsigned char>(text[pos])]) ++pos;
-        if (pos >= size)
-            return token;
-        size_t end = pos;
-        while (end < size && !separator[static_cast<unsigned char>(text[end])]) ++end;
-        if (k == n) {
-            token.m_Text.assign(text + pos, end - pos);
-            return token;
-        }
-        pos = end;
+    explicit SeparatorTable(const char* separators) {
+        for (const char* s = separators; *s; ++s) separator[static_cast<unsigned char>(*s)] = true;
     }
+    bool operator()(char c) const { return separator[static_cast<unsigned char>(c)]; }
+};
+
+// Moves pos to the next token's start and end to its end; false when no token is left.
+bool NextToken(const std::string& text, const SeparatorTable& isSeparator, size_t& pos, size_t& end) {
+    const size_t size = text.size();
+    while (pos < size && isSeparator(text[pos])) ++pos;
+    if (pos >= size)
+        return false;
+    end = pos;
+    while (end < size && !isSeparator(text[end])) ++end;
+    return true;
 }
 
-namespace {
+// Converts the token at [pos, end) where it stands when the character after it can continue no
+// number (the readers' separators), so that no copy is made; otherwise (a separator set holding a
+// digit or a point) on a copy, where the conversion must stop at the token's end.
+template <class Convert>
+auto ConvertToken(const std::string& text, size_t pos, size_t end, Convert convert) {
+    const char after = end < text.size() ? text[end] : '\0';
+    if (after == '\0' || after == ' ' || after == '\t' || after == '\n' || after == ',')
+        return convert(text.c_str() + pos);
+    const std::string token(text, pos, end - pos);
+    return convert(token.c_str());
+}
+
+// Converts the n-th token, or gives none's value when there is no such token.
+template <class Convert>
+auto ConvertNthToken(const std::string& text, int n, const char* separators, Convert convert) {
+    if (n >= 1 && separators) {
+        const SeparatorTable isSeparator(separators);
+        size_t pos = 0;
+        size_t end = 0;
+        for (int k = 1; NextToken(text, isSeparator, pos, end); ++k, pos = end)
+            if (k == n)
+                return ConvertToken(text, pos, end, convert);
+    }
+    return convert("");
+}
 
 // The C conversion of a token's text, saturated.
 int TokenInt(const char* text) {
@@ -118,36 +140,40 @@ int TokenInt(const char* text) {
 
 }  // namespace
 
+CTaggedString CTaggedString::GetToken(int n, const char* separators) const {
+    CTaggedString token;
+    if (n < 1 || !separators)
+        return token;
+    const SeparatorTable isSeparator(separators);
+    size_t pos = 0;
+    size_t end = 0;
+    for (int k = 1; NextToken(m_Text, isSeparator, pos, end); ++k, pos = end) {
+        if (k == n) {
+            token.m_Text.assign(m_Text, pos, end - pos);
+            break;
+        }
+    }
+    return token;
+}
+
 int CTaggedString::GetTokenInt(int n, const char* separators) const {
-    const CTaggedString token = GetToken(n, separators);
-    return TokenInt(token.c_str());
+    return ConvertNthToken(m_Text, n, separators, TokenInt);
 }
 
 void CTaggedString::GetTokenInts(const char* separators, int* values, int count) const {
     for (int k = 0; k < count; ++k) values[k] = 0;
     if (!separators)
         return;
-    bool separator[256] = {};
-    for (const char* s = separators; *s; ++s) separator[static_cast<unsigned char>(*s)] = true;
-    const char* text = m_Text.data();
-    const size_t size = m_Text.size();
+    const SeparatorTable isSeparator(separators);
     size_t pos = 0;
-    std::string token;
-    for (int k = 0; k < count; ++k) {
-        while (pos < size && separator[static_cast<unsigned char>(text[pos])]) ++pos;
-        if (pos >= size)
-            return;
-        size_t end = pos;
-        while (end < size && !separator[static_cast<unsigned char>(text[end])]) ++end;
-        token.assign(text + pos, end - pos);
-        values[k] = TokenInt(token.c_str());
-        pos = end;
-    }
+    size_t end = 0;
+    for (int k = 0; k < count && NextToken(m_Text, isSeparator, pos, end); ++k, pos = end)
+        values[k] = ConvertToken(m_Text, pos, end, TokenInt);
 }
 
 double CTaggedString::GetTokenDouble(int n, const char* separators) const {
-    const CTaggedString token = GetToken(n, separators);
-    return strtod_l(token.c_str(), nullptr, core::CLocale());
+    return ConvertNthToken(m_Text, n, separators,
+                           [](const char* token) { return strtod_l(token, nullptr, core::CLocale()); });
 }
 
 int MessageF(const char* format, ...) {

@@ -1,7 +1,9 @@
 // The tagged string: decimals, formatting, tokens, and the message helpers through the scripted box.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -142,6 +144,44 @@ TEST(TaggedString, TokenIntsAreTheTokensReadOneByOne) {
         int values[9];
         s.GetTokenInts(" \n\t,", values, 9);
         for (int k = 1; k <= 9; ++k) EXPECT_EQ(values[k - 1], s.GetTokenInt(k, " \n\t,")) << text << " " << k;
+    }
+}
+
+// A token's numbers are those the C conversions give on a copy of the token alone, whatever follows
+// it in the line: with the readers' separators and with sets that hold a digit, a point, a sign or an
+// exponent letter, which would continue a number read in place.
+TEST(TaggedString, TokenNumbersAreThoseOfTheTokenAlone) {
+    const char* texts[] = {"  12,  7\n",
+                           "1.5e2 x -3.25,4e-1\t+7",
+                           "105.5e3-2",
+                           "nan(ab cd) inf 0x1p3",
+                           "12abc 99999999999 -99999999999",
+                           "",
+                           " ,\t\n",
+                           "1,,2",
+                           "- 5 +.5 .e1"};
+    const char* separatorSets[] = {" \n\t,", " ", ",", "0", ".", "e", "-", "x", "5 "};
+    for (const char* text : texts) {
+        const CTaggedString s(text);
+        for (const char* separators : separatorSets) {
+            int values[12];
+            s.GetTokenInts(separators, values, 12);
+            for (int k = 0; k <= 12; ++k) {
+                const std::string token = s.GetToken(k, separators).Text();
+                const long integer = std::strtol(token.c_str(), nullptr, 10);
+                const int expected = integer > INT_MAX   ? INT_MAX
+                                     : integer < INT_MIN ? INT_MIN
+                                                         : static_cast<int>(integer);
+                const std::string where = std::string(text) + " [" + separators + "] " + std::to_string(k);
+                EXPECT_EQ(s.GetTokenInt(k, separators), expected) << where;
+                if (k >= 1) {
+                    EXPECT_EQ(values[k - 1], expected) << where;
+                }
+                const double real = CTaggedString(token).GetTokenDouble(1, "\x01");
+                const double parsed = s.GetTokenDouble(k, separators);
+                EXPECT_TRUE(parsed == real || (std::isnan(parsed) && std::isnan(real))) << where;
+            }
+        }
     }
 }
 

@@ -203,6 +203,8 @@ private:
     // The file being read, for the messages; the line of a failure that had no message of its own
     // (0: none), which the closing "unexpected format" message names.
     std::string m_ReadingPath;
+    // The line being read, kept so that its buffer serves every line of a large file.
+    std::string m_LineText;
     int m_nUnreportedLine = 0;
     // What the failing line holds that the section message does not say (a repeated node), or empty.
     std::string m_ReadDetail;

@@ -428,7 +428,8 @@ bool COndriselDoc::NextLine(CProjectLines& file, CTaggedString& line) {
         return false;
     }
     ++m_nLineCounter;
-    line = std::string(file.NextLine());
+    m_LineText.assign(file.NextLine());
+    line = m_LineText;
     return true;
 }
 
