@@ -5,6 +5,10 @@
 
 #include <QApplication>
 
+#include "resources/strings/QuorlStrings.h"
+#include "teaching/element/ElementDialogs.h"
+#include "teaching/global/GlobalDialogs.h"
+
 inline int RunBenchmarksWithWidgets(int argc, char** argv, void (*installStrings)()) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,4 +19,12 @@ inline int RunBenchmarksWithWidgets(int argc, char** argv, void (*installStrings
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// What a benchmark of Quorl's own windows installs: its string table and the teaching dialogs, which
+// its phases open.
+inline void InstallQuorl() {
+    resources::InstallQuorlStrings();
+    teaching::RegisterElementDialogs();
+    teaching::RegisterGlobalDialogs();
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bench/BenchGrid.h"
+#include "bench/BenchWidgets.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/WindowSurface.h"
 #include "resources/strings/QuorlStrings.h"
@@ -156,19 +157,11 @@ BENCHMARK(QuorlMeshRepaint)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    resources::InstallQuorlStrings();
-    teaching::RegisterElementDialogs();
-    teaching::RegisterGlobalDialogs();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunBenchmarksWithWidgets(argc, argv, InstallQuorl);
     for (const auto& [size, path] : GridFiles()) {
         std::error_code ignored;
         if (!path.empty())
             fs::remove(path, ignored);
     }
-    return 0;
+    return result;
 }

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "bench/BenchGrid.h"
+#include "bench/BenchWidgets.h"
 #include "core/Assembly.h"
 #include "core/ElementTypes.h"
 #include "core/FemThermal.h"
@@ -176,19 +177,11 @@ BENCHMARK(QuorlOpenAndPaint)->Args({100, 1})->Args({316, 1})->Unit(benchmark::kM
 BENCHMARK(CoreOpenAndExport)->Arg(316)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    resources::InstallQuorlStrings();
-    teaching::RegisterElementDialogs();
-    teaching::RegisterGlobalDialogs();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunBenchmarksWithWidgets(argc, argv, InstallQuorl);
     for (const auto& [key, path] : GridFiles()) {
         std::error_code ignored;
         if (!path.empty())
             fs::remove(path, ignored);
     }
-    return 0;
+    return result;
 }

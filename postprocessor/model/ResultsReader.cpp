@@ -79,20 +79,6 @@ bool IsFinite(float v) { return std::isfinite(v); }
 // other fault is a format error.
 unsigned BadLineText(const FieldScanner& fields) { return fields.OutOfRange() ? kOutOfRange : kBadFormat; }
 
-// The values' lines are taken in batches of blocks of fixed line counts.
-constexpr int kLinesPerBlock = 4096;
-constexpr int kBlocksPerBatch = 32;
-
-// Runs parse(first, last) over the blocks of count lines, one block per thread.
-template <class Parse>
-void ParseInBlocks(int count, Parse&& parse) {
-    const int blocks = (count + kLinesPerBlock - 1) / kLinesPerBlock;
-    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
-        const int first = b * kLinesPerBlock;
-        parse(first, std::min(count, first + kLinesPerBlock));
-    });
-}
-
 // A line read inside a block: -2 after the end-of-file or read-error message. A last line without
 // its line break is where a writer was stopped: its last number may be cut ("0.20000E+0" of
 // "0.20000E+02"), so it ends the file as the end of the file does.
@@ -104,6 +90,27 @@ int ReadBlockLine(TextFile& file, long& lineCounter, std::string_view& line) {
     if (read < 0)
         return Fail(kErrorIn, kLineNo, lineCounter, -2);
     return 1;
+}
+
+// Ends a batch of lines checked in file order up to good, the line at fault when fault is set: the
+// lines after that one go back to the file, so that a later read goes on from there, and the fault
+// is told with its line. A batch stops short only before the end of the file, a read error or a last
+// line cut without its line break, which the line's own read names. 0: go on with the next batch.
+int EndOfBatch(TextFile& file, const std::vector<std::string_view>& lines, int got, int wanted, int good,
+               unsigned fault, long& lineCounter) {
+    if (fault) {
+        lineCounter += good + 1;
+        if (good + 1 < got)
+            UnreadTextLines(file, lines[static_cast<std::size_t>(good + 1)]);
+        return Fail(fault, kLineNo, lineCounter, -5);
+    }
+    lineCounter += got;
+    if (got < wanted) {
+        std::string_view line;
+        ReadBlockLine(file, lineCounter, line);
+        return -2;
+    }
+    return 0;
 }
 
 // Step 1 of both header readers: the first line that does not begin with a number other than 0.
@@ -422,22 +429,11 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
                 xy[2 * at] = record.x;
                 xy[2 * at + 1] = record.y;
             }
-            if (fault) {
+            if (fault)
                 xy.swap(spareGaussStorage);
-                lineCounter += good + 1;
-                if (good + 1 < got)
-                    UnreadTextLines(file, lines[static_cast<std::size_t>(good + 1)]);
-                return Fail(fault, kLineNo, lineCounter, -5);
-            }
-            lineCounter += got;
+            if (const int end = EndOfBatch(file, lines, got, wanted, good, fault, lineCounter))
+                return end;
             i += got;
-            // The batch stops short only before the end of the file, a read error or a last line
-            // cut without its line break, which the line's own read names.
-            if (got < wanted) {
-                std::string_view line;
-                ReadBlockLine(file, lineCounter, line);
-                return -2;
-            }
         }
     }
     gauss.xy.swap(xy);
@@ -537,20 +533,9 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
             good = firstOverflow;
             fault = kOutOfRange;
         }
-        if (fault) {
-            lineCounter += good + 1;
-            if (good + 1 < got)
-                UnreadTextLines(file, lines[static_cast<std::size_t>(good + 1)]);
-            return Fail(fault, kLineNo, lineCounter, -5);
-        }
-        lineCounter += got;
+        if (const int end = EndOfBatch(file, lines, got, wanted, good, fault, lineCounter))
+            return end;
         i += got;
-        // The batch stops short only before the end of the file, a read error or a last line cut
-        // without its line break, which the line's own read names.
-        if (got < wanted) {
-            ReadBlockLine(file, lineCounter, line);
-            return -2;
-        }
     }
 
     int result = 1;

@@ -270,22 +270,6 @@ int MeshReader::Allocate() {
     return 1;
 }
 
-// The points' and elements' lines are taken in batches of blocks of fixed line counts: each block is
-// parsed on a thread of its own into records, then the records are checked in file order, so that
-// the first line at fault is the one named whatever the number of threads.
-constexpr int kLinesPerBlock = 4096;
-constexpr int kBlocksPerBatch = 32;
-
-// Parses lines[first, first + count) of a batch, one block per thread.
-template <class Parse>
-void ParseInBlocks(int count, Parse&& parse) {
-    const int blocks = (count + kLinesPerBlock - 1) / kLinesPerBlock;
-    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
-        const int first = b * kLinesPerBlock;
-        parse(first, std::min(count, first + kLinesPerBlock));
-    });
-}
-
 // A point line as parsed apart from the others; whether its number was met before is for the check
 // in file order.
 struct PointRecord {

@@ -1,9 +1,10 @@
 #pragma once
 // The small services that PostQuorl's readers and result model call: string-table texts, the
-// two-part error box, the status line, the text-line reader, the angle of a direction and the sort
-// of the model's side arrays. Nothing here needs a window: boxes go through the platform's
-// message-box service (tests answer and record them) and status texts through a StatusLine that the
-// main frame installs.
+// two-part error box, the status line, the text-line reader and its batches of blocks, the angle of a
+// direction and the sort of the model's side arrays. Nothing here needs a window: boxes go through the
+// platform's message-box service (tests answer and record them) and status texts through a StatusLine that
+// the main frame installs.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/WorkerPool.h"
 
 // The text of a string-table id, by value (so a caller may hold two texts at once).
 std::string LoadResString(unsigned id);
@@ -132,6 +135,23 @@ int ReadEndedTextLines(TextFile& file, int most, std::vector<std::string_view>& 
 // Returns the lines of the last ReadEndedTextLines from the one that from views on (one of its views,
 // before any other read) to the file, so that the next read gives that line again.
 void UnreadTextLines(TextFile& file, std::string_view from);
+
+// The lines of a long section are taken in batches of blocks of fixed line counts (never of the
+// thread count): each block is parsed on a thread of its own into records, then the records are
+// checked in file order, so that the first line at fault is the one named whatever the number of
+// threads.
+constexpr int kLinesPerBlock = 4096;
+constexpr int kBlocksPerBatch = 32;
+
+// Runs parse(first, last) over lines [0, count) of a batch, one block per thread.
+template <class Parse>
+void ParseInBlocks(int count, Parse&& parse) {
+    const int blocks = (count + kLinesPerBlock - 1) / kLinesPerBlock;
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        const int first = b * kLinesPerBlock;
+        parse(first, std::min(count, first + kLinesPerBlock));
+    });
+}
 
 // The angle of the direction (x, y) in radians, in (-pi/2, 3pi/2): 0 for the zero vector.
 double AngleOf(double y, double x);
