@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -171,12 +173,12 @@ void ForEachRange(std::size_t n, std::size_t perBlock, Body&& body) {
     });
 }
 
-// Sorts the n items item(0) .. item(n - 1) into to[0, n) in the order of less, for a key(item) in
-// [0, keys) that never decreases along that order: the items are dealt on the threads into one
-// bucket per key, and each bucket is then sorted on its own, in O(n + keys) when the buckets are
-// small. The order in which the threads deal the items does not show in the result, since only
-// identical items compare equal under the orders used here: it is the one std::sort gives. ends[k]
-// is left at the end of bucket k in to (bucket k starts at ends[k - 1], bucket 0 at 0).
+// Deals the n items item(0) .. item(n - 1) on the threads into to[0, n), one bucket per key(item) in
+// [0, keys), in the order of the keys, and sorts each bucket on its own by less: O(n + keys) when
+// the buckets are small. When the key never decreases along less, to is sorted whole. The order in
+// which the threads deal the items does not show, since only identical items compare equal under
+// the orders used here: each bucket is as std::sort leaves it. ends[k] is left at the end of bucket
+// k in to (bucket k starts at ends[k - 1], bucket 0 at 0).
 template <class T, class Item, class Key, class Less>
 void SortInBuckets(std::size_t n, Item item, std::size_t keys, Key key, Less less, T* to,
                    std::vector<int>& ends) {
@@ -414,9 +416,11 @@ void MeshReader::ReportCoincidentPoints() const {
     const auto n = static_cast<std::size_t>(std::max(m.pointCount, 0));
     if (n < 2)
         return;
-    // One bucket per point, by a key that never decreases with x: points at one place share a bucket.
-    const double low = m.xMin, extent = static_cast<double>(m.xMax) - low;
-    const double scale = extent > 0.0 ? static_cast<double>(n - 1) / extent : 0.0;
+    // One bucket per point, by a hash of the place (0 and -0 are one coordinate, as they compare
+    // equal), so that the points of one place share a bucket. A key by x alone would put a grid's
+    // rows of points on a few keys, for which the threads would queue.
+    const auto bits = [](float v) { return std::uint64_t{std::bit_cast<std::uint32_t>(v + 0.0f)}; };
+    const auto placeLess = [](const Place& a, const Place& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
     // Kept for the next read, as the model's arrays are.
     static std::vector<Place> order;
     static std::vector<int> ends;
@@ -428,24 +432,32 @@ void MeshReader::ReportCoincidentPoints() const {
         },
         n,
         [&](const Place& p) {
-            return std::min(n - 1, static_cast<std::size_t>((static_cast<double>(p.x) - low) * scale));
+            return static_cast<std::size_t>(
+                ((bits(p.x) * 0x9E3779B97F4A7C15u ^ bits(p.y) * 0xC2B2AE3D27D4EB4Fu) >> 32) % n);
         },
-        [](const Place& a, const Place& b) {
-            return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.k < b.k;
-        },
+        [&](const Place& a, const Place& b) { return placeLess(a, b) || (!placeLess(b, a) && a.k < b.k); },
         order.data(), ends);
-    // The first two points at one place in that order; a place never spans two buckets.
+    // The first place held twice in the order of x, then y: in each bucket the first two equal
+    // neighbours, which are that bucket's first such place with its two lowest numbers; then the
+    // least of the buckets'.
     std::vector<std::size_t> firstPair((n + kKeysPerBlock - 1) / kKeysPerBlock, n);
     ForEachRange(n, kKeysPerBlock, [&](int b, std::size_t first, std::size_t last) {
-        const auto from = static_cast<std::size_t>(first ? ends[first - 1] : 0);
-        const auto to = static_cast<std::size_t>(ends[last - 1]);
-        for (std::size_t i = from + 1; i < to; ++i)
-            if (order[i - 1].x == order[i].x && order[i - 1].y == order[i].y) {
-                firstPair[static_cast<std::size_t>(b)] = i;
-                return;
+        std::size_t& found = firstPair[static_cast<std::size_t>(b)];
+        for (std::size_t key = first; key < last; ++key) {
+            const auto from = static_cast<std::size_t>(key ? ends[key - 1] : 0);
+            for (std::size_t i = from + 1; i < static_cast<std::size_t>(ends[key]); ++i) {
+                if (order[i - 1].x != order[i].x || order[i - 1].y != order[i].y)
+                    continue;
+                if (found == n || placeLess(order[i], order[found]))
+                    found = i;
+                break;
             }
+        }
     });
-    const std::size_t i = *std::min_element(firstPair.begin(), firstPair.end());
+    std::size_t i = n;
+    for (const std::size_t found : firstPair)
+        if (found != n && (i == n || placeLess(order[found], order[i])))
+            i = found;
     if (i == n)
         return;
     std::string detail = LoadResString(kPointPair);
