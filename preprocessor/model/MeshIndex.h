@@ -42,8 +42,9 @@ public:
     std::size_t CompleteCount() const { return m_nComplete; }
 
 private:
-    void AddElement(CMeshElement* element, std::vector<CBoxIndex::Box>* boxes);
-    void AddNode(CNode* node, std::vector<CBoxIndex::Box>* boxes);
+    // An object appended to a list since the index was made.
+    void AddElement(CMeshElement* element);
+    void AddNode(CNode* node);
 
     std::vector<CMeshElement*> m_Elements;
     std::vector<CNode*> m_Nodes;
