@@ -93,7 +93,7 @@ CMeshIndex::CMeshIndex(const COndriselDoc& doc) : m_nEditCount(doc.EditCount()) 
             ++m_nComplete;
         }
     }
-    m_ElementBoxes.Build(std::move(boxes));
+    m_ElementBoxes.Set(std::move(boxes));
 
     std::vector<CBoxIndex::Box> points(m_Nodes.size());
     ForEachOfBlocks(m_Nodes.size(), [&](size_t first, size_t last) {
@@ -102,7 +102,7 @@ CMeshIndex::CMeshIndex(const COndriselDoc& doc) : m_nEditCount(doc.EditCount()) 
             points[k] = {node.m_dX, node.m_dY, node.m_dX, node.m_dY};
         }
     });
-    m_NodePoints.Build(std::move(points));
+    m_NodePoints.Set(std::move(points));
 }
 
 void CMeshIndex::AddElement(CMeshElement* element) {
@@ -143,6 +143,61 @@ void CMeshIndex::TakeAppended(const COndriselDoc& doc) {
 
 void CMeshIndex::ElementsNear(double x0, double y0, double x1, double y1, std::vector<int>& positions) const {
     m_ElementBoxes.Query(x0, y0, x1, y1, positions);
+}
+
+void CMeshIndex::CLazyBoxes::Set(std::vector<CBoxIndex::Box> boxes) {
+    m_Binned.Clear();
+    m_bBinned = false;
+    m_Bounds = {1.0, 1.0, 0.0, 0.0};
+    m_Unbinned = std::move(boxes);
+    for (const CBoxIndex::Box& box : m_Unbinned) Extend(box);
+}
+
+void CMeshIndex::CLazyBoxes::Extend(const CBoxIndex::Box& box) {
+    if (!std::isfinite(box.xmin) || !std::isfinite(box.ymin) || !std::isfinite(box.xmax) ||
+        !std::isfinite(box.ymax))
+        return;
+    const double x0 = std::min(box.xmin, box.xmax), x1 = std::max(box.xmin, box.xmax);
+    const double y0 = std::min(box.ymin, box.ymax), y1 = std::max(box.ymin, box.ymax);
+    if (m_Bounds.xmin > m_Bounds.xmax) {
+        m_Bounds = {x0, y0, x1, y1};
+        return;
+    }
+    m_Bounds = {std::min(m_Bounds.xmin, x0), std::min(m_Bounds.ymin, y0), std::max(m_Bounds.xmax, x1),
+                std::max(m_Bounds.ymax, y1)};
+}
+
+void CMeshIndex::CLazyBoxes::Append(const CBoxIndex::Box& box) {
+    if (m_bBinned) {
+        m_Binned.Append(box);
+        return;
+    }
+    m_Unbinned.push_back(box);
+    Extend(box);
+}
+
+void CMeshIndex::CLazyBoxes::Query(double x0, double y0, double x1, double y1,
+                                   std::vector<int>& numbers) const {
+    if (!m_bBinned) {
+        const bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+        const double qx0 = std::min(x0, x1), qx1 = std::max(x0, x1);
+        const double qy0 = std::min(y0, y1), qy1 = std::max(y0, y1);
+        // A bound that is not finite asks for every box; so does a query that holds every finite box
+        // (the others are always answered).
+        const bool all =
+            !finite || m_Bounds.xmin > m_Bounds.xmax ||
+            (qx0 <= m_Bounds.xmin && qx1 >= m_Bounds.xmax && qy0 <= m_Bounds.ymin && qy1 >= m_Bounds.ymax);
+        if (all) {
+            const int count = static_cast<int>(m_Unbinned.size());
+            numbers.reserve(numbers.size() + m_Unbinned.size());
+            for (int n = 0; n < count; ++n) numbers.push_back(n);
+            return;
+        }
+        m_Binned.Build(std::move(m_Unbinned));
+        m_Unbinned.clear();
+        m_bBinned = true;
+    }
+    m_Binned.Query(x0, y0, x1, y1, numbers);
 }
 
 void CMeshIndex::NodesNear(double x0, double y0, double x1, double y1, std::vector<int>& positions) const {

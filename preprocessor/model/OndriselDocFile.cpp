@@ -391,15 +391,22 @@ bool COndriselDoc::WriteLoadedSides(std::string& out) {
 // ---------------------------------------------------------------------------------------------------
 // Reading
 
-bool COndriselDoc::IsProjectFile(const std::string& path) const {
-    CProjectLines file;
-    if (!file.Open(path))
-        return false;
-    const std::string line(file.NextLine());
+namespace {
+
+// Whether the file's first line is that of a project file; the file is left at its start.
+bool FirstLineIsAProject(CProjectLines& file) {
+    const std::string line(file.PeekLine());
     std::string first = platform::LoadString(kFirstLine);
     if (!first.empty() && first.back() == '\n')
         first.pop_back();
     return line == first || std::atoi(line.c_str()) != 0;
+}
+
+}  // namespace
+
+bool COndriselDoc::IsProjectFile(const std::string& path) const {
+    CProjectLines file;
+    return file.Open(path) && FirstLineIsAProject(file);
 }
 
 bool COndriselDoc::ReadFile(const std::string& path) {
@@ -430,14 +437,17 @@ bool COndriselDoc::ReadFile(const std::string& path) {
         platform::ShowMessageBox(AboutFile(path, text), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
-    if (!IsProjectFile(path)) {
+    // The text is read once, for the test of its first line and for the reading (a large mesh's file is
+    // some tens of megabytes).
+    CProjectLines file;
+    if (!file.Open(path) || !FirstLineIsAProject(file)) {
         platform::ShowMessageBox(AboutFile(path, platform::LoadString(kUnexpectedFormat)), platform::MB_OK);
         return false;
     }
     m_pHost->BeginWaitCursor();
     DeleteContents();
     m_bModified = true;
-    const bool read = ReadText(path);
+    const bool read = ReadText(path, file);
     ++m_nEditCount;
     m_pHost->EndWaitCursor();
     if (!read) {
@@ -488,12 +498,20 @@ CNode* COndriselDoc::NodeByNumber(int number) const {
 }
 
 bool COndriselDoc::ReadText(const std::string& path) {
+    CProjectLines file;
+    if (!file.Open(path)) {
+        m_ReadingPath = path;
+        m_nUnreportedLine = 0;
+        m_ReadDetail.clear();
+        return false;
+    }
+    return ReadText(path, file);
+}
+
+bool COndriselDoc::ReadText(const std::string& path, CProjectLines& file) {
     m_ReadingPath = path;
     m_nUnreportedLine = 0;
     m_ReadDetail.clear();
-    CProjectLines file;
-    if (!file.Open(path))
-        return false;
     m_nLineCounter = 0;
     m_ElementLines.clear();
     m_LoadedSideLines.clear();
@@ -893,7 +911,8 @@ bool COndriselDoc::ReadLoadedSides(CProjectLines& file) {
 }
 
 bool COndriselDoc::ResolveReferences() {
-    const CNumberIndex<CNode> nodes(m_Nodes, CNumberIndex<CNode>::Repeat::LastWins);
+    // The node lines numbered every node once: the table of the read is the index by number.
+    const CNumberIndex<CNode> nodes(m_NodesByNumber, 0);
     // Each element is linked on its own, block by block; the first element of the file that names what
     // is not there is the one named, and the materials in use are marked once all are linked.
     const int count = static_cast<int>(m_ElementLines.size());
