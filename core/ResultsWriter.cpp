@@ -581,6 +581,27 @@ void SortInBuckets(std::vector<T>& items, Less less) {
     items.swap(placed);
 }
 
+// The first of 1..count for which found(i) holds, 0 for none: fixed blocks on the core's threads, each
+// looking for its own first, and the earliest block's answer taken, so the message names the item
+// that one pass in order would name.
+template <class Found>
+int FirstInBlocks(int count, const Found& found) {
+    const int blocks = (std::max(count, 0) + kPointsPerBlock - 1) / kPointsPerBlock;
+    std::vector<int> firsts(static_cast<size_t>(blocks), 0);
+    workers::ForEachBlock(blocks, [&](int b) {
+        const int last = std::min(count, (b + 1) * kPointsPerBlock);
+        for (int i = b * kPointsPerBlock + 1; i <= last; ++i)
+            if (found(i)) {
+                firsts[static_cast<size_t>(b)] = i;
+                return;
+            }
+    });
+    for (const int first : firsts)
+        if (first != 0)
+            return first;
+    return 0;
+}
+
 std::string WithNumbers(unsigned id, int first, int second) {
     std::string text = CTaggedString(id).Text();
     for (int number : {first, second}) {
@@ -665,10 +686,15 @@ CTaggedString FEM_Base::MeshRoundingWarning() const {
 // eight-node quadrilaterals, the values it makes for each element's centre from its nodes'.
 CTaggedString FEM_Base::ViewerRangeWarning() {
     const int nodes = std::max(nNodes, 0);
-    for (int n = 1; n <= nodes; ++n)
-        for (int j = 1; j <= std::min(nDim, 2); ++j)
-            if (ViewerRefusesCoordinate(mCoordinates(n, j)))
-                return CTaggedString(WithNumbers(kCoordinateBeyondViewer, n, 0));
+    const int dims = std::min(nDim, 2);
+    const CMatrixHandle& X = mCoordinates;
+    if (const int n = FirstInBlocks(nodes, [&X, dims](int n) {
+            for (int j = 1; j <= dims; ++j)
+                if (ViewerRefusesCoordinate(X(n, j)))
+                    return true;
+            return false;
+        }))
+        return CTaggedString(WithNumbers(kCoordinateBeyondViewer, n, 0));
 
     const CMatrixHandle& M = SmoothedNodalFlux();
     const int dofs = nDofNode;
@@ -698,23 +724,27 @@ CTaggedString FEM_Base::ViewerRangeWarning() {
         beyond = beyond || !std::isfinite(ViewerModulus(v.qx, v.qy));
         return v;
     };
-    bool large = false;
-    for (int n = 1; n <= nodes && !large; ++n) {
-        for (int d = 1; d <= dofs; ++d) {
-            const long long equation = static_cast<long long>(n - 1) * dofs + d;
-            if (equation <= vU.Count() && std::fabs(vU(static_cast<int>(equation))) > kSafeResult)
-                large = true;
-        }
-        for (int c = 1; c <= components; ++c) large = large || std::fabs(M(c, n)) > kSafeResult;
-    }
+    const CVector& U = vU;
+    const bool large =
+        FirstInBlocks(nodes, [&](int n) {
+            for (int d = 1; d <= dofs; ++d) {
+                const long long equation = static_cast<long long>(n - 1) * dofs + d;
+                if (equation <= U.Count() && std::fabs(U(static_cast<int>(equation))) > kSafeResult)
+                    return true;
+            }
+            for (int c = 1; c <= components; ++c)
+                if (std::fabs(M(c, n)) > kSafeResult)
+                    return true;
+            return false;
+        }) != 0;
     if (!large)
         return CTaggedString();
-    for (int n = 1; n <= nodes; ++n) {
-        bool beyond = false;
-        valuesAt(n, beyond);
-        if (beyond)
-            return CTaggedString(WithNumbers(kNodeValueBeyondViewer, n, 0));
-    }
+    if (const int n = FirstInBlocks(nodes, [&valuesAt](int n) {
+            bool beyond = false;
+            valuesAt(n, beyond);
+            return beyond;
+        }))
+        return CTaggedString(WithNumbers(kNodeValueBeyondViewer, n, 0));
 
     // The centres: a four-node element's averages stay within its nodes' values; an eight-node
     // element's is -1/4 of the corners plus 1/2 of the mid-side nodes (which alternate, corner first),
