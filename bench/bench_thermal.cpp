@@ -55,6 +55,7 @@
 #include "core/FemThermal.h"
 #include "core/ResultsWriter.h"
 #include "core/WorkerPool.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -568,7 +569,10 @@ void ExportAgainstLimit(benchmark::State& state) {
     auto coreExport = [&] {
         const auto start = Clock::now();
         const bool ok = problem.Export(CTaggedString(meshPath), 0);
-        return ok ? SecondsSince(start) : -1.0;
+        const double seconds = SecondsSince(start);
+        // The replaced pair is freed after the export returns; the limit is not to pay for it.
+        platform::AwaitReplacedFilesFreed();
+        return ok ? seconds : -1.0;
     };
     auto limitExport = [&] {
         double seconds = 0.0, syncSeconds = 0.0;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -74,33 +75,45 @@ bool RoundedThousandths(double value, double& m) {
     return true;
 }
 
-}  // namespace
+// Room for a field made without the general conversion: a sign, sixteen digits and the point, or a
+// sign, six digits, the point and an exponent of three.
+constexpr int kFastFieldLength = 32;
 
-void AppendFixed(std::string& line, double value, int width, int precision) {
+// The "%.3f" field of value into out, its end returned; null (nothing written) where the digits do
+// not follow from RoundedThousandths.
+char* ThousandthsField(double value, char* out) {
     // Three decimals (the mesh file's coordinates, a million of them) from the whole number of
     // thousandths: printf's digits, and its sign, which a negative value keeps when it rounds to 0.
     double m = 0.0;
-    if (precision == 3 && RoundedThousandths(value, m)) {
-        char digits[32];
-        char* at = digits;
-        if (std::signbit(value))
-            *at++ = '-';
-        char whole[24];
-        const auto magnitude = static_cast<unsigned long long>(std::fabs(m));
-        const char* const first = whole;
-        const char* end = std::to_chars(whole, whole + sizeof whole, magnitude).ptr;
-        const auto count = end - first;
-        if (count >= 4) {
-            at = std::copy(first, end - 3, at);
-            *at++ = '.';
-            at = std::copy(end - 3, end, at);
-        } else {
-            *at++ = '0';
-            *at++ = '.';
-            for (auto k = count; k < 3; ++k) *at++ = '0';
-            at = std::copy(first, end, at);
-        }
-        AppendPadded(line, digits, at, width);
+    if (!RoundedThousandths(value, m))
+        return nullptr;
+    char* at = out;
+    if (std::signbit(value))
+        *at++ = '-';
+    char whole[24];
+    const auto magnitude = static_cast<unsigned long long>(std::fabs(m));
+    const char* const first = whole;
+    const char* end = std::to_chars(whole, whole + sizeof whole, magnitude).ptr;
+    const auto count = end - first;
+    if (count >= 4) {
+        at = std::copy(first, end - 3, at);
+        *at++ = '.';
+        at = std::copy(end - 3, end, at);
+    } else {
+        *at++ = '0';
+        *at++ = '.';
+        for (auto k = count; k < 3; ++k) *at++ = '0';
+        at = std::copy(first, end, at);
+    }
+    return at;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& line, double value, int width, int precision) {
+    char fast[kFastFieldLength];
+    if (const char* end = precision == 3 ? ThousandthsField(value, fast) : nullptr) {
+        AppendPadded(line, fast, end, width);
         return;
     }
     // Fixed notation of a double runs to 309 digits before the point.
@@ -201,7 +214,7 @@ bool FiveDecimalExponent(double value, char* out, char*& end) {
 }  // namespace
 
 void AppendExponent(std::string& line, double value, int width, int precision) {
-    char fast[32];
+    char fast[kFastFieldLength];
     char* fastEnd = fast;
     if (precision == 5 && FiveDecimalExponent(value, fast, fastEnd)) {
         AppendPadded(line, fast, fastEnd, width);
@@ -240,17 +253,95 @@ namespace {
 
 using resultsfields::AppendExponent;
 using resultsfields::AppendFixed;
-using resultsfields::AppendInteger;
 
-// The fields of the point and element lines: printf's characters, but with one blank before a value
-// that fills or overflows its width, which would otherwise run into the field before it and be read
-// with it as one number (a coordinate of ten digits before the point after the node number).
-template <class Append>
-void AppendSeparated(std::string& line, Append append) {
-    const size_t start = line.size();
-    append(line);
-    if (start > 0 && line[start - 1] != '\n' && start < line.size() && line[start] != ' ')
-        line.insert(start, 1, ' ');
+// A block's text: grown by what each line may need at most, without filling the room first (a
+// line's fields are written straight into it).
+class LineText {
+public:
+    // Room for n more characters at the end.
+    char* Room(size_t n) {
+        if (m_capacity - m_size < n)
+            Grow(m_size + n);
+        return m_data.get() + m_size;
+    }
+    // The text now ends at end, within the room given last.
+    void End(const char* end) { m_size = static_cast<size_t>(end - m_data.get()); }
+    void Clear() { m_size = 0; }
+    const char* Data() const { return m_data.get(); }
+    size_t Size() const { return m_size; }
+
+private:
+    void Grow(size_t needed) {
+        const size_t capacity = std::max({needed, 2 * m_capacity, size_t{1} << 16});
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (m_size > 0)
+            std::memcpy(grown.get(), m_data.get(), m_size);
+        m_data = std::move(grown);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+// What one field needs at most where it is made without the general conversion: a blank and a
+// field of up to kFastFieldLength characters, padded to a width of at most 16.
+constexpr size_t kFieldRoom = resultsfields::kFastFieldLength + 1;
+
+// The characters first..last right-aligned in width. A separated field (those of the point and element
+// lines after the first) gets one blank more when it fills or overflows its width: it would otherwise
+// run into the field before it and be read with it as one number (a coordinate of ten digits before
+// the point after the node number).
+char* PutPadded(LineText& text, char* at, const char* first, const char* last, int width, bool separated) {
+    text.End(at);
+    at = text.Room(kFieldRoom);
+    const auto length = static_cast<int>(last - first);
+    if (separated && length >= width)
+        *at++ = ' ';
+    if (width > length) {
+        std::memset(at, ' ', static_cast<size_t>(width - length));
+        at += width - length;
+    }
+    std::memcpy(at, first, static_cast<size_t>(length));
+    return at + length;
+}
+
+char* PutInteger(LineText& text, char* at, long long value, int width, bool separated) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return PutPadded(text, at, digits, end, width, separated);
+}
+
+// A field the general conversion made, of any length: the room of a line is given again after it.
+char* PutText(LineText& text, char* at, const std::string& field, bool separated) {
+    const bool blank = separated && !field.empty() && field.front() != ' ';
+    text.End(at);
+    at = text.Room(field.size() + 1);
+    if (blank)
+        *at++ = ' ';
+    return std::copy(field.begin(), field.end(), at);
+}
+
+// "%15.3f"-style field of value (three decimals), separated.
+char* PutFixed(LineText& text, char* at, double value, int width) {
+    char fast[resultsfields::kFastFieldLength];
+    if (const char* end = resultsfields::ThousandthsField(value, fast))
+        return PutPadded(text, at, fast, end, width, true);
+    std::string field;
+    AppendFixed(field, value, width, 3);
+    return PutText(text, at, field, true);
+}
+
+// "%16.5E"-style field of value (six significant digits).
+char* PutExponent(LineText& text, char* at, double value, int width) {
+    char fast[resultsfields::kFastFieldLength];
+    char* end = fast;
+    if (resultsfields::FiveDecimalExponent(value, fast, end))
+        return PutPadded(text, at, fast, end, width, false);
+    std::string field;
+    AppendExponent(field, value, width, 5);
+    return PutText(text, at, field, false);
 }
 
 void WriteLine(std::FILE* file, const CTaggedString& line) {
@@ -276,43 +367,79 @@ void StartWriteBack(std::FILE* file) {
 #endif
 }
 
-// Writes lines 1..count, line(text, i) appending line i without its line end. A piece goes to the file
-// while the next is being formatted: one block of the work writes the buffers of the piece before, the
-// others make the piece's own, into the other set of buffers.
+// Writes lines 1..count, line(text, at, i) putting line i without its line end at the end of text
+// (at), and returning where it ends. A piece goes to the file while the next
+// is being formatted: one block of the work writes the buffers of the piece before, the others make the
+// piece's own, into the other set of buffers.
 template <class Line>
 void WriteNumberedLines(std::FILE* file, int count, const Line& line) {
     const int blocks = count > 0 ? (count - 1) / kLinesPerBlock + 1 : 0;
     const size_t held = static_cast<size_t>(std::min(blocks, kBlocksPerPiece));
-    std::vector<std::string> buffers[2] = {std::vector<std::string>(held), std::vector<std::string>(held)};
+    std::vector<LineText> buffers[2] = {std::vector<LineText>(held), std::vector<LineText>(held)};
     int waiting = 0;  // blocks formatted and not yet written, in the buffers of the piece before
     for (int piece = 0;; ++piece) {
         const int firstBlock = piece * kBlocksPerPiece;
         const int pieceBlocks = std::clamp(blocks - firstBlock, 0, kBlocksPerPiece);
         if (pieceBlocks == 0 && waiting == 0)
             break;
-        std::vector<std::string>& made = buffers[piece % 2];
-        const std::vector<std::string>& done = buffers[(piece + 1) % 2];
+        std::vector<LineText>& made = buffers[piece % 2];
+        const std::vector<LineText>& done = buffers[(piece + 1) % 2];
         const int writer = waiting > 0 ? 1 : 0;
         workers::ForEachBlock(pieceBlocks + writer, [&](int b) {
             if (b < writer) {
                 for (int k = 0; k < waiting; ++k) {
-                    const std::string& text = done[static_cast<size_t>(k)];
-                    std::fwrite(text.data(), 1, text.size(), file);
+                    const LineText& text = done[static_cast<size_t>(k)];
+                    std::fwrite(text.Data(), 1, text.Size(), file);
                 }
                 StartWriteBack(file);
                 return;
             }
-            std::string& text = made[static_cast<size_t>(b - writer)];
-            text.clear();
+            LineText& text = made[static_cast<size_t>(b - writer)];
+            text.Clear();
             const int first = (firstBlock + b - writer) * kLinesPerBlock + 1;
             const int last = std::min(count, first + kLinesPerBlock - 1);
             for (int i = first; i <= last; ++i) {
-                line(text, i);
-                text += '\n';
+                text.End(line(text, text.Room(0), i));
+                char* end = text.Room(1);
+                *end = '\n';
+                text.End(end + 1);
             }
         });
         waiting = pieceBlocks;
     }
+}
+
+// Nodes or elements per block of the checks that look at each in turn.
+constexpr int kPointsPerBlock = 16384;
+
+// The first of 1..count for which found(i) holds, 0 for none: fixed blocks on the core's threads, each
+// looking for its own first, and the earliest block's answer taken, so the message names the item
+// that one pass in order would name.
+template <class Found>
+int FirstInBlocks(int count, const Found& found) {
+    const int blocks = (std::max(count, 0) + kPointsPerBlock - 1) / kPointsPerBlock;
+    std::vector<int> firsts(static_cast<size_t>(blocks), 0);
+    workers::ForEachBlock(blocks, [&](int b) {
+        const int last = std::min(count, (b + 1) * kPointsPerBlock);
+        for (int i = b * kPointsPerBlock + 1; i <= last; ++i)
+            if (found(i)) {
+                firsts[static_cast<size_t>(b)] = i;
+                return;
+            }
+    });
+    for (const int first : firsts)
+        if (first != 0)
+            return first;
+    return 0;
+}
+
+// The cell of a matrix as CMatrixHandle's const access gives it (-1.0 outside), for the loops over
+// every node, without a call per value.
+double Cell(const CMatrix& m, int i, int j) {
+    if (i < 1 || j < 1 || i > m.m_nRows || j > m.m_nColumns)
+        return -1.0;
+    const long long cell = static_cast<long long>(i - 1) * m.m_nColumns + (j - 1);
+    return cell < m.m_nCount ? m.m_pData[cell] : -1.0;
 }
 
 }  // namespace
@@ -358,12 +485,13 @@ void FEM_Base::WriteMeshHeader(std::FILE* file) {
     // Nodes per element: 0 when the elements differ (as the project file says), so that the viewer
     // refuses the file instead of reading a 3-node line of a 4-node mesh with its material as a node.
     const FEM_Element* first = Element(1);
-    int nodesPerElement = first ? first->nNodes : 0;
-    for (int e = 2; e <= nElements && nodesPerElement != 0; ++e) {
-        const FEM_Element* element = Element(e);
-        if (!element || element->nNodes != nodesPerElement)
-            nodesPerElement = 0;
-    }
+    const int firstNodes = first ? first->nNodes : 0;
+    const FEM_Base& model = *this;
+    const bool mixed = firstNodes != 0 && FirstInBlocks(nElements, [&model, firstNodes](int e) {
+                                              const FEM_Element* element = model.Element(e);
+                                              return !element || element->nNodes != firstNodes;
+                                          }) != 0;
+    const int nodesPerElement = mixed ? 0 : firstNodes;
     line.Empty();
     line.AppendFormat("%10d%10d%10d", nElements, nNodes, nodesPerElement);
     WriteLine(file, line);
@@ -371,32 +499,27 @@ void FEM_Base::WriteMeshHeader(std::FILE* file) {
 
 void FEM_Base::WriteMeshPoints(std::FILE* file) {
     WriteLine(file, "     node_i        coord_x        coord_y");
-    const CMatrixHandle& X = mCoordinates;
+    const CMatrix& X = *mCoordinates.Storage();
     const int dims = nDim;
-    WriteNumberedLines(file, nNodes, [&X, dims](std::string& text, int n) {
-        AppendInteger(text, n, 11);
-        for (int j = 1; j <= dims; ++j) {
-            const double value = X(n, j);
-            AppendSeparated(text, [value](std::string& line) { AppendFixed(line, value, 15, 3); });
-        }
+    WriteNumberedLines(file, nNodes, [&X, dims](LineText& text, char* at, int n) {
+        at = PutInteger(text, at, n, 11, false);
+        for (int j = 1; j <= dims; ++j) at = PutFixed(text, at, Cell(X, n, j), 15);
+        return at;
     });
 }
 
 void FEM_Base::WriteMeshElements(std::FILE* file) {
     WriteLine(file, "  elem_i   node1   node2   node3  material");
     const FEM_Base& model = *this;
-    WriteNumberedLines(file, nElements, [&model](std::string& text, int e) {
+    WriteNumberedLines(file, nElements, [&model](LineText& text, char* at, int e) {
         const FEM_Element* element = model.Element(e);
-        AppendInteger(text, e, 8);
+        at = PutInteger(text, at, e, 8, false);
         // Each element's own nodes: in a mesh that mixes types, padding a line to another
         // element's node count would only add numbers the element does not have.
         const int n = element ? element->nNodes : 0;
-        for (int k = 1; k <= n; ++k) {
-            const int node = element->pNodes[static_cast<size_t>(k - 1)];
-            AppendSeparated(text, [node](std::string& line) { AppendInteger(line, node, 8); });
-        }
-        const int material = model.vElemMaterial(e);
-        AppendSeparated(text, [material](std::string& line) { AppendInteger(line, material, 8); });
+        for (int k = 1; k <= n; ++k)
+            at = PutInteger(text, at, element->pNodes[static_cast<size_t>(k - 1)], 8, true);
+        return PutInteger(text, at, model.vElemMaterial(e), 8, true);
     });
 }
 
@@ -416,24 +539,26 @@ void FEM_Base::WriteTemperatureBlock(std::FILE* file) {
     WriteLine(file, "Temperatura        1    1    1    1    0");
     const CVector& U = vU;
     const int dofs = nDofNode;
-    WriteNumberedLines(file, nNodes, [&U, dofs](std::string& text, int n) {
-        AppendInteger(text, n, 5);
+    WriteNumberedLines(file, nNodes, [&U, dofs](LineText& text, char* at, int n) {
+        at = PutInteger(text, at, n, 5, false);
         // The node's values as GetNodeValues gives them, without a vector per node.
         for (int d = 1; d <= dofs; ++d) {
             const long long equation = static_cast<long long>(n - 1) * dofs + d;
             const double T = equation >= 1 && equation <= U.Count() ? U(static_cast<int>(equation)) : 0.0;
-            AppendExponent(text, T, 16, 5);
+            at = PutExponent(text, at, T, 16);
         }
+        return at;
     });
 }
 
 void FEM_Base::WriteSmoothedFluxBlock(std::FILE* file) {
     WriteLine(file, "Flujo suavizado    1    1    2    1    0");
-    const CMatrixHandle& M = SmoothedNodalFlux();
+    const CMatrix& M = *SmoothedNodalFlux().Storage();
     const int components = nFluxComp;
-    WriteNumberedLines(file, nNodes, [&M, components](std::string& text, int n) {
-        AppendInteger(text, n, 5);
-        for (int c = 1; c <= components; ++c) AppendExponent(text, M(c, n), 16, 5);
+    WriteNumberedLines(file, nNodes, [&M, components](LineText& text, char* at, int n) {
+        at = PutInteger(text, at, n, 5, false);
+        for (int c = 1; c <= components; ++c) at = PutExponent(text, at, Cell(M, c, n), 16);
+        return at;
     });
 }
 
@@ -517,9 +642,6 @@ bool ViewerRefusesCoordinate(double x) {
 float ViewerModulus(float x, float y) {
     return static_cast<float>(std::hypot(static_cast<double>(x), static_cast<double>(y)));
 }
-
-// Points per block of the rounding check.
-constexpr int kPointsPerBlock = 16384;
 
 // Sorts items of distinct keys: a sample taken at fixed places gives the bounds of fixed buckets, the
 // items go to their buckets in block order, and each bucket is sorted, all on the core's threads. Keys
@@ -665,10 +787,15 @@ CTaggedString FEM_Base::MeshRoundingWarning() const {
 // eight-node quadrilaterals, the values it makes for each element's centre from its nodes'.
 CTaggedString FEM_Base::ViewerRangeWarning() {
     const int nodes = std::max(nNodes, 0);
-    for (int n = 1; n <= nodes; ++n)
-        for (int j = 1; j <= std::min(nDim, 2); ++j)
-            if (ViewerRefusesCoordinate(mCoordinates(n, j)))
-                return CTaggedString(WithNumbers(kCoordinateBeyondViewer, n, 0));
+    const int dims = std::min(nDim, 2);
+    const CMatrixHandle& X = mCoordinates;
+    if (const int n = FirstInBlocks(nodes, [&X, dims](int n) {
+            for (int j = 1; j <= dims; ++j)
+                if (ViewerRefusesCoordinate(X(n, j)))
+                    return true;
+            return false;
+        }))
+        return CTaggedString(WithNumbers(kCoordinateBeyondViewer, n, 0));
 
     const CMatrixHandle& M = SmoothedNodalFlux();
     const int dofs = nDofNode;
@@ -698,23 +825,27 @@ CTaggedString FEM_Base::ViewerRangeWarning() {
         beyond = beyond || !std::isfinite(ViewerModulus(v.qx, v.qy));
         return v;
     };
-    bool large = false;
-    for (int n = 1; n <= nodes && !large; ++n) {
-        for (int d = 1; d <= dofs; ++d) {
-            const long long equation = static_cast<long long>(n - 1) * dofs + d;
-            if (equation <= vU.Count() && std::fabs(vU(static_cast<int>(equation))) > kSafeResult)
-                large = true;
-        }
-        for (int c = 1; c <= components; ++c) large = large || std::fabs(M(c, n)) > kSafeResult;
-    }
+    const CVector& U = vU;
+    const bool large =
+        FirstInBlocks(nodes, [&](int n) {
+            for (int d = 1; d <= dofs; ++d) {
+                const long long equation = static_cast<long long>(n - 1) * dofs + d;
+                if (equation <= U.Count() && std::fabs(U(static_cast<int>(equation))) > kSafeResult)
+                    return true;
+            }
+            for (int c = 1; c <= components; ++c)
+                if (std::fabs(M(c, n)) > kSafeResult)
+                    return true;
+            return false;
+        }) != 0;
     if (!large)
         return CTaggedString();
-    for (int n = 1; n <= nodes; ++n) {
-        bool beyond = false;
-        valuesAt(n, beyond);
-        if (beyond)
-            return CTaggedString(WithNumbers(kNodeValueBeyondViewer, n, 0));
-    }
+    if (const int n = FirstInBlocks(nodes, [&valuesAt](int n) {
+            bool beyond = false;
+            valuesAt(n, beyond);
+            return beyond;
+        }))
+        return CTaggedString(WithNumbers(kNodeValueBeyondViewer, n, 0));
 
     // The centres: a four-node element's averages stay within its nodes' values; an eight-node
     // element's is -1/4 of the corners plus 1/2 of the mid-side nodes (which alternate, corner first),

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <random>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -47,6 +49,38 @@ fs::path FollowLinks(const fs::path& path, std::error_code& ec) {
 unsigned long RandomNumber() {
     static std::mt19937_64 engine{std::random_device{}() ^ static_cast<unsigned long>(::getpid())};
     return static_cast<unsigned long>(engine() % 1000000000UL);
+}
+
+// Replaced files whose blocks are still being freed; a plain counter outlives every static object, so
+// a release that ends while the program exits touches nothing already destroyed.
+std::atomic<int> g_releasing{0};
+
+// Removes the last name of a replaced file. Freeing a large file's blocks takes tens of milliseconds
+// (more on a file system that discards them), which the caller need not wait for: the file is held
+// open while its name goes, so the blocks are freed at the last close, here on a thread of its own. A
+// crash in between leaves no name behind; the system frees a file without one when it mounts.
+void RemoveReplaced(const fs::path& name) {
+#if defined(__linux__)
+    const int held = ::open(name.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
+    if (held >= 0) {
+        const bool removed = ::unlink(name.c_str()) == 0;
+        g_releasing.fetch_add(1);
+        try {
+            std::thread([held] {
+                ::close(held);
+                g_releasing.fetch_sub(1);
+                g_releasing.notify_all();
+            }).detach();
+        } catch (const std::system_error&) {
+            ::close(held);
+            g_releasing.fetch_sub(1);
+            g_releasing.notify_all();
+        }
+        if (removed)
+            return;
+    }
+#endif
+    ::unlink(name.c_str());
 }
 
 }  // namespace
@@ -181,10 +215,15 @@ bool CommitTogether(std::span<AtomicFile* const> files) {
             file->Discard();
         }
         if (!backup.empty() && backup != "-")
-            ::unlink(backup.c_str());  // gone already when it was put back
+            RemoveReplaced(backup);  // gone already when it was put back
         ++i;
     }
     return ok;
+}
+
+void AwaitReplacedFilesFreed() {
+    for (int pending = g_releasing.load(); pending != 0; pending = g_releasing.load())
+        g_releasing.wait(pending);
 }
 
 bool ReplaceFile(const std::filesystem::path& target, const std::function<bool(std::FILE*)>& write) {

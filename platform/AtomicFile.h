@@ -71,6 +71,11 @@ inline bool CommitTogether(std::initializer_list<AtomicFile*> files) {
     return CommitTogether(std::span<AtomicFile* const>(files.begin(), files.size()));
 }
 
+// Returns once the blocks of every file that CommitTogether replaced are free again. CommitTogether
+// returns as soon as the old files have lost their names and frees their blocks on a thread of its
+// own; a caller that measures the disk's work waits here first.
+void AwaitReplacedFilesFreed();
+
 // Writes a whole file through write(stream), which returns false to give up: the target is replaced
 // only when write succeeds and every byte reached the disk.
 bool ReplaceFile(const std::filesystem::path& target, const std::function<bool(std::FILE*)>& write);

@@ -280,6 +280,47 @@ TEST_F(ResultsWriterTest, QuadraticMeshWritesItsNodeAndGaussPointCounts) {
     EXPECT_EQ(results[16].substr(0, 21), "    1    -1.00000E+01");
 }
 
+// The point lines are the C library's "%11d%15.3f%15.3f", with one blank more before a coordinate
+// whose field starts with no blank (it fills its fifteen columns or overflows them), on the fields made
+// from the rounded thousandths and on those made the general way (from 2^52 / 1000 on).
+TEST_F(ResultsWriterTest, PointLinesArePrintfFieldsWithABlankBeforeAFullOne) {
+    auto printfField = [](const char* format, auto value) {
+        char field[512];
+        std::snprintf(field, sizeof field, format, value);
+        return std::string(field);
+    };
+    auto expectedLine = [&](int node, double x, double y) {
+        std::string line = printfField("%11d", node);
+        for (const double value : {x, y}) {
+            const std::string field = printfField("%15.3f", value);
+            line += (field.front() == ' ' ? "" : " ") + field;
+        }
+        return line;
+    };
+    const double sizes[] = {1.5, 1e9, 2e10, -1234567890.5, 99999999999.9996, 3e13, -4.6e12, 1e38};
+    for (const double size : sizes) {
+        SCOPED_TRACE(size);
+        Mesh triangle;
+        triangle.nType = kElemTri3;
+        triangle.nodes = {{0.0, 0.0}, {size, 0.0}, {0.0, -size}};
+        triangle.elements = {{1, 2, 3}};
+        const fs::path project = folder.Path() / "p.tkq";
+        std::ofstream(project) << ProjectText(triangle, {}, {{1, 0.0}});
+        auto problem = ReadProblem(project);
+        ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+        const fs::path mesh = folder.Path() / "p.dat";
+        std::FILE* file = std::fopen(mesh.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        problem->WriteResultsHead(file);
+        std::fclose(file);
+        const std::vector<std::string> lines = Lines(ReadFile(mesh));
+        ASSERT_GE(lines.size(), 11u);
+        EXPECT_EQ(lines[8], expectedLine(1, 0.0, 0.0));
+        EXPECT_EQ(lines[9], expectedLine(2, size, 0.0));
+        EXPECT_EQ(lines[10], expectedLine(3, 0.0, -size));
+    }
+}
+
 // In a mesh that mixes types each element line holds that element's own nodes; the counts line
 // gives 0 nodes per element, as the project file does, which the viewer refuses.
 TEST_F(ResultsWriterTest, MixedMeshWritesEachElementsOwnNodes) {

@@ -7,8 +7,11 @@
 // checks of values: the values are checked by the example, flux and band-matrix tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -401,6 +404,86 @@ TEST_F(ThreadCountTest, RoundingWarningNamesTheFirstMergedNodesOnAnyNumberOfThre
         for (const int threads : kThreadCounts) {
             ThreadCount count(threads);
             EXPECT_EQ(problem->MeshRoundingWarning().Text(), c.warning) << threads << " threads";
+        }
+    }
+}
+
+// The export's range check looks for the first node at fault in blocks on the threads: on a grid of
+// more nodes than one block, a fault late in the file named alone, and an earlier one in the first
+// block named in its place, whatever the thread count; a coordinate at fault outranks a value at fault
+// at an earlier node, as the viewer meets the mesh before the results. Which node a value fault makes
+// first follows from a plain pass over the values as the results file writes them ("%16.5E") and the
+// viewer reads them (into a float).
+TEST_F(ThreadCountTest, RangeWarningNamesTheFirstNodeAtFaultOnAnyNumberOfThreads) {
+    CurrentFolder here(folder.Path());
+    folder.Write("grid.tkq", UnitGridProject(130, OppositeEdgesHeld(130)));  // 17161 nodes
+    const auto problem = ReadProblem("grid.tkq");
+    ASSERT_EQ(problem->nError, 0);
+    ASSERT_EQ(problem->nNodes, 17161);
+    ASSERT_EQ(problem->nDofNode, 1);
+    const CMatrixHandle read = problem->mCoordinates;
+    auto readAsFloat = [](double value) {
+        char field[64];
+        std::snprintf(field, sizeof field, "%16.5E", value);
+        return std::strtof(field, nullptr);
+    };
+    auto firstValueBeyond = [&] {
+        const CMatrixHandle& flux = problem->SmoothedNodalFlux();
+        for (int n = 1; n <= problem->nNodes; ++n) {
+            const float T = readAsFloat(problem->vU(n));
+            const float qx = readAsFloat(flux(1, n));
+            const float qy = readAsFloat(flux(2, n));
+            if (!std::isfinite(T) || !std::isfinite(qx) || !std::isfinite(qy) ||
+                !std::isfinite(std::hypot(static_cast<double>(qx), static_cast<double>(qy))))
+                return n;
+        }
+        return 0;
+    };
+    const auto coordinateWarning = [](int node) {
+        return "El postproceso admite coordenadas de hasta 1E+37: el nodo " + std::to_string(node) +
+               " queda más lejos del origen y el postproceso no podrá mostrar la malla calculada.";
+    };
+    const auto valueWarning = [](int node) {
+        return "El postproceso guarda los resultados en precisión simple, hasta unos 3,4E+38: la "
+               "temperatura, el flujo o el módulo del flujo del nodo " +
+               std::to_string(node) +
+               " lo supera y el postproceso no podrá mostrar los resultados calculados.";
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> farNodes;    // moved to x = 2e37
+        std::vector<int> largeNodes;  // temperature 3.5e38
+        bool lateBlock;               // the node named lies beyond the first block
+        bool coordinate;
+    };
+    const Case cases[] = {
+        {"none", {}, {}, false, false},
+        {"coordinate late", {17000}, {}, true, true},
+        {"coordinates late and early", {17000, 20}, {}, false, true},
+        {"coordinate late, value early", {17000}, {40}, true, true},
+        {"value late", {}, {17100}, true, false},
+        {"values late and early", {}, {17100, 400}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        problem->mCoordinates = read;
+        for (const int n : c.farNodes) problem->mCoordinates(n, 1) = 2e37;
+        problem->vU = CVector(problem->nNodes);
+        for (int n = 1; n <= problem->nNodes; ++n) problem->vU(n) = 0.0;
+        for (const int n : c.largeNodes) problem->vU(n) = 3.5e38;
+        std::string expected;
+        if (c.coordinate) {
+            const int node = *std::min_element(c.farNodes.begin(), c.farNodes.end());
+            EXPECT_EQ(node > 16384, c.lateBlock);
+            expected = coordinateWarning(node);
+        } else if (const int node = firstValueBeyond(); node != 0) {
+            EXPECT_EQ(node > 16384, c.lateBlock);
+            expected = valueWarning(node);
+        }
+        EXPECT_EQ(expected.empty(), c.farNodes.empty() && c.largeNodes.empty());
+        for (const int threads : kThreadCounts) {
+            ThreadCount count(threads);
+            EXPECT_EQ(problem->ViewerRangeWarning().Text(), expected) << threads << " threads";
         }
     }
 }

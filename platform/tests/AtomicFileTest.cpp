@@ -85,6 +85,33 @@ TEST_F(AtomicFileTest, GroupIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(Entries(Path("")), 1);
 }
 
+long OpenDescriptors() { return Entries("/proc/self/fd"); }
+
+// The replaced pair loses its names before the commit returns; its blocks are freed afterwards, and
+// nothing of it may stay open or reachable once that is done.
+TEST_F(AtomicFileTest, ReplacedGroupLeavesOnlyTheTargetsAndFreesTheOldFiles) {
+    Put(Path("m.dat"), std::string(1 << 20, 'm'));
+    Put(Path("m.res"), "old results");
+    fs::create_hard_link(Path("m.res"), Path("kept.res"));
+    platform::AwaitReplacedFilesFreed();
+    const long descriptors = OpenDescriptors();
+    for (int round = 0; round < 3; ++round) {
+        platform::AtomicFile mesh(Path("m.dat"));
+        platform::AtomicFile results(Path("m.res"));
+        ASSERT_TRUE(mesh.Open() && results.Open());
+        std::fprintf(mesh.Stream(), "mesh %d", round);
+        std::fprintf(results.Stream(), "results %d", round);
+        ASSERT_TRUE(mesh.Finish() && results.Finish());
+        ASSERT_TRUE(platform::CommitTogether({&mesh, &results}));
+        EXPECT_EQ(ReadFile(Path("m.dat")), "mesh " + std::to_string(round));
+        EXPECT_EQ(ReadFile(Path("m.res")), "results " + std::to_string(round));
+        EXPECT_EQ(Entries(Path("")), 3);  // m.dat, m.res, kept.res: no temporary, no backup
+    }
+    EXPECT_EQ(ReadFile(Path("kept.res")), "old results");
+    platform::AwaitReplacedFilesFreed();
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
 TEST_F(AtomicFileTest, FollowsSymbolicLinksKeepsPermissionsAndRefusesFoldersAndDevices) {
     Put(Path("real.txt"), "old");
     ::chmod(Path("real.txt").c_str(), 0640);

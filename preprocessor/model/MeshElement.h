@@ -193,9 +193,11 @@ public:
     int ReadLine(const CTaggedString& line);
     // Nodes by the pending numbers (the last node of a list with a number wins) and the material by
     // its pending number (the first one when it names none, marked in use). Nonzero when every
-    // position found its node; the element is then complete and no longer pending.
+    // position found its node; the element is then complete and no longer pending. Without
+    // markInUse the material is left unmarked, so that elements may be linked on several threads and
+    // the caller marks what they use.
     int ResolveNumbers(const NodeList& nodes, MaterialArray& materials);
-    int ResolveNumbers(const CNumberIndex<CNode>& nodes, MaterialArray& materials);
+    int ResolveNumbers(const CNumberIndex<CNode>& nodes, MaterialArray& materials, bool markInUse = true);
     int PendingNodeNumber(int i) const { return i >= 1 && i <= NodeCount() ? pendingNodeNumbers[i - 1] : 0; }
     int PendingMaterialNumber() const { return pendingMaterialNumber; }
 

@@ -164,6 +164,8 @@ protected:
     int ClassifyElementLine(const CTaggedString& line) const;
 
 private:
+    // ReadText of a file already open at its first line.
+    bool ReadText(const std::string& path, CProjectLines& file);
     // A fresh material: string 43 "Material1", number 1, the default values.
     static std::unique_ptr<CElementBib> DefaultMaterial();
     // The next line of the file as a tagged string, counted; false past the end of the file.
