@@ -362,11 +362,15 @@ int CMeshElement::ReadLine(const CTaggedString& line) {
     constexpr int kMostFields = 2 + 9;
     int values[kMostFields];
     line.GetTokenInts(kDelimiters, values, 2 + NodeCount());
+    ReadNumbers(values);
+    return 1;
+}
+
+void CMeshElement::ReadNumbers(const int* values) {
     number = values[0];
     pendingMaterialNumber = values[1];
     for (int i = 1; i <= NodeCount(); ++i) pendingNodeNumbers[static_cast<size_t>(i - 1)] = values[1 + i];
     pending = 1;
-    return 1;
 }
 
 int CMeshElement::ResolveNumbers(const NodeList& nodeList, MaterialArray& materials) {

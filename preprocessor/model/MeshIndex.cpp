@@ -58,10 +58,12 @@ enum ElementMark : unsigned char { kCurved = 1, kPending = 2, kComplete = 4 };
 }  // namespace
 
 CMeshIndex::CMeshIndex(const COndriselDoc& doc) : m_nEditCount(doc.EditCount()) {
-    m_Elements.reserve(doc.m_Elements.size());
-    for (const auto& element : doc.m_Elements) m_Elements.push_back(element.get());
-    m_Nodes.reserve(doc.m_Nodes.size());
-    for (const auto& node : doc.m_Nodes) m_Nodes.push_back(node.get());
+    if (!doc.ListsAsRead(m_Elements, m_Nodes)) {
+        m_Elements.reserve(doc.m_Elements.size());
+        for (const auto& element : doc.m_Elements) m_Elements.push_back(element.get());
+        m_Nodes.reserve(doc.m_Nodes.size());
+        for (const auto& node : doc.m_Nodes) m_Nodes.push_back(node.get());
+    }
 
     const size_t elements = m_Elements.size();
     std::vector<CBoxIndex::Box> boxes(elements);

@@ -1,4 +1,5 @@
 // COndriselDoc: the project file, written and read section by section.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -449,6 +450,14 @@ bool COndriselDoc::ReadFile(const std::string& path) {
     m_bModified = true;
     const bool read = ReadText(path, file);
     ++m_nEditCount;
+    if (read) {
+        // Each list holds its section's lines in reverse.
+        m_ElementsAsRead.resize(m_ElementLines.size());
+        std::transform(m_ElementLines.rbegin(), m_ElementLines.rend(), m_ElementsAsRead.begin(),
+                       [](const auto& line) { return line.first; });
+        m_NodesAsRead.assign(m_NodeLines.rbegin(), m_NodeLines.rend());
+        m_nEditCountAsRead = m_nEditCount;
+    }
     m_pHost->EndWaitCursor();
     if (!read) {
         // A section without a message of its own names its line here.
@@ -517,6 +526,7 @@ bool COndriselDoc::ReadText(const std::string& path, CProjectLines& file) {
     m_LoadedSideLines.clear();
     m_ConvectionSideLines.clear();
     m_NodesByNumber.clear();
+    m_NodeLines.clear();
 
     CTaggedString line;
     if (!NextLine(file, line)) {
@@ -593,15 +603,18 @@ bool COndriselDoc::ReadControlLine(CProjectLines& file) {
     return true;
 }
 
-int COndriselDoc::ClassifyElementLine(const CTaggedString& line) const {
-    // The first 27 tokens' numbers, the line read once (a large mesh has a line per element).
-    constexpr int kMostTokens = 27;
-    int values[kMostTokens];
-    line.GetTokenInts(kDelimiters, values, kMostTokens);
+namespace {
+
+// An element line's first integer tokens: its number, material and nodes, and the zero that follows
+// the last node of the longest type.
+constexpr int kElementLineTokens = 27;
+
+// The element type of an element line by its count of non-zero integer tokens; 0 for none.
+int TypeOfElementLine(const int* values) {
     if (values[0] == 0 || values[1] == 0)
         return 0;
     int tokens = 2;
-    while (tokens < kMostTokens && values[tokens] != 0) ++tokens;
+    while (tokens < kElementLineTokens && values[tokens] != 0) ++tokens;
     switch (tokens) {
         case 5:
             return kElemTri3;
@@ -618,6 +631,15 @@ int COndriselDoc::ClassifyElementLine(const CTaggedString& line) const {
     }
 }
 
+}  // namespace
+
+int COndriselDoc::ClassifyElementLine(const CTaggedString& line) const {
+    // The line read once (a large mesh has a line per element).
+    int values[kElementLineTokens];
+    line.GetTokenInts(kDelimiters, values, kElementLineTokens);
+    return TypeOfElementLine(values);
+}
+
 bool COndriselDoc::ReadElements(CProjectLines& file) {
     if (m_nReadElements == 0)
         return true;
@@ -625,25 +647,34 @@ bool COndriselDoc::ReadElements(CProjectLines& file) {
         return false;
     const int count = m_nReadElements;
     const int start = m_nLineCounter;
-    // Per line: its element (null when the line makes none) and a node number it names twice (0: none).
+    // Per line: its element (null when the line makes none), its number (0 without an element; a
+    // made element's is never 0) and a node number it names twice (0: none), so that the check in file
+    // order reads no element.
     m_ElementLines.assign(static_cast<size_t>(count), {nullptr, 0});
-    std::vector<int> repeated(static_cast<size_t>(count), 0);
+    struct Check {
+        int number = 0;
+        int repeated = 0;
+    };
+    std::vector<Check> checks(static_cast<size_t>(count));
     std::vector<ElementList> made(static_cast<size_t>((count + kLinesPerBlock - 1) / kLinesPerBlock));
     ParseInBlocks(file, count, [&](int first, int last, auto next) {
         ElementList& list = made[static_cast<size_t>(first / kLinesPerBlock)];
+        int values[kElementLineTokens];
         for (int i = first; i < last; ++i) {
-            const CTaggedString& line = next();
-            std::unique_ptr<CMeshElement> element = CreateMeshElement(ClassifyElementLine(line));
+            next().GetTokenInts(kDelimiters, values, kElementLineTokens);
+            std::unique_ptr<CMeshElement> element = CreateMeshElement(TypeOfElementLine(values));
             // The check stops at this line: the lines after it are never looked at.
             if (!element)
                 return;
-            element->ReadLine(line);
+            element->ReadNumbers(values);
+            Check& check = checks[static_cast<size_t>(i)];
+            check.number = element->GetNumber();
             // A slip in a node field ("2 3 6 2") makes an element that folds onto itself: the file
             // would open and save without a word and the core refuse it.
-            for (int a = 2; a <= element->NodeCount() && repeated[static_cast<size_t>(i)] == 0; ++a) {
+            for (int a = 2; a <= element->NodeCount() && check.repeated == 0; ++a) {
                 for (int b = 1; b < a; ++b) {
                     if (element->PendingNodeNumber(a) == element->PendingNodeNumber(b)) {
-                        repeated[static_cast<size_t>(i)] = element->PendingNodeNumber(a);
+                        check.repeated = element->PendingNodeNumber(a);
                         break;
                     }
                 }
@@ -655,14 +686,13 @@ bool COndriselDoc::ReadElements(CProjectLines& file) {
     JoinAtHead(m_Elements, made);
     std::vector<bool> numbered(static_cast<size_t>(count) + 1, false);
     for (int i = 0; i < count; ++i) {
-        const CMeshElement* element = m_ElementLines[static_cast<size_t>(i)].first;
+        const Check& check = checks[static_cast<size_t>(i)];
         // Every element number names one element of the file, 1..E, each once, as Quorl reads them.
-        const int number = element ? element->GetNumber() : 0;
-        const bool fails = number < 1 || number > count || numbered[static_cast<size_t>(number)] ||
-                           repeated[static_cast<size_t>(i)] != 0;
-        if (fails) {
-            if (element && number >= 1 && number <= count && !numbered[static_cast<size_t>(number)])
-                m_ReadDetail = TextWithNumber(kRepeatedNode, repeated[static_cast<size_t>(i)]);
+        const int number = check.number;
+        const bool numberTaken = number < 1 || number > count || numbered[static_cast<size_t>(number)];
+        if (numberTaken || check.repeated != 0) {
+            if (!numberTaken)
+                m_ReadDetail = TextWithNumber(kRepeatedNode, check.repeated);
             m_nLineCounter = start + i + 1;
             m_ElementLines.resize(static_cast<size_t>(i));
             return false;
@@ -680,8 +710,8 @@ bool COndriselDoc::ReadNodes(CProjectLines& file) {
         return false;
     const int count = m_nReadNodes;
     const int start = m_nLineCounter;
-    // Per line: its node, null when the line does not read as one.
-    std::vector<CNode*> read(static_cast<size_t>(count), nullptr);
+    // Per line: its node, null when the line does not read as one, and its number.
+    std::vector<std::pair<CNode*, int>> read(static_cast<size_t>(count), {nullptr, 0});
     std::vector<NodeList> made(static_cast<size_t>((count + kLinesPerBlock - 1) / kLinesPerBlock));
     ParseInBlocks(file, count, [&](int first, int last, auto next) {
         NodeList& list = made[static_cast<size_t>(first / kLinesPerBlock)];
@@ -689,22 +719,24 @@ bool COndriselDoc::ReadNodes(CProjectLines& file) {
             auto node = std::make_unique<CNode>();
             if (!node->ReadCoordinates(next()))
                 return;
-            read[static_cast<size_t>(i)] = node.get();
+            read[static_cast<size_t>(i)] = {node.get(), node->m_nNumber};
             list.push_front(std::move(node));
         }
     });
     JoinAtHead(m_Nodes, made);
     m_NodesByNumber.assign(static_cast<size_t>(count) + 1, nullptr);
     for (int i = 0; i < count; ++i) {
-        CNode* node = read[static_cast<size_t>(i)];
+        const auto [node, number] = read[static_cast<size_t>(i)];
         // Every node number names one node of the file: 1..N, each once.
-        if (!node || node->m_nNumber < 1 || node->m_nNumber > count ||
-            m_NodesByNumber[static_cast<size_t>(node->m_nNumber)]) {
+        if (!node || number < 1 || number > count || m_NodesByNumber[static_cast<size_t>(number)]) {
             m_nLineCounter = start + i + 1;
             return false;
         }
-        m_NodesByNumber[static_cast<size_t>(node->m_nNumber)] = node;
+        m_NodesByNumber[static_cast<size_t>(number)] = node;
     }
+    m_NodeLines.resize(static_cast<size_t>(count));
+    std::transform(read.begin(), read.end(), m_NodeLines.begin(),
+                   [](const auto& line) { return line.first; });
     m_nLineCounter = start + count;
     file.SkipLines(count);
     return true;

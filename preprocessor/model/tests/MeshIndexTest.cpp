@@ -144,4 +144,43 @@ TEST(MeshIndex, AppendedObjectsAreAnsweredBinnedOrNot) {
     ExpectAnswers(doc, binned);
 }
 
+// A mesh just read is indexed from the read's own order of the lists, which must be the lists' order;
+// once the model changes the lists are walked again.
+TEST(MeshIndex, AReadMeshIsIndexedInListOrder) {
+    COndriselDoc entered;
+    EnterGrid(entered, kElemQu4, 30, 20);
+    std::string text;
+    ASSERT_TRUE(entered.ComposeText("grid.tkq", text));
+    TempFolder folder;
+    const std::string path = folder / "grid.tkq";
+    WriteFile(path, text);
+
+    COndriselDoc doc;
+    ASSERT_TRUE(doc.ReadFile(path));
+    auto expectListOrder = [&] {
+        const CMeshIndex index(doc);
+        int position = 0;
+        for (const auto& element : doc.m_Elements) EXPECT_EQ(index.Element(position++), element.get());
+        position = 0;
+        for (const auto& node : doc.m_Nodes) EXPECT_EQ(index.Node(position++), node.get());
+    };
+    std::vector<CMeshElement*> elements;
+    std::vector<CNode*> nodes;
+    ASSERT_TRUE(doc.ListsAsRead(elements, nodes));
+    EXPECT_EQ(elements.size(), 600u);
+    EXPECT_EQ(nodes.size(), 31u * 21u);
+    expectListOrder();
+
+    // Moved to the tail without a count of the edit, as a view might: the order read is not the lists'.
+    doc.m_Nodes.splice(doc.m_Nodes.end(), doc.m_Nodes, doc.m_Nodes.begin());
+    EXPECT_FALSE(doc.ListsAsRead(elements, nodes));
+    expectListOrder();
+    doc.m_Nodes.splice(doc.m_Nodes.begin(), doc.m_Nodes, std::prev(doc.m_Nodes.end()));
+    EXPECT_TRUE(doc.ListsAsRead(elements, nodes));
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.ListsAsRead(elements, nodes));
+    ASSERT_NE(Enter(doc, kElemQu4, {{30, 0}, {32, 0}, {32, 1}, {30, 1}}), nullptr);
+    expectListOrder();
+}
+
 }  // namespace
