@@ -58,9 +58,15 @@ enum ElementMark : unsigned char { kCurved = 1, kPending = 2, kComplete = 4 };
 }  // namespace
 
 CMeshIndex::CMeshIndex(const COndriselDoc& doc) : m_nEditCount(doc.EditCount()) {
-    if (!doc.ListsAsRead(m_Elements, m_Nodes)) {
+    if (const std::vector<CMeshElement*>* elements = doc.ElementsAsRead()) {
+        m_Elements = *elements;
+    } else {
         m_Elements.reserve(doc.m_Elements.size());
         for (const auto& element : doc.m_Elements) m_Elements.push_back(element.get());
+    }
+    if (const std::vector<CNode*>* nodes = doc.NodesAsRead()) {
+        m_Nodes = *nodes;
+    } else {
         m_Nodes.reserve(doc.m_Nodes.size());
         for (const auto& node : doc.m_Nodes) m_Nodes.push_back(node.get());
     }
