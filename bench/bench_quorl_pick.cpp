@@ -9,6 +9,9 @@
 //   back, one per iteration), with the three views painted as the window shows them after it.
 // - QuorlMeshRepaint/<n>: the mesh view drawn again whole, as after a document update (the guided
 //   walk's step to the next phase ends with one).
+// - QuorlZoomedRepaint/<n>: the same repaint zoomed on the middle of the mesh, 45 x 36 elements
+//   fitted into the view (without margin, as a dragged zoom fits them), drawn with their details:
+//   element numbers, node discs and numbers.
 //
 // Run with QUORL_THREADS=8 for the figures of eight threads.
 #include <benchmark/benchmark.h>
@@ -25,6 +28,7 @@
 #include "platform/qt/WindowSurface.h"
 #include "resources/strings/QuorlStrings.h"
 #include "shell/model/CalcFlow.h"
+#include "shell/model/ProgramConfig.h"
 #include "shell/model/TamberlexDoc.h"
 #include "shell/ui/ColorView.h"
 #include "shell/ui/InfoView.h"
@@ -153,6 +157,35 @@ void QuorlMeshRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(QuorlMeshRepaint)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+
+void QuorlZoomedRepaint(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CMainFrame* frame = OpenGrid(n);
+    if (!frame) {
+        state.SkipWithError("Quorl did not open the grid");
+        return;
+    }
+    CProgramConfig& config = Quorl().Config;
+    const int kept[] = {config.DrawNosElem, config.DrawShowNodes, config.DrawNosNodes};
+    config.DrawNosElem = config.DrawShowNodes = config.DrawNosNodes = 1;
+    CColorView& view = *frame->ColorView();
+    const CPoint4 centre(0.5 * n, 0.5 * n, 0.0);
+    view.m_viewport.m_nMargin = 0;
+    view.m_viewport.SetWorldBox(centre - CPoint4(22.5, 18.0, 0.0), centre + CPoint4(22.5, 18.0, 0.0));
+    view.m_viewport.AttachClient(const_cast<CWindowSurface*>(&view.Surface()));
+    if (!view.ShowsElementDetails())
+        state.SkipWithError("the zoomed view shows no details");
+    for (auto _ : state) {
+        view.OnUpdate();
+        view.repaint();
+        benchmark::DoNotOptimize(view.Surface().Image().constBits());
+    }
+    view.OnViewRestoreZoom();
+    config.DrawNosElem = kept[0];
+    config.DrawShowNodes = kept[1];
+    config.DrawNosNodes = kept[2];
+}
+BENCHMARK(QuorlZoomedRepaint)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

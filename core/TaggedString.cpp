@@ -1,6 +1,7 @@
 #include "core/TaggedString.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -100,11 +101,51 @@ bool NextToken(const std::string& text, const SeparatorTable& isSeparator, size_
     return true;
 }
 
+// Nearly every token of a large mesh's lines is a plain number: those are made here, to the value
+// the C conversion of the token alone gives, and any other text is left to it.
+// At most nine digits after an optional sign: strtol reads them all, and they fit an int.
+bool PlainNumber(const char* first, const char* last, int& value) {
+    const bool negative = first < last && *first == '-';
+    if (first < last && (*first == '-' || *first == '+'))
+        ++first;
+    if (last - first < 1 || last - first > 9)
+        return false;
+    int number = 0;
+    for (; first < last; ++first) {
+        const unsigned digit = static_cast<unsigned>(*first - '0');
+        if (digit > 9)
+            return false;
+        number = 10 * number + static_cast<int>(digit);
+    }
+    value = negative ? -number : number;
+    return true;
+}
+
+// Digits, points, exponent letters and signs only, not led by a plus, read whole by from_chars: what
+// strtod reads of them too (no hexadecimal, infinity or NaN, no blank before), rounded alike to the
+// nearest double. Anything else, or a value out of range, goes to strtod.
+bool PlainNumber(const char* first, const char* last, double& value) {
+    if (first == last || *first == '+')
+        return false;
+    for (const char* p = first; p < last; ++p)
+        if (!((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E' || *p == '-' || *p == '+'))
+            return false;
+    double number = 0.0;
+    const auto [stop, error] = std::from_chars(first, last, number);
+    if (error != std::errc() || stop != last)
+        return false;
+    value = number;
+    return true;
+}
+
 // Converts the token at [pos, end) where it stands when the character after it can continue no
 // number (the readers' separators), so that no copy is made; otherwise (a separator set holding a
 // digit or a point) on a copy, where the conversion must stop at the token's end.
 template <class Convert>
 auto ConvertToken(const std::string& text, size_t pos, size_t end, Convert convert) {
+    decltype(convert("")) plain{};
+    if (PlainNumber(text.data() + pos, text.data() + end, plain))
+        return plain;
     const char after = end < text.size() ? text[end] : '\0';
     if (after == '\0' || after == ' ' || after == '\t' || after == '\n' || after == ',')
         return convert(text.c_str() + pos);

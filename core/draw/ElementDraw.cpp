@@ -14,9 +14,9 @@ namespace {
 // Entry of the problem's load flags that tells internal heat generation.
 constexpr int kHeatGenerationFlag = 2;
 
-bool HasCurvableSides(int type) { return type == kElemTri6 || type == kElemQu8 || type == kElemQu9; }
-
 }  // namespace
+
+bool HasCurvableSides(int type) { return type == kElemTri6 || type == kElemQu8 || type == kElemQu9; }
 
 int FEM_Element::Draw(CDrawContext& dc, CMeshViewDrawing& view) const {
     const std::span<const int> outlineNodes = OutlineNodes();

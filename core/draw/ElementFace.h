@@ -24,6 +24,11 @@ struct ElementFace {
     bool numberHalo = false;            // the number over an outline (DrawTextWithHalo)
 };
 
+// Whether an element of that type bends its sides where the view draws curved sides (the quadratic
+// elements). The arc of such a side lies within the box of its three nodes grown on every side by
+// the largest distance between two of them (CurvedOutline spans at most half a circle where it can,
+// and otherwise a circle no wider than that), give or take the pixels' truncation.
+bool HasCurvableSides(int type);
 // Draws text in box (DrawText with format) in the context's text colour over a one-pixel outline in
 // black or white, whichever differs more in luma from that colour: the text then stands out
 // from any fill or background under it, in the colour chosen for it.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/CLocale.h"
 #include "core/TaggedString.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -151,15 +152,19 @@ TEST(TaggedString, TokenIntsAreTheTokensReadOneByOne) {
 // it in the line: with the readers' separators and with sets that hold a digit, a point, a sign or an
 // exponent letter, which would continue a number read in place.
 TEST(TaggedString, TokenNumbersAreThoseOfTheTokenAlone) {
-    const char* texts[] = {"  12,  7\n",
-                           "1.5e2 x -3.25,4e-1\t+7",
-                           "105.5e3-2",
-                           "nan(ab cd) inf 0x1p3",
-                           "12abc 99999999999 -99999999999",
-                           "",
-                           " ,\t\n",
-                           "1,,2",
-                           "- 5 +.5 .e1"};
+    const char* texts[] = {
+        "  12,  7\n",
+        "1.5e2 x -3.25,4e-1\t+7",
+        "105.5e3-2",
+        "nan(ab cd) inf 0x1p3",
+        "12abc 99999999999 -99999999999",
+        "",
+        " ,\t\n",
+        "1,,2",
+        "- 5 +.5 .e1",
+        "007 -0 +12 123456789 1234567890 -123456789 -2147483648 2147483648 4294967296 -00000000001",
+        "0.00001 100.00000 -2.75 1e5 .5 5. -.5e-3 4.9e-324 1e400 -1e400 1e-400 -1e-400 1E+2",
+        "1.5-2 1e 1e+ -- -. . 2.2250738585072011e-308 0.1000000000000000055511151231257827 +1.5"};
     const char* separatorSets[] = {" \n\t,", " ", ",", "0", ".", "e", "-", "x", "5 "};
     for (const char* text : texts) {
         const CTaggedString s(text);
@@ -177,9 +182,10 @@ TEST(TaggedString, TokenNumbersAreThoseOfTheTokenAlone) {
                 if (k >= 1) {
                     EXPECT_EQ(values[k - 1], expected) << where;
                 }
-                const double real = CTaggedString(token).GetTokenDouble(1, "\x01");
+                const double real = strtod_l(token.c_str(), nullptr, core::CLocale());
                 const double parsed = s.GetTokenDouble(k, separators);
                 EXPECT_TRUE(parsed == real || (std::isnan(parsed) && std::isnan(real))) << where;
+                EXPECT_EQ(std::signbit(parsed), std::signbit(real)) << where;
             }
         }
     }

@@ -362,11 +362,15 @@ int CMeshElement::ReadLine(const CTaggedString& line) {
     constexpr int kMostFields = 2 + 9;
     int values[kMostFields];
     line.GetTokenInts(kDelimiters, values, 2 + NodeCount());
+    ReadNumbers(values);
+    return 1;
+}
+
+void CMeshElement::ReadNumbers(const int* values) {
     number = values[0];
     pendingMaterialNumber = values[1];
     for (int i = 1; i <= NodeCount(); ++i) pendingNodeNumbers[static_cast<size_t>(i - 1)] = values[1 + i];
     pending = 1;
-    return 1;
 }
 
 int CMeshElement::ResolveNumbers(const NodeList& nodeList, MaterialArray& materials) {
@@ -375,7 +379,8 @@ int CMeshElement::ResolveNumbers(const NodeList& nodeList, MaterialArray& materi
     return ResolveNumbers(CNumberIndex<CNode>(nodeList, CNumberIndex<CNode>::Repeat::LastWins), materials);
 }
 
-int CMeshElement::ResolveNumbers(const CNumberIndex<CNode>& nodeIndex, MaterialArray& materials) {
+int CMeshElement::ResolveNumbers(const CNumberIndex<CNode>& nodeIndex, MaterialArray& materials,
+                                 bool markInUse) {
     if (!pending)
         return 0;
     for (int i = 1; i <= NodeCount(); ++i) {
@@ -383,10 +388,14 @@ int CMeshElement::ResolveNumbers(const CNumberIndex<CNode>& nodeIndex, MaterialA
             nodes[static_cast<size_t>(i - 1)] = node;
     }
     const int m = pendingMaterialNumber;
-    if (m >= 1 && m <= static_cast<int>(materials.size()))
-        SetMaterial(materials[static_cast<size_t>(m - 1)].get());
-    else if (!materials.empty())
-        SetMaterial(materials.front().get());
+    CElementBib* chosen = m >= 1 && m <= static_cast<int>(materials.size())
+                              ? materials[static_cast<size_t>(m - 1)].get()
+                          : !materials.empty() ? materials.front().get()
+                                               : nullptr;
+    if (markInUse)
+        SetMaterial(chosen);
+    else
+        material = chosen;
     for (int i = 1; i <= NodeCount(); ++i) {
         if (!GetNode(i))
             return 0;

@@ -191,11 +191,15 @@ public:
     // Number = token 1, material number = token 2, node numbers = tokens 3 .. 2 + node count; the
     // element is pending.
     int ReadLine(const CTaggedString& line);
+    // The same from the line's integer tokens, read already (at least 2 + node count of them).
+    void ReadNumbers(const int* values);
     // Nodes by the pending numbers (the last node of a list with a number wins) and the material by
     // its pending number (the first one when it names none, marked in use). Nonzero when every
-    // position found its node; the element is then complete and no longer pending.
+    // position found its node; the element is then complete and no longer pending. Without
+    // markInUse the material is left unmarked, so that elements may be linked on several threads and
+    // the caller marks what they use.
     int ResolveNumbers(const NodeList& nodes, MaterialArray& materials);
-    int ResolveNumbers(const CNumberIndex<CNode>& nodes, MaterialArray& materials);
+    int ResolveNumbers(const CNumberIndex<CNode>& nodes, MaterialArray& materials, bool markInUse = true);
     int PendingNodeNumber(int i) const { return i >= 1 && i <= NodeCount() ? pendingNodeNumbers[i - 1] : 0; }
     int PendingMaterialNumber() const { return pendingMaterialNumber; }
 

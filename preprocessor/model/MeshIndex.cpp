@@ -1,8 +1,10 @@
 #include "preprocessor/model/MeshIndex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "core/WorkerPool.h"
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/Node.h"
 #include "preprocessor/model/OndriselDoc.h"
@@ -20,20 +22,92 @@ double OutlineArea(const CMeshElement& element) {
     return 0.5 * std::fabs(twice);
 }
 
-CMeshIndex::CMeshIndex(const COndriselDoc& doc) : m_nEditCount(doc.EditCount()) {
-    std::vector<CBoxIndex::Box> boxes;
-    boxes.reserve(doc.m_Elements.size());
-    m_Elements.reserve(doc.m_Elements.size());
-    for (const auto& element : doc.m_Elements) AddElement(element.get(), &boxes);
-    m_ElementBoxes.Build(std::move(boxes));
-    std::vector<CBoxIndex::Box> points;
-    points.reserve(doc.m_Nodes.size());
-    m_Nodes.reserve(doc.m_Nodes.size());
-    for (const auto& node : doc.m_Nodes) AddNode(node.get(), &points);
-    m_NodePoints.Build(std::move(points));
+namespace {
+
+// The box of a complete, resolved element's boundary nodes; without finite bounds (NaN) otherwise.
+CBoxIndex::Box ElementBox(const CMeshElement& element) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    if (!element.IsComplete() || element.IsPending())
+        return {none, none, none, none};
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (int k = 1; k <= element.BoundaryCount(); ++k) {
+        const CNode* node = element.GetNode(k);
+        if (!node)
+            return {none, none, none, none};
+        x0 = std::min(x0, node->m_dX), x1 = std::max(x1, node->m_dX);
+        y0 = std::min(y0, node->m_dY), y1 = std::max(y1, node->m_dY);
+    }
+    return {x0, y0, x1, y1};
 }
 
-void CMeshIndex::AddElement(CMeshElement* element, std::vector<CBoxIndex::Box>* boxes) {
+// A large mesh's boxes and areas are worked out block by block on the core's threads; the lists are
+// walked and the areas summed in list order on the caller's, so the sum is that of one walk.
+constexpr int kBlock = 4096;
+
+template <class Body>
+void ForEachOfBlocks(size_t count, Body&& body) {
+    const int blocks = static_cast<int>((count + kBlock - 1) / kBlock);
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        const size_t first = static_cast<size_t>(b) * kBlock;
+        body(first, std::min(count, first + kBlock));
+    });
+}
+
+enum ElementMark : unsigned char { kCurved = 1, kPending = 2, kComplete = 4 };
+
+}  // namespace
+
+CMeshIndex::CMeshIndex(const COndriselDoc& doc) : m_nEditCount(doc.EditCount()) {
+    if (!doc.ListsAsRead(m_Elements, m_Nodes)) {
+        m_Elements.reserve(doc.m_Elements.size());
+        for (const auto& element : doc.m_Elements) m_Elements.push_back(element.get());
+        m_Nodes.reserve(doc.m_Nodes.size());
+        for (const auto& node : doc.m_Nodes) m_Nodes.push_back(node.get());
+    }
+
+    const size_t elements = m_Elements.size();
+    std::vector<CBoxIndex::Box> boxes(elements);
+    std::vector<double> areas(elements, 0.0);
+    std::vector<unsigned char> marks(elements, 0);
+    ForEachOfBlocks(elements, [&](size_t first, size_t last) {
+        for (size_t k = first; k < last; ++k) {
+            const CMeshElement& element = *m_Elements[k];
+            unsigned char mark = 0;
+            if (!element.Type().madeNodes.empty())
+                mark |= kCurved;
+            if (element.IsPending())
+                mark |= kPending;
+            if (element.IsComplete()) {
+                mark |= kComplete;
+                areas[k] = OutlineArea(element);
+            }
+            marks[k] = mark;
+            boxes[k] = ElementBox(element);
+        }
+    });
+    for (size_t k = 0; k < elements; ++k) {
+        if (marks[k] & kCurved)
+            m_Curved.push_back(static_cast<int>(k));
+        if (marks[k] & kPending)
+            m_Pending.push_back(static_cast<int>(k));
+        if (marks[k] & kComplete) {
+            m_dArea += areas[k];
+            ++m_nComplete;
+        }
+    }
+    m_ElementBoxes.Set(std::move(boxes));
+
+    std::vector<CBoxIndex::Box> points(m_Nodes.size());
+    ForEachOfBlocks(m_Nodes.size(), [&](size_t first, size_t last) {
+        for (size_t k = first; k < last; ++k) {
+            const CNode& node = *m_Nodes[k];
+            points[k] = {node.m_dX, node.m_dY, node.m_dX, node.m_dY};
+        }
+    });
+    m_NodePoints.Set(std::move(points));
+}
+
+void CMeshIndex::AddElement(CMeshElement* element) {
     const int position = static_cast<int>(m_Elements.size());
     m_Elements.push_back(element);
     if (!element->Type().madeNodes.empty())
@@ -44,35 +118,12 @@ void CMeshIndex::AddElement(CMeshElement* element, std::vector<CBoxIndex::Box>* 
         m_dArea += OutlineArea(*element);
         ++m_nComplete;
     }
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    CBoxIndex::Box box{none, none, none, none};
-    if (element->IsComplete() && !element->IsPending()) {
-        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-        bool whole = true;
-        for (int k = 1; k <= element->BoundaryCount() && whole; ++k) {
-            const CNode* node = element->GetNode(k);
-            whole = node != nullptr;
-            if (whole) {
-                x0 = std::min(x0, node->m_dX), x1 = std::max(x1, node->m_dX);
-                y0 = std::min(y0, node->m_dY), y1 = std::max(y1, node->m_dY);
-            }
-        }
-        if (whole)
-            box = {x0, y0, x1, y1};
-    }
-    if (boxes)
-        boxes->push_back(box);
-    else
-        m_ElementBoxes.Append(box);
+    m_ElementBoxes.Append(ElementBox(*element));
 }
 
-void CMeshIndex::AddNode(CNode* node, std::vector<CBoxIndex::Box>* points) {
+void CMeshIndex::AddNode(CNode* node) {
     m_Nodes.push_back(node);
-    const CBoxIndex::Box point{node->m_dX, node->m_dY, node->m_dX, node->m_dY};
-    if (points)
-        points->push_back(point);
-    else
-        m_NodePoints.Append(point);
+    m_NodePoints.Append({node->m_dX, node->m_dY, node->m_dX, node->m_dY});
 }
 
 bool CMeshIndex::Holds(const COndriselDoc& doc) const {
@@ -85,15 +136,70 @@ bool CMeshIndex::Holds(const COndriselDoc& doc) const {
 void CMeshIndex::TakeAppended(const COndriselDoc& doc) {
     auto element = doc.m_Elements.end();
     for (size_t k = m_Elements.size(); k < doc.m_Elements.size(); ++k) --element;
-    for (; element != doc.m_Elements.end(); ++element) AddElement(element->get(), nullptr);
+    for (; element != doc.m_Elements.end(); ++element) AddElement(element->get());
     auto node = doc.m_Nodes.end();
     for (size_t k = m_Nodes.size(); k < doc.m_Nodes.size(); ++k) --node;
-    for (; node != doc.m_Nodes.end(); ++node) AddNode(node->get(), nullptr);
+    for (; node != doc.m_Nodes.end(); ++node) AddNode(node->get());
     m_nEditCount = doc.EditCount();
 }
 
 void CMeshIndex::ElementsNear(double x0, double y0, double x1, double y1, std::vector<int>& positions) const {
     m_ElementBoxes.Query(x0, y0, x1, y1, positions);
+}
+
+void CMeshIndex::CLazyBoxes::Set(std::vector<CBoxIndex::Box> boxes) {
+    m_Binned.Clear();
+    m_bBinned = false;
+    m_Bounds = {1.0, 1.0, 0.0, 0.0};
+    m_Unbinned = std::move(boxes);
+    for (const CBoxIndex::Box& box : m_Unbinned) Extend(box);
+}
+
+void CMeshIndex::CLazyBoxes::Extend(const CBoxIndex::Box& box) {
+    if (!std::isfinite(box.xmin) || !std::isfinite(box.ymin) || !std::isfinite(box.xmax) ||
+        !std::isfinite(box.ymax))
+        return;
+    const double x0 = std::min(box.xmin, box.xmax), x1 = std::max(box.xmin, box.xmax);
+    const double y0 = std::min(box.ymin, box.ymax), y1 = std::max(box.ymin, box.ymax);
+    if (m_Bounds.xmin > m_Bounds.xmax) {
+        m_Bounds = {x0, y0, x1, y1};
+        return;
+    }
+    m_Bounds = {std::min(m_Bounds.xmin, x0), std::min(m_Bounds.ymin, y0), std::max(m_Bounds.xmax, x1),
+                std::max(m_Bounds.ymax, y1)};
+}
+
+void CMeshIndex::CLazyBoxes::Append(const CBoxIndex::Box& box) {
+    if (m_bBinned) {
+        m_Binned.Append(box);
+        return;
+    }
+    m_Unbinned.push_back(box);
+    Extend(box);
+}
+
+void CMeshIndex::CLazyBoxes::Query(double x0, double y0, double x1, double y1,
+                                   std::vector<int>& numbers) const {
+    if (!m_bBinned) {
+        const bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+        const double qx0 = std::min(x0, x1), qx1 = std::max(x0, x1);
+        const double qy0 = std::min(y0, y1), qy1 = std::max(y0, y1);
+        // A bound that is not finite asks for every box; so does a query that holds every finite box
+        // (the others are always answered).
+        const bool all =
+            !finite || m_Bounds.xmin > m_Bounds.xmax ||
+            (qx0 <= m_Bounds.xmin && qx1 >= m_Bounds.xmax && qy0 <= m_Bounds.ymin && qy1 >= m_Bounds.ymax);
+        if (all) {
+            const int count = static_cast<int>(m_Unbinned.size());
+            numbers.reserve(numbers.size() + m_Unbinned.size());
+            for (int n = 0; n < count; ++n) numbers.push_back(n);
+            return;
+        }
+        m_Binned.Build(std::move(m_Unbinned));
+        m_Unbinned.clear();
+        m_bBinned = true;
+    }
+    m_Binned.Query(x0, y0, x1, y1, numbers);
 }
 
 void CMeshIndex::NodesNear(double x0, double y0, double x1, double y1, std::vector<int>& positions) const {

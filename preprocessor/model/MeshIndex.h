@@ -42,15 +42,33 @@ public:
     std::size_t CompleteCount() const { return m_nComplete; }
 
 private:
-    void AddElement(CMeshElement* element, std::vector<CBoxIndex::Box>* boxes);
-    void AddNode(CNode* node, std::vector<CBoxIndex::Box>* boxes);
+    // An object appended to a list since the index was made.
+    void AddElement(CMeshElement* element);
+    void AddNode(CNode* node);
+
+    // Boxes binned into a grid only at the first query that asks for part of them: a query that
+    // covers every box (the first paint of a whole mesh) answers all of them without the grid.
+    class CLazyBoxes {
+    public:
+        void Set(std::vector<CBoxIndex::Box> boxes);
+        void Append(const CBoxIndex::Box& box);
+        void Query(double x0, double y0, double x1, double y1, std::vector<int>& numbers) const;
+
+    private:
+        void Extend(const CBoxIndex::Box& box);
+        mutable std::vector<CBoxIndex::Box> m_Unbinned;
+        mutable CBoxIndex m_Binned;
+        mutable bool m_bBinned = false;
+        // The bounds of the finite boxes (none while xmin > xmax).
+        CBoxIndex::Box m_Bounds{1.0, 1.0, 0.0, 0.0};
+    };
 
     std::vector<CMeshElement*> m_Elements;
     std::vector<CNode*> m_Nodes;
     std::vector<int> m_Curved;
     std::vector<int> m_Pending;
-    CBoxIndex m_ElementBoxes;
-    CBoxIndex m_NodePoints;
+    CLazyBoxes m_ElementBoxes;
+    CLazyBoxes m_NodePoints;
     double m_dArea = 0.0;
     std::size_t m_nComplete = 0;
     unsigned long long m_nEditCount = 0;

@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CNode;
@@ -59,6 +60,9 @@ public:
                 it->second = object.get();
         }
     }
+    // The objects numbered low + i at byNumber[i] (null: none), as a reader that checked every number
+    // to be new already has them.
+    CNumberIndex(std::vector<T*> byNumber, int low) : m_nLow(low), m_Table(std::move(byNumber)) {}
     T* Find(int number) const {
         if (!m_Table.empty()) {
             const long long at = static_cast<long long>(number) - m_nLow;

@@ -68,6 +68,9 @@ void COndriselDoc::DeleteContents() {
     m_ElementLines.clear();
     m_LoadedSideLines.clear();
     m_NodesByNumber.clear();
+    m_NodeLines.clear();
+    m_ElementsAsRead.clear();
+    m_NodesAsRead.clear();
     m_pHost->UpdateAllViews();
 }
 
@@ -281,4 +284,18 @@ CMeshElement* COndriselDoc::AddElement(CMeshElement& prototype) {
     ++m_nEditCount;
     prototype.Reset();
     return m_Elements.back().get();
+}
+
+bool COndriselDoc::ListsAsRead(std::vector<CMeshElement*>& elements, std::vector<CNode*>& nodes) const {
+    const bool asRead = m_nEditCount == m_nEditCountAsRead && m_Elements.size() == m_ElementsAsRead.size() &&
+                        m_Nodes.size() == m_NodesAsRead.size() &&
+                        (m_Elements.empty() || (m_Elements.front().get() == m_ElementsAsRead.front() &&
+                                                m_Elements.back().get() == m_ElementsAsRead.back())) &&
+                        (m_Nodes.empty() || (m_Nodes.front().get() == m_NodesAsRead.front() &&
+                                             m_Nodes.back().get() == m_NodesAsRead.back()));
+    if (!asRead)
+        return false;
+    elements = m_ElementsAsRead;
+    nodes = m_NodesAsRead;
+    return true;
 }

@@ -115,6 +115,10 @@ public:
     // refuses, with its message.
     bool ComposeText(const std::string& path, std::string& out);
     bool ReadText(const std::string& path);
+    // The objects of the element and node lists in list order, as the last read made them, while the
+    // model is as read (edit count, sizes and ends of the lists unchanged): a view indexes a large mesh
+    // without walking its lists. FALSE, leaving both untouched, once it changed.
+    bool ListsAsRead(std::vector<CMeshElement*>& elements, std::vector<CNode*>& nodes) const;
 
     // --- Data --------------------------------------------------------------------------------------
     int m_nLineCounter = 0;
@@ -164,6 +168,8 @@ protected:
     int ClassifyElementLine(const CTaggedString& line) const;
 
 private:
+    // ReadText of a file already open at its first line.
+    bool ReadText(const std::string& path, CProjectLines& file);
     // A fresh material: string 43 "Material1", number 1, the default values.
     static std::unique_ptr<CElementBib> DefaultMaterial();
     // The next line of the file as a tagged string, counted; false past the end of the file.
@@ -214,7 +220,12 @@ private:
     std::vector<std::pair<CMeshElement*, int>> m_ElementLines;
     std::vector<std::pair<CSide*, int>> m_LoadedSideLines;
     std::vector<std::pair<CSide*, int>> m_ConvectionSideLines;
-    // Nodes of the file being read by number (1..read node count).
+    // Nodes of the file being read by number (1..read node count), and in file order.
     std::vector<CNode*> m_NodesByNumber;
+    std::vector<CNode*> m_NodeLines;
+    // The lists in list order after the last read, and the edit count it left (see ListsAsRead).
+    std::vector<CMeshElement*> m_ElementsAsRead;
+    std::vector<CNode*> m_NodesAsRead;
+    unsigned long long m_nEditCountAsRead = 0;
     CNode* NodeByNumber(int number) const;
 };

@@ -1,4 +1,5 @@
 // COndriselDoc: the project file, written and read section by section.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "core/ProjectLines.h"
+#include "core/WorkerPool.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -114,6 +116,39 @@ bool SaveText(const std::string& path, const std::string& text, std::string& fai
 
 // A message about the file at path: its name, then the text.
 std::string AboutFile(const std::string& path, const std::string& text) { return path + ":\n\n" + text; }
+
+// The lines of a large section are parsed in blocks of a fixed line count (never of the thread count)
+// on the core's threads, and checked in file order afterwards, so that a refusal names the same first
+// line at fault whatever the number of threads.
+constexpr int kLinesPerBlock = 4096;
+
+// Runs parse(first, last, lines) over the next count lines of the file, block by block; the file's own
+// position is left where it was. lines gives the block's lines in order, each as a tagged string.
+template <class Parse>
+void ParseInBlocks(const CProjectLines& file, int count, Parse&& parse) {
+    const int blocks = (count + kLinesPerBlock - 1) / kLinesPerBlock;
+    const long long before = file.LinesRead();
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        const int first = b * kLinesPerBlock;
+        const int last = std::min(count, first + kLinesPerBlock);
+        CProjectLines::Cursor cursor = file.LinesFrom(before + first + 1);
+        std::string text;
+        CTaggedString line;
+        auto next = [&]() -> const CTaggedString& {
+            text.assign(cursor.NextLine());
+            line = text;
+            return line;
+        };
+        parse(first, last, next);
+    });
+}
+
+// Joins the lists the blocks made (each in the reverse of its lines' order) at the head of list, as
+// inserting every object at the head in file order would have left them.
+template <class T>
+void JoinAtHead(std::list<std::unique_ptr<T>>& list, std::vector<std::list<std::unique_ptr<T>>>& blocks) {
+    for (auto& block : blocks) list.splice(list.begin(), block);
+}
 
 bool LooksReal(const CTaggedString& token) { return token.Text().find_first_of(".eE") != std::string::npos; }
 
@@ -357,15 +392,22 @@ bool COndriselDoc::WriteLoadedSides(std::string& out) {
 // ---------------------------------------------------------------------------------------------------
 // Reading
 
-bool COndriselDoc::IsProjectFile(const std::string& path) const {
-    CProjectLines file;
-    if (!file.Open(path))
-        return false;
-    const std::string line(file.NextLine());
+namespace {
+
+// Whether the file's first line is that of a project file; the file is left at its start.
+bool FirstLineIsAProject(CProjectLines& file) {
+    const std::string line(file.PeekLine());
     std::string first = platform::LoadString(kFirstLine);
     if (!first.empty() && first.back() == '\n')
         first.pop_back();
     return line == first || std::atoi(line.c_str()) != 0;
+}
+
+}  // namespace
+
+bool COndriselDoc::IsProjectFile(const std::string& path) const {
+    CProjectLines file;
+    return file.Open(path) && FirstLineIsAProject(file);
 }
 
 bool COndriselDoc::ReadFile(const std::string& path) {
@@ -396,15 +438,26 @@ bool COndriselDoc::ReadFile(const std::string& path) {
         platform::ShowMessageBox(AboutFile(path, text), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
-    if (!IsProjectFile(path)) {
+    // The text is read once, for the test of its first line and for the reading (a large mesh's file is
+    // some tens of megabytes).
+    CProjectLines file;
+    if (!file.Open(path) || !FirstLineIsAProject(file)) {
         platform::ShowMessageBox(AboutFile(path, platform::LoadString(kUnexpectedFormat)), platform::MB_OK);
         return false;
     }
     m_pHost->BeginWaitCursor();
     DeleteContents();
     m_bModified = true;
-    const bool read = ReadText(path);
+    const bool read = ReadText(path, file);
     ++m_nEditCount;
+    if (read) {
+        // Each list holds its section's lines in reverse.
+        m_ElementsAsRead.resize(m_ElementLines.size());
+        std::transform(m_ElementLines.rbegin(), m_ElementLines.rend(), m_ElementsAsRead.begin(),
+                       [](const auto& line) { return line.first; });
+        m_NodesAsRead.assign(m_NodeLines.rbegin(), m_NodeLines.rend());
+        m_nEditCountAsRead = m_nEditCount;
+    }
     m_pHost->EndWaitCursor();
     if (!read) {
         // A section without a message of its own names its line here.
@@ -454,17 +507,26 @@ CNode* COndriselDoc::NodeByNumber(int number) const {
 }
 
 bool COndriselDoc::ReadText(const std::string& path) {
+    CProjectLines file;
+    if (!file.Open(path)) {
+        m_ReadingPath = path;
+        m_nUnreportedLine = 0;
+        m_ReadDetail.clear();
+        return false;
+    }
+    return ReadText(path, file);
+}
+
+bool COndriselDoc::ReadText(const std::string& path, CProjectLines& file) {
     m_ReadingPath = path;
     m_nUnreportedLine = 0;
     m_ReadDetail.clear();
-    CProjectLines file;
-    if (!file.Open(path))
-        return false;
     m_nLineCounter = 0;
     m_ElementLines.clear();
     m_LoadedSideLines.clear();
     m_ConvectionSideLines.clear();
     m_NodesByNumber.clear();
+    m_NodeLines.clear();
 
     CTaggedString line;
     if (!NextLine(file, line)) {
@@ -541,15 +603,18 @@ bool COndriselDoc::ReadControlLine(CProjectLines& file) {
     return true;
 }
 
-int COndriselDoc::ClassifyElementLine(const CTaggedString& line) const {
-    // The first 27 tokens' numbers, the line read once (a large mesh has a line per element).
-    constexpr int kMostTokens = 27;
-    int values[kMostTokens];
-    line.GetTokenInts(kDelimiters, values, kMostTokens);
+namespace {
+
+// An element line's first integer tokens: its number, material and nodes, and the zero that follows
+// the last node of the longest type.
+constexpr int kElementLineTokens = 27;
+
+// The element type of an element line by its count of non-zero integer tokens; 0 for none.
+int TypeOfElementLine(const int* values) {
     if (values[0] == 0 || values[1] == 0)
         return 0;
     int tokens = 2;
-    while (tokens < kMostTokens && values[tokens] != 0) ++tokens;
+    while (tokens < kElementLineTokens && values[tokens] != 0) ++tokens;
     switch (tokens) {
         case 5:
             return kElemTri3;
@@ -566,38 +631,76 @@ int COndriselDoc::ClassifyElementLine(const CTaggedString& line) const {
     }
 }
 
+}  // namespace
+
+int COndriselDoc::ClassifyElementLine(const CTaggedString& line) const {
+    // The line read once (a large mesh has a line per element).
+    int values[kElementLineTokens];
+    line.GetTokenInts(kDelimiters, values, kElementLineTokens);
+    return TypeOfElementLine(values);
+}
+
 bool COndriselDoc::ReadElements(CProjectLines& file) {
     if (m_nReadElements == 0)
         return true;
     if (!Fits(file, m_nReadElements))
         return false;
-    m_ElementLines.reserve(static_cast<size_t>(m_nReadElements));
-    std::vector<bool> numbered(static_cast<size_t>(m_nReadElements) + 1, false);
-    CTaggedString line;
-    for (int i = 0; i < m_nReadElements; ++i) {
-        NextLine(file, line);
-        std::unique_ptr<CMeshElement> element = CreateMeshElement(ClassifyElementLine(line));
-        if (!element)
-            return false;
-        element->ReadLine(line);
-        // Every element number names one element of the file, 1..E, each once, as Quorl reads them.
-        const int number = element->GetNumber();
-        if (number < 1 || number > m_nReadElements || numbered[static_cast<size_t>(number)])
-            return false;
-        numbered[static_cast<size_t>(number)] = true;
-        // A slip in a node field ("2 3 6 2") makes an element that folds onto itself: the file
-        // would open and save without a word and the core refuse it.
-        for (int a = 2; a <= element->NodeCount(); ++a) {
-            for (int b = 1; b < a; ++b) {
-                if (element->PendingNodeNumber(a) == element->PendingNodeNumber(b)) {
-                    m_ReadDetail = TextWithNumber(kRepeatedNode, element->PendingNodeNumber(a));
-                    return false;
+    const int count = m_nReadElements;
+    const int start = m_nLineCounter;
+    // Per line: its element (null when the line makes none), its number (0 without an element; a
+    // made element's is never 0) and a node number it names twice (0: none), so that the check in file
+    // order reads no element.
+    m_ElementLines.assign(static_cast<size_t>(count), {nullptr, 0});
+    struct Check {
+        int number = 0;
+        int repeated = 0;
+    };
+    std::vector<Check> checks(static_cast<size_t>(count));
+    std::vector<ElementList> made(static_cast<size_t>((count + kLinesPerBlock - 1) / kLinesPerBlock));
+    ParseInBlocks(file, count, [&](int first, int last, auto next) {
+        ElementList& list = made[static_cast<size_t>(first / kLinesPerBlock)];
+        int values[kElementLineTokens];
+        for (int i = first; i < last; ++i) {
+            next().GetTokenInts(kDelimiters, values, kElementLineTokens);
+            std::unique_ptr<CMeshElement> element = CreateMeshElement(TypeOfElementLine(values));
+            // The check stops at this line: the lines after it are never looked at.
+            if (!element)
+                return;
+            element->ReadNumbers(values);
+            Check& check = checks[static_cast<size_t>(i)];
+            check.number = element->GetNumber();
+            // A slip in a node field ("2 3 6 2") makes an element that folds onto itself: the file
+            // would open and save without a word and the core refuse it.
+            for (int a = 2; a <= element->NodeCount() && check.repeated == 0; ++a) {
+                for (int b = 1; b < a; ++b) {
+                    if (element->PendingNodeNumber(a) == element->PendingNodeNumber(b)) {
+                        check.repeated = element->PendingNodeNumber(a);
+                        break;
+                    }
                 }
             }
+            m_ElementLines[static_cast<size_t>(i)] = {element.get(), start + i + 1};
+            list.push_front(std::move(element));
         }
-        m_ElementLines.emplace_back(element.get(), m_nLineCounter);
-        m_Elements.push_front(std::move(element));
+    });
+    JoinAtHead(m_Elements, made);
+    std::vector<bool> numbered(static_cast<size_t>(count) + 1, false);
+    for (int i = 0; i < count; ++i) {
+        const Check& check = checks[static_cast<size_t>(i)];
+        // Every element number names one element of the file, 1..E, each once, as Quorl reads them.
+        const int number = check.number;
+        const bool numberTaken = number < 1 || number > count || numbered[static_cast<size_t>(number)];
+        if (numberTaken || check.repeated != 0) {
+            if (!numberTaken)
+                m_ReadDetail = TextWithNumber(kRepeatedNode, check.repeated);
+            m_nLineCounter = start + i + 1;
+            m_ElementLines.resize(static_cast<size_t>(i));
+            return false;
+        }
+        numbered[static_cast<size_t>(number)] = true;
     }
+    m_nLineCounter = start + count;
+    file.SkipLines(count);
     m_pHost->ElementTypeRead(m_ElementLines.front().first->TypeName());
     return true;
 }
@@ -605,18 +708,37 @@ bool COndriselDoc::ReadElements(CProjectLines& file) {
 bool COndriselDoc::ReadNodes(CProjectLines& file) {
     if (!Fits(file, m_nReadNodes))
         return false;
-    m_NodesByNumber.assign(static_cast<size_t>(m_nReadNodes) + 1, nullptr);
-    CTaggedString line;
-    for (int i = 0; i < m_nReadNodes; ++i) {
-        NextLine(file, line);
-        auto node = std::make_unique<CNode>();
+    const int count = m_nReadNodes;
+    const int start = m_nLineCounter;
+    // Per line: its node, null when the line does not read as one, and its number.
+    std::vector<std::pair<CNode*, int>> read(static_cast<size_t>(count), {nullptr, 0});
+    std::vector<NodeList> made(static_cast<size_t>((count + kLinesPerBlock - 1) / kLinesPerBlock));
+    ParseInBlocks(file, count, [&](int first, int last, auto next) {
+        NodeList& list = made[static_cast<size_t>(first / kLinesPerBlock)];
+        for (int i = first; i < last; ++i) {
+            auto node = std::make_unique<CNode>();
+            if (!node->ReadCoordinates(next()))
+                return;
+            read[static_cast<size_t>(i)] = {node.get(), node->m_nNumber};
+            list.push_front(std::move(node));
+        }
+    });
+    JoinAtHead(m_Nodes, made);
+    m_NodesByNumber.assign(static_cast<size_t>(count) + 1, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const auto [node, number] = read[static_cast<size_t>(i)];
         // Every node number names one node of the file: 1..N, each once.
-        if (!node->ReadCoordinates(line) || node->m_nNumber < 1 || node->m_nNumber > m_nReadNodes ||
-            m_NodesByNumber[static_cast<size_t>(node->m_nNumber)])
+        if (!node || number < 1 || number > count || m_NodesByNumber[static_cast<size_t>(number)]) {
+            m_nLineCounter = start + i + 1;
             return false;
-        m_NodesByNumber[static_cast<size_t>(node->m_nNumber)] = node.get();
-        m_Nodes.push_front(std::move(node));
+        }
+        m_NodesByNumber[static_cast<size_t>(number)] = node;
     }
+    m_NodeLines.resize(static_cast<size_t>(count));
+    std::transform(read.begin(), read.end(), m_NodeLines.begin(),
+                   [](const auto& line) { return line.first; });
+    m_nLineCounter = start + count;
+    file.SkipLines(count);
     return true;
 }
 
@@ -821,17 +943,42 @@ bool COndriselDoc::ReadLoadedSides(CProjectLines& file) {
 }
 
 bool COndriselDoc::ResolveReferences() {
-    const CNumberIndex<CNode> nodes(m_Nodes, CNumberIndex<CNode>::Repeat::LastWins);
-    for (const auto& [element, line] : m_ElementLines) {
-        // A material the file does not hold is refused as a node it does not hold is.
-        const int material = element->PendingMaterialNumber();
-        if (material < 1 || material > static_cast<int>(m_Materials.size()) ||
-            !element->ResolveNumbers(nodes, m_Materials)) {
-            m_nLineCounter = line;
+    // The node lines numbered every node once: the table of the read is the index by number.
+    const CNumberIndex<CNode> nodes(m_NodesByNumber, 0);
+    // Each element is linked on its own, block by block; the first element of the file that names what
+    // is not there is the one named, and the materials in use are marked once all are linked.
+    const int count = static_cast<int>(m_ElementLines.size());
+    const int blocks = (count + kLinesPerBlock - 1) / kLinesPerBlock;
+    const size_t materials = m_Materials.size();
+    std::vector<int> firstFailing(static_cast<size_t>(blocks), count);
+    std::vector<std::vector<char>> used(static_cast<size_t>(blocks), std::vector<char>(materials, 0));
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        const int last = std::min(count, (b + 1) * kLinesPerBlock);
+        for (int i = b * kLinesPerBlock; i < last; ++i) {
+            CMeshElement* element = m_ElementLines[static_cast<size_t>(i)].first;
+            // A material the file does not hold is refused as a node it does not hold is.
+            const int material = element->PendingMaterialNumber();
+            if (material < 1 || material > static_cast<int>(materials) ||
+                !element->ResolveNumbers(nodes, m_Materials, false)) {
+                firstFailing[static_cast<size_t>(b)] = i;
+                return;
+            }
+            used[static_cast<size_t>(b)][static_cast<size_t>(material - 1)] = 1;
+        }
+    });
+    for (int b = 0; b < blocks; ++b) {
+        if (const int failing = firstFailing[static_cast<size_t>(b)]; failing < count) {
+            m_nLineCounter = m_ElementLines[static_cast<size_t>(failing)].second;
             SectionMessage(kElementsMessage);
             return false;
         }
     }
+    for (const auto& marks : used)
+        for (size_t m = 0; m < materials; ++m)
+            if (marks[m])
+                m_Materials[m]->m_bInUse = 1;
+    if (m_LoadedSideLines.empty() && m_ConvectionSideLines.empty())
+        return true;
     const CNumberIndex<CMeshElement> elements(m_Elements, CNumberIndex<CMeshElement>::Repeat::FirstWins);
     for (const auto& [side, line] : m_LoadedSideLines) {
         if (!side->ResolveLinks(nodes, elements)) {

@@ -196,7 +196,10 @@ void COndriselView::OnDraw(CDrawContext& dc) {
     const DrawBrush previousBrush = dc.SelectBrush(m_ElementBrush);
     const COLORREF previousText = dc.SetTextColor(m_pSettings->Colour(CPreQuorlSettings::Text));
     // Elements a read left pending (a node number that names no node) try again at every paint: the
-    // node index is built once for all of them.
+    // node index is built once for all of them. The mesh index knows which are pending (a large mesh's
+    // list is not walked); it is made again when one was resolved.
+    if (!m_bFullScan)
+        Index();
     ResolvePendingElements(doc);
     const CMeshIndex* index = m_bFullScan ? nullptr : &Index();
     m_bDetails = ElementsShowDetails(doc);

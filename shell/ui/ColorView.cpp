@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineF>
 #include <QMouseEvent>
@@ -62,6 +63,29 @@ std::string Fixed(const char* label, double value, bool padded) {
     std::snprintf(buffer, sizeof buffer, padded ? "%7.2f" : "%.2f", value);
     return std::string(label) + buffer;
 }
+
+// Pixels round a node within which its support square (pen 2) and its point-flux zigzags (pen 3)
+// are drawn.
+constexpr int kSupportReach = 9;
+constexpr int kPointFluxReach = 11;
+// An element's heat mark (centre +- (12, 10), pen 1) and its nodes' truncation.
+constexpr int kHeatMarkReach = 14;
+
+// How far from the point it is centred on a number of that many characters may reach, in the font
+// on painter's device: half its width, its outline, and a line's height for the overhang of a glyph.
+int NumberReach(QPainter& painter, const FontDescription& font, int chars) {
+    const QFontMetrics metrics(MakeFont(font), painter.device());
+    return (chars * metrics.maxWidth() + 1) / 2 + metrics.height() + 2;
+}
+
+// Half the side of the box, from the node's pixel right and down, in which its number is centred.
+int NodeNumberHalfBox(const FontDescription& elementFont) {
+    const int s = std::max(std::abs(elementFont.height), std::abs(elementFont.width));
+    const int d = (s + 1) / 2;
+    return d < 10 ? 10 : d + 3;
+}
+
+int Characters(long long number) { return static_cast<int>(std::to_string(number).size()); }
 
 bool AskYesNo(unsigned question) {
     return platform::ShowMessageBox(platform::LoadString(question),
@@ -312,7 +336,17 @@ void CColorView::OnDraw(CDrawContext& dc) {
     dc.SetBkMode(TRANSPARENT);
     const COLORREF previousText = dc.SetTextColor(m_config.TextElem);
     const QFont previousFont = dc.SelectFont(MakeFont(m_config.FontElements));
-    if (details) {
+    // Only what reaches the paint's area is laid out, in the order of the walk of every item.
+    const std::optional<PixelRect> area = PaintArea(dc, *problem);
+    if (details && area) {
+        std::vector<int> near;
+        double xmin, ymin, xmax, ymax;
+        WorldWindow(*area, ElementReach(dc.Painter()), xmin, ymin, xmax, ymax);
+        m_elementIndex.Query(xmin, ymin, xmax, ymax, near);
+        for (const int index : near)
+            if (const FEM_Element* element = problem->aElements.GetAt(index))
+                element->Draw(dc, *this);
+    } else if (details) {
         for (const FEM_Element* element : problem->aElements)
             if (element)
                 element->Draw(dc, *this);
@@ -321,19 +355,50 @@ void CColorView::OnDraw(CDrawContext& dc) {
     }
     dc.SetBkMode(TRANSPARENT);
     if (details && m_config.DrawForcesPunt)
-        for (int i = 1; i <= problem->nPointFluxes; ++i) DrawPointFlux(dc, doc, i);
+        for (int i = 1; i <= problem->nPointFluxes; ++i)
+            if (!area || NodeReaches(problem->vPointFluxNodes(i), kPointFluxReach, *area))
+                DrawPointFlux(dc, doc, i);
     if (details && m_config.DrawForcesCostat) {
-        for (int s = 1; s <= problem->nLoadedSides; ++s) DrawLoadedSide(dc, doc, s);
-        for (int c = 1; c <= problem->nConvSides; ++c) DrawConvectionSide(dc, doc, c);
+        // The nodes each side's drawing reads, as DrawLoadedSide and DrawConvectionSide take them.
+        auto threeNodes = [](const FEM_Element* side) { return side && side->nNodes == 3; };
+        for (int s = 1; s <= problem->nLoadedSides; ++s) {
+            const CIntMatrixHandle& nodes = problem->mLoadedSideNodes;
+            const int c = threeNodes(problem->aLoadedSides.GetAt(s - 1)) ? nodes(s, 3) : 0;
+            if (!area || (c != 0 ? SideReaches({nodes(s, 1), nodes(s, 2), c}, doc.GetModelSize(), *area)
+                                 : SideReaches({nodes(s, 1), nodes(s, 2)}, doc.GetModelSize(), *area)))
+                DrawLoadedSide(dc, doc, s);
+        }
+        for (int c = 1; c <= problem->nConvSides; ++c) {
+            const CIntMatrixHandle& sides = problem->mConvSides;
+            if (!area ||
+                (threeNodes(problem->aConvSides.GetAt(c - 1))
+                     ? SideReaches({sides(c, 2), sides(c, 3), sides(c, 4)}, doc.GetModelSize(), *area)
+                     : SideReaches({sides(c, 2), sides(c, 3)}, doc.GetModelSize(), *area)))
+                DrawConvectionSide(dc, doc, c);
+        }
     }
     if (m_config.DrawRecolcaments)
-        for (int i = 1; i <= problem->nPrescribed; ++i) DrawSupport(dc, doc, i);
-    if (details && m_config.DrawShowNodes)
-        for (int n = 1; n <= problem->nNodes; ++n) DrawNode(dc, doc, n);
+        for (int i = 1; i <= problem->nPrescribed; ++i)
+            if (!area || NodeReaches(problem->vPrescribedNodes(i), kSupportReach, *area))
+                DrawSupport(dc, doc, i);
+    // The nodes near the area, or every node, in number order.
+    std::vector<int> nodes;
+    const bool nodeDetails = details && (m_config.DrawShowNodes || m_config.DrawNosNodes);
+    if (nodeDetails && area) {
+        double xmin, ymin, xmax, ymax;
+        WorldWindow(*area, NodeReach(dc.Painter()), xmin, ymin, xmax, ymax);
+        m_nodeIndex.Query(xmin, ymin, xmax, ymax, nodes);
+        for (int& n : nodes) ++n;
+    } else if (nodeDetails) {
+        nodes.resize(static_cast<size_t>(std::max(problem->nNodes, 0)));
+        for (size_t n = 0; n < nodes.size(); ++n) nodes[n] = static_cast<int>(n) + 1;
+    }
+    if (m_config.DrawShowNodes)
+        for (const int n : nodes) DrawNode(dc, doc, n);
     dc.SetTextColor(m_config.TextNodes);
     dc.SelectFont(MakeFont(m_config.FontNodes));
-    if (details && m_config.DrawNosNodes)
-        for (int n = 1; n <= problem->nNodes; ++n) DrawNodeNumber(dc, doc, n);
+    if (m_config.DrawNosNodes)
+        for (const int n : nodes) DrawNodeNumber(dc, doc, n);
     // The first drawing of a freshly opened problem starts its calculation flow.
     if (const CCalcFlow* flow = m_pDocument->GetFlow(); flow && flow->nPhase == 0)
         m_pDocument->EnterCurrentStep();
@@ -353,6 +418,82 @@ double CColorView::PixelsPerElement() const {
 bool CColorView::ShowsElementDetails() const {
     return m_nDetailOverride > 0 ||
            (m_nDetailOverride == 0 && meshdetail::ShowsElementDetails(PixelsPerElement()));
+}
+
+std::optional<PixelRect> CColorView::PaintArea(CDrawContext& dc, const FEM_Base& problem) const {
+    if (!m_bSharedDrawing || m_bPrinting || !PickIndexHolds(problem))
+        return std::nullopt;
+    PixelRect area = m_pSurface->GetClientRect();
+    if (const CDrawContext::ClipState clip = dc.GetClip(); clip.on) {
+        const QRect box = clip.region.boundingRect();
+        area = {std::max(area.left, box.left()), std::max(area.top, box.top()),
+                std::min(area.right, box.right() + 1), std::min(area.bottom, box.bottom() + 1)};
+    }
+    return area;
+}
+
+void CColorView::WorldWindow(const PixelRect& area, int margin, double& xmin, double& ymin, double& xmax,
+                             double& ymax) const {
+    // A point lands within a pixel of its exact place (the mapping truncates): two more cover it.
+    const CPoint4 a = m_viewport.ClientToWorld(area.left - margin - 2, area.top - margin - 2);
+    const CPoint4 b = m_viewport.ClientToWorld(area.right + margin + 2, area.bottom + margin + 2);
+    xmin = std::min(a.x, b.x);
+    xmax = std::max(a.x, b.x);
+    ymin = std::min(a.y, b.y);
+    ymax = std::max(a.y, b.y);
+}
+
+bool CColorView::WorldBoxReaches(double xmin, double ymin, double xmax, double ymax, int margin,
+                                 const PixelRect& area) const {
+    if (!std::isfinite(xmin) || !std::isfinite(ymin) || !std::isfinite(xmax) || !std::isfinite(ymax))
+        return true;
+    // The mapping keeps the order of x and reverses that of y, so whatever lies in the box maps
+    // between its corners' pixels.
+    const QPoint a = m_viewport.WorldToClient(CPoint4(xmin, ymax, 0.0));
+    const QPoint b = m_viewport.WorldToClient(CPoint4(xmax, ymin, 0.0));
+    return PixelRect{a.x() - margin, a.y() - margin, b.x() + margin + 1, b.y() + margin + 1}.Intersects(area);
+}
+
+bool CColorView::NodeReaches(int node, int reach, const PixelRect& area) const {
+    if (node < 1 || node > m_mCoords.Rows())
+        return true;
+    const QPoint p = NodePixel(node);
+    return PixelRect{p.x() - reach, p.y() - reach, p.x() + reach + 1, p.y() + reach + 1}.Intersects(area);
+}
+
+bool CColorView::SideReaches(std::initializer_list<int> nodes, double modelSize,
+                             const PixelRect& area) const {
+    const CMatrixHandle& coords = m_mCoords;
+    double xmin = std::numeric_limits<double>::infinity(), ymin = xmin, xmax = -xmin, ymax = -xmin;
+    for (const int node : nodes) {
+        // The drawing reads a node the coordinates do not hold from elsewhere: such a side is always
+        // drawn.
+        if (node < 1 || node > coords.Rows())
+            return true;
+        xmin = std::min(xmin, coords(node, 1));
+        xmax = std::max(xmax, coords(node, 1));
+        ymin = std::min(ymin, coords(node, 2));
+        ymax = std::max(ymax, coords(node, 2));
+    }
+    // The band stands a tenth of the model's size off the side, and the teeth of its end arrows a
+    // quarter of that beyond the side's ends.
+    const double h = std::fabs(0.1 * modelSize) * 1.25;
+    return WorldBoxReaches(xmin - h, ymin - h, xmax + h, ymax + h, std::max(m_penDistrLoad.width, 1) + 2,
+                           area);
+}
+
+int CColorView::ElementReach(QPainter& painter) const {
+    return std::max({NumberReach(painter, m_config.FontElements, m_nElementNumberChars), kHeatMarkReach,
+                     m_penElem.width + 1}) +
+           4;
+}
+
+int CColorView::NodeReach(QPainter& painter) const {
+    // The number stands centred in the box from the node's pixel to 2 d pixels right of it and below.
+    const int d = NodeNumberHalfBox(m_config.FontElements);
+    return std::max(2 * d + NumberReach(painter, m_config.FontNodes, m_nNodeNumberChars),
+                    4 + m_penNode.width) +
+           2;
 }
 
 void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) {
@@ -527,9 +668,7 @@ void CColorView::DrawNode(CDrawContext& dc, const CMeshViewDocument&, int node) 
 }
 
 void CColorView::DrawNodeNumber(CDrawContext& dc, const CMeshViewDocument&, int node) {
-    const int s = std::max(std::abs(m_config.FontElements.height), std::abs(m_config.FontElements.width));
-    int d = (s + 1) / 2;
-    d = d < 10 ? 10 : d + 3;
+    const int d = NodeNumberHalfBox(m_config.FontElements);
     const QPoint p = NodePixel(node);
     PixelRect box{p.x(), p.y(), p.x() + 2 * d, p.y() + 2 * d};
     if (!box.Intersects(m_viewport.m_rcClient))
@@ -616,7 +755,10 @@ void CColorView::OnPrint(CDrawContext& dc, const PixelRect& page) {
     if (client.Width() > 0 && client.Height() > 0)
         m_dOutlineScale =
             std::min(double(page.Width()) / client.Width(), double(page.Height()) / client.Height());
+    // The page may show more of the world than the window: everything is drawn there.
+    m_bPrinting = true;
     OnDraw(dc);
+    m_bPrinting = false;
     m_dOutlineScale = 1.0;
 }
 
@@ -742,25 +884,33 @@ void CColorView::BuildPickIndex() {
     m_elementIndex.Clear();
     m_nodeIndex.Clear();
     m_pIndexedProblem = problem;
+    m_nElementNumberChars = m_nNodeNumberChars = 1;
     if (!problem)
         return;
-    // The same coordinates the pick maps (an out-of-range node reads the matrix's spare cell).
-    auto x = [this](int node) { return m_mCoords(node, 1); };
-    auto y = [this](int node) { return m_mCoords(node, 2); };
+    // The coordinates the pick and the elements' drawing read (-1 for a node the matrix lacks).
+    const CMatrixHandle& coords = m_mCoords;
+    auto x = [&coords](int node) { return coords(node, 1); };
+    auto y = [&coords](int node) { return coords(node, 2); };
     const double none = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     std::vector<CBoxIndex::Box> boxes(static_cast<size_t>(std::max(problem->aElements.GetSize(), 0)),
                                       CBoxIndex::Box{none, none, none, none});
     for (int e = 1; e <= problem->aElements.GetSize(); ++e) {
         const FEM_Element* element = problem->aElements.GetAt(e - 1);
         if (!element)
             continue;
-        CBoxIndex::Box box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity()};
+        m_nElementNumberChars = std::max(m_nElementNumberChars, Characters(element->nNumber));
+        CBoxIndex::Box box{inf, inf, -inf, -inf};
         for (int i : element->OutlineNodes()) {
             const int node = element->Node(i);
             box = {std::min(box.xmin, x(node)), std::min(box.ymin, y(node)), std::max(box.xmax, x(node)),
                    std::max(box.ymax, y(node))};
+        }
+        // Curved sides may bulge out of the nodes' box by its diagonal at most; the pick tests the
+        // outline itself, so a wider box only adds candidates.
+        if (HasCurvableSides(element->nType)) {
+            const double grow = std::hypot(box.xmax - box.xmin, box.ymax - box.ymin);
+            box = {box.xmin - grow, box.ymin - grow, box.xmax + grow, box.ymax + grow};
         }
         boxes[static_cast<size_t>(e - 1)] = box;
     }
@@ -768,6 +918,7 @@ void CColorView::BuildPickIndex() {
     std::vector<CBoxIndex::Box> points(static_cast<size_t>(std::max(problem->nNodes, 0)));
     for (int n = 1; n <= problem->nNodes; ++n) points[static_cast<size_t>(n - 1)] = {x(n), y(n), x(n), y(n)};
     m_nodeIndex.Build(std::move(points));
+    m_nNodeNumberChars = Characters(std::max(problem->nNodes, 1));
 }
 
 bool CColorView::PickIndexHolds(const FEM_Base& problem) const {

@@ -16,6 +16,7 @@
 // under the mouse and the node (or, failing a node, the element) there.
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Matrix.h"
@@ -158,8 +159,8 @@ public:
     bool ShowsElementDetails() const;
     // Tests compare the two ways of drawing: 1 always details, -1 never, 0 by the size (default).
     void SetDetailOverride(int details) { m_nDetailOverride = details; }
-    // Tests compare the outlines drawn band by band on the core's threads (the default) with the
-    // same outlines drawn by one painter.
+    // Tests compare the drawing of the default (outlines band by band on the core's threads, and only
+    // what reaches the window laid out) with every element, node and marker drawn by one painter.
     void SetSharedDrawing(bool shared) { m_bSharedDrawing = shared; }
 
     // The scroll position (always (0, 0), see the header note).
@@ -211,8 +212,25 @@ private:
     };
     void MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& geometry) const;
     // The world boxes of the elements' outlines and the nodes' points, made at the initial update,
-    // so that a pick looks only at what lies under the mouse.
+    // so that a pick looks only at what lies under the mouse and a paint at what reaches the window.
     void BuildPickIndex();
+    // The part of the client area the paint can change (the window, or the part repainted); none
+    // when everything is to be drawn (on paper, the unshared drawing, a problem not indexed).
+    std::optional<PixelRect> PaintArea(CDrawContext& dc, const FEM_Base& problem) const;
+    // The world rectangle of the pixels of area and margin pixels round it.
+    void WorldWindow(const PixelRect& area, int margin, double& xmin, double& ymin, double& xmax,
+                     double& ymax) const;
+    // Whether anything drawn within the world box and margin pixels round it can reach area.
+    bool WorldBoxReaches(double xmin, double ymin, double xmax, double ymax, int margin,
+                         const PixelRect& area) const;
+    // Whether a symbol within reach pixels of the node's pixel can reach area.
+    bool NodeReaches(int node, int reach, const PixelRect& area) const;
+    // Whether the band of a loaded or convection side through those nodes can reach area.
+    bool SideReaches(std::initializer_list<int> nodes, double modelSize, const PixelRect& area) const;
+    // How far beyond its nodes' box an element's drawing, and beyond its pixel a node's, may reach
+    // with numbers of that many characters.
+    int ElementReach(QPainter& painter) const;
+    int NodeReach(QPainter& painter) const;
     // Whether the pick index was made for this problem.
     bool PickIndexHolds(const FEM_Base& problem) const;
     // The world rectangle within tolerance pixels of point.
@@ -234,6 +252,10 @@ private:
     int m_nPhaseAtPress = -1;
     int m_nDetailOverride = 0;
     bool m_bSharedDrawing = true;
+    bool m_bPrinting = false;
+    // The most characters an element's or a node's number takes.
+    int m_nElementNumberChars = 1;
+    int m_nNodeNumberChars = 1;
     CBoxIndex m_elementIndex;
     CBoxIndex m_nodeIndex;
     const FEM_Base* m_pIndexedProblem = nullptr;

@@ -848,3 +848,107 @@ TEST_F(ColorViewTest, OutlinesDrawnOnThreadsAreThoseOfOnePainter) {
     }
     guitest::SavePng(view->Surface().Image(), "colorview_outlines_on_threads");
 }
+
+// Above the level of detail the view lays out only the elements, nodes, supports, fluxes and side
+// bands that reach the window or the part repainted: the picture is the one drawn walking every one
+// of them, pixel for pixel. The grids zoomed on a held edge, on their middle and on a window cutting
+// through elements; the examples (curved sides, heat generation, fluxes, loaded and convection
+// sides) fitted, zoomed on a corner and on their middle; in the default fonts and in large ones
+// whose numbers overflow their boxes far; a part of the window repainted after the whole.
+TEST_F(ColorViewTest, DetailsLaidOutNearTheWindowAreThoseOfEveryElement) {
+    QTemporaryDir folder;
+    // One 8-node square whose lower mid-side node stands at (0.25, -0.25): the arc of that side
+    // bulges to y = 0.25 - sqrt(0.3125) = -0.309, below every node.
+    const fs::path bulge = fs::path(folder.path().toStdString()) / "bulge.tkq";
+    std::ofstream(bulge, std::ios::binary) << testprojects::ProjectText(
+        testprojects::GridMesh(
+            kElemQu8, 1, 1, 1.0, 1.0,
+            [](double x, double y) {
+                return x == 0.5 && y == 0.0 ? testprojects::Point{0.25, -0.25} : testprojects::Point{x, y};
+            }),
+        {}, {{1, 0.0}});
+    struct Picture {
+        fs::path file;
+        bool fractions;  // the windows in fractions of the mesh's box, else in world points
+        std::vector<std::pair<CPoint4, CPoint4>> windows;  // an empty one: fitted
+    };
+    const std::pair<CPoint4, CPoint4> fitted{};
+    std::vector<Picture> pictures = {
+        {WriteUnitGrid(folder, 100), false, {{{0, 40, 0}, {9, 47, 0}}, {{46.5, 47.3, 0}, {53.2, 52.9, 0}}}},
+        {WriteUnitGrid(folder, 316),
+         false,
+         {{{305.3, 2.1, 0}, {316, 9.7, 0}}, {{151.5, 152.5, 0}, {160.5, 159.5, 0}}}},
+        // Only the band of the loaded side, far from its nodes; only the bulge of the curved side.
+        {fs::path(QUORL_EXAMPLES) / "qu8_flujo_lateral.tkq", false, {{{2.1, 0.5, 0}, {2.2, 0.52, 0}}}},
+        {bulge, false, {fitted, {{0.49, -0.309, 0}, {0.51, -0.3, 0}}}},
+    };
+    for (const char* name : {"placa.tkq", "qu4_flujos.tkq", "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq",
+                             "tri3_temperaturas.tkq", "tri6_generacion.tkq"})
+        pictures.push_back({fs::path(QUORL_EXAMPLES) / name,
+                            true,
+                            {fitted, {{0, 0, 0}, {0.45, 0.4, 0}}, {{0.3, 0.35, 0}, {0.7, 0.6, 0}}}});
+    config.DrawNosElem = config.DrawShowNodes = config.DrawNosNodes = config.DrawRecolcaments = 1;
+    config.DrawForcesPunt = config.DrawForcesCostat = config.DrawForcesPes = config.DrawCostatsCorbs = 1;
+    const FontDescription defaultElements = config.FontElements, defaultNodes = config.FontNodes;
+    int compared = 0;
+    for (const bool largeFonts : {false, true}) {
+        config.FontElements = defaultElements;
+        config.FontNodes = defaultNodes;
+        if (largeFonts) {
+            config.FontElements.height = -40;
+            config.FontNodes.height = -32;
+        }
+        for (const Picture& picture : pictures) {
+            ASSERT_TRUE(doc.Open(picture.file));
+            view->show();
+            guitest::Settle();
+            view->OnInitialUpdate();
+            const CPoint4 low = view->m_ptMeshMin, size = view->m_ptMeshMax - view->m_ptMeshMin;
+            for (const auto& [a, b] : picture.windows) {
+                SCOPED_TRACE(picture.file.filename().string() + (largeFonts ? " large" : "") + " window " +
+                             std::to_string(a.x) + "," + std::to_string(a.y));
+                view->OnViewRestoreZoom();
+                if (a.x != b.x) {
+                    const CPoint4 lo = picture.fractions ? low + CPoint4(a.x * size.x, a.y * size.y, 0) : a;
+                    const CPoint4 hi = picture.fractions ? low + CPoint4(b.x * size.x, b.y * size.y, 0) : b;
+                    view->m_viewport.SetWorldBox(lo, hi);
+                    view->m_viewport.AttachClient(const_cast<CWindowSurface*>(&view->Surface()));
+                }
+                view->SetDetailOverride(1);
+                auto whole = [this](bool shared) {
+                    view->SetSharedDrawing(shared);
+                    view->OnUpdate();
+                    guitest::Render(*view);
+                    view->SetSharedDrawing(true);
+                    return view->Surface().Image().copy();
+                };
+                auto part = [this](bool shared) {
+                    view->SetSharedDrawing(shared);
+                    view->OnUpdate();
+                    view->repaint();
+                    const_cast<CWindowSurface&>(view->Surface()).Invalidate(PixelRect{90, 70, 260, 190});
+                    view->repaint();
+                    view->SetSharedDrawing(true);
+                    return view->Surface().Image().copy();
+                };
+                const QImage walked = whole(false);
+                // Every window shows some of the mesh or its markers.
+                const QImage rgb = walked.convertToFormat(QImage::Format_RGB32);
+                int drawn = 0;
+                for (int y = 0; y < rgb.height(); ++y)
+                    for (int x = 0; x < rgb.width(); ++x) drawn += rgb.pixel(x, y) != QColor(Qt::white).rgb();
+                EXPECT_GT(drawn, 100);
+                EXPECT_TRUE(whole(true) == walked);
+                EXPECT_TRUE(part(true) == part(false));
+                view->SetDetailOverride(0);
+                ++compared;
+                if (!picture.fractions)
+                    guitest::SavePng(
+                        walked, QString::fromStdString("colorview_details_" + picture.file.stem().string() +
+                                                       "_" + std::to_string(compared)));
+            }
+        }
+    }
+    config.FontElements = defaultElements;
+    config.FontNodes = defaultNodes;
+}

@@ -1,0 +1,186 @@
+// The mesh index bins its boxes only at the first query that asks for part of the mesh; before that a
+// query that holds the whole mesh answers every element and node. Whether binned first or not, and
+// after elements and nodes are appended, every query answers the same positions, each of them holding
+// every element and node that meets the rectangle (found by looking at each one).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "preprocessor/model/MeshIndex.h"
+#include "preprocessor/model/tests/ModelTestSupport.h"
+
+namespace {
+
+using namespace modeltest;
+
+struct Rect {
+    const char* name;
+    double x0, y0, x1, y1;
+};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The grid below covers [0, 30] x [0, 20].
+const Rect kQueries[] = {
+    {"TheMeshExactly", 0, 0, 30, 20},
+    {"AroundTheMesh", -5, -5, 40, 25},
+    {"AroundTheMeshReversed", 40, 25, -5, -5},
+    {"AllButAnEdge", 0, 0, 30, 19.5},
+    {"ACorner", -1, -1, 2.5, 1.5},
+    {"AMiddleCell", 14.2, 9.2, 14.8, 9.8},
+    {"AGridPoint", 7, 7, 7, 7},
+    {"Beside", 31, 0, 35, 20},
+    {"SecondBoundNotANumber", 1, 1, kNaN, 2},
+    {"Infinite", -kInf, -kInf, kInf, kInf},
+};
+
+std::vector<int> Elements(const CMeshIndex& index, const Rect& r) {
+    std::vector<int> positions;
+    index.ElementsNear(r.x0, r.y0, r.x1, r.y1, positions);
+    return positions;
+}
+std::vector<int> Nodes(const CMeshIndex& index, const Rect& r) {
+    std::vector<int> positions;
+    index.NodesNear(r.x0, r.y0, r.x1, r.y1, positions);
+    return positions;
+}
+
+bool Meets(double lo, double hi, double a, double b) { return hi >= std::min(a, b) && lo <= std::max(a, b); }
+
+// Every position of the list whose element's or node's box meets r: those the answer must hold.
+std::vector<int> Meeting(const COndriselDoc& doc, const Rect& r, bool elements) {
+    std::vector<int> positions;
+    int position = 0;
+    if (elements) {
+        for (const auto& element : doc.m_Elements) {
+            double x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
+            for (int k = 1; k <= element->BoundaryCount(); ++k) {
+                x0 = std::min(x0, element->GetNode(k)->m_dX), x1 = std::max(x1, element->GetNode(k)->m_dX);
+                y0 = std::min(y0, element->GetNode(k)->m_dY), y1 = std::max(y1, element->GetNode(k)->m_dY);
+            }
+            if (Meets(x0, x1, r.x0, r.x1) && Meets(y0, y1, r.y0, r.y1))
+                positions.push_back(position);
+            ++position;
+        }
+    } else {
+        for (const auto& node : doc.m_Nodes) {
+            if (Meets(node->m_dX, node->m_dX, r.x0, r.x1) && Meets(node->m_dY, node->m_dY, r.y0, r.y1))
+                positions.push_back(position);
+            ++position;
+        }
+    }
+    return positions;
+}
+
+std::vector<int> AllOf(size_t count) {
+    std::vector<int> all(count);
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
+
+void ExpectAnswers(const COndriselDoc& doc, const CMeshIndex& binned) {
+    for (const Rect& r : kQueries) {
+        SCOPED_TRACE(r.name);
+        const CMeshIndex fresh(doc);
+        const std::vector<int> elements = Elements(fresh, r);
+        const std::vector<int> nodes = Nodes(fresh, r);
+        EXPECT_EQ(elements, Elements(binned, r));
+        EXPECT_EQ(nodes, Nodes(binned, r));
+        EXPECT_TRUE(std::is_sorted(elements.begin(), elements.end()));
+        EXPECT_TRUE(std::adjacent_find(elements.begin(), elements.end()) == elements.end());
+        const bool finite =
+            std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
+        if (!finite) {
+            EXPECT_EQ(elements, AllOf(doc.m_Elements.size()));
+            EXPECT_EQ(nodes, AllOf(doc.m_Nodes.size()));
+            continue;
+        }
+        const std::vector<int> mustElements = Meeting(doc, r, true);
+        const std::vector<int> mustNodes = Meeting(doc, r, false);
+        EXPECT_TRUE(
+            std::includes(elements.begin(), elements.end(), mustElements.begin(), mustElements.end()));
+        EXPECT_TRUE(std::includes(nodes.begin(), nodes.end(), mustNodes.begin(), mustNodes.end()));
+        if (mustElements.size() == doc.m_Elements.size()) {
+            EXPECT_EQ(elements, AllOf(doc.m_Elements.size()));
+        }
+    }
+}
+
+TEST(MeshIndex, AnswersTheSameBinnedOrNot) {
+    COndriselDoc doc;
+    EnterGrid(doc, kElemQu4, 30, 20);
+    ASSERT_EQ(doc.m_Elements.size(), 600u);
+    ASSERT_EQ(doc.m_Nodes.size(), 31u * 21u);
+    CMeshIndex binned(doc);
+    std::vector<int> ignored;
+    binned.ElementsNear(3, 3, 4, 4, ignored);
+    binned.NodesNear(3, 3, 4, 4, ignored);
+    ExpectAnswers(doc, binned);
+}
+
+TEST(MeshIndex, AppendedObjectsAreAnsweredBinnedOrNot) {
+    COndriselDoc doc;
+    EnterGrid(doc, kElemQu4, 30, 20);
+    CMeshIndex binned(doc);
+    CMeshIndex unbinned(doc);
+    std::vector<int> ignored;
+    binned.ElementsNear(3, 3, 4, 4, ignored);
+    binned.NodesNear(3, 3, 4, 4, ignored);
+    // An element beside the mesh, with two new nodes, as a click appends it.
+    ASSERT_NE(Enter(doc, kElemQu4, {{30, 0}, {32, 0}, {32, 1}, {30, 1}}), nullptr);
+    binned.TakeAppended(doc);
+    unbinned.TakeAppended(doc);
+    ASSERT_TRUE(binned.Holds(doc));
+    for (const Rect& r : {Rect{"NewBounds", -1, -1, 33, 21}, Rect{"TheNewElement", 31, 0.2, 31.5, 0.8},
+                          Rect{"OldBounds", 0, 0, 30, 20}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(Elements(unbinned, r), Elements(binned, r));
+        EXPECT_EQ(Nodes(unbinned, r), Nodes(binned, r));
+    }
+    EXPECT_EQ(Elements(CMeshIndex(doc), {"", -1, -1, 33, 21}), AllOf(doc.m_Elements.size()));
+    ExpectAnswers(doc, binned);
+}
+
+// A mesh just read is indexed from the read's own order of the lists, which must be the lists' order;
+// once the model changes the lists are walked again.
+TEST(MeshIndex, AReadMeshIsIndexedInListOrder) {
+    COndriselDoc entered;
+    EnterGrid(entered, kElemQu4, 30, 20);
+    std::string text;
+    ASSERT_TRUE(entered.ComposeText("grid.tkq", text));
+    TempFolder folder;
+    const std::string path = folder / "grid.tkq";
+    WriteFile(path, text);
+
+    COndriselDoc doc;
+    ASSERT_TRUE(doc.ReadFile(path));
+    auto expectListOrder = [&] {
+        const CMeshIndex index(doc);
+        int position = 0;
+        for (const auto& element : doc.m_Elements) EXPECT_EQ(index.Element(position++), element.get());
+        position = 0;
+        for (const auto& node : doc.m_Nodes) EXPECT_EQ(index.Node(position++), node.get());
+    };
+    std::vector<CMeshElement*> elements;
+    std::vector<CNode*> nodes;
+    ASSERT_TRUE(doc.ListsAsRead(elements, nodes));
+    EXPECT_EQ(elements.size(), 600u);
+    EXPECT_EQ(nodes.size(), 31u * 21u);
+    expectListOrder();
+
+    // Moved to the tail without a count of the edit, as a view might: the order read is not the lists'.
+    doc.m_Nodes.splice(doc.m_Nodes.end(), doc.m_Nodes, doc.m_Nodes.begin());
+    EXPECT_FALSE(doc.ListsAsRead(elements, nodes));
+    expectListOrder();
+    doc.m_Nodes.splice(doc.m_Nodes.begin(), doc.m_Nodes, std::prev(doc.m_Nodes.end()));
+    EXPECT_TRUE(doc.ListsAsRead(elements, nodes));
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.ListsAsRead(elements, nodes));
+    ASSERT_NE(Enter(doc, kElemQu4, {{30, 0}, {32, 0}, {32, 1}, {30, 1}}), nullptr);
+    expectListOrder();
+}
+
+}  // namespace
