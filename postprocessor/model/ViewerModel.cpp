@@ -1,14 +1,20 @@
 #include "postprocessor/model/ViewerModel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <numeric>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/WorkerPool.h"
@@ -122,24 +128,23 @@ struct Side {
     int node1, node2, elem1, elem2;
 };
 
-// Sorts the first n items of v in blocks on the threads, merged in pairs. Only identical items
-// compare equal under the orders used here, so the result is the one std::sort gives.
+// Sorts data[0, n) in blocks on the threads, merged in pairs. Only identical items compare equal
+// under the orders used here, so the result is the one std::sort gives.
 template <class T, class Less>
-void SortOnThreads(std::vector<T>& v, std::size_t n, Less less) {
+void SortOnThreads(T* data, std::size_t n, Less less) {
     constexpr std::size_t kBlock = std::size_t{1} << 13;
     if (n <= kBlock) {
-        std::sort(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), less);
+        std::sort(data, data + n, less);
         return;
     }
-    const auto at = [&v](std::size_t k) { return v.begin() + static_cast<std::ptrdiff_t>(k); };
     const std::size_t blocks = (n + kBlock - 1) / kBlock;
     workers::ForEachBlock(static_cast<int>(blocks), [&](int b) {
         const auto first = static_cast<std::size_t>(b) * kBlock;
-        std::sort(at(first), at(std::min(n, first + kBlock)), less);
+        std::sort(data + first, data + std::min(n, first + kBlock), less);
     });
     // Each round merges pairs of sorted runs from one buffer into the other.
     std::vector<T> spare(n);
-    T* from = v.data();
+    T* from = data;
     T* to = spare.data();
     for (std::size_t width = kBlock; width < n; width *= 2) {
         const std::size_t pairs = (n + 2 * width - 1) / (2 * width);
@@ -150,8 +155,66 @@ void SortOnThreads(std::vector<T>& v, std::size_t n, Less less) {
         });
         std::swap(from, to);
     }
-    if (from != v.data())
-        std::copy(from, from + n, v.data());
+    if (from != data)
+        std::copy(from, from + n, data);
+}
+
+// Blocks of a pass over items or keys on the threads: fixed sizes, so that what a block does never
+// depends on the thread count.
+constexpr std::size_t kItemsPerBlock = std::size_t{1} << 15;
+constexpr std::size_t kKeysPerBlock = std::size_t{1} << 12;
+
+template <class Body>
+void ForEachRange(std::size_t n, std::size_t perBlock, Body&& body) {
+    const auto blocks = static_cast<int>((n + perBlock - 1) / perBlock);
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        const std::size_t first = static_cast<std::size_t>(b) * perBlock;
+        body(b, first, std::min(n, first + perBlock));
+    });
+}
+
+// Deals the n items item(0) .. item(n - 1) on the threads into to[0, n), one bucket per key(item) in
+// [0, keys), in the order of the keys, and sorts each bucket on its own by less: O(n + keys) when
+// the buckets are small. When the key never decreases along less, to is sorted whole. The order in
+// which the threads deal the items does not show, since only identical items compare equal under
+// the orders used here: each bucket is as std::sort leaves it. ends[k] is left at the end of bucket
+// k in to (bucket k starts at ends[k - 1], bucket 0 at 0).
+template <class T, class Item, class Key, class Less>
+void SortInBuckets(std::size_t n, Item item, std::size_t keys, Key key, Less less, T* to,
+                   std::vector<int>& ends) {
+    ends.assign(keys, 0);
+    ForEachRange(n, kItemsPerBlock, [&](int, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            std::atomic_ref<int>(ends[key(item(i))]).fetch_add(1, std::memory_order_relaxed);
+    });
+    int start = 0;
+    for (int& count : ends) start += std::exchange(count, start);
+    ForEachRange(n, kItemsPerBlock, [&](int, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            const T t = item(i);
+            to[std::atomic_ref<int>(ends[key(t)]).fetch_add(1, std::memory_order_relaxed)] = t;
+        }
+    });
+    // A bucket of many items (a mesh whose points lie on one line, a thousand elements on one side)
+    // is sorted on all threads once the others are done.
+    constexpr int kLargeBucket = 1 << 14;
+    std::vector<std::size_t> large;
+    std::mutex largeFound;
+    ForEachRange(keys, kKeysPerBlock, [&](int, std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            const int from = k ? ends[k - 1] : 0, end = ends[k];
+            if (end - from <= kLargeBucket) {
+                std::sort(to + from, to + end, less);
+            } else {
+                const std::lock_guard hold(largeFound);
+                large.push_back(k);
+            }
+        }
+    });
+    for (const std::size_t k : large) {
+        const int from = k ? ends[k - 1] : 0;
+        SortOnThreads(to + from, static_cast<std::size_t>(ends[k] - from), less);
+    }
 }
 
 void ComputeWindow(ViewerModel& m) {
@@ -351,25 +414,59 @@ void MeshReader::ReportCoincidentPoints() const {
         int k;
     };
     const auto n = static_cast<std::size_t>(std::max(m.pointCount, 0));
-    std::vector<Place> order(n);
-    for (std::size_t k = 0; k < n; ++k)
-        order[k] = {m.points[2 * k], m.points[2 * k + 1], static_cast<int>(k)};
-    SortOnThreads(order, n, [](const Place& a, const Place& b) {
-        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.k < b.k;
-    });
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        const int a = order[i - 1].k, b = order[i].k;
-        if (order[i - 1].x != order[i].x || order[i - 1].y != order[i].y)
-            continue;
-        std::string detail = LoadResString(kPointPair);
-        for (int number : {a + 1, b + 1}) {
-            const std::size_t at = detail.find("%d");
-            if (at != std::string::npos)
-                detail.replace(at, 2, std::to_string(number));
-        }
-        ShowError(LoadResString(kCoincident), detail, false, 0);
+    if (n < 2)
         return;
+    // One bucket per point, by a hash of the place (0 and -0 are one coordinate, as they compare
+    // equal), so that the points of one place share a bucket. A key by x alone would put a grid's
+    // rows of points on a few keys, for which the threads would queue.
+    const auto bits = [](float v) { return std::uint64_t{std::bit_cast<std::uint32_t>(v + 0.0f)}; };
+    const auto placeLess = [](const Place& a, const Place& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    // Kept for the next read, as the model's arrays are.
+    static std::vector<Place> order;
+    static std::vector<int> ends;
+    order.resize(n);
+    SortInBuckets(
+        n,
+        [&m](std::size_t k) {
+            return Place{m.points[2 * k], m.points[2 * k + 1], static_cast<int>(k)};
+        },
+        n,
+        [&](const Place& p) {
+            return static_cast<std::size_t>(
+                ((bits(p.x) * 0x9E3779B97F4A7C15u ^ bits(p.y) * 0xC2B2AE3D27D4EB4Fu) >> 32) % n);
+        },
+        [&](const Place& a, const Place& b) { return placeLess(a, b) || (!placeLess(b, a) && a.k < b.k); },
+        order.data(), ends);
+    // The first place held twice in the order of x, then y: in each bucket the first two equal
+    // neighbours, which are that bucket's first such place with its two lowest numbers; then the
+    // least of the buckets'.
+    std::vector<std::size_t> firstPair((n + kKeysPerBlock - 1) / kKeysPerBlock, n);
+    ForEachRange(n, kKeysPerBlock, [&](int b, std::size_t first, std::size_t last) {
+        std::size_t& found = firstPair[static_cast<std::size_t>(b)];
+        for (std::size_t key = first; key < last; ++key) {
+            const auto from = static_cast<std::size_t>(key ? ends[key - 1] : 0);
+            for (std::size_t i = from + 1; i < static_cast<std::size_t>(ends[key]); ++i) {
+                if (order[i - 1].x != order[i].x || order[i - 1].y != order[i].y)
+                    continue;
+                if (found == n || placeLess(order[i], order[found]))
+                    found = i;
+                break;
+            }
+        }
+    });
+    std::size_t i = n;
+    for (const std::size_t found : firstPair)
+        if (found != n && (i == n || placeLess(order[found], order[i])))
+            i = found;
+    if (i == n)
+        return;
+    std::string detail = LoadResString(kPointPair);
+    for (int number : {order[i - 1].k + 1, order[i].k + 1}) {
+        const std::size_t at = detail.find("%d");
+        if (at != std::string::npos)
+            detail.replace(at, 2, std::to_string(number));
     }
+    ShowError(LoadResString(kCoincident), detail, false, 0);
 }
 
 int MeshReader::ReadElements() {
@@ -487,33 +584,78 @@ void MeshReader::StoreElement(const ElementRecord& r, long firstSide) {
 }
 
 // Sort by nodes, merge equal node pairs (the second element is the larger index of the two), then
-// sort by elements so the sides of one element only, the outline, come first.
+// sort by elements so the sides of one element only, the outline, come first. Room past the distinct
+// sides keeps the sides sorted by nodes.
 void MeshReader::BuildSides(int sides) {
     ViewerModel& m = m_model;
     const auto n = static_cast<std::size_t>(std::max(sides, 0));
-    std::vector<Side> s(n);
-    for (std::size_t i = 0; i < n; ++i)
-        s[i] = {m.edgeNode1[i], m.edgeNode2[i], m.edgeElem1[i], m.edgeElem2[i]};
-    SortOnThreads(s, n, [](const Side& a, const Side& b) {
-        return std::tie(a.node1, a.node2, a.elem1, a.elem2) < std::tie(b.node1, b.node2, b.elem1, b.elem2);
+    // Kept for the next read: fresh memory costs more than the sorts.
+    static std::vector<Side> byNodes, merged;
+    static std::vector<int> ends;
+    byNodes.resize(n);
+    merged.resize(n);
+    const auto points = static_cast<std::size_t>(std::max(m.pointCount, 1));
+    SortInBuckets(
+        n,
+        [&m](std::size_t i) {
+            return Side{m.edgeNode1[i], m.edgeNode2[i], m.edgeElem1[i], m.edgeElem2[i]};
+        },
+        points, [](const Side& a) { return static_cast<std::size_t>(a.node1); },
+        [](const Side& a, const Side& b) {
+            return std::tie(a.node1, a.node2, a.elem1, a.elem2) <
+                   std::tie(b.node1, b.node2, b.elem1, b.elem2);
+        },
+        byNodes.data(), ends);
+    // Equal node pairs share a bucket, so blocks of buckets merge their own sides apart.
+    const auto rangeOf = [&](std::size_t first, std::size_t last) {
+        return std::pair{first ? ends[first - 1] : 0, ends[last - 1]};
+    };
+    std::vector<int> mergedBefore((points + kKeysPerBlock - 1) / kKeysPerBlock + 1, 0);
+    ForEachRange(points, kKeysPerBlock, [&](int b, std::size_t first, std::size_t last) {
+        const auto [from, to] = rangeOf(first, last);
+        int distinct = 0;
+        for (int i = from; i < to; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            distinct += i == from || byNodes[k].node1 != byNodes[k - 1].node1 ||
+                        byNodes[k].node2 != byNodes[k - 1].node2;
+        }
+        mergedBefore[static_cast<std::size_t>(b) + 1] = distinct;
     });
-    std::size_t w = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if (s[i].node1 != s[w].node1 || s[i].node2 != s[w].node2)
-            s[++w] = {s[i].node1, s[i].node2, s[i].elem1, 0};
-        else
-            s[w].elem2 = s[i].elem1;
-    }
-    m.edgeCount = sides > 0 ? static_cast<int>(w) + 1 : 0;
-    SortOnThreads(s, static_cast<std::size_t>(m.edgeCount), [](const Side& a, const Side& b) {
-        return std::tie(a.elem2, a.elem1, a.node1, a.node2) < std::tie(b.elem2, b.elem1, b.node1, b.node2);
+    std::partial_sum(mergedBefore.begin(), mergedBefore.end(), mergedBefore.begin());
+    ForEachRange(points, kKeysPerBlock, [&](int b, std::size_t first, std::size_t last) {
+        const auto [from, to] = rangeOf(first, last);
+        int w = mergedBefore[static_cast<std::size_t>(b)] - 1;
+        for (int i = from; i < to; ++i) {
+            const Side& side = byNodes[static_cast<std::size_t>(i)];
+            if (i == from || side.node1 != merged[static_cast<std::size_t>(w)].node1 ||
+                side.node2 != merged[static_cast<std::size_t>(w)].node2)
+                merged[static_cast<std::size_t>(++w)] = {side.node1, side.node2, side.elem1, 0};
+            else
+                merged[static_cast<std::size_t>(w)].elem2 = side.elem1;
+        }
     });
-    for (std::size_t i = 0; i < n; ++i) {
-        m.edgeNode1[i] = s[i].node1;
-        m.edgeNode2[i] = s[i].node2;
-        m.edgeElem1[i] = s[i].elem1;
-        m.edgeElem2[i] = s[i].elem2;
-    }
+    m.edgeCount = sides > 0 ? mergedBefore.back() : 0;
+    const auto edges = static_cast<std::size_t>(m.edgeCount);
+    const auto store = [&m](const std::vector<Side>& from, std::size_t first, std::size_t last) {
+        ForEachRange(last - first, kItemsPerBlock, [&](int, std::size_t a, std::size_t b) {
+            for (std::size_t i = first + a; i < first + b; ++i) {
+                m.edgeNode1[i] = from[i].node1;
+                m.edgeNode2[i] = from[i].node2;
+                m.edgeElem1[i] = from[i].elem1;
+                m.edgeElem2[i] = from[i].elem2;
+            }
+        });
+    };
+    store(byNodes, edges, n);
+    SortInBuckets(
+        edges, [](std::size_t i) { return merged[i]; }, static_cast<std::size_t>(std::max(m.elementCount, 1)),
+        [](const Side& a) { return static_cast<std::size_t>(a.elem2); },
+        [](const Side& a, const Side& b) {
+            return std::tie(a.elem2, a.elem1, a.node1, a.node2) <
+                   std::tie(b.elem2, b.elem1, b.node1, b.node2);
+        },
+        byNodes.data(), ends);
+    store(byNodes, 0, edges);
     m.boundaryEdgeCount = m.edgeCount;
     for (int i = 0; i < m.edgeCount; ++i) {
         if (m.edgeElem2[static_cast<std::size_t>(i)] != 0) {

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "core/TaggedString.h"
@@ -132,8 +134,40 @@ void ResetStatusText() { PutStatus(std::string()); }
 // ---------------------------------------------------------------------------------------------------
 // Text files
 
+namespace {
+
+// The largest buffer of a file already read, kept for the next one: a large mesh's buffer takes tens
+// of megabytes, and their fresh pages cost more than reading the file into them.
+struct SpareBuffer {
+    std::mutex lock;
+    char* data = nullptr;
+    std::size_t capacity = 0;
+    ~SpareBuffer() { std::free(data); }
+};
+
+SpareBuffer& Spare() {
+    static SpareBuffer spare;
+    return spare;
+}
+
+}  // namespace
+
+// Test seam: the next file starts with a buffer of its own (declared in the tests only).
+void ReleaseSpareTextBufferForTest() {
+    SpareBuffer& spare = Spare();
+    const std::lock_guard hold(spare.lock);
+    std::free(std::exchange(spare.data, nullptr));
+    spare.capacity = 0;
+}
+
 TextFile::~TextFile() {
     Close();
+    SpareBuffer& spare = Spare();
+    const std::lock_guard hold(spare.lock);
+    if (m_capacity > spare.capacity) {
+        std::swap(m_buffer, spare.data);
+        std::swap(m_capacity, spare.capacity);
+    }
     std::free(m_buffer);
 }
 
@@ -189,8 +223,7 @@ std::int64_t TextFile::RemainingBytes() const {
     return std::max<std::int64_t>(0, m_size - at + static_cast<std::int64_t>(m_end - m_next));
 }
 
-bool TextFile::Fill() {
-    constexpr std::size_t kPiece = 64 * 1024;
+bool TextFile::Fill(std::size_t room) {
     if (m_atEnd || m_failed)
         return false;
     // The start of a line that runs on goes to the front; a line longer than the buffer grows it.
@@ -199,8 +232,19 @@ bool TextFile::Fill() {
         m_end -= m_next;
         m_next = 0;
     }
-    if (m_capacity - m_end < kPiece) {
-        const std::size_t capacity = std::max(2 * m_capacity, m_end + kPiece);
+    if (m_capacity - m_end < room) {
+        const std::size_t capacity = std::max(2 * m_capacity, m_end + room);
+        SpareBuffer& spare = Spare();
+        const std::lock_guard hold(spare.lock);
+        if (spare.capacity >= capacity) {
+            if (m_end > 0)
+                std::memcpy(spare.data, m_buffer, m_end);
+            std::swap(m_buffer, spare.data);
+            std::swap(m_capacity, spare.capacity);
+        }
+    }
+    if (m_capacity - m_end < room) {
+        const std::size_t capacity = std::max(2 * m_capacity, m_end + room);
         char* grown = static_cast<char*>(std::realloc(m_buffer, capacity));
         if (!grown) {
             m_failed = true;
@@ -209,16 +253,69 @@ bool TextFile::Fill() {
         m_buffer = grown;
         m_capacity = capacity;
     }
-    const std::size_t read = std::fread(m_buffer + m_end, 1, m_capacity - m_end, m_file);
+    bool failed = false;
+    const std::size_t read = ReadInPieces(m_buffer + m_end, m_capacity - m_end, failed);
     m_end += read;
     if (read == 0) {
-        if (std::ferror(m_file))
+        if (failed)
             m_failed = true;
         else
             m_atEnd = true;
         return false;
     }
     return true;
+}
+
+std::size_t TextFile::ReadInPieces(char* to, std::size_t size, bool& failed) {
+    const int fd = fileno(m_file);
+    const off_t at = ftello(m_file);
+    if (fd < 0 || at < 0) {
+        const std::size_t read = std::fread(to, 1, size, m_file);
+        failed = read == 0 && std::ferror(m_file);
+        return read;
+    }
+    // No more than the file held when it was opened (but for a piece, should it have grown since),
+    // so that a small file takes one call.
+    constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+    if (m_size >= at)
+        size = std::min(size, std::max(kReadPiece, static_cast<std::size_t>(m_size - at)));
+    const std::size_t pieces = (size + kReadPiece - 1) / kReadPiece;
+    static std::vector<std::size_t> got;
+    static std::vector<std::uint8_t> error;
+    got.assign(pieces, 0);
+    error.assign(pieces, 0);
+    workers::ForEachBlock(static_cast<int>(pieces), pieces > 1, [&](int k) {
+        const auto piece = static_cast<std::size_t>(k);
+        const std::size_t from = piece * kReadPiece, length = std::min(kReadPiece, size - from);
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t read =
+                ::pread(fd, to + from + done, length - done, at + static_cast<off_t>(from + done));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0) {
+                error[piece] = read < 0;
+                break;
+            }
+            done += static_cast<std::size_t>(read);
+        }
+        got[piece] = done;
+    });
+    // A piece cut short ends the read: what came after it is read again by the next call, as one
+    // read would have left it.
+    std::size_t read = 0;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        read += got[piece];
+        if (got[piece] < std::min(kReadPiece, size - piece * kReadPiece)) {
+            failed = read == 0 && error[piece];
+            break;
+        }
+    }
+    if (read > 0 && fseeko(m_file, at + static_cast<off_t>(read), SEEK_SET) != 0) {
+        failed = true;
+        return 0;
+    }
+    return read;
 }
 
 // ReadTextLine when the line does not lie whole in what the buffer holds.
@@ -257,39 +354,102 @@ int ReadTextLineOnward(TextFile& file, std::string_view& line) {
 }
 
 int ReadEndedTextLines(TextFile& file, int most, std::vector<std::string_view>& lines) {
-    // The lines are kept as offsets from the first one, whose bytes stay at m_next until the end:
-    // a Fill moves them to the front of the buffer, or grows it, but keeps them.
-    struct Span {
-        std::size_t first, length;
+    lines.clear();
+    if (!file.m_file || file.m_failed || most <= 0)
+        return 0;
+    // The unread bytes are cut into pieces, piece k from byte k * kPiece on, searched on the threads;
+    // a line belongs to the piece that holds its line break. The pieces are offsets from m_next,
+    // which a Fill keeps (it moves the unread bytes to the front of the buffer, or grows it, but
+    // keeps them). Only the last piece may be short, and it is searched again when more is searched.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    static std::vector<std::size_t> breaksIn, lastBreakIn;
+    breaksIn.clear();
+    lastBreakIn.clear();
+    const auto wanted = static_cast<std::size_t>(most);
+    std::size_t counted = 0, breaks = 0;
+    // About the bytes of the lines still to come, from the lengths of the last batch, so that a
+    // batch does not search the whole buffer ahead of it.
+    const auto bytesFor = [&file](std::size_t lineCount) {
+        return lineCount * file.m_lineLength * 9 / 8 + 256;
     };
-    std::vector<Span> spans;
-    spans.reserve(static_cast<std::size_t>(std::max(most, 0)));
-    std::size_t taken = 0;  // bytes from m_next of the lines read so far
-    if (file.m_file && !file.m_failed) {
-        while (static_cast<int>(spans.size()) < most) {
-            const char* first = file.m_buffer + file.m_next + taken;
-            const std::size_t rest = file.m_end - file.m_next - taken;
-            const auto* lineBreak = rest ? static_cast<const char*>(std::memchr(first, '\n', rest)) : nullptr;
-            if (!lineBreak) {
-                if (!file.Fill())
-                    break;
-                continue;
-            }
-            std::size_t length = static_cast<std::size_t>(lineBreak - first);
-            const std::size_t next = taken + length + 1;
-            if (length > 0 && first[length - 1] == '\r')
-                --length;
-            spans.push_back({taken, length});
-            taken = next;
+    while (breaks < wanted) {
+        const std::size_t unread = file.m_end - file.m_next;
+        if (counted == unread) {
+            // Room for a few batches more, so that the unread rest that a Fill moves to the front
+            // stays a small part of what it reads.
+            if (!file.Fill(std::max<std::size_t>(64 * 1024, 4 * bytesFor(wanted))))
+                break;
+            continue;
         }
+        const std::size_t limit = std::min(unread, counted + bytesFor(wanted - breaks));
+        if (counted % kPiece != 0) {
+            breaks -= breaksIn.back();
+            breaksIn.pop_back();
+            lastBreakIn.pop_back();
+            counted = breaksIn.size() * kPiece;
+        }
+        const std::size_t first = breaksIn.size();
+        const std::size_t added = (limit - counted + kPiece - 1) / kPiece;
+        breaksIn.resize(first + added);
+        lastBreakIn.resize(first + added);
+        const char* const base = file.m_buffer + file.m_next;
+        workers::ForEachBlock(static_cast<int>(added), added > 1, [&](int k) {
+            const std::size_t piece = first + static_cast<std::size_t>(k);
+            const char* const end = base + std::min(limit, (piece + 1) * kPiece);
+            std::size_t found = 0, last = 0;
+            for (const char* at = base + piece * kPiece;
+                 (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))));
+                 ++at) {
+                ++found;
+                last = static_cast<std::size_t>(at - base);
+            }
+            breaksIn[piece] = found;
+            lastBreakIn[piece] = last;
+        });
+        for (std::size_t k = first; k < breaksIn.size(); ++k) breaks += breaksIn[k];
+        counted = limit;
     }
-    lines.resize(spans.size());
-    for (std::size_t i = 0; i < spans.size(); ++i)
-        lines[i] = std::string_view(file.m_buffer + file.m_next + spans[i].first, spans[i].length);
-    file.m_next += taken;
-    if (!spans.empty())
+    // The first line of each piece: its place in lines, and its first byte.
+    const std::size_t total = std::min(wanted, breaks);
+    static std::vector<std::size_t> firstLine, firstByte;
+    firstLine.clear();
+    firstByte.clear();
+    for (std::size_t k = 0, line = 0, byte = 0; k < breaksIn.size() && line < total; ++k) {
+        firstLine.push_back(line);
+        firstByte.push_back(byte);
+        line += breaksIn[k];
+        if (breaksIn[k])
+            byte = lastBreakIn[k] + 1;
+    }
+    lines.resize(total);
+    const char* const base = file.m_buffer + file.m_next;
+    std::size_t taken = 0;
+    workers::ForEachBlock(static_cast<int>(firstLine.size()), firstLine.size() > 1, [&](int k) {
+        const auto piece = static_cast<std::size_t>(k);
+        const char* const end = base + std::min(counted, (piece + 1) * kPiece);
+        const char* at = base + piece * kPiece;
+        std::size_t lineStart = firstByte[piece];
+        const std::size_t last = std::min(total, firstLine[piece] + breaksIn[piece]);
+        for (std::size_t i = firstLine[piece]; i < last; ++i) {
+            const auto* lineBreak =
+                static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            std::size_t length = static_cast<std::size_t>(lineBreak - base) - lineStart;
+            if (length > 0 && base[lineStart + length - 1] == '\r')
+                --length;
+            lines[i] = std::string_view(base + lineStart, length);
+            lineStart = static_cast<std::size_t>(lineBreak - base) + 1;
+            at = lineBreak + 1;
+        }
+        // Only the piece of the last line taken gets here.
+        if (last == total && last > firstLine[piece])
+            taken = lineStart;
+    });
+    if (total > 0) {
+        file.m_lineLength = std::max<std::size_t>(1, taken / total);
+        file.m_next += taken;
         file.m_lineEnded = true;
-    return static_cast<int>(spans.size());
+    }
+    return static_cast<int>(total);
 }
 
 void UnreadTextLines(TextFile& file, std::string_view from) {

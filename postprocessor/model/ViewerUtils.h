@@ -60,7 +60,8 @@ std::string FormatG(double value);
 
 // A text file read line by line out of one growing buffer filled in large pieces (no allocation per
 // line once the longest line has been met, and no library call per line: a results file of many
-// short lines is read at the speed of a search for line breaks). Owns the stream and closes it when
+// short lines is read at the speed of a search for line breaks). A large file's pieces are read on
+// the threads, and the largest buffer is kept for the next file. Owns the stream and closes it when
 // destroyed or closed.
 class TextFile {
 public:
@@ -88,8 +89,12 @@ private:
     friend int ReadTextLineOnward(TextFile& file, std::string_view& line);
     friend int ReadEndedTextLines(TextFile& file, int most, std::vector<std::string_view>& lines);
     friend void UnreadTextLines(TextFile& file, std::string_view from);
-    // More of the file behind what the buffer holds: false at its end or after a read error.
-    bool Fill();
+    // More of the file behind what the buffer holds, with room for at least room bytes more: false
+    // at its end or after a read error.
+    bool Fill(std::size_t room = 64 * 1024);
+    // Up to size bytes from the read position into to, on the threads; failed after a read error
+    // before any byte. Result: the bytes read.
+    std::size_t ReadInPieces(char* to, std::size_t size, bool& failed);
 
     std::FILE* m_file = nullptr;
     char* m_buffer = nullptr;
@@ -101,6 +106,8 @@ private:
     std::int64_t m_size = -1;
     std::string m_path;
     bool m_lineEnded = true;
+    // The mean length of the lines of the last batch, to size the next one's search.
+    std::size_t m_lineLength = 64;
 };
 
 // One whole line, whatever its length, without its line end (LF or CR LF); a last line without a
