@@ -445,53 +445,68 @@ bool FEM_Element::IsDegenerate(const ElementTable& table, const int* nodes,
         return true;
 
     const TypeDerivatives& derivatives = DerivativesOf(table);
-    // J from the derivatives at one point: the work storage and its caches stay untouched.
-    auto jacobianAt = [&](const double(&dN)[2][kMaxNodes], double J[2][2]) {
-        J[0][0] = J[0][1] = J[1][0] = J[1][1] = 0.0;
-        for (int k = 0; k < nNodes; ++k) {
-            J[0][0] += dN[0][k] * X[k].x;
-            J[0][1] += dN[0][k] * X[k].y;
+    const double tiny = kDegenerateTolerance * size * size;
+    // The same sums in the same order for every type; with the count of nodes known to the compiler
+    // (a reader checks a million elements of one type) it lays them out without the loops.
+    auto check = [&]<int kNodes>() {
+        const int count = kNodes > 0 ? kNodes : nNodes;
+        // J from the derivatives at one point: the work storage and its caches stay untouched.
+        auto jacobianAt = [&](const double(&dN)[2][kMaxNodes], double J[2][2]) {
+            J[0][0] = J[0][1] = J[1][0] = J[1][1] = 0.0;
+            for (int k = 0; k < count; ++k) {
+                J[0][0] += dN[0][k] * X[k].x;
+                J[0][1] += dN[0][k] * X[k].y;
+            }
+            if (table.bSide)
+                return;
+            for (int k = 0; k < count; ++k) {
+                J[1][0] += dN[1][k] * X[k].x;
+                J[1][1] += dN[1][k] * X[k].y;
+            }
+        };
+        double firstSign = 0.0;
+        for (int g = 0; g < table.nGauss; ++g) {
+            double J[2][2];
+            jacobianAt(derivatives.atGauss[g], J);
+            if (table.bSide) {
+                if (!(std::hypot(J[0][0], J[0][1]) > kDegenerateTolerance * size))
+                    return true;
+                continue;
+            }
+            const double detJ = J[0][0] * J[1][1] - J[1][0] * J[0][1];
+            if (!(std::fabs(detJ) > tiny))
+                return true;
+            const double sign = detJ > 0.0 ? 1.0 : -1.0;
+            if (firstSign == 0.0)
+                firstSign = sign;
+            else if (sign != firstSign)
+                return true;
         }
         if (table.bSide)
-            return;
-        for (int k = 0; k < nNodes; ++k) {
-            J[1][0] += dN[1][k] * X[k].x;
-            J[1][1] += dN[1][k] * X[k].y;
-        }
-    };
-    const double tiny = kDegenerateTolerance * size * size;
-
-    double firstSign = 0.0;
-    for (int g = 0; g < table.nGauss; ++g) {
-        double J[2][2];
-        jacobianAt(derivatives.atGauss[g], J);
-        if (table.bSide) {
-            if (!(std::hypot(J[0][0], J[0][1]) > kDegenerateTolerance * size))
+            return false;
+        // A mildly dart-shaped quadrilateral keeps det J of one sign at all its Gauss points, yet the
+        // map folds over near the re-entrant corner, where det J has the other sign. The nodes see it.
+        // A det J that only vanishes at a node (a collapsed corner, a quarter-point mid-side node) folds
+        // nothing.
+        for (int k = 0; k < count; ++k) {
+            double J[2][2];
+            jacobianAt(derivatives.atNodes[k], J);
+            const double detJ = J[0][0] * J[1][1] - J[1][0] * J[0][1];
+            if (std::fabs(detJ) > tiny && (detJ > 0.0 ? 1.0 : -1.0) != firstSign)
                 return true;
-            continue;
         }
-        const double detJ = J[0][0] * J[1][1] - J[1][0] * J[0][1];
-        if (!(std::fabs(detJ) > tiny))
-            return true;
-        const double sign = detJ > 0.0 ? 1.0 : -1.0;
-        if (firstSign == 0.0)
-            firstSign = sign;
-        else if (sign != firstSign)
-            return true;
-    }
-    if (table.bSide)
         return false;
-    // A mildly dart-shaped quadrilateral keeps det J of one sign at all its Gauss points, yet the map
-    // folds over near the re-entrant corner, where det J has the other sign. The nodes see it. A det J
-    // that only vanishes at a node (a collapsed corner, a quarter-point mid-side node) folds nothing.
-    for (int k = 0; k < nNodes; ++k) {
-        double J[2][2];
-        jacobianAt(derivatives.atNodes[k], J);
-        const double detJ = J[0][0] * J[1][1] - J[1][0] * J[0][1];
-        if (std::fabs(detJ) > tiny && (detJ > 0.0 ? 1.0 : -1.0) != firstSign)
-            return true;
+    };
+    switch (nNodes) {
+        case 3:
+            return check.template operator()<3>();
+        case 4:
+            return check.template operator()<4>();
+        case 8:
+            return check.template operator()<8>();
+        default:
+            return check.template operator()<0>();
     }
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------

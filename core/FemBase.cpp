@@ -38,27 +38,30 @@ double CoupledBandEntries(const FEM_Base& problem, int diagonals) {
     const int blocks = (std::max(rows, 0) + kElementsPerBlock - 1) / kElementsPerBlock;
     // The rows read straight from the storage: a large mesh has a million of them.
     const int* cells = problem.mConnectivity.Storage()->m_pData;
-    workers::ForEachBlock(blocks, blocks > 1, [&](int block) {
+    // Read before written: a mark that every thread kept storing would bounce its cache line between
+    // them at every coupling of the mesh. The marks and the bounds are held in locals, which the
+    // compiler would otherwise fetch again around every atomic access.
+    std::atomic<unsigned char>* const marks = used.data();
+    auto mark = [marks, diagonals](long long k) {
+        if (k < diagonals && marks[k].load(std::memory_order_relaxed) == 0)
+            marks[k].store(1, std::memory_order_relaxed);
+    };
+    workers::ForEachBlock(blocks, blocks > 1, [cells, rows, columns, dofs, &mark](int block) {
         const int last = std::min(rows, (block + 1) * kElementsPerBlock);
         for (int e = block * kElementsPerBlock + 1; e <= last; ++e) {
             const int* row = cells + static_cast<size_t>(e - 1) * static_cast<size_t>(columns);
-            for (int a = 1; a <= columns; ++a) {
-                const int p = row[a - 1];
-                if (p <= 0)
-                    break;
-                for (int b = a; b <= columns; ++b) {  // b = a: the node's own degrees of freedom
-                    const int q = row[b - 1];
-                    if (q <= 0)
-                        break;
+            int count = 0;
+            while (count < columns && row[count] > 0) ++count;
+            for (int a = 0; a < count; ++a) {
+                const int p = row[a];
+                for (int b = a; b < count; ++b) {  // b = a: the node's own degrees of freedom
+                    const long long spread = static_cast<long long>(p - row[b]) * dofs;
+                    if (dofs == 1) {
+                        mark(std::llabs(spread));
+                        continue;
+                    }
                     for (int i = 1; i <= dofs; ++i)
-                        for (int j = 1; j <= dofs; ++j) {
-                            const long long k = std::llabs(static_cast<long long>(p - q) * dofs + (i - j));
-                            // Read before written: a mark that every thread kept storing would bounce
-                            // its cache line between them at every coupling of the mesh.
-                            if (k < diagonals &&
-                                used[static_cast<size_t>(k)].load(std::memory_order_relaxed) == 0)
-                                used[static_cast<size_t>(k)].store(1, std::memory_order_relaxed);
-                        }
+                        for (int j = 1; j <= dofs; ++j) mark(std::llabs(spread + (i - j)));
                 }
             }
         }
@@ -198,14 +201,18 @@ int FEM_Base::BandWidth() const {
     const int rows = std::min(nElements, mConnectivity.Rows());
     const int blocks = (std::max(rows, 0) + kElementsPerBlock - 1) / kElementsPerBlock;
     std::vector<int> spreads(static_cast<size_t>(blocks), 0);
+    // The rows read straight from the storage: a large mesh has a million of them.
+    const int* cells = mConnectivity.Storage()->m_pData;
+    const int columns = mConnectivity.Columns();
     workers::ForEachBlock(blocks, blocks > 1, [&](int block) {
         const int last = std::min(rows, (block + 1) * kElementsPerBlock);
         int spread = 0;
         for (int e = block * kElementsPerBlock + 1; e <= last; ++e) {
             int lowest = 0;
             int highest = 0;
-            for (int k = 1; k <= mConnectivity.Columns(); ++k) {
-                const int node = mConnectivity(e, k);
+            const int* row = cells + static_cast<size_t>(e - 1) * static_cast<size_t>(columns);
+            for (int k = 0; k < columns; ++k) {
+                const int node = row[k];
                 if (node <= 0)
                     break;
                 lowest = lowest == 0 ? node : std::min(lowest, node);

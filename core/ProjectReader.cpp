@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -1012,22 +1013,30 @@ bool FEM_Base::PrepareElementGeometry() {
         unsigned id = 0;
     };
     std::vector<Failure> failures(static_cast<size_t>(blocks));
-    // The elements were made on the problem's coordinates with nothing cached, and their nodes are
-    // their rows of the connectivity: each is checked from its row, which a large mesh holds in a
-    // seventh of the memory of its element objects.
-    const CIntMatrixHandle& connectivity = mConnectivity;
-    const int columns = connectivity.Columns();
+    // The elements were made on the problem's coordinates with nothing cached, their nodes are their
+    // rows of the connectivity and their type the one of their rows' node count: each is checked from
+    // its row, which a large mesh holds in a seventh of the memory of its element objects.
+    const CIntMatrix& connectivity = *mConnectivity.Storage();
+    const int columns = std::min(connectivity.m_nColumns, 9);
+    const std::span<const ElementTable* const> tables = AreaElementTables();
     workers::ForEachBlock(blocks, [&](int b) {
         const int last = std::min(nElements, (b + 1) * kElementsPerBlock);
         for (int e = b * kElementsPerBlock + 1; e <= last; ++e) {
             const FEM_Element* element = Element(e);
-            if (!element) {
+            if (!element || e > connectivity.m_nRows) {
                 failures[static_cast<size_t>(b)] = {e, kOutOfRange};
                 return;
             }
-            const ElementTable& table = element->Table();
             int nodes[9] = {};
-            for (int k = 1; k <= table.nNodes && k <= columns; ++k) nodes[k - 1] = connectivity(e, k);
+            const int* row = connectivity.m_pData +
+                             static_cast<size_t>(e - 1) * static_cast<size_t>(connectivity.m_nColumns);
+            int count = 0;
+            while (count < columns && row[count] != 0) {
+                nodes[count] = row[count];
+                ++count;
+            }
+            const int place = AreaElementPlace(ElementTypeOfNodeCount(count));
+            const ElementTable& table = place >= 0 ? *tables[static_cast<size_t>(place)] : element->Table();
             if (FEM_Element::IsDegenerate(table, nodes, &mCoordinates)) {
                 failures[static_cast<size_t>(b)] = {e, kDegenerateElement};
                 return;

@@ -55,6 +55,10 @@ unsigned long RandomNumber() {
 // a release that ends while the program exits touches nothing already destroyed.
 std::atomic<int> g_releasing{0};
 
+// Below this many bytes on the disk a replaced file is freed at once: its blocks cost less than
+// starting a thread.
+constexpr long long kFreedApart = 1 << 20;
+
 // Removes the last name of a replaced file. Freeing a large file's blocks takes tens of milliseconds
 // (more on a file system that discards them), which the caller need not wait for: the file is held
 // open while its name goes, so the blocks are freed at the last close, here on a thread of its own. A
@@ -62,19 +66,22 @@ std::atomic<int> g_releasing{0};
 void RemoveReplaced(const fs::path& name) {
 #if defined(__linux__)
     const int held = ::open(name.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
-    if (held >= 0) {
+    struct stat info {};
+    if (held >= 0 &&
+        (::fstat(held, &info) != 0 || static_cast<long long>(info.st_blocks) * 512 < kFreedApart)) {
+        ::close(held);
+    } else if (held >= 0) {
         const bool removed = ::unlink(name.c_str()) == 0;
         g_releasing.fetch_add(1);
-        try {
-            std::thread([held] {
-                ::close(held);
-                g_releasing.fetch_sub(1);
-                g_releasing.notify_all();
-            }).detach();
-        } catch (const std::system_error&) {
+        auto release = [held] {
             ::close(held);
             g_releasing.fetch_sub(1);
             g_releasing.notify_all();
+        };
+        try {
+            std::thread(release).detach();
+        } catch (const std::system_error&) {
+            release();
         }
         if (removed)
             return;

@@ -87,10 +87,10 @@ TEST_F(AtomicFileTest, GroupIsReplacedWholeOrNotAtAll) {
 
 long OpenDescriptors() { return Entries("/proc/self/fd"); }
 
-// The replaced pair loses its names before the commit returns; its blocks are freed afterwards, and
-// nothing of it may stay open or reachable once that is done.
+// The replaced pair loses its names before the commit returns; the blocks of a large one (4 MB) are
+// freed afterwards, and nothing of it may stay open or reachable once that is done.
 TEST_F(AtomicFileTest, ReplacedGroupLeavesOnlyTheTargetsAndFreesTheOldFiles) {
-    Put(Path("m.dat"), std::string(1 << 20, 'm'));
+    Put(Path("m.dat"), std::string(4 << 20, 'm'));
     Put(Path("m.res"), "old results");
     fs::create_hard_link(Path("m.res"), Path("kept.res"));
     platform::AwaitReplacedFilesFreed();
