@@ -58,9 +58,15 @@ enum ElementMark : unsigned char { kCurved = 1, kPending = 2, kComplete = 4 };
 }  // namespace
 
 CMeshIndex::CMeshIndex(const COndriselDoc& doc) : m_nEditCount(doc.EditCount()) {
-    if (!doc.ListsAsRead(m_Elements, m_Nodes)) {
+    if (const std::vector<CMeshElement*>* elements = doc.ElementsAsRead()) {
+        m_Elements = *elements;
+    } else {
         m_Elements.reserve(doc.m_Elements.size());
         for (const auto& element : doc.m_Elements) m_Elements.push_back(element.get());
+    }
+    if (const std::vector<CNode*>* nodes = doc.NodesAsRead()) {
+        m_Nodes = *nodes;
+    } else {
         m_Nodes.reserve(doc.m_Nodes.size());
         for (const auto& node : doc.m_Nodes) m_Nodes.push_back(node.get());
     }
@@ -150,23 +156,31 @@ void CMeshIndex::ElementsNear(double x0, double y0, double x1, double y1, std::v
 void CMeshIndex::CLazyBoxes::Set(std::vector<CBoxIndex::Box> boxes) {
     m_Binned.Clear();
     m_bBinned = false;
-    m_Bounds = {1.0, 1.0, 0.0, 0.0};
     m_Unbinned = std::move(boxes);
-    for (const CBoxIndex::Box& box : m_Unbinned) Extend(box);
+    // The bounds of blocks on the threads: the extremes of finite values are those of one walk.
+    std::vector<CBoxIndex::Box> bounds(m_Unbinned.size() / kBlock + 1, CBoxIndex::Box{1.0, 1.0, 0.0, 0.0});
+    ForEachOfBlocks(m_Unbinned.size(), [&](size_t first, size_t last) {
+        CBoxIndex::Box& block = bounds[first / kBlock];
+        for (size_t k = first; k < last; ++k) Extend(block, m_Unbinned[k]);
+    });
+    m_Bounds = {1.0, 1.0, 0.0, 0.0};
+    for (const CBoxIndex::Box& block : bounds)
+        if (block.xmin <= block.xmax)
+            Extend(m_Bounds, block);
 }
 
-void CMeshIndex::CLazyBoxes::Extend(const CBoxIndex::Box& box) {
+void CMeshIndex::CLazyBoxes::Extend(CBoxIndex::Box& bounds, const CBoxIndex::Box& box) {
     if (!std::isfinite(box.xmin) || !std::isfinite(box.ymin) || !std::isfinite(box.xmax) ||
         !std::isfinite(box.ymax))
         return;
     const double x0 = std::min(box.xmin, box.xmax), x1 = std::max(box.xmin, box.xmax);
     const double y0 = std::min(box.ymin, box.ymax), y1 = std::max(box.ymin, box.ymax);
-    if (m_Bounds.xmin > m_Bounds.xmax) {
-        m_Bounds = {x0, y0, x1, y1};
+    if (bounds.xmin > bounds.xmax) {
+        bounds = {x0, y0, x1, y1};
         return;
     }
-    m_Bounds = {std::min(m_Bounds.xmin, x0), std::min(m_Bounds.ymin, y0), std::max(m_Bounds.xmax, x1),
-                std::max(m_Bounds.ymax, y1)};
+    bounds = {std::min(bounds.xmin, x0), std::min(bounds.ymin, y0), std::max(bounds.xmax, x1),
+              std::max(bounds.ymax, y1)};
 }
 
 void CMeshIndex::CLazyBoxes::Append(const CBoxIndex::Box& box) {
@@ -175,7 +189,7 @@ void CMeshIndex::CLazyBoxes::Append(const CBoxIndex::Box& box) {
         return;
     }
     m_Unbinned.push_back(box);
-    Extend(box);
+    Extend(m_Bounds, box);
 }
 
 void CMeshIndex::CLazyBoxes::Query(double x0, double y0, double x1, double y1,

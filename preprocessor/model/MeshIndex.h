@@ -55,7 +55,8 @@ private:
         void Query(double x0, double y0, double x1, double y1, std::vector<int>& numbers) const;
 
     private:
-        void Extend(const CBoxIndex::Box& box);
+        // Grows bounds (none while xmin > xmax) to hold box, when box is finite.
+        static void Extend(CBoxIndex::Box& bounds, const CBoxIndex::Box& box);
         mutable std::vector<CBoxIndex::Box> m_Unbinned;
         mutable CBoxIndex m_Binned;
         mutable bool m_bBinned = false;

@@ -286,16 +286,11 @@ CMeshElement* COndriselDoc::AddElement(CMeshElement& prototype) {
     return m_Elements.back().get();
 }
 
-bool COndriselDoc::ListsAsRead(std::vector<CMeshElement*>& elements, std::vector<CNode*>& nodes) const {
-    const bool asRead = m_nEditCount == m_nEditCountAsRead && m_Elements.size() == m_ElementsAsRead.size() &&
-                        m_Nodes.size() == m_NodesAsRead.size() &&
-                        (m_Elements.empty() || (m_Elements.front().get() == m_ElementsAsRead.front() &&
-                                                m_Elements.back().get() == m_ElementsAsRead.back())) &&
-                        (m_Nodes.empty() || (m_Nodes.front().get() == m_NodesAsRead.front() &&
-                                             m_Nodes.back().get() == m_NodesAsRead.back()));
-    if (!asRead)
-        return false;
-    elements = m_ElementsAsRead;
-    nodes = m_NodesAsRead;
-    return true;
+bool COndriselDoc::AsRead() const {
+    return m_nEditCount == m_nEditCountAsRead && m_Elements.size() == m_ElementsAsRead.size() &&
+           m_Nodes.size() == m_NodesAsRead.size() &&
+           (m_Elements.empty() || (m_Elements.front().get() == m_ElementsAsRead.front() &&
+                                   m_Elements.back().get() == m_ElementsAsRead.back())) &&
+           (m_Nodes.empty() ||
+            (m_Nodes.front().get() == m_NodesAsRead.front() && m_Nodes.back().get() == m_NodesAsRead.back()));
 }

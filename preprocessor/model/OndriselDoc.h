@@ -116,9 +116,12 @@ public:
     bool ComposeText(const std::string& path, std::string& out);
     bool ReadText(const std::string& path);
     // The objects of the element and node lists in list order, as the last read made them, while the
-    // model is as read (edit count, sizes and ends of the lists unchanged): a view indexes a large mesh
-    // without walking its lists. FALSE, leaving both untouched, once it changed.
-    bool ListsAsRead(std::vector<CMeshElement*>& elements, std::vector<CNode*>& nodes) const;
+    // model is as read (edit count, sizes and ends of the lists unchanged): a view indexes and fits a
+    // large mesh without walking its lists. Null once the model changed.
+    const std::vector<CMeshElement*>* ElementsAsRead() const {
+        return AsRead() ? &m_ElementsAsRead : nullptr;
+    }
+    const std::vector<CNode*>* NodesAsRead() const { return AsRead() ? &m_NodesAsRead : nullptr; }
 
     // --- Data --------------------------------------------------------------------------------------
     int m_nLineCounter = 0;
@@ -168,6 +171,7 @@ protected:
     int ClassifyElementLine(const CTaggedString& line) const;
 
 private:
+    bool AsRead() const;
     // ReadText of a file already open at its first line.
     bool ReadText(const std::string& path, CProjectLines& file);
     // A fresh material: string 43 "Material1", number 1, the default values.

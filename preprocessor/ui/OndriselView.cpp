@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPalette>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -128,11 +129,36 @@ void COndriselView::FitWorldBox() {
     } else {
         const CNode& first = *m_pDocument->m_Nodes.front();
         double xmin = first.m_dX, xmax = first.m_dX, ymin = first.m_dY, ymax = first.m_dY;
-        for (const auto& node : m_pDocument->m_Nodes) {
-            xmin = std::min(xmin, node->m_dX);
-            xmax = std::max(xmax, node->m_dX);
-            ymin = std::min(ymin, node->m_dY);
-            ymax = std::max(ymax, node->m_dY);
+        if (const std::vector<CNode*>* read = m_pDocument->NodesAsRead()) {
+            // A mesh as read: its nodes' coordinates are finite (the reader refuses others), so the
+            // extremes of blocks taken on the threads are those of one walk.
+            constexpr size_t kBlock = 4096;
+            const size_t count = read->size();
+            const int blocks = static_cast<int>((count + kBlock - 1) / kBlock);
+            std::vector<std::array<double, 4>> extremes(static_cast<size_t>(blocks),
+                                                        {xmin, xmax, ymin, ymax});
+            workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+                std::array<double, 4>& e = extremes[static_cast<size_t>(b)];
+                const size_t last = std::min(count, static_cast<size_t>(b + 1) * kBlock);
+                for (size_t k = static_cast<size_t>(b) * kBlock; k < last; ++k) {
+                    const CNode& node = *(*read)[k];
+                    e = {std::min(e[0], node.m_dX), std::max(e[1], node.m_dX), std::min(e[2], node.m_dY),
+                         std::max(e[3], node.m_dY)};
+                }
+            });
+            for (const std::array<double, 4>& e : extremes) {
+                xmin = std::min(xmin, e[0]);
+                xmax = std::max(xmax, e[1]);
+                ymin = std::min(ymin, e[2]);
+                ymax = std::max(ymax, e[3]);
+            }
+        } else {
+            for (const auto& node : m_pDocument->m_Nodes) {
+                xmin = std::min(xmin, node->m_dX);
+                xmax = std::max(xmax, node->m_dX);
+                ymin = std::min(ymin, node->m_dY);
+                ymax = std::max(ymax, node->m_dY);
+            }
         }
         // A box without extent (one node, or nodes that coincide) would leave nothing to fit and
         // steps of 0: it becomes the empty document's 10 x 10 box, centred on the nodes.

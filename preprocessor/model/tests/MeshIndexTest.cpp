@@ -164,21 +164,21 @@ TEST(MeshIndex, AReadMeshIsIndexedInListOrder) {
         position = 0;
         for (const auto& node : doc.m_Nodes) EXPECT_EQ(index.Node(position++), node.get());
     };
-    std::vector<CMeshElement*> elements;
-    std::vector<CNode*> nodes;
-    ASSERT_TRUE(doc.ListsAsRead(elements, nodes));
-    EXPECT_EQ(elements.size(), 600u);
-    EXPECT_EQ(nodes.size(), 31u * 21u);
+    ASSERT_NE(doc.ElementsAsRead(), nullptr);
+    ASSERT_NE(doc.NodesAsRead(), nullptr);
+    EXPECT_EQ(doc.ElementsAsRead()->size(), 600u);
+    EXPECT_EQ(doc.NodesAsRead()->size(), 31u * 21u);
     expectListOrder();
 
     // Moved to the tail without a count of the edit, as a view might: the order read is not the lists'.
     doc.m_Nodes.splice(doc.m_Nodes.end(), doc.m_Nodes, doc.m_Nodes.begin());
-    EXPECT_FALSE(doc.ListsAsRead(elements, nodes));
+    EXPECT_EQ(doc.NodesAsRead(), nullptr);
     expectListOrder();
     doc.m_Nodes.splice(doc.m_Nodes.begin(), doc.m_Nodes, std::prev(doc.m_Nodes.end()));
-    EXPECT_TRUE(doc.ListsAsRead(elements, nodes));
+    EXPECT_NE(doc.NodesAsRead(), nullptr);
     doc.SetModifiedFlag();
-    EXPECT_FALSE(doc.ListsAsRead(elements, nodes));
+    EXPECT_EQ(doc.NodesAsRead(), nullptr);
+    EXPECT_EQ(doc.ElementsAsRead(), nullptr);
     ASSERT_NE(Enter(doc, kElemQu4, {{30, 0}, {32, 0}, {32, 1}, {30, 1}}), nullptr);
     expectListOrder();
 }
