@@ -6,7 +6,9 @@
 #include <cmath>
 #include <new>
 #include <utility>
+#include <vector>
 
+#include "core/WorkerPool.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/model/ViewerUtils.h"
 
@@ -73,13 +75,26 @@ void AddResultMenuItem(ScreenMenu& menu, const std::string& label, MenuAction ac
 // Components and sets
 
 void ResultComponent::UpdateRange() {
-    // In locals: the compiler cannot tell the values from the members.
-    float high = -3.4028235e38f, low = 3.4028235e38f;
+    // In blocks on the threads, the blocks' ranges taken in block order: of equal values (0 and -0)
+    // the first one met stays, as in one pass.
+    constexpr int kValuesPerBlock = 1 << 16;
     const int n = std::min<int>(count, static_cast<int>(values.size()));
+    const int blocks = (n + kValuesPerBlock - 1) / kValuesPerBlock;
+    std::vector<std::pair<float, float>> ranges(static_cast<std::size_t>(blocks));
     const float* value = values.data();
-    for (int i = 0; i < n; ++i) {
-        high = std::max(high, value[i]);
-        low = std::min(low, value[i]);
+    workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+        // In locals: the compiler cannot tell the values from the members.
+        float high = -3.4028235e38f, low = 3.4028235e38f;
+        for (int i = b * kValuesPerBlock; i < std::min(n, (b + 1) * kValuesPerBlock); ++i) {
+            high = std::max(high, value[i]);
+            low = std::min(low, value[i]);
+        }
+        ranges[static_cast<std::size_t>(b)] = {high, low};
+    });
+    float high = -3.4028235e38f, low = 3.4028235e38f;
+    for (const auto& [blockHigh, blockLow] : ranges) {
+        high = std::max(high, blockHigh);
+        low = std::min(low, blockLow);
     }
     max = high;
     min = low;

@@ -5,6 +5,7 @@
 // line's number is never its place in the file.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,14 +72,42 @@ std::size_t ElementAt(int l) { return static_cast<std::size_t>(kHeaderLines + kP
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
     std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += lines[i] + "\n";
+    for (std::size_t i = 0; i < count; ++i) text.append(lines[i]).push_back('\n');
     return text;
 }
+
+// A file's lines with a few of them changed, the others read from the unchanged lines (a copy of
+// the whole file for every case would cost more than the reads it tests).
+class EditedLines {
+public:
+    explicit EditedLines(const std::vector<std::string>& lines) : m_lines(lines) {}
+    std::string& operator[](std::size_t i) {
+        const auto [changed, added] = m_changed.try_emplace(i);
+        if (added)
+            changed->second = m_lines[i];
+        return changed->second;
+    }
+    // The first count lines (all for 0), each ended by a line break.
+    std::string Joined(std::size_t count) const {
+        if (count == 0)
+            count = m_lines.size();
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto changed = m_changed.find(i);
+            text.append(changed == m_changed.end() ? m_lines[i] : changed->second).push_back('\n');
+        }
+        return text;
+    }
+
+private:
+    const std::vector<std::string>& m_lines;
+    std::map<std::size_t, std::string> m_changed;
+};
 
 struct Damage {
     const char* name;
     // Changes the lines; returns how many of them the file keeps (a cut file) or 0 for all.
-    std::size_t (*edit)(std::vector<std::string>& lines);
+    std::size_t (*edit)(EditedLines& lines);
     // Whether the last line kept loses its line break.
     bool cut;
     std::string message;
@@ -86,59 +115,63 @@ struct Damage {
 
 const Damage kDamages[] = {
     {"PointNumberMetTwiceBeforeAFieldThatDoesNotRead",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[PointAt(4097)] = PointLine(Scrambled(0, kPoints));
          l[PointAt(9000)] = "9000 abc 1";
          return std::size_t{0};
      },
      false, "Formato incorrecto en punto # 4097."},
     {"CoordinateBeyondFloatBeforeANumberMetTwice",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[PointAt(4100)] = std::to_string(Scrambled(4099, kPoints)) + " 1e39 0";
          l[PointAt(4101)] = PointLine(Scrambled(1, kPoints));
          return std::size_t{0};
      },
      false, "Valor fuera de rango en punto # 4100."},
     {"NumberMetTwiceOutranksItsLargeCoordinate",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[PointAt(5000)] = std::to_string(Scrambled(2, kPoints)) + " 2e37 0";
          return std::size_t{0};
      },
      false, "Formato incorrecto en punto # 5000."},
     {"LargeCoordinateOnTheSecondBatchsFirstLine",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[PointAt(131073)] = std::to_string(Scrambled(131072, kPoints)) + " 0 -2e37";
          l[PointAt(131074)] = "x";
          return std::size_t{0};
      },
      false, "Valor fuera de rango en punto # 131073."},
     {"FileCutInsideAPointLineOfTheSecondBatch",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[PointAt(131080)].pop_back();
          return PointAt(131080) + 1;
      },
      true, "Error en punto nº 131080."},
     {"ElementNodeOutsideThePointsBeforeANumberMetTwice",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[ElementAt(4500)] = std::to_string(Scrambled(4499, kElements)) + " 0 1 2 3 1";
          l[ElementAt(4501)] = ElementLine(Scrambled(0, kElements));
          return std::size_t{0};
      },
      false, "Formato incorrecto elemento[ 4500]."},
     {"ElementNumberOfTheFirstBatchMetAgainInTheSecond",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[ElementAt(131100)] = ElementLine(Scrambled(9, kElements));
          l[ElementAt(131200)] = "131200 1 1 2 3 1";
          return std::size_t{0};
      },
      false, "Formato incorrecto elemento[ 131100]."},
-    {"FileEndingAfterAnElementOfTheSecondBatch",
-     [](std::vector<std::string>&) { return ElementAt(131500) + 1; }, false, "Error en elemento[ 131501]."},
+    {"FileEndingAfterAnElementOfTheSecondBatch", [](EditedLines&) { return ElementAt(131500) + 1; }, false,
+     "Error en elemento[ 131501]."},
 };
 
 const std::vector<std::string>& Grid() {
     static const std::vector<std::string> lines = GridLines();
     return lines;
+}
+const std::string& GridText() {
+    static const std::string text = Joined(Grid(), Grid().size());
+    return text;
 }
 
 class BlockParseTest : public ModelTest, public ::testing::WithParamInterface<int> {
@@ -152,7 +185,7 @@ protected:
 };
 
 TEST_P(BlockParseTest, GridReadsAsItsFormulasGive) {
-    ASSERT_EQ(Open(Joined(Grid(), Grid().size())), 254);
+    ASSERT_EQ(Open(GridText()), 254);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     const ViewerModel& m = *theModel;
     std::vector<float> points(2 * static_cast<std::size_t>(kPoints + kElements));
@@ -190,9 +223,9 @@ TEST_P(BlockParseTest, GridReadsAsItsFormulasGive) {
 TEST_P(BlockParseTest, DamagedGridNamesItsFirstLineAtFault) {
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
-        std::vector<std::string> lines = Grid();
+        EditedLines lines(Grid());
         const std::size_t kept = damage.edit(lines);
-        std::string text = Joined(lines, kept ? kept : lines.size());
+        std::string text = lines.Joined(kept);
         if (damage.cut)
             text.pop_back();
         EXPECT_EQ(Open(text), 0);
@@ -232,9 +265,14 @@ std::size_t TemperatureAt(int i) { return static_cast<std::size_t>(i); }
 std::size_t FluxAt(int i) { return static_cast<std::size_t>(kPoints + 1 + i); }
 std::string AtLine(const char* text, std::size_t at) { return text + std::to_string(at + 1) + "."; }
 
+const std::vector<std::string>& Results() {
+    static const std::vector<std::string> lines = ResultLines();
+    return lines;
+}
+
 struct ResultDamage {
     const char* name;
-    std::size_t (*edit)(std::vector<std::string>& lines);
+    std::size_t (*edit)(EditedLines& lines);
     std::vector<std::string> setsKept;
     // The messages; the file's name is added to those given inside the read.
     std::vector<std::string> messages;
@@ -245,13 +283,9 @@ const char kBad[] = "Formato incorrecto línea nº. ";
 const char kRange[] = "Valor fuera de rango línea nº. ";
 
 const ResultDamage kResultDamages[] = {
-    {"Whole",
-     [](std::vector<std::string>&) { return std::size_t{0}; },
-     {"Temperatura    ", "Flujo suavizado"},
-     {},
-     false},
+    {"Whole", [](EditedLines&) { return std::size_t{0}; }, {"Temperatura    ", "Flujo suavizado"}, {}, false},
     {"NumberMetAgainInTheSecondBatchBeforeAValueThatDoesNotRead",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[TemperatureAt(131100)] = TemperatureLine(Scrambled(5, kPoints));
          l[TemperatureAt(131101)] = "1 x";
          return std::size_t{0};
@@ -262,7 +296,7 @@ const ResultDamage kResultDamages[] = {
     // The lines after one at fault are counted as the next header is looked for: the next message
     // names its line right.
     {"LinesAfterALineAtFaultAreCounted",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[TemperatureAt(131100)] = TemperatureLine(Scrambled(5, kPoints));
          l[FluxAt(10)] = "10 1";
          return std::size_t{0};
@@ -271,7 +305,7 @@ const ResultDamage kResultDamages[] = {
      {AtLine(kBad, TemperatureAt(131100)), AtLine(kBad, FluxAt(10))},
      false},
     {"ModulusBeyondTheFloatRangeBeforeAValueThatIsNoNumber",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[FluxAt(9000)] = std::to_string(Scrambled(8999, kPoints)) + " 3e38 3e38";
          l[FluxAt(9001)] = std::to_string(Scrambled(9000, kPoints)) + " nan 0";
          return std::size_t{0};
@@ -280,7 +314,7 @@ const ResultDamage kResultDamages[] = {
      {AtLine(kRange, FluxAt(9000))},
      false},
     {"ValueThatIsNoNumberBeforeAModulusBeyondTheFloatRange",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[FluxAt(4000)] = std::to_string(Scrambled(3999, kPoints)) + " 0 nan";
          l[FluxAt(9000)] = std::to_string(Scrambled(8999, kPoints)) + " 3e38 3e38";
          return std::size_t{0};
@@ -289,7 +323,7 @@ const ResultDamage kResultDamages[] = {
      {AtLine(kBad, FluxAt(4000))},
      false},
     {"ValueBeyondTheFloatRangeOnABlocksLastLine",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[TemperatureAt(kPoints)] = std::to_string(Scrambled(kPoints - 1, kPoints)) + " 1e60";
          return std::size_t{0};
      },
@@ -297,7 +331,7 @@ const ResultDamage kResultDamages[] = {
      {AtLine(kRange, TemperatureAt(kPoints))},
      false},
     {"FileCutInsideAValueLineOfTheSecondBatch",
-     [](std::vector<std::string>& l) {
+     [](EditedLines& l) {
          l[FluxAt(131090)].pop_back();
          return FluxAt(131090) + 1;
      },
@@ -307,13 +341,12 @@ const ResultDamage kResultDamages[] = {
 };
 
 TEST_P(BlockParseTest, ResultsReadAndNameTheirFirstLineAtFault) {
-    ASSERT_EQ(Open(Joined(Grid(), Grid().size())), 254);
-    const std::vector<std::string> whole = ResultLines();
+    ASSERT_EQ(Open(GridText()), 254);
     for (const ResultDamage& damage : kResultDamages) {
         SCOPED_TRACE(damage.name);
-        std::vector<std::string> lines = whole;
+        EditedLines lines(Results());
         const std::size_t kept = damage.edit(lines);
-        std::string text = Joined(lines, kept ? kept : lines.size());
+        std::string text = lines.Joined(kept);
         if (kept)
             text.pop_back();
         ReleaseAnalyses();
@@ -358,23 +391,35 @@ TEST_P(BlockParseTest, ResultsReadAndNameTheirFirstLineAtFault) {
 // One listed Gauss position per element, in the scrambled order, then the temperature block.
 float GaussX(int number) { return 0.5f * static_cast<float>(number % 999); }
 float GaussY(int number) { return 0.25f * static_cast<float>(number % 555); }
+std::string GaussLine(int number) {
+    std::ostringstream out;
+    out << number << " " << GaussX(number) << " " << GaussY(number);
+    return out.str();
+}
+// The Gauss block's header, its lines and the temperature block.
+const std::vector<std::string>& GaussResultLines() {
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> all = {"Puntos de Gauss    0    1    0    0"};
+        for (int i = 0; i < kElements; ++i) all.push_back(GaussLine(Scrambled(i, kElements)));
+        all.insert(all.end(), Results().begin(), Results().begin() + kPoints + 1);
+        return all;
+    }();
+    return lines;
+}
+// Gauss line metAgainAt (from 1) repeats the number of the first; the file ends inside line cutAt
+// (0: neither).
 std::string GaussResults(int metAgainAt, int cutAt) {
-    std::string text = "Puntos de Gauss    0    1    0    0\n";
-    for (int i = 1; i <= kElements; ++i) {
-        const int number = Scrambled(i == metAgainAt ? 0 : i - 1, kElements);
-        std::ostringstream out;
-        out << number << " " << GaussX(number) << " " << GaussY(number);
-        text += out.str();
-        if (i == cutAt)
-            return text;
-        text += "\n";
-    }
-    const std::vector<std::string> values = ResultLines();
-    return text + Joined(values, static_cast<std::size_t>(kPoints) + 1);
+    EditedLines lines(GaussResultLines());
+    if (metAgainAt)
+        lines[static_cast<std::size_t>(metAgainAt)] = GaussLine(Scrambled(0, kElements));
+    std::string text = lines.Joined(cutAt ? static_cast<std::size_t>(cutAt) + 1 : 0);
+    if (cutAt)
+        text.pop_back();
+    return text;
 }
 
 TEST_P(BlockParseTest, GaussPositionsReadAndNameTheirFirstLineAtFault) {
-    ASSERT_EQ(Open(Joined(Grid(), Grid().size())), 254);
+    ASSERT_EQ(Open(GridText()), 254);
     const std::string file = (folder / "grid.res").string();
     const struct {
         const char* name;
@@ -421,10 +466,9 @@ TEST_P(BlockParseTest, GaussPositionsReadAndNameTheirFirstLineAtFault) {
 
 // Computed positions, four per element: the same on every thread count as on one.
 TEST_P(BlockParseTest, ComputedGaussPositionsAreTheSameOnAnyThreadCount) {
-    ASSERT_EQ(Open(Joined(Grid(), Grid().size())), 254);
-    const std::vector<std::string> values = ResultLines();
+    ASSERT_EQ(Open(GridText()), 254);
     const std::string text =
-        "Puntos de Gauss    0    4    1    0\n" + Joined(values, static_cast<std::size_t>(kPoints) + 1);
+        "Puntos de Gauss    0    4    1    0\n" + Joined(Results(), static_cast<std::size_t>(kPoints) + 1);
     std::vector<float> positions[2];
     for (int k = 0; k < 2; ++k) {
         ReleaseAnalyses();
