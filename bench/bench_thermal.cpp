@@ -34,7 +34,8 @@
 //   the same numbers into the files' fields, in blocks of lines on the same threads, then one write of
 //   the bytes into two new files. Counters core_ms, limit_ms, ratio, threads, MB (both files), and
 //   limit_sync_ms, what flushing the limit's files to the disk takes afterwards (untimed in limit_ms;
-//   the core's export flushes its files before they replace the old ones).
+//   the core's export flushes its files before they replace the old ones). The replaced pair's blocks
+//   are freed after the export returns; the benchmark waits for that, untimed, before the limit runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -563,8 +563,9 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
         r.formError = r.lateError = 0;
         r.element = nullptr;
         const CProjectTokens tokens(line);
-        // Each token read once: a large mesh has hundreds of thousands of these lines.
-        int values[CProjectTokens::kMaxTokens + 1] = {};
+        // Each token read once: a large mesh has hundreds of thousands of these lines. Only the
+        // tokens' own values are ever read, so the rest of the array is left as it is.
+        int values[CProjectTokens::kMaxTokens + 1];
         for (int n = 1; n <= tokens.Count(); ++n)
             if (!tokens.IntegerValue(n, values[n])) {
                 r.formError = kOutOfRange;
@@ -591,17 +592,19 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
             r.lateError = kOutOfRange;
             return;
         }
+        // The nodes are compared in the line's own values, not in the record just written.
+        const int* nodes = values + 3;
         for (int k = 1; k <= count; ++k) {
-            r.nodes[k - 1] = values[k + 2];
-            if (!IsNode(r.nodes[k - 1])) {
+            r.nodes[k - 1] = nodes[k - 1];
+            if (!IsNode(nodes[k - 1])) {
                 r.lateError = kOutOfRange;
                 return;
             }
             for (int other = 1; other < k; ++other) {
-                if (r.nodes[other - 1] == r.nodes[k - 1]) {
+                if (nodes[other - 1] == nodes[k - 1]) {
                     // A slip in a node field, not a value out of range: the node is named.
                     r.lateError = kRepeatedNode;
-                    r.repeatedNode = r.nodes[k - 1];
+                    r.repeatedNode = nodes[k - 1];
                     return;
                 }
             }

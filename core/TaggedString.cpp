@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,12 +83,19 @@ namespace {
 
 // The separators as a table: the line is read once, not once per separator and character, which
 // a reader of a large mesh's lines (every field a token) would feel.
+// A bit per character: a table made for every token asked for is cleared in a few words.
 struct SeparatorTable {
-    bool separator[256] = {};
+    std::uint64_t bits[4] = {};
     explicit SeparatorTable(const char* separators) {
-        for (const char* s = separators; *s; ++s) separator[static_cast<unsigned char>(*s)] = true;
+        for (const char* s = separators; *s; ++s) {
+            const unsigned c = static_cast<unsigned char>(*s);
+            bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+        }
     }
-    bool operator()(char c) const { return separator[static_cast<unsigned char>(c)]; }
+    bool operator()(char c) const {
+        const unsigned u = static_cast<unsigned char>(c);
+        return (bits[u >> 6] >> (u & 63)) & 1;
+    }
 };
 
 // Moves pos to the next token's start and end to its end; false when no token is left.
