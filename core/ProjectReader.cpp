@@ -269,6 +269,29 @@ private:
 
 namespace {
 
+// A line of at most CProjectTokens::kMaxTokens tokens, each of one to nine digits and nothing else, in
+// one pass: its values into values[1..count]. Each is the value CProjectTokens::IntegerValue gives such
+// a token (no sign, far from the int range), so a reader may take them instead. False for any other
+// line (a sign, another character, a longer number or more tokens), which is then split as always.
+bool PlainWholeNumbers(std::string_view line, int* values, int& count) {
+    count = 0;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (true) {
+        while (p < end && IsSeparator(*p)) ++p;
+        if (p == end)
+            return true;
+        if (count == CProjectTokens::kMaxTokens)
+            return false;
+        const char* const start = p;
+        int value = 0;
+        while (p < end && p - start < 9 && *p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+        if (p == start || (p < end && !IsSeparator(*p)))
+            return false;
+        values[++count] = value;
+    }
+}
+
 // The refusal of a real token that Real did not take: too large for the computation, or no number.
 unsigned RealRefusal(const CProjectTokens& tokens, int n) {
     return tokens.TooLarge(n) ? kValueTooLarge : kOutOfRange;
@@ -568,22 +591,26 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
     auto parse = [this](std::string_view line, Record& r, long long index) {
         r.formError = r.lateError = 0;
         r.element = nullptr;
-        const CProjectTokens tokens(line);
         // Each token read once: a large mesh has hundreds of thousands of these lines. Only the
         // tokens' own values are ever read, so the rest of the array is left as it is.
         int values[CProjectTokens::kMaxTokens + 1];
-        for (int n = 1; n <= tokens.Count(); ++n)
-            if (!tokens.IntegerValue(n, values[n])) {
-                r.formError = kOutOfRange;
-                return;
-            }
+        int tokenCount = 0;
+        if (!PlainWholeNumbers(line, values, tokenCount)) {
+            const CProjectTokens tokens(line);
+            tokenCount = tokens.Count();
+            for (int n = 1; n <= tokenCount; ++n)
+                if (!tokens.IntegerValue(n, values[n])) {
+                    r.formError = kOutOfRange;
+                    return;
+                }
+        }
         int count = 0;
-        while (count + 3 <= tokens.Count() && values[count + 3] != 0) ++count;
+        while (count + 3 <= tokenCount && values[count + 3] != 0) ++count;
         const int type = ElementTypeOfNodeCount(count);
         // Zeros may pad a line, but a node after a 0 means a node 0 inside the list, not a shorter
         // element.
         bool zeroAfter = true;
-        for (int n = count + 3; n <= tokens.Count(); ++n) zeroAfter = zeroAfter && values[n] == 0;
+        for (int n = count + 3; n <= tokenCount; ++n) zeroAfter = zeroAfter && values[n] == 0;
         if (type == 0 || !zeroAfter) {
             r.formError = kOutOfRange;
             return;

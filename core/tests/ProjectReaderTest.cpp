@@ -942,6 +942,60 @@ TEST_F(ProjectReader, SectionsOfSeveralPiecesAreStoredWholeAndRefusedAtTheirLine
     }
 }
 
+// An element line is read the same whatever way its whole numbers are written: a sign, leading zeros
+// past nine digits, tabs or commas between them, zeros padding it up to the 32 tokens a line keeps and
+// whatever follows those (never read). A number that is no whole number, or a node out of range however
+// written, is refused at the line.
+TEST_F(ProjectReader, ElementLinesReadAlikeHoweverTheirNumbersAreWritten) {
+    constexpr int n = 4;
+    constexpr int elementLine = 4 + 15;  // the last element, 16
+    const std::vector<std::string> whole =
+        SplitLines(testprojects::UnitGridProject(n, testprojects::OppositeEdgesHeld(n), {}));
+    ASSERT_EQ(whole.at(elementLine - 1), " 16 1 19 24 25 20");
+    const std::string padding = [] {
+        std::string zeros;
+        for (int k = 0; k < 26; ++k) zeros += " 0";
+        return zeros;  // after the six numbers, 32 tokens in all
+    }();
+    struct Case {
+        std::string line;
+        bool read;
+    };
+    const Case cases[] = {
+        {"16 1 19 24 25 20", true},
+        {"000000016 1 19 24 25 20", true},
+        {"0000000016 1 19 24 25 00000000020", true},
+        {"+16 1 +19 24 25 20", true},
+        {"16,1,19,24,25,20", true},
+        {"\t16\t1\t19\t24\t25\t20", true},
+        {"16 1 19 24 25 20 0 0 0", true},
+        {"16 1 19 24 25 20" + padding + " 7", true},
+        {"16 1 19 24 25 20" + padding + " x", true},
+        {"16 1 19 24 25 20x", false},
+        {"16 1 19 24 25 -20", false},
+        {"16 1 19 24 25 99999999999", false},
+        {"16 1 19 24 25 20 0 7", false},
+        {"16 1 19 24 25 20\v", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines = whole;
+        lines.at(elementLine - 1) = c.line;
+        const auto problem = files.Open(JoinLines(lines));
+        if (!c.read) {
+            EXPECT_EQ(problem->GetErrorText().Text(),
+                      platform::LoadString(158) + platform::LoadString(159) + std::to_string(elementLine));
+            continue;
+        }
+        ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+        EXPECT_EQ(problem->ElementNodeCount(16), 4);
+        EXPECT_EQ(problem->vElemMaterial(16), 1);
+        const int expected[] = {19, 24, 25, 20};
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(problem->mConnectivity(16, k), expected[k - 1]) << "node " << k;
+    }
+}
+
 // A long section is taken in longer pieces: a grid of 270 x 270 elements (73,441 nodes) reads its
 // elements in pieces of 17,408 lines and its nodes in pieces of 18,432. Read whole, the records on both
 // sides of every piece's bounds are in place; damage in a late piece is refused at its line, and of two
