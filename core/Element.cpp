@@ -354,7 +354,10 @@ namespace {
 // pair whose square is not within a relative 1e-9 of the largest square is shorter than the longest
 // pair by far more than the rounding of either computation, so its hypot cannot be the largest. Where
 // the squares could overflow or underflow, every pair takes hypot.
-double Diameter(const CPoint4* X, int n) {
+template <int kNodes>
+double Diameter(const CPoint4* X, int nodes) {
+    // With the count known to the compiler (kNodes > 0) the pairs are laid out without the loops.
+    const int n = kNodes > 0 ? kNodes : nodes;
     double squares[kMaxNodes * (kMaxNodes - 1) / 2];
     double largest = 0.0;
     int pairs = 0;
@@ -440,29 +443,34 @@ bool FEM_Element::IsDegenerate(const ElementTable& table, const int* nodes,
         if (!std::isfinite(X[k - 1].x) || !std::isfinite(X[k - 1].y))
             return true;
     }
-    const double size = Diameter(X, nNodes);
-    if (size == 0.0)
-        return true;
-
     const TypeDerivatives& derivatives = DerivativesOf(table);
-    const double tiny = kDegenerateTolerance * size * size;
     // The same sums in the same order for every type; with the count of nodes known to the compiler
     // (a reader checks a million elements of one type) it lays them out without the loops.
+    // A row of J is two sums over the same derivatives, one of the x and one of the y of the nodes: in
+    // the two lanes of one vector they take half the instructions, and each lane is the same products
+    // added in the same order as on its own, so every J is the same bits.
+    using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
+    Lanes XY[kMaxNodes];
+    for (int k = 0; k < nNodes; ++k) XY[k] = Lanes{X[k].x, X[k].y};
     auto check = [&]<int kNodes>() {
         const int count = kNodes > 0 ? kNodes : nNodes;
+        const double size = Diameter<kNodes>(X, count);
+        if (size == 0.0)
+            return true;
+        const double tiny = kDegenerateTolerance * size * size;
         // J from the derivatives at one point: the work storage and its caches stay untouched.
         auto jacobianAt = [&](const double(&dN)[2][kMaxNodes], double J[2][2]) {
-            J[0][0] = J[0][1] = J[1][0] = J[1][1] = 0.0;
-            for (int k = 0; k < count; ++k) {
-                J[0][0] += dN[0][k] * X[k].x;
-                J[0][1] += dN[0][k] * X[k].y;
-            }
+            Lanes row = {0.0, 0.0};
+            for (int k = 0; k < count; ++k) row += dN[0][k] * XY[k];
+            J[0][0] = row[0];
+            J[0][1] = row[1];
+            J[1][0] = J[1][1] = 0.0;
             if (table.bSide)
                 return;
-            for (int k = 0; k < count; ++k) {
-                J[1][0] += dN[1][k] * X[k].x;
-                J[1][1] += dN[1][k] * X[k].y;
-            }
+            row = Lanes{0.0, 0.0};
+            for (int k = 0; k < count; ++k) row += dN[1][k] * XY[k];
+            J[1][0] = row[0];
+            J[1][1] = row[1];
         };
         double firstSign = 0.0;
         for (int g = 0; g < table.nGauss; ++g) {

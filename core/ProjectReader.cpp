@@ -284,10 +284,16 @@ bool ReadWholeLine(std::FILE* file, std::string& line) {
     return c != EOF || !line.empty();
 }
 
-// Lines per block of a large section parsed on the core's threads, and blocks parsed at once (a piece
-// bounds the records held at once, some 1 MB: they are fresh memory at every open).
+// Lines per block of a large section parsed on the core's threads, and the lines of the blocks parsed at
+// once. A piece bounds the records held at once (fresh memory at every open: 16 blocks are some 1 MB),
+// and each piece ends in a wait for its slowest thread, which on a busy machine is often one the system
+// has just taken away: with 16 blocks a thread has a tenth of a millisecond of work per piece, as little
+// as that wait. A long section is therefore taken in longer pieces. The length follows from the
+// section's count alone, never from the threads.
 constexpr long long kLinesPerBlock = 1024;
-constexpr int kBlocksPerPiece = 16;
+long long PieceLines(long long count) {
+    return std::clamp(count / (4 * kLinesPerBlock), 16LL, 64LL) * kLinesPerBlock;
+}
 
 // What placing a record says: go on to the next, the section ended with this one, or refused.
 enum class Placed { Next, Last, Refused };
@@ -313,7 +319,7 @@ bool ReadRecords(CProjectLines& file, long long count, const Parse& parse, const
                  bool* ended = nullptr, const Store& store = Store()) {
     constexpr bool kStores = !std::is_same_v<Store, NoStore>;
     const long long before = file.LinesRead();
-    const long long pieceLines = kLinesPerBlock * kBlocksPerPiece;
+    const long long pieceLines = PieceLines(count);
     // Two sets of records where the section stores: a piece is parsed into one while the piece before it
     // is stored from the other, in one piece of work on the threads.
     const size_t held = static_cast<size_t>(std::clamp(count, 0LL, pieceLines));

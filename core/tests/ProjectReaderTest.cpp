@@ -942,6 +942,66 @@ TEST_F(ProjectReader, SectionsOfSeveralPiecesAreStoredWholeAndRefusedAtTheirLine
     }
 }
 
+// A long section is taken in longer pieces: a grid of 270 x 270 elements (73,441 nodes) reads its
+// elements in pieces of 17,408 lines and its nodes in pieces of 18,432. Read whole, the records on both
+// sides of every piece's bounds are in place; damage in a late piece is refused at its line, and of two
+// faults in different pieces the earlier line is the one named, on any number of threads.
+TEST_F(ProjectReader, LongSectionsInLongerPiecesAreStoredWholeAndRefusedAtTheFirstFault) {
+    constexpr int n = 270;
+    constexpr int elementLine = 4, coordinateLine = elementLine + n * n;
+    const std::vector<std::string> whole =
+        SplitLines(testprojects::UnitGridProject(n, testprojects::OppositeEdgesHeld(n), {}));
+    struct Damage {
+        int line;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Damage> damage;
+        int refusedLine;  // 0: read whole
+    };
+    const Case cases[] = {
+        {"Whole", {}, 0},
+        {"ElementRepeatedInTheFourthPiece", {{elementLine + 60000, " 3 1 1 2 273 272"}}, elementLine + 60000},
+        {"NodeZeroInTheSecondPieceBeforeARepeatedElementInTheFourth",
+         {{elementLine + 20000, " 20001 1 1 0 5 6"}, {elementLine + 60000, " 3 1 1 2 273 272"}},
+         elementLine + 20000},
+        {"NodeRepeatedInTheFourthPieceAfterOneInTheThird",
+         {{coordinateLine + 70000, " 20 1 1"}, {coordinateLine + 40000, " 30 1 1"}},
+         coordinateLine + 40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = whole;
+        for (const Damage& d : c.damage) lines.at(static_cast<size_t>(d.line - 1)) = d.text;
+        const std::string text = JoinLines(lines);
+        for (const int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            workers::SetThreadCount(threads);
+            const auto problem = files.Open(text);
+            workers::SetThreadCount(0);
+            if (c.refusedLine > 0) {
+                EXPECT_EQ(
+                    problem->GetErrorText().Text(),
+                    platform::LoadString(158) + platform::LoadString(159) + std::to_string(c.refusedLine));
+                continue;
+            }
+            ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
+            // Element (i, j) = i n + j + 1 has the nodes i (n + 1) + j + 1 ...; node (i, j) lies at (i, j).
+            for (const int e : {1, 17408, 17409, 34816, 34817, 69632, 69633, n * n}) {
+                const int i = (e - 1) / n, j = (e - 1) % n;
+                EXPECT_EQ(problem->mConnectivity(e, 1), i * (n + 1) + j + 1) << "element " << e;
+                EXPECT_EQ(problem->mConnectivity(e, 3), (i + 1) * (n + 1) + j + 2) << "element " << e;
+                EXPECT_EQ(problem->vElemMaterial(e), 1) << "element " << e;
+            }
+            for (const int node : {1, 18432, 18433, 55296, 55297, (n + 1) * (n + 1)}) {
+                EXPECT_EQ(problem->mCoordinates(node, 1), (node - 1) / (n + 1)) << "node " << node;
+                EXPECT_EQ(problem->mCoordinates(node, 2), (node - 1) % (n + 1)) << "node " << node;
+            }
+        }
+    }
+}
+
 // --- Mutated files ---------------------------------------------------------------------------------
 
 // One random edit of a project text: the kinds of damage hand editing and old versions do.
