@@ -117,7 +117,7 @@ void DrawInBands(QPainter& painter, long long work,
     });
 }
 
-CShortLinePlotter::CShortLinePlotter(QPainter& layer, const QColor& colour) {
+CLayerPixels::CLayerPixels(QPainter& layer, const QColor& colour) {
     QImage* image = TargetImage(layer);
     if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || colour.alpha() != 255 ||
         layer.combinedTransform().type() != QTransform::TxNone)

@@ -86,39 +86,92 @@ private:
     std::vector<std::uint16_t> m_seen;
 };
 
-// Plots short lines (ends at most a pixel apart each way) of one opaque colour straight into the
-// layer a band is drawn on: with a cosmetic pen one pixel wide, the raster engine lights exactly
-// the pixels of the two ends (the one pixel of a line without length), so where the painter's clip
-// (one rectangle, or none) holds both ends the pixels are written at once, the same pixels for a
-// fraction of the cost. A line it cannot plot is left to the painter.
-class CShortLinePlotter {
+// Writes pixels of one opaque colour straight into the layer a band is drawn on, where the
+// painter's clip (one rectangle, or none) holds them: the raster engine would light the same pixels,
+// for many times the cost. Anything it cannot write is left to the painter.
+class CLayerPixels {
 public:
-    CShortLinePlotter(QPainter& layer, const QColor& colour);
+    CLayerPixels(QPainter& layer, const QColor& colour);
+
+protected:
+    bool Usable() const { return m_pixels != nullptr; }
+    bool Inside(int x, int y) const { return x >= m_left && x < m_right && y >= m_top && y < m_bottom; }
+    // Lights the pixels x0 .. x1 - 1 of the rows y0 .. y1 - 1, within the clip.
+    void Span(int x0, int y0, int x1, int y1) {
+        x0 = std::max(x0, m_left);
+        x1 = std::min(x1, m_right);
+        y0 = std::max(y0, m_top);
+        y1 = std::min(y1, m_bottom);
+        for (int y = y0; y < y1; ++y) std::fill(&Pixel(x0, y), &Pixel(x0, y) + std::max(x1 - x0, 0), m_value);
+    }
+    std::uint32_t& Pixel(int x, int y) {
+        return reinterpret_cast<std::uint32_t*>(m_pixels + m_bytesPerLine * y)[x];
+    }
+
+    std::uint32_t m_value = 0;
+
+private:
+    uchar* m_pixels = nullptr;
+    qsizetype m_bytesPerLine = 0;
+    int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+};
+
+// Plots lines of a cosmetic pen one pixel wide whose ends are at most a pixel apart each way, or lie
+// on one row or one column: the raster engine lights exactly the pixels of the two ends (the one
+// pixel of a line without length), and every pixel between them on a row or column. Both ends must
+// lie inside the clip, which then holds every pixel between them.
+class CShortLinePlotter : public CLayerPixels {
+public:
+    using CLayerPixels::CLayerPixels;
     // True when the line was plotted; false when the painter must draw it.
     template <class Point>
     bool Plot(const Point& a, const Point& b) {
-        if (!m_pixels)
+        if (!Usable())
             return false;
         const int ax = static_cast<int>(a.x()), ay = static_cast<int>(a.y());
         const int bx = static_cast<int>(b.x()), by = static_cast<int>(b.y());
-        if (ax != a.x() || ay != a.y() || bx != b.x() || by != b.y() || bx - ax < -1 || bx - ax > 1 ||
-            by - ay < -1 || by - ay > 1 || !Inside(ax, ay) || !Inside(bx, by))
+        if (ax != a.x() || ay != a.y() || bx != b.x() || by != b.y() || !Inside(ax, ay) || !Inside(bx, by))
+            return false;
+        if (ax == bx || ay == by) {
+            Span(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1);
+            return true;
+        }
+        if (bx - ax < -1 || bx - ax > 1 || by - ay < -1 || by - ay > 1)
             return false;
         Pixel(ax, ay) = m_value;
         Pixel(bx, by) = m_value;
         return true;
     }
+};
 
-private:
-    bool Inside(int x, int y) const { return x >= m_left && x < m_right && y >= m_top && y < m_bottom; }
-    std::uint32_t& Pixel(int x, int y) {
-        return reinterpret_cast<std::uint32_t*>(m_pixels + m_bytesPerLine * y)[x];
+// Fills polygons of four corners that make a rectangle along the rows and columns: without
+// antialiasing the raster engine fills the pixels whose centres lie inside, those from the least
+// corner up to, not including, the greatest one each way (within the clip).
+class CRectangleFiller : public CLayerPixels {
+public:
+    using CLayerPixels::CLayerPixels;
+    // True when the polygon was filled; false when the painter must fill it.
+    template <class Point>
+    bool Fill(const Point* p, int n) {
+        if (!Usable() || n != 4)
+            return false;
+        // Far outside the image the engine's own clipping comes first: left to it.
+        constexpr int kNear = 1 << 14;
+        for (int i = 0; i < 4; ++i)
+            if (!(p[i].x() > -kNear && p[i].x() < kNear && p[i].y() > -kNear && p[i].y() < kNear) ||
+                static_cast<int>(p[i].x()) != p[i].x() || static_cast<int>(p[i].y()) != p[i].y())
+                return false;
+        const bool acrossFirst =
+            p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x();
+        const bool downFirst =
+            p[0].x() == p[1].x() && p[1].y() == p[2].y() && p[2].x() == p[3].x() && p[3].y() == p[0].y();
+        if (!acrossFirst && !downFirst)
+            return false;
+        const int x0 = static_cast<int>(p[0].x()), y0 = static_cast<int>(p[0].y());
+        const int x2 = static_cast<int>(p[2].x()), y2 = static_cast<int>(p[2].y());
+        Span(std::min(x0, x2), std::min(y0, y2), std::max(x0, x2), std::max(y0, y2));
+        return true;
     }
-
-    uchar* m_pixels = nullptr;
-    qsizetype m_bytesPerLine = 0;
-    int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
-    std::uint32_t m_value = 0;
 };
 
 }  // namespace banddraw

@@ -539,12 +539,16 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
                 for (const Item& item : items) visit(item);
         };
         for (int r = 0; r < static_cast<int>(runs.size()); ++r) {
-            painter.setBrush(ToQColor(runs[static_cast<size_t>(r)]));
+            const QColor colour = ToQColor(runs[static_cast<size_t>(r)]);
+            painter.setBrush(colour);
+            std::optional<banddraw::CRectangleFiller> filler;
+            if (shared)
+                filler.emplace(painter, colour);
             forEachItem([&](const Item& item) {
                 if (item.run != r || !reaches(item))
                     return;
                 const QPoint* p = points[static_cast<size_t>(item.block)].data() + item.start;
-                if (!(shared && banddraw::IsFlat(p, item.count)))
+                if (!(shared && (banddraw::IsFlat(p, item.count) || filler->Fill(p, item.count))))
                     painter.drawPolygon(p, item.count, Qt::OddEvenFill);
             });
         }

@@ -130,15 +130,23 @@ TEST(BandPaintingTest, FlatPolygonsFillNoPixel) {
 
 namespace {
 
-// Every short line (ends at most a pixel apart), inside the clip, across its edge and outside it,
-// plotted where the plotter can and drawn by the painter elsewhere: the pixels of the painter alone.
+// Every short line (ends at most a pixel apart) and lines along rows and columns, inside the clip,
+// across its edge and outside it, plotted where the plotter can and drawn by the painter elsewhere:
+// the pixels of the painter alone.
 TEST(BandPaintingTest, PlottedShortLinesAreThePaintersPixels) {
     std::vector<QLine> lines;
     for (int y = 0; y < 30; y += 3)
         for (int x = 0; x < 30; x += 3)
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy) lines.emplace_back(x, y, x + dx, y + dy);
-    lines.emplace_back(4, 4, 6, 4);  // too long to plot
+    // Along a row or a column, of every length to 12 either way, from inside the clip to inside
+    // it, across its edge and beyond it.
+    for (int from : {6, 10, 19})
+        for (int length = -12; length <= 12; ++length) {
+            lines.emplace_back(from, 9, from + length, 9);
+            lines.emplace_back(11, from, 11, from + length);
+        }
+    lines.emplace_back(4, 4, 6, 5);  // too long to plot
     const QColor colour(0, 0, 128);
     for (const bool clipped : {false, true}) {
         auto picture = [&](bool plot) {
@@ -168,6 +176,66 @@ TEST(BandPaintingTest, PlottedShortLinesAreThePaintersPixels) {
             return image;
         };
         EXPECT_TRUE(picture(true) == picture(false)) << clipped;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Rectangles along the rows and columns from every corner and either way round, and quadrilaterals
+// that are not such rectangles, each on an image of its own: filled where the filler can and by the
+// painter elsewhere, inside the clip, across it and beyond the image, they give the painter's
+// pixels.
+TEST(BandPaintingTest, FilledRectanglesAreThePaintersPixels) {
+    std::vector<std::vector<QPoint>> polygons;
+    for (int x0 = -2; x0 < 34; x0 += 5)
+        for (int y0 = -1; y0 < 33; y0 += 4)
+            for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(7, 11), QSize(30, 4)}) {
+                const int x1 = x0 + size.width(), y1 = y0 + size.height();
+                const QPoint across[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+                const QPoint down[] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+                for (const QPoint* corners : {across, down})
+                    for (int start = 0; start < 4; ++start) {
+                        std::vector<QPoint> polygon;
+                        for (int k = 0; k < 4; ++k) polygon.push_back(corners[(start + k) % 4]);
+                        polygons.push_back(polygon);
+                    }
+                // Not rectangles along the rows: one corner moved (each way round), and a bow tie.
+                polygons.push_back({{x0, y0}, {x1, y0}, {x1 + 1, y1}, {x0, y1}});
+                polygons.push_back({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1 + 3}});
+                polygons.push_back({{x0, y0}, {x0, y1}, {x1, y1}, {x1 + 3, y0}});
+                polygons.push_back({{x0, y0}, {x1, y1}, {x1, y0}, {x0, y1}});
+            }
+    polygons.push_back({{-40000, 3}, {40000, 3}, {40000, 9}, {-40000, 9}});  // left to the engine
+    const QColor colour(0, 0, 128);
+    for (const bool clipped : {false, true}) {
+        int filled = 0, painted = 0;
+        for (const std::vector<QPoint>& polygon : polygons) {
+            auto picture = [&](bool fill) {
+                QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                if (clipped)
+                    p.setClipRect(QRect(5, 7, 17, 13));
+                p.setPen(Qt::NoPen);
+                p.setBrush(colour);
+                banddraw::CRectangleFiller filler(p, colour);
+                if (fill && filler.Fill(polygon.data(), 4))
+                    ++filled;
+                else if (fill)
+                    ++painted;
+                if (!fill || !filler.Fill(polygon.data(), 4))
+                    p.drawPolygon(polygon.data(), 4, Qt::OddEvenFill);
+                p.end();
+                return image;
+            };
+            EXPECT_TRUE(picture(true) == picture(false))
+                << clipped << " " << polygon[0].x() << "," << polygon[0].y() << " " << polygon[2].x() << ","
+                << polygon[2].y();
+        }
+        EXPECT_GT(filled, 0);
+        EXPECT_GT(painted, 0);
     }
 }
 
