@@ -62,6 +62,30 @@ size_t ReadInPieces(std::FILE* file, char* data, size_t size) {
 #endif
 }
 
+// The line feeds in [begin, end). Sixteen bytes are compared at once and counted in byte-wide lanes,
+// emptied into the total before any lane can pass 255: the count a byte-by-byte loop gives, several
+// times faster (the whole text is counted at every open).
+long long CountLineFeeds(const char* begin, const char* end) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    constexpr size_t kWidth = sizeof(Bytes);
+    constexpr size_t kRounds = 255;
+    const Bytes feed = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                        '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+    long long total = 0;
+    while (static_cast<size_t>(end - begin) >= kWidth) {
+        const size_t rounds = std::min(kRounds, static_cast<size_t>(end - begin) / kWidth);
+        Bytes lanes = {};
+        for (size_t r = 0; r < rounds; ++r, begin += kWidth) {
+            Bytes bytes;
+            std::memcpy(&bytes, begin, kWidth);
+            // A lane that holds a line feed compares as all ones (-1): subtracting it adds one.
+            lanes -= reinterpret_cast<Bytes>(bytes == feed);
+        }
+        for (size_t k = 0; k < kWidth; ++k) total += lanes[k];
+    }
+    return total + std::count(begin, end, '\n');
+}
+
 }  // namespace
 
 void CProjectLines::Text::Grow(size_t capacity) {
@@ -176,7 +200,7 @@ void CProjectLines::CountLines() {
     std::vector<long long> feeds(pieces + 1, 0);
     workers::ForEachBlock(static_cast<int>(pieces), pieces > 1, [&](int p) {
         const auto [from, to] = pieceBounds(static_cast<size_t>(p));
-        feeds[static_cast<size_t>(p) + 1] = std::count(text + from, text + to, '\n');
+        feeds[static_cast<size_t>(p) + 1] = CountLineFeeds(text + from, text + to);
     });
     for (size_t p = 0; p < pieces; ++p) feeds[p + 1] += feeds[p];
     m_nTotalLines = feeds[pieces] + (text[length - 1] != '\n' ? 1 : 0);

@@ -75,6 +75,38 @@ TEST(ProjectLinesTest, LinesCountedInPiecesAreThePlainSplitsOnAnyNumberOfThreads
     }
 }
 
+// Blank lines in long runs put a line feed at the same place of many 16-byte spans in a row, the case
+// where counting them 16 at a time in byte-wide tallies would overflow a tally. The counts are those of
+// a plain split: runs about the 255 spans of one tally (4,080 bytes), and megabytes of blank lines
+// after a short text, counted in several pieces.
+TEST(ProjectLinesTest, LongRunsOfBlankLinesAreCountedAsThePlainSplit) {
+    struct Case {
+        const char* head;
+        size_t feeds;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"", 4079, ""},           {"", 4080, ""},
+        {"", 4081, "x"},          {"a\r\n", 4096 * 3 + 5, "last"},
+        {"abc\n", 2'500'000, ""}, {"1 2 3\n", 1'048'575, "end without a feed"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.head + std::string(c.feeds, '\n') + c.tail;
+        SCOPED_TRACE(std::to_string(text.size()) + " bytes");
+        const std::vector<std::string> expected = PlainSplit(text);
+        for (const int threads : threadtest::kThreadCounts) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            threadtest::ThreadCount use(threads);
+            CProjectLines lines;
+            lines.SetText(text);
+            ASSERT_EQ(lines.RemainingLines(), static_cast<long long>(expected.size()));
+            // The last line is found where the count says it is.
+            CProjectLines::Cursor cursor = lines.LinesFrom(static_cast<long long>(expected.size()));
+            EXPECT_EQ(cursor.NextLine(), expected.back());
+        }
+    }
+}
+
 // A file of some 9.5 MB is read in pieces of 4 MB on the threads: the text is the file's, byte for byte,
 // the last piece short.
 TEST(ProjectLinesTest, LargeFileReadInPiecesIsTheFilesText) {
