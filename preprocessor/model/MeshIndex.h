@@ -33,6 +33,7 @@ public:
     void NodesNear(double x0, double y0, double x1, double y1, std::vector<int>& positions) const;
     CMeshElement* Element(int position) const { return m_Elements[static_cast<size_t>(position)]; }
     CNode* Node(int position) const { return m_Nodes[static_cast<size_t>(position)]; }
+    std::size_t NodeCount() const { return m_Nodes.size(); }
     // The positions of the elements whose type makes nodes (curved sides may bulge past their nodes).
     const std::vector<int>& CurvedElements() const { return m_Curved; }
     // The positions of the elements that had unresolved numbers when they were indexed.

@@ -464,6 +464,29 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
     const int blocks = (count + kBlock - 1) / kBlock;
     std::vector<Item> items(static_cast<size_t>(count));
     std::vector<std::vector<QPoint>> points(static_cast<size_t>(blocks));
+    // A node is shared by up to four elements: when most of the mesh is laid out, each node is
+    // mapped once by its list position, which a read element still names by its node numbers. The
+    // position is taken only where the index lists that very node there, so an edited element
+    // falls back to mapping its own nodes.
+    std::vector<QPoint> nodePixels;
+    if (index && count > kBlock && 2 * static_cast<size_t>(count) >= index->NodeCount()) {
+        const int nodes = static_cast<int>(index->NodeCount());
+        nodePixels.resize(static_cast<size_t>(nodes));
+        workers::ForEachBlock((nodes + kBlock - 1) / kBlock, true, [&](int b) {
+            for (int k = b * kBlock; k < std::min(nodes, (b + 1) * kBlock); ++k) {
+                const CNode* node = index->Node(k);
+                nodePixels[static_cast<size_t>(k)] =
+                    m_Viewport.WorldToClient(CPoint4(node->m_dX, node->m_dY, 0.0));
+            }
+        });
+    }
+    auto pixelOf = [&](const CMeshElement& element, int n, const CNode& node) {
+        const int position = element.PendingNodeNumber(n) - 1;
+        if (position >= 0 && static_cast<size_t>(position) < nodePixels.size() &&
+            index->Node(position) == &node)
+            return nodePixels[static_cast<size_t>(position)];
+        return m_Viewport.WorldToClient(CPoint4(node.m_dX, node.m_dY, 0.0));
+    };
     workers::ForEachBlock(blocks, index != nullptr && count > kBlock, [&](int b) {
         std::vector<QPoint> boundary;
         std::vector<QPoint>& out = points[static_cast<size_t>(b)];
@@ -478,7 +501,7 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
                 const CNode* node = element.GetNode(n);
                 if (!node)
                     break;
-                const QPoint p = m_Viewport.WorldToClient(CPoint4(node->m_dX, node->m_dY, 0.0));
+                const QPoint p = pixelOf(element, n, *node);
                 left = std::min(left, p.x());
                 right = std::max(right, p.x());
                 top = std::min(top, p.y());

@@ -4,6 +4,7 @@
 // 100 x 100 and 316 x 316 elements (one with a second material); and the element entry answers as
 // the walk of every element does, while the index follows the edits.
 #include <QImage>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,27 @@ TEST_F(ViewLargeMesh, GridsLookAsWhenEveryElementIsDrawn) {
         BuildGrid(doc, g.n, g.h, g.secondMaterial);
         Show(g.width, g.height);
         ExpectSamePicturesEveryWay("grid" + std::to_string(g.n) + "-" + std::to_string(g.width));
+    }
+}
+
+// A grid saved and read again, then its node list kept or its first node moved to the end: the elements name
+// their nodes by numbers that are, or no longer are, the nodes' places in the list.
+TEST_F(ViewLargeMesh, ReadGridsLookAsWhenEveryElementIsDrawn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("grid.tkq").toStdString();
+    for (const bool moved : {false, true}) {
+        doc.DeleteContents();
+        settings = CPreQuorlSettings();
+        BuildGrid(doc, 100, 0.5, true);
+        ASSERT_TRUE(doc.WriteText(path));
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.ReadFile(path));
+        ASSERT_EQ(doc.m_Elements.size(), 10000u);
+        if (moved)
+            doc.m_Nodes.splice(doc.m_Nodes.end(), doc.m_Nodes, doc.m_Nodes.begin());
+        Show(500, 400);
+        ExpectSamePicturesEveryWay(moved ? "read-moved" : "read");
     }
 }
 
