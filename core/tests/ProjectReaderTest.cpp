@@ -105,6 +105,14 @@ protected:
         return JoinLines(lines);
     }
 
+    // The problem read on that many threads; the default count is back for whatever follows.
+    auto OpenOnThreads(const std::string& text, int threads) {
+        workers::SetThreadCount(threads);
+        auto problem = files.Open(text);
+        workers::SetThreadCount(0);
+        return problem;
+    }
+
     ProjectFiles files;
     platform::ScriptedMessageBox boxes;
 };
@@ -919,9 +927,7 @@ TEST_F(ProjectReader, SectionsOfSeveralPiecesAreStoredWholeAndRefusedAtTheirLine
         const std::string text = JoinLines(lines);
         for (const int threads : {1, 2, 3, 8}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
-            workers::SetThreadCount(threads);
-            const auto problem = files.Open(text);
-            workers::SetThreadCount(0);
+            const auto problem = OpenOnThreads(text, threads);
             if (c.line > 0) {
                 EXPECT_EQ(problem->GetErrorText().Text(),
                           platform::LoadString(158) + platform::LoadString(159) + std::to_string(c.line));
@@ -1031,9 +1037,7 @@ TEST_F(ProjectReader, LongSectionsInLongerPiecesAreStoredWholeAndRefusedAtTheFir
         const std::string text = JoinLines(lines);
         for (const int threads : {1, 2, 3, 8}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
-            workers::SetThreadCount(threads);
-            const auto problem = files.Open(text);
-            workers::SetThreadCount(0);
+            const auto problem = OpenOnThreads(text, threads);
             if (c.refusedLine > 0) {
                 EXPECT_EQ(
                     problem->GetErrorText().Text(),
