@@ -465,11 +465,13 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
     std::vector<Item> items(static_cast<size_t>(count));
     std::vector<std::vector<QPoint>> points(static_cast<size_t>(blocks));
     // A node is shared by up to four elements: when most of the mesh is laid out, each node is
-    // mapped once by its list position, which a read element still names by its node numbers. The
+    // mapped once by its list position, which a read element still names by its node numbers while
+    // the model is as read (a mesh built otherwise would pay for a pass it never uses). The
     // position is taken only where the index lists that very node there, so an edited element
     // falls back to mapping its own nodes.
     std::vector<QPoint> nodePixels;
-    if (index && count > kBlock && 2 * static_cast<size_t>(count) >= index->NodeCount()) {
+    if (index && doc.NodesAsRead() && count > kBlock &&
+        2 * static_cast<size_t>(count) >= index->NodeCount()) {
         const int nodes = static_cast<int>(index->NodeCount());
         nodePixels.resize(static_cast<size_t>(nodes));
         workers::ForEachBlock((nodes + kBlock - 1) / kBlock, true, [&](int b) {
