@@ -138,6 +138,17 @@ CPoint4 CViewport::ClientToWorldRaw(const QPoint& pixel) const {
 
 CPoint4 CViewport::ClientToWorld(const QPoint& pixel) const { return ClientToWorldRaw(pixel) / m_dUnit; }
 
+void CViewport::WorldWindow(const PixelRect& area, int margin, double& xmin, double& ymin, double& xmax,
+                            double& ymax) const {
+    // A point lands within a pixel of its exact place (the mapping truncates): two more cover it.
+    const CPoint4 a = ClientToWorld(area.left - margin - 2, area.top - margin - 2);
+    const CPoint4 b = ClientToWorld(area.right + margin + 2, area.bottom + margin + 2);
+    xmin = std::min(a.x, b.x);
+    xmax = std::max(a.x, b.x);
+    ymin = std::min(a.y, b.y);
+    ymax = std::max(a.y, b.y);
+}
+
 double CViewport::PixelsToWorld(int n) const {
     const double length = (ClientToWorld(n, 0) - ClientToWorld(0, 0)).Length();
     return std::isfinite(length) ? length : 0.0;

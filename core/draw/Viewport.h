@@ -54,6 +54,9 @@ public:
     CPoint4 ClientToWorldRaw(const QPoint& pixel) const;
     // World length of n pixels along x; 0 when the viewport has no extent.
     double PixelsToWorld(int n) const;
+    // The world box holding every point that maps into the pixel rectangle grown by margin pixels.
+    void WorldWindow(const PixelRect& area, int margin, double& xmin, double& ymin, double& xmax,
+                     double& ymax) const;
 
     // --- Zoom ------------------------------------------------------------------------------------
     // Zooms to a dragged pixel rectangle (corners in any order). A rectangle without area, or one

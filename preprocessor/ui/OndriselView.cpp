@@ -272,7 +272,7 @@ void COndriselView::OnDraw(CDrawContext& dc) {
         if (index) {
             std::vector<int> near;
             double x0, y0, x1, y1;
-            WorldWindow(area, NodeReach(doc), x0, y0, x1, y1);
+            m_Viewport.WorldWindow(area, NodeReach(doc), x0, y0, x1, y1);
             index->NodesNear(x0, y0, x1, y1, near);
             for (const int position : near) draw(*index->Node(position));
         } else {
@@ -365,17 +365,6 @@ void COndriselView::CatchUpIndex(bool heldBefore) {
         DropIndex();
 }
 
-void COndriselView::WorldWindow(const PixelRect& area, int margin, double& x0, double& y0, double& x1,
-                                double& y1) const {
-    // A node lands within a pixel of its exact place (the mapping truncates): two more cover it.
-    const CPoint4 a = m_Viewport.ClientToWorld(area.left - margin - 2, area.top - margin - 2);
-    const CPoint4 b = m_Viewport.ClientToWorld(area.right + margin + 2, area.bottom + margin + 2);
-    x0 = std::min(a.x, b.x);
-    x1 = std::max(a.x, b.x);
-    y0 = std::min(a.y, b.y);
-    y1 = std::max(a.y, b.y);
-}
-
 std::vector<int> COndriselView::ElementsReaching(const CMeshIndex& index, const PixelRect& area) const {
     // An element's outline, heat mark and number lie within its nodes' box and 13 pixels of it; a
     // long number may overflow its box, which the wider margin covers. Curved sides may bulge
@@ -383,7 +372,7 @@ std::vector<int> COndriselView::ElementsReaching(const CMeshIndex& index, const 
     constexpr int kElementReach = 64;
     std::vector<int> near;
     double x0, y0, x1, y1;
-    WorldWindow(area, kElementReach, x0, y0, x1, y1);
+    m_Viewport.WorldWindow(area, kElementReach, x0, y0, x1, y1);
     index.ElementsNear(x0, y0, x1, y1, near);
     if (m_pSettings->On(CPreQuorlSettings::DrawCurves) && !index.CurvedElements().empty()) {
         std::vector<int> all;

@@ -222,8 +222,6 @@ private:
     // The document marked modified after an edit the index has taken in.
     void MarkModified();
     void ResolvePendingElements(COndriselDoc& doc);
-    // The world rectangle of a pixel rectangle grown by margin pixels (and two for the mapping).
-    void WorldWindow(const PixelRect& area, int margin, double& x0, double& y0, double& x1, double& y1) const;
     // The elements whose drawing may reach area, in list order.
     std::vector<int> ElementsReaching(const CMeshIndex& index, const PixelRect& area) const;
     // How far from its pixel a node's drawing may reach, with the settings as they are.

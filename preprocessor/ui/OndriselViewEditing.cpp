@@ -71,7 +71,7 @@ CNode* COndriselView::PickNode(const QPoint& pixel) const {
         const CMeshIndex& index = Index();
         std::vector<int> near;
         double x0, y0, x1, y1;
-        WorldWindow({pixel.x(), pixel.y(), pixel.x() + 1, pixel.y() + 1}, 11, x0, y0, x1, y1);
+        m_Viewport.WorldWindow({pixel.x(), pixel.y(), pixel.x() + 1, pixel.y() + 1}, 11, x0, y0, x1, y1);
         index.NodesNear(x0, y0, x1, y1, near);
         for (const int position : near)
             if (index.Node(position)->HitTest(pixel, m_Viewport))
@@ -186,7 +186,7 @@ unsigned COndriselView::RefusalOfPrototype() const {
     // The elements near the prototype: those whose region may meet its region, and the triangles
     // whose corners may coincide with its first three.
     double x0, y0, x1, y1;
-    WorldWindow(
+    m_Viewport.WorldWindow(
         {prototypeBox.left(), prototypeBox.top(), prototypeBox.right() + 1, prototypeBox.bottom() + 1}, 2, x0,
         y0, x1, y1);
     for (int k = 1; k <= 3; ++k)

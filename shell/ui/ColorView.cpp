@@ -341,7 +341,7 @@ void CColorView::OnDraw(CDrawContext& dc) {
     if (details && area) {
         std::vector<int> near;
         double xmin, ymin, xmax, ymax;
-        WorldWindow(*area, ElementReach(dc.Painter()), xmin, ymin, xmax, ymax);
+        m_viewport.WorldWindow(*area, ElementReach(dc.Painter()), xmin, ymin, xmax, ymax);
         m_elementIndex.Query(xmin, ymin, xmax, ymax, near);
         for (const int index : near)
             if (const FEM_Element* element = problem->aElements.GetAt(index))
@@ -386,7 +386,7 @@ void CColorView::OnDraw(CDrawContext& dc) {
     const bool nodeDetails = details && (m_config.DrawShowNodes || m_config.DrawNosNodes);
     if (nodeDetails && area) {
         double xmin, ymin, xmax, ymax;
-        WorldWindow(*area, NodeReach(dc.Painter()), xmin, ymin, xmax, ymax);
+        m_viewport.WorldWindow(*area, NodeReach(dc.Painter()), xmin, ymin, xmax, ymax);
         m_nodeIndex.Query(xmin, ymin, xmax, ymax, nodes);
         for (int& n : nodes) ++n;
     } else if (nodeDetails) {
@@ -430,17 +430,6 @@ std::optional<PixelRect> CColorView::PaintArea(CDrawContext& dc, const FEM_Base&
                 std::min(area.right, box.right() + 1), std::min(area.bottom, box.bottom() + 1)};
     }
     return area;
-}
-
-void CColorView::WorldWindow(const PixelRect& area, int margin, double& xmin, double& ymin, double& xmax,
-                             double& ymax) const {
-    // A point lands within a pixel of its exact place (the mapping truncates): two more cover it.
-    const CPoint4 a = m_viewport.ClientToWorld(area.left - margin - 2, area.top - margin - 2);
-    const CPoint4 b = m_viewport.ClientToWorld(area.right + margin + 2, area.bottom + margin + 2);
-    xmin = std::min(a.x, b.x);
-    xmax = std::max(a.x, b.x);
-    ymin = std::min(a.y, b.y);
-    ymax = std::max(a.y, b.y);
 }
 
 bool CColorView::WorldBoxReaches(double xmin, double ymin, double xmax, double ymax, int margin,

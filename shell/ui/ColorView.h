@@ -217,9 +217,6 @@ private:
     // The part of the client area the paint can change (the window, or the part repainted); none
     // when everything is to be drawn (on paper, the unshared drawing, a problem not indexed).
     std::optional<PixelRect> PaintArea(CDrawContext& dc, const FEM_Base& problem) const;
-    // The world rectangle of the pixels of area and margin pixels round it.
-    void WorldWindow(const PixelRect& area, int margin, double& xmin, double& ymin, double& xmax,
-                     double& ymax) const;
     // Whether anything drawn within the world box and margin pixels round it can reach area.
     bool WorldBoxReaches(double xmin, double ymin, double xmax, double ymax, int margin,
                          const PixelRect& area) const;
