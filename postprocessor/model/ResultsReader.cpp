@@ -400,14 +400,10 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
         std::vector<std::string_view> lines;
         std::vector<Record> records;
         for (long long i = 0; i < total;) {
-            const int wanted =
-                static_cast<int>(std::min<long long>(total - i, kLinesPerBlock * kBlocksPerBatch));
-            const int got = ReadEndedTextLines(file, wanted, lines);
-            records.resize(static_cast<std::size_t>(got));
-            ParseInBlocks(got, [&](int first, int last) {
-                for (int r = first; r < last; ++r) {
-                    Record& record = records[static_cast<std::size_t>(r)];
-                    FieldScanner fields(lines[static_cast<std::size_t>(r)]);
+            int wanted = 0;
+            const int got = ParseBatch(
+                file, total - i, lines, records, wanted, [&](std::string_view line, Record& record) {
+                    FieldScanner fields(line);
                     record = {0, 0.0f, 0.0f, 0, 0};
                     if (!fields.Long(record.number) || !fields.Float(record.x) || !fields.Float(record.y) ||
                         record.number < 1 || record.number > total || !IsFinite(record.x) ||
@@ -415,8 +411,7 @@ int ReadGaussPoints(TextFile& file, long& lineCounter, float perElement, int gau
                         record.fault = BadLineText(fields);
                     else
                         record.again = BadLineText(fields);
-                }
-            });
+                });
             int good = 0;
             unsigned fault = 0;
             for (; good < got; ++good) {
@@ -478,18 +473,15 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
     static std::vector<std::string_view> lines;
     static std::vector<Record> records;
     for (long i = 0; i < count;) {
-        const int wanted = static_cast<int>(std::min<long>(count - i, kLinesPerBlock * kBlocksPerBatch));
-        const int got = ReadEndedTextLines(file, wanted, lines);
-        records.resize(static_cast<std::size_t>(got));
-        ParseInBlocks(got, [&](int first, int last) {
-            for (int r = first; r < last; ++r) {
-                Record& record = records[static_cast<std::size_t>(r)];
-                FieldScanner fields(lines[static_cast<std::size_t>(r)]);
+        int wanted = 0;
+        const int got =
+            ParseBatch(file, count - i, lines, records, wanted, [&](std::string_view line, Record& record) {
+                FieldScanner fields(line);
                 record.number = 0;
                 record.before = record.again = record.after = 0;
                 if (!fields.Long(record.number) || record.number < 1 || record.number > numbers) {
                     record.before = BadLineText(fields);
-                    continue;
+                    return;
                 }
                 record.again = BadLineText(fields);
                 bool ok = true;
@@ -497,8 +489,7 @@ int ReadResultValues(TextFile& file, long& lineCounter, ResultSet& set, bool nam
                     ok = fields.Float(record.v[k]) && IsFinite(record.v[k]);
                 if (!ok)
                     record.after = BadLineText(fields);
-            }
-        });
+            });
         int good = 0;
         unsigned fault = 0;
         while (good < got) {

@@ -366,15 +366,10 @@ int MeshReader::ReadPoints() {
     std::vector<std::string_view> lines;
     std::vector<PointRecord> records;
     for (long j = 1; j <= m.pointCount;) {
-        const int wanted =
-            static_cast<int>(std::min<long>(m.pointCount - j + 1, kLinesPerBlock * kBlocksPerBatch));
-        const int got = ReadEndedTextLines(m_file, wanted, lines);
-        records.resize(static_cast<std::size_t>(got));
-        ParseInBlocks(got, [&](int first, int last) {
-            for (int i = first; i < last; ++i)
-                records[static_cast<std::size_t>(i)] =
-                    ParsePoint(lines[static_cast<std::size_t>(i)], m.pointCount);
-        });
+        int wanted = 0;
+        const int got =
+            ParseBatch(m_file, m.pointCount - j + 1, lines, records, wanted,
+                       [&](std::string_view line, PointRecord& r) { r = ParsePoint(line, m.pointCount); });
         for (const PointRecord& r : records) {
             // A point outside 1..P, met twice, or at a coordinate beyond the float range is refused.
             if (r.before)
@@ -476,14 +471,10 @@ int MeshReader::ReadElements() {
     std::vector<std::string_view> lines;
     std::vector<ElementRecord> records;
     for (long l = 1; l <= m_model.elementCount;) {
-        const int wanted =
-            static_cast<int>(std::min<long>(m_model.elementCount - l + 1, kLinesPerBlock * kBlocksPerBatch));
-        const int got = ReadEndedTextLines(m_file, wanted, lines);
-        records.resize(static_cast<std::size_t>(got));
-        ParseInBlocks(got, [&](int first, int last) {
-            for (int i = first; i < last; ++i)
-                records[static_cast<std::size_t>(i)] = ParseElement(lines[static_cast<std::size_t>(i)]);
-        });
+        int wanted = 0;
+        const int got =
+            ParseBatch(m_file, m_model.elementCount - l + 1, lines, records, wanted,
+                       [this](std::string_view line, ElementRecord& r) { r = ParseElement(line); });
         // An element number met twice is at fault where it is met the second time.
         int good = 0;
         while (good < got) {

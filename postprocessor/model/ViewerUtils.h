@@ -160,6 +160,22 @@ void ParseInBlocks(int count, Parse&& parse) {
     });
 }
 
+// Reads the next batch of a section with left lines still to come (all of them, or a batch's worth:
+// wanted says how many were asked for) and parses each line into its record, a block per thread.
+// Returns the number of lines read.
+template <class Record, class ParseLine>
+int ParseBatch(TextFile& file, long long left, std::vector<std::string_view>& lines,
+               std::vector<Record>& records, int& wanted, ParseLine&& parseLine) {
+    wanted = static_cast<int>(std::min<long long>(left, kLinesPerBlock * kBlocksPerBatch));
+    const int got = ReadEndedTextLines(file, wanted, lines);
+    records.resize(static_cast<std::size_t>(got));
+    ParseInBlocks(got, [&](int first, int last) {
+        for (int r = first; r < last; ++r)
+            parseLine(lines[static_cast<std::size_t>(r)], records[static_cast<std::size_t>(r)]);
+    });
+    return got;
+}
+
 // The angle of the direction (x, y) in radians, in (-pi/2, 3pi/2): 0 for the zero vector.
 double AngleOf(double y, double x);
 
