@@ -5,6 +5,9 @@
 // rectangles are read from the X server (xdotool, xwininfo), not from the programs; the programs are
 // walked by the test driver.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,7 +20,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -240,6 +242,17 @@ QRect ReportedUp(const QString& report) {
 
 // The process of the visible window whose name matches pattern (xdotool's): PostQuorl when Quorl
 // started it. 0 while there is none.
+// Waits until a process this test did not start (one that a walked program started) has ended, or
+// the time is out; the kernel tells when it ends, so nothing polls.
+void AwaitExit(qint64 pid, int timeoutMs) {
+    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (handle < 0)
+        return;  // gone already
+    pollfd ended{handle, POLLIN, 0};
+    ::poll(&ended, 1, timeoutMs);
+    ::close(handle);
+}
+
 qint64 ProcessOfWindow(const QString& pattern) {
     const QString ids =
         Run(QStringLiteral("xdotool"),
@@ -272,7 +285,7 @@ TEST_F(WindowManagerTest, PostQuorlAndItsLegendComeUpWholeOnTheScreenHoweverStar
     const QRegularExpression postTitle(QStringLiteral("placa.dat - TK-Quorl PostProceso$"));
 
     // Both up and settled, then read from the server.
-    auto expectWholeOnScreen = [&](qint64 post, QProcess* owner) {
+    auto expectWholeOnScreen = [&](qint64 post, QProcess& owner) {
         QRect main, legend;
         const QDeadlineTimer deadline(90000);
         while (!deadline.hasExpired()) {
@@ -281,10 +294,7 @@ TEST_F(WindowManagerTest, PostQuorlAndItsLegendComeUpWholeOnTheScreenHoweverStar
             legend = post ? OuterRectangle(post, legendTitle) : QRect();
             if (!reported.isNull() && main == reported && !legend.isNull())
                 break;
-            if (owner)
-                owner->waitForFinished(50);
-            else
-                QThread::msleep(50);
+            owner.waitForFinished(50);
         }
         EXPECT_FALSE(main.isNull()) << "no PostQuorl window";
         EXPECT_FALSE(legend.isNull()) << "no legend panel";
@@ -314,7 +324,7 @@ TEST_F(WindowManagerTest, PostQuorlAndItsLegendComeUpWholeOnTheScreenHoweverStar
                !deadline.hasExpired() && quorl.state() == QProcess::Running)
             quorl.waitForFinished(50);
         ASSERT_NE(post, 0) << "Quorl started no PostQuorl";
-        expectWholeOnScreen(post, &quorl);
+        expectWholeOnScreen(post, quorl);
         QFile(postDone).open(QIODevice::WriteOnly);
         QFile(quorlDone).open(QIODevice::WriteOnly);
         if (!quorl.waitForFinished(60000)) {
@@ -322,10 +332,8 @@ TEST_F(WindowManagerTest, PostQuorlAndItsLegendComeUpWholeOnTheScreenHoweverStar
             quorl.kill();
             quorl.waitForFinished(10000);
         }
-        // PostQuorl ends by its own walk; its window gone tells so.
-        const QDeadlineTimer gone(60000);
-        while (ProcessOfWindow(QStringLiteral("placa.dat - TK-Quorl PostProceso")) && !gone.hasExpired())
-            QThread::msleep(50);
+        // PostQuorl ends by its own walk.
+        AwaitExit(post, 60000);
     }
     {
         SCOPED_TRACE("started alone");
@@ -334,7 +342,7 @@ TEST_F(WindowManagerTest, PostQuorlAndItsLegendComeUpWholeOnTheScreenHoweverStar
         QProcess post;
         StartWalked(post, "postquorl", postWalk.arg(postDone), settings.path(), postReport,
                     {settings.path() + QStringLiteral("/placa.dat")});
-        expectWholeOnScreen(post.processId(), &post);
+        expectWholeOnScreen(post.processId(), post);
         QFile(postDone).open(QIODevice::WriteOnly);
         if (!post.waitForFinished(60000)) {
             ADD_FAILURE() << "PostQuorl did not end after its close";
