@@ -445,21 +445,36 @@ CElemQu4::CElemQu4() : CMeshElement(kQu4Row) {}
 CElemQu8::CElemQu8() : CMeshElement(kQu8Row) {}
 CElemQu9::CElemQu9() : CMeshElement(kQu9Row) {}
 
-std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode) {
+namespace {
+
+// Runs make.template operator()<T>() for the element class T of a type code; null for any other code.
+template <class Make>
+std::unique_ptr<CMeshElement> WithMeshElementClass(int typeCode, Make&& make) {
     switch (typeCode) {
         case kElemTri3:
-            return std::make_unique<CElemTri3>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemTri3>());
         case kElemTri6:
-            return std::make_unique<CElemTri6>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemTri6>());
         case kElemQu4:
-            return std::make_unique<CElemQu4>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemQu4>());
         case kElemQu8:
-            return std::make_unique<CElemQu8>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemQu8>());
         case kElemQu9:
-            return std::make_unique<CElemQu9>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemQu9>());
         default:
             return nullptr;
     }
+}
+
+}  // namespace
+
+std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode) {
+    return WithMeshElementClass(typeCode, []<class Element>() { return new Element(); });
+}
+
+std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode, modelstorage::CSectionStorage& storage,
+                                                std::size_t slot) {
+    return WithMeshElementClass(typeCode, [&]<class Element>() { return new (storage, slot) Element(); });
 }
 
 const MeshElementType* FindMeshElementType(int typeCode) {

@@ -24,6 +24,7 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRegion>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -33,6 +34,7 @@
 #include "core/Point4.h"
 #include "core/TaggedString.h"
 #include "preprocessor/model/ModelLists.h"
+#include "preprocessor/model/SectionStorage.h"
 
 class CDrawContext;
 class CElementBib;
@@ -63,7 +65,8 @@ struct MeshElementType {
     const ElementTable& shape;  // the core's table: sides and outline
 };
 
-class CMeshElement {
+// A reader makes a large file's elements in the slots of its element section (SectionStorage.h).
+class CMeshElement : public modelstorage::CSectionObject {
 public:
     explicit CMeshElement(const MeshElementType& type);
     virtual ~CMeshElement() = default;
@@ -252,6 +255,11 @@ public:
 
 // A new empty element of a type code (10000 .. 10004); null for any other code.
 std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode);
+// The same made in slot of storage, whose slots hold kMeshElementSize bytes.
+std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode, modelstorage::CSectionStorage& storage,
+                                                std::size_t slot);
+inline constexpr std::size_t kMeshElementSize =
+    std::max({sizeof(CElemTri3), sizeof(CElemTri6), sizeof(CElemQu4), sizeof(CElemQu8), sizeof(CElemQu9)});
 // The type row of a type code, or of a type name ("TRI3" ...); null when there is none.
 const MeshElementType* FindMeshElementType(int typeCode);
 const MeshElementType* FindMeshElementType(const std::string& name);
