@@ -6,6 +6,9 @@
 //   picture and drawing the scene;
 // - IsoareaRedraw, IsolineRedraw, VectorRedraw: a redraw of that scene (what a menu, a panel or a
 //   resize asks for);
+// - MeshRedraw: a redraw of the mesh with every side shown;
+// - IsoareaFirstRedraw, MeshFirstRedraw: the first redraw after the picture changed, where the
+//   elements are smaller than a pixel (800 and above): it draws the layer's fine picture once;
 // - Zoom: the rubber-band zoom to the middle fifth of the view with the iso-areas shown, its two
 //   corners pressed with the pointer (the window is put back between iterations, untimed);
 // - OpenToFirstPicture: opening the mesh file and its results and drawing the model's outline.
@@ -56,6 +59,9 @@ GridFolder& Grids() {
     return folder;
 }
 
+// The 1414 grid (1,999,396 elements, 2,002,225 points) is timed for the redraws only: there the
+// elements are a third of a pixel wide, and a redraw must cost what 800 costs.
+//
 // The scene of the grid opened and drawn, with `plot` shown when asked; false (the benchmark told
 // why) when it could not be made.
 bool OpenGrid(benchmark::State& state, bool withPlot, plottest::Plot plot) {
@@ -93,6 +99,29 @@ void BM_Redraw(benchmark::State& state, plottest::Plot plot) {
     Finish(state);
 }
 
+void BM_MeshRedraw(benchmark::State& state) {
+    if (!OpenGrid(state, false, plottest::Plot::Isoareas))
+        return;
+    ShowMesh();
+    for (auto _ : state) RedrawScene(0, BaseDrawingObject());
+    Finish(state);
+}
+
+// The redraw after a change of what the layer shows: its fine picture is let go untimed.
+void BM_FirstRedraw(benchmark::State& state, bool mesh) {
+    if (!OpenGrid(state, !mesh, plottest::Plot::Isoareas))
+        return;
+    if (mesh)
+        ShowMesh();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReleaseFinePictures();
+        state.ResumeTiming();
+        RedrawScene(0, BaseDrawingObject());
+    }
+    Finish(state);
+}
+
 void BM_Zoom(benchmark::State& state) {
     if (!OpenGrid(state, true, plottest::Plot::Isoareas))
         return;
@@ -124,6 +153,11 @@ BENCHMARK_CAPTURE(BM_Plot, Isoareas, plottest::Plot::Isoareas)
 BENCHMARK_CAPTURE(BM_Redraw, IsoareaRedraw, plottest::Plot::Isoareas)
     ->Arg(316)
     ->Arg(800)
+    ->Arg(1414)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstRedraw, IsoareaFirstRedraw, false)
+    ->Arg(800)
+    ->Arg(1414)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Plot, Isolines, plottest::Plot::Isolines)
     ->Arg(316)
@@ -132,6 +166,7 @@ BENCHMARK_CAPTURE(BM_Plot, Isolines, plottest::Plot::Isolines)
 BENCHMARK_CAPTURE(BM_Redraw, IsolineRedraw, plottest::Plot::Isolines)
     ->Arg(316)
     ->Arg(800)
+    ->Arg(1414)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Plot, Vectors, plottest::Plot::Vectors)
     ->Arg(316)
@@ -140,7 +175,10 @@ BENCHMARK_CAPTURE(BM_Plot, Vectors, plottest::Plot::Vectors)
 BENCHMARK_CAPTURE(BM_Redraw, VectorRedraw, plottest::Plot::Vectors)
     ->Arg(316)
     ->Arg(800)
+    ->Arg(1414)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshRedraw)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstRedraw, MeshFirstRedraw, true)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zoom)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstPicture)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
 

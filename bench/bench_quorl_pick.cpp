@@ -8,7 +8,9 @@
 // - QuorlPhaseStep/<n>: a step of the flow from the phase list (element matrices to element vectors and
 //   back, one per iteration), with the three views painted as the window shows them after it.
 // - QuorlMeshRepaint/<n>: the mesh view drawn again whole, as after a document update (the guided
-//   walk's step to the next phase ends with one).
+//   walk's step to the next phase ends with one); also at 1414 x 1414 (1,999,396 elements).
+// - QuorlMeshRepaintAfterChange/<n>: the same repaint after the element fill colour changed (one of
+//   two colours in turn), so that what the repaint keeps from the one before must be drawn again.
 // - QuorlZoomedRepaint/<n>: the same repaint zoomed on the middle of the mesh, 45 x 36 elements
 //   fitted into the view (without margin, as a dragged zoom fits them), drawn with their details:
 //   element numbers, node discs and numbers.
@@ -156,7 +158,29 @@ void QuorlMeshRepaint(benchmark::State& state) {
         benchmark::DoNotOptimize(view.Surface().Image().constBits());
     }
 }
-BENCHMARK(QuorlMeshRepaint)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(QuorlMeshRepaint)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
+
+void QuorlMeshRepaintAfterChange(benchmark::State& state) {
+    CMainFrame* frame = OpenGrid(static_cast<int>(state.range(0)));
+    if (!frame) {
+        state.SkipWithError("Quorl did not open the grid");
+        return;
+    }
+    CProgramConfig& config = Quorl().Config;
+    const COLORREF kept = config.ElemBrush;
+    CColorView& view = *frame->ColorView();
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        config.ElemBrush = other ? RGB(200, 220, 240) : kept;
+        view.OnUpdate();
+        view.repaint();
+        benchmark::DoNotOptimize(view.Surface().Image().constBits());
+    }
+    config.ElemBrush = kept;
+    view.OnUpdate();
+}
+BENCHMARK(QuorlMeshRepaintAfterChange)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
 
 void QuorlZoomedRepaint(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

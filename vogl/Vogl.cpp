@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,9 +78,19 @@ struct WordBlock {
     std::vector<VoglChunk> chunks;
 };
 
+// Revisions are never reused in the process, not even after VoglResetForTests: what a device kept
+// of an object under a revision stays that object's content.
+std::uint64_t NextRevision() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 struct DisplayObject {
     std::vector<WordBlock> blocks;
     std::vector<std::string> texts;
+    std::uint64_t revision = NextRevision();
+    // The summary as of `revision` (its own revision 0 until it is first asked for).
+    VoglObjectSummary summary;
     WordBlock& Tail() {
         if (blocks.empty())
             blocks.emplace_back();
@@ -241,6 +252,7 @@ DisplayObject& RecordTarget() {
     if (!object) {
         object = std::make_shared<DisplayObject>();
     }
+    object->revision = NextRevision();
     return *object;
 }
 
@@ -1388,6 +1400,62 @@ std::vector<VoglObjectItem> VoglObjectItems(int id) {
         }
     }
     return items;
+}
+
+VoglObjectSummary VoglSummarizeObject(int id) {
+    const auto found = kit().objects.find(id);
+    if (found == kit().objects.end() || !found->second)
+        return {};
+    DisplayObject& o = *found->second;
+    if (o.summary.revision == o.revision)
+        return o.summary;
+    VoglObjectSummary s;
+    s.revision = o.revision;
+    s.runsOnly = true;
+    auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
+    for (const WordBlock& block : o.blocks) {
+        const std::uint32_t* w = block.words.data();
+        const std::uint32_t* end = w + block.words.size();
+        while (w < end && s.runsOnly) {
+            const std::uint32_t op = *w & 0xF;
+            const std::uint32_t count = *w >> 4;
+            ++w;
+            if (op == OpColor) {
+                s.lastColour = static_cast<int>(*w++);
+            } else if (op == OpPolyMode) {
+                s.runsOnly = static_cast<int>(*w++) == PYM_FILL;
+            } else if (op == OpLine || op == OpPolygon) {
+                for (std::uint32_t i = 0; i < count; ++i) {
+                    const float x = f(w[2 * i]), y = f(w[2 * i + 1]);
+                    if (!s.hasVertices) {
+                        s.box[0] = s.box[2] = x;
+                        s.box[1] = s.box[3] = y;
+                        s.hasVertices = true;
+                    }
+                    s.box[0] = std::min(s.box[0], x);
+                    s.box[1] = std::min(s.box[1], y);
+                    s.box[2] = std::max(s.box[2], x);
+                    s.box[3] = std::max(s.box[3], y);
+                    if (op == OpLine && i > 0) {
+                        const double dx = std::abs(double(x) - f(w[2 * i - 2]));
+                        const double dy = std::abs(double(y) - f(w[2 * i - 1]));
+                        s.longestSegment = std::max({s.longestSegment, dx, dy});
+                    }
+                }
+                s.hasLines = s.hasLines || (op == OpLine && count > 1);
+                w += 2 * static_cast<std::size_t>(count);
+            } else {
+                s.runsOnly = false;
+            }
+        }
+    }
+    o.summary = s;
+    return s;
+}
+
+VoglReplayState VoglCurrentReplayState() {
+    const Kit& k = kit();
+    return {k.attr.colour, k.attr.polyMode, k.ax, k.bx, k.ay, k.by};
 }
 
 void VoglResetForTests() {

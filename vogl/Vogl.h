@@ -204,6 +204,33 @@ struct VoglObjectItem {
 };
 std::vector<VoglObjectItem> VoglObjectItems(int id);
 
+// What a display object holds, for a device that draws it once elsewhere and shows it again: its
+// revision (never the same for two contents of any object in the process: it changes whenever the
+// object is recorded anew, emptied or added to; 0 for an id never defined), whether it holds only
+// colour changes, lines, polygons and the fill polygon mode (so that a replay under the fill mode
+// hands all of it to the device's run entry), the world box of its vertices, the longest extent
+// along x or y of one of its line segments, and the last colour it sets (-1 none).
+struct VoglObjectSummary {
+    std::uint64_t revision = 0;
+    bool runsOnly = false;
+    bool hasVertices = false;
+    float box[4] = {0, 0, 0, 0};  // x low, y low, x high, y high
+    bool hasLines = false;
+    double longestSegment = 0;
+    int lastColour = -1;
+};
+// Kept with the object until its revision changes.
+VoglObjectSummary VoglSummarizeObject(int id);
+
+// The state a replay starts from: the colour and polygon mode in force and the mapping of world
+// points onto the current device (device = a * world + b).
+struct VoglReplayState {
+    int colour = 0;
+    int polyMode = PYM_FILL;
+    double ax = 1, bx = 0, ay = 1, by = 0;
+};
+VoglReplayState VoglCurrentReplayState();
+
 // For tests: ends every device without running its exit and forgets all kit state (objects, queue,
 // stacks, the chosen device, the output name); registered devices and the error hook stay.
 void VoglResetForTests();

@@ -270,6 +270,7 @@ void RedrawCurrent() {
 }
 
 void FreeModelRecord() {
+    ReleaseFinePictures();
     FreeModel();
     delete theModel;
     theModel = nullptr;

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/WorkerPool.h"
+#include "core/draw/FinePicture.h"
 #include "vogl/Vogl.h"
 
 namespace {
@@ -72,6 +74,10 @@ struct MswinState {
     QColor painterColour;
     bool lastPumpKnown = false;
     std::int64_t lastPump = 0;
+    // While MswinDrawOnto runs: the image the runs go to instead of the back buffer, and how device
+    // points map onto it.
+    QImage* onto = nullptr;
+    double ontoSx = 1, ontoOx = 0, ontoSy = 1, ontoOy = 0;
 };
 
 std::unique_ptr<MswinState>& stateHolder() {
@@ -171,10 +177,10 @@ void Show(PixelRect rect) {
 
 // Cuts the segment to the buffer grown by a margin wider than any pen (Liang-Barsky). Qt's rasteriser
 // leaves out lines whose end points lie very far off the image, which clamped far points do.
-bool ClipToBuffer(double& x0, double& y0, double& x1, double& y1) {
+bool ClipToBuffer(double& x0, double& y0, double& x1, double& y1, int width, int height) {
     const double margin = 8 + state().lineWidth;
     const double lo[2] = {-margin, -margin};
-    const double hi[2] = {state().width - 1 + margin, state().height - 1 + margin};
+    const double hi[2] = {width - 1 + margin, height - 1 + margin};
     const double p0[2] = {x0, y0};
     const double d[2] = {x1 - x0, y1 - y0};
     double t0 = 0, t1 = 1;
@@ -278,10 +284,14 @@ struct RunPixels : VoglRunSink {
     const std::array<QRgb, 256>* table = nullptr;
     QRgb lineColourOfBlack = 0;
     int width = 0, height = 0;
+    // Device points taken onto another image (MswinDrawOnto): x * sx + ox, y * sy + oy.
+    bool mapped = false;
+    double sx = 1, ox = 0, sy = 1, oy = 0;
     std::vector<QPoint> scratch;
 
+    int Column(double x) const { return ToColumn(mapped ? x * sx + ox : x); }
     // ToRow with the height at hand.
-    int Row(double y) const { return ClampToPixel((height - 1) - y); }
+    int Row(double y) const { return ClampToPixel((height - 1) - (mapped ? y * sy + oy : y)); }
     void Touch(int left, int top, int right, int bottom) {
         PixelRect& t = block->touched;
         t = {std::min(t.left, left), std::min(t.top, top), std::max(t.right, right),
@@ -301,7 +311,7 @@ struct RunPixels : VoglRunSink {
         scratch.resize(static_cast<std::size_t>(item.n));
         int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
         for (int i = 0; i < item.n; ++i) {
-            const int x = ToColumn(item.xs[i]), y = Row(item.ys[i]);
+            const int x = Column(item.xs[i]), y = Row(item.ys[i]);
             scratch[static_cast<std::size_t>(i)] = QPoint(x, y);
             left = std::min(left, x);
             right = std::max(right, x);
@@ -317,11 +327,11 @@ struct RunPixels : VoglRunSink {
         const QRgb colour =
             item.colour == 0 ? lineColourOfBlack : (*table)[static_cast<std::size_t>(item.colour & 0xFF)];
         for (int i = 1; i < item.n; ++i) {
-            const int x0 = ToColumn(item.xs[i - 1]), y0 = Row(item.ys[i - 1]);
-            const int x1 = ToColumn(item.xs[i]), y1 = Row(item.ys[i]);
+            const int x0 = Column(item.xs[i - 1]), y0 = Row(item.ys[i - 1]);
+            const int x1 = Column(item.xs[i]), y1 = Row(item.ys[i]);
             Touch(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
             double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
-            if (!ClipToBuffer(cx0, cy0, cx1, cy1))
+            if (!ClipToBuffer(cx0, cy0, cx1, cy1, width, height))
                 continue;
             const QPoint ends[2] = {
                 QPoint(static_cast<int>(std::round(cx0)), static_cast<int>(std::round(cy0))),
@@ -385,6 +395,95 @@ void MergeLayers(uchar* bits, qsizetype bytesPerLine, int width, const std::vect
                     row[x] = painted[x];
         }
     }
+}
+
+// Draws the run onto image (width x height), as MswinDrawRun draws it onto the back buffer; the
+// device points are mapped onto the image's as MswinDrawOnto asked when `mapped`. Gives the
+// rectangle touched (left > right when no chunk reached the image).
+PixelRect DrawRunOnto(const VoglRun& run, QImage& image, int width, int height, bool mapped,
+                      std::vector<RunLayer>& layers) {
+    MswinState& s = state();
+    const auto mapX = [&](double x) { return mapped ? x * s.ontoSx + s.ontoOx : x; };
+    const auto mapY = [&](double y) { return mapped ? y * s.ontoSy + s.ontoOy : y; };
+    // The chunks that reach the image (lines up to the clipping margin beside it), with the colour
+    // in force before each.
+    const double margin = 16 + s.lineWidth;
+    std::vector<std::pair<int, int>> shown;
+    int colour = run.StartColour();
+    for (int c = 0; c < run.ChunkCount(); ++c) {
+        double box[4];
+        if (run.ChunkBox(c, box)) {
+            const double x0 = mapX(box[0]), x1 = mapX(box[2]), y0 = mapY(box[1]), y1 = mapY(box[3]);
+            if (std::max(x0, x1) >= -margin && std::max(y0, y1) >= -margin &&
+                std::min(x0, x1) <= width - 1 + margin && std::min(y0, y1) <= height - 1 + margin)
+                shown.emplace_back(c, colour);
+        }
+        colour = run.ColourAfter(c, colour);
+    }
+    const std::size_t blockCount = (shown.size() + kChunksPerBlock - 1) / kChunksPerBlock;
+    std::vector<RunBlock> blocks(blockCount);
+    std::array<QRgb, 256> rgb;
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = ToQColor(s.table[i]).rgb();
+    const QRgb black = rgb[static_cast<std::size_t>(MswinContrastColour(s.table[16]))];
+    workers::ForEachBlock(static_cast<int>(blockCount), blockCount > 1, [&](int b) {
+        RunPixels pixels;
+        pixels.block = &blocks[static_cast<std::size_t>(b)];
+        pixels.table = &rgb;
+        pixels.lineColourOfBlack = black;
+        pixels.width = width;
+        pixels.height = height;
+        if (mapped) {
+            pixels.mapped = true;
+            pixels.sx = s.ontoSx, pixels.ox = s.ontoOx, pixels.sy = s.ontoSy, pixels.oy = s.ontoOy;
+        }
+        const std::size_t first = static_cast<std::size_t>(b) * kChunksPerBlock;
+        const std::size_t last = std::min(shown.size(), first + kChunksPerBlock);
+        for (std::size_t k = first; k < last; ++k) run.Items(shown[k].first, shown[k].second, pixels);
+    });
+    std::size_t items = 0;
+    PixelRect touched{kPixelLimit, kPixelLimit, -kPixelLimit, -kPixelLimit};
+    for (const RunBlock& block : blocks) {
+        items += block.pieces.size();
+        touched = {std::min(touched.left, block.touched.left), std::min(touched.top, block.touched.top),
+                   std::max(touched.right, block.touched.right),
+                   std::max(touched.bottom, block.touched.bottom)};
+    }
+    if (items > 0) {
+        // Layers of whole blocks in order, about as many as the threads, none of them empty.
+        std::vector<std::size_t> bounds{0};
+        const std::size_t wanted = std::max<std::size_t>(static_cast<std::size_t>(workers::ThreadCount()), 1);
+        const std::size_t share = std::max<std::size_t>(1, (items + wanted - 1) / wanted);
+        std::size_t held = 0;
+        for (std::size_t b = 0; b < blockCount; ++b) {
+            if (held > 0 && held + blocks[b].pieces.size() > share) {
+                bounds.push_back(b);
+                held = 0;
+            }
+            held += blocks[b].pieces.size();
+        }
+        bounds.push_back(blockCount);
+        const std::size_t layerCount = bounds.size() - 1;
+        if (layers.size() < layerCount)
+            layers.resize(layerCount);
+        for (std::size_t j = 0; j < layerCount; ++j)
+            if (layers[j].pixels.size() != image.size())
+                layers[j].pixels = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+        workers::ForEachBlock(static_cast<int>(layerCount), layerCount > 1, [&](int j) {
+            const auto k = static_cast<std::size_t>(j);
+            PaintLayer(layers[k], blocks, bounds[k], bounds[k + 1], s.lineWidth);
+        });
+        constexpr int kRowsPerBlock = 16;
+        const int rowBlocks = (height + kRowsPerBlock - 1) / kRowsPerBlock;
+        uchar* bits = image.bits();  // taken once: the threads only write through it
+        const qsizetype bytesPerLine = image.bytesPerLine();
+        workers::ForEachBlock(rowBlocks, true, [&](int r) {
+            MergeLayers(bits, bytesPerLine, width, layers, layerCount, r * kRowsPerBlock,
+                        std::min(height, (r + 1) * kRowsPerBlock));
+        });
+    }
+    if (blockCount == 0)
+        touched = {0, 0, -1, -1};
+    return touched;
 }
 
 }  // namespace
@@ -488,7 +587,7 @@ int MswinDraw(double x, double y) {
     const int x1 = ToColumn(x), y1 = ToRow(y);
     if (!s.buffer.isNull()) {
         double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
-        if (ClipToBuffer(cx0, cy0, cx1, cy1)) {
+        if (ClipToBuffer(cx0, cy0, cx1, cy1, s.width, s.height)) {
             QPainter& painter = Painter();
             UsePenColour(painter);
             painter.drawLine(QPointF(std::round(cx0), std::round(cy0)),
@@ -577,84 +676,52 @@ int MswinDrawRun(const VoglRun& run) {
     if (!s.ready) {
         return 1;
     }
+    if (s.onto) {
+        // Onto an image of its own, which nothing shows yet: no rectangle is shown and no message
+        // pumped, so nothing can draw or show the back buffer in between.
+        std::vector<RunLayer> layers;
+        DrawRunOnto(run, *s.onto, s.onto->width(), s.onto->height(), true, layers);
+        return 0;
+    }
     if (!s.buffer.isNull()) {
         EndPainter();
-        // The chunks that reach the buffer (lines up to the clipping margin beside it), with the colour
-        // in force before each.
-        const double margin = 16 + s.lineWidth;
-        std::vector<std::pair<int, int>> shown;
-        int colour = run.StartColour();
-        for (int c = 0; c < run.ChunkCount(); ++c) {
-            double box[4];
-            if (run.ChunkBox(c, box) && box[2] >= -margin && box[3] >= -margin &&
-                box[0] <= s.width - 1 + margin && box[1] <= s.height - 1 + margin)
-                shown.emplace_back(c, colour);
-            colour = run.ColourAfter(c, colour);
-        }
-        const std::size_t blockCount = (shown.size() + kChunksPerBlock - 1) / kChunksPerBlock;
-        std::vector<RunBlock> blocks(blockCount);
-        std::array<QRgb, 256> rgb;
-        for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = ToQColor(s.table[i]).rgb();
-        const QRgb black = rgb[static_cast<std::size_t>(MswinContrastColour(s.table[16]))];
-        workers::ForEachBlock(static_cast<int>(blockCount), blockCount > 1, [&](int b) {
-            RunPixels pixels;
-            pixels.block = &blocks[static_cast<std::size_t>(b)];
-            pixels.table = &rgb;
-            pixels.lineColourOfBlack = black;
-            pixels.width = s.width;
-            pixels.height = s.height;
-            const std::size_t first = static_cast<std::size_t>(b) * kChunksPerBlock;
-            const std::size_t last = std::min(shown.size(), first + kChunksPerBlock);
-            for (std::size_t k = first; k < last; ++k) run.Items(shown[k].first, shown[k].second, pixels);
-        });
-        std::size_t items = 0;
-        PixelRect touched{kPixelLimit, kPixelLimit, -kPixelLimit, -kPixelLimit};
-        for (const RunBlock& block : blocks) {
-            items += block.pieces.size();
-            touched = {std::min(touched.left, block.touched.left), std::min(touched.top, block.touched.top),
-                       std::max(touched.right, block.touched.right),
-                       std::max(touched.bottom, block.touched.bottom)};
-        }
-        if (items > 0) {
-            // Layers of whole blocks in order, about as many as the threads, none of them empty.
-            std::vector<std::size_t> bounds{0};
-            const std::size_t wanted =
-                std::max<std::size_t>(static_cast<std::size_t>(workers::ThreadCount()), 1);
-            const std::size_t share = std::max<std::size_t>(1, (items + wanted - 1) / wanted);
-            std::size_t held = 0;
-            for (std::size_t b = 0; b < blockCount; ++b) {
-                if (held > 0 && held + blocks[b].pieces.size() > share) {
-                    bounds.push_back(b);
-                    held = 0;
-                }
-                held += blocks[b].pieces.size();
-            }
-            bounds.push_back(blockCount);
-            const std::size_t layerCount = bounds.size() - 1;
-            static std::vector<RunLayer> layers;
-            if (layers.size() < layerCount)
-                layers.resize(layerCount);
-            for (std::size_t j = 0; j < layerCount; ++j)
-                if (layers[j].pixels.size() != s.buffer.size())
-                    layers[j].pixels = QImage(s.buffer.size(), QImage::Format_ARGB32_Premultiplied);
-            workers::ForEachBlock(static_cast<int>(layerCount), layerCount > 1, [&](int j) {
-                const auto k = static_cast<std::size_t>(j);
-                PaintLayer(layers[k], blocks, bounds[k], bounds[k + 1], s.lineWidth);
-            });
-            constexpr int kRowsPerBlock = 16;
-            const int rowBlocks = (s.height + kRowsPerBlock - 1) / kRowsPerBlock;
-            uchar* bits = s.buffer.bits();  // taken once: the threads only write through it
-            const qsizetype bytesPerLine = s.buffer.bytesPerLine();
-            workers::ForEachBlock(rowBlocks, true, [&](int r) {
-                MergeLayers(bits, bytesPerLine, s.width, layers, layerCount, r * kRowsPerBlock,
-                            std::min(s.height, (r + 1) * kRowsPerBlock));
-            });
-        }
-        if (blockCount > 0)
+        static std::vector<RunLayer> layers;
+        const PixelRect touched = DrawRunOnto(run, s.buffer, s.width, s.height, false, layers);
+        if (touched.left <= touched.right)
             Show(touched);
     }
     DrawingPumpStep();
     return 0;
+}
+
+void MswinDrawOnto(QImage& image, double sx, double ox, double sy, double oy,
+                   const std::function<void()>& draw) {
+    MswinState& s = state();
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.isNull()) {
+        return;
+    }
+    EndPainter();
+    QImage* const outer = std::exchange(s.onto, &image);
+    const double saved[4] = {s.ontoSx, s.ontoOx, s.ontoSy, s.ontoOy};
+    s.ontoSx = sx, s.ontoOx = ox, s.ontoSy = sy, s.ontoOy = oy;
+    draw();
+    s.onto = outer;
+    s.ontoSx = saved[0], s.ontoOx = saved[1], s.ontoSy = saved[2], s.ontoOy = saved[3];
+}
+
+bool MswinDrawsOnto() {
+    const MswinState& s = state();
+    return s.ready && !s.buffer.isNull() && s.lineWidth <= 1 && !s.onto &&
+           VoglCurrentDevice().dev.drawRun == &MswinDrawRun;
+}
+
+void MswinShowFinePicture(const CFinePicture& picture, const finepicture::LinearMap& view) {
+    MswinState& s = state();
+    if (!s.ready || s.buffer.isNull()) {
+        return;
+    }
+    picture.Show(Painter(), view, QRect(0, 0, s.width, s.height));
+    Show({0, 0, s.width, s.height});
 }
 
 int MswinFont(const char* name) {

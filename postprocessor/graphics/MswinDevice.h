@@ -44,6 +44,10 @@
 #include "vogl/VoglDevice.h"
 
 class QImage;
+class CFinePicture;
+namespace finepicture {
+struct LinearMap;
+}
 
 // A window as the device sees it: the drawing view, or the main window that becomes the device window
 // when the graphics start.
@@ -95,6 +99,19 @@ int MswinFillPolygons(int count, const int* sizes, const int* colours, const dou
 // The kit's run of lines and filled polygons, drawn as the items one by one would draw them (shared
 // among the program's threads), one rectangle shown for all of them and one pump step at the end.
 int MswinDrawRun(const VoglRun& run);
+// Runs draw() with the kit's runs drawn onto image (premultiplied ARGB; where nothing is drawn it
+// keeps what it holds) instead of the back buffer, as MswinDrawRun would draw them there: a device
+// point (x, y) is taken as the point (x * sx + ox, y * sy + oy) of the image, origin at its
+// bottom-left pixel, y up. Nothing is shown and no message pumped meanwhile. For a picture of a
+// display object drawn once at its own scale; nothing for an image of another format.
+void MswinDrawOnto(QImage& image, double sx, double ox, double sy, double oy,
+                   const std::function<void()>& draw);
+// Whether MswinDrawOnto draws what the back buffer would show: the device is the current one with
+// its run entry, ready, with a back buffer and one-pixel lines, and not drawing onto an image now.
+bool MswinDrawsOnto();
+// Lays the picture over the whole back buffer, whose pixel (i, j) (y down) holds the points that
+// view maps into [i, i + 1) x [j, j + 1).
+void MswinShowFinePicture(const CFinePicture& picture, const finepicture::LinearMap& view);
 int MswinFont(const char* name);
 int MswinFrontBuffer();
 int MswinGetKey();

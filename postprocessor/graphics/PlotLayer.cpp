@@ -1,16 +1,21 @@
 #include "postprocessor/graphics/PlotLayer.h"
 
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "core/TaggedString.h"
+#include "core/draw/FinePicture.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "postprocessor/graphics/BusyCursor.h"
 #include "postprocessor/graphics/Graf.h"
+#include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "vogl/Vogl.h"
@@ -138,7 +143,130 @@ int ShowBase(int base) {
     return MENU_BACK;
 }
 
+// --- The element layers of a sub-pixel scene ---------------------------------------------------
+//
+// Where the scene's elements are smaller than a pixel, a layer drawn element by element costs every
+// element on every redraw, although most of them light no pixel of their own. Such a layer is drawn
+// once onto a fine picture of its own (about one pixel per element) and shown from it by sampling.
+// A layer qualifies when the device draws it whole through its run entry (only colours, lines and
+// polygons) and its lines cannot vanish between the samples: filled areas always qualify (a pixel
+// takes the colour under its centre), lines only as every side of the mesh, each at most about a
+// fine pixel long, so that they light the whole mesh in the picture as on the screen. Isolines and
+// arrows are long thin lines across many elements: they are drawn directly.
+
+// What a layer's picture was drawn from; a new picture is drawn whenever any of it changes.
+struct FineInputs {
+    int object = 0;
+    std::uint64_t revision = 0;
+    int startColour = 0;
+    std::array<COLORREF, 256> table{};
+    bool operator==(const FineInputs&) const = default;
+};
+
+struct FineLayer {
+    CFinePicture picture;
+    FineInputs inputs;
+    std::uint64_t generation = 0;
+};
+
+// The result plot, the undeformed overlay and the base drawing, in the scene's order.
+FineLayer fineLayers[3];
+FinePictureCounts fineCounts;
+
+// The objects recorded as every side of the mesh, by id, with their revision then.
+std::vector<std::pair<int, std::uint64_t>> everySideObjects;
+
+void MarkEverySide(int id, bool every) {
+    std::erase_if(everySideObjects, [id](const auto& entry) { return entry.first == id; });
+    if (every)
+        everySideObjects.emplace_back(id, VoglSummarizeObject(id).revision);
+}
+
+bool HoldsEverySide(int id) {
+    const std::uint64_t revision = VoglSummarizeObject(id).revision;
+    return std::any_of(everySideObjects.begin(), everySideObjects.end(),
+                       [&](const auto& entry) { return entry.first == id && entry.second == revision; });
+}
+
+// Shows object `id` from its fine picture, drawing that first when it is not up to date, and leaves
+// the kit's colour as a replay of the object would; false (nothing done) when the object does not
+// qualify or the view is fine enough to draw it directly.
+bool ShowFromFinePicture(FineLayer& layer, int id) {
+    const ViewerModel* m = theModel;
+    if (!m || m->elementCount <= 0)
+        return false;
+    const VoglReplayState state = VoglCurrentReplayState();
+    if (state.polyMode != PYM_FILL || state.ax <= 0 || state.ay <= 0)
+        return false;
+    const VoglObjectSummary summary = VoglSummarizeObject(id);
+    if (!summary.runsOnly || !summary.hasVertices)
+        return false;
+    if (summary.hasLines && !HoldsEverySide(id))
+        return false;
+    // The sides light every pixel of the picture only where it holds a node in each of its pixels:
+    // at about 0.7 pixels per element (as in the view, which draws them itself above that). A single
+    // line of the picture could fall between the pixels a coarser view takes.
+    const long long elements = summary.hasLines ? std::max(m->elementCount / 2, 1) : m->elementCount;
+    const finepicture::Layout layout = finepicture::LayoutFor(summary.box[0], summary.box[1], summary.box[2],
+                                                              summary.box[3], elements, true);
+    if (!finepicture::ShowsFine(layout, std::max(state.ax, state.ay)))
+        return false;
+    if (summary.hasLines && summary.longestSegment * layout.scale > 1.0)
+        return false;
+    FineInputs inputs{id, summary.revision, state.colour, MswinGetColorTable()};
+    if (!(inputs == layer.inputs)) {
+        layer.inputs = inputs;
+        ++layer.generation;
+    }
+    if (!layer.picture.Holds(layer.generation, layout)) {
+        layer.picture.Draw(layer.generation, layout,
+                           [&](QPainter& painter, const finepicture::LinearMap& map) {
+                               QImage image(layout.size, QImage::Format_ARGB32_Premultiplied);
+                               image.fill(Qt::transparent);
+                               // The device's point (the kit's a * world + b) onto the picture's: its column
+                               // is the picture's x (map.sx * world + map.ox) and its row from the top the
+                               // picture's y.
+                               const double sx = map.sx / state.ax, ox = map.ox - sx * state.bx;
+                               const double sy = -map.sy / state.ay,
+                                            oy = (layout.size.height() - 1) - map.oy - sy * state.by;
+                               MswinDrawOnto(image, sx, ox, sy, oy, [id] {
+                                   pushattributes();
+                                   callobj(id);
+                                   popattributes();
+                               });
+                               painter.setCompositionMode(QPainter::CompositionMode_Source);
+                               painter.drawImage(0, 0, image);
+                           });
+        ++fineCounts.drawn;
+    }
+    // A picture too large to hold is drawn element by element.
+    if (!layer.picture.Holds(layer.generation, layout))
+        return false;
+    ++fineCounts.shown;
+    const VoglDeviceRecord& device = VoglCurrentDevice();
+    const finepicture::LinearMap view{state.ax, state.bx, -state.ay, (device.sizeY - 1) - state.by};
+    MswinShowFinePicture(layer.picture, view);
+    if (summary.lastColour >= 0)
+        color(summary.lastColour);
+    return true;
+}
+
+// Draws a layer of the scene: from its fine picture where that shows it, else directly.
+void DrawLayer(FineLayer& layer, bool fine, int id) {
+    if (!fine || !ShowFromFinePicture(layer, id))
+        callobj(id);
+}
+
 }  // namespace
+
+void ReleaseFinePictures() {
+    for (FineLayer& layer : fineLayers) {
+        layer.picture.Clear();
+        layer.inputs = {};
+    }
+}
+
+FinePictureCounts FinePictureCountsForTest() { return fineCounts; }
 
 void PushSceneState() {
     pushattributes();
@@ -180,14 +308,16 @@ void RedrawScene(int colour, int base) {
     if (ScreenBox* box = BackgroundBox())
         box->Draw(0);
     PushSceneState();
+    // Never on paper: a file gets every item as it is.
+    const bool fine = doubleBuffering && MswinDrawsOnto();
     if (m.plotKind != kNone && m.displayObjects[kResultSlot] != 0)
-        callobj(m.displayObjects[kResultSlot]);
+        DrawLayer(fineLayers[0], fine, m.displayObjects[kResultSlot]);
     if (overlayShown && overlayObject != 0) {
         color(kBlue);
-        callobj(overlayObject);
+        DrawLayer(fineLayers[1], fine, overlayObject);
     }
     color(colour);
-    callobj(base);
+    DrawLayer(fineLayers[2], fine, base);
     if (m.gaussShown && m.displayObjects[kGaussSlot] != 0)
         callobj(m.displayObjects[kGaussSlot]);
     PopSceneState();
@@ -227,6 +357,7 @@ void BuildEdgeObject(int baseDrawing, int count) {
         endline();
     }
     closeobj();
+    MarkEverySide(m->displayObjects[baseDrawing], count == m->edgeCount);
     (baseDrawing == kBoundarySlot ? m->boundaryBuilt : m->meshBuilt) = 1;
 }
 
@@ -843,6 +974,7 @@ int ShowUndeformedOverlay() {
         endline();
     }
     closeobj();
+    MarkEverySide(overlayObject, count == m->edgeCount);
     std::swap(m->points, savedCoordinates);
     RedrawBase();
     RelabelDeformationItems();

@@ -19,6 +19,17 @@ void PopSceneState();
 // Clears the drawing and draws the scene with base object `base` in colour `colour`; nothing when base
 // is 0 (no base drawing).
 void RedrawScene(int colour, int base);
+// Where the elements of the scene are smaller than a pixel, RedrawScene shows its element layers (the
+// result plot's areas, the mesh's every side and its undeformed overlay) from fine pictures drawn once
+// (core/draw/FinePicture.h) instead of drawing every element each time. ReleaseFinePictures lets
+// them go with their memory (FreeModelRecord does); the next such redraw draws them again. The counts
+// are for the tests: pictures drawn and shown since the process began.
+void ReleaseFinePictures();
+struct FinePictureCounts {
+    long drawn = 0;
+    long shown = 0;
+};
+FinePictureCounts FinePictureCountsForTest();
 // Slot 0 (baseDrawing 0, the outline: the first boundaryEdgeCount sides) or slot 1 (baseDrawing 1,
 // every side) recorded from `count` sides; nothing without points or when count exceeds edgeCount.
 void BuildEdgeObject(int baseDrawing, int count);

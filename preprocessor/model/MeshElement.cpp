@@ -305,12 +305,6 @@ int CMeshElement::SameAsTri3(const CMeshElement& other) const {
     return 1;
 }
 
-CNode* CMeshElement::GetNode(int i) const {
-    if (i < 1 || i > m_Type.nodeCount)
-        return nullptr;
-    return nodes[static_cast<size_t>(i - 1)];
-}
-
 int CMeshElement::BoundaryPosition(const CNode* node) const {
     if (!node)
         return 0;
@@ -445,21 +439,36 @@ CElemQu4::CElemQu4() : CMeshElement(kQu4Row) {}
 CElemQu8::CElemQu8() : CMeshElement(kQu8Row) {}
 CElemQu9::CElemQu9() : CMeshElement(kQu9Row) {}
 
-std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode) {
+namespace {
+
+// Runs make.template operator()<T>() for the element class T of a type code; null for any other code.
+template <class Make>
+std::unique_ptr<CMeshElement> WithMeshElementClass(int typeCode, Make&& make) {
     switch (typeCode) {
         case kElemTri3:
-            return std::make_unique<CElemTri3>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemTri3>());
         case kElemTri6:
-            return std::make_unique<CElemTri6>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemTri6>());
         case kElemQu4:
-            return std::make_unique<CElemQu4>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemQu4>());
         case kElemQu8:
-            return std::make_unique<CElemQu8>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemQu8>());
         case kElemQu9:
-            return std::make_unique<CElemQu9>();
+            return std::unique_ptr<CMeshElement>(make.template operator()<CElemQu9>());
         default:
             return nullptr;
     }
+}
+
+}  // namespace
+
+std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode) {
+    return WithMeshElementClass(typeCode, []<class Element>() { return new Element(); });
+}
+
+std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode, modelstorage::CSectionStorage& storage,
+                                                std::size_t slot) {
+    return WithMeshElementClass(typeCode, [&]<class Element>() { return new (storage, slot) Element(); });
 }
 
 const MeshElementType* FindMeshElementType(int typeCode) {

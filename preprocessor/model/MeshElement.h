@@ -24,6 +24,7 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRegion>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -33,6 +34,7 @@
 #include "core/Point4.h"
 #include "core/TaggedString.h"
 #include "preprocessor/model/ModelLists.h"
+#include "preprocessor/model/SectionStorage.h"
 
 class CDrawContext;
 class CElementBib;
@@ -63,7 +65,8 @@ struct MeshElementType {
     const ElementTable& shape;  // the core's table: sides and outline
 };
 
-class CMeshElement {
+// A reader makes a large file's elements in the slots of its element section (SectionStorage.h).
+class CMeshElement : public modelstorage::CSectionObject {
 public:
     explicit CMeshElement(const MeshElementType& type);
     virtual ~CMeshElement() = default;
@@ -117,7 +120,9 @@ public:
     // Only a TRI3 answers: nonzero when both are complete and every node of this triangle coincides
     // with a node in positions 1 to 3 of the other.
     int SameAsTri3(const CMeshElement& other) const;
-    CNode* GetNode(int i) const;
+    CNode* GetNode(int i) const {
+        return i >= 1 && i <= m_Type.nodeCount ? nodes[static_cast<size_t>(i - 1)] : nullptr;
+    }
     CNode* GetNode1() const { return GetNode(1); }
     CNode* GetNode2() const { return GetNode(2); }
     CNode* GetNode3() const { return GetNode(3); }
@@ -252,6 +257,11 @@ public:
 
 // A new empty element of a type code (10000 .. 10004); null for any other code.
 std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode);
+// The same made in slot of storage, whose slots hold kMeshElementSize bytes.
+std::unique_ptr<CMeshElement> CreateMeshElement(int typeCode, modelstorage::CSectionStorage& storage,
+                                                std::size_t slot);
+inline constexpr std::size_t kMeshElementSize =
+    std::max({sizeof(CElemTri3), sizeof(CElemTri6), sizeof(CElemQu4), sizeof(CElemQu8), sizeof(CElemQu9)});
 // The type row of a type code, or of a type name ("TRI3" ...); null when there is none.
 const MeshElementType* FindMeshElementType(int typeCode);
 const MeshElementType* FindMeshElementType(const std::string& name);

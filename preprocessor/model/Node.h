@@ -13,6 +13,7 @@
 
 #include "core/TaggedString.h"
 #include "preprocessor/model/ModelLists.h"
+#include "preprocessor/model/SectionStorage.h"
 
 class CDrawContext;
 class COndriselDoc;
@@ -22,7 +23,8 @@ class QPoint;
 class QRegion;
 struct PixelRect;
 
-class CNode {
+// A reader makes a large file's nodes in the slots of its node section (SectionStorage.h).
+class CNode : public modelstorage::CSectionObject {
 public:
     CNode() = default;
     CNode(double x, double y) : m_dX(x), m_dY(y) {}

@@ -657,12 +657,15 @@ bool COndriselDoc::ReadElements(CProjectLines& file) {
     };
     std::vector<Check> checks(static_cast<size_t>(count));
     std::vector<ElementList> made(static_cast<size_t>((count + kLinesPerBlock - 1) / kLinesPerBlock));
+    // The elements in one block, in the order of their lines (SectionStorage.h).
+    modelstorage::CSectionStorage storage(static_cast<size_t>(count), kMeshElementSize);
     ParseInBlocks(file, count, [&](int first, int last, auto next) {
         ElementList& list = made[static_cast<size_t>(first / kLinesPerBlock)];
         int values[kElementLineTokens];
         for (int i = first; i < last; ++i) {
             next().GetTokenInts(kDelimiters, values, kElementLineTokens);
-            std::unique_ptr<CMeshElement> element = CreateMeshElement(TypeOfElementLine(values));
+            std::unique_ptr<CMeshElement> element =
+                CreateMeshElement(TypeOfElementLine(values), storage, static_cast<size_t>(i));
             // The check stops at this line: the lines after it are never looked at.
             if (!element)
                 return;
@@ -713,10 +716,12 @@ bool COndriselDoc::ReadNodes(CProjectLines& file) {
     // Per line: its node, null when the line does not read as one, and its number.
     std::vector<std::pair<CNode*, int>> read(static_cast<size_t>(count), {nullptr, 0});
     std::vector<NodeList> made(static_cast<size_t>((count + kLinesPerBlock - 1) / kLinesPerBlock));
+    // The nodes in one block, in the order of their lines (SectionStorage.h).
+    modelstorage::CSectionStorage storage(static_cast<size_t>(count), sizeof(CNode));
     ParseInBlocks(file, count, [&](int first, int last, auto next) {
         NodeList& list = made[static_cast<size_t>(first / kLinesPerBlock)];
         for (int i = first; i < last; ++i) {
-            auto node = std::make_unique<CNode>();
+            std::unique_ptr<CNode> node(new (storage, static_cast<size_t>(i)) CNode());
             if (!node->ReadCoordinates(next()))
                 return;
             read[static_cast<size_t>(i)] = {node.get(), node->m_nNumber};

@@ -33,6 +33,12 @@
 
 namespace {
 
+// From this many elements on, a view whose elements are smaller than a pixel shows their outlines
+// from a fine picture drawn once (a repaint then costs the window's pixels, not the elements). A
+// smaller mesh is drawn element by element at every repaint, within a frame's time on the core's
+// threads, and so shows exactly the pixels of its own elements.
+constexpr int kFineOutlineElements = 1 << 17;
+
 // Palette indices of the viewport's own lines and fills in the mesh view.
 constexpr int kViewportPenColour = 29;
 constexpr int kViewportFillColour = 24;
@@ -256,6 +262,8 @@ void CColorView::OnInitialUpdate() {
     m_viewport.SetPenColor(kViewportPenColour);
     m_viewport.SetFillColor(kViewportFillColour);
     m_bWorldSet = true;
+    ++m_nInitialUpdates;
+    m_fineOutlines.Clear();
     BuildPickIndex();
     if (m_pDocument) {
         m_pDocument->ComputeLoadScale();
@@ -330,6 +338,7 @@ void CColorView::OnDraw(CDrawContext& dc) {
         return;
     const CMeshViewDocument& doc = *m_pDocument;
     ++m_nMeshDrawings;
+    m_bOutlinesShownFine = false;
     // Elements too small to carry numbers and markers are drawn as outlines alone (the supports
     // stay: they show where the temperature is held).
     const bool details = ShowsElementDetails();
@@ -351,7 +360,7 @@ void CColorView::OnDraw(CDrawContext& dc) {
             if (element)
                 element->Draw(dc, *this);
     } else {
-        DrawElementOutlines(dc, *problem);
+        DrawElementOutlines(dc, *problem, area);
     }
     dc.SetBkMode(TRANSPARENT);
     if (details && m_config.DrawForcesPunt)
@@ -377,10 +386,31 @@ void CColorView::OnDraw(CDrawContext& dc) {
                 DrawConvectionSide(dc, doc, c);
         }
     }
-    if (m_config.DrawRecolcaments)
-        for (int i = 1; i <= problem->nPrescribed; ++i)
-            if (!area || NodeReaches(problem->vPrescribedNodes(i), kSupportReach, *area))
-                DrawSupport(dc, doc, i);
+    if (m_config.DrawRecolcaments) {
+        // Where nodes lie closer than a pixel, a support often stands on the pixel of the one drawn
+        // just before it and would paint the same pixels again: it is left out (on the screen, where
+        // painting the same square twice in a row changes nothing).
+        const bool leaveRepeats =
+            area && dc.GetROP2() == R2_COPYPEN && !dc.Painter().testRenderHint(QPainter::Antialiasing);
+        bool followsSupport = false;
+        QPoint lastSupport;
+        for (int i = 1; i <= problem->nPrescribed; ++i) {
+            const int node = problem->vPrescribedNodes(i);
+            if (area && !NodeReaches(node, kSupportReach, *area))
+                continue;
+            if (leaveRepeats && node >= 1 && node <= m_mCoords.Rows() &&
+                problem->mPrescribedCodes(i, 1) != 0) {
+                const QPoint p = NodePixel(node);
+                if (followsSupport && lastSupport == p)
+                    continue;
+                followsSupport = true;
+                lastSupport = p;
+            } else {
+                followsSupport = false;
+            }
+            DrawSupport(dc, doc, i);
+        }
+    }
     // The nodes near the area, or every node, in number order.
     std::vector<int> nodes;
     const bool nodeDetails = details && (m_config.DrawShowNodes || m_config.DrawNosNodes);
@@ -485,7 +515,11 @@ int CColorView::NodeReach(QPainter& painter) const {
            2;
 }
 
-void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) {
+void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem,
+                                     const std::optional<PixelRect>& area) {
+    m_bOutlinesShownFine = area && ShowOutlinesFine(dc, problem, *area);
+    if (m_bOutlinesShownFine)
+        return;
     // The elements are drawn straight with a painter into an image of the client area, the sides all
     // in one call, and the image is laid over the picture: at a few pixels per element the pen and
     // brush set-up of a drawing call per element cost more than the pixels themselves.
@@ -501,101 +535,166 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem) 
     const int width = static_cast<int>(std::ceil(client.Width() * scale));
     const int height = static_cast<int>(std::ceil(client.Height() * scale));
 
-    MakeOutlineGeometry(problem, m_outlines);
-    const OutlineGeometry& outlines = m_outlines;
+    MakeOutlineGeometry(problem, m_outlines, nullptr);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.scale(double(width) / client.Width(), double(height) / client.Height());
-        const bool fill = m_brElem.kind != BS_NULL;
-        const bool lines = m_penElem.style != PS_NULL;
-        // The fills element by element (a triangle or a quadrilateral through the fast convex fill),
-        // then every side as one batch of lines; on the screen band by band on the core's threads.
-        // bandItems: the elements that reach the band's rows (all of them without).
-        auto draw = [&](QPainter& p, int top, int bottom, bool shared, const std::vector<int>* bandItems) {
-            p.setPen(Qt::NoPen);
-            if (fill)
-                p.setBrush(QBrush(ToQColor(m_brElem.color)));
-            std::vector<QLineF> sides;
-            // Shared among bands, a polygon that covers no pixel and a side drawn before are left out.
-            std::optional<banddraw::CShortLines> drawnSides;
-            std::optional<banddraw::CShortLinePlotter> plotter;
-            if (shared) {
-                drawnSides.emplace(width, top, bottom);
-                if (lines)
-                    plotter.emplace(p, ToQColor(m_penElem.color));
-            }
-            const int count =
-                bandItems ? static_cast<int>(bandItems->size()) : static_cast<int>(outlines.boxes.size());
-            for (int i = 0; i < count; ++i) {
-                const int k = bandItems ? (*bandItems)[static_cast<size_t>(i)] : i;
-                const PixelRect& box = outlines.boxes[static_cast<size_t>(k)];
-                // A line may light its end rows, and one more for safety.
-                if (box.bottom + 1 < top || box.top - 1 >= bottom)
-                    continue;
-                const QPointF* points = outlines.points.data() + outlines.starts[static_cast<size_t>(k)];
-                const int n =
-                    outlines.starts[static_cast<size_t>(k) + 1] - outlines.starts[static_cast<size_t>(k)];
-                if (n < 2)
-                    continue;
-                if (fill && n >= 3 && !(shared && banddraw::IsFlat(points, n))) {
-                    if (n <= 4)
-                        p.drawConvexPolygon(points, n);
-                    else
-                        p.drawPolygon(points, n, Qt::WindingFill);
-                }
-                if (lines)
-                    for (int i = 0; i < n; ++i) {
-                        const QPointF& a = points[i];
-                        const QPointF& b = points[(i + 1) % n];
-                        if (plotter && plotter->Plot(a, b))
-                            continue;
-                        if (!drawnSides || drawnSides->FirstTime(a, b))
-                            sides.emplace_back(a, b);
-                    }
-            }
-            if (lines) {
-                // One device pixel wide at any scale, as the element pen of width 0 draws.
-                QPen pen(ToQColor(m_penElem.color), 0);
-                pen.setCosmetic(true);
-                p.setPen(pen);
-                p.drawLines(sides.data(), static_cast<int>(sides.size()));
-            }
-        };
-        if (m_bSharedDrawing && banddraw::CanDrawInBands(painter)) {
-            std::vector<int> first(outlines.boxes.size()), last(outlines.boxes.size());
-            for (size_t k = 0; k < outlines.boxes.size(); ++k) {
-                const PixelRect& box = outlines.boxes[k];
-                first[k] = box.top == std::numeric_limits<int>::max() ? 0 : box.top - 1;
-                last[k] = box.bottom == std::numeric_limits<int>::min() ? -1 : box.bottom + 1;
-            }
-            const std::vector<std::vector<int>> bands = banddraw::ItemsOfBands(height, first, last);
-            banddraw::DrawInBands(painter, static_cast<long long>(outlines.points.size()),
-                                  [&](QPainter& layer, int band, int top, int bottom) {
-                                      draw(layer, top, bottom, true, &bands[static_cast<size_t>(band)]);
-                                  });
-        } else {
-            draw(painter, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false, nullptr);
-        }
+        PaintOutlines(painter, m_outlines, width, height);
     }
     dc.StretchBlt(client.left, client.top, client.Width(), client.Height(), image, 0, 0, width, height,
                   SRCCOPY);
 }
 
-void CColorView::MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& g) const {
+bool CColorView::ShowOutlinesFine(CDrawContext& dc, const FEM_Base& problem, const PixelRect& area) {
+    if (problem.aElements.GetSize() < kFineOutlineElements)
+        return false;
+    // The picture is laid straight onto the pixels of the view's image, which must be those of the
+    // client area.
+    QPainter& painter = dc.Painter();
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.deviceTransform().isIdentity())
+        return false;
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const finepicture::Layout layout = finepicture::LayoutFor(
+        m_ptMeshMin.x, m_ptMeshMin.y, m_ptMeshMax.x, m_ptMeshMax.y, problem.aElements.GetSize(), true);
+    const finepicture::LinearMap view = ViewMap();
+    if (!finepicture::ShowsFine(layout, view.sx))
+        return false;
+    const OutlineInputs inputs{
+        m_pDocument,    &problem,         m_nInitialUpdates, problem.aElements.GetSize(),
+        problem.nNodes, m_mCoords.Rows(), m_penElem,         m_brElem};
+    if (!(inputs == m_outlineInputs)) {
+        m_outlineInputs = inputs;
+        ++m_nOutlineKey;
+    }
+    if (!m_fineOutlines.Holds(m_nOutlineKey, layout)) {
+        m_fineOutlines.Draw(m_nOutlineKey, layout, [&](QPainter& p, const finepicture::LinearMap& map) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            MakeOutlineGeometry(problem, m_outlines, &map);
+            PaintOutlines(p, m_outlines, layout.size.width(), layout.size.height());
+        });
+        ++m_nFineOutlineDrawings;
+        if (!m_fineOutlines.Holds(m_nOutlineKey, layout))
+            return false;
+    }
+    m_fineOutlines.Show(painter, view, ToQRect(area));
+    return true;
+}
+
+finepicture::LinearMap CColorView::ViewMap() const {
+    // WorldToClient before its truncation: x' = cx + (x u - c.x / s) L / 2, y' = cy - (y u - c.y / s) L / 2.
+    const CViewport& v = m_viewport;
+    const double half = 0.5 * v.m_dRefLength;
+    finepicture::LinearMap map;
+    map.sx = v.m_dUnit * half;
+    map.ox = v.m_ptCentre.x() - v.m_ptWorldCentre.x / v.m_dScale * half;
+    map.sy = -v.m_dUnit * half;
+    map.oy = v.m_ptCentre.y() + v.m_ptWorldCentre.y / v.m_dScale * half;
+    return map;
+}
+
+void CColorView::PaintOutlines(QPainter& painter, const OutlineGeometry& outlines, int width,
+                               int height) const {
+    const bool fill = m_brElem.kind != BS_NULL;
+    const bool lines = m_penElem.style != PS_NULL;
+    // The fills element by element (a triangle or a quadrilateral through the fast convex fill),
+    // then every side as one batch of lines; on the screen band by band on the core's threads.
+    // bandItems: the elements that reach the band's rows (all of them without).
+    auto draw = [&](QPainter& p, int top, int bottom, bool shared, const std::vector<int>* bandItems) {
+        p.setPen(Qt::NoPen);
+        if (fill)
+            p.setBrush(QBrush(ToQColor(m_brElem.color)));
+        std::vector<QLineF> sides;
+        // Shared among bands, a polygon that covers no pixel and a side drawn before are left out.
+        std::optional<banddraw::CShortLines> drawnSides;
+        std::optional<banddraw::CShortLinePlotter> plotter;
+        if (shared) {
+            drawnSides.emplace(width, top, bottom);
+            if (lines)
+                plotter.emplace(p, ToQColor(m_penElem.color));
+        }
+        const int count =
+            bandItems ? static_cast<int>(bandItems->size()) : static_cast<int>(outlines.boxes.size());
+        for (int i = 0; i < count; ++i) {
+            const int k = bandItems ? (*bandItems)[static_cast<size_t>(i)] : i;
+            const PixelRect& box = outlines.boxes[static_cast<size_t>(k)];
+            // A line may light its end rows, and one more for safety.
+            if (box.bottom + 1 < top || box.top - 1 >= bottom)
+                continue;
+            const QPointF* points = outlines.points.data() + outlines.starts[static_cast<size_t>(k)];
+            const int n =
+                outlines.starts[static_cast<size_t>(k) + 1] - outlines.starts[static_cast<size_t>(k)];
+            if (n < 2)
+                continue;
+            if (fill && n >= 3 && !(shared && banddraw::IsFlat(points, n))) {
+                if (n <= 4)
+                    p.drawConvexPolygon(points, n);
+                else
+                    p.drawPolygon(points, n, Qt::WindingFill);
+            }
+            if (lines)
+                for (int i = 0; i < n; ++i) {
+                    const QPointF& a = points[i];
+                    const QPointF& b = points[(i + 1) % n];
+                    if (plotter && plotter->Plot(a, b))
+                        continue;
+                    if (!drawnSides || drawnSides->FirstTime(a, b))
+                        sides.emplace_back(a, b);
+                }
+        }
+        if (lines) {
+            // One device pixel wide at any scale, as the element pen of width 0 draws.
+            QPen pen(ToQColor(m_penElem.color), 0);
+            pen.setCosmetic(true);
+            p.setPen(pen);
+            p.drawLines(sides.data(), static_cast<int>(sides.size()));
+        }
+    };
+    if (m_bSharedDrawing && banddraw::CanDrawInBands(painter)) {
+        std::vector<int> first(outlines.boxes.size()), last(outlines.boxes.size());
+        for (size_t k = 0; k < outlines.boxes.size(); ++k) {
+            const PixelRect& box = outlines.boxes[k];
+            first[k] = box.top == std::numeric_limits<int>::max() ? 0 : box.top - 1;
+            last[k] = box.bottom == std::numeric_limits<int>::min() ? -1 : box.bottom + 1;
+        }
+        const std::vector<std::vector<int>> bands = banddraw::ItemsOfBands(height, first, last);
+        banddraw::DrawInBands(painter, static_cast<long long>(outlines.points.size()),
+                              [&](QPainter& layer, int band, int top, int bottom) {
+                                  draw(layer, top, bottom, true, &bands[static_cast<size_t>(band)]);
+                              });
+    } else {
+        draw(painter, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false, nullptr);
+    }
+}
+
+void CColorView::MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& g,
+                                     const finepicture::LinearMap* fine) const {
     // The node pixels and then each element's outline, block by block on the core's threads (each
     // block writes only its own entries). The storage is kept from paint to paint: a large mesh's
     // arrays would cost fresh pages every time.
     std::vector<QPoint>& nodePixels = g.nodePixels;
     nodePixels.resize(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1);
     const int mapped = std::min(problem.nNodes, m_mCoords.Rows());
+    // On the fine picture a node lands on the pixel that holds its point, as on the view (whose
+    // mapping truncates) to within a pixel; the picture holds the mesh's box, so it stays an int.
+    auto finePixel = [&](int node) {
+        auto at = [](double v) {
+            constexpr double kFar = 1 << 20;
+            return static_cast<int>(std::isfinite(v) ? std::clamp(std::floor(v), -kFar, kFar) : -kFar);
+        };
+        return QPoint(at(fine->sx * m_mCoords(node, 1) + fine->ox),
+                      at(fine->sy * m_mCoords(node, 2) + fine->oy));
+    };
     constexpr int kBlock = 8192;
     workers::ForEachBlock((mapped + kBlock - 1) / kBlock, mapped > kBlock, [&](int b) {
         const int last = std::min(mapped, (b + 1) * kBlock);
         for (int node = b * kBlock + 1; node <= last; ++node)
-            nodePixels[static_cast<size_t>(node)] = NodePixel(node);
+            nodePixels[static_cast<size_t>(node)] = fine ? finePixel(node) : NodePixel(node);
     });
     // Every element has an entry, in order; one that is not drawn (none, a side element, fewer than
     // two outline nodes) has no points.

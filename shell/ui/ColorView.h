@@ -23,6 +23,7 @@
 #include "core/Point4.h"
 #include "core/draw/Arrows.h"
 #include "core/draw/BoxIndex.h"
+#include "core/draw/FinePicture.h"
 #include "core/draw/MeshViewDrawing.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
@@ -162,6 +163,10 @@ public:
     // Tests compare the drawing of the default (outlines band by band on the core's threads, and only
     // what reaches the window laid out) with every element, node and marker drawn by one painter.
     void SetSharedDrawing(bool shared) { m_bSharedDrawing = shared; }
+    // Whether the last drawing showed the outlines from their fine picture (a large mesh whose
+    // elements are smaller than a pixel, on the screen), and how often that picture was drawn.
+    bool ShowedOutlinesFine() const { return m_bOutlinesShownFine; }
+    int FineOutlineDrawings() const { return m_nFineOutlineDrawings; }
 
     // The scroll position (always (0, 0), see the header note).
     QPoint ScrollPosition() const { return {0, 0}; }
@@ -200,8 +205,9 @@ private:
     // imposed and the system solved), after at least a second of wait cursor.
     void CompletePhases(bool conditions);
     void DrawZoomOutline(CDrawContext& dc) const;
-    // Every element's outline, filled, in one call: the drawing below the level of detail.
-    void DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem);
+    // Every element's outline, filled, in one call: the drawing below the level of detail. area: the
+    // part of the client area the paint changes, when only that is laid out.
+    void DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem, const std::optional<PixelRect>& area);
     // The outline points of the drawn elements in view pixels, element k's at points[starts[k]] ..
     // points[starts[k + 1] - 1], and the box of its points.
     struct OutlineGeometry {
@@ -210,7 +216,31 @@ private:
         std::vector<PixelRect> boxes;
         std::vector<QPoint> nodePixels;  // by node number
     };
-    void MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& geometry) const;
+    // In view pixels, or in the pixels of the fine picture with that map.
+    void MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& geometry,
+                             const finepicture::LinearMap* fine) const;
+    // The outlines onto painter's image of that size, band by band on the core's threads where the
+    // painter allows.
+    void PaintOutlines(QPainter& painter, const OutlineGeometry& outlines, int width, int height) const;
+    // Where a large mesh's elements are smaller than a pixel on the screen, the outlines are laid over
+    // area from their fine picture (drawn again first when anything it shows changed): true then;
+    // false when the view must draw them itself.
+    bool ShowOutlinesFine(CDrawContext& dc, const FEM_Base& problem, const PixelRect& area);
+    // The viewport's mapping from the world to client pixels, before the truncation to a pixel.
+    finepicture::LinearMap ViewMap() const;
+    // Everything the outlines' picture shows besides the view's mapping: a change of any of them
+    // draws it again.
+    struct OutlineInputs {
+        const void* document = nullptr;
+        const FEM_Base* problem = nullptr;
+        int initialUpdate = 0;  // the coordinates copied then
+        int elements = 0;
+        int nodes = 0;
+        int coordinateRows = 0;
+        DrawPen pen;
+        DrawBrush brush;
+        bool operator==(const OutlineInputs&) const = default;
+    };
     // The world boxes of the elements' outlines and the nodes' points, made at the initial update,
     // so that a pick looks only at what lies under the mouse and a paint at what reaches the window.
     void BuildPickIndex();
@@ -260,4 +290,10 @@ private:
     int m_nMeshDrawings = 0;
     // Device pixels per view pixel while printing (1 on screen), for the outlines' image.
     double m_dOutlineScale = 1.0;
+    int m_nInitialUpdates = 0;
+    CFinePicture m_fineOutlines;
+    OutlineInputs m_outlineInputs;
+    std::uint64_t m_nOutlineKey = 0;
+    bool m_bOutlinesShownFine = false;
+    int m_nFineOutlineDrawings = 0;
 };

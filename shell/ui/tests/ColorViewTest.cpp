@@ -13,9 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -951,4 +954,245 @@ TEST_F(ColorViewTest, DetailsLaidOutNearTheWindowAreThoseOfEveryElement) {
     }
     config.FontElements = defaultElements;
     config.FontNodes = defaultNodes;
+}
+
+// --- Elements smaller than a pixel on a large mesh: the outlines shown from their fine picture -----
+
+namespace {
+
+// A 400 x 400 grid of unit QU4 squares over [0, 400]^2 (160,000 elements) held at its first node,
+// the nodes of its lattice passed through map; written into folder.
+fs::path WriteSquareGrid(const QTemporaryDir& folder, const char* name,
+                         const testprojects::Mapping& map = {}) {
+    const fs::path file = fs::path(folder.path().toStdString()) / name;
+    std::ofstream(file, std::ios::binary) << testprojects::ProjectText(
+        testprojects::GridMesh(kElemQu4, 400, 400, 400.0, 400.0, map), {}, {{1, 0.0}});
+    return file;
+}
+
+// The graded grid: a node of the lattice at (x, y) stands at (400 (x / 400)^4, 400 (y / 400)^4), so
+// the squares grow from 1/64,000,000 of a unit in the corner (0, 0) to 3.96 units in the corner
+// (400, 400): at 0.45 pixels per unit those are 1.8 pixels a side, and show their fill between
+// their sides, where the squares of the opposite corner stay far below a pixel.
+testprojects::Point Graded(double x, double y) {
+    return {400.0 * std::pow(x / 400.0, 4), 400.0 * std::pow(y / 400.0, 4)};
+}
+
+void LoadModel(FakeMeshDocument& document, const fs::path& file) {
+    document.problem = std::make_unique<ModelOnlyProblem>(file);
+    ASSERT_EQ(document.problem->nError, 0) << document.problem->GetErrorText().Text();
+    document.flow = std::make_unique<CCalcFlow>(document.problem->nElements, 1, nullptr);
+}
+
+// How many pixels of each colour the image has in box.
+std::map<COLORREF, int> Colours(const QImage& image, const QRect& box) {
+    std::map<COLORREF, int> colours;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ++colours[At(image, x, y)];
+    return colours;
+}
+
+constexpr COLORREF kPen = RGB(0, 0, 128);
+constexpr COLORREF kFill = RGB(230, 230, 230);
+
+}  // namespace
+
+// The grid fitted into the 400 x 300 view is 180 pixels across: its corner nodes land on the pixels
+// (110, 240) and (290, 60), and the lines between nodes 0.45 pixels apart light every pixel between
+// them. Each change of what the outlines show (their colours, whether sides and fills are drawn, the
+// background under them, another mesh of the same size and box, another document) shows at the next
+// repaint; a repaint without a change leaves the picture as it was, without drawing the outlines.
+TEST_F(ColorViewTest, SubPixelOutlinesShowEveryChangeAtTheNextRepaint) {
+    QTemporaryDir folder;
+    const fs::path uniform = WriteSquareGrid(folder, "uniforme.tkq");
+    const fs::path graded = WriteSquareGrid(folder, "graduada.tkq", Graded);
+    config.ElemPen = kPen;
+    config.ElemBrush = kFill;
+    config.DrawRecolcaments = 0;  // the support square would cover the grid's corner
+    LoadModel(doc, uniform);
+    view->show();
+    guitest::Settle();
+    view->OnInitialUpdate();
+    view->OnUpdate();
+    guitest::Render(*view);
+    ASSERT_TRUE(view->ShowedOutlinesFine());
+    ASSERT_EQ(view->FineOutlineDrawings(), 1);
+
+    FakeMeshDocument other;
+    LoadModel(other, uniform);
+    auto repaint = [this] {
+        const_cast<CWindowSurface&>(view->Surface()).Invalidate();
+        guitest::Render(*view);
+    };
+    constexpr COLORREF kMixed = 0xffffffff;  // the graded grid: sides and fills
+    const struct Case {
+        const char* name;
+        std::function<void()> change;
+        COLORREF inside;  // what every pixel inside the grid shows
+    } cases[] = {
+        {"pen colour", [&] { config.ElemPen = RGB(160, 0, 0), view->OnUpdate(); }, RGB(160, 0, 0)},
+        {"sides off", [&] { view->m_penElem.style = PS_NULL, repaint(); }, kFill},
+        {"fill colour, sides off",
+         [&] {
+             config.ElemBrush = RGB(0, 150, 0);
+             view->OnUpdate();
+             view->m_penElem.style = PS_NULL;
+             repaint();
+         },
+         RGB(0, 150, 0)},
+        {"nothing drawn", [&] { view->m_brElem = DrawBrush::Null(), repaint(); }, kWhite},
+        {"background, sides and fill back", [&] { config.Background = RGB(255, 255, 200), view->OnUpdate(); },
+         RGB(160, 0, 0)},
+        {"graded grid", [&] { LoadModel(doc, graded), view->OnInitialUpdate(); }, kMixed},
+        {"uniform grid in another document",
+         [&] {
+             view->SetDocument(&other);
+             view->OnInitialUpdate();
+         },
+         RGB(160, 0, 0)},
+        {"back to the graded grid's document",
+         [&] {
+             view->SetDocument(&doc);
+             view->OnInitialUpdate();
+         },
+         kMixed},
+    };
+    const QRect inside(112, 62, 177, 177);  // the grid less a pixel and the pixel of its edge
+    // Squares below a unit (the fine picture's pixel, 0.45 of the view's) in the lower left, from 1.07
+    // to 1.78 pixels in the upper right.
+    const QRect lowerLeft(112, 212, 26, 26), upperRight(200, 62, 89, 88);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int drawings = view->FineOutlineDrawings();
+        c.change();
+        guitest::Render(*view);
+        const QImage image = view->Surface().Image().copy();
+        EXPECT_TRUE(view->ShowedOutlinesFine());
+        EXPECT_EQ(view->FineOutlineDrawings(), drawings + 1);
+        EXPECT_EQ(At(image, 50, 150), config.Background);
+        EXPECT_EQ(At(image, 300, 250), config.Background);
+        if (c.inside != kMixed) {
+            EXPECT_EQ(Colours(image, inside),
+                      (std::map<COLORREF, int>{{c.inside, inside.width() * inside.height()}}));
+        } else {
+            // The graded grid's small squares light every pixel with their sides; its large ones
+            // show their fill between them.
+            const auto low = Colours(image, lowerLeft), high = Colours(image, upperRight);
+            EXPECT_EQ(low,
+                      (std::map<COLORREF, int>{{config.ElemPen, lowerLeft.width() * lowerLeft.height()}}));
+            ASSERT_EQ(high.size(), 2u);
+            EXPECT_GT(high.at(config.ElemBrush), upperRight.width() * upperRight.height() / 100);
+        }
+        repaint();
+        EXPECT_EQ(view->FineOutlineDrawings(), drawings + 1);
+        EXPECT_TRUE(view->Surface().Image() == image);
+    }
+    guitest::SavePng(view->Surface().Image(), "colorview_fine_graded");
+    view->SetDocument(&doc);
+}
+
+// The fine picture against the outlines drawn one by one, in views where the grid's squares are
+// smaller than a pixel: fitted into the view at two sizes, and zoomed so that the grid runs out of
+// the window at its top. Where the grid lies, worked out from the viewport's fit: s pixels per unit
+// about the window's centre, with the world box's centre on the client area's centre. Inside the
+// grid both pictures light every pixel in the pen's colour, outside they show the background, and
+// they differ only in the pixel rows and columns along the grid's edge.
+TEST_F(ColorViewTest, SubPixelOutlinesShowWhatDrawingEveryElementShows) {
+    QTemporaryDir folder;
+    LoadModel(doc, WriteSquareGrid(folder, "uniforme.tkq"));
+    config.ElemPen = kPen;
+    config.ElemBrush = kFill;
+    config.DrawRecolcaments = 0;  // the support square would cover the grid's corner
+    const struct Case {
+        QSize size;
+        CPoint4 low, high;  // the zoom window (none: fitted)
+        double scale;       // pixels per unit
+    } cases[] = {
+        {{400, 300}, {}, {}, 180.0 / 400},
+        {{600, 450}, {}, {}, 330.0 / 400},
+        {{400, 300}, {100, 50, 0}, {350, 300, 0}, 180.0 / 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width()) + (c.high.x > 0 ? " zoomed" : " fitted"));
+        view->resize(c.size);
+        view->show();
+        guitest::Settle();
+        view->OnInitialUpdate();
+        CPoint4 centre(200, 200, 0);
+        if (c.high.x > 0) {
+            view->m_viewport.SetWorldBox(c.low, c.high);
+            view->m_viewport.AttachClient(const_cast<CWindowSurface*>(&view->Surface()));
+            centre = (c.low + c.high) / 2.0;
+        }
+        auto picture = [this](bool shared) {
+            view->SetSharedDrawing(shared);
+            view->OnUpdate();
+            guitest::Render(*view);
+            view->SetSharedDrawing(true);
+            return view->Surface().Image().copy();
+        };
+        const QImage direct = picture(false);
+        EXPECT_FALSE(view->ShowedOutlinesFine());
+        const QImage fine = picture(true);
+        EXPECT_TRUE(view->ShowedOutlinesFine());
+        guitest::SavePng(fine, QString("colorview_fine_%1_%2").arg(c.size.width()).arg(c.high.x > 0));
+        auto pixel = [&](double x, double y) {
+            return QPointF(c.size.width() / 2 + (x - centre.x) * c.scale,
+                           c.size.height() / 2 - (y - centre.y) * c.scale);
+        };
+        const QRectF grid(pixel(0, 400), pixel(400, 0));
+        int edge = 0;
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x) {
+                const bool in = x >= grid.left() + 1.5 && x <= grid.right() - 1.5 && y >= grid.top() + 1.5 &&
+                                y <= grid.bottom() - 1.5;
+                const bool out = x < grid.left() - 1.5 || x > grid.right() + 1.5 || y < grid.top() - 1.5 ||
+                                 y > grid.bottom() + 1.5;
+                if (in || out) {
+                    const COLORREF want = in ? kPen : kWhite;
+                    ASSERT_EQ(At(direct, x, y), want) << x << ", " << y;
+                    ASSERT_EQ(At(fine, x, y), want) << x << ", " << y;
+                } else {
+                    edge += At(direct, x, y) != At(fine, x, y);
+                }
+            }
+        // The edge's pixels are a few rows and columns; only some of them differ.
+        EXPECT_LT(edge, 2 * (c.size.width() + c.size.height()));
+    }
+}
+
+// The 316 grid fitted into the 400 x 300 view puts its nodes 0.57 pixels apart: the 317 supports of
+// each held edge fall on the 181 pixel rows from 60 to 240, and a support on the pixel of the one
+// drawn just before it paints nothing new. Each pixel's support is drawn once, and the picture is the
+// one drawn with every support.
+TEST_F(ColorViewTest, SupportsSharingAPixelAreDrawnOnce) {
+    QTemporaryDir folder;
+    doc.problem = std::make_unique<ModelOnlyProblem>(WriteUnitGrid(folder, 316));
+    ASSERT_EQ(doc.problem->nError, 0);
+    doc.flow = std::make_unique<CCalcFlow>(doc.problem->nElements, doc.problem->nPrescribed, nullptr);
+    config.ElemPen = kPen;
+    view->show();
+    guitest::Settle();
+    view->OnInitialUpdate();
+    view->OnUpdate();
+    auto draw = [this](bool shared, int& rectangles) {
+        std::vector<DrawRecord> log;
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(QColor(255, 255, 255));
+        view->SetSharedDrawing(shared);
+        {
+            CDrawContext dc(image);
+            dc.SetRecorder(&log);
+            view->OnDraw(dc);
+        }
+        view->SetSharedDrawing(true);
+        rectangles = static_cast<int>(std::count_if(
+            log.begin(), log.end(), [](const DrawRecord& r) { return r.kind == DrawRecord::Rectangle; }));
+        return image;
+    };
+    int once = 0, every = 0;
+    const QImage shared = draw(true, once), walked = draw(false, every);
+    EXPECT_EQ(every, 2 * 317);
+    EXPECT_EQ(once, 2 * 181);
+    EXPECT_TRUE(shared == walked);
 }

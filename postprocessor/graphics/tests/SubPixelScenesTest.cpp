@@ -1,0 +1,208 @@
+// Where the elements of a scene are smaller than a pixel, the scene's element layers are shown from
+// fine pictures drawn once, instead of element by element at every redraw. The reference is the
+// same scene drawn directly (the road of a PostScript output, which never takes the fine pictures):
+// the two must agree to within a pixel, each pixel of one taking a colour that the other has at that
+// pixel or one of its eight neighbours. That holds inside the bands and the mesh (a pixel takes the
+// colour under its centre in both) and along the edges of bands and of the mesh, which may move by
+// less than a pixel. A picture kept from before a change would fail it: every change of what a
+// layer shows is made in turn on a sub-pixel scene, and the next redraw must show it. Layers of long
+// thin lines (isolines, arrows, the outline) are always drawn directly, pixel for pixel as before.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "platform/testing/GuiTest.h"
+#include "platform/testing/TempFolder.h"
+#include "postprocessor/graphics/tests/PlotScenes.h"
+#include "postprocessor/graphics/tests/ResultGridFiles.h"
+
+namespace {
+
+// A 300 x 300 grid three units wide in a 200 x 160 view: about half a pixel per element once fitted.
+constexpr int kWidth = 200;
+constexpr int kHeight = 160;
+constexpr int kCells = 300;
+
+// Pixels of `a` whose colour `b` has neither at that pixel nor beside it (eight neighbours).
+long PixelsNotNear(const QImage& a, const QImage& b) {
+    long count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb colour = a.pixel(x, y);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < b.width() && v < b.height() && b.pixel(u, v) == colour;
+                }
+            count += found ? 0 : 1;
+        }
+    return count;
+}
+
+long PixelsDiffering(const QImage& a, const QImage& b) {
+    long count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+long PixelsOfColour(const QImage& image, QRgb colour) {
+    long count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+class SubPixelScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = plottest::OpenScene(kWidth, kHeight, plottest::SceneClock::Held);
+        ASSERT_TRUE(plottest::WriteResultGrid(
+            kCells, 0.01, [](int p) { return 20.0 + 0.001 * p; }, folder / "grid.dat", folder / "grid.res"));
+        ASSERT_TRUE(plottest::WriteResultGrid(
+            kCells, 0.01, [](int p) { return 80.0 - 0.001 * (p % 301) * (p % 301); }, folder / "other.dat",
+            folder / "other.res"));
+        ASSERT_TRUE(plottest::OpenSceneModel((folder / "grid.dat").string()));
+        isoColourCount = 20;
+        ASSERT_EQ(IsoareaPlot(0, 0), 254);
+    }
+    void TearDown() override {
+        doubleBuffering = true;
+        plottest::CloseScene();
+    }
+
+    // The scene redrawn on a fresh buffer (the background box leaves its last row as it was).
+    QImage Redraw() {
+        MswinResize(nullptr, width, height);
+        reshapeviewport();
+        RedrawScene(0, BaseDrawingObject());
+        return plottest::ScreenPicture();
+    }
+    // The scene drawn element by element, as into a PostScript file.
+    QImage DirectRedraw() {
+        doubleBuffering = false;
+        QImage picture = Redraw();
+        doubleBuffering = true;
+        return picture;
+    }
+    // The redraw must show the scene as drawn directly, to within a pixel, with `layers` of its
+    // layers taken from fine pictures.
+    void ExpectShownFine(const std::string& what, long layers = 1) {
+        const long shownBefore = FinePictureCountsForTest().shown;
+        const QImage fine = Redraw();
+        EXPECT_EQ(FinePictureCountsForTest().shown - shownBefore, layers) << what << ": layers shown fine";
+        const QImage direct = DirectRedraw();
+        const long faults = PixelsNotNear(fine, direct) + PixelsNotNear(direct, fine);
+        if (faults != 0) {
+            guitest::SavePng(fine, QString::fromStdString("subpixel-" + what + "-fine"));
+            guitest::SavePng(direct, QString::fromStdString("subpixel-" + what + "-direct"));
+        }
+        EXPECT_EQ(faults, 0) << what;
+        last = fine;
+    }
+
+    std::unique_ptr<plottest::SceneWindow> window;
+    int width = kWidth, height = kHeight;
+    testsupport::TempFolder folder{"subpixel-scenes"};
+    QImage last;
+};
+
+TEST_F(SubPixelScenesTest, EachChangeShowsInTheNextRedraw) {
+    ExpectShownFine("isoareas");
+    const QRgb background = last.pixel(0, 0);
+    // Inside the mesh every pixel is in a band, none is background.
+    EXPECT_EQ(last.pixel(kWidth / 2, kHeight / 2) == background, false);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        long layers = 1;  // the result plot, the undeformed overlay, every side of the mesh
+    };
+    // Each change but the hidden overlay draws a picture anew, which the fault count checks: a
+    // picture kept from before would show the scene before the change.
+    const Change changes[] = {
+        {"colour-count",
+         [] {
+             isoColourCount = 7;
+             IsoareaPlot(0, 0);
+         }},
+        {"table-colour", [] { mapcolor(28 + 3, 255, 0, 255); }},
+        {"background", [] { MswinSetBackground(RGB(20, 20, 60)); }},
+        {"materials", [] { ShowMaterial(1); }},
+        {"mesh", [] { ShowMesh(); }, 2},
+        {"mesh-background", [] { MswinSetBackground(RGB(250, 250, 250)); }, 2},
+        {"deformed", [] { DeformWithSet(plottest::FirstVectorSet()); }},
+        {"undeformed-overlay", [] { ShowUndeformedOverlay(); }, 2},
+        {"overlay-hidden", [] { HideUndeformedOverlay(); }},
+        {"undeformed", [] { ShowUndeformed(); }},
+        {"isoareas-again",
+         [] {
+             ShowBoundary();
+             isoColourCount = 20;
+             IsoareaPlot(0, 0);
+         }},
+        {"new-document",
+         [this] {
+             ASSERT_TRUE(plottest::OpenSceneModel((folder / "other.dat").string()));
+             IsoareaPlot(0, 0);
+         }},
+    };
+    for (const Change& change : changes) {
+        const QImage before = last;
+        change.make();
+        ExpectShownFine(change.what, change.layers);
+        EXPECT_GT(PixelsDiffering(before, last), 1000) << change.what << ": the change shows nothing";
+    }
+}
+
+// A redraw of the same scene, or after a zoom and back, shows the picture it holds; a view zoomed
+// until its elements are larger than the picture's pixels draws them one by one.
+TEST_F(SubPixelScenesTest, ThePictureIsDrawnOnceAndTheZoomedViewDrawsDirectly) {
+    ExpectShownFine("first");
+    const FinePictureCounts first = FinePictureCountsForTest();
+    ExpectShownFine("again");
+    EXPECT_EQ(FinePictureCountsForTest().drawn, first.drawn);
+
+    ASSERT_EQ(plottest::ZoomToMiddle(kWidth, kHeight), 254);
+    const FinePictureCounts zoomed = FinePictureCountsForTest();
+    const QImage shown = Redraw();
+    EXPECT_EQ(FinePictureCountsForTest().shown, zoomed.shown);
+    EXPECT_EQ(PixelsDiffering(shown, DirectRedraw()), 0);
+
+    OriginalScale();
+    ExpectShownFine("back");
+    EXPECT_EQ(FinePictureCountsForTest().drawn, first.drawn);
+    // Another size of the view maps the same picture anew.
+    width = kWidth - 37;
+    height = kHeight + 11;
+    ExpectShownFine("resized");
+    EXPECT_EQ(last.size(), QSize(width, height));
+    EXPECT_EQ(FinePictureCountsForTest().drawn, first.drawn);
+}
+
+// Mesh sides longer than the picture's pixels, isolines and arrows: lines that samples could miss
+// are drawn directly, pixel for pixel the same as into a file.
+TEST_F(SubPixelScenesTest, LongLinesAreDrawnDirectly) {
+    const struct {
+        const char* what;
+        plottest::Plot plot;
+    } cases[] = {{"isolines", plottest::Plot::Isolines}, {"vectors", plottest::Plot::Vectors}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(plottest::ShowPlot(c.plot)) << c.what;
+        const long shownBefore = FinePictureCountsForTest().shown;
+        const QImage drawn = Redraw();
+        EXPECT_EQ(FinePictureCountsForTest().shown, shownBefore) << c.what;
+        EXPECT_EQ(PixelsDiffering(drawn, DirectRedraw()), 0) << c.what;
+    }
+    // The outline alone: its sides are lines across the whole mesh edge.
+    ShowBoundary();
+    const long shownBefore = FinePictureCountsForTest().shown;
+    const QImage outline = Redraw();
+    EXPECT_EQ(FinePictureCountsForTest().shown, shownBefore);
+    EXPECT_EQ(PixelsDiffering(outline, DirectRedraw()), 0);
+    EXPECT_GT(PixelsOfColour(outline, qRgb(0, 0, 0)), 300);
+}
+
+}  // namespace
