@@ -14,9 +14,14 @@
 //
 // Painting order: on the screen the rulers first (the rest is clipped to the area inside them), the
 // grid, elements, loaded sides, convection sides, nodes, axes; on the printer the rulers last, over
-// the model, unclipped. Ruler ticks and grid crosses are whole multiples of their steps counted from
-// the world origin; only those inside the window are visited, and none for a step that is 0, not
-// finite, or smaller than a pixel.
+// the model, unclipped. Where the elements are smaller than a pixel on the mean, the screen takes
+// their fills and outlines from a fine picture of the whole mesh (core/draw/FinePicture.h), drawn
+// again only when the model, its materials' colours or the element colours and switches changed;
+// the printer and larger elements are drawn element by element.
+//
+// Ruler ticks and grid crosses are whole multiples of their steps counted from the world origin;
+// only those inside the window are visited, and none for a step that is 0, not finite, or smaller
+// than a pixel.
 #include <QWidget>
 #include <cstdint>
 #include <functional>
