@@ -305,12 +305,6 @@ int CMeshElement::SameAsTri3(const CMeshElement& other) const {
     return 1;
 }
 
-CNode* CMeshElement::GetNode(int i) const {
-    if (i < 1 || i > m_Type.nodeCount)
-        return nullptr;
-    return nodes[static_cast<size_t>(i - 1)];
-}
-
 int CMeshElement::BoundaryPosition(const CNode* node) const {
     if (!node)
         return 0;

@@ -120,7 +120,9 @@ public:
     // Only a TRI3 answers: nonzero when both are complete and every node of this triangle coincides
     // with a node in positions 1 to 3 of the other.
     int SameAsTri3(const CMeshElement& other) const;
-    CNode* GetNode(int i) const;
+    CNode* GetNode(int i) const {
+        return i >= 1 && i <= m_Type.nodeCount ? nodes[static_cast<size_t>(i - 1)] : nullptr;
+    }
     CNode* GetNode1() const { return GetNode(1); }
     CNode* GetNode2() const { return GetNode(2); }
     CNode* GetNode3() const { return GetNode(3); }

@@ -44,9 +44,11 @@ CBoxIndex::Box ElementBox(const CMeshElement& element) {
 // walked and the areas summed in list order on the caller's, so the sum is that of one walk.
 constexpr int kBlock = 4096;
 
+size_t BlockCount(size_t count) { return (count + kBlock - 1) / kBlock; }
+
 template <class Body>
 void ForEachOfBlocks(size_t count, Body&& body) {
-    const int blocks = static_cast<int>((count + kBlock - 1) / kBlock);
+    const int blocks = static_cast<int>(BlockCount(count));
     workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
         const size_t first = static_cast<size_t>(b) * kBlock;
         body(first, std::min(count, first + kBlock));
@@ -71,11 +73,21 @@ CMeshIndex::CMeshIndex(const COndriselDoc& doc) : m_nEditCount(doc.EditCount()) 
         for (const auto& node : doc.m_Nodes) m_Nodes.push_back(node.get());
     }
 
+    // Per block of elements: the bounds of its boxes, how many are complete and whether any is curved
+    // or pending, so that the walk in list order reads only the areas and the blocks that need it.
+    struct BlockMarks {
+        CBoxIndex::Box bounds{1.0, 1.0, 0.0, 0.0};
+        bool curved = false;
+        bool pending = false;
+        size_t complete = 0;
+    };
     const size_t elements = m_Elements.size();
     std::vector<CBoxIndex::Box> boxes(elements);
     std::vector<double> areas(elements, 0.0);
     std::vector<unsigned char> marks(elements, 0);
+    std::vector<BlockMarks> blockMarks(BlockCount(elements));
     ForEachOfBlocks(elements, [&](size_t first, size_t last) {
+        BlockMarks& block = blockMarks[first / kBlock];
         for (size_t k = first; k < last; ++k) {
             const CMeshElement& element = *m_Elements[k];
             unsigned char mark = 0;
@@ -86,31 +98,45 @@ CMeshIndex::CMeshIndex(const COndriselDoc& doc) : m_nEditCount(doc.EditCount()) 
             if (element.IsComplete()) {
                 mark |= kComplete;
                 areas[k] = OutlineArea(element);
+                ++block.complete;
             }
             marks[k] = mark;
+            block.curved = block.curved || (mark & kCurved);
+            block.pending = block.pending || (mark & kPending);
             boxes[k] = ElementBox(element);
+            CLazyBoxes::Extend(block.bounds, boxes[k]);
         }
     });
-    for (size_t k = 0; k < elements; ++k) {
-        if (marks[k] & kCurved)
-            m_Curved.push_back(static_cast<int>(k));
-        if (marks[k] & kPending)
-            m_Pending.push_back(static_cast<int>(k));
-        if (marks[k] & kComplete) {
-            m_dArea += areas[k];
-            ++m_nComplete;
+    std::vector<CBoxIndex::Box> bounds(blockMarks.size());
+    for (size_t b = 0; b < blockMarks.size(); ++b) {
+        const BlockMarks& block = blockMarks[b];
+        bounds[b] = block.bounds;
+        m_nComplete += block.complete;
+        if (!block.curved && !block.pending)
+            continue;
+        for (size_t k = b * kBlock; k < std::min(elements, (b + 1) * kBlock); ++k) {
+            if (marks[k] & kCurved)
+                m_Curved.push_back(static_cast<int>(k));
+            if (marks[k] & kPending)
+                m_Pending.push_back(static_cast<int>(k));
         }
     }
-    m_ElementBoxes.Set(std::move(boxes));
+    // An element that is not complete has the area 0.0, which leaves the sum as it was (never -0.0:
+    // the areas are not negative).
+    for (const double area : areas) m_dArea += area;
+    m_ElementBoxes.Set(std::move(boxes), bounds);
 
     std::vector<CBoxIndex::Box> points(m_Nodes.size());
+    std::vector<CBoxIndex::Box> pointBounds(BlockCount(m_Nodes.size()), CBoxIndex::Box{1.0, 1.0, 0.0, 0.0});
     ForEachOfBlocks(m_Nodes.size(), [&](size_t first, size_t last) {
+        CBoxIndex::Box& block = pointBounds[first / kBlock];
         for (size_t k = first; k < last; ++k) {
             const CNode& node = *m_Nodes[k];
             points[k] = {node.m_dX, node.m_dY, node.m_dX, node.m_dY};
+            CLazyBoxes::Extend(block, points[k]);
         }
     });
-    m_NodePoints.Set(std::move(points));
+    m_NodePoints.Set(std::move(points), pointBounds);
 }
 
 void CMeshIndex::AddElement(CMeshElement* element) {
@@ -153,16 +179,12 @@ void CMeshIndex::ElementsNear(double x0, double y0, double x1, double y1, std::v
     m_ElementBoxes.Query(x0, y0, x1, y1, positions);
 }
 
-void CMeshIndex::CLazyBoxes::Set(std::vector<CBoxIndex::Box> boxes) {
+void CMeshIndex::CLazyBoxes::Set(std::vector<CBoxIndex::Box> boxes,
+                                 const std::vector<CBoxIndex::Box>& bounds) {
     m_Binned.Clear();
     m_bBinned = false;
     m_Unbinned = std::move(boxes);
-    // The bounds of blocks on the threads: the extremes of finite values are those of one walk.
-    std::vector<CBoxIndex::Box> bounds(m_Unbinned.size() / kBlock + 1, CBoxIndex::Box{1.0, 1.0, 0.0, 0.0});
-    ForEachOfBlocks(m_Unbinned.size(), [&](size_t first, size_t last) {
-        CBoxIndex::Box& block = bounds[first / kBlock];
-        for (size_t k = first; k < last; ++k) Extend(block, m_Unbinned[k]);
-    });
+    // The bounds of the blocks joined in their order: the extremes of finite values are those of one walk.
     m_Bounds = {1.0, 1.0, 0.0, 0.0};
     for (const CBoxIndex::Box& block : bounds)
         if (block.xmin <= block.xmax)

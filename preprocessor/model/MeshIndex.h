@@ -51,13 +51,15 @@ private:
     // covers every box (the first paint of a whole mesh) answers all of them without the grid.
     class CLazyBoxes {
     public:
-        void Set(std::vector<CBoxIndex::Box> boxes);
+        // bounds: those of the finite boxes of each block of boxes in turn (none while xmin > xmax),
+        // each grown box by box in their order.
+        void Set(std::vector<CBoxIndex::Box> boxes, const std::vector<CBoxIndex::Box>& bounds);
         void Append(const CBoxIndex::Box& box);
         void Query(double x0, double y0, double x1, double y1, std::vector<int>& numbers) const;
-
-    private:
         // Grows bounds (none while xmin > xmax) to hold box, when box is finite.
         static void Extend(CBoxIndex::Box& bounds, const CBoxIndex::Box& box);
+
+    private:
         mutable std::vector<CBoxIndex::Box> m_Unbinned;
         mutable CBoxIndex m_Binned;
         mutable bool m_bBinned = false;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <numeric>
 
@@ -29,6 +31,7 @@ const Rect kQueries[] = {
     {"AroundTheMesh", -5, -5, 40, 25},
     {"AroundTheMeshReversed", 40, 25, -5, -5},
     {"AllButAnEdge", 0, 0, 30, 19.5},
+    {"TheUpperHalf", 0, 10, 30, 20},
     {"ACorner", -1, -1, 2.5, 1.5},
     {"AMiddleCell", 14.2, 9.2, 14.8, 9.8},
     {"AGridPoint", 7, 7, 7, 7},
@@ -181,6 +184,102 @@ TEST(MeshIndex, AReadMeshIsIndexedInListOrder) {
     EXPECT_EQ(doc.ElementsAsRead(), nullptr);
     ASSERT_NE(Enter(doc, kElemQu4, {{30, 0}, {32, 0}, {32, 1}, {30, 1}}), nullptr);
     expectListOrder();
+}
+
+// A grid of 100 x 90 QU4 cells over [0, 30] x [0, 20], read from its file: 9000 elements and 9191 nodes,
+// more than two of the index's blocks of 4096 each way.
+std::string LargeGridFile() {
+    constexpr int kX = 100, kY = 90;
+    auto node = [](int i, int j) { return j * (kX + 1) + i + 1; };
+    std::string text = "    1\nMalla\n";
+    char line[128];
+    std::snprintf(line, sizeof line, " %d %d 0 0 4 1 2 2 1\n", (kX + 1) * (kY + 1), kX * kY);
+    text += line;
+    for (int j = 0; j < kY; ++j)
+        for (int i = 0; i < kX; ++i) {
+            std::snprintf(line, sizeof line, " %d 1 %d %d %d %d\n", j * kX + i + 1, node(i, j),
+                          node(i + 1, j), node(i + 1, j + 1), node(i, j + 1));
+            text += line;
+        }
+    for (int j = 0; j <= kY; ++j)
+        for (int i = 0; i <= kX; ++i) {
+            std::snprintf(line, sizeof line, " %d %9.5f %9.5f\n", node(i, j), 0.3 * i, 20.0 * j / kY);
+            text += line;
+        }
+    text +=
+        "    1              1              1              0           0.01              0  Acero\n"
+        "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    1    0\nMALLfv\n";
+    return text;
+}
+
+TEST(MeshIndex, AMeshOfSeveralBlocksAnswersAsOneOfABlock) {
+    TempFolder folder;
+    const std::string path = folder / "large.tkq";
+    WriteFile(path, LargeGridFile());
+    COndriselDoc doc;
+    ASSERT_TRUE(doc.ReadFile(path));
+    ASSERT_EQ(doc.m_Elements.size(), 9000u);
+    ASSERT_NE(doc.ElementsAsRead(), nullptr);
+    CMeshIndex binned(doc);
+    std::vector<int> ignored;
+    binned.ElementsNear(3, 3, 4, 4, ignored);
+    binned.NodesNear(3, 3, 4, 4, ignored);
+    ExpectAnswers(doc, binned);
+}
+
+// The elements that are curved (their type makes nodes), pending (numbers not yet resolved) or not
+// complete, wherever they stand among the blocks, and the area summed in list order, are those of a
+// walk of the list.
+TEST(MeshIndex, MarksAndAreaOfSeveralBlocksAreThoseOfAWalk) {
+    TempFolder folder;
+    const std::string path = folder / "large.tkq";
+    WriteFile(path, LargeGridFile());
+    COndriselDoc doc;
+    ASSERT_TRUE(doc.ReadFile(path));
+    // A QU8 naming nodes it has not resolved (curved and pending), a QU4 likewise (pending), an empty
+    // TRI3 (not complete) and an empty TRI6 (curved, not complete), at block edges, in the middle of a
+    // block and at the ends.
+    const int pendingQu8[] = {9001, 1, 1, 2, 3, 4, 5, 6, 7, 8};
+    const int pendingQu4[] = {9002, 1, 1, 2, 103, 102};
+    const struct {
+        size_t position;
+        int type;
+        const int* numbers;
+    } inserted[] = {{0, kElemQu8, pendingQu8},    {4095, kElemTri3, nullptr},   {4096, kElemQu4, pendingQu4},
+                    {6000, kElemQu8, pendingQu8}, {8191, kElemQu4, pendingQu4}, {8192, kElemTri6, nullptr},
+                    {9006, kElemTri3, nullptr}};
+    for (const auto& in : inserted) {
+        std::unique_ptr<CMeshElement> element = CreateMeshElement(in.type);
+        if (in.numbers)
+            element->ReadNumbers(in.numbers);
+        doc.m_Elements.insert(std::next(doc.m_Elements.begin(), static_cast<std::ptrdiff_t>(in.position)),
+                              std::move(element));
+    }
+    std::vector<int> curved, pending;
+    double area = 0.0;
+    size_t complete = 0;
+    int position = 0;
+    for (const auto& element : doc.m_Elements) {
+        if (!element->Type().madeNodes.empty())
+            curved.push_back(position);
+        if (element->IsPending())
+            pending.push_back(position);
+        if (element->IsComplete()) {
+            area += OutlineArea(*element);
+            ++complete;
+        }
+        ++position;
+    }
+    ASSERT_EQ(curved, (std::vector<int>{0, 6000, 8192}));
+    ASSERT_EQ(pending, (std::vector<int>{0, 4096, 6000, 8191}));
+    ASSERT_EQ(complete, 9000u);
+    const CMeshIndex index(doc);
+    EXPECT_EQ(index.CurvedElements(), curved);
+    EXPECT_EQ(index.PendingElements(), pending);
+    EXPECT_EQ(index.CompleteCount(), complete);
+    EXPECT_EQ(index.CompleteArea(), area);
+    // The cells' areas, 0.3 x 2/9 each, come to the grid's 600 within rounding.
+    EXPECT_NEAR(index.CompleteArea(), 600.0, 1e-6);
 }
 
 }  // namespace
