@@ -386,10 +386,31 @@ void CColorView::OnDraw(CDrawContext& dc) {
                 DrawConvectionSide(dc, doc, c);
         }
     }
-    if (m_config.DrawRecolcaments)
-        for (int i = 1; i <= problem->nPrescribed; ++i)
-            if (!area || NodeReaches(problem->vPrescribedNodes(i), kSupportReach, *area))
-                DrawSupport(dc, doc, i);
+    if (m_config.DrawRecolcaments) {
+        // Where nodes lie closer than a pixel, a support often stands on the pixel of the one drawn
+        // just before it and would paint the same pixels again: it is left out (on the screen, where
+        // painting the same square twice in a row changes nothing).
+        const bool leaveRepeats =
+            area && dc.GetROP2() == R2_COPYPEN && !dc.Painter().testRenderHint(QPainter::Antialiasing);
+        bool followsSupport = false;
+        QPoint lastSupport;
+        for (int i = 1; i <= problem->nPrescribed; ++i) {
+            const int node = problem->vPrescribedNodes(i);
+            if (area && !NodeReaches(node, kSupportReach, *area))
+                continue;
+            if (leaveRepeats && node >= 1 && node <= m_mCoords.Rows() &&
+                problem->mPrescribedCodes(i, 1) != 0) {
+                const QPoint p = NodePixel(node);
+                if (followsSupport && lastSupport == p)
+                    continue;
+                followsSupport = true;
+                lastSupport = p;
+            } else {
+                followsSupport = false;
+            }
+            DrawSupport(dc, doc, i);
+        }
+    }
     // The nodes near the area, or every node, in number order.
     std::vector<int> nodes;
     const bool nodeDetails = details && (m_config.DrawShowNodes || m_config.DrawNosNodes);

@@ -1160,3 +1160,39 @@ TEST_F(ColorViewTest, SubPixelOutlinesShowWhatDrawingEveryElementShows) {
         EXPECT_LT(edge, 2 * (c.size.width() + c.size.height()));
     }
 }
+
+// The 316 grid fitted into the 400 x 300 view puts its nodes 0.57 pixels apart: the 317 supports of
+// each held edge fall on the 181 pixel rows from 60 to 240, and a support on the pixel of the one
+// drawn just before it paints nothing new. Each pixel's support is drawn once, and the picture is the
+// one drawn with every support.
+TEST_F(ColorViewTest, SupportsSharingAPixelAreDrawnOnce) {
+    QTemporaryDir folder;
+    doc.problem = std::make_unique<ModelOnlyProblem>(WriteUnitGrid(folder, 316));
+    ASSERT_EQ(doc.problem->nError, 0);
+    doc.flow = std::make_unique<CCalcFlow>(doc.problem->nElements, doc.problem->nPrescribed, nullptr);
+    config.ElemPen = kPen;
+    view->show();
+    guitest::Settle();
+    view->OnInitialUpdate();
+    view->OnUpdate();
+    auto draw = [this](bool shared, int& rectangles) {
+        std::vector<DrawRecord> log;
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(QColor(255, 255, 255));
+        view->SetSharedDrawing(shared);
+        {
+            CDrawContext dc(image);
+            dc.SetRecorder(&log);
+            view->OnDraw(dc);
+        }
+        view->SetSharedDrawing(true);
+        rectangles = static_cast<int>(std::count_if(
+            log.begin(), log.end(), [](const DrawRecord& r) { return r.kind == DrawRecord::Rectangle; }));
+        return image;
+    };
+    int once = 0, every = 0;
+    const QImage shared = draw(true, once), walked = draw(false, every);
+    EXPECT_EQ(every, 2 * 317);
+    EXPECT_EQ(once, 2 * 181);
+    EXPECT_TRUE(shared == walked);
+}
