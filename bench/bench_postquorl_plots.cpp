@@ -107,15 +107,18 @@ void BM_MeshRedraw(benchmark::State& state) {
     Finish(state);
 }
 
-// The redraw after a change of what the layer shows: its fine picture is let go untimed.
+// The redraw after a change of what the layer shows: an entry of the colour table that the plot
+// does not use is mapped anew, untimed, which the layer's picture depends on all the same.
 void BM_FirstRedraw(benchmark::State& state, bool mesh) {
     if (!OpenGrid(state, !mesh, plottest::Plot::Isoareas))
         return;
     if (mesh)
         ShowMesh();
+    short shade = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ReleaseFinePictures();
+        shade = static_cast<short>(1 - shade);
+        mapcolor(20, shade, shade, shade);
         state.ResumeTiming();
         RedrawScene(0, BaseDrawingObject());
     }

@@ -279,6 +279,12 @@ struct RunLayer {
     QImage pixels;  // transparent where no item painted
 };
 
+// The threads' layers of the runs drawn onto an image, kept for the next picture of that size.
+std::vector<RunLayer>& OntoLayers() {
+    static std::vector<RunLayer> layers;
+    return layers;
+}
+
 struct RunPixels : VoglRunSink {
     RunBlock* block = nullptr;
     const std::array<QRgb, 256>* table = nullptr;
@@ -474,7 +480,9 @@ PixelRect DrawRunOnto(const VoglRun& run, QImage& image, int width, int height, 
         });
         constexpr int kRowsPerBlock = 16;
         const int rowBlocks = (height + kRowsPerBlock - 1) / kRowsPerBlock;
-        uchar* bits = image.bits();  // taken once: the threads only write through it
+        // Taken once: the threads only write through it. An image drawn onto may have a painter open
+        // on it, from which bits() would detach it.
+        uchar* bits = mapped ? const_cast<uchar*>(image.constBits()) : image.bits();
         const qsizetype bytesPerLine = image.bytesPerLine();
         workers::ForEachBlock(rowBlocks, true, [&](int r) {
             MergeLayers(bits, bytesPerLine, width, layers, layerCount, r * kRowsPerBlock,
@@ -679,8 +687,7 @@ int MswinDrawRun(const VoglRun& run) {
     if (s.onto) {
         // Onto an image of its own, which nothing shows yet: no rectangle is shown and no message
         // pumped, so nothing can draw or show the back buffer in between.
-        std::vector<RunLayer> layers;
-        DrawRunOnto(run, *s.onto, s.onto->width(), s.onto->height(), true, layers);
+        DrawRunOnto(run, *s.onto, s.onto->width(), s.onto->height(), true, OntoLayers());
         return 0;
     }
     if (!s.buffer.isNull()) {
@@ -896,6 +903,7 @@ void MswinResize(MswinWindow* view, int width, int height) {
 void MswinRelease() {
     MswinState& s = state();
     EndPainter();
+    OntoLayers().clear();
     s.buffer = QImage();
     s.smallFont = QFont();
     s.largeFont = QFont();
@@ -1001,5 +1009,6 @@ void MswinKeyUp(int virtualKey) {
 
 void MswinResetForTests() {
     EndPainter();
+    OntoLayers().clear();
     stateHolder() = std::make_unique<MswinState>();
 }

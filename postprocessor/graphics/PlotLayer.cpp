@@ -151,8 +151,11 @@ int ShowBase(int base) {
 // A layer qualifies when the device draws it whole through its run entry (only colours, lines and
 // polygons) and its lines cannot vanish between the samples: filled areas always qualify (a pixel
 // takes the colour under its centre), lines only as every side of the mesh, each at most about a
-// fine pixel long, so that they light the whole mesh in the picture as on the screen. Isolines and
-// arrows are long thin lines across many elements: they are drawn directly.
+// fine pixel long, so that they light the whole mesh in the picture as on the screen. Isolines,
+// arrows and the outline are thin lines across many elements, which a coarser view's samples could
+// miss: they are drawn onto a picture of the view's own pixels instead, shown as it was drawn while
+// the view's map and the layer stay as they were. Views whose elements are a pixel or larger draw
+// every layer directly.
 
 // What a layer's picture was drawn from; a new picture is drawn whenever any of it changes.
 struct FineInputs {
@@ -196,55 +199,62 @@ bool ShowFromFinePicture(FineLayer& layer, int id) {
     if (!m || m->elementCount <= 0)
         return false;
     const VoglReplayState state = VoglCurrentReplayState();
-    if (state.polyMode != PYM_FILL || state.ax <= 0 || state.ay <= 0)
+    const VoglDeviceRecord& device = VoglCurrentDevice();
+    if (state.polyMode != PYM_FILL || state.ax <= 0 || state.ay <= 0 || device.sizeX <= 0 ||
+        device.sizeY <= 0)
         return false;
     const VoglObjectSummary summary = VoglSummarizeObject(id);
     if (!summary.runsOnly || !summary.hasVertices)
         return false;
-    if (summary.hasLines && !HoldsEverySide(id))
+    const double viewScale = std::max(state.ax, state.ay);
+    const float* box = summary.box;
+    finepicture::Layout layout =
+        finepicture::LayoutFor(box[0], box[1], box[2], box[3], m->elementCount, true);
+    if (!finepicture::ShowsFine(layout, viewScale))
         return false;
-    // The sides light every pixel of the picture only where it holds a node in each of its pixels:
-    // at about 0.7 pixels per element (as in the view, which draws them itself above that). A single
-    // line of the picture could fall between the pixels a coarser view takes.
-    const long long elements = summary.hasLines ? std::max(m->elementCount / 2, 1) : m->elementCount;
-    const finepicture::Layout layout = finepicture::LayoutFor(summary.box[0], summary.box[1], summary.box[2],
-                                                              summary.box[3], elements, true);
-    if (!finepicture::ShowsFine(layout, std::max(state.ax, state.ay)))
-        return false;
-    if (summary.hasLines && summary.longestSegment * layout.scale > 1.0)
-        return false;
+    // The device's pixel (i, j) (y down) holds the points this maps into [i, i + 1) x [j, j + 1).
+    const finepicture::LinearMap view{state.ax, state.bx, -state.ay, (device.sizeY - 1) - state.by};
+    if (summary.hasLines) {
+        // The sides light every pixel of the picture only where it holds a node in each of its
+        // pixels: at about 0.7 pixels per element (as in the view, which draws them itself above
+        // that). Other lines get a picture of the view's own pixels, which shows them as drawn.
+        layout =
+            finepicture::LayoutFor(box[0], box[1], box[2], box[3], std::max(m->elementCount / 2, 1), true);
+        if (!HoldsEverySide(id) || !finepicture::ShowsFine(layout, viewScale) ||
+            summary.longestSegment * layout.scale > 1.0) {
+            layout.size = QSize(device.sizeX, device.sizeY);
+            layout.map = view;
+            layout.scale = viewScale;
+        }
+    }
     FineInputs inputs{id, summary.revision, state.colour, MswinGetColorTable()};
     if (!(inputs == layer.inputs)) {
         layer.inputs = inputs;
         ++layer.generation;
     }
     if (!layer.picture.Holds(layer.generation, layout)) {
-        layer.picture.Draw(layer.generation, layout,
-                           [&](QPainter& painter, const finepicture::LinearMap& map) {
-                               QImage image(layout.size, QImage::Format_ARGB32_Premultiplied);
-                               image.fill(Qt::transparent);
-                               // The device's point (the kit's a * world + b) onto the picture's: its column
-                               // is the picture's x (map.sx * world + map.ox) and its row from the top the
-                               // picture's y.
-                               const double sx = map.sx / state.ax, ox = map.ox - sx * state.bx;
-                               const double sy = -map.sy / state.ay,
-                                            oy = (layout.size.height() - 1) - map.oy - sy * state.by;
-                               MswinDrawOnto(image, sx, ox, sy, oy, [id] {
-                                   pushattributes();
-                                   callobj(id);
-                                   popattributes();
-                               });
-                               painter.setCompositionMode(QPainter::CompositionMode_Source);
-                               painter.drawImage(0, 0, image);
-                           });
+        // The device's point (the kit's a * world + b) onto the picture's: its column is the
+        // picture's x (map.sx * world + map.ox) and its row from the top the picture's y; the
+        // view's own map leaves it as it is.
+        const finepicture::LinearMap& map = layout.map;
+        const bool own = layout.size == QSize(device.sizeX, device.sizeY) && map.sx == view.sx &&
+                         map.ox == view.ox && map.sy == view.sy && map.oy == view.oy;
+        const double sx = own ? 1.0 : map.sx / state.ax, ox = own ? 0.0 : map.ox - sx * state.bx;
+        const double sy = own ? 1.0 : -map.sy / state.ay;
+        const double oy = own ? 0.0 : (layout.size.height() - 1) - map.oy - sy * state.by;
+        layer.picture.Draw(layer.generation, layout, [&](QPainter& painter, const finepicture::LinearMap&) {
+            MswinDrawOnto(*static_cast<QImage*>(painter.device()), sx, ox, sy, oy, [id] {
+                pushattributes();
+                callobj(id);
+                popattributes();
+            });
+        });
         ++fineCounts.drawn;
     }
     // A picture too large to hold is drawn element by element.
     if (!layer.picture.Holds(layer.generation, layout))
         return false;
     ++fineCounts.shown;
-    const VoglDeviceRecord& device = VoglCurrentDevice();
-    const finepicture::LinearMap view{state.ax, state.bx, -state.ay, (device.sizeY - 1) - state.by};
     MswinShowFinePicture(layer.picture, view);
     if (summary.lastColour >= 0)
         color(summary.lastColour);

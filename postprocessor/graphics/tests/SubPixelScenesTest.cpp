@@ -6,10 +6,12 @@
 // colour under its centre in both) and along the edges of bands and of the mesh, which may move by
 // less than a pixel. A picture kept from before a change would fail it: every change of what a
 // layer shows is made in turn on a sub-pixel scene, and the next redraw must show it. Layers of long
-// thin lines (isolines, arrows, the outline) are always drawn directly, pixel for pixel as before.
+// thin lines (isolines, arrows, the outline) are shown from a picture of the view's own pixels, pixel
+// for pixel what drawing them directly gives.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <string>
 
 #include "platform/testing/GuiTest.h"
@@ -48,13 +50,6 @@ long PixelsDiffering(const QImage& a, const QImage& b) {
     return count;
 }
 
-long PixelsOfColour(const QImage& image, QRgb colour) {
-    long count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
-    return count;
-}
-
 class SubPixelScenesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,7 +84,7 @@ protected:
     }
     // The redraw must show the scene as drawn directly, to within a pixel, with `layers` of its
     // layers taken from fine pictures.
-    void ExpectShownFine(const std::string& what, long layers = 1) {
+    void ExpectShownFine(const std::string& what, long layers = 2) {
         const long shownBefore = FinePictureCountsForTest().shown;
         const QImage fine = Redraw();
         EXPECT_EQ(FinePictureCountsForTest().shown - shownBefore, layers) << what << ": layers shown fine";
@@ -118,7 +113,7 @@ TEST_F(SubPixelScenesTest, EachChangeShowsInTheNextRedraw) {
     struct Change {
         const char* what;
         std::function<void()> make;
-        long layers = 1;  // the result plot, the undeformed overlay, every side of the mesh
+        long layers = 2;  // the result plot, the undeformed overlay, the outline or every side
     };
     // Each change but the hidden overlay draws a picture anew, which the fault count checks: a
     // picture kept from before would show the scene before the change.
@@ -133,10 +128,10 @@ TEST_F(SubPixelScenesTest, EachChangeShowsInTheNextRedraw) {
         {"materials", [] { ShowMaterial(1); }},
         {"mesh", [] { ShowMesh(); }, 2},
         {"mesh-background", [] { MswinSetBackground(RGB(250, 250, 250)); }, 2},
-        {"deformed", [] { DeformWithSet(plottest::FirstVectorSet()); }},
+        {"deformed", [] { DeformWithSet(plottest::FirstVectorSet()); }, 1},
         {"undeformed-overlay", [] { ShowUndeformedOverlay(); }, 2},
-        {"overlay-hidden", [] { HideUndeformedOverlay(); }},
-        {"undeformed", [] { ShowUndeformed(); }},
+        {"overlay-hidden", [] { HideUndeformedOverlay(); }, 1},
+        {"undeformed", [] { ShowUndeformed(); }, 1},
         {"isoareas-again",
          [] {
              ShowBoundary();
@@ -174,35 +169,57 @@ TEST_F(SubPixelScenesTest, ThePictureIsDrawnOnceAndTheZoomedViewDrawsDirectly) {
     OriginalScale();
     ExpectShownFine("back");
     EXPECT_EQ(FinePictureCountsForTest().drawn, first.drawn);
-    // Another size of the view maps the same picture anew.
+    // Another size of the view maps the same fine picture anew; the outline's picture of the view's
+    // own pixels is drawn again.
     width = kWidth - 37;
     height = kHeight + 11;
     ExpectShownFine("resized");
     EXPECT_EQ(last.size(), QSize(width, height));
-    EXPECT_EQ(FinePictureCountsForTest().drawn, first.drawn);
+    EXPECT_EQ(FinePictureCountsForTest().drawn, first.drawn + 1);
 }
 
-// Mesh sides longer than the picture's pixels, isolines and arrows: lines that samples could miss
-// are drawn directly, pixel for pixel the same as into a file.
-TEST_F(SubPixelScenesTest, LongLinesAreDrawnDirectly) {
+// Isolines, arrows and the outline are thin lines across many elements, which samples of a fine
+// picture could miss: they are shown from a picture of the view's own pixels, pixel for pixel what
+// drawing them directly gives, drawn again when the layer, its colours or the view change.
+TEST_F(SubPixelScenesTest, LongLinesShowAsDrawnDirectly) {
     const struct {
         const char* what;
-        plottest::Plot plot;
-    } cases[] = {{"isolines", plottest::Plot::Isolines}, {"vectors", plottest::Plot::Vectors}};
+        std::function<void()> show;
+        long layers;  // with the outline
+    } cases[] = {
+        {"isolines", [] { plottest::ShowPlot(plottest::Plot::Isolines); }, 2},
+        {"vectors", [] { plottest::ShowPlot(plottest::Plot::Vectors); }, 2},
+        {"outline", [] { DeformWithSet(plottest::FirstVectorSet()); }, 1},
+    };
     for (const auto& c : cases) {
-        ASSERT_TRUE(plottest::ShowPlot(c.plot)) << c.what;
-        const long shownBefore = FinePictureCountsForTest().shown;
-        const QImage drawn = Redraw();
-        EXPECT_EQ(FinePictureCountsForTest().shown, shownBefore) << c.what;
-        EXPECT_EQ(PixelsDiffering(drawn, DirectRedraw()), 0) << c.what;
+        c.show();
+        const auto expectSame = [&](const char* step, bool drawnAnew) {
+            const FinePictureCounts before = FinePictureCountsForTest();
+            const QImage shown = Redraw();
+            EXPECT_EQ(FinePictureCountsForTest().shown, before.shown + c.layers) << c.what << " " << step;
+            if (drawnAnew)
+                EXPECT_GT(FinePictureCountsForTest().drawn, before.drawn) << c.what << " " << step;
+            else
+                EXPECT_EQ(FinePictureCountsForTest().drawn, before.drawn) << c.what << " " << step;
+            const QImage direct = DirectRedraw();
+            EXPECT_EQ(PixelsDiffering(shown, direct), 0) << c.what << " " << step;
+            EXPECT_GT(PixelsDiffering(shown, QImage(shown.size(), shown.format())), 300) << c.what;
+            return shown;
+        };
+        // What the command set after its drawing (the legend's colours) may draw the picture again
+        // once; the next redraw shows the same picture.
+        Redraw();
+        const QImage first = expectSame("again", false);
+        // The first colours of the scales (the arrows' and the isolines'), and black, the outline's
+        // line colour on this background.
+        for (int index : {28, 29, 30, 31, 32, 16}) mapcolor(index, 255, 0, 255);
+        MswinSetBackground(RGB(10, 10, 10));
+        EXPECT_GT(PixelsDiffering(expectSame("colours", true), first), 300) << c.what;
+        MswinSetBackground(RGB(192, 192, 192));
+        width = kWidth + 9;
+        expectSame("resized", true);
+        width = kWidth;
     }
-    // The outline alone: its sides are lines across the whole mesh edge.
-    ShowBoundary();
-    const long shownBefore = FinePictureCountsForTest().shown;
-    const QImage outline = Redraw();
-    EXPECT_EQ(FinePictureCountsForTest().shown, shownBefore);
-    EXPECT_EQ(PixelsDiffering(outline, DirectRedraw()), 0);
-    EXPECT_GT(PixelsOfColour(outline, qRgb(0, 0, 0)), 300);
 }
 
 }  // namespace
