@@ -60,13 +60,37 @@ std::vector<std::vector<int>> ItemsOfBands(int height, const std::vector<int>& f
         BandRows(height, b, top, bottom);
         for (int y = top; y < bottom; ++y) bandOfRow[static_cast<size_t>(y)] = b;
     }
-    for (size_t k = 0; k < first.size(); ++k) {
-        if (last[k] < first[k] || last[k] < 0 || first[k] >= height)
-            continue;
-        const int b0 = bandOfRow[static_cast<size_t>(std::max(first[k], 0))];
-        const int b1 = bandOfRow[static_cast<size_t>(std::min(last[k], height - 1))];
-        for (int b = b0; b <= b1; ++b) items[static_cast<size_t>(b)].push_back(static_cast<int>(k));
+    auto bin = [&](size_t from, size_t to, std::vector<std::vector<int>>& into) {
+        for (size_t k = from; k < to; ++k) {
+            if (last[k] < first[k] || last[k] < 0 || first[k] >= height)
+                continue;
+            const int b0 = bandOfRow[static_cast<size_t>(std::max(first[k], 0))];
+            const int b1 = bandOfRow[static_cast<size_t>(std::min(last[k], height - 1))];
+            for (int b = b0; b <= b1; ++b) into[static_cast<size_t>(b)].push_back(static_cast<int>(k));
+        }
+    };
+    // A large mesh's items are binned in runs of a fixed length (never of the thread count) on the
+    // core's threads, and each band's lists joined in the runs' order: the lists of one pass.
+    constexpr size_t kRun = 32768;
+    const size_t count = first.size();
+    const size_t runs = (count + kRun - 1) / kRun;
+    if (runs <= 1) {
+        bin(0, count, items);
+        return items;
     }
+    std::vector<std::vector<std::vector<int>>> ofRuns(runs, std::vector<std::vector<int>>(items.size()));
+    workers::ForEachBlock(static_cast<int>(runs), true, [&](int r) {
+        const size_t from = static_cast<size_t>(r) * kRun;
+        bin(from, std::min(count, from + kRun), ofRuns[static_cast<size_t>(r)]);
+    });
+    workers::ForEachBlock(bands, true, [&](int b) {
+        std::vector<int>& band = items[static_cast<size_t>(b)];
+        size_t total = 0;
+        for (const auto& run : ofRuns) total += run[static_cast<size_t>(b)].size();
+        band.reserve(total);
+        for (const auto& run : ofRuns)
+            band.insert(band.end(), run[static_cast<size_t>(b)].begin(), run[static_cast<size_t>(b)].end());
+    });
     return items;
 }
 

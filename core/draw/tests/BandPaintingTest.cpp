@@ -240,3 +240,48 @@ TEST(BandPaintingTest, FilledRectanglesAreThePaintersPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The items of each band by their definition: every k, in order, whose rows first[k] .. last[k] meet
+// the band's rows.
+std::vector<std::vector<int>> ItemsMeetingEachBand(int height, const std::vector<int>& first,
+                                                   const std::vector<int>& last) {
+    std::vector<std::vector<int>> items(static_cast<size_t>(banddraw::BandCount(height)));
+    if (height < 1)
+        return items;
+    for (int b = 0; b < banddraw::BandCount(height); ++b) {
+        int top = 0, bottom = 0;
+        banddraw::BandRows(height, b, top, bottom);
+        for (size_t k = 0; k < first.size(); ++k)
+            if (first[k] <= last[k] && first[k] < bottom && last[k] >= top)
+                items[static_cast<size_t>(b)].push_back(static_cast<int>(k));
+    }
+    return items;
+}
+
+}  // namespace
+
+// Items across band edges, beyond the image either way, reaching no row, and as many as a large mesh
+// binned in several runs on the threads: each band's items, in order, whatever the number of threads.
+TEST(BandPaintingTest, ItemsOfBandsAreThoseMeetingEachBand) {
+    std::mt19937 random(11);
+    for (const int height : {0, 1, 37, 800}) {
+        for (const size_t count : {size_t{0}, size_t{5}, size_t{40000}, size_t{100001}}) {
+            std::uniform_int_distribution<int> row(-30, height + 30), span(-2, 60);
+            std::vector<int> first(count), last(count);
+            for (size_t k = 0; k < count; ++k) {
+                first[k] = row(random);
+                last[k] = k % 97 == 0 ? first[k] + 5 * height : first[k] + span(random);
+            }
+            const auto expected = ItemsMeetingEachBand(height, first, last);
+            for (const int threads : {1, 3, 8}) {
+                SCOPED_TRACE(std::to_string(height) + " rows, " + std::to_string(count) + " items, " +
+                             std::to_string(threads) + " threads");
+                workers::SetThreadCount(threads);
+                EXPECT_EQ(banddraw::ItemsOfBands(height, first, last), expected);
+                workers::SetThreadCount(0);
+            }
+        }
+    }
+}
