@@ -14,6 +14,8 @@
 // - QuorlZoomedRepaint/<n>: the same repaint zoomed on the middle of the mesh, 45 x 36 elements
 //   fitted into the view (without margin, as a dragged zoom fits them), drawn with their details:
 //   element numbers, node discs and numbers.
+// - QuorlZoomedOutlineRepaint/<n>: the same repaint zoomed on the middle, 150 x 120 elements fitted
+//   into the view, about 3 pixels each: below the level of detail, so the outlines alone.
 //
 // Run with QUORL_THREADS=8 for the figures of eight threads.
 #include <benchmark/benchmark.h>
@@ -210,6 +212,29 @@ void QuorlZoomedRepaint(benchmark::State& state) {
     config.DrawNosNodes = kept[2];
 }
 BENCHMARK(QuorlZoomedRepaint)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+
+void QuorlZoomedOutlineRepaint(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CMainFrame* frame = OpenGrid(n);
+    if (!frame) {
+        state.SkipWithError("Quorl did not open the grid");
+        return;
+    }
+    CColorView& view = *frame->ColorView();
+    const CPoint4 centre(0.5 * n, 0.5 * n, 0.0);
+    view.m_viewport.m_nMargin = 0;
+    view.m_viewport.SetWorldBox(centre - CPoint4(75.0, 60.0, 0.0), centre + CPoint4(75.0, 60.0, 0.0));
+    view.m_viewport.AttachClient(const_cast<CWindowSurface*>(&view.Surface()));
+    if (view.ShowsElementDetails())
+        state.SkipWithError("the zoomed view shows details");
+    for (auto _ : state) {
+        view.OnUpdate();
+        view.repaint();
+        benchmark::DoNotOptimize(view.Surface().Image().constBits());
+    }
+    view.OnViewRestoreZoom();
+}
+BENCHMARK(QuorlZoomedOutlineRepaint)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -535,7 +535,7 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem,
     const int width = static_cast<int>(std::ceil(client.Width() * scale));
     const int height = static_cast<int>(std::ceil(client.Height() * scale));
 
-    MakeOutlineGeometry(problem, m_outlines, nullptr);
+    MakeOutlineGeometry(problem, m_outlines, nullptr, OutlinesNear(problem, area));
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -546,6 +546,24 @@ void CColorView::DrawElementOutlines(CDrawContext& dc, const FEM_Base& problem,
     }
     dc.StretchBlt(client.left, client.top, client.Width(), client.Height(), image, 0, 0, width, height,
                   SRCCOPY);
+}
+
+const std::vector<int>* CColorView::OutlinesNear(const FEM_Base& problem,
+                                                 const std::optional<PixelRect>& area) {
+    // An element whose nodes all map farther than a pixel from the area lights none of its pixels.
+    // Worth a query only when the window shows a part of the mesh.
+    if (!area || m_mCoords.Rows() < problem.nNodes)
+        return nullptr;
+    double xmin, ymin, xmax, ymax;
+    m_viewport.WorldWindow(*area, m_penElem.width + 1, xmin, ymin, xmax, ymax);
+    const double meshArea = (m_ptMeshMax.x - m_ptMeshMin.x) * (m_ptMeshMax.y - m_ptMeshMin.y);
+    const double shownArea = std::max(0.0, std::min(xmax, m_ptMeshMax.x) - std::max(xmin, m_ptMeshMin.x)) *
+                             std::max(0.0, std::min(ymax, m_ptMeshMax.y) - std::max(ymin, m_ptMeshMin.y));
+    if (!(meshArea > 0.0) || !(shownArea < 0.5 * meshArea))
+        return nullptr;
+    m_nearElements.clear();
+    m_elementIndex.Query(xmin, ymin, xmax, ymax, m_nearElements);
+    return &m_nearElements;
 }
 
 bool CColorView::ShowOutlinesFine(CDrawContext& dc, const FEM_Base& problem, const PixelRect& area) {
@@ -575,7 +593,7 @@ bool CColorView::ShowOutlinesFine(CDrawContext& dc, const FEM_Base& problem, con
     if (!m_fineOutlines.Holds(m_nOutlineKey, layout)) {
         m_fineOutlines.Draw(m_nOutlineKey, layout, [&](QPainter& p, const finepicture::LinearMap& map) {
             p.setRenderHint(QPainter::Antialiasing, false);
-            MakeOutlineGeometry(problem, m_outlines, &map);
+            MakeOutlineGeometry(problem, m_outlines, &map, nullptr);
             PaintOutlines(p, m_outlines, layout.size.width(), layout.size.height());
         });
         ++m_nFineOutlineDrawings;
@@ -677,12 +695,12 @@ void CColorView::PaintOutlines(QPainter& painter, const OutlineGeometry& outline
 }
 
 void CColorView::MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& g,
-                                     const finepicture::LinearMap* fine) const {
+                                     const finepicture::LinearMap* fine, const std::vector<int>* only) const {
     // The node pixels and then each element's outline, block by block on the core's threads (each
     // block writes only its own entries). The storage is kept from paint to paint: a large mesh's
     // arrays would cost fresh pages every time.
     std::vector<QPoint>& nodePixels = g.nodePixels;
-    nodePixels.resize(static_cast<size_t>(std::max(problem.nNodes, 0)) + 1);
+    const int nodes = std::max(problem.nNodes, 0);
     const int mapped = std::min(problem.nNodes, m_mCoords.Rows());
     // On the fine picture a node lands on the pixel that holds its point, as on the view (whose
     // mapping truncates) to within a pixel; the picture holds the mesh's box, so it stays an int.
@@ -695,21 +713,29 @@ void CColorView::MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& g
                       at(fine->sy * m_mCoords(node, 2) + fine->oy));
     };
     constexpr int kBlock = 8192;
-    workers::ForEachBlock((mapped + kBlock - 1) / kBlock, mapped > kBlock, [&](int b) {
-        const int last = std::min(mapped, (b + 1) * kBlock);
-        for (int node = b * kBlock + 1; node <= last; ++node)
-            nodePixels[static_cast<size_t>(node)] = fine ? finePixel(node) : NodePixel(node);
-    });
-    // Every element has an entry, in order; one that is not drawn (none, a side element, fewer than
-    // two outline nodes) has no points.
-    const int elements = problem.aElements.GetSize();
+    // A few elements map their own nodes; the whole mesh maps every node once.
+    if (!only) {
+        nodePixels.resize(static_cast<size_t>(nodes) + 1);
+        workers::ForEachBlock((mapped + kBlock - 1) / kBlock, mapped > kBlock, [&](int b) {
+            const int last = std::min(mapped, (b + 1) * kBlock);
+            for (int node = b * kBlock + 1; node <= last; ++node)
+                nodePixels[static_cast<size_t>(node)] = fine ? finePixel(node) : NodePixel(node);
+        });
+    }
+    auto pixelOf = [&](int node) { return only ? NodePixel(node) : nodePixels[static_cast<size_t>(node)]; };
+    // Every element drawn has an entry, in order; one that is not drawn (none, a side element, fewer
+    // than two outline nodes) has no points.
+    const int elements = only ? static_cast<int>(only->size()) : problem.aElements.GetSize();
+    auto elementAt = [&](int k) {
+        return problem.aElements.GetAt(only ? (*only)[static_cast<size_t>(k)] : k);
+    };
     const int blocks = (elements + kBlock - 1) / kBlock;
     auto drawnNodes = [&](const FEM_Element* element) {
         int n = 0;
         if (element && !element->IsSideElement())
             for (const int local : element->OutlineNodes()) {
                 const int node = element->Node(local);
-                if (node >= 1 && node < static_cast<int>(nodePixels.size()))
+                if (node >= 1 && node <= nodes)
                     ++n;
             }
         return n < 2 ? 0 : n;
@@ -719,7 +745,7 @@ void CColorView::MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& g
     workers::ForEachBlock(blocks, elements > kBlock, [&](int b) {
         const int last = std::min(elements, (b + 1) * kBlock);
         for (int k = b * kBlock; k < last; ++k)
-            g.starts[static_cast<size_t>(k) + 1] = drawnNodes(problem.aElements.GetAt(k));
+            g.starts[static_cast<size_t>(k) + 1] = drawnNodes(elementAt(k));
     });
     for (size_t k = 1; k < g.starts.size(); ++k) g.starts[k] += g.starts[k - 1];
     g.points.resize(static_cast<size_t>(g.starts.back()));
@@ -731,12 +757,12 @@ void CColorView::MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& g
                           std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
             if (g.starts[static_cast<size_t>(k) + 1] > g.starts[static_cast<size_t>(k)]) {
                 QPointF* out = g.points.data() + g.starts[static_cast<size_t>(k)];
-                const FEM_Element* element = problem.aElements.GetAt(k);
+                const FEM_Element* element = elementAt(k);
                 for (const int local : element->OutlineNodes()) {
                     const int node = element->Node(local);
-                    if (node < 1 || node >= static_cast<int>(nodePixels.size()))
+                    if (node < 1 || node > nodes)
                         continue;
-                    const QPoint p = nodePixels[static_cast<size_t>(node)];
+                    const QPoint p = pixelOf(node);
                     *out++ = QPointF(p);
                     box = {std::min(box.left, p.x()), std::min(box.top, p.y()), std::max(box.right, p.x()),
                            std::max(box.bottom, p.y())};

@@ -221,9 +221,13 @@ private:
         std::vector<PixelRect> boxes;
         std::vector<QPoint> nodePixels;  // by node number
     };
-    // In view pixels, or in the pixels of the fine picture with that map.
+    // In view pixels, or in the pixels of the fine picture with that map; of every element, or of
+    // those numbered in only (0-based, ascending).
     void MakeOutlineGeometry(const FEM_Base& problem, OutlineGeometry& geometry,
-                             const finepicture::LinearMap* fine) const;
+                             const finepicture::LinearMap* fine, const std::vector<int>* only) const;
+    // The elements whose outlines can reach area, when the window shows only a part of the mesh; null
+    // when every element is to be drawn.
+    const std::vector<int>* OutlinesNear(const FEM_Base& problem, const std::optional<PixelRect>& area);
     // The outlines onto painter's image of that size, band by band on the core's threads where the
     // painter allows.
     void PaintOutlines(QPainter& painter, const OutlineGeometry& outlines, int width, int height) const;
@@ -292,6 +296,7 @@ private:
     CBoxIndex m_nodeIndex;
     const FEM_Base* m_pIndexedProblem = nullptr;
     OutlineGeometry m_outlines;
+    std::vector<int> m_nearElements;
     int m_nMeshDrawings = 0;
     // Device pixels per view pixel while printing (1 on screen), for the outlines' image.
     double m_dOutlineScale = 1.0;

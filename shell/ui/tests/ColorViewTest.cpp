@@ -1201,3 +1201,61 @@ TEST_F(ColorViewTest, SupportsSharingAPixelAreDrawnOnce) {
     EXPECT_EQ(once, 2 * 181);
     EXPECT_TRUE(shared == walked);
 }
+
+// Zoomed on a part of a large mesh whose elements are still too small for their details (3 to 9
+// pixels), the view lays out only the outlines that reach the window or the part repainted: the
+// picture is the one drawn with every element, pixel for pixel. Windows in the middle of the grids,
+// across their edges and corners, and cutting through elements.
+TEST_F(ColorViewTest, OutlinesOfAZoomedLargeMeshAreThoseOfEveryElement) {
+    QTemporaryDir folder;
+    const struct Grid {
+        int n;
+        std::vector<std::pair<CPoint4, CPoint4>> windows;
+    } grids[] = {
+        {316,
+         {{{100, 100, 0}, {190, 160, 0}},
+          {{290, 150, 0}, {330, 180, 0}},
+          {{-10, -10, 0}, {50, 30, 0}},
+          {{150.3, 20.7, 0}, {221.9, 70.1, 0}}}},
+        {100, {{{40, 40, 0}, {70, 60, 0}}, {{85.5, 90.2, 0}, {110.5, 106.9, 0}}}},
+    };
+    config.ElemPen = kPen;
+    config.ElemBrush = kFill;
+    for (const Grid& grid : grids) {
+        doc.problem = std::make_unique<ModelOnlyProblem>(WriteUnitGrid(folder, grid.n));
+        ASSERT_EQ(doc.problem->nError, 0);
+        doc.flow = std::make_unique<CCalcFlow>(doc.problem->nElements, doc.problem->nPrescribed, nullptr);
+        view->show();
+        guitest::Settle();
+        view->OnInitialUpdate();
+        for (const auto& [low, high] : grid.windows) {
+            SCOPED_TRACE(std::to_string(grid.n) + " window " + std::to_string(low.x) + "," +
+                         std::to_string(low.y));
+            view->m_viewport.SetWorldBox(low, high);
+            view->m_viewport.AttachClient(const_cast<CWindowSurface*>(&view->Surface()));
+            EXPECT_FALSE(view->ShowsElementDetails());
+            auto whole = [this](bool shared) {
+                view->SetSharedDrawing(shared);
+                view->OnUpdate();
+                guitest::Render(*view);
+                view->SetSharedDrawing(true);
+                return view->Surface().Image().copy();
+            };
+            auto part = [this](bool shared) {
+                view->SetSharedDrawing(shared);
+                view->OnUpdate();
+                view->repaint();
+                const_cast<CWindowSurface&>(view->Surface()).Invalidate(PixelRect{90, 70, 260, 190});
+                view->repaint();
+                view->SetSharedDrawing(true);
+                return view->Surface().Image().copy();
+            };
+            const QImage walked = whole(false);
+            EXPECT_GT(Colours(walked, walked.rect())[kPen], 1000);
+            EXPECT_TRUE(whole(true) == walked);
+            EXPECT_TRUE(part(true) == part(false));
+        }
+        view->OnViewRestoreZoom();
+    }
+    guitest::SavePng(view->Surface().Image(), "colorview_zoomed_outlines");
+}
