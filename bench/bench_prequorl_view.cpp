@@ -1,9 +1,13 @@
 // PreQuorl's editing view on the square grids of BenchGrid.h (unit QU4 elements, held on two opposite
-// edges, heat generation inside) at 316 x 316 (99,856 elements) and 800 x 800 (640,000), in a view of
-// 1000 x 800 pixels shown on the offscreen platform, so that every paint runs as the window's does:
+// edges, heat generation inside) at 316 x 316 (99,856 elements), 800 x 800 (640,000) and, for the
+// whole-view repaints, 1414 x 1414 (1,999,396), in a view of 1000 x 800 pixels shown on the offscreen
+// platform, so that every paint runs as the window's does:
 //
 // - PreQuorlRepaint/<n>: a repaint of the whole view with the whole mesh fitted in it (elements of
-//   about 2.3 and 0.9 pixels).
+//   about 2.3, 0.9 and 0.5 pixels): where they are smaller than a pixel its cost should not follow
+//   the mesh.
+// - PreQuorlRepaintAfterEdit/<n>: the same repaint after each change to the document (its edit
+//   count moved on, as every edit does), so that what the repaint keeps of the mesh is drawn again.
 // - PreQuorlZoomedRepaint/<n>: the same repaint zoomed in on the corner (0, 0)-(45, 36), which shows
 //   the same 45 x 36 elements on both grids, at full detail: its cost should not follow the mesh.
 // - PreQuorlClick/<n>: the click that completes a new element beside the whole mesh (the fourth
@@ -108,7 +112,22 @@ void PreQuorlRepaint(benchmark::State& state) {
         benchmark::DoNotOptimize(shown.view.Surface().Image().constBits());
     }
 }
-BENCHMARK(PreQuorlRepaint)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreQuorlRepaint)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
+
+void PreQuorlRepaintAfterEdit(benchmark::State& state) {
+    COndriselDoc* doc = GridDocument(static_cast<int>(state.range(0)));
+    if (!doc) {
+        state.SkipWithError("the grid did not read");
+        return;
+    }
+    ShownView shown(*doc);
+    for (auto _ : state) {
+        doc->SetModifiedFlag(true);
+        shown.RepaintAll();
+        benchmark::DoNotOptimize(shown.view.Surface().Image().constBits());
+    }
+}
+BENCHMARK(PreQuorlRepaintAfterEdit)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
 
 void PreQuorlZoomedRepaint(benchmark::State& state) {
     COndriselDoc* doc = GridDocument(static_cast<int>(state.range(0)));

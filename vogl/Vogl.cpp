@@ -139,6 +139,15 @@ void WritePrimitive(std::vector<std::uint32_t>& words, std::vector<VoglChunk>& c
         box[2] = std::max(box[2], x);
         box[3] = std::max(box[3], y);
     }
+    if (op == OpLine && n > 1) {
+        ++chunk.lines;
+        for (std::uint32_t i = 1; i < n; ++i) {
+            const double dx = std::abs(double(xy[2 * i]) - xy[2 * i - 2]);
+            const double dy = std::abs(double(xy[2 * i + 1]) - xy[2 * i - 1]);
+            chunk.longestSegment =
+                std::max({chunk.longestSegment, static_cast<float>(dx), static_cast<float>(dy)});
+        }
+    }
     chunk.last[0] = xy[2 * n - 2];
     chunk.last[1] = xy[2 * n - 1];
     ++chunk.items;
@@ -1412,42 +1421,35 @@ VoglObjectSummary VoglSummarizeObject(int id) {
     VoglObjectSummary s;
     s.revision = o.revision;
     s.runsOnly = true;
-    auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
-    for (const WordBlock& block : o.blocks) {
-        const std::uint32_t* w = block.words.data();
-        const std::uint32_t* end = w + block.words.size();
+    // The run operations are the chunks' words; between them only the fill polygon mode may stand.
+    const auto otherWords = [&s](const std::uint32_t* w, const std::uint32_t* end) {
         while (w < end && s.runsOnly) {
-            const std::uint32_t op = *w & 0xF;
-            const std::uint32_t count = *w >> 4;
-            ++w;
-            if (op == OpColor) {
-                s.lastColour = static_cast<int>(*w++);
-            } else if (op == OpPolyMode) {
-                s.runsOnly = static_cast<int>(*w++) == PYM_FILL;
-            } else if (op == OpLine || op == OpPolygon) {
-                for (std::uint32_t i = 0; i < count; ++i) {
-                    const float x = f(w[2 * i]), y = f(w[2 * i + 1]);
-                    if (!s.hasVertices) {
-                        s.box[0] = s.box[2] = x;
-                        s.box[1] = s.box[3] = y;
-                        s.hasVertices = true;
-                    }
-                    s.box[0] = std::min(s.box[0], x);
-                    s.box[1] = std::min(s.box[1], y);
-                    s.box[2] = std::max(s.box[2], x);
-                    s.box[3] = std::max(s.box[3], y);
-                    if (op == OpLine && i > 0) {
-                        const double dx = std::abs(double(x) - f(w[2 * i - 2]));
-                        const double dy = std::abs(double(y) - f(w[2 * i - 1]));
-                        s.longestSegment = std::max({s.longestSegment, dx, dy});
-                    }
-                }
-                s.hasLines = s.hasLines || (op == OpLine && count > 1);
-                w += 2 * static_cast<std::size_t>(count);
-            } else {
-                s.runsOnly = false;
-            }
+            s.runsOnly = (*w & 0xF) == OpPolyMode && w + 1 < end && static_cast<int>(w[1]) == PYM_FILL;
+            w += 2;
         }
+    };
+    for (const WordBlock& block : o.blocks) {
+        const std::uint32_t* words = block.words.data();
+        std::uint32_t at = 0;
+        for (const VoglChunk& c : block.chunks) {
+            otherWords(words + at, words + c.begin);
+            if (c.items > 0) {
+                if (!s.hasVertices) {
+                    std::copy(c.box, c.box + 4, s.box);
+                    s.hasVertices = true;
+                }
+                s.box[0] = std::min(s.box[0], c.box[0]);
+                s.box[1] = std::min(s.box[1], c.box[1]);
+                s.box[2] = std::max(s.box[2], c.box[2]);
+                s.box[3] = std::max(s.box[3], c.box[3]);
+            }
+            s.hasLines = s.hasLines || c.lines > 0;
+            s.longestSegment = std::max(s.longestSegment, static_cast<double>(c.longestSegment));
+            if (c.colourOut >= 0)
+                s.lastColour = c.colourOut;
+            at = c.end;
+        }
+        otherWords(words + at, words + block.words.size());
     }
     o.summary = s;
     return s;

@@ -163,6 +163,8 @@ struct VoglChunk {
     float box[4] = {0, 0, 0, 0};       // x low, y low, x high, y high of their vertices (world)
     float last[2] = {0, 0};            // the last vertex
     int colourOut = -1;                // the last colour set in the chunk, -1 none
+    std::uint32_t lines = 0;           // line strips of two vertices or more
+    float longestSegment = 0;          // their longest segment's extent along x or y
 };
 
 class VoglStream {

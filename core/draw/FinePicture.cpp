@@ -117,11 +117,15 @@ void CFinePicture::Show(QPainter& painter, const finepicture::LinearMap& view, c
     const QImage::Format format = target->format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
         return;
-    QRect rect = area & target->rect();
+    // Each rectangle of the clip on its own: pixels between them keep what was painted over them.
+    QRegion region = QRegion(area & target->rect());
     if (painter.hasClipping())
-        rect &= painter.deviceTransform().mapRect(painter.clipRegion().boundingRect());
-    if (rect.isEmpty())
-        return;
+        region &= painter.deviceTransform().map(painter.clipRegion());
+    for (const QRect& rect : region) ShowIn(*target, view, rect);
+}
+
+void CFinePicture::ShowIn(QImage& target, const finepicture::LinearMap& view, const QRect& rect) const {
+    const QImage::Format format = target.format();
     const finepicture::LinearMap& map = m_layout.map;
     const std::vector<int> columns =
         SourceIndices(rect.left(), rect.right(), view.sx, view.ox, map.sx, map.ox, m_image.width());
@@ -129,8 +133,8 @@ void CFinePicture::Show(QPainter& painter, const finepicture::LinearMap& view, c
         SourceIndices(rect.top(), rect.bottom(), view.sy, view.oy, map.sy, map.oy, m_image.height());
     const bool opaqueTarget = format == QImage::Format_RGB32;
     // The pixels the painter itself paints on (bits() could detach them from it).
-    uchar* pixels = const_cast<uchar*>(target->constBits());
-    const qsizetype bytesPerLine = target->bytesPerLine();
+    uchar* pixels = const_cast<uchar*>(target.constBits());
+    const qsizetype bytesPerLine = target.bytesPerLine();
     constexpr int kRowsPerBlock = 32;
     const int height = rect.height();
     const int blocks = (height + kRowsPerBlock - 1) / kRowsPerBlock;

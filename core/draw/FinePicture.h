@@ -68,7 +68,7 @@ public:
     void Draw(std::uint64_t key, const finepicture::Layout& layout,
               const std::function<void(QPainter& painter, const finepicture::LinearMap& map)>& draw);
 
-    // Lays the picture over the pixels of area (device pixels; the painter's clip rectangle, when it
+    // Lays the picture over the pixels of area (device pixels; the painter's clip region, when it
     // has one, narrows it) of the image the painter paints on, for a view whose map to device pixels
     // is view: each pixel takes the picture's pixel under its centre, where the drawing lit it.
     // Nothing when the painter does not paint on an image of 32-bit pixels.
@@ -77,6 +77,9 @@ public:
     const QImage& Image() const { return m_image; }
 
 private:
+    // Show within one rectangle of the target's pixels.
+    void ShowIn(QImage& target, const finepicture::LinearMap& view, const QRect& rect) const;
+
     QImage m_image;
     finepicture::Layout m_layout;
     std::uint64_t m_key = 0;

@@ -146,16 +146,16 @@ int ShowBase(int base) {
 // --- The element layers of a sub-pixel scene ---------------------------------------------------
 //
 // Where the scene's elements are smaller than a pixel, a layer drawn element by element costs every
-// element on every redraw, although most of them light no pixel of their own. Such a layer is drawn
-// once onto a fine picture of its own (about one pixel per element) and shown from it by sampling.
-// A layer qualifies when the device draws it whole through its run entry (only colours, lines and
-// polygons) and its lines cannot vanish between the samples: filled areas always qualify (a pixel
-// takes the colour under its centre), lines only as every side of the mesh, each at most about a
-// fine pixel long, so that they light the whole mesh in the picture as on the screen. Isolines,
-// arrows and the outline are thin lines across many elements, which a coarser view's samples could
-// miss: they are drawn onto a picture of the view's own pixels instead, shown as it was drawn while
-// the view's map and the layer stay as they were. Views whose elements are a pixel or larger draw
-// every layer directly.
+// element on every redraw, although most of them light no pixel of their own. Such a layer is shown
+// from a picture drawn once. A layer qualifies when the device draws it whole through its run entry
+// (only colours, lines and polygons). Where the elements are also smaller than the fine picture's
+// (core/draw/FinePicture.h) pixels, its picture is a fine one in world units, kept across zooms and
+// sizes of the view, which shows the layer by sampling: filled areas (a pixel takes the colour under
+// its centre) and every side of the mesh, each at most a fine pixel long (so that they light the
+// whole mesh in the picture as on the screen). Otherwise (isolines, arrows and the outline are thin
+// lines across many elements, which a coarser view's samples could miss) its picture holds the
+// view's own pixels: it shows the layer as drawn, while the view's map and the layer stay as they
+// were. Views whose elements are a pixel or larger draw every layer directly.
 
 // What a layer's picture was drawn from; a new picture is drawn whenever any of it changes.
 struct FineInputs {
@@ -214,18 +214,18 @@ bool ShowFromFinePicture(FineLayer& layer, int id) {
         return false;
     // The device's pixel (i, j) (y down) holds the points this maps into [i, i + 1) x [j, j + 1).
     const finepicture::LinearMap view{state.ax, state.bx, -state.ay, (device.sizeY - 1) - state.by};
-    if (summary.hasLines) {
-        // The sides light every pixel of the picture only where it holds a node in each of its
-        // pixels: at about 0.7 pixels per element (as in the view, which draws them itself above
-        // that). Other lines get a picture of the view's own pixels, which shows them as drawn.
-        layout =
-            finepicture::LayoutFor(box[0], box[1], box[2], box[3], std::max(m->elementCount / 2, 1), true);
-        if (!HoldsEverySide(id) || !finepicture::ShowsFine(layout, viewScale) ||
-            summary.longestSegment * layout.scale > 1.0) {
-            layout.size = QSize(device.sizeX, device.sizeY);
-            layout.map = view;
-            layout.scale = viewScale;
-        }
+    // The fine pictures hold about 0.7 pixels per element, where the sides of a mesh light each of
+    // their pixels (each holds a node), as they light each pixel of the view, which draws them
+    // itself above that scale. Every layer takes the same scale, so that the sides cover the edges
+    // of the areas under them in the pictures as on the screen. Lines of other layers and views
+    // between that scale and a pixel per element get a picture of the view's own pixels, which
+    // shows them as drawn.
+    layout = finepicture::LayoutFor(box[0], box[1], box[2], box[3], std::max(m->elementCount / 2, 1), true);
+    if (!finepicture::ShowsFine(layout, viewScale) ||
+        (summary.hasLines && (!HoldsEverySide(id) || summary.longestSegment * layout.scale > 1.0))) {
+        layout.size = QSize(device.sizeX, device.sizeY);
+        layout.map = view;
+        layout.scale = viewScale;
     }
     FineInputs inputs{id, summary.revision, state.colour, MswinGetColorTable()};
     if (!(inputs == layer.inputs)) {

@@ -229,6 +229,7 @@ void COndriselView::OnDraw(CDrawContext& dc) {
     ResolvePendingElements(doc);
     const CMeshIndex* index = m_bFullScan ? nullptr : &Index();
     m_bDetails = ElementsShowDetails(doc);
+    m_bShowedFine = false;
     // What the paint can reach: the client area, or the part of it being repainted.
     PixelRect area = m_Viewport.m_rcClient;
     if (const CDrawContext::ClipState clip = dc.GetClip(); clip.on && !m_bPrinting && !m_bFullScan) {
@@ -247,7 +248,9 @@ void COndriselView::OnDraw(CDrawContext& dc) {
                     element->Draw(dc, m_Viewport, doc, *m_pSettings);
         }
     } else {
-        DrawElementOutlines(dc, doc, index, area);
+        m_bShowedFine = index && ShowFineOutlines(dc, doc, *index, area);
+        if (!m_bShowedFine && dc.IsValid())
+            DrawElementOutlines(dc.Painter(), doc, index, area, {&m_Viewport, {}, m_Viewport.m_rcClient});
     }
 
     dc.SelectPen(m_SidePen);
@@ -349,20 +352,28 @@ void COndriselView::ResolvePendingElements(COndriselDoc& doc) {
 }
 
 const CMeshIndex& COndriselView::Index() const {
-    if (!m_pIndex || !m_pIndex->Holds(*m_pDocument))
+    if (!m_pIndex || !m_pIndex->Holds(*m_pDocument)) {
         m_pIndex = std::make_unique<CMeshIndex>(*m_pDocument);
+        ++m_nModelGeneration;
+    }
     return *m_pIndex;
 }
 
-void COndriselView::DropIndex() { m_pIndex.reset(); }
+void COndriselView::DropIndex() {
+    m_pIndex.reset();
+    ++m_nModelGeneration;
+    m_FinePicture.Clear();
+}
 
 bool COndriselView::IndexHolds() const { return m_pIndex && m_pDocument && m_pIndex->Holds(*m_pDocument); }
 
 void COndriselView::CatchUpIndex(bool heldBefore) {
-    if (heldBefore && m_pIndex && m_pDocument)
+    if (heldBefore && m_pIndex && m_pDocument) {
         m_pIndex->TakeAppended(*m_pDocument);
-    else
+        ++m_nModelGeneration;
+    } else {
         DropIndex();
+    }
 }
 
 std::vector<int> COndriselView::ElementsReaching(const CMeshIndex& index, const PixelRect& area) const {
@@ -418,23 +429,135 @@ bool COndriselView::MayShow(const CMeshElement& element) const {
     return PixelRect{left, top, right + 1, bottom + 1}.Inflated(13, 11).Intersects(m_Viewport.m_rcClient);
 }
 
-void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc, const CMeshIndex* index,
-                                        const PixelRect& area) {
-    if (!dc.IsValid())
-        return;
+QPoint COndriselView::OutlineFrame::operator()(double x, double y) const {
+    if (viewport)
+        return viewport->WorldToClient(CPoint4(x, y, 0.0));
+    return QPoint(ClampToPixel(std::floor(map.sx * x + map.ox)),
+                  ClampToPixel(std::floor(map.sy * y + map.oy)));
+}
+
+finepicture::LinearMap COndriselView::ViewMap() const {
+    // WorldToClient: cx + trunc((x u - c.x / s) L / 2), and y the other way round.
+    const CViewport& v = m_Viewport;
+    const double half = 0.5 * v.m_dRefLength;
+    finepicture::LinearMap map;
+    map.sx = v.m_dUnit * half;
+    map.ox = v.m_ptCentre.x() - v.m_ptWorldCentre.x / v.m_dScale * half;
+    map.sy = -v.m_dUnit * half;
+    map.oy = v.m_ptCentre.y() + v.m_ptWorldCentre.y / v.m_dScale * half;
+    return map;
+}
+
+std::uint64_t COndriselView::OutlineKey(const COndriselDoc& doc) const {
+    std::uint64_t key = 14695981039346656037ull;
+    auto mix = [&key](std::uint64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            key ^= (value >> (8 * i)) & 0xffu;
+            key *= 1099511628211ull;
+        }
+    };
+    mix(reinterpret_cast<std::uintptr_t>(&doc));
+    mix(doc.EditCount());
+    mix(m_nModelGeneration);
+    mix(doc.m_Elements.size());
+    mix(doc.m_Nodes.size());
+    mix(m_pSettings->On(CPreQuorlSettings::ColorMaterial) ? 1 : 0);
+    mix(m_pSettings->On(CPreQuorlSettings::DrawCurves) ? 1 : 0);
+    mix(m_ElementBrush.color);
+    mix(static_cast<std::uint64_t>(m_ElementPen.style));
+    mix(static_cast<std::uint64_t>(m_ElementPen.width));
+    mix(m_ElementPen.color);
+    // A material's colour may change in its dialog: every element of it changes colour.
+    mix(doc.m_Materials.size());
+    for (const auto& material : doc.m_Materials) {
+        mix(reinterpret_cast<std::uintptr_t>(material.get()));
+        mix(material->GetColor());
+    }
+    return key;
+}
+
+bool COndriselView::ShowFineOutlines(CDrawContext& dc, const COndriselDoc& doc, const CMeshIndex& index,
+                                     const PixelRect& area) {
+    if (m_bPrinting || m_bFullScan || !dc.IsValid())
+        return false;
+    QPainter& painter = dc.Painter();
+    // The picture is shown onto the painter's own pixels: an image without a transformation.
+    if (!banddraw::CanDrawInBands(painter))
+        return false;
+    // Curved sides may bulge past the box of the nodes, which the picture would cut off.
+    if (m_pSettings->On(CPreQuorlSettings::DrawCurves) && !index.CurvedElements().empty())
+        return false;
+    const std::uint64_t key = OutlineKey(doc);
+    if (!m_bFineLayoutKnown || m_nFineLayoutKey != key) {
+        // The box of every node the index holds: every complete element's corners are among them.
+        double xmin = std::numeric_limits<double>::infinity(), xmax = -xmin, ymin = xmin, ymax = -xmin;
+        const int nodes = static_cast<int>(index.NodeCount());
+        constexpr int kBlock = 4096;
+        const int blocks = (nodes + kBlock - 1) / kBlock;
+        std::vector<std::array<double, 4>> extremes(static_cast<size_t>(blocks), {xmin, xmax, ymin, ymax});
+        workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
+            std::array<double, 4>& e = extremes[static_cast<size_t>(b)];
+            for (int k = b * kBlock; k < std::min(nodes, (b + 1) * kBlock); ++k) {
+                const CNode& node = *index.Node(k);
+                // A coordinate that is not a number makes the box one that the layout refuses.
+                if (std::isnan(node.m_dX) || std::isnan(node.m_dY))
+                    e[0] = std::numeric_limits<double>::quiet_NaN();
+                e = {std::min(e[0], node.m_dX), std::max(e[1], node.m_dX), std::min(e[2], node.m_dY),
+                     std::max(e[3], node.m_dY)};
+            }
+        });
+        bool finite = true;
+        for (const std::array<double, 4>& e : extremes) {
+            finite = finite && std::isfinite(e[0]) && std::isfinite(e[1]) && std::isfinite(e[2]) &&
+                     std::isfinite(e[3]);
+            xmin = std::min(xmin, e[0]);
+            xmax = std::max(xmax, e[1]);
+            ymin = std::min(ymin, e[2]);
+            ymax = std::max(ymax, e[3]);
+        }
+        m_FineLayout = finite ? finepicture::LayoutFor(xmin, ymin, xmax, ymax,
+                                                       static_cast<long long>(index.CompleteCount()), true)
+                              : finepicture::Layout{};
+        m_nFineLayoutKey = key;
+        m_bFineLayoutKnown = true;
+    }
+    const finepicture::LinearMap view = ViewMap();
+    if (!finepicture::ShowsFine(m_FineLayout, view.sx))
+        return false;
+    const PixelRect client = m_Viewport.m_rcClient;
+    if (!m_FinePicture.Holds(key, m_FineLayout)) {
+        // Drawing the picture costs the whole mesh: a small part repainted draws its own elements.
+        const long long areaPixels =
+            static_cast<long long>(std::max(0, area.Width())) * std::max(0, area.Height());
+        if (2 * areaPixels < static_cast<long long>(client.Width()) * client.Height())
+            return false;
+        const QSize size = m_FineLayout.size;
+        m_FinePicture.Draw(key, m_FineLayout, [&](QPainter& fine, const finepicture::LinearMap& map) {
+            const PixelRect whole{0, 0, size.width(), size.height()};
+            DrawElementOutlines(fine, doc, &index, whole, {nullptr, map, whole});
+        });
+        if (!m_FinePicture.Holds(key, m_FineLayout))
+            return false;
+    }
+    m_FinePicture.Show(painter, view, ToQRect(area));
+    return true;
+}
+
+void COndriselView::DrawElementOutlines(QPainter& painter, const COndriselDoc& doc, const CMeshIndex* index,
+                                        const PixelRect& area, const OutlineFrame& frame) {
     // One run of fills per colour (the element brush, or each material's colour), in the order the
     // colours first show among the elements on the window, then every outline in one call: the
     // painter is set up once per run instead of once per element.
     const bool byMaterial = m_pSettings->On(CPreQuorlSettings::ColorMaterial);
     const bool curves = m_pSettings->On(CPreQuorlSettings::DrawCurves);
-    const PixelRect client = m_Viewport.m_rcClient;
+    const PixelRect client = frame.client;
     auto colourOf = [&](const CMeshElement& element) {
         return byMaterial && element.GetMaterial() ? element.GetMaterial()->GetColor() : m_ElementBrush.color;
     };
     // The elements to lay out: all of them without an index; else those near the part repainted,
     // or near the whole window when several colours share it (their runs' order is the window's).
     std::vector<const CMeshElement*> elements;
-    if (!index) {
+    if (!index || !frame.viewport) {
         for (const auto& element : doc.m_Elements) elements.push_back(element.get());
     } else {
         const bool oneColour = !byMaterial;
@@ -466,8 +589,7 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
         workers::ForEachBlock((nodes + kBlock - 1) / kBlock, true, [&](int b) {
             for (int k = b * kBlock; k < std::min(nodes, (b + 1) * kBlock); ++k) {
                 const CNode* node = index->Node(k);
-                nodePixels[static_cast<size_t>(k)] =
-                    m_Viewport.WorldToClient(CPoint4(node->m_dX, node->m_dY, 0.0));
+                nodePixels[static_cast<size_t>(k)] = frame(node->m_dX, node->m_dY);
             }
         });
     }
@@ -476,7 +598,7 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
         if (position >= 0 && static_cast<size_t>(position) < nodePixels.size() &&
             index->Node(position) == &node)
             return nodePixels[static_cast<size_t>(position)];
-        return m_Viewport.WorldToClient(CPoint4(node.m_dX, node.m_dY, 0.0));
+        return frame(node.m_dX, node.m_dY);
     };
     workers::ForEachBlock(blocks, index != nullptr && count > kBlock, [&](int b) {
         std::vector<QPoint> boundary;
@@ -596,7 +718,6 @@ void COndriselView::DrawElementOutlines(CDrawContext& dc, const COndriselDoc& do
         painter.setBrush(Qt::NoBrush);
         painter.drawLines(edges.data(), static_cast<int>(edges.size()));
     };
-    QPainter& painter = dc.Painter();
     if (index && banddraw::CanDrawInBands(painter)) {
         std::vector<int> first(items.size(), 0), last(items.size(), -1);
         for (size_t k = 0; k < items.size(); ++k)

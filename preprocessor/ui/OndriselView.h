@@ -14,16 +14,23 @@
 //
 // Painting order: on the screen the rulers first (the rest is clipped to the area inside them), the
 // grid, elements, loaded sides, convection sides, nodes, axes; on the printer the rulers last, over
-// the model, unclipped. Ruler ticks and grid crosses are whole multiples of their steps counted from
-// the world origin; only those inside the window are visited, and none for a step that is 0, not
-// finite, or smaller than a pixel.
+// the model, unclipped. Where the elements are smaller than a pixel on the mean, the screen takes
+// their fills and outlines from a fine picture of the whole mesh (core/draw/FinePicture.h), drawn
+// again only when the model, its materials' colours or the element colours and switches changed;
+// the printer and larger elements are drawn element by element.
+//
+// Ruler ticks and grid crosses are whole multiples of their steps counted from the world origin;
+// only those inside the window are visited, and none for a step that is 0, not finite, or smaller
+// than a pixel.
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/Point4.h"
+#include "core/draw/FinePicture.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/Commands.h"
 #include "platform/qt/DrawContext.h"
@@ -83,11 +90,29 @@ public:
     // Whether the elements are large enough on screen for their numbers and marks and those of their
     // nodes; false when their mean area is under a square of 10 pixels.
     bool ElementsShowDetails(const COndriselDoc& doc) const;
+    // Where the element outlines are drawn: the view's own mapping onto its client area, or (no
+    // viewport) a linear map onto a picture of that client rectangle, with pixels taken by floor.
+    struct OutlineFrame {
+        const CViewport* viewport = nullptr;
+        finepicture::LinearMap map;
+        PixelRect client;
+        QPoint operator()(double x, double y) const;
+    };
     // The complete elements as fills and outlines only, batched: one painter set-up per fill colour
-    // and all outlines in one call. With an index, only those near area (view pixels) are laid out,
-    // band by band on the core's threads; without, every element, by one painter.
-    void DrawElementOutlines(CDrawContext& dc, const COndriselDoc& doc, const CMeshIndex* index,
-                             const PixelRect& area);
+    // and all outlines in one call. With an index, only those near area (pixels of the frame) are
+    // laid out, band by band on the core's threads; without, every element, by one painter. A frame
+    // without a viewport lays out every element.
+    void DrawElementOutlines(QPainter& painter, const COndriselDoc& doc, const CMeshIndex* index,
+                             const PixelRect& area, const OutlineFrame& frame);
+    // Where the elements are smaller than a pixel on the screen, the outlines shown from the fine
+    // picture of the whole mesh (drawn again when what it shows changed); false when the view draws
+    // them itself.
+    bool ShowFineOutlines(CDrawContext& dc, const COndriselDoc& doc, const CMeshIndex& index,
+                          const PixelRect& area);
+    // The view's mapping as a linear map onto its pixels (the mapping truncates where this floors).
+    finepicture::LinearMap ViewMap() const;
+    // Whether the last paint showed the outlines from the fine picture.
+    bool ShowedFine() const { return m_bShowedFine; }
     // False for a complete element with straight sides whose outline, number and heat mark all lie
     // off the window.
     bool MayShow(const CMeshElement& element) const;
@@ -214,6 +239,9 @@ private:
     void MakeDrawingObjects();
     // The index of the document's mesh, made again when the document changed since.
     const CMeshIndex& Index() const;
+    // What the element outlines show: the document and its edit count, the model generation and the
+    // colours, pens and switches they are drawn with.
+    std::uint64_t OutlineKey(const COndriselDoc& doc) const;
     // Whether the index describes the document now (then it may be caught up with appends).
     bool IndexHolds() const;
     // After the view appended nodes or elements itself: an index that held before takes them in.
@@ -263,6 +291,15 @@ private:
     bool m_bDetails = true;
     bool m_bFullScan = false;
     mutable std::unique_ptr<CMeshIndex> m_pIndex;
+    // Moves on whenever the index is dropped, made again or caught up: whatever the view changed in
+    // the model without the document's edit count.
+    mutable unsigned long long m_nModelGeneration = 0;
+    CFinePicture m_FinePicture;
+    // The fine picture's layout, worked out for the key it holds.
+    std::uint64_t m_nFineLayoutKey = 0;
+    bool m_bFineLayoutKnown = false;
+    finepicture::Layout m_FineLayout;
+    bool m_bShowedFine = false;
     std::unique_ptr<prequorl::CViewToolHost> m_pToolHost;
     std::unique_ptr<prequorl::CToolModes> m_pModes;
     std::unique_ptr<prequorl::CViewMouse> m_pMouse;

@@ -602,8 +602,9 @@ void CColorView::PaintOutlines(QPainter& painter, const OutlineGeometry& outline
                                int height) const {
     const bool fill = m_brElem.kind != BS_NULL;
     const bool lines = m_penElem.style != PS_NULL;
-    // The fills element by element (a triangle or a quadrilateral through the fast convex fill),
-    // then every side as one batch of lines; on the screen band by band on the core's threads.
+    // The fills element by element (a triangle or a quadrilateral through the fast convex fill, a
+    // rectangle along the rows written straight where the bands allow), then every side as one
+    // batch of lines; on the screen band by band on the core's threads.
     // bandItems: the elements that reach the band's rows (all of them without).
     auto draw = [&](QPainter& p, int top, int bottom, bool shared, const std::vector<int>* bandItems) {
         p.setPen(Qt::NoPen);
@@ -613,10 +614,13 @@ void CColorView::PaintOutlines(QPainter& painter, const OutlineGeometry& outline
         // Shared among bands, a polygon that covers no pixel and a side drawn before are left out.
         std::optional<banddraw::CShortLines> drawnSides;
         std::optional<banddraw::CShortLinePlotter> plotter;
+        std::optional<banddraw::CRectangleFiller> filler;
         if (shared) {
             drawnSides.emplace(width, top, bottom);
             if (lines)
                 plotter.emplace(p, ToQColor(m_penElem.color));
+            if (fill)
+                filler.emplace(p, ToQColor(m_brElem.color));
         }
         const int count =
             bandItems ? static_cast<int>(bandItems->size()) : static_cast<int>(outlines.boxes.size());
@@ -631,7 +635,7 @@ void CColorView::PaintOutlines(QPainter& painter, const OutlineGeometry& outline
                 outlines.starts[static_cast<size_t>(k) + 1] - outlines.starts[static_cast<size_t>(k)];
             if (n < 2)
                 continue;
-            if (fill && n >= 3 && !(shared && banddraw::IsFlat(points, n))) {
+            if (fill && n >= 3 && !(shared && (banddraw::IsFlat(points, n) || filler->Fill(points, n)))) {
                 if (n <= 4)
                     p.drawConvexPolygon(points, n);
                 else

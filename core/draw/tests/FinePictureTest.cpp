@@ -82,6 +82,27 @@ TEST(FinePictureTest, EachPixelTakesThePicturesPixelUnderItsCentre) {
         }
 }
 
+// A clip of two rectangles apart: the picture reaches the pixels of each and none between them,
+// where what was painted before (a node, a side drawn over the layer) stays.
+TEST(FinePictureTest, AClipOfSeveralRectanglesKeepsThePixelsBetweenThem) {
+    const Layout layout = LayoutFor(0.0, 0.0, 36.0, 26.0, 36 * 26, true);
+    CFinePicture picture;
+    picture.Draw(3, layout, [](QPainter& p, const LinearMap&) { p.fillRect(QRect(0, 0, 40, 30), Qt::red); });
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QRect a(2, 2, 6, 5), b(20, 15, 8, 9);
+    {
+        QPainter p(&image);
+        p.setClipRegion(QRegion(a) + QRegion(b));
+        picture.Show(p, LinearMap{1.0, 2.0, -1.0, 28.0}, image.rect());
+    }
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = a.contains(x, y) || b.contains(x, y);
+            ASSERT_EQ(image.pixel(x, y), inside ? qRgb(255, 0, 0) : qRgb(0, 0, 0)) << x << ", " << y;
+        }
+}
+
 // A grid of 300 x 300 unit squares whose outlines are drawn one by one, shown where each square is
 // 0.7 pixels wide: every pixel inside the grid is lit, as when the view draws every outline itself,
 // and the lit area ends where the grid ends to within one pixel.

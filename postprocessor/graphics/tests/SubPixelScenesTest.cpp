@@ -178,6 +178,31 @@ TEST_F(SubPixelScenesTest, ThePictureIsDrawnOnceAndTheZoomedViewDrawsDirectly) {
     EXPECT_EQ(FinePictureCountsForTest().drawn, first.drawn + 1);
 }
 
+// Between a pixel per element and the fine pictures' scale (about 0.7 pixels per element) every layer
+// is shown from a picture of the view's own pixels: the redraw is pixel for pixel the direct one.
+TEST_F(SubPixelScenesTest, NearAPixelPerElementTheViewsOwnPixelsAreShown) {
+    width = 350;
+    height = 280;
+    window = plottest::OpenScene(width, height, plottest::SceneClock::Held);
+    ASSERT_TRUE(plottest::OpenSceneModel((folder / "grid.dat").string()));
+    ASSERT_EQ(IsoareaPlot(0, 0), 254);
+    for (const char* step : {"isoareas", "mesh"}) {
+        if (std::string(step) == "mesh")
+            ShowMesh();
+        Redraw();
+        const FinePictureCounts before = FinePictureCountsForTest();
+        const QImage shown = Redraw();
+        EXPECT_EQ(FinePictureCountsForTest().shown, before.shown + 2) << step;
+        EXPECT_EQ(FinePictureCountsForTest().drawn, before.drawn) << step;
+        EXPECT_EQ(PixelsDiffering(shown, DirectRedraw()), 0) << step;
+        // Each picture holds the view's pixels: another size of the view draws both again.
+        ++width;
+        const long drawn = FinePictureCountsForTest().drawn;
+        EXPECT_EQ(PixelsDiffering(Redraw(), DirectRedraw()), 0) << step;
+        EXPECT_EQ(FinePictureCountsForTest().drawn, drawn + 2) << step;
+    }
+}
+
 // Isolines, arrows and the outline are thin lines across many elements, which samples of a fine
 // picture could miss: they are shown from a picture of the view's own pixels, pixel for pixel what
 // drawing them directly gives, drawn again when the layer, its colours or the view change.

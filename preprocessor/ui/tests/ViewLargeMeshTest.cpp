@@ -5,6 +5,8 @@
 // the walk of every element does, while the index follows the edits.
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 #include "preprocessor/ui/OndriselView.h"
+#include "preprocessor/ui/ViewLoadTools.h"
 #include "preprocessor/ui/tests/PreQuorlUiTest.h"
 
 namespace {
@@ -220,6 +223,205 @@ TEST_F(ViewLargeMesh, ThreadCountChangesNoPixel) {
         EXPECT_TRUE(Picture(false, false) == walked) << threads;
     }
     workers::SetThreadCount(0);
+}
+
+// A mesh whose elements are smaller than a pixel on the mean, in a view of 200 x 160: the 100 x 100
+// grid of cells of 0.3 on (0, 0)-(30, 30), its every seventh element of material 7, beside two
+// squares of side 100 on (100, 0)-(300, 100), the second of material 7 too (the others have the
+// document's first material). At 0.4 pixels per unit the grid's cells are 0.12 pixels wide and the
+// squares 40.
+class ViewFineMesh : public ViewLargeMesh {
+protected:
+    void SetUp() override {
+        ViewLargeMesh::SetUp();
+        Build();
+    }
+    void Build() {
+        doc.DeleteContents();
+        squares.clear();
+        settings = CPreQuorlSettings();
+        settings.m_Colours[CPreQuorlSettings::BackGround] = RGB(255, 255, 255);
+        settings.m_Colours[CPreQuorlSettings::ElementBrush] = RGB(0, 0, 200);
+        settings.m_Colours[CPreQuorlSettings::ElementPen] = RGB(200, 0, 0);
+        settings.m_ElementType = "QU4";
+        BuildGrid(doc, 100, 0.3, true);
+        material = doc.m_Materials.back().get();
+        std::vector<CNode*> corners;
+        for (const double y : {0.0, 100.0})
+            for (const double x : {100.0, 200.0, 300.0}) {
+                doc.m_Nodes.push_back(std::make_unique<CNode>(x, y));
+                doc.m_Nodes.back()->m_nNumber = static_cast<int>(doc.m_Nodes.size());
+                corners.push_back(doc.m_Nodes.back().get());
+            }
+        for (const size_t a : {size_t{0}, size_t{1}}) {
+            auto element = CreateMeshElement(kElemQu4);
+            for (const size_t corner : {a, a + 1, a + 4, a + 3})
+                element->AddNode(corners[corner], doc.m_Nodes);
+            CMeshElement* added = doc.AddElement(*element);
+            if (a == 1)
+                added->SetMaterial(material);
+            squares.push_back(added);
+        }
+        Show(200, 160);
+        view->RebuildPrototype();
+    }
+    QPoint Pixel(double x, double y) const { return view->Viewport().WorldToClient(CPoint4(x, y, 0)); }
+    // The window's own paint of all of it.
+    QImage Repainted() {
+        view->Surface().Invalidate();
+        view->repaint();
+        return view->Surface().Image().copy();
+    }
+    // What each pixel must show, worked out from where the corners of the grid and the squares land:
+    // inside a square (more than a pixel from its sides) its fill, inside the grid the outline colour
+    // (its outlines are far closer than a pixel), more than a pixel off the mesh the background; none
+    // (0) within a pixel of a side.
+    QRgb Expected(int x, int y, bool byMaterial) const {
+        const QPoint g0 = Pixel(0, 0), g1 = Pixel(30, 30), s0 = Pixel(100, 0), s1 = Pixel(200, 100),
+                     s2 = Pixel(300, 100);
+        auto colourOf = [&](const CMeshElement& square) {
+            const COLORREF c = square.GetMaterial()->GetColor();
+            return byMaterial ? qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) : qRgb(0, 0, 200);
+        };
+        auto within = [&](const QPoint& low, const QPoint& high, int inset) {
+            return x >= low.x() + inset && x <= high.x() - inset && y >= high.y() + inset &&
+                   y <= low.y() - inset;
+        };
+        if (within(g0, g1, 2))
+            return qRgb(200, 0, 0);
+        if (within(s0, s1, 2))
+            return colourOf(*squares[0]);
+        if (within(QPoint(s1.x(), s0.y()), s2, 2))
+            return colourOf(*squares[1]);
+        if (!within(g0, g1, -1) && !within(s0, s2, -1))
+            return qRgb(255, 255, 255);
+        return 0;
+    }
+
+    CElementBib* material = nullptr;
+    std::vector<CMeshElement*> squares;
+};
+
+// The fine picture shows what drawing every element shows: each pixel away from the sides as worked
+// out from the corners, in both colourings, and the lit area the same to within a pixel; a part
+// repainted from the picture is the whole picture's; zoomed in, the view draws its elements itself.
+TEST_F(ViewFineMesh, TheFinePictureShowsWhatDrawingEveryElementShows) {
+    for (const bool byMaterial : {false, true}) {
+        SCOPED_TRACE(byMaterial ? "by material" : "one colour");
+        settings.m_Switches[CPreQuorlSettings::ColorMaterial] = byMaterial ? 1 : 0;
+        view->OnUpdate();
+        const QImage direct = Picture(true, false);
+        EXPECT_FALSE(view->ShowedFine());
+        const QImage fine = view->RenderImage();
+        ASSERT_TRUE(view->ShowedFine());
+        guitest::SavePng(fine, byMaterial ? "prequorl-fine-material" : "prequorl-fine");
+        int checked = 0;
+        QRect directLit, fineLit;
+        for (int y = 0; y < fine.height(); ++y)
+            for (int x = 0; x < fine.width(); ++x) {
+                if (direct.pixel(x, y) != qRgb(255, 255, 255))
+                    directLit |= QRect(x, y, 1, 1);
+                if (fine.pixel(x, y) != qRgb(255, 255, 255))
+                    fineLit |= QRect(x, y, 1, 1);
+                const QRgb want = Expected(x, y, byMaterial);
+                if (want == 0)
+                    continue;
+                ++checked;
+                ASSERT_EQ(direct.pixel(x, y), want) << "direct " << x << ", " << y;
+                ASSERT_EQ(fine.pixel(x, y), want) << "fine " << x << ", " << y;
+            }
+        EXPECT_GT(checked, 200 * 160 * 3 / 4);
+        EXPECT_LE(std::abs(directLit.left() - fineLit.left()), 1);
+        EXPECT_LE(std::abs(directLit.top() - fineLit.top()), 1);
+        EXPECT_LE(std::abs(directLit.right() - fineLit.right()), 1);
+        EXPECT_LE(std::abs(directLit.bottom() - fineLit.bottom()), 1);
+
+        // A part of the window repainted, once the picture is drawn, takes it from the picture.
+        EXPECT_TRUE(Repainted() == fine);
+        view->Surface().Invalidate(PixelRect{30, 20, 110, 90});
+        view->Surface().Invalidate(PixelRect{150, 100, 190, 150});
+        view->repaint();
+        EXPECT_TRUE(view->ShowedFine());
+        EXPECT_TRUE(view->Surface().Image() == fine);
+    }
+    view->Viewport().SetWorldBox(CPoint4(0, 0, 0), CPoint4(30, 24, 0));
+    view->Viewport().AttachClient(&view->Surface());
+    const QImage zoomed = Picture(false, false);
+    EXPECT_FALSE(view->ShowedFine());
+    EXPECT_TRUE(zoomed == Picture(true, false));
+}
+
+// Every change to what the element layer shows, by the paths the program takes, shows at the next
+// repaint of a view whose elements are smaller than a pixel: the picture differs from before, and is
+// that of a view which had never drawn a fine picture of the mesh.
+TEST_F(ViewFineMesh, EveryChangeShowsAtTheNextRepaint) {
+    using S = CPreQuorlSettings;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int elementsGained = 0;
+        bool byMaterial = true;
+    } cases[] = {
+        {"element colour",
+         [&] {
+             settings.m_Colours[S::ElementBrush] = RGB(0, 160, 0);
+             view->OnUpdate();
+         },
+         0, false},
+        {"outline colour",
+         [&] {
+             settings.m_Colours[S::ElementPen] = RGB(90, 90, 0);
+             view->OnUpdate();
+         }},
+        {"colouring by material", [&] { settings.m_Switches[S::ColorMaterial] = 1; }, 0, false},
+        {"material's colour", [&] { material->m_nNumber = 3; }},
+        {"element's material",
+         [&] {
+             squares[0]->SetMaterial(material);
+             doc.SetModifiedFlag(true);
+         }},
+        {"node moved by the view",
+         [&] {
+             view->OnNodeButtonDown(Pixel(200, 100));
+             ASSERT_TRUE(view->PickedNode());
+             view->OnNodeButtonDown(Pixel(200, 100) + QPoint(8, 0));
+         }},
+        {"node moved by the document",
+         [&] {
+             squares[0]->GetNode(3)->m_dY = 70.0;
+             doc.SetModifiedFlag(true);
+         }},
+        {"element entered",
+         [&] {
+             for (const auto& [x, y] : {std::pair{55.0, 40.0}, {85.0, 40.0}, {85.0, 75.0}, {55.0, 75.0}})
+                 view->OnElementButtonDown(Pixel(x, y));
+         },
+         1},
+        {"element erased", [&] { view->LoadTools().EraseAt(Pixel(250, 50)); }, -1},
+        {"new document",
+         [&] {
+             doc.DeleteContents();
+             BuildGrid(doc, 200, 0.4, false);
+             view->OnInitialUpdate();
+         },
+         200 * 200 - 100 * 100 - 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build();
+        settings.m_Switches[S::ColorMaterial] = c.byMaterial ? 1 : 0;
+        const QImage before = Repainted();
+        ASSERT_TRUE(view->ShowedFine());
+        const size_t elements = doc.m_Elements.size();
+        c.change();
+        const QImage after = Repainted();
+        ASSERT_TRUE(view->ShowedFine());
+        EXPECT_FALSE(after == before);
+        view->SetDocument(&doc);
+        EXPECT_TRUE(after == Repainted());
+        EXPECT_EQ(static_cast<long long>(doc.m_Elements.size()),
+                  static_cast<long long>(elements) + c.elementsGained);
+    }
 }
 
 }  // namespace
