@@ -12,6 +12,11 @@
 // Drawing objects (pens and brushes) are made from the settings at construction and at every
 // document update, so a changed colour shows after the next update, not at a plain repaint.
 //
+// Where the elements of a large mesh are smaller than a pixel, their outlines come from a fine
+// picture of the whole mesh (core/draw/FinePicture.h), drawn once and sampled at every repaint; it is
+// drawn again after an initial update and whenever the document, the problem or the element pen or
+// brush differ from those it was drawn with. Everything drawn over the outlines is drawn as always.
+//
 // CPickTipDlg: the caption-less popup that shows, while the right button is held, the world point
 // under the mouse and the node (or, failing a node, the element) there.
 #include <QWidget>

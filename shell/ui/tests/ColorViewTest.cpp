@@ -1135,6 +1135,11 @@ TEST_F(ColorViewTest, SubPixelOutlinesShowWhatDrawingEveryElementShows) {
         EXPECT_FALSE(view->ShowedOutlinesFine());
         const QImage fine = picture(true);
         EXPECT_TRUE(view->ShowedOutlinesFine());
+        // A part of the window repainted shows there what the whole showed.
+        const_cast<CWindowSurface&>(view->Surface()).Invalidate(PixelRect{90, 70, 260, 190});
+        view->repaint();
+        EXPECT_TRUE(view->ShowedOutlinesFine());
+        EXPECT_TRUE(view->Surface().Image() == fine);
         guitest::SavePng(fine, QString("colorview_fine_%1_%2").arg(c.size.width()).arg(c.high.x > 0));
         auto pixel = [&](double x, double y) {
             return QPointF(c.size.width() / 2 + (x - centre.x) * c.scale,
