@@ -279,10 +279,27 @@ struct RunLayer {
     QImage pixels;  // transparent where no item painted
 };
 
-// The threads' layers of the runs drawn onto an image, kept for the next picture of that size.
-std::vector<RunLayer>& OntoLayers() {
-    static std::vector<RunLayer> layers;
-    return layers;
+// The threads' layers of the runs drawn onto images, kept for the next picture of that size: a scene
+// draws pictures of two sizes (the fine one and one of the view's own pixels) at each change.
+std::array<std::vector<RunLayer>, 2>& OntoLayerSets() {
+    static std::array<std::vector<RunLayer>, 2> sets;
+    return sets;
+}
+
+// The set of layers of that size; else an empty set, else the one used less lately, which is drawn
+// over at the new size. The set returned is the first from then on.
+std::vector<RunLayer>& OntoLayers(QSize size) {
+    auto& sets = OntoLayerSets();
+    const auto holds = [size](const std::vector<RunLayer>& set) {
+        return !set.empty() && set.front().pixels.size() == size;
+    };
+    if (!holds(sets[0]) && (holds(sets[1]) || !sets[0].empty()))
+        std::swap(sets[0], sets[1]);
+    return sets[0];
+}
+
+void ReleaseOntoLayers() {
+    for (std::vector<RunLayer>& set : OntoLayerSets()) set.clear();
 }
 
 struct RunPixels : VoglRunSink {
@@ -687,7 +704,7 @@ int MswinDrawRun(const VoglRun& run) {
     if (s.onto) {
         // Onto an image of its own, which nothing shows yet: no rectangle is shown and no message
         // pumped, so nothing can draw or show the back buffer in between.
-        DrawRunOnto(run, *s.onto, s.onto->width(), s.onto->height(), true, OntoLayers());
+        DrawRunOnto(run, *s.onto, s.onto->width(), s.onto->height(), true, OntoLayers(s.onto->size()));
         return 0;
     }
     if (!s.buffer.isNull()) {
@@ -903,7 +920,7 @@ void MswinResize(MswinWindow* view, int width, int height) {
 void MswinRelease() {
     MswinState& s = state();
     EndPainter();
-    OntoLayers().clear();
+    ReleaseOntoLayers();
     s.buffer = QImage();
     s.smallFont = QFont();
     s.largeFont = QFont();
@@ -1009,6 +1026,6 @@ void MswinKeyUp(int virtualKey) {
 
 void MswinResetForTests() {
     EndPainter();
-    OntoLayers().clear();
+    ReleaseOntoLayers();
     stateHolder() = std::make_unique<MswinState>();
 }

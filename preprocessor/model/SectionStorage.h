@@ -3,10 +3,10 @@
 // (every element of the element lines, every node of the node lines): one block of slots, slot i for
 // the object of the section's line i + 1, instead of one heap allocation each.
 //
-// A mesh of 640,000 elements is as many elements and as many nodes again. Made one by one, each is a
-// call into the C library's heap on whichever thread parses its line, a tenth of the open, and the
-// objects lie wherever the heap had room, so every later walk of the mesh (its index, its first paint)
-// reaches each one from a cold cache line. In one block they lie in the order of the file, and the
+// A grid of 640,000 elements has about as many nodes. Made one by one, each object is a call into the
+// C library's heap on whichever thread parses its line (together a tenth of the open), and the objects
+// lie wherever the heap had room, so every later walk of the mesh (its index, its first paint) reaches
+// each one from a cold cache line. In one block they lie in the order of the file, and the
 // block is asked of the system at once and kept for the next mesh of its size (core/HugePages.h), which
 // then costs no page fault whichever threads make its objects.
 //

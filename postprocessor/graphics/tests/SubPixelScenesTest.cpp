@@ -228,7 +228,10 @@ TEST_F(SubPixelScenesTest, LongLinesShowAsDrawnDirectly) {
                 EXPECT_EQ(FinePictureCountsForTest().drawn, before.drawn) << c.what << " " << step;
             const QImage direct = DirectRedraw();
             EXPECT_EQ(PixelsDiffering(shown, direct), 0) << c.what << " " << step;
-            EXPECT_GT(PixelsDiffering(shown, QImage(shown.size(), shown.format())), 300) << c.what;
+            // Something besides the background is shown.
+            QImage background(shown.size(), shown.format());
+            background.fill(shown.pixel(0, 0));
+            EXPECT_GT(PixelsDiffering(shown, background), 300) << c.what;
             return shown;
         };
         // What the command set after its drawing (the legend's colours) may draw the picture again
