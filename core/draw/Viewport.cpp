@@ -121,6 +121,17 @@ void CViewport::Fit() {
 
 // --- Mapping -----------------------------------------------------------------------------------------
 
+finepicture::LinearMap CViewport::UntruncatedMap() const {
+    // x' = cx + (x u - c.x / s) L / 2, y' = cy - (y u - c.y / s) L / 2.
+    const double half = 0.5 * m_dRefLength;
+    finepicture::LinearMap map;
+    map.sx = m_dUnit * half;
+    map.ox = m_ptCentre.x() - m_ptWorldCentre.x / m_dScale * half;
+    map.sy = -m_dUnit * half;
+    map.oy = m_ptCentre.y() + m_ptWorldCentre.y / m_dScale * half;
+    return map;
+}
+
 QPoint CViewport::WorldToClientRaw(const CPoint4& q) const {
     const double dx = q.x - m_ptWorldCentre.x / m_dScale;
     const double dy = q.y - m_ptWorldCentre.y / m_dScale;

@@ -23,6 +23,7 @@
 #include <QPoint>
 
 #include "core/Point4.h"
+#include "core/draw/FinePicture.h"
 #include "platform/qt/DrawContext.h"
 
 // The drawing palette: 0..20 a colour ramp (polygon shading uses 0..10), 21..36 named colours.
@@ -51,6 +52,9 @@ public:
     CPoint4 ClientToWorld(const QPoint& pixel) const;
     CPoint4 ClientToWorld(int x, int y) const { return ClientToWorld(QPoint(x, y)); }
     QPoint WorldToClientRaw(const CPoint4& q) const;
+    // WorldToClient before its truncation to a pixel (and its clamp): a linear map onto the client
+    // pixels, which floors where WorldToClient truncates.
+    finepicture::LinearMap UntruncatedMap() const;
     CPoint4 ClientToWorldRaw(const QPoint& pixel) const;
     // World length of n pixels along x; 0 when the viewport has no extent.
     double PixelsToWorld(int n) const;

@@ -436,18 +436,6 @@ QPoint COndriselView::OutlineFrame::operator()(double x, double y) const {
                   ClampToPixel(std::floor(map.sy * y + map.oy)));
 }
 
-finepicture::LinearMap COndriselView::ViewMap() const {
-    // WorldToClient: cx + trunc((x u - c.x / s) L / 2), and y the other way round.
-    const CViewport& v = m_Viewport;
-    const double half = 0.5 * v.m_dRefLength;
-    finepicture::LinearMap map;
-    map.sx = v.m_dUnit * half;
-    map.ox = v.m_ptCentre.x() - v.m_ptWorldCentre.x / v.m_dScale * half;
-    map.sy = -v.m_dUnit * half;
-    map.oy = v.m_ptCentre.y() + v.m_ptWorldCentre.y / v.m_dScale * half;
-    return map;
-}
-
 std::uint64_t COndriselView::OutlineKey(const COndriselDoc& doc) const {
     std::uint64_t key = 14695981039346656037ull;
     auto mix = [&key](std::uint64_t value) {
@@ -521,7 +509,7 @@ bool COndriselView::ShowFineOutlines(CDrawContext& dc, const COndriselDoc& doc, 
         m_nFineLayoutKey = key;
         m_bFineLayoutKnown = true;
     }
-    const finepicture::LinearMap view = ViewMap();
+    const finepicture::LinearMap view = m_Viewport.UntruncatedMap();
     if (!finepicture::ShowsFine(m_FineLayout, view.sx))
         return false;
     const PixelRect client = m_Viewport.m_rcClient;

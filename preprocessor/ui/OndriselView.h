@@ -109,8 +109,6 @@ public:
     // them itself.
     bool ShowFineOutlines(CDrawContext& dc, const COndriselDoc& doc, const CMeshIndex& index,
                           const PixelRect& area);
-    // The view's mapping as a linear map onto its pixels (the mapping truncates where this floors).
-    finepicture::LinearMap ViewMap() const;
     // Whether the last paint showed the outlines from the fine picture.
     bool ShowedFine() const { return m_bShowedFine; }
     // False for a complete element with straight sides whose outline, number and heat mark all lie

@@ -580,7 +580,7 @@ bool CColorView::ShowOutlinesFine(CDrawContext& dc, const FEM_Base& problem, con
         return false;
     const finepicture::Layout layout = finepicture::LayoutFor(
         m_ptMeshMin.x, m_ptMeshMin.y, m_ptMeshMax.x, m_ptMeshMax.y, problem.aElements.GetSize(), true);
-    const finepicture::LinearMap view = ViewMap();
+    const finepicture::LinearMap view = m_viewport.UntruncatedMap();
     if (!finepicture::ShowsFine(layout, view.sx))
         return false;
     const OutlineInputs inputs{
@@ -602,18 +602,6 @@ bool CColorView::ShowOutlinesFine(CDrawContext& dc, const FEM_Base& problem, con
     }
     m_fineOutlines.Show(painter, view, ToQRect(area));
     return true;
-}
-
-finepicture::LinearMap CColorView::ViewMap() const {
-    // WorldToClient before its truncation: x' = cx + (x u - c.x / s) L / 2, y' = cy - (y u - c.y / s) L / 2.
-    const CViewport& v = m_viewport;
-    const double half = 0.5 * v.m_dRefLength;
-    finepicture::LinearMap map;
-    map.sx = v.m_dUnit * half;
-    map.ox = v.m_ptCentre.x() - v.m_ptWorldCentre.x / v.m_dScale * half;
-    map.sy = -v.m_dUnit * half;
-    map.oy = v.m_ptCentre.y() + v.m_ptWorldCentre.y / v.m_dScale * half;
-    return map;
 }
 
 void CColorView::PaintOutlines(QPainter& painter, const OutlineGeometry& outlines, int width,

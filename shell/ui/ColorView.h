@@ -235,8 +235,6 @@ private:
     // area from their fine picture (drawn again first when anything it shows changed): true then;
     // false when the view must draw them itself.
     bool ShowOutlinesFine(CDrawContext& dc, const FEM_Base& problem, const PixelRect& area);
-    // The viewport's mapping from the world to client pixels, before the truncation to a pixel.
-    finepicture::LinearMap ViewMap() const;
     // Everything the outlines' picture shows besides the view's mapping: a change of any of them
     // draws it again.
     struct OutlineInputs {

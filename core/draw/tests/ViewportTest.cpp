@@ -122,6 +122,38 @@ TEST(Viewport, WorldAndClientRoundTripWithinAPixel) {
     }
 }
 
+// The linear map before the truncation, after a fit and after a zoom: one pixel per 2 s / L world
+// units each way (y down), the world centre on the client centre, and every mapped point within a
+// pixel of its truncated pixel, on the centre's side of it.
+TEST(Viewport, UntruncatedMapIsTheMappingBeforeItsTruncation) {
+    ImageWindow window(640, 480);
+    CViewport vp;
+    vp.SetWorldBox(CPoint4(-3.7, 1.25, 0), CPoint4(12.9, 7.5, 0));
+    ASSERT_TRUE(vp.AttachClient(&window));
+    for (const bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "zoomed" : "fitted");
+        if (zoomed) {
+            ASSERT_TRUE(vp.ZoomRect(100, 80, 300, 220));
+        }
+        const finepicture::LinearMap map = vp.UntruncatedMap();
+        const double perUnit = 1.0 / vp.PixelsToWorld(1);
+        EXPECT_NEAR(map.sx, perUnit, 1e-9);
+        EXPECT_NEAR(map.sy, -perUnit, 1e-9);
+        const CPoint4 centre = vp.ClientToWorld(vp.m_ptCentre);
+        EXPECT_NEAR(map.sx * centre.x + map.ox, vp.m_ptCentre.x(), 1e-6);
+        EXPECT_NEAR(map.sy * centre.y + map.oy, vp.m_ptCentre.y(), 1e-6);
+        for (double wx = -3.7; wx <= 12.9; wx += 0.37)
+            for (double wy = 1.25; wy <= 7.5; wy += 0.29) {
+                const QPoint pixel = vp.WorldToClient(CPoint4(wx, wy, 0));
+                const double x = map.sx * wx + map.ox, y = map.sy * wy + map.oy;
+                EXPECT_LT(std::abs(x - pixel.x()), 1.0);
+                EXPECT_LT(std::abs(y - pixel.y()), 1.0);
+                EXPECT_LE(std::abs(pixel.x() - vp.m_ptCentre.x()), std::abs(x - vp.m_ptCentre.x()) + 1e-9);
+                EXPECT_LE(std::abs(pixel.y() - vp.m_ptCentre.y()), std::abs(y - vp.m_ptCentre.y()) + 1e-9);
+            }
+    }
+}
+
 TEST(Viewport, ZoomRefusesARectangleWithoutAreaWithABeep) {
     ImageWindow window(400, 400);
     CViewport vp;

@@ -150,6 +150,24 @@ protected:
         guitest::SavePng(image, name);
         return image;
     }
+    // The whole view, and the view repainted after a part of it was invalidated, drawn shared among
+    // bands or by one painter.
+    QImage WholePicture(bool shared) {
+        view->SetSharedDrawing(shared);
+        view->OnUpdate();
+        guitest::Render(*view);
+        view->SetSharedDrawing(true);
+        return view->Surface().Image().copy();
+    }
+    QImage PartPicture(bool shared) {
+        view->SetSharedDrawing(shared);
+        view->OnUpdate();
+        view->repaint();
+        const_cast<CWindowSurface&>(view->Surface()).Invalidate(PixelRect{90, 70, 260, 190});
+        view->repaint();
+        view->SetSharedDrawing(true);
+        return view->Surface().Image().copy();
+    }
     QPoint Pixel(int node) const {
         const CMatrixHandle c = doc.problem->GetCoordinates();
         return view->GetViewport().WorldToClient(CPoint4(c(node, 1), c(node, 2), 0.0));
@@ -918,31 +936,15 @@ TEST_F(ColorViewTest, DetailsLaidOutNearTheWindowAreThoseOfEveryElement) {
                     view->m_viewport.AttachClient(const_cast<CWindowSurface*>(&view->Surface()));
                 }
                 view->SetDetailOverride(1);
-                auto whole = [this](bool shared) {
-                    view->SetSharedDrawing(shared);
-                    view->OnUpdate();
-                    guitest::Render(*view);
-                    view->SetSharedDrawing(true);
-                    return view->Surface().Image().copy();
-                };
-                auto part = [this](bool shared) {
-                    view->SetSharedDrawing(shared);
-                    view->OnUpdate();
-                    view->repaint();
-                    const_cast<CWindowSurface&>(view->Surface()).Invalidate(PixelRect{90, 70, 260, 190});
-                    view->repaint();
-                    view->SetSharedDrawing(true);
-                    return view->Surface().Image().copy();
-                };
-                const QImage walked = whole(false);
+                const QImage walked = WholePicture(false);
                 // Every window shows some of the mesh or its markers.
                 const QImage rgb = walked.convertToFormat(QImage::Format_RGB32);
                 int drawn = 0;
                 for (int y = 0; y < rgb.height(); ++y)
                     for (int x = 0; x < rgb.width(); ++x) drawn += rgb.pixel(x, y) != QColor(Qt::white).rgb();
                 EXPECT_GT(drawn, 100);
-                EXPECT_TRUE(whole(true) == walked);
-                EXPECT_TRUE(part(true) == part(false));
+                EXPECT_TRUE(WholePicture(true) == walked);
+                EXPECT_TRUE(PartPicture(true) == PartPicture(false));
                 view->SetDetailOverride(0);
                 ++compared;
                 if (!picture.fractions)
@@ -1234,26 +1236,10 @@ TEST_F(ColorViewTest, OutlinesOfAZoomedLargeMeshAreThoseOfEveryElement) {
             view->m_viewport.SetWorldBox(low, high);
             view->m_viewport.AttachClient(const_cast<CWindowSurface*>(&view->Surface()));
             EXPECT_FALSE(view->ShowsElementDetails());
-            auto whole = [this](bool shared) {
-                view->SetSharedDrawing(shared);
-                view->OnUpdate();
-                guitest::Render(*view);
-                view->SetSharedDrawing(true);
-                return view->Surface().Image().copy();
-            };
-            auto part = [this](bool shared) {
-                view->SetSharedDrawing(shared);
-                view->OnUpdate();
-                view->repaint();
-                const_cast<CWindowSurface&>(view->Surface()).Invalidate(PixelRect{90, 70, 260, 190});
-                view->repaint();
-                view->SetSharedDrawing(true);
-                return view->Surface().Image().copy();
-            };
-            const QImage walked = whole(false);
+            const QImage walked = WholePicture(false);
             EXPECT_GT(Colours(walked, walked.rect())[kPen], 1000);
-            EXPECT_TRUE(whole(true) == walked);
-            EXPECT_TRUE(part(true) == part(false));
+            EXPECT_TRUE(WholePicture(true) == walked);
+            EXPECT_TRUE(PartPicture(true) == PartPicture(false));
         }
         view->OnViewRestoreZoom();
     }
