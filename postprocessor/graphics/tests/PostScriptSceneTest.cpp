@@ -5,7 +5,7 @@
 // triangle covers 12.5 % of the square by hand, and its centroid shows its colour on both devices.
 #include <QProcess>
 #include <QStandardPaths>
-#include <filesystem>
+#include <QTemporaryDir>
 
 #include "MswinTestSupport.h"
 #include "platform/testing/GuiTest.h"
@@ -89,8 +89,11 @@ TEST_F(PostScriptSceneTest, FileAndScreenShowTheSameScene) {
     DrawScene(720);
     const QImage screen = Square(MswinBackBufferImage(), 720);
 
-    std::filesystem::create_directories("/tmp/shots");
-    const std::string path = "/tmp/shots/postscript_scene.cps";
+    // The file and its page are read back: a folder of this run's own, so that runs side by side
+    // (the suite at both scales) never read each other's.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath(QStringLiteral("postscript_scene.cps")).toStdString();
     voutput(path.c_str());
     pushdev("cps");
     mapcolor(1, 255, 0, 0);
@@ -99,7 +102,7 @@ TEST_F(PostScriptSceneTest, FileAndScreenShowTheSameScene) {
     ASSERT_EQ(popdev(), 1);
 
     // At 144 dpi a device unit is 0.24 pt = 0.48 pixel, so the 1880-unit square is 902 pixels.
-    const QString png = QStringLiteral("/tmp/shots/postscript_scene_ps.png");
+    const QString png = folder.filePath(QStringLiteral("postscript_scene_ps.png"));
     QProcess run;
     run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r144", "-sDEVICE=png16m",
                    "-sOutputFile=" + png, QString::fromStdString(path)});
@@ -109,7 +112,7 @@ TEST_F(PostScriptSceneTest, FileAndScreenShowTheSameScene) {
     ASSERT_FALSE(page.isNull());
     const QImage paper = Square(page, 902);
     guitest::SavePng(screen, "postscript_scene_screen");
-    screen.save("/tmp/shots/postscript_scene_screen.png");
+    guitest::SavePng(page, "postscript_scene_ps");
 
     for (const Triangle& t : kTriangles) {
         EXPECT_TRUE(Near(At(screen, t.Centroid()), t.rgb)) << t.colour;
