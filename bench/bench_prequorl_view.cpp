@@ -100,7 +100,8 @@ struct ShownView {
     }
 };
 
-void PreQuorlRepaint(benchmark::State& state) {
+// The whole view repainted, after a change to the document each time when edited.
+void RepaintWholeView(benchmark::State& state, bool edited) {
     COndriselDoc* doc = GridDocument(static_cast<int>(state.range(0)));
     if (!doc) {
         state.SkipWithError("the grid did not read");
@@ -108,25 +109,17 @@ void PreQuorlRepaint(benchmark::State& state) {
     }
     ShownView shown(*doc);
     for (auto _ : state) {
+        if (edited)
+            doc->SetModifiedFlag(true);
         shown.RepaintAll();
         benchmark::DoNotOptimize(shown.view.Surface().Image().constBits());
     }
 }
+
+void PreQuorlRepaint(benchmark::State& state) { RepaintWholeView(state, false); }
 BENCHMARK(PreQuorlRepaint)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
 
-void PreQuorlRepaintAfterEdit(benchmark::State& state) {
-    COndriselDoc* doc = GridDocument(static_cast<int>(state.range(0)));
-    if (!doc) {
-        state.SkipWithError("the grid did not read");
-        return;
-    }
-    ShownView shown(*doc);
-    for (auto _ : state) {
-        doc->SetModifiedFlag(true);
-        shown.RepaintAll();
-        benchmark::DoNotOptimize(shown.view.Surface().Image().constBits());
-    }
-}
+void PreQuorlRepaintAfterEdit(benchmark::State& state) { RepaintWholeView(state, true); }
 BENCHMARK(PreQuorlRepaintAfterEdit)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
 
 void PreQuorlZoomedRepaint(benchmark::State& state) {

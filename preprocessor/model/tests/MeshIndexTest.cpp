@@ -112,16 +112,21 @@ void ExpectAnswers(const COndriselDoc& doc, const CMeshIndex& binned) {
     }
 }
 
-TEST(MeshIndex, AnswersTheSameBinnedOrNot) {
-    COndriselDoc doc;
-    EnterGrid(doc, kElemQu4, 30, 20);
-    ASSERT_EQ(doc.m_Elements.size(), 600u);
-    ASSERT_EQ(doc.m_Nodes.size(), 31u * 21u);
+// Binning is lazy: one query of each kind bins the index before the answers are compared.
+void ExpectBinnedAnswers(const COndriselDoc& doc) {
     CMeshIndex binned(doc);
     std::vector<int> ignored;
     binned.ElementsNear(3, 3, 4, 4, ignored);
     binned.NodesNear(3, 3, 4, 4, ignored);
     ExpectAnswers(doc, binned);
+}
+
+TEST(MeshIndex, AnswersTheSameBinnedOrNot) {
+    COndriselDoc doc;
+    EnterGrid(doc, kElemQu4, 30, 20);
+    ASSERT_EQ(doc.m_Elements.size(), 600u);
+    ASSERT_EQ(doc.m_Nodes.size(), 31u * 21u);
+    ExpectBinnedAnswers(doc);
 }
 
 TEST(MeshIndex, AppendedObjectsAreAnsweredBinnedOrNot) {
@@ -220,11 +225,7 @@ TEST(MeshIndex, AMeshOfSeveralBlocksAnswersAsOneOfABlock) {
     ASSERT_TRUE(doc.ReadFile(path));
     ASSERT_EQ(doc.m_Elements.size(), 9000u);
     ASSERT_NE(doc.ElementsAsRead(), nullptr);
-    CMeshIndex binned(doc);
-    std::vector<int> ignored;
-    binned.ElementsNear(3, 3, 4, 4, ignored);
-    binned.NodesNear(3, 3, 4, 4, ignored);
-    ExpectAnswers(doc, binned);
+    ExpectBinnedAnswers(doc);
 }
 
 // The elements that are curved (their type makes nodes), pending (numbers not yet resolved) or not
