@@ -40,17 +40,20 @@ build-test: deps
 		$$(command -v ld.lld > /dev/null && echo -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 	cmake --build build/test
 
-# The checks that need no build: includes run only downward through the folders, and every C++ file
-# is in the house format.
+# The checks that need no build: includes run only downward through the folders, every C++ file is in
+# the house format, and no output of a build or test is tracked.
 lint: deps
 	scripts/check-layers
 	scripts/check-format
+	scripts/check-tree --snapshot build/tree-before
 
-# The tests that need a real X server (label xvfb) run afterwards on a virtual one of their own.
+# The tests that need a real X server (label xvfb) run afterwards on a virtual one of their own. Then
+# the build and the tests must have left the source tree as lint found it (its untracked files).
 test: lint build-test
 	cd build/test && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $$(nproc) -LE xvfb
 	cd build/test && QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
 		../../scripts/on-own-display ctest --output-on-failure -L xvfb
+	scripts/check-tree --since build/tree-before
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUORL_TESTS=OFF -DQUORL_BENCH=ON
