@@ -29,6 +29,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Help.h"
+#include "platform/qt/HelpContexts.h"
 #include "platform/qt/OwnerCentring.h"
 #include "platform/qt/WindowSurface.h"
 
@@ -391,6 +392,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     setFont(font_);
     baseUnits_ = BaseUnitsOf(font_);
     setWindowTitle(QString::fromUtf8(template_.caption ? template_.caption : ""));
+    // Context help on the dialog, or on a pane made of a template, asks for its template's topic.
+    setProperty(kHelpContextProperty, WindowHelpContext(static_cast<unsigned>(template_.id)));
     setFixedSize(MulDiv(template_.cx, baseUnits_.cx, 4), MulDiv(template_.cy, baseUnits_.cy, 8));
     setMouseTracking(true);
     BuildControls();

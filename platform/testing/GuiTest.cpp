@@ -165,6 +165,8 @@ int RunTestsInApplication(int argc, char** argv) {
     if (home.isValid()) {
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+        // The help keeps its collection and search index in the cache folder: a private one too.
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
     }
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication app(argc, argv);

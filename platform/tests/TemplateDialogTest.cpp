@@ -536,14 +536,25 @@ TEST_F(TemplateDialogTest, TimersCallOnTimerWithTheirId) {
 
 namespace {
 
-TEST(Help, WithoutAHelpFileTheUserIsToldPlainly) {
-    // The test program has no help file beside it.
-    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(platform::HelpFilePath())));
+TEST(Help, WithoutAHelpFileTheUserIsToldPlainlyWhereItWasLookedFor) {
+    const std::string missing = "/nonexistent-quorl-help/ayuda.qch";
+    platform::SetHelpFile(missing);
     platform::ScriptedMessageBox boxes;
     platform::TemplateDialog::RequestHelp(0x20000u + 900u);
+    platform::SetHelpFile("");
     ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].text, "No hay ningún archivo de ayuda instalado.");
+    EXPECT_EQ(boxes.asked()[0].text,
+              "No hay ningún archivo de ayuda instalado.\nSe ha buscado en:\n" + missing);
     EXPECT_EQ(boxes.asked()[0].style, platform::MB_OK | platform::MB_ICONINFORMATION);
+    EXPECT_EQ(platform::CurrentHelpWindow(), nullptr);
+}
+
+TEST(Help, TheFileIsLookedForBesideTheProgramThenInTheInstallationsDataFolder) {
+    const std::string bin = QCoreApplication::applicationDirPath().toStdString();
+    const std::vector<std::string> places = platform::HelpFilePlaces();
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0], bin + "/ayuda.qch");
+    EXPECT_EQ(places[1], (std::filesystem::path(bin).parent_path() / "share/quorl/ayuda.qch").string());
 }
 
 }  // namespace

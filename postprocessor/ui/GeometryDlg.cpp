@@ -5,6 +5,7 @@
 #include "core/TaggedString.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/model/ViewerModel.h"
 
@@ -36,6 +37,7 @@ constexpr platform::ControlTemplate kGeometryControls[] = {
 };
 constexpr platform::DialogTemplate kGeometryTemplate{CGeometryDlg::IDD, "Geometría", 268, 70,
                                                      kGeometryControls};
+const platform::HelpContext kGeometryTemplateHelp{platform::HelpProgram::PostQuorl, kGeometryTemplate};
 
 constexpr platform::ControlTemplate kLabelsControls[] = {
     {CLabelsDlg::IDC_USE_LABELS, ControlKind::CheckBox, "&Usar etiquetas", 7, 7, 90, 10, platform::kGroup},
@@ -50,6 +52,7 @@ constexpr platform::ControlTemplate kLabelsControls[] = {
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 124, 43, 50, 14},
 };
 constexpr platform::DialogTemplate kLabelsTemplate{CLabelsDlg::IDD, "Etiquetas", 181, 92, kLabelsControls};
+const platform::HelpContext kLabelsTemplateHelp{platform::HelpProgram::PostQuorl, kLabelsTemplate};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "core/TaggedString.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "postprocessor/graphics/MswinDevice.h"
 #include "postprocessor/ui/MainFrame.h"
 #include "postprocessor/ui/PostVarnApp.h"
@@ -26,6 +27,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {CLegendPanel::IDC_MIN, ControlKind::Text, "Min:", 6, 140, 84, 9, platform::kNoWrap},
 };
 constexpr platform::DialogTemplate kTemplate{CLegendPanel::IDD, "Valores numéricos", 96, 154, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PostQuorl, kTemplate};
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
 

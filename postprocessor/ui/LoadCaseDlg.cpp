@@ -3,6 +3,7 @@
 #include "core/TaggedString.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "postprocessor/model/ViewerModel.h"
 
 using platform::ControlKind;
@@ -22,6 +23,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 136, 43, 50, 14},
 };
 constexpr platform::DialogTemplate kTemplate{CLoadCaseDlg::IDD, "Caso de carga", 193, 144, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PostQuorl, kTemplate};
 
 std::string StepLabel(float value) {
     CTaggedString label;

@@ -22,6 +22,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/Help.h"
+#include "platform/qt/HelpContexts.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/LegendPanel.h"
@@ -152,6 +153,7 @@ constexpr BarMenuEntry kBarMenu[] = {{ID_VIEW_TOOLBAR, "Barra de &herramientas"}
 }  // namespace
 
 CMainFrame::CMainFrame(CPostVarnDoc* document) : m_document(document) {
+    setProperty(platform::kHelpContextProperty, platform::WindowHelpContext(kResourceId));
     RegisterPostQuorlBitmaps();
     setWindowTitle(QString::fromStdString(LoadString(kProgramTitle)));
     setWindowIcon(QIcon(QPixmap::fromImage(LoadIcon(kPostQuorlIcon))));
@@ -207,9 +209,9 @@ void CMainFrame::RegisterCommands() {
     });
     OnCommand(ID_VIEW_INFO, [this] { OnViewInfo(); });
     OnUpdateCommand(ID_VIEW_INFO, [this](CmdUI& ui) { ui.SetCheck(m_wndInfoPanel->isVisible() ? 1 : 0); });
-    // The help file of the application; without one the help service says so.
+    // The Help menu, F1 and Shift+F1 open the help file's topics of PostQuorl.
     for (unsigned id : {ID_HELP_INDEX, ID_HELP_USING, ID_HELP, ID_CONTEXT_HELP, ID_DEFAULT_HELP})
-        OnCommand(id, [] { ShowHelpContext(0); });
+        OnCommand(id, [id] { RunHelpCommand(id); });
 }
 
 void CMainFrame::ToggleBar(QWidget* bar) {

@@ -26,6 +26,8 @@ class CPostVarnView;
 
 class CMainFrame : public QMainWindow, public platform::CommandTarget {
 public:
+    // The resource of the program's main window: its help context is 0x20000 plus this id.
+    static constexpr unsigned kResourceId = 128;
     static constexpr unsigned ID_VIEW_BUTTONBAR = 126;
     static constexpr unsigned ID_VIEW_LEGEND = 32790;
     static constexpr unsigned ID_VIEW_INFO = 32791;

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "platform/qt/Help.h"
 #include "postprocessor/graphics/BusyCursor.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
@@ -88,6 +89,8 @@ void CPostVarnApp::EnterExamplesFolder() {
 }
 
 bool CPostVarnApp::InitInstance(const std::vector<std::string>& arguments) {
+    platform::SetHelpProgram(platform::HelpProgram::PostQuorl);
+    platform::InstallHelpKeys();
     LoadSettings();
     // The file named on the command line is relative to the folder the program was started in, which
     // the examples folder replaces just below.

@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "postprocessor/graphics/PlotLayer.h"
 
 using platform::ControlKind;
@@ -29,6 +30,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CPreferencesDlg::IDD, "Opciones del programa", 209, 66,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PostQuorl, kTemplate};
 
 std::string Range(int low, int high) {
     std::string text = platform::LoadString(kOutOfRange);

@@ -1,6 +1,7 @@
 #include "postprocessor/ui/PrintDialogs.h"
 
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "postprocessor/graphics/PostscriptOutput.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr platform::ControlTemplate kPostscriptControls[] = {
 };
 constexpr platform::DialogTemplate kPostscriptTemplate{CPostscriptDlg::IDD, "Opciones de postscript", 241, 85,
                                                        kPostscriptControls};
+const platform::HelpContext kPostscriptTemplateHelp{platform::HelpProgram::PostQuorl, kPostscriptTemplate};
 
 constexpr platform::ControlTemplate kPageSetupControls[] = {
     {CPageSetupDlg::IDC_BLACK_WHITE, ControlKind::CheckBox, "Impresión en Blanco y negro", 7, 9, 170, 10},
@@ -35,6 +37,7 @@ constexpr platform::ControlTemplate kPageSetupControls[] = {
 };
 constexpr platform::DialogTemplate kPageSetupTemplate{CPageSetupDlg::IDD, "Preparar página", 241, 72,
                                                       kPageSetupControls};
+const platform::HelpContext kPageSetupTemplateHelp{platform::HelpProgram::PostQuorl, kPageSetupTemplate};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "postprocessor/ui/ResultSelectDlg.h"
 
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
 
@@ -22,6 +23,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CResultSelectDlg::IDD, "Selección de resultados", 193, 138,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PostQuorl, kTemplate};
 
 const StepEntry* CurrentStep() {
     const ViewerModel* m = theModel;

@@ -6,6 +6,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "platform/qt/OwnerCentring.h"
 #include "postprocessor/ui/PostVarnApp.h"
 
@@ -27,6 +28,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CValueInputDlg::IDD, "Introducción de valores", 200, 69,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PostQuorl, kTemplate};
 
 QRect Desktop() {
     const QScreen* screen = QGuiApplication::primaryScreen();

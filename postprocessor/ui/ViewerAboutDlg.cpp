@@ -1,5 +1,6 @@
 #include "postprocessor/ui/ViewerAboutDlg.h"
 
+#include "platform/qt/HelpContexts.h"
 #include "postprocessor/ui/PostBitmaps.h"
 
 using platform::ControlKind;
@@ -23,6 +24,7 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{CViewerAboutDlg::IDD, "Información del programa", 250, 117,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PostQuorl, kTemplate};
 
 // The icon must be registered before the base builds the controls.
 const platform::DialogTemplate& AboutTemplate() {

@@ -10,6 +10,7 @@
 #include "core/TaggedString.h"
 #include "platform/StringTable.h"
 #include "platform/qt/FramePlacement.h"
+#include "platform/qt/HelpContexts.h"
 #include "platform/qt/OwnerCentring.h"
 #include "platform/qt/WindowFrame.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -23,7 +24,9 @@ namespace {
 constexpr float kLeft = 0.65f, kWidth = 0.145f, kTop = 0.1775f, kHeight = 0.1225f;
 
 constexpr platform::DialogTemplate kMaterialsTemplate{139, "Materiales", 76, 74, {}};
+const platform::HelpContext kMaterialsTemplateHelp{platform::HelpProgram::PostQuorl, kMaterialsTemplate};
 constexpr platform::DialogTemplate kInfoTemplate{138, "Información", 184, 50, {}};
+const platform::HelpContext kInfoTemplateHelp{platform::HelpProgram::PostQuorl, kInfoTemplate};
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
 

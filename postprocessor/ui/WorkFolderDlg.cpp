@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CWorkFolderDlg::IDD, "Configuración de la carpeta de trabajo",
                                              254, 83, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PostQuorl, kTemplate};
 
 }  // namespace
 

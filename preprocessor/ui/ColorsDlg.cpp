@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/HelpContexts.h"
 #include "platform/qt/OwnerDrawButton.h"
 #include "preprocessor/model/PreQuorlSettings.h"
 
@@ -42,6 +43,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 189, 34, 50, 14},
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Colores", 246, 55, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 }  // namespace
 

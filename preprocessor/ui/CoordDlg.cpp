@@ -1,9 +1,12 @@
 #include "preprocessor/ui/CoordDlg.h"
 
+#include "platform/qt/HelpContexts.h"
+
 namespace {
 
 constexpr platform::DialogTemplate kTemplate{CCoordDlg::IDD, "Edición de coordenadas", 187, 45,
                                              kCoordPairControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 
 using platform::ControlKind;
 using platform::kIdStatic;
@@ -46,6 +47,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 204, 178, 50, 14},
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Opciones de dibujo", 261, 199, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
+#include "platform/qt/HelpContexts.h"
 #include "platform/qt/OwnerDrawButton.h"
 #include "preprocessor/ui/PreQuorlBitmaps.h"
 
@@ -42,6 +43,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 127, 41, 50, 14},
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Selección del tipo de elemento", 184, 66, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 // The text of a count: the string's "%d" replaced by the number (the text is never a format).
 std::string WithCount(unsigned id, int count) {

@@ -24,6 +24,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "platform/qt/StoredFrameRect.h"
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/ui/EditBar.h"
@@ -77,6 +78,7 @@ QToolBar* MakeToolBar(QWidget* parent, unsigned title, const char* name) {
 }  // namespace
 
 CMainFrame::CMainFrame(COndriselApp& app) : m_App(app) {
+    setProperty(platform::kHelpContextProperty, platform::WindowHelpContext(kResourceId));
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     RegisterToolBarPictures();

@@ -32,6 +32,8 @@ class QToolBar;
 class CMainFrame : public QMainWindow, public platform::CommandTarget {
     Q_OBJECT
 public:
+    // The resource of the program's main window: its help context is 0x20000 plus this id.
+    static constexpr unsigned kResourceId = 2;
     explicit CMainFrame(COndriselApp& app);
     ~CMainFrame() override;
 

@@ -7,6 +7,7 @@
 #include "core/TaggedString.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/ui/FreeText.h"
 #include "preprocessor/ui/MaterialNameDlg.h"
@@ -42,6 +43,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 200, 117, 50, 14},
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Biblioteca de materiales", 257, 138, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 // The material's five values in the order of the edits.
 std::array<double*, 5> Values(CElementBib& m) {

@@ -1,5 +1,7 @@
 #include "preprocessor/ui/MaterialNameDlg.h"
 
+#include "platform/qt/HelpContexts.h"
+
 using platform::ControlKind;
 
 namespace {
@@ -13,6 +15,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {platform::kIdHelp, ControlKind::PushButton, "Ayuda", 120, 28, 50, 14},
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Nombre del material", 177, 49, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "preprocessor/model/Node.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 constexpr unsigned kNodeSuffix = 21;
 
 constexpr platform::DialogTemplate kTemplate{CNodeEditDlg::IDD, "Editar nodo", 187, 45, kCoordPairControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 std::string Fixed(double value) {
     char text[400];  // "%f" of the largest double has 309 digits before the point

@@ -77,9 +77,11 @@ COndriselApp::COndriselApp() {
         if (m_pMainFrame)
             m_pMainFrame->close();
     });
-    // No help file comes with the program: every help command says so.
+    // The Help menu, F1 and Shift+F1 open the help file's topics of PreQuorl.
     for (unsigned id : {ID_HELP_INDEX, ID_DEFAULT_HELP, ID_HELP_USING, ID_HELP, ID_CONTEXT_HELP})
-        OnCommand(id, [] { ShowHelpContext(0); });
+        OnCommand(id, [id] { RunHelpCommand(id); });
+    SetHelpProgram(HelpProgram::PreQuorl);
+    InstallHelpKeys();
     TemplateDialog::SetHelpHandler([](unsigned context) { ShowHelpContext(context); });
 }
 

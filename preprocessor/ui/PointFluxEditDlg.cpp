@@ -1,6 +1,7 @@
 #include "preprocessor/ui/PointFluxEditDlg.h"
 
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "preprocessor/model/Node.h"
 #include "preprocessor/ui/DataDialogPlacement.h"
 #include "preprocessor/ui/FreeText.h"
@@ -19,6 +20,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {2, ControlKind::PushButton, "Cancelar", 80, 28, 50, 14},
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Editar flujos puntuales", 150, 49, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 }  // namespace
 

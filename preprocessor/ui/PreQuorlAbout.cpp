@@ -7,6 +7,7 @@
 #include "platform/ProgramVersion.h"
 #include "platform/qt/Bitmaps.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/HelpContexts.h"
 #include "preprocessor/ui/PreQuorlBitmaps.h"
 
 using platform::ControlKind;
@@ -34,6 +35,7 @@ constexpr platform::ControlTemplate kAboutControls[] = {
 };
 constexpr platform::DialogTemplate kAboutTemplate{CAboutDlg::IDD, "Acerca de TK-Quorl Preproceso...", 240,
                                                   114, kAboutControls};
+const platform::HelpContext kAboutTemplateHelp{platform::HelpProgram::PreQuorl, kAboutTemplate};
 
 // The icon must be registered before the base builds the controls.
 const platform::DialogTemplate& AboutTemplate() {

@@ -1,5 +1,7 @@
 #include "preprocessor/ui/PrescribedTempDlg.h"
 
+#include "platform/qt/HelpContexts.h"
+
 using platform::ControlKind;
 
 namespace {
@@ -12,6 +14,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {2, ControlKind::PushButton, "Cancelar", 80, 28, 50, 14},
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Editar temperatura prescrita", 150, 49, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "preprocessor/model/Problema.h"
 
 using platform::ControlKind;
@@ -32,6 +33,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {2, ControlKind::PushButton, "Cancelar", 210, 152, 50, 14},
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Datos generales del problema", 267, 173, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 }  // namespace
 

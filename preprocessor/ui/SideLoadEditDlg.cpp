@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "preprocessor/model/Side.h"
 #include "preprocessor/ui/DataDialogPlacement.h"
 #include "preprocessor/ui/FreeText.h"
@@ -30,6 +31,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Flujo y temperatura externa sobre un lado", 237, 75,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 
 using platform::ControlKind;
 
@@ -24,6 +25,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{D::IDD, "Configuración de la carpeta de trabajo", 244, 81,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::PreQuorl, kTemplate};
 
 }  // namespace
 

@@ -207,6 +207,23 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {61714, "Introduzca un número entero entre %1 y %2."},
     {61716, "No introduzca más de %1 caracteres."},
     // The help service's answer when no help file is installed.
+    // The help window.
+    {61929, "Se ha buscado en:"},
+    {61930, "Sin tema para el contexto"},
+    {61931, "Páginas encontradas:"},
+    {61932, "No se ha encontrado ninguna página."},
+    {61933, "Preparando la búsqueda en el texto de las páginas..."},
+    {61934, "Palabras que se buscan en el texto de todas las páginas:"},
+    {61935, "Escriba el principio de la palabra:"},
+    {61936, "Ayuda"},
+    {61937, "Contenido"},
+    {61938, "Índice"},
+    {61939, "Buscar"},
+    {61940, "Atrás"},
+    {61941, "Adelante"},
+    {61942, "Inicio"},
+    {61943, "Letra mayor"},
+    {61944, "Letra menor"},
     {61951, "No hay ningún archivo de ayuda instalado."},
 };
 }  // namespace

@@ -330,6 +330,23 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     {0xF110, "Introduzca un número entero."},
     {0xF111, "Introduzca un número."},
     // Help requested where no help file is installed.
+    // The help window.
+    {0xF1E9, "Se ha buscado en:"},
+    {0xF1EA, "Sin tema para el contexto"},
+    {0xF1EB, "Páginas encontradas:"},
+    {0xF1EC, "No se ha encontrado ninguna página."},
+    {0xF1ED, "Preparando la búsqueda en el texto de las páginas..."},
+    {0xF1EE, "Palabras que se buscan en el texto de todas las páginas:"},
+    {0xF1EF, "Escriba el principio de la palabra:"},
+    {0xF1F0, "Ayuda"},
+    {0xF1F1, "Contenido"},
+    {0xF1F2, "Índice"},
+    {0xF1F3, "Buscar"},
+    {0xF1F4, "Atrás"},
+    {0xF1F5, "Adelante"},
+    {0xF1F6, "Inicio"},
+    {0xF1F7, "Letra mayor"},
+    {0xF1F8, "Letra menor"},
     {0xF1FF, "No hay ningún archivo de ayuda instalado."},
 };
 }  // namespace

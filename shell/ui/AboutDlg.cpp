@@ -1,5 +1,6 @@
 #include "shell/ui/AboutDlg.h"
 
+#include "platform/qt/HelpContexts.h"
 #include "shell/ui/ShellBitmaps.h"
 
 using platform::ControlKind;
@@ -24,6 +25,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 
 constexpr platform::DialogTemplate kTemplate{IDD_ABOUTBOX, "Información del programa", 240, 112, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 // The program icon must be registered before the base builds the controls.
 const platform::DialogTemplate& AboutTemplate() {

@@ -26,6 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "platform/qt/WindowSurface.h"
 #include "shell/model/CalcFlow.h"
 #include "shell/model/MeshViewDocument.h"
@@ -174,6 +175,7 @@ constexpr platform::ControlTemplate kPickTipControls[] = {
 };
 constexpr platform::DialogTemplate kPickTipTemplate{CPickTipDlg::kTemplateId, "", 99, 41, kPickTipControls,
                                                     platform::kDialogChild};
+const platform::HelpContext kPickTipTemplateHelp{platform::HelpProgram::Quorl, kPickTipTemplate};
 }  // namespace
 
 CPickTipDlg::CPickTipDlg(QWidget* parentView) : platform::TemplateDialog(kPickTipTemplate, parentView) {}

@@ -14,6 +14,7 @@
 #include "platform/StringTable.h"
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/HelpContexts.h"
 #include "shell/model/ProgramConfig.h"
 #include "shell/ui/FirstRun.h"
 
@@ -45,6 +46,8 @@ constexpr platform::ControlTemplate kDrawControls[] = {
 };
 constexpr platform::DialogTemplate kDrawTemplate{IDD_CONFIG_DRAW, "Dibujo",      kPageCx,
                                                  kPageCy,         kDrawControls, platform::kDialogChild};
+const platform::HelpContext kDrawTemplateHelp{platform::HelpProgram::Quorl, kDrawTemplate,
+                                              platform::kSheetPage};
 
 constexpr platform::ControlTemplate kFluxControls[] = {
     {kIdStatic, ControlKind::GroupBox, "", 7, 7, 218, 76},
@@ -56,6 +59,8 @@ constexpr platform::ControlTemplate kFluxControls[] = {
 };
 constexpr platform::DialogTemplate kFluxTemplate{IDD_CONFIG_FLUX, "Flujos",      kPageCx,
                                                  kPageCy,         kFluxControls, platform::kDialogChild};
+const platform::HelpContext kFluxTemplateHelp{platform::HelpProgram::Quorl, kFluxTemplate,
+                                              platform::kSheetPage};
 
 constexpr platform::ControlTemplate kMessagesControls[] = {
     {kIdStatic, ControlKind::GroupBox, "", 7, 7, 218, 76},
@@ -68,6 +73,8 @@ constexpr platform::ControlTemplate kMessagesControls[] = {
 };
 constexpr platform::DialogTemplate kMessagesTemplate{
     IDD_CONFIG_MESSAGES, "Mensajes", kPageCx, kPageCy, kMessagesControls, platform::kDialogChild};
+const platform::HelpContext kMessagesTemplateHelp{platform::HelpProgram::Quorl, kMessagesTemplate,
+                                                  platform::kSheetPage};
 
 constexpr platform::ControlTemplate kColoursControls[] = {
     {kIdStatic, ControlKind::GroupBox, "", 7, 7, 218, 112},
@@ -81,6 +88,8 @@ constexpr platform::ControlTemplate kColoursControls[] = {
 };
 constexpr platform::DialogTemplate kColoursTemplate{
     IDD_CONFIG_COLOURS, "Colores", kPageCx, kPageCy, kColoursControls, platform::kDialogChild};
+const platform::HelpContext kColoursTemplateHelp{platform::HelpProgram::Quorl, kColoursTemplate,
+                                                 platform::kSheetPage};
 
 constexpr platform::ControlTemplate kFoldersControls[] = {
     {kIdStatic, ControlKind::GroupBox, "", 7, 7, 218, 112},
@@ -98,6 +107,8 @@ constexpr platform::ControlTemplate kFoldersControls[] = {
 };
 constexpr platform::DialogTemplate kFoldersTemplate{
     IDD_CONFIG_FOLDERS, "Directorios", kPageCx, kPageCy, kFoldersControls, platform::kDialogChild};
+const platform::HelpContext kFoldersTemplateHelp{platform::HelpProgram::Quorl, kFoldersTemplate,
+                                                 platform::kSheetPage};
 
 constexpr platform::ControlTemplate kMxpControls[] = {
     {kIdStatic, ControlKind::GroupBox, "", 7, 7, 218, 112},
@@ -117,6 +128,8 @@ constexpr platform::ControlTemplate kMxpControls[] = {
 };
 constexpr platform::DialogTemplate kMxpTemplate{IDD_CONFIG_MXP, "MXP",        kPageCx,
                                                 kPageCy,        kMxpControls, platform::kDialogChild};
+const platform::HelpContext kMxpTemplateHelp{platform::HelpProgram::Quorl, kMxpTemplate,
+                                             platform::kSheetPage};
 
 // "Dibujo" and "Flujos": the button gives a fresh installation's value but for both numberings and
 // the heat generation, which it switches off.

@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramVersion.h"
 #include "platform/qt/ClassesRoot.h"
+#include "platform/qt/HelpContexts.h"
 #include "shell/model/ProgramConfig.h"
 #include "shell/model/StartupHost.h"
 #include "shell/ui/SplashWnd.h"
@@ -275,6 +276,7 @@ constexpr platform::ControlTemplate kProgressControls[] = {
 
 constexpr platform::DialogTemplate kProgressTemplate{
     IDD_CONFIG_PROGRESS, "Actualizando configuración", 240, 84, kProgressControls, platform::kDialogCentred};
+const platform::HelpContext kProgressTemplateHelp{platform::HelpProgram::Quorl, kProgressTemplate};
 
 }  // namespace
 
@@ -379,6 +381,7 @@ constexpr platform::ControlTemplate kOverwriteControls[] = {
 
 constexpr platform::DialogTemplate kOverwriteTemplate{IDD_OVERWRITE,      "Sobreescribir archivo", 268, 82,
                                                       kOverwriteControls, platform::kDialogCentred};
+const platform::HelpContext kOverwriteTemplateHelp{platform::HelpProgram::Quorl, kOverwriteTemplate};
 
 }  // namespace
 

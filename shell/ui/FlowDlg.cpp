@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "platform/qt/Bitmaps.h"
+#include "platform/qt/HelpContexts.h"
 #include "shell/ui/SplashWnd.h"
 
 using platform::ControlKind;
@@ -50,6 +51,7 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{IDD_FLOW, "Flujo de cálculo", 232, kRowTop + 6 * kRowHeight + 24,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 // --- The six pictures, 51 x 36 pixels (a 34 x 24 dialog-unit button at base units 6 x 13, less
 // its border) -------------------------------------------------------------------------------------------

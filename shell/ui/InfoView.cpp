@@ -5,6 +5,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "shell/model/CalcFlow.h"
 #include "shell/model/ViewDocument.h"
 
@@ -15,6 +16,9 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CInfoView::kTemplateId, "", 161, 92, kControls,
                                              platform::kDialogChild};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
+const platform::HelpContext kTheoryHelp{platform::HelpProgram::Quorl, CInfoView::kTheoryHelpContext,
+                                        "Teoría"};
 
 // String ids of the step texts of phases 1..7.
 constexpr std::array<unsigned, CCalcFlow::kLastPhase> kStepTextIds = {69, 70, 71, 75, 80, 81, 82};

@@ -20,6 +20,7 @@
 
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "platform/qt/StoredFrameRect.h"
 #include "shell/model/TamberlexDoc.h"
 #include "shell/ui/ColorView.h"
@@ -236,6 +237,7 @@ void CFlowToolBar::SetVertical() {
 
 CMainFrame::CMainFrame(CQuorlApp& app, CTamberlexDoc& document)
     : m_app(app), m_document(document), m_placement(*this) {
+    setProperty(platform::kHelpContextProperty, platform::WindowHelpContext(kResourceId));
     setAcceptDrops(true);
     setMinimumSize(kMinimumSize, kMinimumSize);
     m_pViewCommands = std::make_unique<CViewCommands>(*this);

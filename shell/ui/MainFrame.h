@@ -69,6 +69,8 @@ class CMainFrame : public QMainWindow,
                    public CMeshViewFrame {
     Q_OBJECT
 public:
+    // The resource of the program's main window: its help context is 0x20000 plus this id.
+    static constexpr unsigned kResourceId = 2;
     static constexpr unsigned ID_VIEW_FLOWBAR = 32790;
     static constexpr int kMinimumSize = 300;
 

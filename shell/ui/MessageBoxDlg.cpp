@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "shell/ui/ShellBitmaps.h"
 
 using platform::ControlKind;
@@ -24,6 +25,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 
 constexpr platform::DialogTemplate kTemplate{IDD_MESSAGEBOX, "Error", 242, 89, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 struct SlotUse {
     int slot;  // 1..5: controls 300, 306, 227, 232, 237

@@ -8,6 +8,7 @@
 #include "core/Assembly.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "platform/qt/WindowSurface.h"
 #include "shell/model/CalcFlow.h"
 #include "shell/model/ViewDocument.h"
@@ -23,6 +24,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CPerfilView::kTemplateId, "", 161, 160, kControls,
                                              platform::kDialogChild};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr unsigned kTitleMatrix = 91;
 constexpr unsigned kTitleVector = 92;

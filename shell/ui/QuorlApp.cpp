@@ -75,6 +75,8 @@ bool CQuorlApp::InitInstance(const QStringList& arguments) {
     // The program's name is its title, as the original's was: the teaching dialogs give it to
     // their tips as the caption. (The settings name their key themselves.)
     QCoreApplication::setApplicationName(QString::fromStdString(platform::ApplicationTitle()));
+    platform::SetHelpProgram(platform::HelpProgram::Quorl);
+    platform::InstallHelpKeys();
     platform::TemplateDialog::SetHelpHandler([](unsigned context) { platform::ShowHelpContext(context); });
     m_recentFiles.Load(platform::Settings());
     Config.Exchange(1);
@@ -216,11 +218,9 @@ void CQuorlApp::RegisterCommands() {
             platform::ID_FILE_MRU_FILE1 + static_cast<unsigned>(k),
             [this, k](platform::CmdUI& ui) { ui.Enable(static_cast<size_t>(k) < RecentFiles().size()); });
     }
-    const auto help = [](unsigned context) { return [context] { platform::ShowHelpContext(context); }; };
-    OnCommand(platform::ID_HELP_INDEX, help(0));
-    OnCommand(platform::ID_HELP_USING, help(0));
-    OnCommand(platform::ID_HELP, help(0));
-    OnCommand(platform::ID_CONTEXT_HELP, help(0));
+    for (unsigned id : {platform::ID_HELP_INDEX, platform::ID_DEFAULT_HELP, platform::ID_HELP_USING,
+                        platform::ID_HELP, platform::ID_CONTEXT_HELP})
+        OnCommand(id, [id] { platform::RunHelpCommand(id); });
 }
 
 void CQuorlApp::OnFileNew() {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/qt/HelpContexts.h"
 #include "solver/Vindor.h"
 
 using platform::ControlKind;
@@ -24,6 +25,7 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{IDD_TRANSIENT_PROGRESS, "TK-Quorl Cálculo transitorio", 200, 58,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 // The shown instance; a QPointer, so a window destroyed by its parent is never reached.
 QPointer<CTransientProgressDlg> g_shown;

@@ -1,5 +1,6 @@
 #include "shell/ui/UserDlg.h"
 
+#include "platform/qt/HelpContexts.h"
 #include "shell/model/ProgramConfig.h"
 
 using platform::ControlKind;
@@ -20,6 +21,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 
 constexpr platform::DialogTemplate kTemplate{IDD_USERINFO, "Información usuario", 247, 66, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 }  // namespace
 

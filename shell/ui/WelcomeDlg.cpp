@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/qt/Bitmaps.h"
+#include "platform/qt/HelpContexts.h"
 #include "shell/ui/SplashWnd.h"
 
 using platform::ControlKind;
@@ -32,6 +33,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 
 constexpr platform::DialogTemplate kTemplate{IDD_WELCOME, "Bienvenido a TK-Quorl", 340, 176, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 // 636: the program's name in light letters on the black band at the top of the banner.
 void PaintTop(QPainter& p, const QSize& size) {

@@ -2,6 +2,7 @@
 
 #include "core/FemBase.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/DetailPictures.h"
 #include "teaching/common/TeachingTexts.h"
 
@@ -18,6 +19,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CConstitutiveMatrixDlg::kTemplateId, "Matriz constitutiva", 238,
                                              92, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/Bitmaps.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingTexts.h"
 
 namespace {
@@ -46,6 +47,7 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{CElemMatrixDlg::kTemplateId, "Matriz del elemento", 298, 92,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 void SetUpBar(platform::TemplateDialog& dialog, int id, int maximum) {
     auto* bar = dialog.DlgItem<QScrollBar>(id);

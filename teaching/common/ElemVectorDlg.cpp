@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/ElemMatrixDlg.h"
 #include "teaching/common/TeachingTexts.h"
 
@@ -35,6 +36,7 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{
     CElemVectorDlg::kTemplateId, "Vector de temperaturas nodales del elemento", 161, 81, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/FemBase.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingTexts.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CJacobianDlg::kTemplateId, "Determinante del jacobiano", 238, 92,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 }  // namespace
 

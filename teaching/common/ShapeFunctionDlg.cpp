@@ -3,6 +3,7 @@
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingTexts.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CShapeFunctionDlg::kTemplateId, "Funciones de forma", 252, 88,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr unsigned kFirstCoordinate = 13;
 constexpr unsigned kSecondCoordinate = 14;

@@ -1,6 +1,7 @@
 #include "teaching/common/ShowMatrixDlg.h"
 
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingDialogBase.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"
@@ -20,6 +21,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {CShowMatrixDlg::kIdDrawing, ControlKind::BlackFrame, "", 7, 7, 147, 78, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{CShowMatrixDlg::kTemplateId, "ShowMatriu", 238, 92, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr unsigned kAccumulatedText = 41;
 

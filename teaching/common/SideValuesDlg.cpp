@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/Bitmaps.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingTexts.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr platform::ControlTemplate kControls[] = {
 constexpr platform::DialogTemplate kTemplate{
     CSideValuesDlg::kTemplateId, "Valores de la temperatura exterior y el flujo repartido en un lado", 238,
     92, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr double kNegligibleFlux = 1e-10;
 

@@ -2,6 +2,7 @@
 
 #include "core/TaggedString.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingPictures.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CSourceConstDlg::kTemplateId,
                                              "Constante de generación interna de calor", 238, 92, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 // The "System" font: only digits and a point are written with it, so a plain sans serif font stands
 // for it. That font came in one size whatever height was asked for, about 13 pixels of character

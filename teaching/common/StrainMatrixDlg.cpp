@@ -3,6 +3,7 @@
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/DetailPictures.h"
 #include "teaching/common/TeachingTexts.h"
 
@@ -21,6 +22,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CStrainMatrixDlg::kTemplateId, "Matriz de deformaciones", 224,
                                              196, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 }  // namespace
 

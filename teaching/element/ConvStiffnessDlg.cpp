@@ -8,6 +8,7 @@
 #include "core/draw/Arrows.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/ShapeFunctionDlg.h"
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/TeachingTexts.h"
@@ -20,6 +21,8 @@ constexpr unsigned kCaptionText =
 constexpr unsigned kCancelQuestion = 58;
 constexpr unsigned kKijTitle = 49;
 constexpr unsigned kHelpContext = 131181;
+const platform::HelpContext kEnterHelp{platform::HelpProgram::Quorl, kHelpContext,
+                                       "Intro con el foco en Ayuda"};
 constexpr unsigned kAlphaText = 287;  // "El valor de la constante de convección/radiación es: %f"
 constexpr unsigned kSideJacobianText = 24;
 constexpr unsigned kWeightText = 25;  // "... W = %g"
@@ -35,6 +38,7 @@ const platform::DialogTemplate kTemplate{
     CConvStiffnessDlg::kTemplateId,
     "Cálculo de la matriz de rigidez elemental por efectos de convección/radiación", kCoefficientMatrixWidth,
     kCoefficientMatrixHeight, ConvectionMatrixControls()};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 // "Lado a-b: Punto de Gauss k", the side's global nodes in its order and the texts of the
 // Gauss-point list of the 6-node triangle ("Punto de Gauss 1", strings 163, 166).

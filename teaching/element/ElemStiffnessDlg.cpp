@@ -3,6 +3,7 @@
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemThermal.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/ConstitutiveMatrixDlg.h"
 #include "teaching/common/GaussWeightDlg.h"
 #include "teaching/common/JacobianDlg.h"
@@ -17,6 +18,8 @@ constexpr unsigned kCaptionText = 8;      // "Matriz de rigidez - Elemento %1"
 constexpr unsigned kCancelQuestion = 58;  // "Está seguro de que quiere abandonar ..."
 constexpr unsigned kKijTitle = 49;        // "Coeficiente matriz de Rigidez"
 constexpr unsigned kHelpContext = 131181;
+const platform::HelpContext kEnterHelp{platform::HelpProgram::Quorl, kHelpContext,
+                                       "Intro con el foco en Ayuda"};
 
 constexpr CoefficientTerm kTriangleTerms[] = {CoefficientTerm::Bi, CoefficientTerm::D, CoefficientTerm::Bj,
                                               CoefficientTerm::J,  CoefficientTerm::W, CoefficientTerm::Kij};
@@ -38,6 +41,7 @@ constexpr StiffnessRow kRows[] = {
 const platform::DialogTemplate kTemplate{CElemStiffnessDlg::kTemplateId, "Matriz de rigidez",
                                          kCoefficientMatrixWidth, kCoefficientMatrixHeight,
                                          CoefficientMatrixControls()};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "shell/model/CalcFlow.h"
 #include "shell/model/SessionMode.h"
 #include "teaching/common/TeachingIds.h"
@@ -33,6 +34,9 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{CLoadTypeDlg::kTemplateId, "Temperaturas nodales equivalentes",
                                              248, 126, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
+const platform::HelpContext kEnterHelp{platform::HelpProgram::Quorl, CLoadTypeDlg::kHelpContext,
+                                       "Intro con el foco en Ayuda"};
 
 // The kind each load button stands for.
 constexpr std::pair<int, int> kKindButtons[] = {

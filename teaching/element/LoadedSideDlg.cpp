@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/HelpContexts.h"
 #include "shell/model/CalcFlow.h"
 #include "shell/model/SessionMode.h"
 #include "teaching/common/TeachingTexts.h"
@@ -30,6 +31,7 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{CLoadedSideDlg::kTemplateId, "Acciones repartidas en los lados",
                                              185, 92, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"
 #include "teaching/common/TeachingVariants.h"
@@ -43,6 +44,9 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{CPointFluxDlg::kTemplateId, "Cálculo del vector de acciones",
                                              253, 248, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
+const platform::HelpContext kEnterHelp{platform::HelpProgram::Quorl, CPointFluxDlg::kHelpContext,
+                                       "Intro con el foco en Ayuda"};
 
 constexpr PointFluxRow kRows[] = {
     {kElemTri3, PaneLink::Linked},     {kElemTri6, PaneLink::Linked},     {kElemQu4, PaneLink::OwnPaneOnly},

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/ShowMatrixDlg.h"
 #include "teaching/common/SideValuesDlg.h"
 #include "teaching/common/TeachingPictures.h"
@@ -64,6 +65,9 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{
     CSideLoadDlg::kTemplateId, "Cálculo del vector de temperaturas nodales", 370, 224, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
+const platform::HelpContext kEnterHelp{platform::HelpProgram::Quorl, CSideLoadDlg::kHelpContext,
+                                       "Intro con el foco en Ayuda"};
 
 constexpr SideLoadRow kRows[] = {
     {kElemTri3}, {kElemTri6}, {kElemQu4}, {kElemQu8}, {kElemQu9},

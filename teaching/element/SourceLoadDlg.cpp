@@ -7,6 +7,7 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/HelpContexts.h"
 #include "shell/model/TamberlexDoc.h"
 #include "teaching/common/GaussWeightDlg.h"
 #include "teaching/common/JacobianDlg.h"
@@ -58,6 +59,9 @@ constexpr platform::ControlTemplate kControls[] = {
 
 constexpr platform::DialogTemplate kTemplate{CSourceLoadDlg::kTemplateId, "Cálculo del vector de acciones",
                                              370, 223, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
+const platform::HelpContext kEnterHelp{platform::HelpProgram::Quorl, CSourceLoadDlg::kHelpContext,
+                                       "Intro con el foco en Ayuda"};
 
 using teaching::kBmpSourceFormula;
 using teaching::kBmpSourceFormulaQuad;

@@ -5,6 +5,7 @@
 #include "core/Assembly.h"
 #include "core/Element.h"
 #include "core/FemBase.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/TeachingVariants.h"
 
@@ -40,6 +41,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CAssemblyMatrixDlg::kTemplateId, "Ensamblaje", 339, 218,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr AssemblyBoardShape kShape{&kTemplate, 22, false, 100, 100, teaching::kCursorDragTile};
 

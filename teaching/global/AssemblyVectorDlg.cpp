@@ -2,6 +2,7 @@
 
 #include "core/Element.h"
 #include "core/FemBase.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/TeachingVariants.h"
 
@@ -34,6 +35,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CAssemblyVectorDlg::kTemplateId, "Ensamblaje", 287, 218,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr AssemblyBoardShape kShape{&kTemplate, 29, true, 50, 100, teaching::kCursorDragTileCopy};
 

@@ -9,6 +9,7 @@
 #include "core/FemBase.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingTexts.h"
 #include "teaching/common/TeachingVariants.h"
 #include "teaching/global/NodeInfoDlg.h"
@@ -32,6 +33,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{
     CBoundaryCondDlg::kTemplateId, "Imposición de las condiciones de contorno", 339, 218, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr unsigned kLabelText = 33;   // "Numeración global: "
 constexpr unsigned kCaption = 35;     // "Condiciones de contorno - Nodo %d"

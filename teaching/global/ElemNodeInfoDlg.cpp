@@ -5,6 +5,7 @@
 #include "core/Element.h"
 #include "core/FemBase.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/TeachingPictures.h"
 #include "teaching/common/TeachingTexts.h"
@@ -38,6 +39,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CElemNodeInfoDlg::kTemplateId, "Información nodal", 253, 125,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "teaching/global/FluxVectorDlg.h"
 
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/TeachingVariants.h"
 
@@ -37,6 +38,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CFluxVectorDlg::kTemplateId, "Cálculo del vector de flujos", 272,
                                              247, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr NodalTermFamily kFlux{
     .dialogTemplate = &kTemplate,
@@ -52,6 +54,8 @@ constexpr NodalTermFamily kFlux{
     .termPictures = {418, 262, 419},
     .formulaPictures = {260, 447},
 };
+const platform::HelpContext kEnterHelp{platform::HelpProgram::Quorl, kFlux.helpContext,
+                                       "Intro con el foco en Ayuda"};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "core/BandMatrix.h"
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingTexts.h"
 #include "teaching/common/TeachingVariants.h"
 #include "teaching/global/SolvedSystemDlg.h"
@@ -31,6 +32,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {D::kIdSpace, ControlKind::GreyFrame, "", 0, 2, 273, 200, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{D::kTemplateId, "Sistema lineal global", 339, 202, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr unsigned kLabelText = 33;  // "Numeración global: "
 

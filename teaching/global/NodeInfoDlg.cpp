@@ -1,6 +1,7 @@
 #include "teaching/global/NodeInfoDlg.h"
 
 #include "platform/StringTable.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/TeachingTexts.h"
 
@@ -17,6 +18,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CNodeInfoDlg::kTemplateId, "Información nodal", 185, 41,
                                              kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr unsigned kCaption = 50;  // "Numeración global - Nodo "
 

@@ -5,6 +5,7 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Bitmaps.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingTexts.h"
 #include "teaching/common/TeachingVariants.h"
 #include "teaching/global/NodeInfoDlg.h"
@@ -38,6 +39,7 @@ constexpr platform::ControlTemplate kControls[] = {
     {D::kIdRepaintArea, ControlKind::BlackFrame, "", 0, 2, 273, 215, platform::kHidden},
 };
 constexpr platform::DialogTemplate kTemplate{D::kTemplateId, "Cálculo de reacciones", 339, 218, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr unsigned kCaption = 47;         // "Cálculo de reacciones - Nodo %d"
 constexpr unsigned kLabelText = 48;       // "Grados de libertad: "

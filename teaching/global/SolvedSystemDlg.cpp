@@ -2,6 +2,7 @@
 
 #include "core/FemBase.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingTexts.h"
 
 namespace {
@@ -34,6 +35,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{D::kTemplateId, "Sistema lineal resuelto", 219, 163,
                                              kControls,      platform::kDialogCentred};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 }  // namespace
 

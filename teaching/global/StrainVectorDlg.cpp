@@ -1,5 +1,6 @@
 #include "teaching/global/StrainVectorDlg.h"
 
+#include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingIds.h"
 #include "teaching/common/TeachingVariants.h"
 
@@ -38,6 +39,7 @@ constexpr platform::ControlTemplate kControls[] = {
 };
 constexpr platform::DialogTemplate kTemplate{CStrainVectorDlg::kTemplateId,
                                              "Cálculo del vector de deformaciones", 282, 247, kControls};
+const platform::HelpContext kTemplateHelp{platform::HelpProgram::Quorl, kTemplate};
 
 constexpr NodalTermFamily kGradient{
     .dialogTemplate = &kTemplate,
@@ -53,6 +55,8 @@ constexpr NodalTermFamily kGradient{
     .termPictures = {420, 273, 422},
     .formulaPictures = {270, 446},
 };
+const platform::HelpContext kEnterHelp{platform::HelpProgram::Quorl, kGradient.helpContext,
+                                       "Intro con el foco en Ayuda"};
 
 }  // namespace
 

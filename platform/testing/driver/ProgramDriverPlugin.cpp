@@ -25,6 +25,10 @@
 //                   its buttons are written as "box TEXT|BUTTON,BUTTON"
 //   close           the main window is closed (the window manager's close)
 //   actions         writes "action TEXT" for every menu command, each menu opened first
+//   contexts        writes "context N WHAT" for every help context the main window can ask for: each
+//                   command of its menus and bars (0x10000 plus the command id, the actions' "commandId")
+//                   and each of its windows that has one (their "helpContext" property), the main
+//                   window's own among them
 //   pixel           writes "pixel R,G,B" for a pixel near the corner of the main window's drawing area
 //   up              writes "up X,Y WxH" (the main window's outer rectangle) once the main window is
 //                   on the screen (exposed), its placement is met (its "FramePlacement" settled, where
@@ -283,6 +287,23 @@ private:
             for (QAction* a : main->findChildren<QAction*>())
                 if (!a->text().isEmpty())
                     Write(QStringLiteral("action ") + Plain(a->text()));
+            return true;
+        }
+        if (verb == QLatin1String("contexts")) {
+            QMainWindow* main = MainWindow();
+            if (!main)
+                return false;
+            for (QMenu* menu : main->findChildren<QMenu*>()) emit menu->aboutToShow();
+            for (QAction* a : main->findChildren<QAction*>()) {
+                const unsigned id = a->property("commandId").toUInt();
+                if (id != 0 && !a->isSeparator())
+                    Write(QStringLiteral("context %1 %2").arg(0x10000u + id).arg(Plain(a->text())));
+            }
+            QList<QWidget*> windows = main->findChildren<QWidget*>();
+            windows.prepend(main);
+            for (QWidget* w : windows)
+                if (const unsigned context = w->property("helpContext").toUInt(); context != 0)
+                    Write(QStringLiteral("context %1 %2").arg(context).arg(w->metaObject()->className()));
             return true;
         }
         if (verb == QLatin1String("up")) {

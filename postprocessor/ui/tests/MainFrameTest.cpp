@@ -15,6 +15,8 @@
 
 #include "platform/qt/ClassesRoot.h"
 #include "platform/qt/Commands.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/TextFit.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -177,10 +179,28 @@ TEST_F(Frame, CommandsWithoutTheirWorkAreDisabledAndMailNeedsADocument) {
     EXPECT_TRUE(frame.Commands().Action(platform::ID_HELP_INDEX)->isEnabled());
 }
 
-TEST_F(Frame, HelpWithoutAHelpFileSaysSo) {
+// The index opens PostQuorl's contents and the use of help its topic; without a help file the user is
+// told so, with the place that was looked at.
+TEST_F(Frame, TheHelpMenuOpensTheHelpOrSaysWhereItWasLookedFor) {
+    platform::SetHelpProgram(platform::HelpProgram::PostQuorl);
     frame.Commands().Execute(platform::ID_HELP_INDEX);
+    EXPECT_TRUE(boxes.asked().empty());
+    platform::HelpWindow* help = platform::CurrentHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->CurrentUrl().toString(),
+              QStringLiteral("qthelp://org.quorl.ayuda/ayuda/postquorl/index.html"));
+    frame.Commands().Execute(platform::ID_HELP_USING);
+    EXPECT_EQ(help->RequestedId(), QStringLiteral("postquorl.123204"));
+    EXPECT_EQ(help->TopicTitle(), QStringLiteral("Uso de la ayuda"));
+
+    const std::string missing = "/nonexistent-quorl-help/ayuda.qch";
+    platform::SetHelpFile(missing);
+    frame.Commands().Execute(platform::ID_HELP_INDEX);
+    platform::SetHelpFile("");
+    platform::SetHelpProgram(platform::HelpProgram::Quorl);
     ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].text, "No hay ningún archivo de ayuda instalado.");
+    EXPECT_EQ(boxes.asked()[0].text,
+              "No hay ningún archivo de ayuda instalado.\nSe ha buscado en:\n" + missing);
 }
 
 // The frame as the user first sees it: the menu bar's texts drawn, and every text of the tool bar and

@@ -14,6 +14,8 @@
 
 #include "platform/StringTable.h"
 #include "platform/qt/Commands.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/MailCommand.h"
 #include "platform/testing/GuiTest.h"
 #include "preprocessor/ui/EditBar.h"
@@ -409,18 +411,37 @@ TEST_F(Frame, EveryPromptShowsWholeInTheStatusBar) {
     EXPECT_EQ(labels.size(), 3);
 }
 
-TEST_F(Frame, CommandsOfLaterWorkAreDisabledAndHelpSaysThereIsNone) {
+TEST_F(Frame, CommandsOfLaterWorkAreDisabledAndTheHelpCommandsAnswer) {
     ASSERT_TRUE(Start());
     const platform::CommandRouter& router = app->MainFrame()->Router();
     for (unsigned id :
          {57600u, 57601u, 57603u, 57604u, 57665u, 59392u, 59393u, 32776u, 32817u, 57666u, 57668u})
         EXPECT_TRUE(router.Update(id).m_bEnabled) << id;
     for (unsigned id : {57616u, 57617u}) EXPECT_FALSE(router.Update(id).m_bEnabled) << id;
-    for (unsigned id : {57666u, 57671u, 57668u, 57670u, 57669u}) {
+    // The index (57666, 57671) opens the contents, the use of help (57668) its topic, F1 (57670) the
+    // main window's (resource 2: context 0x20002) and context help (57669) waits for a click, which Esc
+    // takes back.
+    struct HelpCommand {
+        unsigned id;
+        const char* requested;  // the context id asked for; empty for the contents
+    };
+    for (const HelpCommand& command :
+         {HelpCommand{57666u, ""}, HelpCommand{57671u, ""}, HelpCommand{57668u, "prequorl.123204"},
+          HelpCommand{57670u, "prequorl.131074"}}) {
         boxes.Clear();
-        ASSERT_TRUE(router.Execute(id)) << id;
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"No hay ningún archivo de ayuda instalado."}) << id;
+        app->MainFrame()->activateWindow();
+        guitest::Settle();
+        ASSERT_TRUE(router.Execute(command.id)) << command.id;
+        EXPECT_TRUE(boxes.texts().empty()) << command.id;
+        ASSERT_NE(platform::CurrentHelpWindow(), nullptr);
+        EXPECT_EQ(platform::CurrentHelpWindow()->RequestedId(), QString::fromLatin1(command.requested))
+            << command.id;
     }
+    ASSERT_TRUE(router.Execute(57669u));
+    EXPECT_TRUE(platform::InContextHelp());
+    guitest::PressKey(*app->MainFrame(), Qt::Key_Escape);
+    EXPECT_FALSE(platform::InContextHelp());
+    platform::CloseHelp();
 }
 
 TEST_F(Frame, RecentFileEntriesOpenTheirFiles) {

@@ -10,6 +10,7 @@
 #include "core/FemBase.h"
 #include "platform/StringTable.h"
 #include "platform/qt/Help.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/testing/TempFolder.h"
 #include "shell/model/CalcFlow.h"
 #include "shell/testing/StandInDialogs.h"
@@ -573,8 +574,12 @@ TEST_F(CalcFlowPhasesTest, FlowDialogShowsItsPicturesAndTheBoldStep) {
     EXPECT_TRUE(headingLarger);
     ASSERT_FALSE(shot.isNull());
     guitest::SavePng(shot, "flow-dialog-phase3");
-    ASSERT_EQ(help.texts().size(), 1u);
-    EXPECT_EQ(help.texts()[0], platform::LoadString(platform::kNoHelpText));
+    // "Ayuda" opens the dialog's topic: context 0x20000 plus its template.
+    EXPECT_TRUE(help.texts().empty());
+    ASSERT_NE(platform::CurrentHelpWindow(), nullptr);
+    EXPECT_EQ(platform::CurrentHelpWindow()->RequestedId(),
+              QStringLiteral("quorl.%1").arg(0x20000 + IDD_FLOW));
+    platform::CloseHelp();
     // The pictures have ink.
     for (int picture : kFlowStepPictures) {
         const QImage image = platform::LoadBitmap(picture);

@@ -23,8 +23,10 @@
 #include "platform/StringTable.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/Help.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/PropertySheet.h"
 #include "platform/qt/QtMessageBox.h"
+#include "shell/ui/AboutDlg.h"
 #include "shell/ui/ConfigSheet.h"
 #include "shell/ui/FlowDlg.h"
 #include "shell/ui/InfoView.h"
@@ -696,35 +698,40 @@ TEST_F(QuorlProgramTest, TheStepListShowsEveryStepWhole) {
     guitest::SavePng(guitest::Render(*Frame().FlowBar()), "quorl-flow-bar");
 }
 
-// The idle status text says "Para ayuda, Pulse F1": the key answers as the help menu does, in the main
-// window whatever has the focus there, and in a dialog over it.
-TEST_F(QuorlProgramTest, F1AnswersAsTheHelpMenuDoes) {
+// The idle status text says "Para ayuda, Pulse F1": the key opens the help at the main window's topic
+// whatever has the focus there, and at a dialog's topic in a dialog over it; the Help menu's index
+// opens the program's contents.
+TEST_F(QuorlProgramTest, F1OpensTheTopicOfTheWindowItIsPressedIn) {
     ASSERT_TRUE(StartWorking(Example("placa.tkq"), 1));
     boxes.Clear();
     Frame().Commands().Action(platform::ID_HELP_INDEX)->trigger();
-    ASSERT_EQ(boxes.texts().size(), 1u);
-    const std::string menuAnswer = boxes.texts()[0];
-    EXPECT_EQ(menuAnswer, platform::LoadString(platform::kNoHelpText));
+    EXPECT_TRUE(boxes.texts().empty());
+    platform::HelpWindow* help = platform::CurrentHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->RequestedId(), QString());
+    EXPECT_EQ(help->CurrentUrl(), help->ContentsUrl());
 
-    Frame().activateWindow();
+    // The main window's resource is 2: its context 0x20002.
     for (QWidget* focus : std::initializer_list<QWidget*>{&Mesh(), Frame().FlowBar()->StepCombo()}) {
-        boxes.Clear();
+        Frame().activateWindow();
         focus->setFocus();
         guitest::Settle();
         guitest::PressKey(Frame(), Qt::Key_F1);
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{menuAnswer}) << focus->metaObject()->className();
+        EXPECT_EQ(help->RequestedId(), QStringLiteral("quorl.131074")) << focus->metaObject()->className();
     }
 
-    boxes.Clear();
-    bool inDialog = false;
+    QString inDialog;
     guitest::WhenModal([&](QWidget& modal) {
         guitest::PressKey(modal, Qt::Key_F1);
-        inDialog = modal.isVisible();
+        inDialog = help->RequestedId();
         modal.close();
     });
+    Frame().activateWindow();
     Frame().Commands().Action(platform::ID_APP_ABOUT)->trigger();
-    EXPECT_TRUE(inDialog);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{menuAnswer});
+    EXPECT_EQ(inDialog, QStringLiteral("quorl.%1").arg(0x20000 + IDD_ABOUTBOX));
+    EXPECT_TRUE(boxes.texts().empty());
+    platform::CloseHelp();
 }
 
 }  // namespace
