@@ -181,10 +181,21 @@ std::vector<TocNode> ReadContents(const QString& path, const QString& shownAs, b
     return nodes;
 }
 
+// Copies a file of the sources into the project's folder. A page's stylesheet link gets the type
+// that Qt's rich text needs before it reads a stylesheet (type="text/css"), which a page may leave out.
 bool CopyFile(const QString& from, const QString& to) {
     QDir().mkpath(QFileInfo(to).absolutePath());
     QFile::remove(to);
-    return QFile::copy(from, to);
+    if (!from.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
+        return QFile::copy(from, to);
+    QString text = ReadText(from);
+    static const QRegularExpression link(
+        QStringLiteral("<link\\b(?![^>]*\\btype\\s*=)([^>]*\\brel\\s*=\\s*[\"']?stylesheet[^>]*)>"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(link, QStringLiteral("<link type=\"text/css\"\\1>"));
+    QFile out(to);
+    const QByteArray bytes = text.toUtf8();
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
 }
 
 // Writes the file only when its text changed, so that an unchanged project compiles no help again.

@@ -1,5 +1,6 @@
 // Every help context that the three programs can ask for, found from the code itself: the contexts
-// their sources register (each dialog with an "Ayuda" button, each fixed context) and what the real
+// their sources register (each dialog with an "Ayuda" button, each fixed context; listed by each
+// program's help_contexts_<program>, which links its window libraries whole) and what the real
 // programs' main windows offer (each command of their menus and bars, each window with a context),
 // walked as a user starts them. Each must open a topic of the built help file.
 //
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QHelpEngineCore>
 #include <QHelpLink>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <map>
@@ -17,7 +19,6 @@
 #include <sstream>
 
 #include "help/tests/HelpFileSupport.h"
-#include "platform/qt/HelpContexts.h"
 #include "platform/testing/ProgramWalk.h"
 
 namespace {
@@ -74,10 +75,31 @@ const Walked& WalkedContexts() {
     return walked;
 }
 
+// What the sources of each program register, as its lister (beside the tests) writes it.
+std::vector<Context> RegisteredContexts() {
+    std::vector<Context> out;
+    for (const ProgramStart& start : kPrograms) {
+        QProcess lister;
+        lister.start(QCoreApplication::applicationDirPath() + QStringLiteral("/help_contexts_") +
+                         QString::fromLatin1(start.program),
+                     {});
+        EXPECT_TRUE(lister.waitForFinished(60000)) << start.program;
+        for (const QByteArray& line : lister.readAllStandardOutput().split('\n')) {
+            std::istringstream in(line.toStdString());
+            std::string verb, program, what;
+            unsigned number = 0;
+            if (!(in >> verb >> program >> number) || verb != "context")
+                continue;
+            std::getline(in, what);
+            out.push_back({program, number, what.empty() ? what : what.substr(1)});
+        }
+    }
+    return out;
+}
+
 std::vector<Context> EveryContext() {
-    std::vector<Context> all;
-    for (const platform::HelpContextEntry& entry : platform::RegisteredHelpContexts())
-        all.push_back({platform::HelpProgramKey(entry.program), entry.context, entry.what});
+    static const std::vector<Context> registered = RegisteredContexts();
+    std::vector<Context> all = registered;
     const Walked& walked = WalkedContexts();
     all.insert(all.end(), walked.contexts.begin(), walked.contexts.end());
     // One line per id, the first place that asks for it named.
@@ -121,7 +143,7 @@ TEST(HelpContexts, TheCodeAndTheProgramsGiveTheirContexts) {
 TEST(HelpContexts, ListEveryContext) {
     QTemporaryDir folder;
     helptest::HelpFile help(folder.path());
-    ASSERT_TRUE(help.Ok()) << help.Error();
+    ASSERT_TRUE(help.Ok()) << help.Error().toStdString();
     QFile list(QStringLiteral(QUORL_HELP_CONTEXTS_LIST));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     QTextStream out(&list);
@@ -142,7 +164,7 @@ TEST(HelpContexts, ListEveryContext) {
 TEST(HelpContexts, EveryContextOpensATopic) {
     QTemporaryDir folder;
     helptest::HelpFile help(folder.path());
-    ASSERT_TRUE(help.Ok()) << help.Error();
+    ASSERT_TRUE(help.Ok()) << help.Error().toStdString();
     std::string missing;
     for (const Context& c : EveryContext())
         if (help.TopicOf(QString::fromStdString(c.Id())).isEmpty())

@@ -12,6 +12,7 @@ class HelpFile {
 public:
     explicit HelpFile(const QString& folder)
         : engine_(QDir(folder).absoluteFilePath(QStringLiteral("ayuda-test.qhc"))) {
+        engine_.setReadOnly(false);
         if (!engine_.setupData())
             error_ = engine_.error();
         else if (!engine_.registerDocumentation(QStringLiteral(QUORL_HELP_FILE)))

@@ -194,10 +194,11 @@ TEST_F(InstalledTree, HoldsTheProgramsTheirDataAndTheDesktopFiles) {
           "share/applications/quorl.desktop", "share/applications/prequorl.desktop",
           "share/applications/postquorl.desktop", "share/mime/packages/quorl.xml",
           "share/icons/hicolor/48x48/apps/quorl.png", "share/icons/hicolor/256x256/apps/postquorl.png",
-          "share/icons/hicolor/16x16/apps/prequorl.png"})
+          "share/icons/hicolor/16x16/apps/prequorl.png", "share/quorl/ayuda.qch"})
         EXPECT_TRUE(fs::is_regular_file(Prefix() / file)) << file;
     // The programs find their data from their own folder, never from a file beside them.
     EXPECT_FALSE(fs::exists(Prefix() / "bin/classes.ini"));
+    EXPECT_FALSE(fs::exists(Prefix() / "bin/ayuda.qch"));
 }
 
 // Each program's first start, by two users: Quorl's first run records the user's own examples
@@ -325,6 +326,30 @@ TEST_F(InstalledTree, BatchSolverRunsTheTransientExampleInTheUsersFolder) {
         EXPECT_GT(fs::file_size(base + extension), 0u) << extension;
     EXPECT_NE(ReadText(base + ".dat").find("V I N D O R"), std::string::npos);
     EXPECT_FALSE(fs::exists(work / "TEMP1.TMP"));
+}
+
+// F1 in each installed program's main window opens the installed help at a topic, for an ordinary user,
+// who keeps the help's collection and search index in their own cache folder.
+TEST_F(InstalledTree, TheInstalledProgramsShowTheInstalledHelp) {
+    const LabUser& user = users_.back();
+    std::vector<std::string> report;
+    for (const auto& [program, steps] : {std::pair{"quorl", "splash;click:Aceptar;main;key:F1;help;close"},
+                                         std::pair{"prequorl", "splash;main;key:F1;help;close"},
+                                         std::pair{"postquorl", "splash;main;key:F1;help;close;box:Sí"}}) {
+        const RunResult run = Walk(user, program, {}, QString::fromLatin1(steps), report);
+        const auto help = std::find_if(report.begin(), report.end(),
+                                       [](const std::string& line) { return line.rfind("help ", 0) == 0; });
+        ASSERT_NE(help, report.end()) << program << ": " << run.output;
+        EXPECT_GT(help->size(), std::string("help  - Ayuda").size()) << *help;
+        EXPECT_EQ(help->substr(help->size() - 8), " - Ayuda") << *help;
+        EXPECT_FALSE(Stuck(report)) << program;
+        bool collection = false;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(user.home / ".cache/quorl/ayuda", error))
+            collection =
+                collection || entry.path().filename().string().rfind(std::string(program) + "-", 0) == 0;
+        EXPECT_TRUE(collection) << program;
+    }
 }
 
 // Checked last (the suite's tests run in the order written): nothing the users did reached the

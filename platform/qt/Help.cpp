@@ -39,8 +39,6 @@ HelpProgram g_program = HelpProgram::Quorl;
 std::string g_testFile;
 QPointer<HelpWindow> g_window;
 
-QString Text(unsigned id) { return QString::fromStdString(LoadString(id)); }
-
 // The collection that holds the help file for this program, in the user's cache: one per program
 // (the three may run side by side) and per help file (its place, size and time), so that a rebuilt or
 // moved file gets a collection and a search index of its own; those of older files are removed.
@@ -225,7 +223,12 @@ HelpKeys* Keys() {
 
 }  // namespace
 
-void SetHelpProgram(HelpProgram program) { g_program = program; }
+void SetHelpProgram(HelpProgram program) {
+    // The window opens one program's contexts (a program sets this once, a test may change it).
+    if (program != g_program)
+        CloseHelp();
+    g_program = program;
+}
 HelpProgram CurrentHelpProgram() { return g_program; }
 
 std::vector<std::string> HelpFilePlaces() {

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -62,6 +63,8 @@ HelpWindow::HelpWindow(const QString& collectionFile, const QString& helpFile, H
     // F1 here tells how the help is used.
     setProperty(kHelpContextProperty, CommandHelpContext(ID_HELP_USING));
     engine_ = new QHelpEngine(collectionFile, this);
+    // The collection is the user's own (Qt Help takes a collection as read-only unless told).
+    engine_->setReadOnly(false);
     if (!engine_->setupData()) {
         error_ = engine_->error();
         return;
@@ -123,6 +126,11 @@ HelpWindow::HelpWindow(const QString& collectionFile, const QString& helpFile, H
     bar->addSeparator();
     bar->addAction(Text(kHelpLarger), this, [this] { Zoom(1); })->setShortcut(QKeySequence::ZoomIn);
     bar->addAction(Text(kHelpSmaller), this, [this] { Zoom(-1); })->setShortcut(QKeySequence::ZoomOut);
+    // Text buttons with room about their text, as push buttons have, at every scale.
+    for (QAction* action : bar->actions())
+        if (QWidget* button = bar->widgetForAction(action); button && !action->isSeparator())
+            button->setMinimumWidth(button->fontMetrics().horizontalAdvance(action->text()) +
+                                    2 * button->fontMetrics().averageCharWidth() + 8);
     statusBar();
 
     setWindowTitle(Text(kHelpTitle));
@@ -131,7 +139,10 @@ HelpWindow::HelpWindow(const QString& collectionFile, const QString& helpFile, H
         const QRect area = screen->availableGeometry();
         resize(qMax(area.width() * 9 / 20, qMin(area.width(), 760)), area.height() * 4 / 5);
     }
-    split->setSizes({width() / 4, width() * 3 / 4});
+    // The tabs whole beside the topic.
+    const int left = qMax(width() * 3 / 10, tabs_->tabBar()->sizeHint().width() + 12);
+    tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 12);
+    split->setSizes({left, width() - left});
 }
 
 HelpWindow::~HelpWindow() = default;

@@ -38,6 +38,8 @@ struct WalkResult {
 class ProgramWalk {
 public:
     explicit ProgramWalk(const QString& program) : program_(program) {}
+    // The walk on the display the tests run on (a real X server) rather than offscreen.
+    void OnTheDisplay() { offscreen_ = false; }
 
     QString ConfigHome() const { return config_.path(); }
     // The program's settings file, as QSettings in the native format writes it for "Vorna".
@@ -63,7 +65,8 @@ private:
         const QString reportFile = config_.path() + QStringLiteral("/walk-report.txt");
         QFile::remove(reportFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (offscreen_)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // Its home too: nothing that Qt or the program keeps under the user's home reaches or
         // comes from another run.
         env.insert(QStringLiteral("HOME"), config_.path());
@@ -96,6 +99,7 @@ private:
     }
 
     QString program_;
+    bool offscreen_ = true;
     QTemporaryDir config_;
 };
 

@@ -30,6 +30,9 @@
 //                   and each of its windows that has one (their "helpContext" property), the main
 //                   window's own among them
 //   pixel           writes "pixel R,G,B" for a pixel near the corner of the main window's drawing area
+//   key:KEYS        the keys (as a key sequence names them: "F1", "Shift+F1") are pressed in the window
+//                   that has the focus, once no modal window is open
+//   help            writes "help TITLE" with the help window's title once it is shown
 //   up              writes "up X,Y WxH" (the main window's outer rectangle) once the main window is
 //                   on the screen (exposed), its placement is met (its "FramePlacement" settled, where
 //                   it has one) and no modal window is open; written again whenever that rectangle
@@ -53,6 +56,7 @@
 #include <QFileInfo>
 #include <QGenericPlugin>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -60,6 +64,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
@@ -288,6 +293,31 @@ private:
                 if (!a->text().isEmpty())
                     Write(QStringLiteral("action ") + Plain(a->text()));
             return true;
+        }
+        if (verb == QLatin1String("key")) {
+            if (modal || waits_ < 2)
+                return false;
+            QWidget* target = QApplication::focusWidget();
+            if (!target)
+                target = MainWindow();
+            const QKeySequence keys(arg);
+            if (!target || keys.isEmpty())
+                return false;
+            QPointer<QWidget> to(target);
+            const QKeyCombination key = keys[0];
+            Later([to, key] {
+                if (to)
+                    QTest::keyClick(to.data(), key.key(), key.keyboardModifiers());
+            });
+            return true;
+        }
+        if (verb == QLatin1String("help")) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible()) {
+                    Write(QStringLiteral("help ") + w->windowTitle());
+                    return true;
+                }
+            return false;
         }
         if (verb == QLatin1String("contexts")) {
             QMainWindow* main = MainWindow();

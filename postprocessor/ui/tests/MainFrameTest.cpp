@@ -106,16 +106,17 @@ TEST_F(Frame, AcceleratorsAndPrompts) {
 }
 
 // The idle prompt says "Pulse F1 para ayuda": the key answers in the window as the help menu does.
-TEST_F(Frame, F1AnswersAsTheHelpMenuDoes) {
+// F1 in the main window opens its topic: the window's resource is 128, its context 0x20080.
+TEST_F(Frame, F1OpensTheMainWindowsTopic) {
+    platform::SetHelpProgram(platform::HelpProgram::PostQuorl);
     frame.show();
     frame.activateWindow();
     guitest::Settle();
-    frame.Commands().Action(platform::ID_HELP_INDEX)->trigger();
-    ASSERT_EQ(boxes.texts().size(), 1u);
-    const std::vector<std::string> menuAnswer = boxes.texts();
-    boxes.Clear();
     guitest::PressKey(frame, Qt::Key_F1);
-    EXPECT_EQ(boxes.texts(), menuAnswer);
+    EXPECT_TRUE(boxes.texts().empty());
+    ASSERT_NE(platform::CurrentHelpWindow(), nullptr);
+    EXPECT_EQ(platform::CurrentHelpWindow()->RequestedId(), QStringLiteral("postquorl.131200"));
+    platform::SetHelpProgram(platform::HelpProgram::Quorl);
 }
 
 TEST_F(Frame, ToolBarHoldsItsButtonsInOrderWithArrowsAndTheActiveResultBox) {
