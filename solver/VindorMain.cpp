@@ -1,8 +1,11 @@
 // The solver's driver: name file, channels, the problem loop and the stops.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -160,7 +163,7 @@ bool ResultsAreFinite() {
     for (int i = 1; i <= S.NPNOD * S.NGDLN; ++i) {
         finite = finite && std::isfinite(S.TEMPE(i)) && std::isfinite(S.REACT(i));
     }
-    for (int g = 1; g <= S.NPNOD * S.NTENS && g <= kMaxSmoothPositions; ++g) {
+    for (int g = 1; g <= S.NPNOD * S.NTENS; ++g) {
         finite = finite && std::isfinite(S.FLUSM(g));
     }
     if (finite) {
@@ -295,7 +298,11 @@ bool Run() {
 
 }  // namespace
 
-void ResetCommon() { std::memset(static_cast<void*>(&S), 0, sizeof S); }
+// Built again in place, not assigned from a temporary: the state is large for a thread's stack.
+void ResetCommon() {
+    S.~Common();
+    new (&S) Common();
+}
 
 recio::ChannelTable& Channels() {
     static recio::ChannelTable table;
@@ -398,6 +405,8 @@ bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t\r")
 
 }  // namespace
 
+bool DeckRecordStop(long record, const std::string& what) { return RecordStop(record, what); }
+
 namespace {
 
 bool FieldsPresent(std::span<const std::pair<int, int>> spans) {
@@ -467,6 +476,30 @@ bool DeckValueStop(double value) {
     std::snprintf(text, sizeof text, "ERROR EN LOS DATOS: VALOR %.5E MAYOR QUE EL LIMITE %.1E, REGISTRO %ld",
                   value, kLargestDeckValue, record);
     return StopRun(text);
+}
+
+namespace {
+double memoryForTest = 0.0;
+}  // namespace
+
+void SetMemoryForTest(double bytes) { memoryForTest = bytes; }
+
+bool MemoryAvailable(double bytes) {
+    if (memoryForTest > 0.0) {
+        return bytes <= memoryForTest;
+    }
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages <= 0 || pageSize <= 0 || bytes <= static_cast<double>(pages) * static_cast<double>(pageSize);
+}
+
+bool MemoryStop(std::string_view what, double bytes) {
+    const long megabytes = static_cast<long>(std::ceil(bytes / (1024.0 * 1024.0)));
+    Listing("(/1X,'ERROR: NO HAY MEMORIA SUFICIENTE PARA ',A/1X,'SE NECESITAN',I12,' MB')",
+            {what, megabytes});
+    CloseDeletingWorkFiles();
+    return StopRun("ERROR: NO HAY MEMORIA SUFICIENTE PARA " + std::string(what) + " (SE NECESITAN " +
+                   std::to_string(megabytes) + " MB)");
 }
 
 bool DeckDataStop(std::string_view name, long value, std::string_view explanation) {
