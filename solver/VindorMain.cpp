@@ -1,6 +1,7 @@
 // The solver's driver: name file, channels, the problem loop and the stops.
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,19 @@ std::string& StopTextStore() {
 }
 
 bool running = false;
+
+RunPhases phases;
+
+// Runs step, adding its time without the formatted writing done within it to phase.
+template <class Step>
+bool Timed(double& phase, Step step) {
+    const auto start = std::chrono::steady_clock::now();
+    const double writingBefore = Channels().FormattedWriteSeconds();
+    const bool ok = step();
+    const double writing = Channels().FormattedWriteSeconds() - writingBefore;
+    phase += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - writing;
+    return ok;
+}
 
 // The files whose writing failed that the text does not name yet, as ", NO SE HA PODIDO ESCRIBIR EL
 // FICHERO a, b"; empty when there is none.
@@ -180,11 +194,14 @@ bool ResultsAreFinite() {
 
 // One steady solution, or one time step's solution after its right-hand side.
 bool SolveAndReport(bool firstFactorisation) {
-    if (!(firstFactorisation ? RESOLV() : RESUEL())) {
+    if (!(firstFactorisation ? Timed(phases.factorisation, [] { return RESOLV(); })
+                             : Timed(phases.steps, [] { return RESUEL(); }))) {
         return false;
     }
-    return ESCTEM() && FLUGAU() && ALISAF() && ResultsAreFinite() &&
-           POSTRE(S.ISTEP, S.TITLE.View(), S.MESHF.Trimmed(), S.RESULF.Trimmed());
+    return Timed(phases.steps, [] {
+        return ESCTEM() && FLUGAU() && ALISAF() && ResultsAreFinite() &&
+               POSTRE(S.ISTEP, S.TITLE.View(), S.MESHF.Trimmed(), S.RESULF.Trimmed());
+    });
 }
 
 bool RunTransient() {
@@ -197,7 +214,7 @@ bool RunTransient() {
         if (SolverProgressStep) {
             SolverProgressStep(&S.ISTEP);
         }
-        if (!PASOTI() || !SolveAndReport(S.ISTEP == 1)) {
+        if (!Timed(phases.steps, [] { return PASOTI(); }) || !SolveAndReport(S.ISTEP == 1)) {
             return false;
         }
         for (int i = 1; i <= S.NPNOD * S.NGDLN; ++i) {
@@ -220,11 +237,11 @@ bool RunProblem(int problem) {
     S.TITLE.Set(fields[0].text);
     Listing("(A80////)", {S.TITLE.View()});
 
-    if (!LEEDAT()) {
+    if (!Timed(phases.read, [] { return LEEDAT(); })) {
         return false;
     }
     PUNGAU(S.NDIME, S.NNODE, S.NGAUS);
-    if (!MATELE() || !CARGAS() || !ENSAMB()) {
+    if (!Timed(phases.assembly, [] { return MATELE() && CARGAS() && ENSAMB(); })) {
         return false;
     }
     if (S.NTRAN == 0) {
@@ -267,6 +284,12 @@ bool Run() {
     ForgetWrittenResults();
     ResetCommon();
     StopTextStore().clear();
+    phases = RunPhases{};
+    const double writingBefore = Channels().FormattedWriteSeconds();
+    struct WritingTotal {
+        double before;
+        ~WritingTotal() { phases.writing = Channels().FormattedWriteSeconds() - before; }
+    } writingTotal{writingBefore};
 
     if (!ReadNameFile() || !NamesAreDistinct() || !OpenChannels()) {
         return false;
@@ -527,5 +550,7 @@ bool VindorMain() {
 }
 
 std::string VindorStopText() { return StopTextStore(); }
+
+RunPhases LastRunPhases() { return phases; }
 
 }  // namespace vindor
