@@ -87,8 +87,9 @@ TEST(WorkedNumbersTest, EveryPrintedNumberIsWhatTheProgramComputes) {
     for (size_t p = 0; p < pages.size(); ++p) {
         const std::vector<MarkedNumber> numbers = MarkedNumbers(pages[p]);
         // Every topic below the root works its example in numbers.
-        if (p > 0)
+        if (p > 0) {
             EXPECT_FALSE(numbers.empty()) << pages[p] << " prints no worked number";
+        }
         for (const MarkedNumber& n : numbers) {
             SCOPED_TRACE(n.page + ": " + n.key);
             std::string error;
