@@ -84,10 +84,12 @@ TEST(WorkedNumbersTest, EveryPrintedNumberIsWhatTheProgramComputes) {
     const std::vector<std::string> pages = TheoryPages();
     ASSERT_GT(pages.size(), 10u) << TheoryFolder();
     // A page left out of the contents would print numbers that nothing checks.
-    for (const auto& entry : fs::directory_iterator(TheoryFolder()))
-        if (entry.path().extension() == ".html")
+    for (const auto& entry : fs::directory_iterator(TheoryFolder())) {
+        if (entry.path().extension() == ".html") {
             EXPECT_NE(std::find(pages.begin(), pages.end(), entry.path().filename().string()), pages.end())
                 << entry.path().filename() << " is not in contents.txt";
+        }
+    }
     Evaluator evaluator;
     int checked = 0;
     for (size_t p = 0; p < pages.size(); ++p) {
