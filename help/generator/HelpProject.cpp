@@ -6,8 +6,10 @@
 // <output folder>/pages/ayuda.qhp: the contents tree from help/contents.txt and each section's
 // contents.txt, the index entries and the context keywords from the marks of the pages (help/README.md
 // says what they are). A fault in the sources (a page missing from its section's contents, a listed
-// page that does not exist, a malformed or doubled context id) is reported with its file and ends the
-// tool with status 1, so that the build stops there rather than ship a help that does not answer.
+// page that does not exist, a page without a title, a malformed context id) is reported with its file
+// and ends the tool with status 1, so that the build stops there rather than ship a help that does not
+// answer. A context id that two places claim opens the first of them in the contents' order; the
+// others are named in a warning.
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -106,7 +108,9 @@ void ReadPage(const QString& root, Page& page, std::vector<Keyword>& keywords,
             const QString number = QString::number(id.section(QLatin1Char('.'), 1).toULongLong());
             const QString plain = program + QLatin1Char('.') + number;
             if (owners.contains(plain)) {
-                Fault(page.file, QStringLiteral("%1 is already the id of %2").arg(plain, owners[plain]));
+                // The first place in the contents' order keeps it: a context opens one topic.
+                std::fprintf(stderr, "help: warning: %s: %s is already the id of %s, which keeps it\n",
+                             qPrintable(page.file), qPrintable(plain), qPrintable(owners[plain]));
                 continue;
             }
             owners.insert(plain, ref);

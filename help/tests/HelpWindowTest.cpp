@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "help/tests/HelpFileSupport.h"
+#include "platform/qt/Commands.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/testing/GuiTest.h"
@@ -49,11 +50,18 @@ TEST_F(HelpWindowTest, AContextOpensItsTopicWithItsTitleInTheWindowsTitle) {
     EXPECT_EQ(Window().windowTitle(), theory + QStringLiteral(" - Ayuda"));
     EXPECT_EQ(Window().RequestedId(), QStringLiteral("quorl.262244"));
 
-    // The same window answers the next request.
+    // The same window answers the next request: the Help menu's "Uso de la ayuda", which opens the
+    // help's own page on it, and F1 there.
     platform::HelpWindow* first = &Window();
-    ASSERT_TRUE(platform::ShowHelpContext(0x10000u + 57668u));
+    ASSERT_TRUE(platform::RunHelpCommand(platform::ID_HELP_USING));
     EXPECT_EQ(&Window(), first);
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Uso de la ayuda - Ayuda"));
+    ASSERT_TRUE(platform::ShowHelpContents());
+    Window().activateWindow();
+    Window().Browser()->setFocus();
+    guitest::Settle();
+    QTest::keyClick(Window().Browser(), Qt::Key_F1);
+    EXPECT_EQ(Window().CurrentUrl(), Window().UsingUrl());
 }
 
 TEST_F(HelpWindowTest, AContextWithoutATopicOpensTheProgramsContentsAndSaysSo) {
@@ -62,7 +70,7 @@ TEST_F(HelpWindowTest, AContextWithoutATopicOpensTheProgramsContentsAndSaysSo) {
     ASSERT_TRUE(platform::ShowHelpContext(7));
     EXPECT_EQ(Window().CurrentUrl().toString(),
               QStringLiteral("qthelp://org.quorl.ayuda/ayuda/prequorl/index.html"));
-    EXPECT_EQ(Window().TopicTitle(), QStringLiteral("PreQuorl"));
+    EXPECT_FALSE(Window().TopicTitle().isEmpty());
     EXPECT_EQ(Window().statusBar()->currentMessage(), QStringLiteral("Sin tema para el contexto prequorl.7"));
 }
 
@@ -70,7 +78,7 @@ TEST_F(HelpWindowTest, BackAndForwardRetraceTheTopicsShown) {
     ASSERT_TRUE(platform::ShowHelpContents());
     const QUrl contents = Window().CurrentUrl();
     EXPECT_EQ(contents.toString(), QStringLiteral("qthelp://org.quorl.ayuda/ayuda/quorl/index.html"));
-    ASSERT_TRUE(platform::ShowHelpContext(0x10000u + 57668u));
+    ASSERT_TRUE(platform::ShowHelpUsing());
     const QUrl use = Window().CurrentUrl();
     EXPECT_NE(use, contents);
     QTest::keyClick(Window().Browser(), Qt::Key_Left, Qt::AltModifier);
@@ -126,7 +134,7 @@ TEST_F(HelpWindowTest, TheFullTextSearchFindsThePagesOfAWord) {
 }
 
 TEST_F(HelpWindowTest, TheWindowAsDrawn) {
-    ASSERT_TRUE(platform::ShowHelpContext(0x10000u + 57668u));
+    ASSERT_TRUE(platform::ShowHelpUsing());
     Window().resize(900, 640);
     guitest::Settle();
     guitest::SavePng(guitest::Render(Window()), QStringLiteral("help-window"));

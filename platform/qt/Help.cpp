@@ -97,6 +97,8 @@ HelpWindow* Window() {
         qAddPostRoutine(CloseHelp);
     }
     g_window = window.release();
+    // F1 in the window itself answers too.
+    InstallHelpKeys();
     return g_window;
 }
 
@@ -159,10 +161,10 @@ protected:
                 }
                 if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
                     return false;
-                // Taken where it first arrives, so that its parents never see it again.
+                // Taken where it first arrives (the focus widget), so that its parents never see it.
                 if (!watched->isWidgetType())
                     return false;
-                ShowHelpForFocus();
+                ShowHelpAt(static_cast<QWidget*>(watched));
                 return true;
             }
             case QEvent::MouseButtonPress:
@@ -271,7 +273,7 @@ bool RunHelpCommand(unsigned commandId) {
         case ID_DEFAULT_HELP:
             return ShowHelpContents();
         case ID_HELP_USING:
-            return ShowHelpContext(CommandHelpContext(ID_HELP_USING));
+            return ShowHelpUsing();
         case ID_HELP:
             return ShowHelpForFocus();
         case ID_CONTEXT_HELP:
@@ -280,6 +282,15 @@ bool RunHelpCommand(unsigned commandId) {
         default:
             return false;
     }
+}
+
+bool ShowHelpUsing() {
+    HelpWindow* window = Window();
+    if (!window)
+        return false;
+    window->ShowUsing();
+    Raise(window);
+    return true;
 }
 
 bool ShowHelpContents() {
@@ -292,15 +303,20 @@ bool ShowHelpContents() {
 }
 
 bool ShowHelpForFocus() {
+    QWidget* at = QApplication::focusWidget();
+    return ShowHelpAt(at ? at : QApplication::activeWindow());
+}
+
+bool ShowHelpAt(QWidget* at) {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         if (const unsigned context = ContextOfCommand(menu->activeAction())) {
             CloseMenus();
             return ShowHelpContext(context);
         }
     }
-    QWidget* at = QApplication::focusWidget();
-    if (!at)
-        at = QApplication::activeWindow();
+    // F1 in the help window itself tells how it is used.
+    if (at && g_window && (at == g_window || g_window->isAncestorOf(at)))
+        return ShowHelpUsing();
     if (const unsigned context = ContextOfWindow(at))
         return ShowHelpContext(context);
     return ShowHelpContents();

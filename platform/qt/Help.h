@@ -13,6 +13,8 @@
 
 #include "platform/qt/HelpContexts.h"
 
+class QWidget;
+
 namespace platform {
 
 class HelpWindow;
@@ -32,14 +34,19 @@ void SetHelpFile(const std::string& path);
 // with the context named in the window's status line. False, after saying so in a message box, when
 // no help file is installed.
 bool ShowHelpContext(unsigned context);
-// The Help menu's commands and keys: index (ID_HELP_INDEX, ID_DEFAULT_HELP), use of help (the topic
-// of ID_HELP_USING's context), F1 (ID_HELP) and context help (ID_CONTEXT_HELP); false for another id.
+// The Help menu's commands and keys: index (ID_HELP_INDEX, ID_DEFAULT_HELP), use of help
+// (ID_HELP_USING: the help's own page on it), F1 (ID_HELP) and context help (ID_CONTEXT_HELP); false
+// for another id.
 bool RunHelpCommand(unsigned commandId);
+// Opens the help window at its page on how the help is used (F1 in the help window too).
+bool ShowHelpUsing();
 // Opens the help window at the program's contents (the Help menu's index).
 bool ShowHelpContents();
 // F1: the topic of the window that has the focus (its "helpContext", or its nearest parent's), or of
 // the highlighted command when a menu is open.
 bool ShowHelpForFocus();
+// The same for the window at (a key's receiver).
+bool ShowHelpAt(QWidget* at);
 // Shift+F1: the cursor becomes a question mark and the next click opens the topic of what it lands on
 // (a menu command or tool button: 0x10000 plus its command id; a window: its context); Esc or a
 // click on nothing with a topic leaves the mode.

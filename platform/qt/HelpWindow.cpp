@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include "platform/StringTable.h"
-#include "platform/qt/Commands.h"
 #include "platform/qt/Help.h"
 
 namespace platform {
@@ -60,8 +59,6 @@ HelpWindow::HelpWindow(const QString& collectionFile, const QString& helpFile, H
     setObjectName(QStringLiteral("HelpWindow"));
     // The help stays open beside the program's window and never keeps the program alive by itself.
     setAttribute(Qt::WA_QuitOnClose, false);
-    // F1 here tells how the help is used.
-    setProperty(kHelpContextProperty, CommandHelpContext(ID_HELP_USING));
     engine_ = new QHelpEngine(collectionFile, this);
     // The collection is the user's own (Qt Help takes a collection as read-only unless told).
     engine_->setReadOnly(false);
@@ -291,6 +288,13 @@ void HelpWindow::ShowContents() {
     requested_.clear();
     tabs_->setCurrentIndex(0);
     ShowUrl(ContentsUrl());
+}
+
+QUrl HelpWindow::UsingUrl() const { return QUrl(QLatin1String(kRoot) + QStringLiteral("common/uso.html")); }
+
+void HelpWindow::ShowUsing() {
+    requested_.clear();
+    ShowUrl(UsingUrl());
 }
 
 void HelpWindow::NoteNoTopic(const QString& id) {

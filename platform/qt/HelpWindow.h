@@ -48,6 +48,9 @@ public:
     void ShowContext(const QString& id);
     // The program's own contents page.
     void ShowContents();
+    // The page that tells how the help is used.
+    void ShowUsing();
+    QUrl UsingUrl() const;
     // The keyword id of the last context asked for; empty after the contents were.
     QString RequestedId() const { return requested_; }
     // Says in the status line that a context has no topic of its own.

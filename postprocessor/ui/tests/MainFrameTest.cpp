@@ -180,8 +180,8 @@ TEST_F(Frame, CommandsWithoutTheirWorkAreDisabledAndMailNeedsADocument) {
     EXPECT_TRUE(frame.Commands().Action(platform::ID_HELP_INDEX)->isEnabled());
 }
 
-// The index opens PostQuorl's contents and the use of help its topic; without a help file the user is
-// told so, with the place that was looked at.
+// The index opens PostQuorl's contents and the use of help the help's page on it; without a help file the
+// user is told so, with the place that was looked at.
 TEST_F(Frame, TheHelpMenuOpensTheHelpOrSaysWhereItWasLookedFor) {
     platform::SetHelpProgram(platform::HelpProgram::PostQuorl);
     frame.Commands().Execute(platform::ID_HELP_INDEX);
@@ -191,7 +191,7 @@ TEST_F(Frame, TheHelpMenuOpensTheHelpOrSaysWhereItWasLookedFor) {
     EXPECT_EQ(help->CurrentUrl().toString(),
               QStringLiteral("qthelp://org.quorl.ayuda/ayuda/postquorl/index.html"));
     frame.Commands().Execute(platform::ID_HELP_USING);
-    EXPECT_EQ(help->RequestedId(), QStringLiteral("postquorl.123204"));
+    EXPECT_EQ(help->CurrentUrl(), help->UsingUrl());
     EXPECT_EQ(help->TopicTitle(), QStringLiteral("Uso de la ayuda"));
 
     const std::string missing = "/nonexistent-quorl-help/ayuda.qch";

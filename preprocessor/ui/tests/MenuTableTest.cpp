@@ -418,16 +418,16 @@ TEST_F(Frame, CommandsOfLaterWorkAreDisabledAndTheHelpCommandsAnswer) {
          {57600u, 57601u, 57603u, 57604u, 57665u, 59392u, 59393u, 32776u, 32817u, 57666u, 57668u})
         EXPECT_TRUE(router.Update(id).m_bEnabled) << id;
     for (unsigned id : {57616u, 57617u}) EXPECT_FALSE(router.Update(id).m_bEnabled) << id;
-    // The index (57666, 57671) opens the contents, the use of help (57668) its topic, F1 (57670) the
+    // The index (57666, 57671) opens the contents, the use of help (57668) the help's page on it
+    // (asking for no context), F1 (57670) the
     // main window's (resource 2: context 0x20002) and context help (57669) waits for a click, which Esc
     // takes back.
     struct HelpCommand {
         unsigned id;
         const char* requested;  // the context id asked for; empty for the contents
     };
-    for (const HelpCommand& command :
-         {HelpCommand{57666u, ""}, HelpCommand{57671u, ""}, HelpCommand{57668u, "prequorl.123204"},
-          HelpCommand{57670u, "prequorl.131074"}}) {
+    for (const HelpCommand& command : {HelpCommand{57666u, ""}, HelpCommand{57671u, ""},
+                                       HelpCommand{57668u, ""}, HelpCommand{57670u, "prequorl.131074"}}) {
         boxes.Clear();
         app->MainFrame()->activateWindow();
         guitest::Settle();
