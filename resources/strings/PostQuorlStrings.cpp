@@ -155,6 +155,18 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {20163, "puntos nº %d y %d."},
     // Our own: a PostScript file the output device could not write.
     {20170, "No se pudo escribir el archivo '%s'."},
+    // Our own: the exports of pictures and results (file dialogs, messages, the table's first columns).
+    {20171, "El modelo abierto no tiene resultados en los nodos que exportar."},
+    {20172, "Nodo,X,Y"},
+    {20173, "Exportar imagen"},
+    {20174, "Imagen PNG (*.png)\nDibujo SVG (*.svg)\nDocumento PDF (*.pdf)"},
+    {20175, "Exportar resultados"},
+    {20176, "Resultados para ParaView (*.vtu *.pvd)\nTabla de valores nodales (*.csv)"},
+    {20177, "Archivo '%s' creado."},
+    {20178, "Tamaño de la imagen PNG"},
+    {20179, "Ancho (píxeles):"},
+    {20180, "Alto (píxeles):"},
+    {20181, "Fondo blanco para imprimir"},
     // Our own prompts of the view and frame commands.
     {32771, "Elige qué partes de la malla se dibujan\nGeometría"},
     {32772, "Amplía la zona que se marque con dos esquinas\nZoom"},
@@ -177,6 +189,8 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {32795, "Muestra la deformada y la estructura original\nDeformada + original"},
     {32796, "Elige qué se imprime alrededor del dibujo\nPreparar página"},
     {32801, "Elige la carpeta de trabajo (de ejemplos)\nCarpetas"},
+    {32810, "Guarda el dibujo como imagen PNG, SVG o PDF\nExportar imagen"},
+    {32811, "Guarda los resultados para ParaView (VTU) o como tabla (CSV)\nExportar resultados"},
     {57344, "TK-Quorl PostProceso"},
     {57345, "Pulse F1 para ayuda"},
     // Our own prompts of the framework commands.
