@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/FemThermal.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemText.h"
 #include "postprocessor/model/ViewerModel.h"
@@ -366,6 +367,28 @@ bool ExportResults(const ViewerModel& model, Format format, const std::string& t
     if (!platform::CommitTogether(all))
         return fail(target, errno);
     return true;
+}
+
+std::string ProjectBeside(const std::string& meshPath) {
+    if (meshPath.empty())
+        return {};
+    std::filesystem::path base(meshPath);
+    for (const char* extension : {".tkq", ".TKQ"}) {
+        base.replace_extension(extension);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(base, ec))
+            return base.string();
+    }
+    return {};
+}
+
+double ProjectTimeIncrement(const std::string& projectPath) {
+    if (projectPath.empty())
+        return 0;
+    const FEM_Thermal problem(CTaggedString(projectPath), FORMAT_MEF);
+    if (problem.nError != 0 || problem.nProblemType <= 0)
+        return 0;
+    return problem.dTimeIncrement;
 }
 
 bool FormatOfName(const std::string& name, Format& format) {

@@ -66,6 +66,13 @@ ExportPlan PlanExport(const ViewerModel& model, Format format, const std::string
 bool ExportResults(const ViewerModel& model, Format format, const std::string& target, double timeIncrement,
                    std::string& error);
 
+// The project file beside a mesh file: its name with the extension ".tkq" (any case of it), when such
+// a file exists; empty otherwise.
+std::string ProjectBeside(const std::string& meshPath);
+// The time increment of the transient problem of a project file; 0 for a steady problem, a file
+// that cannot be read, or an empty name.
+double ProjectTimeIncrement(const std::string& projectPath);
+
 // The format a file name asks for by its extension (".vtu", ".pvd", ".csv", any case); false for
 // another.
 bool FormatOfName(const std::string& name, Format& format);

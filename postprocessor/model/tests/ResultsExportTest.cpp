@@ -49,7 +49,7 @@ int RunDump(const fs::path& path, std::string& output) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return -1;
-    const std::string script = std::string(QUORL_MODEL_TEST_DATA) + "/vtk_dump.py";
+    const std::string script = std::string(QUORL_TEST_DATA) + "/vtk_dump.py";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(pipeEnds[1], 1);
@@ -168,11 +168,15 @@ std::set<std::array<long, 3>> VtkSides(const std::vector<std::vector<long>>& edg
     return sides;
 }
 
-// The point-data array whose name begins with prefix (the set names of the results files).
+// The point-data array whose name begins with prefix in any case (the set names of the results
+// files: the core writes "Temperatura", the batch solver "TEMPERATURA").
 const std::vector<std::vector<double>>* PointArray(const Grid& grid, const std::string& prefix) {
-    for (const auto& [name, values] : grid.pointData)
-        if (name.rfind(prefix, 0) == 0)
+    for (const auto& [name, values] : grid.pointData) {
+        std::string upper = name.substr(0, prefix.size());
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper == prefix)
             return &values;
+    }
     return nullptr;
 }
 
@@ -261,8 +265,9 @@ protected:
             EXPECT_EQ(ids, nodes) << e;
             EXPECT_EQ(VtkSides(grid.edges[static_cast<std::size_t>(e - 1)]), CoreSides(problem, e)) << e;
             // VTK's biquadratic quad has its centre last.
-            if (element.nType == kElemQu9)
+            if (element.nType == kElemQu9) {
                 EXPECT_EQ(cell.back(), element.pNodes[8] - 1) << e;
+            }
             ASSERT_EQ(grid.cellData.count("Material"), 1u);
             EXPECT_EQ(grid.cellData.at("Material")[static_cast<std::size_t>(e - 1)][0], problem.vElemMaterial(e));
         }
@@ -308,9 +313,13 @@ TEST_F(ResultsExportTest, TransientRunIsACollectionWithTheStepTimes) {
     auto problem = testprojects::OpenProblem(fs::path(QUORL_EXAMPLES) / "qu4_transitorio.tkq");
     ASSERT_TRUE(problem);
     std::string error;
-    // The deck's time increment is 0.25 (its line "20 0.25 1.0"): step k at 0.25 k.
+    // The deck beside the mesh file gives the time increment, 0.25 (its line "20 0.25 1.0"): step k
+    // is at 0.25 k.
+    ASSERT_EQ(rx::ProjectBeside(mesh.string()), (folder / "tr.tkq").string());
+    const double dt = rx::ProjectTimeIncrement(rx::ProjectBeside(mesh.string()));
+    EXPECT_EQ(rx::ProjectTimeIncrement((fs::path(QUORL_EXAMPLES) / "placa.tkq").string()), 0.0);
     const fs::path target = folder / "barra.pvd";
-    ASSERT_TRUE(rx::ExportResults(*theModel, rx::Format::Vtu, target.string(), 0.25, error)) << error;
+    ASSERT_TRUE(rx::ExportResults(*theModel, rx::Format::Vtu, target.string(), dt, error)) << error;
     const std::vector<Grid> grids = ReadWithVtk(target);
     ASSERT_EQ(grids.size(), 20u);
     const auto written = WrittenBlocks(folder / "tr.res", problem->nNodes);
@@ -354,7 +363,8 @@ TEST_F(ResultsExportTest, CsvHoldsEveryNodeWithItsValues) {
         in.imbue(std::locale::classic());
         std::string line;
         ASSERT_TRUE(std::getline(in, line));
-        EXPECT_EQ(line, "Nodo,X,Y,\"TEMPERATURA\",\"X FLUJO SUAVIZADO\",\"Y FLUJO SUAVIZADO\"");
+        // The core's set names, and the components the viewer names after them.
+        EXPECT_EQ(line, "Nodo,X,Y,\"Temperatura\",\"X Flujo suavizado\",\"Y Flujo suavizado\"");
         const CMatrixHandle& flux = problem->SmoothedNodalFlux();
         int rows = 0;
         while (std::getline(in, line)) {
