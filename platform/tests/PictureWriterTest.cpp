@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include "platform/MessageBox.h"
@@ -94,7 +95,9 @@ TEST(PictureWriter, PngSvgAndPdfHoldThePicture) {
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     const qsizetype box = pdf.indexOf("/MediaBox");
     ASSERT_NE(box, -1);
-    EXPECT_EQ(pdf.mid(box, 24).toStdString(), "/MediaBox [0 0 150 75]");
+    EXPECT_TRUE(QString::fromLatin1(pdf.mid(box, 40))
+                    .contains(QRegularExpression(QStringLiteral("^/MediaBox \\[0 0 150(\\.0+)? 75(\\.0+)?\\]"))))
+        << pdf.mid(box, 40).toStdString();
 }
 
 TEST(PictureWriter, AFileThatCannotBeWrittenWholeLeavesNothing) {

@@ -236,6 +236,9 @@ int RunBatchExport(const std::vector<std::string>& arguments, std::ostream& out,
     CPostQuorlSettings settings;
     settings.Load(platform::Settings(), FromQColor(QApplication::palette().color(QPalette::Base)));
     DrawingDouble window(request.width, request.height);
+    // No frame side: no status line, panels, menus or legend panel to tell.
+    SetPlotLayerHooks({});
+    SetVectorPlotHooks({});
     MswinHooks hooks;
     hooks.pumpStep = [] { return 0; };
     hooks.pumpPending = [] { return 0; };

@@ -152,13 +152,13 @@ TEST_F(PostQuorlRun, ExportResultsWritesTheGridOrTheTable) {
         EXPECT_EQ(dialogs.titles, std::vector<std::string>{"Exportar resultados"});
         EXPECT_EQ(dialogs.filters[0], "Resultados para ParaView (*.vtu *.pvd)\nTabla de valores nodales (*.csv)");
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Archivo '" + dialogs.answer + "' creado."});
-        // The plate of the core's test data: 9 points, 8 triangles.
+        // The plate of the core's test data: 4 points, 2 triangles.
         const std::string vtu = testsupport::ReadFile(dialogs.answer);
-        EXPECT_NE(vtu.find("<Piece NumberOfPoints=\"9\" NumberOfCells=\"8\">"), std::string::npos);
+        EXPECT_NE(vtu.find("<Piece NumberOfPoints=\"4\" NumberOfCells=\"2\">"), std::string::npos);
         dialogs.answer = (tempFolder / "placa.csv").string();
         Frame().Commands().Execute(kIdExportResults);
         const std::string csv = testsupport::ReadFile(dialogs.answer);
-        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 10);
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
     });
     Quit();
     EXPECT_EQ(Run(), 0);
@@ -220,7 +220,7 @@ TEST_F(BatchExportTest, WritesEachPlotAndEachKind) {
     // The results too.
     const std::string vtu = (folder / "r.vtu").string();
     EXPECT_EQ(Run({"--export", Placa(), "--output", vtu}), 0) << err.str();
-    EXPECT_NE(testsupport::ReadFile(vtu).find("NumberOfPoints=\"9\""), std::string::npos);
+    EXPECT_NE(testsupport::ReadFile(vtu).find("NumberOfPoints=\"4\""), std::string::npos);
 }
 
 TEST_F(BatchExportTest, RefusalsSayWhyAndWriteNothing) {
