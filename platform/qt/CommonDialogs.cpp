@@ -145,7 +145,8 @@ bool CommonDialogs::SaveFileTitled(QWidget* parent, const std::string& title, co
         dialog.selectFile(QString::fromStdString(initialFile));
     if (ExecCentred(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    path = WithFilterExtension(dialog.selectedFiles().constFirst().toStdString(), dialog.selectedNameFilter());
+    path =
+        WithFilterExtension(dialog.selectedFiles().constFirst().toStdString(), dialog.selectedNameFilter());
     return true;
 }
 
@@ -154,7 +155,8 @@ std::string WithFilterExtension(const std::string& name, const QString& filter) 
     const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
     if (open < 0 || close <= open)
         return name;
-    const QStringList patterns = filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList patterns =
+        filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString lower = QString::fromStdString(name).toLower();
     QString first;
     for (const QString& pattern : patterns) {

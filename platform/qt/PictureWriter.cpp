@@ -114,9 +114,10 @@ QByteArray PictureBytes(const PictureRequest& request, const PicturePainter& pai
         case PictureFormat::Pdf: {
             QPdfWriter writer(&buffer);
             writer.setResolution(kPdfResolution);
-            writer.setPageLayout(QPageLayout(
-                QPageSize(QSizeF(area.width() * kPointsPerUnit, area.height() * kPointsPerUnit), QPageSize::Point),
-                QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            writer.setPageLayout(
+                QPageLayout(QPageSize(QSizeF(area.width() * kPointsPerUnit, area.height() * kPointsPerUnit),
+                                      QPageSize::Point),
+                            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
             QPainter painter;
             if (!painter.begin(&writer))
                 return {};

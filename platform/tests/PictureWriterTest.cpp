@@ -31,9 +31,9 @@ TEST(PictureWriter, KindsByNameAndByWord) {
         bool known;
         PictureFormat kind;
     } cases[] = {
-        {"a.png", true, PictureFormat::Png},       {"/x/b.SVG", true, PictureFormat::Svg},
-        {"c.d/e.Pdf", true, PictureFormat::Pdf},   {"f.jpg", false, PictureFormat::Png},
-        {"png", false, PictureFormat::Png},        {"c.d/sin-extension", false, PictureFormat::Png},
+        {"a.png", true, PictureFormat::Png},     {"/x/b.SVG", true, PictureFormat::Svg},
+        {"c.d/e.Pdf", true, PictureFormat::Pdf}, {"f.jpg", false, PictureFormat::Png},
+        {"png", false, PictureFormat::Png},      {"c.d/sin-extension", false, PictureFormat::Png},
     };
     for (const auto& c : cases) {
         PictureFormat kind = PictureFormat::Png;
@@ -68,11 +68,13 @@ TEST(PictureWriter, SaveDialogTypeAddsItsExtension) {
 TEST(PictureWriter, PngSvgAndPdfHoldThePicture) {
     const platform::PicturePainter paint = Square;
     // PNG: twice the area unless a size is asked; the picture fitted into it, one scale both ways.
-    QImage twice = QImage::fromData(platform::PictureBytes({PictureFormat::Png, QSize(200, 100), {}}, paint), "PNG");
+    QImage twice =
+        QImage::fromData(platform::PictureBytes({PictureFormat::Png, QSize(200, 100), {}}, paint), "PNG");
     ASSERT_EQ(twice.size(), QSize(400, 200));
     EXPECT_LT(guitest::Lightness(twice.pixelColor(150, 100)), 5);  // the square's centre (75, 50) x 2
     EXPECT_GT(guitest::Lightness(twice.pixelColor(300, 100)), 95);
-    QImage asked = QImage::fromData(platform::PictureBytes({PictureFormat::Png, QSize(200, 100), QSize(100, 100)}, paint), "PNG");
+    QImage asked = QImage::fromData(
+        platform::PictureBytes({PictureFormat::Png, QSize(200, 100), QSize(100, 100)}, paint), "PNG");
     ASSERT_EQ(asked.size(), QSize(100, 100));
     // Half scale, centred: the 100 x 50 picture from y 25; the square's centre at (37, 50).
     EXPECT_LT(guitest::Lightness(asked.pixelColor(37, 50)), 5);
@@ -95,8 +97,9 @@ TEST(PictureWriter, PngSvgAndPdfHoldThePicture) {
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     const qsizetype box = pdf.indexOf("/MediaBox");
     ASSERT_NE(box, -1);
-    EXPECT_TRUE(QString::fromLatin1(pdf.mid(box, 40))
-                    .contains(QRegularExpression(QStringLiteral("^/MediaBox \\[0 0 150(\\.0+)? 75(\\.0+)?\\]"))))
+    EXPECT_TRUE(
+        QString::fromLatin1(pdf.mid(box, 40))
+            .contains(QRegularExpression(QStringLiteral("^/MediaBox \\[0 0 150(\\.0+)? 75(\\.0+)?\\]"))))
         << pdf.mid(box, 40).toStdString();
 }
 

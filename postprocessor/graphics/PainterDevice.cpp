@@ -149,7 +149,8 @@ int Text(const std::string& text) {
     t->painter->setPen(ToQColor(t->current));
     // The top-left corner of the text's cell at the current position.
     const QFontMetricsF metrics(font);
-    t->painter->drawText(QPointF(Column(r->cpVx), Row(r->cpVy) + metrics.ascent()), QString::fromUtf8(text.c_str()));
+    t->painter->drawText(QPointF(Column(r->cpVx), Row(r->cpVy) + metrics.ascent()),
+                         QString::fromUtf8(text.c_str()));
     return 0;
 }
 

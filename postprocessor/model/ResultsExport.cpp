@@ -183,8 +183,9 @@ std::string VtuText(const ViewerModel& model, const StepEntry& step) {
     std::string text;
     text.reserve(static_cast<std::size_t>(model.pointCount) * 64 + static_cast<std::size_t>(cells) * 48);
     text += "<?xml version=\"1.0\"?>\n";
-    text += "<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" "
-            "header_type=\"UInt64\">\n";
+    text +=
+        "<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" "
+        "header_type=\"UInt64\">\n";
     text += "  <UnstructuredGrid>\n";
     text += "    <Piece NumberOfPoints=\"";
     AppendInt(text, model.pointCount);
@@ -328,7 +329,8 @@ ExportPlan PlanExport(const ViewerModel& model, Format format, const std::string
 bool ExportResults(const ViewerModel& model, Format format, const std::string& target, double timeIncrement,
                    std::string& error) {
     const ExportPlan plan = PlanExport(model, format, target);
-    if (plan.files.empty() || !RowOf(model.nodesPerElement) || PointSets(model, *plan.steps.front()).empty()) {
+    if (plan.files.empty() || !RowOf(model.nodesPerElement) ||
+        PointSets(model, *plan.steps.front()).empty()) {
         error = LoadResString(kNoResults);
         return false;
     }
@@ -345,8 +347,8 @@ bool ExportResults(const ViewerModel& model, Format format, const std::string& t
         std::string text;
         if (k < plan.steps.size()) {
             text = format == Format::Csv ? CsvText(model, *plan.steps[k]) : VtuText(model, *plan.steps[k]);
-            entries.push_back({StepTime(*plan.steps[k], timeIncrement),
-                               std::filesystem::path(name).filename().string()});
+            entries.push_back(
+                {StepTime(*plan.steps[k], timeIncrement), std::filesystem::path(name).filename().string()});
         } else {
             text = PvdText(entries);
         }

@@ -55,7 +55,7 @@ double StepTime(const StepEntry& step, double timeIncrement);
 // a target ending in ".pvd" then gets it beside, named as below); for several steps the collection
 // "<base>.pvd" and "<base>_0001.vtu" ... (the step's place, as many digits as the last one needs).
 struct ExportPlan {
-    std::vector<std::string> files;   // every file, the collection last
+    std::vector<std::string> files;       // every file, the collection last
     std::vector<const StepEntry*> steps;  // the step of each .vtu, in the order of files
 };
 ExportPlan PlanExport(const ViewerModel& model, Format format, const std::string& target);

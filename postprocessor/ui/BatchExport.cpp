@@ -8,8 +8,8 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
-#include "platform/qt/DrawContext.h"
 #include "platform/StringTable.h"
+#include "platform/qt/DrawContext.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/MswinDevice.h"
@@ -176,7 +176,8 @@ bool DrawPlot(const std::string& plot) {
         if (set < 0)
             return false;
         const bool isolines = plot == "isolineas";
-        return (isolines ? IsolinePlot(set, 0) : IsoareaPlot(set, 0)) == 254 && theModel->plotKind == (isolines ? 3 : 2);
+        return (isolines ? IsolinePlot(set, 0) : IsoareaPlot(set, 0)) == 254 &&
+               theModel->plotKind == (isolines ? 3 : 2);
     }
     if (plot == "vectores") {
         const int set = FirstSet(kVector);

@@ -10,8 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/CommonDialogs.h"
-#include "platform/qt/PictureOptionsDlg.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/PictureOptionsDlg.h"
 #include "postprocessor/graphics/BusyCursor.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
@@ -23,10 +23,10 @@
 #include "postprocessor/ui/GeometryDlg.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/MainFrame.h"
+#include "postprocessor/ui/PictureExport.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/PreferencesDlg.h"
 #include "postprocessor/ui/PrintDialogs.h"
-#include "postprocessor/ui/PictureExport.h"
 #include "postprocessor/ui/PrintedPage.h"
 #include "postprocessor/ui/ResultSelectDlg.h"
 #include "postprocessor/ui/ScreenMenus.h"
@@ -334,8 +334,8 @@ void CPostVarnView::OnFileExportPicture() {
     if (!ModelLoaded())
         return;
     std::string path;
-    if (!platform::Dialogs().SaveFileTitled(window(), platform::LoadString(kExportPictureTitle), OfferedName(".png"),
-                                            platform::LoadString(kPictureTypes), path))
+    if (!platform::Dialogs().SaveFileTitled(window(), platform::LoadString(kExportPictureTitle),
+                                            OfferedName(".png"), platform::LoadString(kPictureTypes), path))
         return;
     platform::PictureFormat kind = platform::PictureFormat::Png;
     platform::PictureFormatOfName(path, kind);
@@ -360,8 +360,8 @@ void CPostVarnView::OnFileExportResults() {
     if (!ResultsLoaded())
         return;
     std::string path;
-    if (!platform::Dialogs().SaveFileTitled(window(), platform::LoadString(kExportResultsTitle), OfferedName(".vtu"),
-                                            platform::LoadString(kResultTypes), path))
+    if (!platform::Dialogs().SaveFileTitled(window(), platform::LoadString(kExportResultsTitle),
+                                            OfferedName(".vtu"), platform::LoadString(kResultTypes), path))
         return;
     resultsexport::Format format = resultsexport::Format::Vtu;
     resultsexport::FormatOfName(path, format);
@@ -371,8 +371,9 @@ void CPostVarnView::OnFileExportResults() {
     const bool written = resultsexport::ExportResults(*theModel, format, path, dt, error);
     EndBusyCursor();
     if (written)
-        platform::ShowMessageBox(WithName(kCreated, resultsexport::PlanExport(*theModel, format, path).files.back()),
-                                 platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::ShowMessageBox(
+            WithName(kCreated, resultsexport::PlanExport(*theModel, format, path).files.back()),
+            platform::MB_OK | platform::MB_ICONINFORMATION);
     else
         platform::ShowMessageBox(error, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
     platform::QtSettingsStore settings("TK-Quorl preproceso");
     platform::SetSettingsStore(&settings);
     if (prequorl::IsHelpRequest(arguments) || batch) {
-        const int status =
-            batch ? prequorl::RunBatchExport(arguments, std::cout, std::cerr) : (std::cout << prequorl::Usage() << '\n', 0);
+        const int status = batch ? prequorl::RunBatchExport(arguments, std::cout, std::cerr)
+                                 : (std::cout << prequorl::Usage() << '\n', 0);
         platform::SetSettingsStore(nullptr);
         platform::SetMessageBoxService(nullptr);
         return status;

@@ -1024,15 +1024,16 @@ std::string WithName(unsigned id, const std::string& name) {
 }
 }  // namespace
 
-bool COndriselView::ExportPicture(const std::string& path, platform::PictureFormat kind, QSize pngPixels, bool white,
-                                  std::string& error) {
+bool COndriselView::ExportPicture(const std::string& path, platform::PictureFormat kind, QSize pngPixels,
+                                  bool white, std::string& error) {
     const PixelRect client = m_pSurface->GetClientRect();
     platform::PictureRequest request;
     request.kind = kind;
     request.area = QSize(client.Width(), client.Height());
     request.pngPixels = pngPixels;
     int code = 0;
-    if (platform::WritePicture(path, request, [&](QPainter& painter) { PaintPicture(painter, white); }, code))
+    if (platform::WritePicture(
+            path, request, [&](QPainter& painter) { PaintPicture(painter, white); }, code))
         return true;
     error = WithName(kNotWritten, path);
     if (code != 0)

@@ -82,7 +82,8 @@ bool Parse(const std::vector<std::string>& args, Request& request, std::string& 
             request.project = value;
         else if (a == "--output")
             request.output = value;
-        else if ((a == "--view" && ReadSize(value, request.view)) || (a == "--size" && ReadSize(value, request.pngPixels)))
+        else if ((a == "--view" && ReadSize(value, request.view)) ||
+                 (a == "--size" && ReadSize(value, request.pngPixels)))
             continue;
         else {
             bad = a == "--view" || a == "--size" ? a + " " + value : a;

@@ -31,16 +31,18 @@ constexpr int kBlock = 12;
 
 // Mean lightness of each block of the picture scaled to the screen's size.
 std::vector<double> Blocks(const QImage& picture) {
-    const QImage image = picture.size() == QSize(kWidth, kHeight)
-                             ? picture.convertToFormat(QImage::Format_RGB32)
-                             : picture.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                   .convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        picture.size() == QSize(kWidth, kHeight)
+            ? picture.convertToFormat(QImage::Format_RGB32)
+            : picture.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_RGB32);
     std::vector<double> blocks;
     for (int by = 0; by < kHeight / kBlock; ++by)
         for (int bx = 0; bx < kWidth / kBlock; ++bx) {
             double sum = 0;
             for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
-                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) sum += guitest::Lightness(image.pixelColor(x, y));
+                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x)
+                    sum += guitest::Lightness(image.pixelColor(x, y));
             blocks.push_back(sum / (kBlock * kBlock));
         }
     return blocks;
@@ -69,7 +71,8 @@ void ExpectSamePicture(const QImage& screen, const QImage& picture, const std::s
 }
 
 platform::PicturePainter Scene(COLORREF background) {
-    return [background](QPainter& painter) { EXPECT_TRUE(DrawSceneOnto(painter, kWidth, kHeight, background)); };
+    return
+        [background](QPainter& painter) { EXPECT_TRUE(DrawSceneOnto(painter, kWidth, kHeight, background)); };
 }
 
 class PainterDeviceTest : public ::testing::TestWithParam<Plot> {
@@ -112,7 +115,8 @@ TEST_P(PainterDeviceTest, ImageSvgPdfAndPngShowTheScreensPicture) {
     }
 
     // SVG: well-formed XML with the scene's fills and lines in it, and Qt SVG draws the same picture.
-    const QByteArray svg = platform::PictureBytes({platform::PictureFormat::Svg, QSize(kWidth, kHeight), {}}, Scene(background));
+    const QByteArray svg =
+        platform::PictureBytes({platform::PictureFormat::Svg, QSize(kWidth, kHeight), {}}, Scene(background));
     QXmlStreamReader xml(svg);
     int shapes = 0;
     QString root;
@@ -141,7 +145,8 @@ TEST_P(PainterDeviceTest, ImageSvgPdfAndPngShowTheScreensPicture) {
 
     // PNG of twice the size.
     const QImage png = QImage::fromData(
-        platform::PictureBytes({platform::PictureFormat::Png, QSize(kWidth, kHeight), {}}, Scene(background)), "PNG");
+        platform::PictureBytes({platform::PictureFormat::Png, QSize(kWidth, kHeight), {}}, Scene(background)),
+        "PNG");
     ASSERT_EQ(png.size(), QSize(2 * kWidth, 2 * kHeight));
     ExpectSamePicture(screen, png, "png");
 
@@ -153,12 +158,13 @@ TEST_P(PainterDeviceTest, ImageSvgPdfAndPngShowTheScreensPicture) {
     ASSERT_TRUE(folder.isValid());
     const QString pdf = folder.filePath(QStringLiteral("scene.pdf"));
     int error = 0;
-    ASSERT_TRUE(platform::WritePicture(pdf.toStdString(), {platform::PictureFormat::Pdf, QSize(kWidth, kHeight), {}},
+    ASSERT_TRUE(platform::WritePicture(pdf.toStdString(),
+                                       {platform::PictureFormat::Pdf, QSize(kWidth, kHeight), {}},
                                        Scene(background), error));
     const QString page = folder.filePath(QStringLiteral("scene.png"));
     QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-                   "-sDEVICE=png16m", "-sOutputFile=" + page, pdf});
+    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96", "-dTextAlphaBits=4",
+                   "-dGraphicsAlphaBits=4", "-sDEVICE=png16m", "-sOutputFile=" + page, pdf});
     ASSERT_TRUE(run.waitForFinished(60000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const QImage rendered(page);

@@ -61,7 +61,8 @@ int RunDump(const fs::path& path, std::string& output) {
     ::close(pipeEnds[1]);
     char buffer[65536];
     ssize_t n = 0;
-    while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeEnds[0]);
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
@@ -153,7 +154,9 @@ std::set<std::array<long, 3>> CoreSides(FEM_Thermal& problem, int e) {
     for (int k = 1; k <= element.SideCount(); ++k) {
         int a = 0, b = 0, c = 0;
         element.SideNodes(k, a, b, c);
-        const auto global = [&](int local) { return static_cast<long>(element.pNodes[static_cast<size_t>(local - 1)] - 1); };
+        const auto global = [&](int local) {
+            return static_cast<long>(element.pNodes[static_cast<size_t>(local - 1)] - 1);
+        };
         // Three-node sides are listed end, middle, end.
         const long first = global(a), last = c ? global(c) : global(b), middle = c ? global(b) : -1;
         sides.insert({std::min(first, last), std::max(first, last), middle});
@@ -188,7 +191,7 @@ void ExpectFloatOf(double read, double exact, const std::string& what) {
 // Blocks of a results file by step, parsed from the layout: a header line (name in 15 characters,
 // then analysis type and step), then one "n v1 [v2]" line per point.
 std::map<int, std::map<std::string, std::vector<std::vector<double>>>> WrittenBlocks(const fs::path& file,
-                                                                                   int points) {
+                                                                                     int points) {
     std::map<int, std::map<std::string, std::vector<std::vector<double>>>> blocks;
     std::ifstream in(file);
     std::string line;
@@ -269,7 +272,8 @@ protected:
                 EXPECT_EQ(cell.back(), element.pNodes[8] - 1) << e;
             }
             ASSERT_EQ(grid.cellData.count("Material"), 1u);
-            EXPECT_EQ(grid.cellData.at("Material")[static_cast<std::size_t>(e - 1)][0], problem.vElemMaterial(e));
+            EXPECT_EQ(grid.cellData.at("Material")[static_cast<std::size_t>(e - 1)][0],
+                      problem.vElemMaterial(e));
         }
     }
 };
@@ -394,11 +398,13 @@ TEST_F(ResultsExportTest, PlansNameTheFilesOfOneStepAndOfACollection) {
               std::vector<std::string>{"/x/placa.vtu"});
     EXPECT_EQ(rx::PlanExport(*theModel, rx::Format::Vtu, "/x/placa.pvd").files,
               (std::vector<std::string>{"/x/placa_0001.vtu", "/x/placa.pvd"}));
-    EXPECT_EQ(rx::PlanExport(*theModel, rx::Format::Csv, "/x/t.csv").files, std::vector<std::string>{"/x/t.csv"});
-    EXPECT_EQ(rx::PvdText({{0.5, "a&b_0001.vtu"}}),
-              "<?xml version=\"1.0\"?>\n<VTKFile type=\"Collection\" version=\"1.0\" byte_order=\"LittleEndian\">\n"
-              "  <Collection>\n    <DataSet timestep=\"0.5\" group=\"\" part=\"0\" file=\"a&amp;b_0001.vtu\"/>\n"
-              "  </Collection>\n</VTKFile>\n");
+    EXPECT_EQ(rx::PlanExport(*theModel, rx::Format::Csv, "/x/t.csv").files,
+              std::vector<std::string>{"/x/t.csv"});
+    EXPECT_EQ(
+        rx::PvdText({{0.5, "a&b_0001.vtu"}}),
+        "<?xml version=\"1.0\"?>\n<VTKFile type=\"Collection\" version=\"1.0\" byte_order=\"LittleEndian\">\n"
+        "  <Collection>\n    <DataSet timestep=\"0.5\" group=\"\" part=\"0\" file=\"a&amp;b_0001.vtu\"/>\n"
+        "  </Collection>\n</VTKFile>\n");
     rx::Format format{};
     EXPECT_TRUE(rx::FormatOfName("a.PVD", format));
     EXPECT_EQ(format, rx::Format::Vtu);
@@ -416,8 +422,9 @@ TEST_F(ResultsExportTest, FailuresLeaveNoPartialFiles) {
     std::string error;
     const fs::path missing = folder / "no-such-folder" / "r.pvd";
     EXPECT_FALSE(rx::ExportResults(*theModel, rx::Format::Vtu, missing.string(), 0.25, error));
-    EXPECT_NE(error.find("No se pudo escribir el archivo '" + (folder / "no-such-folder" / "r_0001.vtu").string()),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("No se pudo escribir el archivo '" + (folder / "no-such-folder" / "r_0001.vtu").string()),
+        std::string::npos)
         << error;
     EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
 

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "platform/qt/CommonDialogs.h"
+#include "platform/qt/PictureOptionsDlg.h"
 #include "platform/testing/TempFolder.h"
 #include "postprocessor/graphics/ContourPlot.h"
-#include "platform/qt/PictureOptionsDlg.h"
 #include "postprocessor/ui/BatchExport.h"
 #include "postprocessor/ui/tests/PostQuorlRunFixture.h"
 
@@ -23,8 +23,8 @@ using namespace posttest;
 // A save dialog that answers with a path (empty: cancelled) and records what it offered.
 class SaveAnswer : public platform::CommonDialogs {
 public:
-    bool SaveFileTitled(QWidget*, const std::string& title, const std::string& initial, const std::string& filters,
-                        std::string& path) override {
+    bool SaveFileTitled(QWidget*, const std::string& title, const std::string& initial,
+                        const std::string& filters, std::string& path) override {
         titles.push_back(title);
         offered.push_back(initial);
         this->filters.push_back(filters);
@@ -70,11 +70,12 @@ TEST_F(PostQuorlRun, ExportPictureWritesTheDrawingWithItsBarAndLegend) {
 
         dialogs.answer = (tempFolder / "placa").string() + ".png";
         QSize offeredPixels;
-        platform::SetPictureOptionsAnswer([&](platform::PictureFormat kind, platform::PictureOptions& options) {
-            EXPECT_EQ(kind, platform::PictureFormat::Png);
-            offeredPixels = options.pixels;
-            return true;
-        });
+        platform::SetPictureOptionsAnswer(
+            [&](platform::PictureFormat kind, platform::PictureOptions& options) {
+                EXPECT_EQ(kind, platform::PictureFormat::Png);
+                offeredPixels = options.pixels;
+                return true;
+            });
         boxes.Clear();
         Frame().Commands().Execute(kIdExportPicture);
         EXPECT_EQ(dialogs.titles, std::vector<std::string>{"Exportar imagen"});
@@ -87,9 +88,8 @@ TEST_F(PostQuorlRun, ExportPictureWritesTheDrawingWithItsBarAndLegend) {
         ASSERT_EQ(png.size(), 2 * frame);
         guitest::SavePng(png, "export_placa_isoareas");
         // The drawing: the screen's picture, block by block of 20 x 20 pixels.
-        const QImage picture =
-            png.copy(0, 0, 2 * drawing.width(), 2 * drawing.height()).scaled(drawing, Qt::IgnoreAspectRatio,
-                                                                            Qt::SmoothTransformation);
+        const QImage picture = png.copy(0, 0, 2 * drawing.width(), 2 * drawing.height())
+                                   .scaled(drawing, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         double worst = 0;
         for (int y = 0; y + 20 <= drawing.height(); y += 20)
             for (int x = 0; x + 20 <= drawing.width(); x += 20) {
@@ -120,12 +120,14 @@ TEST_F(PostQuorlRun, ExportPictureWritesTheDrawingWithItsBarAndLegend) {
 
         // Cancelled options: nothing written.
         dialogs.answer = (tempFolder / "cancelado.pdf").string();
-        platform::SetPictureOptionsAnswer([](platform::PictureFormat, platform::PictureOptions&) { return false; });
+        platform::SetPictureOptionsAnswer(
+            [](platform::PictureFormat, platform::PictureOptions&) { return false; });
         Frame().Commands().Execute(kIdExportPicture);
         EXPECT_FALSE(fs::exists(tempFolder / "cancelado.pdf"));
         // A folder that does not exist: the message names the file, nothing is written.
         dialogs.answer = (tempFolder / "no-such-folder" / "a.pdf").string();
-        platform::SetPictureOptionsAnswer([](platform::PictureFormat, platform::PictureOptions&) { return true; });
+        platform::SetPictureOptionsAnswer(
+            [](platform::PictureFormat, platform::PictureOptions&) { return true; });
         boxes.Clear();
         Frame().Commands().Execute(kIdExportPicture);
         ASSERT_EQ(boxes.texts().size(), 1u);
@@ -150,7 +152,8 @@ TEST_F(PostQuorlRun, ExportResultsWritesTheGridOrTheTable) {
         boxes.Clear();
         Frame().Commands().Execute(kIdExportResults);
         EXPECT_EQ(dialogs.titles, std::vector<std::string>{"Exportar resultados"});
-        EXPECT_EQ(dialogs.filters[0], "Resultados para ParaView (*.vtu *.pvd)\nTabla de valores nodales (*.csv)");
+        EXPECT_EQ(dialogs.filters[0],
+                  "Resultados para ParaView (*.vtu *.pvd)\nTabla de valores nodales (*.csv)");
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Archivo '" + dialogs.answer + "' creado."});
         // The plate of the core's test data: 4 points, 2 triangles.
         const std::string vtu = testsupport::ReadFile(dialogs.answer);
@@ -197,8 +200,8 @@ TEST_F(BatchExportTest, WritesEachPlotAndEachKind) {
     const struct {
         const char* plot;
         const char* file;
-    } cases[] = {{"isoareas", "a.png"}, {"isolineas", "b.svg"}, {"vectores", "c.pdf"},
-                 {"etiquetas", "d.png"}, {"malla", "e.svg"},    {"contorno", "f.pdf"}};
+    } cases[] = {{"isoareas", "a.png"},  {"isolineas", "b.svg"}, {"vectores", "c.pdf"},
+                 {"etiquetas", "d.png"}, {"malla", "e.svg"},     {"contorno", "f.pdf"}};
     for (const auto& c : cases) {
         const std::string output = (folder / c.file).string();
         EXPECT_EQ(Run({"--export", Placa(), "--output", output, "--plot", c.plot, "--view", "300x240"}), 0)
@@ -208,8 +211,8 @@ TEST_F(BatchExportTest, WritesEachPlotAndEachKind) {
     }
     // A PNG of the size asked; the drawing 300 x 240, the picture 400 x 270 with bar and legend.
     const std::string sized = (folder / "g.png").string();
-    ASSERT_EQ(Run({"--export", Placa(), "--output", sized, "--plot", "isoareas", "--view", "300x240", "--size",
-                   "800x540", "--white"}),
+    ASSERT_EQ(Run({"--export", Placa(), "--output", sized, "--plot", "isoareas", "--view", "300x240",
+                   "--size", "800x540", "--white"}),
               0)
         << err.str();
     const QImage image(QString::fromStdString(sized));
@@ -230,14 +233,18 @@ TEST_F(BatchExportTest, RefusalsSayWhyAndWriteNothing) {
         int status;
         const char* message;
     } cases[] = {
-        {{"--export", Placa(), "--output", png, "--plot", "colores"}, 2,
+        {{"--export", Placa(), "--output", png, "--plot", "colores"},
+         2,
          "Tipo de dibujo desconocido: 'colores'"},
         {{"--export", Placa(), "--output", (folder / "x.jpg").string()}, 2, "Formato de salida desconocido"},
-        {{"--export", Placa(), "--output", png, "--size", "grande"}, 2, "Opción no válida o incompleta: '--size grande'"},
+        {{"--export", Placa(), "--output", png, "--size", "grande"},
+         2,
+         "Opción no válida o incompleta: '--size grande'"},
         {{"--export", Placa(), "--output"}, 2, "Opción no válida o incompleta: '--output'"},
         {{"--export", Placa(), "--output", png, "--step", "7"}, 2, "--step 7"},
         {{"--export", (folder / "missing.dat").string(), "--output", png}, 2, "No se puede abrir el archivo"},
-        {{"--export", Placa(), "--output", (folder / "no-such-folder" / "x.png").string()}, 1,
+        {{"--export", Placa(), "--output", (folder / "no-such-folder" / "x.png").string()},
+         1,
          "No se pudo escribir el archivo"},
     };
     for (const auto& c : cases) {

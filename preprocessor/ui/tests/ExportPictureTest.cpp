@@ -25,15 +25,17 @@ namespace {
 constexpr int kBlock = 10;
 
 std::vector<double> Blocks(const QImage& picture, QSize size) {
-    const QImage image = (picture.size() == size ? picture : picture.scaled(size, Qt::IgnoreAspectRatio,
-                                                                            Qt::SmoothTransformation))
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        (picture.size() == size ? picture
+                                : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+            .convertToFormat(QImage::Format_RGB32);
     std::vector<double> blocks;
     for (int by = 0; by < size.height() / kBlock; ++by)
         for (int bx = 0; bx < size.width() / kBlock; ++bx) {
             double sum = 0;
             for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
-                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) sum += guitest::Lightness(image.pixelColor(x, y));
+                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x)
+                    sum += guitest::Lightness(image.pixelColor(x, y));
             blocks.push_back(sum / (kBlock * kBlock));
         }
     return blocks;
@@ -79,9 +81,12 @@ TEST_F(ExportPicture, FilesShowTheViewsPicture) {
     const QImage screen = view->RenderImage();
     guitest::SavePng(screen, "prequorl_export_screen");
     const QSize area = screen.size();
-    const auto paint = [&](bool white) { return [&, white](QPainter& painter) { view->PaintPicture(painter, white); }; };
+    const auto paint = [&](bool white) {
+        return [&, white](QPainter& painter) { view->PaintPicture(painter, white); };
+    };
 
-    const QImage png = QImage::fromData(platform::PictureBytes({platform::PictureFormat::Png, area, {}}, paint(false)), "PNG");
+    const QImage png = QImage::fromData(
+        platform::PictureBytes({platform::PictureFormat::Png, area, {}}, paint(false)), "PNG");
     ASSERT_EQ(png.size(), 2 * area);
     guitest::SavePng(png, "prequorl_export_png");
     ExpectSamePicture(screen, png, "png");
@@ -101,8 +106,8 @@ TEST_F(ExportPicture, FilesShowTheViewsPicture) {
     ExpectSamePicture(screen, drawn, "svg");
 
     // White for print: the background's corner, dark on the screen, is white.
-    const QImage white =
-        QImage::fromData(platform::PictureBytes({platform::PictureFormat::Png, area, area}, paint(true)), "PNG");
+    const QImage white = QImage::fromData(
+        platform::PictureBytes({platform::PictureFormat::Png, area, area}, paint(true)), "PNG");
     EXPECT_LT(guitest::Lightness(screen.pixelColor(area.width() - 3, area.height() - 3)), 50);
     EXPECT_GT(guitest::Lightness(white.pixelColor(area.width() - 3, area.height() - 3)), 99);
 
@@ -112,11 +117,12 @@ TEST_F(ExportPicture, FilesShowTheViewsPicture) {
     QTemporaryDir temporary;
     const QString pdf = temporary.filePath(QStringLiteral("malla.pdf"));
     std::string error;
-    ASSERT_TRUE(view->ExportPicture(pdf.toStdString(), platform::PictureFormat::Pdf, {}, false, error)) << error;
+    ASSERT_TRUE(view->ExportPicture(pdf.toStdString(), platform::PictureFormat::Pdf, {}, false, error))
+        << error;
     const QString page = temporary.filePath(QStringLiteral("malla.png"));
     QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-                   "-sDEVICE=png16m", "-sOutputFile=" + page, pdf});
+    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96", "-dTextAlphaBits=4",
+                   "-dGraphicsAlphaBits=4", "-sDEVICE=png16m", "-sOutputFile=" + page, pdf});
     ASSERT_TRUE(run.waitForFinished(60000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const QImage rendered(page);
@@ -177,9 +183,13 @@ TEST_F(PreQuorlBatchTest, WritesThePictureOrSaysWhyNot) {
         const char* message;
     } cases[] = {
         {{"--export", project, "--output", (folder / "t.bmp").string()}, 2, "Formato de salida desconocido"},
-        {{"--export", project, "--output", png, "--view", "0x0"}, 2, "Opción no válida o incompleta: '--view 0x0'"},
+        {{"--export", project, "--output", png, "--view", "0x0"},
+         2,
+         "Opción no válida o incompleta: '--view 0x0'"},
         {{"--export", (folder / "falta.tkq").string(), "--output", png}, 2, "No se puede leer el proyecto"},
-        {{"--export", project, "--output", (folder / "no" / "t.png").string()}, 1, "No se pudo escribir el archivo"},
+        {{"--export", project, "--output", (folder / "no" / "t.png").string()},
+         1,
+         "No se pudo escribir el archivo"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.arguments), c.status) << c.message;
