@@ -19,9 +19,10 @@
 int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
-    // An export runs without a window: on no display at all unless a platform is asked for.
+    // An export (and the help) runs without a window: on no display at all unless a platform is
+    // asked for.
     const bool batch = prequorl::IsBatchExport(arguments);
-    if (batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if ((batch || prequorl::IsHelpRequest(arguments)) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     platform::InstallQtTranslation(application);

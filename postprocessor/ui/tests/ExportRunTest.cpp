@@ -6,7 +6,9 @@
 // without what they write. The command line writes the same picture with no window, and refuses an
 // unknown plot, an unknown output, a bad option and a mesh that cannot be read with status 2 and
 // no file; a file that cannot be written gives 1.
+#include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
 #include <sstream>
 
 #include "platform/qt/CommonDialogs.h"
@@ -257,6 +259,51 @@ TEST_F(BatchExportTest, RefusalsSayWhyAndWriteNothing) {
     EXPECT_TRUE(IsHelpRequest({"--help"}));
     EXPECT_TRUE(IsBatchExport({"--output", "a", "--export", "b"}));
     EXPECT_FALSE(IsBatchExport({"placa.dat"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The built program itself, started as a batch job starts it: no display at all.
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+ProgramRun RunPostQuorl(const QStringList& arguments, const fs::path& config) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.string()));
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/postquorl"), arguments);
+    ProgramRun run;
+    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = program.exitCode();
+    run.out = program.readAllStandardOutput().toStdString();
+    run.err = program.readAllStandardError().toStdString();
+    return run;
+}
+
+TEST(PostQuorlProgram, ExportsWithoutADisplayAndSaysHowItEnded) {
+    testsupport::TempFolder folder;
+    const QString placa = QString::fromStdString(std::string(QUORL_CORE_TEST_DATA) + "/placa.dat");
+    const QString pdf = QString::fromStdString((folder / "placa.pdf").string());
+    const ProgramRun written =
+        RunPostQuorl({"--export", placa, "--plot", "isolineas", "--output", pdf}, folder / "config");
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "Archivo '" + pdf.toStdString() + "' creado.\n");
+    EXPECT_TRUE(testsupport::ReadFile(pdf.toStdString()).rfind("%PDF-", 0) == 0);
+    const ProgramRun unknown =
+        RunPostQuorl({"--export", placa, "--plot", "x", "--output", pdf + ".png"}, folder / "config");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("Tipo de dibujo desconocido: 'x'"), std::string::npos) << unknown.err;
+    const ProgramRun help = RunPostQuorl({"--help"}, folder / "config");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--export ARCHIVO.dat --output SALIDA"), std::string::npos) << help.out;
 }
 
 }  // namespace
