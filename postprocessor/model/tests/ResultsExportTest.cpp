@@ -215,8 +215,40 @@ std::map<int, std::map<std::string, std::vector<std::vector<double>>>> WrittenBl
     return blocks;
 }
 
-const char* const kSteadyExamples[] = {"placa.tkq",          "qu4_flujos.tkq",        "qu8_flujo_lateral.tkq",
-                                       "qu9_conveccion.tkq", "tri3_temperaturas.tkq", "tri6_generacion.tkq"};
+// The bundled examples of each kind, as the folder holds them.
+std::vector<std::string> Examples(bool transient) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(QUORL_EXAMPLES)) {
+        if (entry.path().extension() != ".tkq")
+            continue;
+        const auto problem = testprojects::ReadProblem(entry.path());
+        if (problem->nError == 0 && (problem->nProblemType > 0) == transient)
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+std::vector<std::string> SteadyExamples() { return Examples(false); }
+std::vector<std::string> TransientExamples() { return Examples(true); }
+
+// The deck's time line, read from the layout: the line after the material lines that holds three
+// numbers, a whole number of steps, the increment and alpha ("   20        0.25000        1.00000").
+std::pair<int, double> DeckTimeLine(const fs::path& deck) {
+    std::ifstream in(deck);
+    std::string line;
+    bool afterMaterial = false;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        fields.imbue(std::locale::classic());
+        std::vector<std::string> words;
+        for (std::string w; fields >> w;) words.push_back(w);
+        if (words.size() == 7)
+            afterMaterial = true;  // the material line: six numbers and the name
+        else if (afterMaterial && words.size() == 3 && words[0].find('.') == std::string::npos)
+            return {std::stoi(words[0]), std::stod(words[1])};
+    }
+    return {0, 0.0};
+}
 
 class ResultsExportTest : public ModelTest {
 protected:
@@ -237,8 +269,8 @@ protected:
     }
 
     // Runs the transient example through the batch solver in the folder; returns the mesh file.
-    fs::path RunTransient() {
-        WriteFile(folder / "tr.tkq", ReadFile(fs::path(QUORL_EXAMPLES) / "qu4_transitorio.tkq"));
+    fs::path RunTransient(const std::string& example = "qu4_transitorio.tkq") {
+        WriteFile(folder / "tr.tkq", ReadFile(fs::path(QUORL_EXAMPLES) / example));
         WriteFile(folder / "Vindor.tmp", "tr.tkq\ntr.out\ntr.dat\ntr.res\n");
         const fs::path previous = fs::current_path();
         fs::current_path(folder.Path());
@@ -279,7 +311,9 @@ protected:
 };
 
 TEST_F(ResultsExportTest, EverySteadyExampleReadsBackInVtkAsSolved) {
-    for (const char* example : kSteadyExamples) {
+    const std::vector<std::string> examples = SteadyExamples();
+    ASSERT_EQ(examples.size(), 6u);
+    for (const std::string& example : examples) {
         SCOPED_TRACE(example);
         auto problem = SolveAndOpen(example);
         ASSERT_TRUE(problem);
@@ -310,48 +344,57 @@ TEST_F(ResultsExportTest, EverySteadyExampleReadsBackInVtkAsSolved) {
     }
 }
 
-TEST_F(ResultsExportTest, TransientRunIsACollectionWithTheStepTimes) {
-    const fs::path mesh = RunTransient();
-    DocumentResults document;
-    ASSERT_TRUE(OpenDocumentFiles(mesh.string(), document));
-    auto problem = testprojects::OpenProblem(fs::path(QUORL_EXAMPLES) / "qu4_transitorio.tkq");
-    ASSERT_TRUE(problem);
-    std::string error;
-    // The deck beside the mesh file gives the time increment, 0.25 (its line "20 0.25 1.0"): step k
-    // is at 0.25 k.
-    ASSERT_EQ(rx::ProjectBeside(mesh.string()), (folder / "tr.tkq").string());
-    const double dt = rx::ProjectTimeIncrement(rx::ProjectBeside(mesh.string()));
-    EXPECT_EQ(rx::ProjectTimeIncrement((fs::path(QUORL_EXAMPLES) / "placa.tkq").string()), 0.0);
-    const fs::path target = folder / "barra.pvd";
-    ASSERT_TRUE(rx::ExportResults(*theModel, rx::Format::Vtu, target.string(), dt, error)) << error;
-    const std::vector<Grid> grids = ReadWithVtk(target);
-    ASSERT_EQ(grids.size(), 20u);
-    const auto written = WrittenBlocks(folder / "tr.res", problem->nNodes);
-    ASSERT_EQ(written.size(), 20u);
-    for (int s = 1; s <= 20; ++s) {
-        SCOPED_TRACE(s);
-        const Grid& grid = grids[static_cast<std::size_t>(s - 1)];
-        char name[32];
-        std::snprintf(name, sizeof name, "barra_%04d.vtu", s);
-        EXPECT_EQ(grid.file, name);
-        EXPECT_DOUBLE_EQ(std::stod(grid.time), 0.25 * s);
-        ExpectGridOf(*problem, grid);
-        const auto* T = PointArray(grid, "TEMPERATURA");
-        const auto* q = PointArray(grid, "FLUJO");
-        ASSERT_TRUE(T && q);
-        const auto& block = written.at(s);
-        for (int n = 0; n < problem->nNodes; ++n) {
-            const auto k = static_cast<std::size_t>(n);
-            ExpectFloatOf((*T)[k][0], block.at("TEMPERATURA")[k][0], "T " + std::to_string(n));
-            ExpectFloatOf((*q)[k][0], block.at("FLUJO SUAVI")[k][0], "qx " + std::to_string(n));
-            ExpectFloatOf((*q)[k][1], block.at("FLUJO SUAVI")[k][1], "qy " + std::to_string(n));
+// Every transient example through the batch solver: one grid per step, at the step times of the
+// deck's time increment (read here from the deck's own line: steps, increment, alpha), with the
+// values the solver wrote.
+TEST_F(ResultsExportTest, TransientRunsAreCollectionsWithTheStepTimes) {
+    for (const std::string& example : TransientExamples()) {
+        SCOPED_TRACE(example);
+        const fs::path mesh = RunTransient(example);
+        DocumentResults document;
+        ASSERT_TRUE(OpenDocumentFiles(mesh.string(), document));
+        auto problem = testprojects::OpenProblem(fs::path(QUORL_EXAMPLES) / example);
+        ASSERT_TRUE(problem);
+        const auto [steps, increment] = DeckTimeLine(fs::path(QUORL_EXAMPLES) / example);
+        std::string error;
+        // The deck beside the mesh file gives the time increment.
+        ASSERT_EQ(rx::ProjectBeside(mesh.string()), (folder / "tr.tkq").string());
+        const double dt = rx::ProjectTimeIncrement(rx::ProjectBeside(mesh.string()));
+        EXPECT_EQ(dt, increment);
+        const fs::path target = folder / "barra.pvd";
+        ASSERT_TRUE(rx::ExportResults(*theModel, rx::Format::Vtu, target.string(), dt, error)) << error;
+        const std::vector<Grid> grids = ReadWithVtk(target);
+        ASSERT_EQ(grids.size(), static_cast<std::size_t>(steps));
+        const auto written = WrittenBlocks(folder / "tr.res", problem->nNodes);
+        ASSERT_EQ(written.size(), static_cast<std::size_t>(steps));
+        for (int s = 1; s <= steps; ++s) {
+            SCOPED_TRACE(s);
+            const Grid& grid = grids[static_cast<std::size_t>(s - 1)];
+            char name[32];
+            std::snprintf(name, sizeof name, "barra_%04d.vtu", s);
+            EXPECT_EQ(grid.file, name);
+            EXPECT_DOUBLE_EQ(std::stod(grid.time), increment * s);
+            ExpectGridOf(*problem, grid);
+            const auto* T = PointArray(grid, "TEMPERATURA");
+            const auto* q = PointArray(grid, "FLUJO");
+            ASSERT_TRUE(T && q);
+            const auto& block = written.at(s);
+            for (int n = 0; n < problem->nNodes; ++n) {
+                const auto k = static_cast<std::size_t>(n);
+                ExpectFloatOf((*T)[k][0], block.at("TEMPERATURA")[k][0], "T " + std::to_string(n));
+                ExpectFloatOf((*q)[k][0], block.at("FLUJO SUAVI")[k][0], "qx " + std::to_string(n));
+                ExpectFloatOf((*q)[k][1], block.at("FLUJO SUAVI")[k][1], "qy " + std::to_string(n));
+            }
         }
+        // Nothing else was written beside them.
+        int vtus = 0;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path().extension() == ".vtu") {
+                ++vtus;
+                fs::remove(entry.path());
+            }
+        EXPECT_EQ(vtus, steps);
     }
-    // Nothing else was written beside them.
-    int vtus = 0;
-    for (const auto& entry : fs::directory_iterator(folder.Path()))
-        vtus += entry.path().extension() == ".vtu";
-    EXPECT_EQ(vtus, 20);
 }
 
 // The table: a header, one row per node of the file, the values the core computed.
