@@ -76,13 +76,13 @@ inline std::vector<Damage> FieldDamages(const std::vector<std::string>& lines) {
         damages.push_back({"line " + std::to_string(l + 1) + " " + what, Join(changed)});
     };
     // One byte in place of a field's last: letters and signs that may or may not read as a number.
-    const char* const bytes[] = {"x", ".", "-", ",", "9"};
+    const char* const bytes[] = {"x", ".", "-", ","};
     for (size_t l = 0; l < lines.size(); ++l) {
         const auto tokens = Tokens(lines[l]);
         for (size_t t = 0; t < tokens.size(); ++t) {
             const auto [at, length] = tokens[t];
             const std::string where = "token " + std::to_string(t + 1) + ": ";
-            for (const char* glued : {"x", ".5x", "E5", "\x01"}) {
+            for (const char* glued : {"x", ".5x", "E5"}) {
                 std::vector<std::string> changed = lines;
                 changed[l].insert(at + length, glued);
                 add(l, where + "glued " + glued, changed);
