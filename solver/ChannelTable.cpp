@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -16,6 +17,21 @@
 namespace recio {
 
 namespace {
+
+// Adds the time from its making to its end to total.
+class WriteTimer {
+public:
+    explicit WriteTimer(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~WriteTimer() {
+        total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    WriteTimer(const WriteTimer&) = delete;
+    WriteTimer& operator=(const WriteTimer&) = delete;
+
+private:
+    double& total_;
+    std::chrono::steady_clock::time_point start_;
+};
 
 // The stream buffer of a scratch channel. Its records are written once and read back whole at every
 // time step (element arrays of some 36 KB), and with the C library's default buffer of one block
@@ -440,6 +456,7 @@ Status ChannelTable::Write(int unit, std::string_view layout, std::span<const It
     if (!channel || (channel->access != Access::Write && channel->access != Access::Replace)) {
         return Status::NotOpen;
     }
+    const WriteTimer timer(formattedWriteSeconds_);
     std::vector<std::string> records;
     Status status = FormatRecords(layout, items, records, counts);
     if (status != Status::Ok) {
@@ -467,6 +484,7 @@ Status ChannelTable::WriteList(int unit, std::initializer_list<Item> items) {
     if (!channel || (channel->access != Access::Write && channel->access != Access::Replace)) {
         return Status::NotOpen;
     }
+    const WriteTimer timer(formattedWriteSeconds_);
     std::string record = ListRecord(items);
     record += '\n';
     if (std::fwrite(record.data(), 1, record.size(), channel->file) != record.size()) {

@@ -95,6 +95,10 @@ public:
     // (a reader that needs more bytes than the record holds judges that itself).
     Status ReadRecordView(int unit, std::span<const std::byte>& record);
 
+    // The time spent in formatted writes (Write, WriteList) since the table was made, in seconds: what
+    // the listing and the postprocessor's files cost a run, for its measurements.
+    double FormattedWriteSeconds() const { return formattedWriteSeconds_; }
+
     bool WriteFailed() const { return writeFailed_; }
     // Whether a write to the file of the open channel unit failed: a read error there is where
     // the data that did not reach the file were looked for.
@@ -130,6 +134,7 @@ private:
     std::vector<std::unique_ptr<platform::AtomicFile>> waiting_;  // closed Replace files
     std::vector<std::filesystem::path> failedFiles_;
     bool writeFailed_ = false;
+    double formattedWriteSeconds_ = 0.0;
 };
 
 }  // namespace recio
