@@ -13,6 +13,7 @@
 #include <set>
 
 #include "core/FemThermal.h"
+#include "core/tests/ThreadCount.h"
 #include "platform/MessageBox.h"
 #include "preprocessor/model/Node.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
@@ -242,6 +243,9 @@ const char* DifferenceByDesign(const tworeaders::Outcome& core, const tworeaders
 
 // Reads every text with both readers; the disagreements, each described once per kind.
 int Disagreements(const std::vector<mutations::Damage>& damages, const std::string& folder) {
+    // On one thread: the verdicts do not depend on the threads (ReaderThreadsTest), and thousands of
+    // small files read faster without handing work to them.
+    const threadtest::ThreadCount oneThread(1);
     int disagreements = 0;
     int shown = 0;
     std::map<std::string, int> byDesign;
