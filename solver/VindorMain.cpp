@@ -553,4 +553,6 @@ std::string VindorStopText() { return StopTextStore(); }
 
 RunPhases LastRunPhases() { return phases; }
 
+void MeasureWriting(bool on) { Channels().TimeFormattedWrites(on); }
+
 }  // namespace vindor
