@@ -136,6 +136,7 @@ void BM_VindorGridTransient(benchmark::State& state) {
     std::ofstream(folder / "placa.tkq", std::ios::binary) << GridDeck(n, kSteps);
     std::ofstream(folder / "Vindor.tmp", std::ios::binary) << "placa.tkq\nplaca.out\nplaca.dat\nplaca.res\n";
     vindor::RunPhases sum;
+    vindor::MeasureWriting(true);
     for (auto _ : state) {
         if (!vindor::VindorMain()) {
             state.SkipWithError(("vindor stopped: " + vindor::VindorStopText()).c_str());
@@ -148,6 +149,7 @@ void BM_VindorGridTransient(benchmark::State& state) {
         sum.steps += p.steps;
         sum.writing += p.writing;
     }
+    vindor::MeasureWriting(false);
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["read_ms"] = 1e3 * sum.read / runs;
     state.counters["assembly_ms"] = 1e3 * sum.assembly / runs;

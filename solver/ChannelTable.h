@@ -95,8 +95,10 @@ public:
     // (a reader that needs more bytes than the record holds judges that itself).
     Status ReadRecordView(int unit, std::span<const std::byte>& record);
 
-    // The time spent in formatted writes (Write, WriteList) since the table was made, in seconds: what
-    // the listing and the postprocessor's files cost a run, for its measurements.
+    // The time spent in formatted writes (Write, WriteList) while timing them, in seconds: what the
+    // listing and the postprocessor's files cost a run, for its measurements. Off until switched on
+    // (reading the clock at every record costs a tenth of the writing).
+    void TimeFormattedWrites(bool on) { timeWrites_ = on; }
     double FormattedWriteSeconds() const { return formattedWriteSeconds_; }
 
     bool WriteFailed() const { return writeFailed_; }
@@ -135,6 +137,7 @@ private:
     std::vector<std::filesystem::path> failedFiles_;
     bool writeFailed_ = false;
     double formattedWriteSeconds_ = 0.0;
+    bool timeWrites_ = false;
 };
 
 }  // namespace recio

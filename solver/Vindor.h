@@ -24,7 +24,9 @@ extern ProgressHook SolverProgressStep;
 // deck, the element matrices, loads and assembly, the factorisation (once per problem, at its first
 // solution), the rest of the solutions (each time step's right-hand side, reduction and back
 // substitution, the fluxes and their smoothing) and the formatted writing of the listing and the
-// postprocessor's files. Each phase leaves out the writing done within it.
+// postprocessor's files. Each phase leaves out the writing done within it. The writing is timed only
+// while MeasureWriting is on (it reads the clock at every record); otherwise it reads 0 and the
+// phases hold it.
 struct RunPhases {
     double read = 0.0;
     double assembly = 0.0;
@@ -33,6 +35,7 @@ struct RunPhases {
     double writing = 0.0;
 };
 RunPhases LastRunPhases();
+void MeasureWriting(bool on);
 
 // Why the last run stopped (empty after a run that ended normally).
 std::string VindorStopText();
