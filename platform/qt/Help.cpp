@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEngine>
+#include <QHelpSearchEngine>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -90,11 +92,12 @@ HelpWindow* Window() {
         return nullptr;
     }
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    // Its engine's threads end before the application does.
+    // Its engine's threads (Qt Help indexes the pages' words on one of its own, which lays the pages
+    // out with the application's fonts) end before the application takes its windows down.
     static bool closedAtEnd = false;
     if (!closedAtEnd) {
         closedAtEnd = true;
-        qAddPostRoutine(CloseHelp);
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { CloseHelp(); });
     }
     g_window = window.release();
     // F1 in the window itself answers too.
@@ -346,6 +349,10 @@ HelpWindow* CurrentHelpWindow() { return g_window; }
 void CloseHelp() {
     if (HelpKeys* keys = Keys())
         keys->Stop();
+    if (g_window) {
+        g_window->Engine().searchEngine()->cancelIndexing();
+        g_window->Engine().searchEngine()->cancelSearching();
+    }
     delete g_window.data();
     g_window = nullptr;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/qt/Help.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtTranslation.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     // stored must reach the disk before the process goes.
     app.endProgram = [&settings](int code) {
         settings.Sync();
+        // The help window's engine ends its threads while the application is still whole.
+        platform::CloseHelp();
         std::exit(code);
     };
     if (!app.InitInstance(arguments))

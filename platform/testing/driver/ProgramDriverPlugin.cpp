@@ -78,9 +78,11 @@ QString Plain(QString text) {
     return text.trimmed();
 }
 
+// The program's main window: the help window is a main window too, but not the program's.
 QMainWindow* MainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible())
+        if (auto* main = qobject_cast<QMainWindow*>(w);
+            main && main->isVisible() && main->objectName() != QLatin1String("HelpWindow"))
             return main;
     return nullptr;
 }
