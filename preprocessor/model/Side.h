@@ -9,9 +9,9 @@
 //   loaded side       "%5d%5d%5d[%5d]" element, node 3 (of a 3-node side), node 2, node 1, then one
 //                     " %9.3f %9.3f" line (flux, external temperature) per node in that order
 //   convection side   " %4d%4d%4d[%4d]" element, then the nodes in the same order
+#include <QPolygon>
 #include <array>
 #include <string>
-#include <QPolygon>
 #include <utility>
 
 #include "preprocessor/model/ModelLists.h"

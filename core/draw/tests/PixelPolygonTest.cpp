@@ -42,7 +42,8 @@ TEST(PixelPolygonTest, AnswersAsTheRegionOfThePolygonAndTheNudgedCrossingCount) 
                 const QPoint pixel(x, y);
                 const bool answer = PixelPolygonContains(polygon, pixel);
                 ASSERT_EQ(answer, region.contains(pixel)) << "polygon " << t << " at " << x << "," << y;
-                ASSERT_EQ(answer, NudgedCrossings(polygon, x, y)) << "polygon " << t << " at " << x << "," << y;
+                ASSERT_EQ(answer, NudgedCrossings(polygon, x, y))
+                    << "polygon " << t << " at " << x << "," << y;
                 ++tested;
                 inside += answer;
             }
@@ -57,7 +58,8 @@ TEST(PixelPolygonTest, NeighboursShareTheirEdgePixelsOnce) {
     const QPolygon upper({QPoint(0, 0), QPoint(10, 0), QPoint(10, 10)});
     for (int y = -1; y <= 11; ++y)
         for (int x = -1; x <= 11; ++x) {
-            const int holders = PixelPolygonContains(lower, QPoint(x, y)) + PixelPolygonContains(upper, QPoint(x, y));
+            const int holders =
+                PixelPolygonContains(lower, QPoint(x, y)) + PixelPolygonContains(upper, QPoint(x, y));
             EXPECT_EQ(holders, x >= 0 && x < 10 && y >= 0 && y < 10 ? 1 : 0) << x << "," << y;
         }
     // On the diagonal x = y the upper triangle's interior is to the right: the pixel is its.
@@ -75,9 +77,12 @@ TEST(PixelPolygonTest, OutlinesAtThePixelLimitAnswerExactly) {
         QPoint pixel;
         bool inside;
     } cases[] = {
-        {{0, 0}, false},        {{-1, 0}, true},       {{0, -1}, true},       {{L - 1, -L}, true},
-        {{L, -L}, false},       {{-L, L - 1}, true},   {{-L, L}, false},      {{-L - 1, 0}, false},
-        {{123456, -123457}, true}, {{123456, -123456}, false}, {{-L, -L - 1}, false},
+        {{0, 0}, false},           {{-1, 0}, true},
+        {{0, -1}, true},           {{L - 1, -L}, true},
+        {{L, -L}, false},          {{-L, L - 1}, true},
+        {{-L, L}, false},          {{-L - 1, 0}, false},
+        {{123456, -123457}, true}, {{123456, -123456}, false},
+        {{-L, -L - 1}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PixelPolygonContains(triangle, c.pixel), c.inside) << c.pixel.x() << "," << c.pixel.y();

@@ -429,24 +429,28 @@ TEST_F(ColorViewTest, PicksAnswerAsTheOutlineOnEveryZoom) {
                 }
                 outlines.push_back(outline);
             }
+            std::vector<QRegion> regions;
+            for (const QPolygon& outline : outlines) regions.emplace_back(outline, Qt::OddEvenFill);
             int tested = 0, inside = 0;
             for (const QPolygon& outline : outlines)
                 for (int k = 0; k < outline.size(); ++k) {
-                    const QPoint vertex = outline[k], middle = (outline[k] + outline[(k + 1) % outline.size()]) / 2;
+                    const QPoint vertex = outline[k],
+                                 middle = (outline[k] + outline[(k + 1) % outline.size()]) / 2;
                     for (const QPoint& at : {vertex, middle})
                         for (int dy = -2; dy <= 2; ++dy)
                             for (int dx = -2; dx <= 2; ++dx) {
                                 const QPoint pixel = at + QPoint(dx, dy);
                                 int byRegion = -1, byCrossings = -1;
                                 for (size_t e = 0; e < outlines.size(); ++e) {
-                                    if (byRegion < 0 && QRegion(outlines[e], Qt::OddEvenFill).contains(pixel))
+                                    if (byRegion < 0 && regions[e].contains(pixel))
                                         byRegion = static_cast<int>(e) + 1;
                                     if (byCrossings < 0 &&
                                         drawtest::NudgedCrossings(outlines[e], pixel.x(), pixel.y()))
                                         byCrossings = static_cast<int>(e) + 1;
                                 }
                                 ASSERT_EQ(byRegion, byCrossings) << pixel.x() << "," << pixel.y();
-                                EXPECT_EQ(view->PickElement(pixel), byRegion) << pixel.x() << "," << pixel.y();
+                                EXPECT_EQ(view->PickElement(pixel), byRegion)
+                                    << pixel.x() << "," << pixel.y();
                                 ++tested;
                                 inside += byRegion > 0;
                             }
