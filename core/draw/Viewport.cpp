@@ -21,10 +21,11 @@ constexpr COLORREF kPalette[kPaletteSize] = {
 };
 
 // The smallest half-extent a zoom may reach, as a part of the half-extent of the box of the last
-// binding (the mesh's own box in the mesh views): a tenth, as a zoom into the unit square always
-// stopped at 0.05. Relative, so that a mesh written in millimetres, or of size 1e10, stops as deep
-// as one in metres, never where a pixel holds a ten-thousandth of an element.
-constexpr double kSmallestZoomPart = 0.1;
+// binding (the mesh's own box in Quorl's mesh view, the drawing's in PreQuorl's): a hundredth, as a
+// zoom into PreQuorl's first drawing (0 to 10) always stopped at 0.05. Relative, so that a mesh
+// written in millimetres, or of size 1e10, stops as deep as one in metres, never where a pixel
+// holds a millionth of an element.
+constexpr double kSmallestZoomPart = 0.01;
 
 // Entries of the shading ramp: 0 for a face turned to the light, 10 for one seen edge-on.
 constexpr int kShadeLevels = 10;

@@ -338,12 +338,22 @@ LabUser NewUser(const fs::path& root, const std::string& name, uid_t rootUid) {
 
 const QString kWelcome = QStringLiteral("check:Como ejercicio (sin guía);click:Aceptar;main;close");
 
-// The text of the box the walk answered, or "" when it answered none.
+// The text of the box the walk answered (its lines, up to the list of its buttons), or "" when it
+// answered none.
 std::string BoxText(const std::vector<std::string>& report) {
-    for (const std::string& line : report)
-        if (line.rfind("box ", 0) == 0)
-            return line.substr(4);
-    return std::string();
+    std::string text;
+    bool inBox = false;
+    for (const std::string& line : report) {
+        if (!inBox && line.rfind("box ", 0) == 0) {
+            inBox = true;
+            text = line.substr(4);
+        } else if (inBox) {
+            text += "\n" + line;
+        }
+        if (inBox && line.find('|') != std::string::npos)
+            break;
+    }
+    return text;
 }
 
 // A first start that cannot make the user's copy of the examples (a file stands in its place, or the

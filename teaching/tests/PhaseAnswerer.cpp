@@ -157,7 +157,8 @@ void PhaseAnswerer::Answer(QWidget& modal) {
             return;
         }
     } else if (const FamilyAnswer* answer = teachingDialog ? AnswerOf(className) : nullptr) {
-        if (useAuto && answer->autoId != 0 && !modal.property(kAutoDone).toBool()) {
+        const bool withAuto = autoFor ? autoFor(className) : useAuto;
+        if (withAuto && answer->autoId != 0 && !modal.property(kAutoDone).toBool()) {
             modal.setProperty(kAutoDone, true);
             if (press(answer->autoId)) {
                 autoPressed.push_back(className);

@@ -45,6 +45,8 @@ public:
     // Off: no "Auto", every dialog is walked with OK alone (the whole demonstration, with the detail
     // dialogs and viewers that its steps open).
     bool useAuto = true;
+    // When set, whether a teaching dialog of that class gets "Auto" (in place of useAuto).
+    std::function<bool(const std::string& className)> autoFor;
     // Called once for every other modal window when first seen, before it is answered.
     std::function<void(QWidget& window, const std::string& className)> onFirstSightOther;
     // Called once when a teaching dialog is first seen, before it is answered (a test shows the

@@ -131,7 +131,15 @@ protected:
 
 TEST_P(ResidueWalk, NoWindowPrintsTheRoundingResidueOfItsValues) {
     ASSERT_NE(Open(GetParam(), 0), nullptr);
-    answerer->useAuto = false;
+    // The element-matrix dialogs and the assembly boards with "Auto": their steps print the
+    // conductivity terms, which every other test of theirs reads, and walking each of their n^2 terms
+    // at every Gauss point would take minutes; every other family step by step.
+    answerer->autoFor = [](const std::string& className) {
+        for (const char* family : {"CElemStiffnessDlg", "CConvStiffnessDlg", "CAssemblyMatrixDlg"})
+            if (className.rfind(family, 0) == 0)
+                return true;
+        return false;
+    };
     answerer->beforePress = [this](QWidget& window) { ReadEveryView(window); };
     answerer->onBox = [this](const std::string& text) { Read("message box", text); };
     WalkAllPhases();

@@ -134,8 +134,8 @@ TEST_P(ElementGeometry, FullRegionAddsTheBandsAndBoundingRectTheNodeDiscs) {
     EXPECT_EQ(box.bottom, Px(0, 0).y() + 3);
 }
 
-// The element and side picks on the fitted view, after each of three zooms to the middle half of
-// the window, and at the refused fourth (below a tenth of the fitted half-extent), for the pixels
+// The element and side picks on the fitted view, after each of two zooms to the middle half of the
+// window, and at the deepest (a hundredth of the fitted half-extent), for the pixels
 // round every corner and every side's middle: the element holds a pixel as the region of its outline
 // does and as a crossing count at the pixel nudged right and down (DrawTestSupport.h) does; the side
 // picked is the first whose band (its segments' rectangles A -+ n, B +- n, |n| = 10 pixels, worked out
@@ -205,10 +205,14 @@ TEST_P(ElementGeometry, PicksAnswerAsTheOutlineAndTheBandsOnEveryZoom) {
         }
         EXPECT_GT(inside, tested / 5);
         EXPECT_GT(onSides, tested / 2);
-        // Three zooms to the middle 200 x 200 pixels are taken (each divides the half-extent by
-        // 360 / 200 = 1.8: 1 / 1.8^3 = 0.17 of the fitted one); the fourth (0.095) is refused.
-        EXPECT_EQ(viewport.ZoomRect(100, 100, 300, 300), level < 3);
-        EXPECT_EQ(beeps.count, level < 3 ? 0 : 1);
+        // Zooms to the middle 200 x 200 pixels, each dividing the half-extent by 360 / 200 = 1.8:
+        // seven are taken (1 / 1.8^7 = 0.016 of the fitted one), the eighth (0.0091) is refused.
+        for (int zoom = 0; zoom < (level == 2 ? 5 : level < 2 ? 1 : 0); ++zoom)
+            EXPECT_TRUE(viewport.ZoomRect(100, 100, 300, 300));
+        if (level == 2) {
+            EXPECT_FALSE(viewport.ZoomRect(100, 100, 300, 300));
+            EXPECT_EQ(beeps.count, 1);
+        }
     }
 }
 

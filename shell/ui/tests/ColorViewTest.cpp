@@ -406,7 +406,7 @@ TEST_F(ColorViewTest, NineNodeElementIsPickedAllOverItsSquare) {
 }
 
 // The element a click names on the fitted view, after each of two zooms by the user's drag and at
-// the deepest zoom (a tenth of the mesh's half-extent), for the pixels round every vertex and every
+// the deepest zoom (a hundredth of the mesh's half-extent), for the pixels round every vertex and every
 // side's middle of every element's outline: the first element in number order whose outline holds
 // the pixel, worked out here twice, from a region of the outline's pixels (how a click was always
 // answered) and from a crossing count at the pixel nudged right and down (DrawTestSupport.h).
@@ -461,7 +461,7 @@ TEST_F(ColorViewTest, PicksAnswerAsTheOutlineOnEveryZoom) {
             // level zooms so until the zoom is refused.
             const QPoint towards = (outlines[0][0] + outlines[0][1]) / 2;
             const QPoint from = towards - QPoint(100, 75), to = towards + QPoint(100, 75);
-            for (int zooms = 0; zooms < (level == 2 ? 20 : 1) && beeps == 0; ++zooms) {
+            for (int zooms = 0; zooms < (level == 2 ? 40 : 1) && beeps == 0; ++zooms) {
                 view->OnViewZoom();
                 view->OnLButtonDown(from);
                 view->OnMouseMove(Qt::LeftButton, Qt::NoModifier, to);
@@ -470,9 +470,9 @@ TEST_F(ColorViewTest, PicksAnswerAsTheOutlineOnEveryZoom) {
             EXPECT_EQ(beeps, level >= 2 ? 1 : 0);
         }
         // The half-view rectangle divides the half-extent by 1.5 after the first zoom: the deepest
-        // is within 1.5 times the tenth of the fitted half-extent.
-        EXPECT_GE(view->m_viewport.m_dScale, 0.1 * home);
-        EXPECT_LT(view->m_viewport.m_dScale, 0.15 * home);
+        // is within 1.5 times the hundredth of the fitted half-extent.
+        EXPECT_GE(view->m_viewport.m_dScale, 0.01 * home);
+        EXPECT_LT(view->m_viewport.m_dScale, 0.015 * home);
         view->OnViewRestoreZoom();
         beeps = 0;
     }
