@@ -20,7 +20,10 @@
 #include <QListWidget>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -143,7 +146,9 @@ TEST_P(ResidueWalk, NoWindowPrintsTheRoundingResidueOfItsValues) {
     answerer->beforePress = [this](QWidget& window) { ReadEveryView(window); };
     answerer->onBox = [this](const std::string& text) { Read("message box", text); };
     WalkAllPhases();
-    EXPECT_EQ(Phase(), 7);
+    // Every element's flux window walked: the flow is past its flux phase (5).
+    EXPECT_GE(Phase(), 6);
+    for (int e = 1; e <= Problem().nElements; ++e) EXPECT_TRUE(Flow().IsElementFluxDone(e)) << e;
     // The gradient dialog, which no phase runs, on every element.
     for (int e = 1; e <= Problem().nElements; ++e) {
         std::unique_ptr<CTeachingDialog> gradients = Doc().CreateStrainVectorDlg(e);
@@ -165,5 +170,25 @@ INSTANTIATE_TEST_SUITE_P(Tri6Generacion, ResidueWalk, ::testing::Values("tri6_ge
 INSTANTIATE_TEST_SUITE_P(Qu4Flujos, ResidueWalk, ::testing::Values("qu4_flujos"));
 INSTANTIATE_TEST_SUITE_P(Qu8FlujoLateral, ResidueWalk, ::testing::Values("qu8_flujo_lateral"));
 INSTANTIATE_TEST_SUITE_P(Qu9Conveccion, ResidueWalk, ::testing::Values("qu9_conveccion"));
+
+// The walks above are every bundled example that the teaching dialogs take: the others are transient
+// (taken by the batch solver alone).
+TEST(ResidueWalkExamples, EverySteadyExampleIsWalked) {
+    const std::set<std::string> walked = {"placa",      "tri3_temperaturas", "tri6_generacion",
+                                          "qu4_flujos", "qu8_flujo_lateral", "qu9_conveccion"};
+    int steady = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(QUORL_EXAMPLES)) {
+        if (entry.path().extension() != ".tkq")
+            continue;
+        const std::string name = entry.path().stem().string();
+        const std::unique_ptr<FEM_Thermal> problem = teachingtest::OpenExample(name);
+        ASSERT_NE(problem, nullptr) << name;
+        if (problem->nProblemType < 1) {
+            ++steady;
+            EXPECT_TRUE(walked.count(name)) << name << " is not walked";
+        }
+    }
+    EXPECT_EQ(steady, static_cast<int>(walked.size()));
+}
 
 }  // namespace
