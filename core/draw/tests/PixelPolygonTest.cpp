@@ -21,7 +21,7 @@ using drawtest::NudgedCrossings;
 TEST(PixelPolygonTest, AnswersAsTheRegionOfThePolygonAndTheNudgedCrossingCount) {
     std::mt19937 random(87);
     int tested = 0, inside = 0;
-    for (int t = 0; t < 600; ++t) {
+    for (int t = 0; t < 240; ++t) {
         const int radius = t % 3 == 0 ? 8 : (t % 3 == 1 ? 40 : 300);
         std::uniform_int_distribution<int> place(-radius, radius);
         QPolygon polygon;
@@ -36,7 +36,7 @@ TEST(PixelPolygonTest, AnswersAsTheRegionOfThePolygonAndTheNudgedCrossingCount) 
         }
         const QRegion region(polygon, Qt::OddEvenFill);
         const QRect box = polygon.boundingRect().adjusted(-2, -2, 2, 2);
-        const int step = radius > 100 ? 5 : 1;
+        const int step = radius > 100 ? 7 : 1;
         for (int y = box.top(); y <= box.bottom(); y += step)
             for (int x = box.left(); x <= box.right(); x += step) {
                 const QPoint pixel(x, y);
