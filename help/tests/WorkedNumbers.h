@@ -382,7 +382,8 @@ private:
         static std::vector<std::vector<float>> steps;
         return steps;
     }
-    static std::vector<float> Temperatures(const vindor::Vec<float, vindor::kMaxNodes>& field) {
+    template <class Field>
+    static std::vector<float> Temperatures(const Field& field) {
         std::vector<float> values;
         for (int n = 1; n <= vindor::S.NPNOD; ++n) values.push_back(field(n));
         return values;
