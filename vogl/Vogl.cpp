@@ -159,10 +159,7 @@ struct Event {
     short value;
 };
 
-int DefaultErrorHook(const char* text) {
-    std::fputs(text, stderr);
-    return 0;
-}
+void DefaultErrorHook(const char* text) { std::fputs(text, stderr); }
 
 struct Kit {
     std::map<std::string, VoglDevice> registry;
@@ -208,15 +205,15 @@ Kit& kit() {
     return k;
 }
 
-// Returns true when the program's hook let the call go on (tests); otherwise the process ends here.
-bool Fail(const char* text) {
+// The program's hook shows the text; the call that failed returns without its effect. No call of the
+// kit ends the process: what a file or a mesh brings in must never end the program that draws it.
+void Fail(const char* text) {
     Kit& k = kit();
-    const int goOn = k.hook ? k.hook(text) : DefaultErrorHook(text);
-    if (goOn != 0) {
-        return true;
+    if (k.hook) {
+        k.hook(text);
+    } else {
+        DefaultErrorHook(text);
     }
-    gexit();
-    std::exit(1);
 }
 
 void UpdateMapping() {

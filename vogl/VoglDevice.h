@@ -6,9 +6,9 @@
 // A device is a table of 22 entries in a fixed order: three names, then the operations in the order
 // of VoglDevice's members (and two optional batch entries after them, fillPolygons and drawRun). The kit
 // calls them; it never draws by itself. Results the kit relies on:
-// - init: non-zero when the device is ready (zero is the kit's fatal "error while setting up device");
-// - backBuffer and swapBuffers: zero or more (a negative result is the kit's fatal "no double
-//   buffering" error);
+// - init: non-zero when the device is ready (zero is the kit's error "error while setting up device");
+// - backBuffer and swapBuffers: zero or more (a negative result is the kit's error "no double
+//   buffering");
 // - font: non-zero for the device's large and small font names;
 // - checkKey: 0, an input event code (261 redraw) or a character code 1-255;
 // - locator: the button bits (1 left, 2 right, 4 middle) and the pointer in device units, y up;

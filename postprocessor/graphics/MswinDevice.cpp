@@ -983,13 +983,12 @@ bool MswinSetSmallFont(const FontDescription& description) {
     return true;
 }
 
-int MswinError(const char* text) {
+void MswinError(const char* text) {
     MswinState& s = state();
     if (s.deviceWindow) {
         s.deviceWindow->PostGraphicsError(text ? text : "");
     }
     MswinPumpStep();
-    return 0;
 }
 
 const QImage& MswinBackBufferImage() {
