@@ -60,7 +60,9 @@ struct VoglDevice {
     // draw it. The kit hands such runs over while the polygon mode is PYM_FILL and leaves the colour
     // and the current device position as the item-by-item calls would leave them; a device with this
     // entry gets no other call for the run's items, so it may draw them in any order that gives the
-    // same picture (away from the kit, on several threads).
+    // same picture (away from the kit, on several threads). A negative result declines the run: the
+    // device drew nothing of it, and the kit hands its items over one by one through the other
+    // entries instead.
     int (*drawRun)(const VoglRun& run) = nullptr;
 };
 
