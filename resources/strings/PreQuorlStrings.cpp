@@ -88,6 +88,8 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {84, "Elemento rechazado: sus lados se cruzan; marque los vértices en orden a lo largo del contorno."},
     {85, "Elemento rechazado: coincide con un elemento existente."},
     {86, "Elemento rechazado: se superpone a un elemento existente."},
+    // Our own: a value of the file too large for the computation (Quorl refuses it alike).
+    {87, "Valor demasiado grande: el cálculo admite valores de magnitud hasta 1e+100."},
     {101, "Selecciona el tipo de elemento\nTipo elemento"},
     {102, "Selecciona el material por defecto\nMaterial"},
     {166, "Alguna otra aplicación ha modificado este archivo. Desea volver a leer los datos ?"},
