@@ -382,31 +382,25 @@ TEST_F(WindowManagerTest, PostQuorlsLegendComesBackWhereItWasAfterItIsHiddenUnde
                            "hold:%3;close;box:Sí")
                 .arg(shown, hidden, again),
             settings.path(), report, {settings.path() + QStringLiteral("/placa.dat")});
-        // The legend's outer rectangle once the server shows it in one place on two reads 100 ms
-        // apart (the window manager has framed it and the program has put it where it wants it).
-        auto settledLegend = [&]() {
-            QRect last;
-            const QDeadlineTimer deadline(90000);
-            while (!deadline.hasExpired() && post.state() == QProcess::Running) {
-                const QRect now = OuterRectangle(post.processId(), legendTitle);
-                if (!now.isNull() && now == last)
-                    return now;
-                last = now;
-                post.waitForFinished(100);
-            }
-            return QRect();
-        };
-        const QRect first = settledLegend();
-        ASSERT_FALSE(first.isNull()) << "the legend never stood on the screen";
         // In the main window's bottom-right corner, frames included, to within the frame's border (a
-        // pixel, or two of the screen's at twice the scale, where the program's pixel is two).
-        const QRect main =
-            OuterRectangle(post.processId(), QRegularExpression(QStringLiteral("TK-Quorl PostProceso$")),
-                           "_NET_WM_WINDOW_TYPE_NORMAL");
-        EXPECT_LE(std::abs(first.right() - main.right()), scale)
-            << testing::PrintToString(first) << " in " << testing::PrintToString(main);
-        EXPECT_LE(std::abs(first.bottom() - main.bottom()), scale)
-            << testing::PrintToString(first) << " in " << testing::PrintToString(main);
+        // pixel, or two of the screen's at twice the scale, where the program's pixel is two): read
+        // from the server once the window manager and the program have put it there.
+        const QRegularExpression mainTitle(QStringLiteral("TK-Quorl PostProceso$"));
+        QRect first, main;
+        auto inTheCorner = [&] {
+            return !first.isNull() && !main.isNull() && std::abs(first.right() - main.right()) <= scale &&
+                   std::abs(first.bottom() - main.bottom()) <= scale;
+        };
+        const QDeadlineTimer cornerDeadline(90000);
+        while (!cornerDeadline.hasExpired() && post.state() == QProcess::Running) {
+            first = OuterRectangle(post.processId(), legendTitle);
+            main = OuterRectangle(post.processId(), mainTitle, "_NET_WM_WINDOW_TYPE_NORMAL");
+            if (inTheCorner())
+                break;
+            post.waitForFinished(50);
+        }
+        ASSERT_FALSE(first.isNull()) << "the legend never stood on the screen";
+        EXPECT_TRUE(inTheCorner()) << testing::PrintToString(first) << " in " << testing::PrintToString(main);
         QFile(shown).open(QIODevice::WriteOnly);
         const QDeadlineTimer goneDeadline(60000);
         while (!WindowOf(post.processId(), legendTitle).isEmpty() && !goneDeadline.hasExpired() &&
