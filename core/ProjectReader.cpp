@@ -597,8 +597,8 @@ bool FEM_Base::ReadTransient(CProjectLines& file) {
     double value = 0.0;
     const CProjectTokens timeData(file.NextLine());
     nTimeSteps = timeData.Int(1);
-    if (timeData.Count() != 3 || !timeData.IsInteger(1) || nTimeSteps < 0 || !timeData.Real(2, value) ||
-        !timeData.Real(3, value))
+    if (timeData.Count() != 3 || !timeData.IsInteger(1) || nTimeSteps < 0 ||
+        !timeData.Real(2, dTimeIncrement) || !timeData.Real(3, value))
         return Refuse(kOutOfRange);
     const CProjectTokens initialHead(file.NextLine());
     const int count = initialHead.Int(1);

@@ -37,7 +37,7 @@ struct RunResult {
 RunResult RunAs(uid_t uid, const fs::path& home, const fs::path& program, const QStringList& arguments,
                 const fs::path& folder, const QProcessEnvironment& extra = {}) {
     QProcessEnvironment env;
-    for (const char* kept : {"PATH", "LANG", "LC_ALL"})
+    for (const char* kept : {"PATH", "LANG", "LC_ALL", "TSAN_OPTIONS"})
         if (const char* value = ::getenv(kept))
             env.insert(QString::fromLatin1(kept), QString::fromLocal8Bit(value));
     env.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));

@@ -3,6 +3,9 @@
 // loop and the exit step.
 #include <QApplication>
 #include <clocale>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "platform/MessageBox.h"
 #include "platform/qt/QtMessageBox.h"
@@ -10,9 +13,17 @@
 #include "platform/qt/QtTranslation.h"
 #include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/PreQuorlAbout.h"
+#include "preprocessor/ui/PreQuorlBatch.h"
 #include "resources/strings/PreQuorlStrings.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    // An export (and the help) runs without a window: on no display at all unless a platform is
+    // asked for.
+    const bool batch = prequorl::IsBatchExport(arguments);
+    if ((batch || prequorl::IsHelpRequest(arguments)) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     platform::InstallQtTranslation(application);
     std::setlocale(LC_NUMERIC, "C");
@@ -21,6 +32,13 @@ int main(int argc, char** argv) {
     platform::SetMessageBoxService(&boxes);
     platform::QtSettingsStore settings("TK-Quorl preproceso");
     platform::SetSettingsStore(&settings);
+    if (prequorl::IsHelpRequest(arguments) || batch) {
+        const int status = batch ? prequorl::RunBatchExport(arguments, std::cout, std::cerr)
+                                 : (std::cout << prequorl::Usage() << '\n', 0);
+        platform::SetSettingsStore(nullptr);
+        platform::SetMessageBoxService(nullptr);
+        return status;
+    }
 
     int code = 0;
     {

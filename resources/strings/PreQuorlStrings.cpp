@@ -93,6 +93,29 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {101, "Selecciona el tipo de elemento\nTipo elemento"},
     {102, "Selecciona el material por defecto\nMaterial"},
     {166, "Alguna otra aplicación ha modificado este archivo. Desea volver a leer los datos ?"},
+    // Our own: the export of the drawing as a picture (file dialog, messages, the command line).
+    {180, "Exportar imagen"},
+    {181, "Imagen PNG (*.png)\nDibujo SVG (*.svg)\nDocumento PDF (*.pdf)"},
+    {182, "Archivo '%s' creado."},
+    {183, "No se pudo escribir el archivo '%s'."},
+    {184,
+     "Uso: prequorl [ARCHIVO.tkq]\n"
+     "     prequorl --export ARCHIVO.tkq --output SALIDA [opciones]\n"
+     "\n"
+     "Sin --export abre el proyecto en la ventana del programa.\n"
+     "Con --export escribe, sin ventana, el dibujo del proyecto (malla, cargas, números de nodos y\n"
+     "elementos, como lo muestra la pantalla) en SALIDA: .png, .svg o .pdf.\n"
+     "\n"
+     "Opciones:\n"
+     "  --view ANCHOxALTO  tamaño del dibujo en píxeles de pantalla (por defecto 900x720)\n"
+     "  --size ANCHOxALTO  tamaño de la imagen PNG (por defecto el doble del dibujo)\n"
+     "  --white            fondo blanco para imprimir (por defecto los colores de la pantalla)\n"
+     "  --help             muestra este texto\n"
+     "\n"
+     "Estado de salida: 0 archivo escrito, 1 no se pudo escribir, 2 orden o archivo no válido."},
+    {185, "Formato de salida desconocido: '%s' (.png, .svg, .pdf)."},
+    {186, "Opción no válida o incompleta: '%s'. Vea prequorl --help."},
+    {187, "No se puede leer el proyecto '%s'."},
     {32769, "Ampliación de una zona de la pantalla\nZoom"},
     {32770, "Deshace el zoom\nRestaura zoom"},
     {32772, "Oculta o muestra la refilla de dibujo\nRejilla"},
@@ -122,6 +145,7 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {32816, "Dibuja un circulo auxiliar\nCirculo auxiliar"},
     {32817, "Muestra o oculta la barra de herramientas"},
     {32818, "Directorio o carpeta de ejemplos del programa\nDirectorio ejemplos"},
+    {32830, "Guarda el dibujo como imagen PNG, SVG o PDF\nExportar imagen"},
     {57344, "TK-Quorl preproceso"},
     {57345, "Para ayuda, pulse F1"},
     {57600, "Crea un problema nuevo\nNuevo"},
@@ -147,6 +171,7 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {61698, "Imposible guardar documento."},
     {61712, "Introduzca un número entero."},
     {61713, "Introduzca un número."},
+    {61714, "Introduzca un número entero entre %1 y %2."},
     {61728, "Formato de archivo no esperado."},
     {61729, "El archivo '%s' no existe."},
     {61951, "No hay ningún archivo de ayuda instalado."},

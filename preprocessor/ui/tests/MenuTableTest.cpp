@@ -1,6 +1,6 @@
 // PreQuorl's menu, keys and tool bars against the program's tables: every entry's path, id, keys and
 // prompt, and the buttons of the three bars in order. The expected rows are the menu as the program
-// has always had it, written out here by hand.
+// has always had it (and the picture export added), written out here by hand.
 #include <QAction>
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -41,6 +41,8 @@ const MenuRow kMenuRows[] = {
     {"&Archivo/Presentación pre&liminar", 57609,
      "Muestra el problema tal como será impreso\nPresentación preliminar"},
     {"&Archivo/&Especificar impresora", 57606, "Cambia la impresora y las opciones de impresión."},
+    {"&Archivo/-", 0, nullptr},
+    {"&Archivo/E&xportar imagen...", 32830, "Guarda el dibujo como imagen PNG, SVG o PDF\nExportar imagen"},
     {"&Archivo/-", 0, nullptr},
     {"&Archivo/En&viar", 57612, "Envía el problema activo por correo electrónico\nEnviar correo"},
     {"&Archivo/-", 0, nullptr},
