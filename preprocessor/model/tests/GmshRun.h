@@ -64,7 +64,7 @@ inline std::string MakeMeshes(const std::vector<MeshJob>& jobs, const fs::path& 
     for (const MeshJob& job : jobs) {
         std::vector<std::string> args = {"gmsh"};
         args.insert(args.end(), job.options.begin(), job.options.end());
-        args.push_back(std::string(QUORL_TEST_DATA) + "/" + job.geo);
+        args.push_back(job.geo.front() == '/' ? job.geo : std::string(QUORL_TEST_DATA) + "/" + job.geo);
         args.push_back("-o");
         args.push_back(job.output.string());
         std::vector<char*> argv;
