@@ -2,12 +2,21 @@
 // a strip of 19 x 9 unit QU4 elements (200 nodes) held at 0 on both short ends, conductivity 1, heat
 // generation 2, capacity 1. The transient writes its temperatures every step, so the ratio of the
 // two runs is what the listing's number formatting and the scratch records cost per step.
+//
+// VindorGridTransient: square plates of n x n unit QU4 elements (n = 100: 10,201 nodes; n = 200:
+// 40,401), 100 steps of the trapezoidal rule, with the run's phases apart (LastRunPhases): read,
+// assembly, the factorisation (once), the 100 steps without their writing, and the writing of the
+// listing and the postprocessor's files. step_us_per_node_band is a step's cost over nodes times
+// the half bandwidth (n + 2), which stays level as the plate grows when a step costs what it should.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "solver/RecordIO.h"
 #include "solver/Vindor.h"
@@ -79,6 +88,83 @@ void Run(benchmark::State& state, bool transient) {
     fs::remove_all(folder, ec);
 }
 
+// The plate's deck: node (i, j) is j (n + 1) + i + 1, the edge i = 0 held at 100 and i = n at 0,
+// conductivity and capacity 1, started at 0.
+std::string GridDeck(int n, int steps) {
+    const int nodes = (n + 1) * (n + 1);
+    auto node = [n](int i, int j) { return j * (n + 1) + i + 1; };
+    auto field = [](long value, std::size_t width) { return Right(std::to_string(value), width); };
+    std::string deck = "    1\nPlaca\n" + field(nodes, 5) + field(n * n, 5) + field(2 * (n + 1), 5) +
+                       "    1    4    1    2    2    0\n";
+    int e = 0;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            deck += field(++e, 5) + "    1" + field(node(i, j), 5) + field(node(i + 1, j), 5) +
+                    field(node(i + 1, j + 1), 5) + field(node(i, j + 1), 5) + "\n";
+        }
+    }
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            deck += field(node(i, j), 5) + Right(std::to_string(i) + ".00000", 10) +
+                    Right(std::to_string(j) + ".00000", 10) + "\n";
+        }
+    }
+    std::vector<std::pair<int, const char*>> fixed;
+    for (int j = 0; j <= n; ++j) {
+        fixed.emplace_back(node(0, j), "   100.00000");
+        fixed.emplace_back(node(n, j), "     0.00000");
+    }
+    std::sort(fixed.begin(), fixed.end());
+    for (const auto& [number, value] : fixed) {
+        deck += field(number, 5) + "   1" + value + "\n";
+    }
+    deck += "    1              1              1              0              0              1\n" +
+            field(steps, 5) + "            1.0            0.5\n" + field(nodes, 5) + "            0.0\n";
+    deck += "    0   2\nPARAMETROS DEL ESTADO DE CARGAS\n    0    0    0\nPLACAfv\n";
+    return deck;
+}
+
+void BM_VindorGridTransient(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    constexpr int kSteps = 100;
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("quorl-bench-vindor-grid-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    fs::create_directories(folder);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    std::ofstream(folder / "placa.tkq", std::ios::binary) << GridDeck(n, kSteps);
+    std::ofstream(folder / "Vindor.tmp", std::ios::binary) << "placa.tkq\nplaca.out\nplaca.dat\nplaca.res\n";
+    vindor::RunPhases sum;
+    vindor::MeasureWriting(true);
+    for (auto _ : state) {
+        if (!vindor::VindorMain()) {
+            state.SkipWithError(("vindor stopped: " + vindor::VindorStopText()).c_str());
+            break;
+        }
+        const vindor::RunPhases p = vindor::LastRunPhases();
+        sum.read += p.read;
+        sum.assembly += p.assembly;
+        sum.factorisation += p.factorisation;
+        sum.steps += p.steps;
+        sum.writing += p.writing;
+    }
+    vindor::MeasureWriting(false);
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["read_ms"] = 1e3 * sum.read / runs;
+    state.counters["assembly_ms"] = 1e3 * sum.assembly / runs;
+    state.counters["factorisation_ms"] = 1e3 * sum.factorisation / runs;
+    state.counters["steps_ms"] = 1e3 * sum.steps / runs;
+    state.counters["writing_ms"] = 1e3 * sum.writing / runs;
+    const double nodes = static_cast<double>((n + 1) * (n + 1));
+    state.counters["step_us_per_node_band"] = 1e6 * sum.steps / runs / kSteps / (nodes * (n + 2));
+    std::error_code ec;
+    state.counters["listing_MB"] = static_cast<double>(fs::file_size(folder / "placa.out", ec)) / 1e6;
+    state.counters["results_MB"] = static_cast<double>(fs::file_size(folder / "placa.res", ec)) / 1e6;
+    fs::current_path(previous);
+    fs::remove_all(folder, ec);
+}
+
 void BM_VindorSteady(benchmark::State& state) { Run(state, false); }
 void BM_VindorTransient100(benchmark::State& state) { Run(state, true); }
 
@@ -99,6 +185,7 @@ void BM_FormatReal(benchmark::State& state, bool exact) {
 
 BENCHMARK(BM_VindorSteady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VindorTransient100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VindorGridTransient)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_FormatReal, direct, false);
 BENCHMARK_CAPTURE(BM_FormatReal, exact, true);
 

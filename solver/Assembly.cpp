@@ -1,5 +1,6 @@
 #include "solver/Assembly.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -36,12 +37,12 @@ bool SetPrescribedEquations() {
 bool AssembleElements() {
     const bool transient = S.NTRAN > 0;
     for (int e = 1; e <= S.NELEM; ++e) {
-        Status status = Channels().ReadRecord(kStiffnessUnit, {recio::BytesOf(S.ESTIF)});
+        Status status = Channels().ReadRecord(kStiffnessUnit, {UsedColumnsOf(S.ESTIF)});
         if (status != Status::Ok) {
             return RuntimeErrorStop(kStiffnessUnit, status);
         }
         if (transient) {
-            status = Channels().ReadRecord(kCapacityUnit, {recio::BytesOf(S.EMASS)});
+            status = Channels().ReadRecord(kCapacityUnit, {UsedColumnsOf(S.EMASS)});
             if (status != Status::Ok) {
                 return RuntimeErrorStop(kCapacityUnit, status);
             }
@@ -66,25 +67,57 @@ bool AssembleElements() {
 }
 
 template <class T>
-std::span<const std::byte> FirstBytes(const T* values, int count) {
-    return std::as_bytes(std::span<const T>(values, static_cast<std::size_t>(count)));
+std::span<const std::byte> AllBytes(const DeckVec<T>& values) {
+    return std::as_bytes(std::span<const T>(values.v));
+}
+
+// The half bandwidth of the global matrix: the largest distance between two equations of one element.
+int HalfBandwidth() {
+    int half = 0;
+    for (int e = 1; e <= S.NELEM; ++e) {
+        int low = S.LNODS(e, 1), high = low;
+        for (int a = 2; a <= S.NNODE; ++a) {
+            low = std::min(low, static_cast<int>(S.LNODS(e, a)));
+            high = std::max(high, static_cast<int>(S.LNODS(e, a)));
+        }
+        half = std::max(half, (high - low) * S.NGDLN + S.NGDLN - 1);
+    }
+    return std::min(half, S.NEQ - 1);
+}
+
+// The global matrix by its band, the equation vectors, and the smoothed fluxes' positions.
+bool SizeGlobalTables() {
+    const int half = HalfBandwidth();
+    const double equations = S.NEQ;
+    const double positions = static_cast<double>(S.NPNOD) * S.NTENS;
+    const double bytes = equations * (2.0 * half + 1.0) * sizeof(float) + equations * 7.0 * sizeof(float) +
+                         positions * 3.0 * sizeof(float);
+    return SizeTables("LA MATRIZ GLOBAL (" + std::to_string(S.NEQ) + " ECUACIONES, SEMIANCHO DE BANDA " +
+                          std::to_string(half) + ")",
+                      bytes, [half] {
+                          S.ASTIF.Size(S.NEQ, half);
+                          for (DeckVec<float>* v : {&S.ASLOD, &S.FIXED, &S.TEMPE, &S.REACT, &S.FLOAD}) {
+                              v->Size(S.NEQ);
+                          }
+                          S.IFFIX.Size(S.NEQ);
+                          S.IFREE.Size(S.NEQ);
+                          const int npos = S.NPNOD * S.NTENS;
+                          S.FLUSM.Size(npos);
+                          S.WEISM.Size(npos);
+                          S.NCONT.Size(npos);
+                      });
 }
 
 }  // namespace
 
 bool ENSAMB() {
-    S.NEQ = static_cast<int16>(S.NGDLN * S.NPNOD);
+    S.NEQ = S.NGDLN * S.NPNOD;
     if (!RewindWorkFiles({kStiffnessUnit}) || (S.NTRAN > 0 && !RewindWorkFiles({kCapacityUnit}))) {
         return false;
     }
-    for (int i = 1; i <= S.NEQ; ++i) {
-        S.ASLOD(i) = 0.0f;
-        S.TEMPE(i) = 0.0f;
-        S.FIXED(i) = 0.0f;
-        S.IFFIX(i) = 0;
-        for (int j = 1; j <= S.NEQ; ++j) {
-            S.ASTIF(i, j) = 0.0f;
-        }
+    // Sized zero: ASLOD, TEMPE, FIXED, IFFIX and every cell of the band.
+    if (!SizeGlobalTables()) {
+        return false;
     }
     // Every equation is eliminated, also those of nodes numbered above every element node: left out,
     // a free one would be listed at 0.0 as if solved and a prescribed one at 0.0 instead of its
@@ -97,10 +130,10 @@ bool ENSAMB() {
         S.IFREE(i) = S.IFFIX(i) == 0 ? 1 : 0;
     }
     if (S.NTRAN > 0) {
-        Channels().WriteRecord(kCapacityUnit, {recio::Bytes(S.ASLOD)});
+        Channels().WriteRecord(kCapacityUnit, {AllBytes(S.ASLOD)});
     }
-    Channels().WriteRecord(kBremalUnit, {recio::Bytes(S.NEQ), FirstBytes(S.IFREE.v, S.NEQ)});
-    Channels().WriteRecord(kBremalUnit, {recio::Bytes(S.NEQ), FirstBytes(S.ASLOD.v, S.NEQ)});
+    Channels().WriteRecord(kBremalUnit, {recio::Bytes(S.NEQ), AllBytes(S.IFREE)});
+    Channels().WriteRecord(kBremalUnit, {recio::Bytes(S.NEQ), AllBytes(S.ASLOD)});
     return true;
 }
 
@@ -110,8 +143,10 @@ void ListRightHandSide() {
     }
 }
 
+// Rows below the band hold 0.0 in column k: ASLOD_i - 0.0 * FIXED_k leaves them as they are.
 void MovePrescribedValue(int k) {
-    for (int i = k; i <= S.NEQNS; ++i) {
+    const int last = std::min(static_cast<int>(S.NEQNS), S.ASTIF.Last(k));
+    for (int i = k; i <= last; ++i) {
         S.ASLOD(i) -= S.ASTIF(i, k) * S.FIXED(k);
     }
 }
@@ -130,12 +165,15 @@ bool RESOLV() {
             Listing("(5X,'PIVOTE INCORRECTO=',E20.6,5X,'EQUACION No.=',I5)", {pivot, k});
             return StopRun("PIVOTE INCORRECTO EN LA ECUACION " + std::to_string(k));
         }
-        for (int i = k + 1; i <= n; ++i) {
+        // Below and right of the band row k holds 0.0: a multiplier there is 0.0 and skipped, and a
+        // cell of row i beyond the band of row k keeps its value.
+        const int last = std::min(n, S.ASTIF.Last(k));
+        for (int i = k + 1; i <= last; ++i) {
             const float m = S.ASTIF(i, k) / pivot;
             if (m == 0.0f) {
                 continue;
             }
-            for (int j = k; j <= n; ++j) {
+            for (int j = k; j <= last; ++j) {
                 S.ASTIF(i, j) -= m * S.ASTIF(k, j);
             }
             S.ASLOD(i) -= m * S.ASLOD(k);
@@ -152,7 +190,8 @@ void BackSubstitute() {
     }
     for (int k = n; k >= 1; --k) {
         float s = S.ASLOD(k);
-        for (int j = k + 1; j <= n; ++j) {
+        const int last = std::min(n, S.ASTIF.Last(k));
+        for (int j = k + 1; j <= last; ++j) {
             s -= S.ASTIF(k, j) * S.TEMPE(j);
         }
         if (S.IFFIX(k) == 0) {

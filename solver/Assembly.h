@@ -1,6 +1,8 @@
 #pragma once
-// The solver's global system: ENSAMB assembles the dense matrix ASTIF and right-hand side ASLOD from
-// the element records, RESOLV reduces them by Gauss elimination without row exchanges, moving the
+// The solver's global system: ENSAMB assembles the matrix ASTIF, held by its band, and right-hand
+// side ASLOD from the element records, RESOLV reduces them by Gauss elimination without row
+// exchanges (which fills nothing outside the band, so each cell gets the terms, in the order, that
+// the dense matrix would give it: a step costs equations x bandwidth), moving the
 // prescribed temperatures to the right-hand side and keeping the multipliers in the strict lower
 // triangle (so that RESUEL can reduce later right-hand sides), and the back substitution yields the
 // temperatures TEMPE and, at the prescribed equations, the reactions

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -16,6 +17,27 @@
 namespace recio {
 
 namespace {
+
+// Adds the time from its making to its end to total, when on.
+class WriteTimer {
+public:
+    WriteTimer(double& total, bool on) : total_(on ? &total : nullptr) {
+        if (total_) {
+            start_ = std::chrono::steady_clock::now();
+        }
+    }
+    ~WriteTimer() {
+        if (total_) {
+            *total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        }
+    }
+    WriteTimer(const WriteTimer&) = delete;
+    WriteTimer& operator=(const WriteTimer&) = delete;
+
+private:
+    double* total_;
+    std::chrono::steady_clock::time_point start_;
+};
 
 // The stream buffer of a scratch channel. Its records are written once and read back whole at every
 // time step (element arrays of some 36 KB), and with the C library's default buffer of one block
@@ -277,7 +299,7 @@ struct ChannelTable::Channel : RecordSource {
         bool any = false;
         bool overflow = false;
         int c;
-        while ((c = std::getc(file)) != EOF) {
+        while ((c = getc_unlocked(file)) != EOF) {
             any = true;
             if (c == '\n') {
                 break;
@@ -440,19 +462,21 @@ Status ChannelTable::Write(int unit, std::string_view layout, std::span<const It
     if (!channel || (channel->access != Access::Write && channel->access != Access::Replace)) {
         return Status::NotOpen;
     }
-    std::vector<std::string> records;
-    Status status = FormatRecords(layout, items, records, counts);
+    const WriteTimer timer(formattedWriteSeconds_, timeWrites_);
+    // The listing of a large deck is millions of records: the records of one call go to the stream
+    // in one write, through storage kept from call to call. The stream is this thread's alone.
+    thread_local std::string text;
+    text.clear();
+    long records = 0;
+    const Status status = FormatRecordsInto(layout, items, text, records, counts);
     if (status != Status::Ok) {
         return status;
     }
-    for (const std::string& record : records) {
-        if (std::fwrite(record.data(), 1, record.size(), channel->file) != record.size() ||
-            std::fputc('\n', channel->file) == EOF) {
-            RecordFailure(channel->path);
-            return Status::IoError;
-        }
-        ++channel->records;
+    if (fwrite_unlocked(text.data(), 1, text.size(), channel->file) != text.size()) {
+        RecordFailure(channel->path);
+        return Status::IoError;
     }
+    channel->records += records;
     return Status::Ok;
 }
 
@@ -467,9 +491,10 @@ Status ChannelTable::WriteList(int unit, std::initializer_list<Item> items) {
     if (!channel || (channel->access != Access::Write && channel->access != Access::Replace)) {
         return Status::NotOpen;
     }
+    const WriteTimer timer(formattedWriteSeconds_, timeWrites_);
     std::string record = ListRecord(items);
     record += '\n';
-    if (std::fwrite(record.data(), 1, record.size(), channel->file) != record.size()) {
+    if (fwrite_unlocked(record.data(), 1, record.size(), channel->file) != record.size()) {
         RecordFailure(channel->path);
         return Status::IoError;
     }
@@ -543,12 +568,12 @@ Status ChannelTable::WriteRecord(int unit, std::initializer_list<std::span<const
         }
         channel->streamAtPosition = true;
     }
-    bool ok = std::fwrite(&length, sizeof length, 1, channel->file) == 1;
+    bool ok = fwrite_unlocked(&length, sizeof length, 1, channel->file) == 1;
     for (const auto& piece : pieces) {
         ok = ok &&
-             (piece.empty() || std::fwrite(piece.data(), 1, piece.size(), channel->file) == piece.size());
+             (piece.empty() || fwrite_unlocked(piece.data(), 1, piece.size(), channel->file) == piece.size());
     }
-    ok = ok && std::fwrite(&length, sizeof length, 1, channel->file) == 1;
+    ok = ok && fwrite_unlocked(&length, sizeof length, 1, channel->file) == 1;
     if (!ok) {
         channel->DropMirror();
         RecordFailure(channel->path);
@@ -599,7 +624,7 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
         channel->streamAtPosition = true;
     }
     std::uint32_t length = 0;
-    if (std::fread(&length, sizeof length, 1, channel->file) != 1 ||
+    if (fread_unlocked(&length, sizeof length, 1, channel->file) != 1 ||
         start + static_cast<long>(2 * sizeof length) + static_cast<long>(length) > channel->end) {
         return Status::IoError;
     }
@@ -613,7 +638,8 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
         status = Status::ShortRecord;
     } else {
         for (const auto& piece : pieces) {
-            if (!piece.empty() && std::fread(piece.data(), 1, piece.size(), channel->file) != piece.size()) {
+            if (!piece.empty() &&
+                fread_unlocked(piece.data(), 1, piece.size(), channel->file) != piece.size()) {
                 return Status::IoError;
             }
         }
@@ -625,7 +651,7 @@ Status ChannelTable::ReadRecord(int unit, std::initializer_list<std::span<std::b
         return Status::IoError;
     }
     std::uint32_t trailer = 0;
-    if (std::fread(&trailer, sizeof trailer, 1, channel->file) != 1) {
+    if (fread_unlocked(&trailer, sizeof trailer, 1, channel->file) != 1) {
         return Status::IoError;
     }
     channel->position = start + static_cast<long>(2 * sizeof length) + static_cast<long>(length);
@@ -659,14 +685,14 @@ Status ChannelTable::ReadRecordView(int unit, std::span<const std::byte>& record
         }
         channel->streamAtPosition = true;
     }
-    if (std::fread(&length, sizeof length, 1, channel->file) != 1 ||
+    if (fread_unlocked(&length, sizeof length, 1, channel->file) != 1 ||
         start + static_cast<long>(2 * sizeof length) + static_cast<long>(length) > channel->end) {
         return Status::IoError;
     }
     channel->viewBuffer.resize(length);
     std::uint32_t trailer = 0;
-    if ((length > 0 && std::fread(channel->viewBuffer.data(), 1, length, channel->file) != length) ||
-        std::fread(&trailer, sizeof trailer, 1, channel->file) != 1) {
+    if ((length > 0 && fread_unlocked(channel->viewBuffer.data(), 1, length, channel->file) != length) ||
+        fread_unlocked(&trailer, sizeof trailer, 1, channel->file) != 1) {
         return Status::IoError;
     }
     record = std::span<const std::byte>(channel->viewBuffer.data(), length);

@@ -95,6 +95,12 @@ public:
     // (a reader that needs more bytes than the record holds judges that itself).
     Status ReadRecordView(int unit, std::span<const std::byte>& record);
 
+    // The time spent in formatted writes (Write, WriteList) while timing them, in seconds: what the
+    // listing and the postprocessor's files cost a run, for its measurements. Off until switched on
+    // (reading the clock at every record costs a tenth of the writing).
+    void TimeFormattedWrites(bool on) { timeWrites_ = on; }
+    double FormattedWriteSeconds() const { return formattedWriteSeconds_; }
+
     bool WriteFailed() const { return writeFailed_; }
     // Whether a write to the file of the open channel unit failed: a read error there is where
     // the data that did not reach the file were looked for.
@@ -130,6 +136,8 @@ private:
     std::vector<std::unique_ptr<platform::AtomicFile>> waiting_;  // closed Replace files
     std::vector<std::filesystem::path> failedFiles_;
     bool writeFailed_ = false;
+    double formattedWriteSeconds_ = 0.0;
+    bool timeWrites_ = false;
 };
 
 }  // namespace recio

@@ -1,9 +1,10 @@
 // LEEDAT: the data of one problem from the input deck (the project file) on channel 5, echoed to the
 // listing. Every field is taken by column, except the convection/radiation sides (free format).
 //
-// Beyond the reading itself, every count is held to the fixed tables of the solver and every node,
-// element and material number to its range before it is stored or used, so that a deck the solver
-// cannot take ends in a listing message instead of a write outside a table.
+// Beyond the reading itself, every count is held to the deck format's limit and every node, element
+// and material number to its range before it is stored or used, so that a deck the solver cannot take
+// ends in a listing message instead of a write outside a table. The tables are sized from the counts
+// of the control card, and a deck whose tables the memory cannot hold ends in a listing message too.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -34,12 +35,13 @@ bool ReadChecked(std::string_view layout, std::size_t count, std::vector<Field>&
     return true;
 }
 
-bool TakeInt(const Field& field, int16& out, std::string_view name, long low, long high,
+template <class T>
+bool TakeInt(const Field& field, T& out, std::string_view name, long low, long high,
              std::string_view meaning) {
     if (field.integer < low || field.integer > high) {
         return DeckLimitStop(name, field.integer, low, high, meaning);
     }
-    out = static_cast<int16>(field.integer);
+    out = static_cast<T>(field.integer);
     return true;
 }
 
@@ -58,10 +60,12 @@ bool TakeReal(const Field& field, float& out, bool errorBranch) {
 
 // The records of a numbered table (coordinates, materials): rows records, each a row number in
 // 1..rows followed by values reals, stored through cell(row, column). Rows may come in any order.
-// Every row once: a row named twice means another is missing. width: the columns of a value.
+// Every row once: a row named twice means another is missing. width: the columns of a value. read,
+// when given, receives every value as read, before it is rounded to 32 bits, at
+// (row - 1) * values + column - 1.
 template <typename Cell>
 bool ReadNumberedRows(std::string_view layout, int width, int rows, int values, std::string_view name,
-                      std::string_view meaning, Cell cell) {
+                      std::string_view meaning, Cell cell, std::vector<double>* read = nullptr) {
     std::vector<Field> f;
     std::vector<bool> named(static_cast<std::size_t>(rows) + 1, false);
     for (int k = 1; k <= rows; ++k) {
@@ -69,7 +73,7 @@ bool ReadNumberedRows(std::string_view layout, int width, int rows, int values, 
             !ReadChecked(layout, static_cast<std::size_t>(1 + values), f)) {
             return false;
         }
-        int16 row = 0;
+        int32 row = 0;
         if (!TakeInt(f[0], row, name, 1, rows, meaning)) {
             return false;
         }
@@ -81,6 +85,10 @@ bool ReadNumberedRows(std::string_view layout, int width, int rows, int values, 
             if (!TakeReal(f[static_cast<std::size_t>(c)], cell(row, c), true)) {
                 return false;
             }
+            if (read != nullptr) {
+                (*read)[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(values) +
+                        static_cast<std::size_t>(c - 1)] = f[static_cast<std::size_t>(c)].real;
+            }
         }
     }
     return true;
@@ -90,22 +98,43 @@ std::string OfElement(std::string_view what, int e) {
     return std::string(what) + " DEL ELEMENTO " + std::to_string(e);
 }
 
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
+
 bool IsTriangle() { return S.NDIME == 2 && (S.NNODE == 3 || S.NNODE == 6); }
 
 // ---- 1-3: control card ------------------------------------------------------------------------
 
+// The nine counts and codes of the control card fill 45 columns. Anything beyond them is a number of
+// more than five digits pushing the fields along (a count above 99,999, which the format cannot hold)
+// or a stray value: read by column it would give every count a wrong value.
+bool ControlCardWithinColumns() {
+    std::string record;
+    if (Channels().PeekRecord(kDeckUnit, record) != Status::Ok || record.size() <= 45 ||
+        IsBlank(std::string_view(record).substr(45))) {
+        return true;
+    }
+    return DeckRecordStop(Channels().RecordNumber(kDeckUnit) + 1,
+                          "LA LINEA DE CONTROL PASA DE LA COLUMNA 45: CADA DATO OCUPA 5 COLUMNAS Y NO "
+                          "PUEDE PASAR DE " +
+                              std::to_string(kMaxDeckNumber));
+}
+
 bool ReadControlCard() {
     std::vector<Field> f;
-    if (!DeckFieldsPresent(5, 5, 8) || !ReadChecked("(13I5)", 9, f)) {
+    if (!DeckFieldsPresent(5, 5, 8) || !ControlCardWithinColumns() || !ReadChecked("(13I5)", 9, f)) {
         return false;
     }
-    static constexpr const char* kNames[9] = {"NPNOD", "NELEM", "NPRES", "NTRAN", "NNODE",
-                                              "NMATS", "NGAUS", "NDIME", "IWRIT"};
-    int16* targets[9] = {&S.NPNOD, &S.NELEM, &S.NPRES, &S.NTRAN, &S.NNODE,
-                         &S.NMATS, &S.NGAUS, &S.NDIME, &S.IWRIT};
-    for (int i = 0; i < 9; ++i) {
-        if (!TakeInt(f[static_cast<std::size_t>(i)], *targets[i], kNames[i], kMin16, kMax16,
-                     "ENTERO DE 16 BITS")) {
+    // The counts are checked against the format's limit with the other values (CheckControlCard);
+    // the codes are 16-bit.
+    S.NPNOD = static_cast<int32>(f[0].integer);
+    S.NELEM = static_cast<int32>(f[1].integer);
+    S.NPRES = static_cast<int32>(f[2].integer);
+    S.NMATS = static_cast<int32>(f[5].integer);
+    static constexpr std::size_t kCodes[5] = {3, 4, 6, 7, 8};
+    static constexpr const char* kNames[5] = {"NTRAN", "NNODE", "NGAUS", "NDIME", "IWRIT"};
+    int16* targets[5] = {&S.NTRAN, &S.NNODE, &S.NGAUS, &S.NDIME, &S.IWRIT};
+    for (int i = 0; i < 5; ++i) {
+        if (!TakeInt(f[kCodes[i]], *targets[i], kNames[i], kMin16, kMax16, "ENTERO DE 16 BITS")) {
             return false;
         }
     }
@@ -130,17 +159,17 @@ void EchoControlCard() {
 bool CheckControlCard() {
     struct Limit {
         const char* name;
-        int16 value;
+        long value;
         long low, high;
         const char* meaning;
     };
     const Limit limits[] = {
-        {"NPNOD", S.NPNOD, 1, kMaxNodes, "NUMERO DE NODOS (UNA ECUACION POR NODO)"},
-        {"NELEM", S.NELEM, 1, kMaxElements, "NUMERO DE ELEMENTOS"},
-        {"NPRES", S.NPRES, 0, kMaxPrescribed, "NUMERO DE NODOS PRESCRITOS"},
+        {"NPNOD", S.NPNOD, 1, kMaxDeckNumber, "NUMERO DE NODOS (UNA ECUACION POR NODO)"},
+        {"NELEM", S.NELEM, 1, kMaxDeckNumber, "NUMERO DE ELEMENTOS"},
+        {"NPRES", S.NPRES, 0, kMaxDeckNumber, "NUMERO DE NODOS PRESCRITOS"},
         {"NTRAN", S.NTRAN, 0, 3, "TIPO DE PROBLEMA (0 ESTACIONARIO, 1 A 3 TRANSITORIO)"},
         {"NNODE", S.NNODE, 0, kMaxElementNodes, "NUMERO DE NODOS POR ELEMENTO"},
-        {"NMATS", S.NMATS, 1, kMaxMaterials, "NUMERO DE MATERIALES"},
+        {"NMATS", S.NMATS, 1, kMaxDeckNumber, "NUMERO DE MATERIALES"},
         {"NDIME", S.NDIME, 1, 3, "NUMERO DE DIMENSIONES DEL ESPACIO"},
         {"NGAUS", S.NGAUS, 0, kMaxLineRule, "ORDEN DE INTEGRACION"},
     };
@@ -164,10 +193,31 @@ bool CheckControlCard() {
     return true;
 }
 
+// The tables of the deck's nodes, elements, prescribed nodes and materials, sized from the control
+// card.
+bool SizeDeckTables() {
+    constexpr double kPerElement = sizeof(int32) * (kMaxElementNodes + 1) + sizeof(float) * kMaxElementNodes;
+    constexpr double kPerNode = sizeof(float) * 4;
+    constexpr double kPerPrescribed = sizeof(int32) + (sizeof(int16) + sizeof(float)) * kMaxDofs;
+    const double bytes = kPerElement * S.NELEM + kPerNode * S.NPNOD + kPerPrescribed * S.NPRES +
+                         sizeof(float) * kMaxProps * static_cast<double>(S.NMATS);
+    return SizeTables("LAS TABLAS DE NODOS, ELEMENTOS Y MATERIALES", bytes, [] {
+        S.LNODS.Size(S.NELEM);
+        S.MATNO.Size(S.NELEM);
+        S.ELOAD.Size(S.NELEM);
+        S.COORD.Size(S.NPNOD);
+        S.TOLD.Size(S.NPNOD);
+        S.NOFIX.Size(S.NPRES);
+        S.IFPRE.Size(S.NPRES);
+        S.PRESC.Size(S.NPRES);
+        S.PROPS.Size(S.NMATS);
+    });
+}
+
 // ---- 4-5: elements ----------------------------------------------------------------------------
 
 bool ReadElements() {
-    bool seen[kMaxElements + 1] = {};
+    std::vector<char> seen(static_cast<std::size_t>(S.NELEM) + 1, 0);
     std::vector<Field> f;
     const int first = S.NNODE < 14 ? S.NNODE : 13;
     for (int k = 1; k <= S.NELEM; ++k) {
@@ -176,7 +226,7 @@ bool ReadElements() {
             !ReadChecked("(15I5)", static_cast<std::size_t>(2 + first), f)) {
             return false;
         }
-        int16 e = 0;
+        int32 e = 0;
         if (!TakeInt(f[0], e, "ELEMENTO", 1, S.NELEM, "NUMERO DE ELEMENTO")) {
             return false;
         }
@@ -186,7 +236,7 @@ bool ReadElements() {
         if (material == 0 || std::labs(material) > S.NMATS) {
             return DeckLimitStop("MATNO", material, 1, S.NMATS, OfElement("MATERIAL", e));
         }
-        int16 nodes[kMaxElementNodes] = {};
+        int32 nodes[kMaxElementNodes] = {};
         for (int a = 1; a <= first; ++a) {
             if (!TakeInt(f[static_cast<std::size_t>(1 + a)], nodes[a - 1], "NODO", 1, S.NPNOD,
                          OfElement("NODO", e))) {
@@ -216,14 +266,14 @@ bool ReadElements() {
                 }
             }
         }
-        S.MATNO(e) = static_cast<int16>(material);
+        S.MATNO(e) = static_cast<int32>(material);
         for (int a = 1; a <= S.NNODE; ++a) {
             S.LNODS(e, a) = nodes[a - 1];
         }
-        seen[e] = true;
+        seen[static_cast<std::size_t>(e)] = 1;
     }
     for (int e = 1; e <= S.NELEM; ++e) {
-        if (!seen[e]) {
+        if (!seen[static_cast<std::size_t>(e)]) {
             return DeckDataStop("ELEMENTO", e, "NO FIGURA ENTRE LOS ELEMENTOS DEL FICHERO DE DATOS");
         }
     }
@@ -258,7 +308,7 @@ bool ReadCoordinates() {
         }
     }
     return ReadNumberedRows("(I5,5F10.5)", 10, S.NPNOD, S.NDIME, "NODO", "NUMERO DE NODO EN LAS COORDENADAS",
-                            [](int16 n, int d) -> float& { return S.COORD(n, d); });
+                            [](int n, int d) -> float& { return S.COORD(n, d); });
 }
 
 void EchoCoordinates() {
@@ -327,21 +377,25 @@ void EchoPrescribed() {
 // ---- 10-11: materials ---------------------------------------------------------------------------
 
 bool ReadMaterials() {
-    for (int m = 1; m <= kMaxMaterials; ++m) {
+    for (int m = 1; m <= S.NMATS; ++m) {
         for (int p = 1; p <= kMaxProps; ++p) {
             S.PROPS(m, p) = 0.0f;
         }
     }
+    std::vector<double> read(static_cast<std::size_t>(S.NMATS) * static_cast<std::size_t>(S.NPROP));
     // The material number fills columns 1-5 ("%5d"), as written.
-    if (!ReadNumberedRows("(I5,5E15.5)", 15, S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
-                          [](int16 m, int p) -> float& { return S.PROPS(m, p); })) {
+    if (!ReadNumberedRows(
+            "(I5,5E15.5)", 15, S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
+            [](int m, int p) -> float& { return S.PROPS(m, p); }, &read)) {
         return false;
     }
     // A conductivity of zero or below makes a singular or meaningless system that would be solved
-    // without a word.
+    // without a word. The value is judged as written, as the project file's other readers judge it: a
+    // positive conductivity below the 32-bit range is taken (and held as 0.0 by the computation).
     for (int m = 1; m <= S.NMATS; ++m) {
         for (int d = 1; d <= S.NDIME; ++d) {
-            if (!(S.PROPS(m, d) > 0.0f)) {
+            if (!(read[static_cast<std::size_t>(m - 1) * static_cast<std::size_t>(S.NPROP) +
+                       static_cast<std::size_t>(d - 1)] > 0.0)) {
                 return DeckDataStop("MATERIAL", m, "LA CONDUCTIVIDAD TERMICA DEBE SER MAYOR QUE CERO");
             }
         }
@@ -414,7 +468,8 @@ bool ReadTransientData() {
     if (!DeckFieldsPresent(5, 15, 1) || !ReadChecked("(I5,2E15.5)", 2, f)) {
         return false;
     }
-    if (!TakeInt(f[0], S.NINIC, "NINIC", kMin16, kMax16, "NUMERO DE TEMPERATURAS INICIALES") ||
+    if (!TakeInt(f[0], S.NINIC, "NINIC", -kMaxDeckNumber, kMaxDeckNumber,
+                 "NUMERO DE TEMPERATURAS INICIALES") ||
         !TakeReal(f[1], S.TINIC, true)) {
         return false;
     }
@@ -430,7 +485,7 @@ bool ReadTransientData() {
             if (!DeckFieldsPresent(5, 15, 1) || !ReadDeckPlain("(I5,2E15.5)", 2, f)) {
                 return false;
             }
-            int16 n = 0;
+            int32 n = 0;
             if (!TakeInt(f[0], n, "NODO", 1, S.NPNOD, "NODO CON TEMPERATURA INICIAL") ||
                 !TakeReal(f[1], S.TOLD(n), false)) {
                 return false;
@@ -464,8 +519,12 @@ bool ReadConvectionSides() {
     if (!DeckFieldsPresent(5, 4, 1) || !ReadChecked("(I5,I4)", 2, f)) {
         return false;
     }
-    if (!TakeInt(f[0], S.NCONV, "NCONV", 0, kMaxConvSides, "LADOS CON CONVECCION/RADIACION") ||
+    if (!TakeInt(f[0], S.NCONV, "NCONV", 0, kMaxDeckNumber, "LADOS CON CONVECCION/RADIACION") ||
         !TakeInt(f[1], S.NNCON, "NNCON", 0, kMaxSideNodes, "NODOS POR LADO CON CONVECCION/RADIACION")) {
+        return false;
+    }
+    const double sideBytes = static_cast<double>(S.NCONV) * sizeof(int32) * (kMaxSideNodes + 1);
+    if (!SizeTables("LA TABLA DE LADOS CON CONVECCION/RADIACION", sideBytes, [] { S.LCONV.Size(S.NCONV); })) {
         return false;
     }
     // The side functions are those of a line (two dimensions) or of a face (three).
@@ -546,23 +605,23 @@ int MeshLayoutOrder(int (&order)[kMaxElementNodes]) {
 void WriteMeshRecords() {
     int order[kMaxElementNodes] = {};
     const int layoutNodes = MeshLayoutOrder(order);
-    const int16 control[12] = {S.NPNOD, S.NELEM, S.NPRES, S.NTRAN, S.NTIPO, static_cast<int16>(layoutNodes),
+    const int32 control[12] = {S.NPNOD, S.NELEM, S.NPRES, S.NTRAN, S.NTIPO, layoutNodes,
                                S.NGDLN, S.NMATS, S.NGAUS, S.NDIME, S.NTENS, S.NEVAB};
     Channels().WriteRecord(kBremalUnit, {recio::Bytes(control)});
 
-    std::vector<int16> elements;
+    std::vector<int32> elements;
     for (int e = 1; e <= S.NELEM; ++e) {
-        elements.push_back(static_cast<int16>(e));
+        elements.push_back(e);
         for (int a = 0; a < layoutNodes; ++a) {
             elements.push_back(S.LNODS(e, order[a]));
         }
         elements.push_back(S.MATNO(e));
     }
-    Channels().WriteRecord(kBremalUnit, {std::as_bytes(std::span<const int16>(elements))});
+    Channels().WriteRecord(kBremalUnit, {std::as_bytes(std::span<const int32>(elements))});
 
     std::vector<std::byte> nodes;
     for (int n = 1; n <= S.NPNOD; ++n) {
-        const int16 number = static_cast<int16>(n);
+        const int32 number = n;
         auto bytes = recio::Bytes(number);
         nodes.insert(nodes.end(), bytes.begin(), bytes.end());
         for (int d = 1; d <= S.NDIME; ++d) {
@@ -580,7 +639,7 @@ bool LEEDAT() {
         return false;
     }
     EchoControlCard();
-    if (!CheckControlCard() || !ReadElements()) {
+    if (!CheckControlCard() || !SizeDeckTables() || !ReadElements()) {
         return false;
     }
     if (S.IWRIT == 1) {

@@ -4,7 +4,9 @@
 //   K_e = sum_g B^T D B |J| W_g + h * integral over each convection side of N N^T ds,
 //   C_e / DELTAT = sum_g (ROc / DELTAT) N N^T |J| W_g.
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "solver/IntegrationRule.h"
 #include "solver/VindorRoutines.h"
@@ -13,11 +15,9 @@ namespace vindor {
 
 namespace {
 
-using ElementMatrix = Mat<float, kMaxElementNodes, kMaxElementNodes>;
-
 // The project file writes an element without a material as material -1; that is not material 1.
 bool TakeMaterial(int e) {
-    const int16 material = S.MATNO(e);
+    const int32 material = S.MATNO(e);
     if (material == -1) {
         return DeckDataStop("MATNO", material,
                             "EL ELEMENTO " + std::to_string(e) + " NO TIENE MATERIAL ASIGNADO");
@@ -26,7 +26,7 @@ bool TakeMaterial(int e) {
     if (lprop < 1 || lprop > S.NMATS) {
         return DeckLimitStop("MATNO", material, 1, S.NMATS, "MATERIAL DEL ELEMENTO " + std::to_string(e));
     }
-    S.LPROP = static_cast<int16>(lprop);
+    S.LPROP = lprop;
     return true;
 }
 
@@ -47,7 +47,7 @@ void MirrorUpperTriangle(ElementMatrix& m) {
 }
 
 // The volume integrals of one element at all its integration points.
-bool IntegrateElement(int16 e, float capacityRate) {
+bool IntegrateElement(int32 e, float capacityRate) {
     const IntegrationRule rule = ElementRule(S.NDIME, S.NNODE, S.NGAUS);
     S.KGASP = 0;
     for (int p = 0; p < rule.count; ++p) {
@@ -89,13 +89,13 @@ bool IntegrateElement(int16 e, float capacityRate) {
 // Every convection/radiation side of the element adds its matrix, also when the element has more
 // than one. INTLAD takes the last row of the side table that names the element; shown the table up
 // to row r only, it takes row r itself.
-bool AddConvectionSides(int16 e) {
-    const int16 sides = S.NCONV;
+bool AddConvectionSides(int32 e) {
+    const int32 sides = S.NCONV;
     for (int r = 1; r <= sides; ++r) {
         if (S.LCONV(r, 1) != e) {
             continue;
         }
-        S.NCONV = static_cast<int16>(r);
+        S.NCONV = r;
         const bool ok = INTLAD(e, S.ECONV, S.LPROP);
         if (!ok) {
             return false;  // the stop has reset the state
@@ -112,12 +112,20 @@ bool AddConvectionSides(int16 e) {
 
 bool WriteElementRecords() {
     using recio::Bytes;
-    recio::Status status = Channels().WriteRecord(kStiffnessUnit, {Bytes(S.ESTIF)});
+    recio::Status status = Channels().WriteRecord(kStiffnessUnit, {UsedColumns(S.ESTIF)});
     if (status == recio::Status::Ok) {
-        status = Channels().WriteRecord(kFluxMatrixUnit, {Bytes(S.DBGAU), Bytes(S.GPCOD)});
+        // The plane of DBGAU at each point, as far as its NEVAB columns go, follows the one before.
+        static std::vector<float> record;
+        record.clear();
+        const std::size_t plane = 6 * static_cast<std::size_t>(S.NEVAB);
+        for (int g = 1; g <= S.KGASP; ++g) {
+            record.insert(record.end(), &S.DBGAU(1, 1, g), &S.DBGAU(1, 1, g) + plane);
+        }
+        record.insert(record.end(), S.GPCOD.v, S.GPCOD.v + 3 * kMaxGauss);
+        status = Channels().WriteRecord(kFluxMatrixUnit, {std::as_bytes(std::span<const float>(record))});
     }
     if (status == recio::Status::Ok && S.NTRAN > 0) {
-        status = Channels().WriteRecord(kCapacityUnit, {Bytes(S.EMASS)});
+        status = Channels().WriteRecord(kCapacityUnit, {UsedColumns(S.EMASS)});
     }
     if (status != recio::Status::Ok) {
         return WorkFileWriteStop();
@@ -139,7 +147,7 @@ bool MATELE() {
                             "LA MALLA MEZCLA TIPOS DE ELEMENTO: VINDOR SOLO CALCULA MALLAS DE UN TIPO");
     }
     S.TOTMAS = 0.0f;
-    for (int16 e = 1; e <= S.NELEM; ++e) {
+    for (int32 e = 1; e <= S.NELEM; ++e) {
         if (!TakeMaterial(e)) {
             return false;
         }

@@ -153,7 +153,7 @@ void HexFunctions(float s, float t, float z, ShapeVec& shape, DerivMat& deriv) {
     }
 }
 
-bool JacobianStop(int16 ielem) {
+bool JacobianStop(int32 ielem) {
     Listing(
         "(//'PROGRAMA DETENIDO EN SUBRUTINA JACOBM'/11X,' DETERMINANTE DEL JACOBIANO CERO O NEGATIVO'/"
         "10X,' EN ELEMENTO NUMERO',I5)",
@@ -165,8 +165,8 @@ bool JacobianStop(int16 ielem) {
 
 // Adds h * integral of N~ N~^T over the side of row `row` of the side table to the upper triangle of
 // econv, N~ being the side's functions placed at the element positions of the side's nodes.
-bool SideConvection(int16 ielem, int row, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv,
-                    int16 lprop) {
+bool SideConvection(int32 ielem, int row, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv,
+                    int32 lprop) {
     int local[kMaxSideNodes + 1] = {};
     for (int j = 1; j <= S.NNCON; ++j) {
         const int node = S.LCONV(row, j + 1);
@@ -348,7 +348,7 @@ float DeterminantFloor(int ndime, int nnode) {
     return floor;
 }
 
-bool JACOBM(int16 ielem, float& djacb, int16 kgasp) {
+bool JACOBM(int32 ielem, float& djacb, int16 kgasp) {
     const int ndime = S.NDIME;
     const int nnode = S.NNODE;
     const float floor = DeterminantFloor(ndime, nnode);
@@ -426,7 +426,7 @@ bool JACOBM(int16 ielem, float& djacb, int16 kgasp) {
     return true;
 }
 
-void TIPELE(int16 lprop) {
+void TIPELE(int32 lprop) {
     for (int i = 1; i <= S.NTENS; ++i) {
         for (int j = 1; j <= S.NTENS; ++j) {
             S.DMATX(i, j) = 0.0f;
@@ -442,7 +442,7 @@ void TIPELE(int16 lprop) {
     }
 }
 
-bool MATCON(int16 /*ielem*/, int16 /*kgasp*/) {
+bool MATCON(int32 /*ielem*/, int16 /*kgasp*/) {
     for (int i = 1; i <= S.NTENS; ++i) {
         for (int j = 1; j <= S.NEVAB; ++j) {
             S.BMATX(i, j) = 0.0f;
@@ -472,7 +472,7 @@ void PRODBM() {
     }
 }
 
-bool INTLAD(int16 ielem, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int16 lprop) {
+bool INTLAD(int32 ielem, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int32 lprop) {
     int row = 0;
     for (int r = 1; r <= S.NCONV; ++r) {
         if (S.LCONV(r, 1) == ielem) {

@@ -23,7 +23,7 @@ std::span<const std::byte> FirstBytes(const float* values, int count) {
 
 // One unformatted record holding a node number and its values.
 void WriteNodeRecord(int node, const float* values, int count) {
-    const int16 number = static_cast<int16>(node);
+    const int32 number = node;
     Channels().WriteRecord(kBremalUnit, {recio::Bytes(number), FirstBytes(values, count)});
 }
 
@@ -36,7 +36,7 @@ bool HasPrescribedEquation(int node) {
     return false;
 }
 
-void ListNodeValues(int node, const Vec<float, kMaxNodes>& values) {
+void ListNodeValues(int node, const DeckVec<float>& values) {
     std::vector<Item> items{node};
     for (int d = 1; d <= S.NGDLN; ++d) {
         items.emplace_back(values((node - 1) * S.NGDLN + d));
@@ -62,6 +62,12 @@ void FluxHeading() {
 
 }  // namespace
 
+std::size_t FluxOperatorBytes(int points) {
+    return sizeof(float) * 6 * static_cast<std::size_t>(std::clamp(static_cast<int>(S.NEVAB), 0, 60)) *
+               static_cast<std::size_t>(points) +
+           sizeof S.GPCOD;
+}
+
 bool ESCTEM() {
     BackSubstitute();
     Listing("(/,5X,'TEMPERATURAS')");
@@ -82,20 +88,17 @@ bool ESCTEM() {
 
 namespace {
 
-// The parts of an element's record (S.DBGAU then S.GPCOD, as the element loop writes them) that the
-// flux listing uses: the columns of S.DBGAU up to NEVAB at the element's Gauss points, and S.GPCOD.
-// The rest of S.DBGAU is the same in every record of the problem (what the element loop left there),
-// so copying it, 36 KB per element and time step, would only write S.DBGAU's own values again.
+// An element's record (FluxOperatorBytes) back into S.DBGAU, as far as its NEVAB columns go at each
+// of the element's points, and S.GPCOD. The rest of S.DBGAU is never read.
 void TakeFluxArrays(std::span<const std::byte> record, int points) {
-    const std::byte* base = record.data();
+    const std::byte* from = record.data();
+    const std::size_t plane =
+        sizeof(float) * 6 * static_cast<std::size_t>(std::clamp(static_cast<int>(S.NEVAB), 0, 60));
     for (int g = 1; g <= points; ++g) {
-        float* first = &S.DBGAU(1, 1, g);
-        const auto offset = static_cast<std::size_t>(reinterpret_cast<std::byte*>(first) -
-                                                     reinterpret_cast<std::byte*>(S.DBGAU.v));
-        const int columns = std::clamp(static_cast<int>(S.NEVAB), 0, 60);
-        std::memcpy(first, base + offset, sizeof(float) * 6 * static_cast<std::size_t>(columns));
+        std::memcpy(&S.DBGAU(1, 1, g), from, plane);
+        from += plane;
     }
-    std::memcpy(&S.GPCOD, base + sizeof S.DBGAU, sizeof S.GPCOD);
+    std::memcpy(&S.GPCOD, from, sizeof S.GPCOD);
 }
 
 }  // namespace
@@ -111,7 +114,7 @@ bool FLUGAU() {
     for (int e = 1; e <= S.NELEM; ++e) {
         std::span<const std::byte> record;
         Status status = Channels().ReadRecordView(kFluxMatrixUnit, record);
-        if (status == Status::Ok && record.size() < sizeof S.DBGAU + sizeof S.GPCOD) {
+        if (status == Status::Ok && record.size() < FluxOperatorBytes(points)) {
             status = Status::ShortRecord;
         }
         if (status != Status::Ok) {

@@ -35,7 +35,7 @@ bool ReduceToCorners(int16 fullNodes) {
     Status status =
         Channels().Open(kSmoothWorkUnit, kWorkFile, recio::Form::Unformatted, recio::Access::Scratch);
     if (status == Status::Ok) {
-        status = Channels().WriteRecord(kSmoothWorkUnit, {recio::Bytes(S.LNODS)});
+        status = Channels().WriteRecord(kSmoothWorkUnit, {std::as_bytes(std::span<const int32>(S.LNODS.v))});
     }
     if (status != Status::Ok) {
         return WorkFileStop();
@@ -55,7 +55,8 @@ bool ReduceToCorners(int16 fullNodes) {
 bool RestoreAndInterpolate(int16 fullNodes) {
     Status status = Channels().Rewind(kSmoothWorkUnit);
     if (status == Status::Ok) {
-        status = Channels().ReadRecord(kSmoothWorkUnit, {recio::BytesOf(S.LNODS)});
+        status =
+            Channels().ReadRecord(kSmoothWorkUnit, {std::as_writable_bytes(std::span<int32>(S.LNODS.v))});
     }
     if (status != Status::Ok) {
         return WorkFileStop();
@@ -83,7 +84,7 @@ bool RestoreAndInterpolate(int16 fullNodes) {
 }
 
 // SMMAT and SMVEC of element e from its point fluxes on channel 10.
-bool ProjectElement(int16 e, const IntegrationRule& rule) {
+bool ProjectElement(int32 e, const IntegrationRule& rule) {
     for (int a = 1; a <= S.NNODE; ++a) {
         for (int d = 1; d <= S.NDIME; ++d) {
             S.ELCOD(d, a) = S.COORD(S.LNODS(e, a), d);
@@ -133,7 +134,7 @@ void AddLumped(int e) {
             S.WEISM(g) += lumped;
             S.FLUSM(g) += S.SMVEC(row);
             if (g > S.NSMAX) {
-                S.NSMAX = static_cast<int16>(g);
+                S.NSMAX = g;
             }
         }
     }
@@ -153,9 +154,9 @@ bool AddCornerProjection(int e) {
             }
             const int g = Position(S.LNODS(e, a), c);
             S.FLUSM(g) += value;
-            S.NCONT(g) = static_cast<int16>(S.NCONT(g) + 1);
+            S.NCONT(g) = S.NCONT(g) + 1;
             if (g > S.NSMAX) {
-                S.NSMAX = static_cast<int16>(g);
+                S.NSMAX = g;
             }
         }
     }
@@ -185,7 +186,7 @@ void ListSmoothed() {
             items.emplace_back(S.FLUSM(Position(n, c)));
         }
         Listing("(I5,6E12.5)", items);
-        const int16 number = static_cast<int16>(n);
+        const int32 number = n;
         const std::span<const float> values(&S.FLUSM(Position(n, 1)), static_cast<std::size_t>(S.NTENS));
         Channels().WriteRecord(kBremalUnit, {recio::Bytes(number), std::as_bytes(values)});
     }
@@ -255,7 +256,7 @@ bool ALISAF() {
     }
     S.NEVAC = static_cast<int16>(S.NNODE * S.NTENS);
     const IntegrationRule rule = ElementRule(S.NDIME, S.NNODE, S.NGAUS);
-    for (int16 e = 1; e <= S.NELEM; ++e) {
+    for (int32 e = 1; e <= S.NELEM; ++e) {
         if (!ProjectElement(e, rule)) {
             return false;
         }
@@ -270,7 +271,7 @@ bool ALISAF() {
         return false;
     }
     ListSmoothed();
-    Channels().WriteRecord(kSmoothedUnit, {recio::Bytes(S.FLUSM)});
+    Channels().WriteRecord(kSmoothedUnit, {std::as_bytes(std::span<const float>(S.FLUSM.v))});
     return true;
 }
 

@@ -99,8 +99,8 @@ bool ReadLoadedSides() {
             return DeckLimitStop("NEASS", element, 1, S.NELEM,
                                  "ELEMENTO DEL LADO CON CARGA " + std::to_string(side));
         }
-        const int16 neass = static_cast<int16>(element);
-        int16 noprs[kMaxSideNodes] = {};
+        const int32 neass = static_cast<int32>(element);
+        int32 noprs[kMaxSideNodes] = {};
         items.assign({neass});
         for (int k = 1; k <= n; ++k) {
             const long node = f[static_cast<std::size_t>(k)].integer;
@@ -108,7 +108,7 @@ bool ReadLoadedSides() {
                 return DeckLimitStop("NOPRS", node, 1, S.NPNOD,
                                      "NODO DEL LADO CON CARGA " + std::to_string(side));
             }
-            noprs[k - 1] = static_cast<int16>(node);
+            noprs[k - 1] = static_cast<int32>(node);
             items.emplace_back(noprs[k - 1]);
         }
         const Count counts[] = {{"NODEG", n}};
@@ -197,7 +197,7 @@ bool CARPUN() {
     }
 }
 
-bool CARGEN(float q, int16 e) {
+bool CARGEN(float q, int32 e) {
     CopyElementCoordinates(e);
     const IntegrationRule rule = ElementRule(S.NDIME, S.NNODE, S.NGAUS);
     for (int p = 0; p < rule.count; ++p) {
@@ -214,7 +214,7 @@ bool CARGEN(float q, int16 e) {
     return true;
 }
 
-bool CARLAD(const float* press, int16 e, const int16* noprs, int16 n) {
+bool CARLAD(const float* press, int32 e, const int32* noprs, int16 n) {
     int position[kMaxSideNodes] = {};
     for (int k = 1; k <= n; ++k) {
         position[k - 1] = PositionInElement(e, noprs[k - 1]);
@@ -293,7 +293,7 @@ bool CARGAS() {
         return false;
     }
     if (igrav != 0) {
-        for (int16 e = 1; e <= S.NELEM; ++e) {
+        for (int32 e = 1; e <= S.NELEM; ++e) {
             const float q = S.PROPS(MaterialOf(e), GenerationColumn());
             if (q != 0.0f && !CARGEN(q, e)) {
                 return false;

@@ -13,8 +13,8 @@ namespace vindor {
 // Reads point-flux records up to the one for the last node.
 [[nodiscard]] bool CARPUN();
 // Adds q times the integral of each shape function over element e.
-[[nodiscard]] bool CARGEN(float q, int16 e);
+[[nodiscard]] bool CARGEN(float q, int32 e);
 // Adds the loads of one side of n nodes (global numbers noprs, side values press) to element e.
-[[nodiscard]] bool CARLAD(const float* press, int16 e, const int16* noprs, int16 n);
+[[nodiscard]] bool CARLAD(const float* press, int32 e, const int32* noprs, int16 n);
 
 }  // namespace vindor

@@ -132,7 +132,7 @@ Status WriteFluxBlock(int16 istep) {
     if (status != Status::Ok) {
         return status;
     }
-    status = Channels().ReadRecord(kSmoothedUnit, {recio::BytesOf(S.FLUSM)});
+    status = Channels().ReadRecord(kSmoothedUnit, {std::as_writable_bytes(std::span<float>(S.FLUSM.v))});
     if (status != Status::Ok) {
         return status;
     }

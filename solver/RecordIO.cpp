@@ -284,6 +284,39 @@ const FlatLayout* ParsedLayout(std::string_view layout, std::span<const Count> c
     thread_local std::unordered_map<std::string, FlatLayout, KeyHash, std::equal_to<>> cache;
     thread_local std::string key;
     thread_local FlatLayout uncached;
+    // The layouts of the last calls, by the place of their text: found there by comparing the text
+    // and the counts, without the key and its hash (the listing of a large deck asks millions of times).
+    struct Recent {
+        std::string text;
+        std::vector<std::pair<std::string, long>> counts;
+        const FlatLayout* flat = nullptr;
+    };
+    constexpr std::size_t kRecent = 16;
+    thread_local Recent recent[kRecent];
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(layout.data()) >> 3) % kRecent];
+    auto sameCounts = [&] {
+        if (slot.counts.size() != counts.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            if (slot.counts[i].first != counts[i].name || slot.counts[i].second != counts[i].value) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (slot.flat && slot.text == layout && sameCounts()) {
+        return slot.flat;
+    }
+    auto remember = [&](const FlatLayout* flat) {
+        slot.text.assign(layout);
+        slot.counts.clear();
+        for (const Count& count : counts) {
+            slot.counts.emplace_back(std::string(count.name), count.value);
+        }
+        slot.flat = flat;
+        return flat;
+    };
     key.assign(layout);
     for (const Count& count : counts) {
         key += '\0';
@@ -292,7 +325,7 @@ const FlatLayout* ParsedLayout(std::string_view layout, std::span<const Count> c
         key += std::to_string(count.value);
     }
     if (const auto found = cache.find(std::string_view(key)); found != cache.end()) {
-        return &found->second;
+        return remember(&found->second);
     }
     FlatLayout flat;
     if (!LayoutParser(layout, counts).Parse(flat)) {
@@ -304,8 +337,11 @@ const FlatLayout* ParsedLayout(std::string_view layout, std::span<const Count> c
     }
     if (cache.size() >= kMaxCached) {
         cache.clear();
+        for (Recent& entry : recent) {
+            entry.flat = nullptr;
+        }
     }
-    return &cache.emplace(key, std::move(flat)).first->second;
+    return remember(&cache.emplace(key, std::move(flat)).first->second);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -700,26 +736,49 @@ bool FormatItem(const Desc& desc, const Item& item, std::string& out) {
     }
 }
 
-// One record being built; a skip only moves the column, so a final nX leaves no blanks.
+// One record being built; a skip only moves the column, so a final nX leaves no blanks. The records
+// go to a list of strings, or one after the other, each with its line end, into one text.
 class RecordBuilder {
 public:
+    explicit RecordBuilder(std::vector<std::string>& records) : records_(&records) {}
+    explicit RecordBuilder(std::string& text) : text_(&text), start_(text.size()) {}
+
     void Put(std::string_view s) {
-        if (column_ > record_.size()) {
-            record_.append(column_ - record_.size(), ' ');
+        std::string& record = Record();
+        const std::size_t column = start_ + column_;
+        if (column > record.size()) {
+            record.append(column - record.size(), ' ');
         }
-        record_.replace(column_, std::min(s.size(), record_.size() - column_), s);
+        if (column == record.size()) {
+            record.append(s);
+        } else {
+            record.replace(column, std::min(s.size(), record.size() - column), s);
+        }
         column_ += s.size();
     }
     void Skip(int n) { column_ += static_cast<std::size_t>(std::max(n, 0)); }
-    void End(std::vector<std::string>& records) {
-        records.push_back(std::move(record_));
-        record_.clear();
+    void End() {
+        if (records_) {
+            records_->push_back(std::move(record_));
+            record_.clear();
+        } else {
+            *text_ += '\n';
+            start_ = text_->size();
+        }
         column_ = 0;
+        ++ended_;
     }
+    long Ended() const { return ended_; }
 
 private:
+    std::string& Record() { return records_ ? record_ : *text_; }
+
+    std::vector<std::string>* records_ = nullptr;
+    std::string* text_ = nullptr;
     std::string record_;
+    std::size_t start_ = 0;  // where the record begins in the text
     std::size_t column_ = 0;
+    long ended_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -829,20 +888,21 @@ bool IsListSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 }  // namespace
 
-Status FormatRecords(std::string_view layout, std::span<const Item> items, std::vector<std::string>& records,
-                     std::span<const Count> counts) {
+namespace {
+
+Status Format(std::string_view layout, std::span<const Item> items, RecordBuilder& record,
+              std::span<const Count> counts) {
     const FlatLayout* parsed = ParsedLayout(layout, counts);
     if (!parsed) {
         return Status::BadLayout;
     }
     const FlatLayout& flat = *parsed;
-    RecordBuilder record;
     std::size_t next = 0;
     std::size_t index = 0;
     std::string text;
     for (;;) {
         if (index == flat.descs.size()) {
-            record.End(records);
+            record.End();
             if (next == items.size()) {
                 return Status::Ok;
             }
@@ -855,7 +915,7 @@ Status FormatRecords(std::string_view layout, std::span<const Item> items, std::
         const Desc& desc = flat.descs[index++];
         if (desc.IsData()) {
             if (next == items.size()) {
-                record.End(records);
+                record.End();
                 return Status::Ok;
             }
             if (!FormatItem(desc, items[next++], text)) {
@@ -863,13 +923,35 @@ Status FormatRecords(std::string_view layout, std::span<const Item> items, std::
             }
             record.Put(text);
         } else if (desc.op == Op::Slash) {
-            record.End(records);
+            record.End();
         } else if (desc.op == Op::Skip) {
             record.Skip(desc.w);
         } else {
             record.Put(desc.literal);
         }
     }
+}
+
+}  // namespace
+
+Status FormatRecords(std::string_view layout, std::span<const Item> items, std::vector<std::string>& records,
+                     std::span<const Count> counts) {
+    RecordBuilder record(records);
+    return Format(layout, items, record, counts);
+}
+
+Status FormatRecordsInto(std::string_view layout, std::span<const Item> items, std::string& text, long& count,
+                         std::span<const Count> counts) {
+    const std::size_t size = text.size();
+    RecordBuilder record(text);
+    const Status status = Format(layout, items, record, counts);
+    if (status != Status::Ok) {
+        text.resize(size);
+        count = 0;
+        return status;
+    }
+    count = record.Ended();
+    return Status::Ok;
 }
 
 Status FormatRecords(std::string_view layout, std::initializer_list<Item> items,

@@ -134,6 +134,11 @@ Status FormatRecords(std::string_view layout, std::span<const Item> items, std::
 Status FormatRecords(std::string_view layout, std::initializer_list<Item> items,
                      std::vector<std::string>& records, std::initializer_list<Count> counts = {});
 
+// The same records appended to text, each with its line end (LF); count receives their number. On a
+// failure text is left as it was.
+Status FormatRecordsInto(std::string_view layout, std::span<const Item> items, std::string& text, long& count,
+                         std::span<const Count> counts = {});
+
 // Reads count values under layout from source into fields (replacing its contents).
 Status ReadFields(std::string_view layout, std::size_t count, RecordSource& source,
                   std::vector<Field>& fields, std::span<const Count> counts = {});

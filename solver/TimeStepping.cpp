@@ -14,6 +14,9 @@
 // assembled one:
 //   NTRAN 2 (row sums)         M_aa = sum_b C_ab / DELTAT,
 //   NTRAN 3 (diagonal scaling) M_aa = f C_aa / DELTAT, f = TOTMAS / trace(C / DELTAT), kept in TOTMAS.
+#include <algorithm>
+#include <span>
+
 #include "solver/Assembly.h"
 #include "solver/VindorRoutines.h"
 
@@ -26,11 +29,13 @@ using recio::Status;
 // The explicit scheme with a lumped capacity matrix (the only case in which CONCEN changes ASTIF).
 bool LumpedExplicit() { return S.ALFAT == 0.0f && (S.NTRAN == 2 || S.NTRAN == 3); }
 
+// The cells of a row outside the band add 0.0 to its sum.
 void LumpByRowSums() {
     const int n = S.NEQNS;
     for (int i = 1; i <= n; ++i) {
         float sum = 0.0f;
-        for (int j = 1; j <= n; ++j) {
+        const int last = std::min(n, S.ASTIF.Last(i));
+        for (int j = S.ASTIF.First(i); j <= last; ++j) {
             sum += S.ASTIF(i, j);
             S.ASTIF(i, j) = 0.0f;
         }
@@ -58,7 +63,8 @@ bool LumpByDiagonalScaling() {
     const float factor = S.TOTMAS / trace;
     for (int i = 1; i <= n; ++i) {
         const float diagonal = S.ASTIF(i, i);
-        for (int j = 1; j <= n; ++j) {
+        const int last = std::min(n, S.ASTIF.Last(i));
+        for (int j = S.ASTIF.First(i); j <= last; ++j) {
             S.ASTIF(i, j) = 0.0f;
         }
         S.ASTIF(i, i) = factor * diagonal;
@@ -121,7 +127,7 @@ bool CONCEN() {
 
 bool PASOTI() {
     S.BETA = 1.0f - S.ALFAT;
-    S.NEQ = static_cast<int16>(S.NGDLN * S.NPNOD);
+    S.NEQ = S.NGDLN * S.NPNOD;
     if (!RewindWorkFiles({kCapacityUnit, kStiffnessUnit})) {
         return false;
     }
@@ -129,18 +135,19 @@ bool PASOTI() {
         S.ASLOD(i) = 0.0f;
     }
     for (int e = 1; e <= S.NELEM; ++e) {
-        Status status = Channels().ReadRecord(kCapacityUnit, {recio::BytesOf(S.EMASS)});
+        Status status = Channels().ReadRecord(kCapacityUnit, {UsedColumnsOf(S.EMASS)});
         if (status != Status::Ok) {
             return RuntimeErrorStop(kCapacityUnit, status);
         }
-        status = Channels().ReadRecord(kStiffnessUnit, {recio::BytesOf(S.ESTIF)});
+        status = Channels().ReadRecord(kStiffnessUnit, {UsedColumnsOf(S.ESTIF)});
         if (status != Status::Ok) {
             return RuntimeErrorStop(kStiffnessUnit, status);
         }
         LumpElementCapacity();
         AddElementHistory(e);
     }
-    const Status status = Channels().ReadRecord(kCapacityUnit, {recio::BytesOf(S.FLOAD)});
+    const Status status =
+        Channels().ReadRecord(kCapacityUnit, {std::as_writable_bytes(std::span<float>(S.FLOAD.v))});
     if (status != Status::Ok) {
         return RuntimeErrorStop(kCapacityUnit, status);
     }
@@ -158,7 +165,8 @@ bool RESUEL() {
             MovePrescribedValue(k);
             continue;
         }
-        for (int i = k + 1; i <= n; ++i) {
+        const int last = std::min(n, S.ASTIF.Last(k));
+        for (int i = k + 1; i <= last; ++i) {
             const float multiplier = S.ASTIF(i, k);
             if (multiplier != 0.0f) {
                 S.ASLOD(i) -= multiplier * S.ASLOD(k);

@@ -20,6 +20,23 @@ bool VindorMain();
 using ProgressHook = void (*)(const std::int16_t* step);
 extern ProgressHook SolverProgressStep;
 
+// How long the last run took, phase by phase, in seconds (what the benchmarks report): reading the
+// deck, the element matrices, loads and assembly, the factorisation (once per problem, at its first
+// solution), the rest of the solutions (each time step's right-hand side, reduction and back
+// substitution, the fluxes and their smoothing) and the formatted writing of the listing and the
+// postprocessor's files. Each phase leaves out the writing done within it. The writing is timed only
+// while MeasureWriting is on (it reads the clock at every record); otherwise it reads 0 and the
+// phases hold it.
+struct RunPhases {
+    double read = 0.0;
+    double assembly = 0.0;
+    double factorisation = 0.0;
+    double steps = 0.0;
+    double writing = 0.0;
+};
+RunPhases LastRunPhases();
+void MeasureWriting(bool on);
+
 // Why the last run stopped (empty after a run that ended normally).
 std::string VindorStopText();
 

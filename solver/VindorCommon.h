@@ -1,37 +1,37 @@
 #pragma once
-// The static state of the batch solver VINDOR: every value and array that its routines share, in one
-// struct so that a run can reset it. Integers are 16-bit and reals 32-bit; arrays are indexed from 1
-// and stored column by column (the first index runs fastest), so an array is written to an
-// unformatted record as one block, the layout the scratch files hold.
+// The state of the batch solver VINDOR: every value and table that its routines share, in one struct
+// so that a run can reset it. Reals are 32-bit; counts and node, element and material numbers are
+// 32-bit integers (the deck's five-column fields reach 99,999), the small codes 16-bit. Tables are
+// indexed from 1 and stored column by column (the first index runs fastest).
 //
-// Fixed limits: 200 equations (one per node), 200 elements, 20 variables per element, 100 prescribed
-// nodes, 100 convection/radiation sides, 10 materials, 27 integration points per element, and 120
-// variables and 1500 positions in the flux smoothing. The deck reader refuses a deck beyond them.
+// What belongs to one element (its nodes, integration points, matrices) has the fixed size of the
+// largest element: 20 nodes and variables, 27 integration points, 120 variables in the flux smoothing
+// of one element. What belongs to the deck (nodes, elements, prescribed nodes, convection sides,
+// materials, the global band and the smoothed fluxes) is sized from the deck when it is read, with no
+// limit but the deck format's own (kMaxDeckNumber) and the machine's memory.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "solver/ChannelTable.h"
 
 namespace vindor {
 
 using int16 = std::int16_t;
+using int32 = std::int32_t;
 
-inline constexpr int kMaxNodes = 200;      // equations: one per node
-inline constexpr int kMaxCoordRows = 500;  // rows of the coordinate table
-inline constexpr int kMaxElements = 200;
+// The largest number a five-column field holds: the deck's limit on every count and number.
+inline constexpr int kMaxDeckNumber = 99999;
 inline constexpr int kMaxElementNodes = 20;  // and variables per element (one per node)
-inline constexpr int kMaxPrescribed = 100;
-inline constexpr int kMaxConvSides = 100;
-inline constexpr int kMaxSideNodes = 9;  // nodes of a convection/radiation side or face
-inline constexpr int kMaxMaterials = 10;
-inline constexpr int kMaxProps = 6;         // NDIME + 3
-inline constexpr int kMaxDofs = 1;          // degrees of freedom per node
-inline constexpr int kMaxGauss = 27;        // integration points per element
-inline constexpr int kMaxLineRule = 3;      // points of the line rule
-inline constexpr int kMaxSmoothVars = 120;  // NEVAC
-inline constexpr int kMaxSmoothPositions = 1500;
+inline constexpr int kMaxSideNodes = 9;      // nodes of a convection/radiation side or face
+inline constexpr int kMaxProps = 6;          // NDIME + 3
+inline constexpr int kMaxDofs = 1;           // degrees of freedom per node
+inline constexpr int kMaxGauss = 27;         // integration points per element
+inline constexpr int kMaxLineRule = 3;       // points of the line rule
+inline constexpr int kMaxSmoothVars = 120;   // NEVAC
 inline constexpr int kTitleLength = 80;
 inline constexpr int kPathLength = 255;
 
@@ -77,6 +77,73 @@ struct Arr3 {
     }
 };
 
+// A 1-based vector sized from the deck (Size), zero-filled when sized.
+template <class T>
+struct DeckVec {
+    std::vector<T> v;
+    void Size(int n) { v.assign(static_cast<std::size_t>(n), T{}); }
+    int Count() const { return static_cast<int>(v.size()); }
+    T& operator()(int i) {
+        assert(i >= 1 && i <= Count());
+        return v[static_cast<std::size_t>(i - 1)];
+    }
+    const T& operator()(int i) const {
+        assert(i >= 1 && i <= Count());
+        return v[static_cast<std::size_t>(i - 1)];
+    }
+};
+
+// A 1-based table of rows sized from the deck and C columns (a row per node, element or side),
+// stored column by column; zero-filled when sized.
+template <class T, int C>
+struct DeckMat {
+    std::vector<T> v;
+    int rows = 0;
+    void Size(int r) {
+        rows = r;
+        v.assign(static_cast<std::size_t>(r) * C, T{});
+    }
+    T& operator()(int i, int j) {
+        assert(i >= 1 && i <= rows && j >= 1 && j <= C);
+        return v[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * rows];
+    }
+    const T& operator()(int i, int j) const {
+        assert(i >= 1 && i <= rows && j >= 1 && j <= C);
+        return v[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * rows];
+    }
+};
+
+// The global matrix held by its band: the cells (i, j) with |i - j| <= half of n equations, row by
+// row. A cell outside the band is zero for good: the elimination without row exchanges fills only
+// within it, so the band gives every cell the dense matrix would hold, in the same order.
+struct BandMat {
+    std::vector<float> v;
+    int n = 0;
+    int half = 0;  // the half bandwidth
+    int Width() const { return 2 * half + 1; }
+    void Size(int equations, int halfBand) {
+        n = equations;
+        half = halfBand;
+        v.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(Width()), 0.0f);
+    }
+    // The cells of row i within the band and the matrix: columns First(i)..Last(i).
+    int First(int i) const { return i - half > 1 ? i - half : 1; }
+    int Last(int i) const { return i + half < n ? i + half : n; }
+    bool InBand(int i, int j) const { return j - i <= half && i - j <= half; }
+    float& operator()(int i, int j) {
+        assert(i >= 1 && i <= n && j >= 1 && j <= n && InBand(i, j));
+        return v[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(Width()) +
+                 static_cast<std::size_t>(j - i + half)];
+    }
+    // Any cell, zero outside the band.
+    float At(int i, int j) const {
+        assert(i >= 1 && i <= n && j >= 1 && j <= n);
+        return InBand(i, j) ? v[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(Width()) +
+                                static_cast<std::size_t>(j - i + half)]
+                            : 0.0f;
+    }
+};
+
 // A character variable of fixed length, blank-padded as read under Aw (no terminating zero).
 template <int N>
 struct Text {
@@ -108,25 +175,27 @@ struct Common {
     Text<kPathLength> RESULF;  // results file for the postprocessor
 
     // Control card and derived control values.
-    int16 NPNOD, NELEM, NPRES, NTRAN, NNODE, NMATS, NGAUS, NDIME, IWRIT;
+    int32 NPNOD, NELEM, NPRES, NMATS;
+    int16 NTRAN, NNODE, NGAUS, NDIME, IWRIT;
     int16 NTIPO, NGDLN, NPROP, NTENS, NEVAB;
     int16 NPASOS;
     float DELTAT, ALFAT;
-    int16 NCONV, NNCON;
+    int32 NCONV;
+    int16 NNCON;
     float TOTMAS;
 
     // Deck tables.
-    Mat<int16, kMaxElements, kMaxElementNodes> LNODS;
-    Vec<int16, kMaxElements> MATNO;
-    Mat<float, kMaxCoordRows, 3> COORD;
-    Vec<int16, kMaxPrescribed> NOFIX;
-    Mat<int16, kMaxPrescribed, kMaxDofs> IFPRE;
-    Mat<float, kMaxPrescribed, kMaxDofs> PRESC;
-    Mat<float, kMaxMaterials, kMaxProps> PROPS;
-    int16 NINIC;
+    DeckMat<int32, kMaxElementNodes> LNODS;
+    DeckVec<int32> MATNO;
+    DeckMat<float, 3> COORD;
+    DeckVec<int32> NOFIX;
+    DeckMat<int16, kMaxDofs> IFPRE;
+    DeckMat<float, kMaxDofs> PRESC;
+    DeckMat<float, kMaxProps> PROPS;
+    int32 NINIC;
     float TINIC;
-    Vec<float, kMaxNodes> TOLD;
-    Mat<int16, kMaxConvSides, kMaxSideNodes + 1> LCONV;
+    DeckVec<float> TOLD;
+    DeckMat<int32, kMaxSideNodes + 1> LCONV;
 
     // Element technology.
     Vec<float, kMaxLineRule> POSGP, WEIGP;
@@ -147,20 +216,21 @@ struct Common {
     // Element loop.
     Mat<float, kMaxElementNodes, kMaxElementNodes> ESTIF, EMASS;
     Arr3<float, 6, 60, kMaxGauss> DBGAU;
-    int16 KGASP, LPROP;
+    int16 KGASP;
+    int32 LPROP;
     float DVOLU;
 
     // Load vector.
-    Mat<float, kMaxElements, kMaxElementNodes> ELOAD;
+    DeckMat<float, kMaxElementNodes> ELOAD;
 
     // Assembly and elimination.
-    int16 NEQ, NEQNS;
-    Mat<float, kMaxNodes, kMaxNodes> ASTIF;
-    Vec<float, kMaxNodes> ASLOD, FIXED, TEMPE, REACT;
-    Vec<int16, kMaxNodes> IFFIX, IFREE;
+    int32 NEQ, NEQNS;
+    BandMat ASTIF;
+    DeckVec<float> ASLOD, FIXED, TEMPE, REACT;
+    DeckVec<int16> IFFIX, IFREE;
 
     // Time stepping.
-    Vec<float, kMaxNodes> FLOAD;
+    DeckVec<float> FLOAD;
     float BETA;
 
     // Temperature listing, fluxes and smoothing.
@@ -169,14 +239,12 @@ struct Common {
     int16 NEVAC;
     Mat<float, kMaxSmoothVars, kMaxSmoothVars> SMMAT, SMINV;
     Vec<float, kMaxSmoothVars> SMVEC;
-    Vec<float, kMaxSmoothPositions> FLUSM, WEISM;
-    Vec<int16, kMaxSmoothPositions> NCONT;
-    int16 NSMAX;
+    DeckVec<float> FLUSM, WEISM;  // NPNOD x NTENS positions
+    DeckVec<int32> NCONT;
+    int32 NSMAX;
 };
 
-static_assert(std::is_trivially_copyable_v<Common> && std::is_trivially_default_constructible_v<Common>);
-
-// The solver's state, zero at start-up and after every reset.
+// The solver's state, zero (and its deck tables empty) at start-up and after every reset.
 extern Common S;
 void ResetCommon();
 

@@ -1,8 +1,12 @@
 // The solver's driver: name file, channels, the problem loop and the stops.
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +46,19 @@ std::string& StopTextStore() {
 }
 
 bool running = false;
+
+RunPhases phases;
+
+// Runs step, adding its time without the formatted writing done within it to phase.
+template <class Step>
+bool Timed(double& phase, Step step) {
+    const auto start = std::chrono::steady_clock::now();
+    const double writingBefore = Channels().FormattedWriteSeconds();
+    const bool ok = step();
+    const double writing = Channels().FormattedWriteSeconds() - writingBefore;
+    phase += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - writing;
+    return ok;
+}
 
 // The files whose writing failed that the text does not name yet, as ", NO SE HA PODIDO ESCRIBIR EL
 // FICHERO a, b"; empty when there is none.
@@ -160,7 +177,7 @@ bool ResultsAreFinite() {
     for (int i = 1; i <= S.NPNOD * S.NGDLN; ++i) {
         finite = finite && std::isfinite(S.TEMPE(i)) && std::isfinite(S.REACT(i));
     }
-    for (int g = 1; g <= S.NPNOD * S.NTENS && g <= kMaxSmoothPositions; ++g) {
+    for (int g = 1; g <= S.NPNOD * S.NTENS; ++g) {
         finite = finite && std::isfinite(S.FLUSM(g));
     }
     if (finite) {
@@ -177,11 +194,14 @@ bool ResultsAreFinite() {
 
 // One steady solution, or one time step's solution after its right-hand side.
 bool SolveAndReport(bool firstFactorisation) {
-    if (!(firstFactorisation ? RESOLV() : RESUEL())) {
+    if (!(firstFactorisation ? Timed(phases.factorisation, [] { return RESOLV(); })
+                             : Timed(phases.steps, [] { return RESUEL(); }))) {
         return false;
     }
-    return ESCTEM() && FLUGAU() && ALISAF() && ResultsAreFinite() &&
-           POSTRE(S.ISTEP, S.TITLE.View(), S.MESHF.Trimmed(), S.RESULF.Trimmed());
+    return Timed(phases.steps, [] {
+        return ESCTEM() && FLUGAU() && ALISAF() && ResultsAreFinite() &&
+               POSTRE(S.ISTEP, S.TITLE.View(), S.MESHF.Trimmed(), S.RESULF.Trimmed());
+    });
 }
 
 bool RunTransient() {
@@ -194,7 +214,7 @@ bool RunTransient() {
         if (SolverProgressStep) {
             SolverProgressStep(&S.ISTEP);
         }
-        if (!PASOTI() || !SolveAndReport(S.ISTEP == 1)) {
+        if (!Timed(phases.steps, [] { return PASOTI(); }) || !SolveAndReport(S.ISTEP == 1)) {
             return false;
         }
         for (int i = 1; i <= S.NPNOD * S.NGDLN; ++i) {
@@ -217,11 +237,11 @@ bool RunProblem(int problem) {
     S.TITLE.Set(fields[0].text);
     Listing("(A80////)", {S.TITLE.View()});
 
-    if (!LEEDAT()) {
+    if (!Timed(phases.read, [] { return LEEDAT(); })) {
         return false;
     }
     PUNGAU(S.NDIME, S.NNODE, S.NGAUS);
-    if (!MATELE() || !CARGAS() || !ENSAMB()) {
+    if (!Timed(phases.assembly, [] { return MATELE() && CARGAS() && ENSAMB(); })) {
         return false;
     }
     if (S.NTRAN == 0) {
@@ -264,6 +284,12 @@ bool Run() {
     ForgetWrittenResults();
     ResetCommon();
     StopTextStore().clear();
+    phases = RunPhases{};
+    const double writingBefore = Channels().FormattedWriteSeconds();
+    struct WritingTotal {
+        double before;
+        ~WritingTotal() { phases.writing = Channels().FormattedWriteSeconds() - before; }
+    } writingTotal{writingBefore};
 
     if (!ReadNameFile() || !NamesAreDistinct() || !OpenChannels()) {
         return false;
@@ -295,7 +321,11 @@ bool Run() {
 
 }  // namespace
 
-void ResetCommon() { std::memset(static_cast<void*>(&S), 0, sizeof S); }
+// Built again in place, not assigned from a temporary: the state is large for a thread's stack.
+void ResetCommon() {
+    S.~Common();
+    new (&S) Common();
+}
 
 recio::ChannelTable& Channels() {
     static recio::ChannelTable table;
@@ -398,6 +428,8 @@ bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t\r")
 
 }  // namespace
 
+bool DeckRecordStop(long record, const std::string& what) { return RecordStop(record, what); }
+
 namespace {
 
 bool FieldsPresent(std::span<const std::pair<int, int>> spans) {
@@ -469,6 +501,30 @@ bool DeckValueStop(double value) {
     return StopRun(text);
 }
 
+namespace {
+double memoryForTest = 0.0;
+}  // namespace
+
+void SetMemoryForTest(double bytes) { memoryForTest = bytes; }
+
+bool MemoryAvailable(double bytes) {
+    if (memoryForTest > 0.0) {
+        return bytes <= memoryForTest;
+    }
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages <= 0 || pageSize <= 0 || bytes <= static_cast<double>(pages) * static_cast<double>(pageSize);
+}
+
+bool MemoryStop(std::string_view what, double bytes) {
+    const long megabytes = static_cast<long>(std::ceil(bytes / (1024.0 * 1024.0)));
+    Listing("(/1X,'ERROR: NO HAY MEMORIA SUFICIENTE PARA ',A/1X,'SE NECESITAN',I12,' MB')",
+            {what, megabytes});
+    CloseDeletingWorkFiles();
+    return StopRun("ERROR: NO HAY MEMORIA SUFICIENTE PARA " + std::string(what) + " (SE NECESITAN " +
+                   std::to_string(megabytes) + " MB)");
+}
+
 bool DeckDataStop(std::string_view name, long value, std::string_view explanation) {
     Listing("(/1X,'ERROR EN LOS DATOS: ',A,' =',I6/1X,A)", {name, value, explanation});
     CloseDeletingWorkFiles();
@@ -494,5 +550,9 @@ bool VindorMain() {
 }
 
 std::string VindorStopText() { return StopTextStore(); }
+
+RunPhases LastRunPhases() { return phases; }
+
+void MeasureWriting(bool on) { Channels().TimeFormattedWrites(on); }
 
 }  // namespace vindor

@@ -7,7 +7,9 @@
 // VindorMain. [[nodiscard]] keeps a caller from going on after a stop.
 #include <cstddef>
 #include <initializer_list>
+#include <new>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +64,9 @@ void Listing(std::string_view layout, std::span<const recio::Item> items,
 // would otherwise be read as zeros and shift every record after it.
 [[nodiscard]] bool DeckFieldsPresent(int firstWidth, int width, int count);
 [[nodiscard]] bool DeckFieldsPresent(std::initializer_list<std::pair<int, int>> spans);
+// A deck record the solver cannot use (its number and what is wrong with it): a listing message, then
+// the stop with the file handling of the input-error path.
+[[nodiscard]] bool DeckRecordStop(long record, const std::string& what);
 // After the last problem: the closing line, then nothing but blank lines.
 [[nodiscard]] bool DeckEndsClean();
 
@@ -75,6 +80,30 @@ inline constexpr double kLargestDeckValue = 1e15;
 // Any other deck value the solver cannot use: a listing message with the value and an explanation.
 [[nodiscard]] bool DeckDataStop(std::string_view name, long value, std::string_view explanation);
 
+// Tables that the memory cannot hold (what they are and the bytes they need): a listing message,
+// then the stop with the file handling of the input-error path.
+[[nodiscard]] bool MemoryStop(std::string_view what, double bytes);
+// Whether bytes more can be had: within the machine's physical memory, so that a deck far beyond it
+// is refused at once instead of driving the machine into its swap or its out-of-memory killer.
+bool MemoryAvailable(double bytes);
+// Test seam: the memory MemoryAvailable allows from now on (bytes; 0 or below: the machine's own).
+void SetMemoryForTest(double bytes);
+
+// Sizes tables through size(), which allocates about bytes; a deck whose tables cannot be had stops
+// the run with MemoryStop.
+template <class Size>
+[[nodiscard]] bool SizeTables(std::string_view what, double bytes, Size size) {
+    if (!MemoryAvailable(bytes)) {
+        return MemoryStop(what, bytes);
+    }
+    try {
+        size();
+    } catch (const std::bad_alloc&) {
+        return MemoryStop(what, bytes);
+    }
+    return true;
+}
+
 // ---- driver and deck (this run's own) -------------------------------------------------------------
 
 [[nodiscard]] bool LEEDAT();
@@ -84,11 +113,11 @@ inline constexpr double kLargestDeckValue = 1e15;
 void PUNGAU(int16 ndime, int16 nnode, int16 ngaus);
 void FUNFOR(float s, float t, float z, int16 ndime, int16 nnode, Vec<float, kMaxElementNodes>& shape,
             Mat<float, 3, kMaxElementNodes>& deriv);
-[[nodiscard]] bool JACOBM(int16 ielem, float& djacb, int16 kgasp);
-void TIPELE(int16 lprop);
-[[nodiscard]] bool MATCON(int16 ielem, int16 kgasp);
+[[nodiscard]] bool JACOBM(int32 ielem, float& djacb, int16 kgasp);
+void TIPELE(int32 lprop);
+[[nodiscard]] bool MATCON(int32 ielem, int16 kgasp);
 void PRODBM();
-[[nodiscard]] bool INTLAD(int16 ielem, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int16 lprop);
+[[nodiscard]] bool INTLAD(int32 ielem, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int32 lprop);
 
 // The side measures that INTLAD and the side loads of CARLAD share. The length of a side's tangent
 // (x', y') is formed as |x'| sqrt(1 + (y'/x')^2) with the components exchanged when |x'| <= 1.0E-10, so
@@ -98,6 +127,20 @@ float TangentLength(float dx, float dy);
 float FaceAreaFactor(const float (&g1)[3], const float (&g2)[3]);
 
 // ---- element loop, loads, assembly, time stepping, results ----------------------------------------
+
+// The record of an element matrix on the scratch channels: its first NEVAB columns, which hold all
+// of the element's variables (the rest of the matrix is never read).
+using ElementMatrix = Mat<float, kMaxElementNodes, kMaxElementNodes>;
+inline std::span<const std::byte> UsedColumns(const ElementMatrix& m) {
+    return std::as_bytes(std::span<const float>(m.v, static_cast<std::size_t>(kMaxElementNodes * S.NEVAB)));
+}
+inline std::span<std::byte> UsedColumnsOf(ElementMatrix& m) {
+    return std::as_writable_bytes(
+        std::span<float>(m.v, static_cast<std::size_t>(kMaxElementNodes * S.NEVAB)));
+}
+// The record of an element's flux operator on channel 3: D B at each of its points (the first NEVAB
+// columns of DBGAU's plane of the point), then GPCOD whole.
+std::size_t FluxOperatorBytes(int points);
 
 [[nodiscard]] bool MATELE();
 [[nodiscard]] bool CARGAS();

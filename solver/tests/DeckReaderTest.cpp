@@ -197,14 +197,20 @@ struct RejectedDeck {
 std::vector<RejectedDeck> RejectedDecks() {
     const std::string control = "    4    2    2    0    3    1    1    2    1";
     return {
-        {"TooManyNodes", control, "  201    2    2    0    3    1    1    2    1",
-         " ERROR EN LOS DATOS: NPNOD =   201 FUERA DE LOS LIMITES     1 -   200"},
-        {"TooManyElements", control, "    4  201    2    0    3    1    1    2    1",
-         " ERROR EN LOS DATOS: NELEM =   201 FUERA DE LOS LIMITES     1 -   200"},
-        {"TooManyPrescribed", control, "    4    2  101    0    3    1    1    2    1",
-         " ERROR EN LOS DATOS: NPRES =   101 FUERA DE LOS LIMITES     0 -   100"},
-        {"TooManyMaterials", control, "    4    2    2    0    3   11    1    2    1",
-         " ERROR EN LOS DATOS: NMATS =    11 FUERA DE LOS LIMITES     1 -    10"},
+        // The counts reach the format's own limit, five columns: 99,999.
+        {"NoNodes", control, "    0    2    2    0    3    1    1    2    1",
+         " ERROR EN LOS DATOS: NPNOD =     0 FUERA DE LOS LIMITES     1 - 99999"},
+        {"NegativeElementCount", control, "    4   -2    2    0    3    1    1    2    1",
+         " ERROR EN LOS DATOS: NELEM =    -2 FUERA DE LOS LIMITES     1 - 99999"},
+        {"NegativePrescribedCount", control, "    4    2   -1    0    3    1    1    2    1",
+         " ERROR EN LOS DATOS: NPRES =    -1 FUERA DE LOS LIMITES     0 - 99999"},
+        {"NoMaterials", control, "    4    2    2    0    3    0    1    2    1",
+         " ERROR EN LOS DATOS: NMATS =     0 FUERA DE LOS LIMITES     1 - 99999"},
+        // A count of six digits pushes every field after it one column along.
+        {"NodeCountBeyondTheFormat", control, "100000    2    2    0    3    1    1    2    1",
+         " LA LINEA DE CONTROL PASA DE LA COLUMNA 45: CADA DATO OCUPA 5 COLUMNAS Y NO PUEDE PASAR DE 99999"},
+        {"ElementCountBeyondTheFormat", control, "    4100000    2    0    3    1    1    2    1",
+         " LA LINEA DE CONTROL PASA DE LA COLUMNA 45: CADA DATO OCUPA 5 COLUMNAS Y NO PUEDE PASAR DE 99999"},
         {"TooManyElementNodes", control, "    4    2    2    0   21    1    1    2    1",
          " ERROR EN LOS DATOS: NNODE =    21 FUERA DE LOS LIMITES     0 -    20"},
         {"TooManyDimensions", control, "    4    2    2    0    3    1    1    4    1",
@@ -239,8 +245,8 @@ std::vector<RejectedDeck> RejectedDecks() {
          " ERROR EN LOS DATOS: NODO =     9 FUERA DE LOS LIMITES     1 -     4"},
         {"MaterialNumber", "    1            1.5", "    2            1.5",
          " ERROR EN LOS DATOS: MATERIAL =     2 FUERA DE LOS LIMITES     1 -     1"},
-        {"TooManySides", "    0   2\n", "  101   2\n",
-         " ERROR EN LOS DATOS: NCONV =   101 FUERA DE LOS LIMITES     0 -   100"},
+        {"NegativeSideCount", "    0   2\n", "   -1   2\n",
+         " ERROR EN LOS DATOS: NCONV =    -1 FUERA DE LOS LIMITES     0 - 99999"},
         {"SideNodeOutsideElement", "    0   2\n", "    1   2\n    1   4   2\n",
          " DEL LADO DE CONVECCION 1 NO ES UN NODO DEL ELEMENTO 1"},
         {"SideElement", "    0   2\n", "    1   2\n    3   4   2\n",
@@ -251,8 +257,8 @@ std::vector<RejectedDeck> RejectedDecks() {
          " ERROR EN LOS DATOS: NODO = 10004 FUERA DE LOS LIMITES     1 -     4"},
         {"FiveDigitMaterialNumber", "    1            1.5", "10001            1.5",
          " ERROR EN LOS DATOS: MATERIAL = 10001 FUERA DE LOS LIMITES     1 -     1"},
-        {"FiveDigitSideCount", "    0   2\n", "10000   2\n",
-         " ERROR EN LOS DATOS: NCONV = 10000 FUERA DE LOS LIMITES     0 -   100"},
+        {"FiveDigitSideElement", "    0   2\n", "    1   2\n10002   4   2\n",
+         " ERROR EN LOS DATOS: ELEMENTO = 10002 FUERA DE LOS LIMITES     1 -     2"},
     };
 }
 

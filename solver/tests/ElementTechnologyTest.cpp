@@ -21,6 +21,11 @@ protected:
         ResetCommon();
         S.NTIPO = 1;
         S.NGDLN = 1;
+        // Tables of a small deck, as the deck reader sizes them.
+        S.LNODS.Size(10);
+        S.COORD.Size(20);
+        S.PROPS.Size(10);
+        S.LCONV.Size(10);
     }
     void TearDown() override {
         Channels().CloseAll(recio::Disposition::Keep);

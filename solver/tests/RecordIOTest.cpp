@@ -104,6 +104,37 @@ TEST_P(OutputConventions, WritesRecordsByHand) {
     std::vector<std::string> records;
     ASSERT_EQ(recio::FormatRecords(c.layout, c.items, records, c.counts), Status::Ok);
     EXPECT_EQ(records, c.expected);
+
+    // Into one text, after what it held, each record with its line end; the layout's text from
+    // another place, as a channel's caller may build it, reads the same.
+    std::string joined;
+    for (const std::string& record : c.expected) {
+        joined += record + "\n";
+    }
+    const std::string elsewhere(c.layout);
+    for (std::string_view layout : {std::string_view(c.layout), std::string_view(elsewhere)}) {
+        std::string text = "before\n";
+        long count = -1;
+        ASSERT_EQ(recio::FormatRecordsInto(layout, c.items, text, count, c.counts), Status::Ok);
+        EXPECT_EQ(text, "before\n" + joined);
+        EXPECT_EQ(count, static_cast<long>(c.expected.size()));
+    }
+}
+
+// A layout that fails leaves the text as it was; the next layout of the same text place is its own.
+TEST(RecordIO, FormattingIntoATextKeepsItOnAFailure) {
+    std::string text = "kept\n";
+    long count = -1;
+    const std::vector<Item> items = {1, 2};
+    EXPECT_EQ(recio::FormatRecordsInto("(I5,", items, text, count), Status::BadLayout);
+    EXPECT_EQ(recio::FormatRecordsInto("(I5,A3)", items, text, count), Status::BadLayout);
+    EXPECT_EQ(text, "kept\n");
+    EXPECT_EQ(count, 0);
+    std::string layout = "(I3)";
+    ASSERT_EQ(recio::FormatRecordsInto(layout, items, text, count), Status::Ok);
+    layout = "(I4)";  // the same place, another layout
+    ASSERT_EQ(recio::FormatRecordsInto(layout, items, text, count), Status::Ok);
+    EXPECT_EQ(text, "kept\n  1\n  2\n   1\n   2\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordIO, OutputConventions, testing::ValuesIn(OutputCases()),

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "solver/Vindor.h"
 #include "solver/VindorCommon.h"
+#include "solver/VindorRoutines.h"
 #include "solver/tests/ResultsGrammar.h"
 #include "solver/tests/TestFolder.h"
 
@@ -267,6 +269,35 @@ TEST_F(TransientRun, DiagonalScalingKeepsTheTotalCapacity) {
     }
     EXPECT_NEAR(sum, 10.0, 1e-5);
     EXPECT_NEAR(S.TOTMAS, 90.0 / 76.0, 1e-6);
+}
+
+// Tables the memory cannot hold stop the run with a listing message that says which and how much,
+// as a refused deck does (the work files go). The bar's deck tables take some 880 bytes and its
+// global tables some 1040 (10 equations with a half band of 6, 13 cells a row, its equation vectors
+// and smoothed-flux positions); the memory the test allows falls short of one or the other.
+TEST_F(TransientRun, TablesBeyondTheMemoryStopTheRun) {
+    struct Case {
+        double memory;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {500.0, " ERROR: NO HAY MEMORIA SUFICIENTE PARA LAS TABLAS DE NODOS, ELEMENTOS Y MATERIALES"},
+        {1000.0,
+         " ERROR: NO HAY MEMORIA SUFICIENTE PARA LA MATRIZ GLOBAL (10 ECUACIONES, SEMIANCHO DE BANDA 6)"},
+    };
+    for (const Case& c : cases) {
+        SetMemoryForTest(c.memory);
+        const bool ran = Run(BarDeck(2, 3, "0.3"));
+        SetMemoryForTest(0.0);
+        EXPECT_FALSE(ran) << c.memory;
+        EXPECT_TRUE(ListingHas(c.listing)) << c.memory;
+        EXPECT_TRUE(ListingHas(" SE NECESITAN           1 MB")) << c.memory;
+        EXPECT_NE(VindorStopText().find(std::string(c.listing).substr(1)), std::string::npos)
+            << VindorStopText();
+        EXPECT_FALSE(std::filesystem::exists("TEMP1.TMP"));
+    }
+    // With the memory there, the same deck runs.
+    EXPECT_TRUE(Run(BarDeck(2, 3, "0.3"))) << VindorStopText();
 }
 
 struct StopCase {

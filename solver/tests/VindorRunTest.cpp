@@ -191,19 +191,28 @@ TEST(VindorRun, CrLfDeckGivesTheSameListing) {
     EXPECT_EQ(ReadFile(crlf / "placa.out"), ReadFile(lf / "placa.out"));
 }
 
-TEST(VindorRun, DeckBeyondTheNodeLimitStops) {
+// A node count of six digits, beyond what the five columns of the format hold, pushes the fields of
+// the control card along: the run stops at once and says so.
+std::string BeyondTheFormatDeck() {
+    std::string deck = StripDeck(200);
+    const std::size_t at = deck.find("  200  198");
+    deck.replace(at, 5, "100000");
+    return deck;
+}
+
+TEST(VindorRun, DeckBeyondTheFormatLimitStops) {
     solvertest::TempFolder folder;
-    WriteFile(folder / "tira.tkq", StripDeck(201));
+    WriteFile(folder / "tira.tkq", BeyondTheFormatDeck());
     WriteFile(folder / "Vindor.tmp", solvertest::NameFile("tira.tkq"));
     RunResult result = RunVindor(folder.Path());
     EXPECT_EQ(result.exitCode, 1);
     ExpectNoSanitizerReport(result);
-    EXPECT_NE(result.errors.find("NPNOD"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("99999"), std::string::npos) << result.errors;
 
     const std::vector<std::string> listing = ReadLines(folder / "tira.out");
     const std::vector<std::string> message = {
-        "", " ERROR EN LOS DATOS: NPNOD =   201 FUERA DE LOS LIMITES     1 -   200",
-        " NUMERO DE NODOS (UNA ECUACION POR NODO)"};
+        "", " ERROR EN LOS DATOS: REGISTRO     3 DEL FICHERO DE DATOS",
+        " LA LINEA DE CONTROL PASA DE LA COLUMNA 45: CADA DATO OCUPA 5 COLUMNAS Y NO PUEDE PASAR DE 99999"};
     ASSERT_GE(listing.size(), message.size());
     EXPECT_EQ(std::vector<std::string>(listing.end() - static_cast<long>(message.size()), listing.end()),
               message);
@@ -211,9 +220,10 @@ TEST(VindorRun, DeckBeyondTheNodeLimitStops) {
     EXPECT_FALSE(std::filesystem::exists(folder / "TEMP1.TMP"));
 }
 
-TEST(VindorRun, DeckAtTheNodeLimitRuns) {
+// Ten times the 200 nodes and elements the solver once held.
+TEST(VindorRun, DeckFarBeyondTheOldLimitsRuns) {
     solvertest::TempFolder folder;
-    WriteFile(folder / "tira.tkq", StripDeck(200));
+    WriteFile(folder / "tira.tkq", StripDeck(2001));
     WriteFile(folder / "Vindor.tmp", solvertest::NameFile("tira.tkq"));
     RunResult result = RunVindor(folder.Path());
     EXPECT_EQ(result.exitCode, 0) << result.errors;
@@ -241,10 +251,11 @@ TEST(VindorRun, FailedWritesLeaveThePreviousFilesAndNameTheFile) {
         const char* named;     // the file the messages must name
     };
     // placa's listing is some 2 KB, its mesh and results files less than 600 bytes each, and the first
-    // record of the element-matrix work file 1.6 KB: a limit of 1000 bytes stops the run there.
+    // record of the element-matrix work file 248 bytes (the 3 columns of a 3-node element's matrix, 20
+    // rows each, and the record's two counts): a limit of 200 bytes stops the run there.
     const Case cases[] = {
         {"disk full at once", Fault::DiskFull, 0, nullptr, "placa.out"},
-        {"disk full in the work files", Fault::DiskFull, 1000, nullptr, "TEMP1.TMP"},
+        {"disk full in the work files", Fault::DiskFull, 200, nullptr, "TEMP1.TMP"},
         {"read-only results file", Fault::NotRoot, 0, "placa.res", "placa.res"},
         {"read-only mesh file", Fault::NotRoot, 0, "placa.dat", "placa.dat"},
     };
@@ -321,7 +332,7 @@ TEST(VindorRun, RefusedFileLeavesItsFolderAsItWas) {
     };
     const Case cases[] = {
         {"missing project file", "", nullptr, "NO EXISTE EL FICHERO DE DATOS"},
-        {"node count beyond the limit", StripDeck(201), nullptr, "NPNOD"},
+        {"node count beyond the format", BeyondTheFormatDeck(), nullptr, "COLUMNA 45"},
         {"unreadable element record", replaced("    2    1    1    3    4", "    2    1    1    x    4"),
          nullptr, "ERROR EN LECTURA DE DATOS"},
         {"project that ends early", placa.substr(0, placa.find("PARAMETROS")), nullptr, "FIN DEL FICHERO"},
