@@ -1,12 +1,13 @@
 // A quarter of the insulation round a pipe, meshed by Gmsh for PreQuorl: the insulation runs from
-// r = 0.1 (the pipe, held at 100) to r = 0.2 (the air side, held at 20); the two straight cuts are
+// r = 0.1 (the pipe, held at 100) to r = 0.2 (the air side, cooled by convection, h = 10, into air at
+// 20; the insulation conducts k = 0.04); the two straight cuts are
 // lines of symmetry, across which no heat flows. Two rings of four 8-node quadrilaterals.
 //
 //   gmsh -2 qu8_gmsh_tubo.geo -format msh41 -o qu8_gmsh_tubo.msh
 //
 // then in PreQuorl "Archivo/Importar malla de Gmsh..." (or `prequorl --import qu8_gmsh_tubo.msh -o
 // qu8_gmsh_tubo.tkq`): the surface "aislante" becomes a material, the curves "interior" and
-// "exterior" named boundaries that take their temperatures in "Herramientas/Contorno/Contornos de la
+// "exterior" named boundaries that take their conditions in "Herramientas/Contorno/Contornos de la
 // malla...".
 ri = 0.1; ro = 0.2;
 Point(1) = {0, 0, 0};

@@ -97,8 +97,13 @@ TEST_F(GmshImportUi, TheMeshComesInAndItsBoundariesTakeTheirTemperaturesInOneSte
                   "Condición aplicada a 9 nodos o lados de «interior».");
         boundaries->SetCurSel(D::IDC_LIST, 1);
         boundaries->SendCommand(D::IDC_LIST, platform::Notify::SelChange);
-        boundaries->SetDlgItemText(D::IDC_VALUE, "20");
+        boundaries->SetCurSel(D::IDC_KIND, 2);
+        boundaries->SendCommand(D::IDC_KIND, platform::Notify::SelChange);
+        boundaries->SetDlgItemText(D::IDC_VALUE, "10");
+        boundaries->SetDlgItemText(D::IDC_SECOND, "20");
         EXPECT_TRUE(guitest::ClickControl(*boundaries, D::IDC_APPLY));
+        EXPECT_EQ(boundaries->GetDlgItemText(D::IDC_STATUS),
+                  "Condición aplicada a 4 nodos o lados de «exterior».");
         // A value that is no number is refused, nothing put.
         boundaries->SetDlgItemText(D::IDC_VALUE, "caliente");
         EXPECT_TRUE(guitest::ClickControl(*boundaries, D::IDC_APPLY));
@@ -121,13 +126,13 @@ TEST_F(GmshImportUi, TheMeshComesInAndItsBoundariesTakeTheirTemperaturesInOneSte
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(doc.GetPathName().empty());
     EXPECT_EQ(app->Settings().m_ElementType, "QU8");
-    int at100 = 0, at20 = 0;
-    for (const auto& node : doc.m_Nodes) {
+    int at100 = 0;
+    for (const auto& node : doc.m_Nodes)
         at100 += node->m_bPrescribed && node->m_dPrescribedTemperature == 100.0;
-        at20 += node->m_bPrescribed && node->m_dPrescribedTemperature == 20.0;
-    }
     EXPECT_EQ(at100, 9);
-    EXPECT_EQ(at20, 9);
+    EXPECT_EQ(doc.m_ConvectionSides.size(), 4u);
+    EXPECT_EQ(doc.m_LoadedSides.size(), 4u);
+    EXPECT_EQ(doc.m_Materials[0]->m_dConvection, 10.0);
     // Saved as any project: the bundled example is this very file.
     const std::filesystem::path saved = folder / "qu8_gmsh_tubo.tkq";
     ASSERT_TRUE(doc.OnSaveDocument(saved.string()));
