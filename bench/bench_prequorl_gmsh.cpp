@@ -1,8 +1,8 @@
 // Importing a large mesh of the Gmsh mesher: PreQuorl's reader alone (the file to the checked mesh,
 // every element turned and its Jacobian checked at its Gauss points), the whole import into the
 // document (nodes, elements, materials, named boundaries), and gmsh's own program reading the same
-// file (`gmsh FILE -0 -o /dev/null`, the process's start included; GmshProgramStart is the same on a
-// mesh of two triangles, what its start alone costs).
+// file (`gmsh FILE -parse_and_exit`, which reads it and ends, the process's start included;
+// GmshProgramStart is the same on a mesh of two triangles, what its start alone costs).
 //
 // The mesh: a square of 317 x 317 cells, each halved, 200,978 three-node triangles on 101,124 nodes,
 // with a physical surface and two physical curves, made by gmsh once per run in format 4.1, ASCII
@@ -129,7 +129,7 @@ BENCHMARK(GmshImportDocument)
 void GmshProgramReads(benchmark::State& state) {
     const fs::path& file = MeshOf(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        if (RunGmsh({file.string(), "-0", "-o", "/dev/null"}) != 0) {
+        if (RunGmsh({file.string(), "-parse_and_exit"}) != 0) {
             state.SkipWithError("gmsh did not run");
             break;
         }
@@ -138,7 +138,7 @@ BENCHMARK(GmshProgramReads)->ArgName("binary")->Arg(0)->Arg(1)->Unit(benchmark::
 
 void GmshProgramStart(benchmark::State& state) {
     for (auto _ : state)
-        if (RunGmsh({TheMeshes().tiny.string(), "-0", "-o", "/dev/null"}) != 0) {
+        if (RunGmsh({TheMeshes().tiny.string(), "-parse_and_exit"}) != 0) {
             state.SkipWithError("gmsh did not run");
             break;
         }

@@ -124,7 +124,7 @@ void CNamedBoundaryDlg::OnApply() {
         ApplyBoundaryLoad(m_Document, *boundary, m_Kinds[static_cast<size_t>(at)], m_dValue, m_dSecond);
     std::string status = WithNumbers(kApplied, {std::to_string(result.applied), boundary->name});
     if (result.missing > 0)
-        status += "\n" + WithNumbers(kMissing, {std::to_string(result.missing)});
+        status.append(1, '\n').append(WithNumbers(kMissing, {std::to_string(result.missing)}));
     SetDlgItemText(IDC_STATUS, status);
     if (result.applied > 0 && m_Applied)
         m_Applied();
