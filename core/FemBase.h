@@ -249,9 +249,10 @@ public:
     CMatrixHandle mSideValuesA;         // S x 3: flux at each side node
     CMatrixHandle mSideValuesB;         // S x 3: external temperature at each side node
     int nTimeSteps = 0;
-    FEM_ObjArray aElements;     // entry e - 1 = element e
-    FEM_ObjArray aLoadedSides;  // entry s - 1 = loaded side s (FEM_ElemLin2 or FEM_ElemLin3)
-    FEM_ObjArray aConvSides;    // entry i - 1 = convection/radiation side i (FEM_ElemLin2 or FEM_ElemLin3)
+    double dTimeIncrement = 0.0;  // of a transient problem: step k of its results is at time k dt
+    FEM_ObjArray aElements;       // entry e - 1 = element e
+    FEM_ObjArray aLoadedSides;    // entry s - 1 = loaded side s (FEM_ElemLin2 or FEM_ElemLin3)
+    FEM_ObjArray aConvSides;      // entry i - 1 = convection/radiation side i (FEM_ElemLin2 or FEM_ElemLin3)
     FEM_ElemTri3* pTemplateElem = nullptr;
 
     // --- Work storage of the element computations --------------------------------------------------

@@ -8,8 +8,8 @@
 // The file is edited by hand and comes from older versions, so every count, number and node is
 // checked before it is used: a refusal sets the problem's error flag and a string-table text, and no
 // value is ever stored outside its table. Lines are read whole, whatever their length, with LF or
-// CR LF ends; a token is a run of characters between blanks, tabs, commas and the line end, and a
-// missing token reads as 0.
+// CR LF ends; the tokens and numbers are read by core/ProjectTokens.h, the one reading PreQuorl's
+// reader shares, so that both programs accept and refuse the same lines.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -31,6 +31,7 @@
 #include "core/ElementTypes.h"
 #include "core/FemBase.h"
 #include "core/ProjectLines.h"
+#include "core/ProjectTokens.h"
 #include "core/WorkerPool.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -66,26 +67,6 @@ bool Ask(unsigned id, unsigned style = platform::MB_ICONQUESTION) {
     return platform::ShowMessageBox(platform::LoadString(id), platform::MB_YESNO | style) == platform::IDYES;
 }
 
-// The element type of an element line with that many node numbers; 0 when no type has that many.
-int ElementTypeOfNodeCount(int count) {
-    switch (count) {
-        case 3:
-            return kElemTri3;
-        case 4:
-            return kElemQu4;
-        case 6:
-            return kElemTri6;
-        case 8:
-            return kElemQu8;
-        case 9:
-            return kElemQu9;
-        default:
-            return 0;
-    }
-}
-
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'; }
-
 // A string-table text with its "%d" fields replaced by the numbers in order; never used as a format.
 std::string TextWithNumbers(unsigned id, std::initializer_list<int> numbers) {
     std::string text = platform::LoadString(id);
@@ -99,198 +80,7 @@ std::string TextWithNumbers(unsigned id, std::initializer_list<int> numbers) {
 
 }  // namespace
 
-// The tokens of one line, numbered from 1, with the conversions of the C library: an integer
-// is the leading digits (0 for an empty or non-numeric token, saturated at the int range), a real
-// is what strtod reads in the C locale. Only the first kMaxTokens tokens are kept; no record of the
-// file uses more than twelve.
-class CProjectTokens {
-public:
-    explicit CProjectTokens(std::string_view line) {
-        size_t pos = 0;
-        while (m_nCount < kMaxTokens) {
-            while (pos < line.size() && IsSeparator(line[pos])) ++pos;
-            if (pos == line.size())
-                break;
-            const size_t start = pos;
-            while (pos < line.size() && !IsSeparator(line[pos])) ++pos;
-            m_Tokens[m_nCount++] = {line.data() + start, pos - start};
-        }
-    }
-
-    std::string_view Token(int n) const {
-        if (n < 1 || n > m_nCount)
-            return {};
-        return std::string_view(m_Tokens[n - 1].text, m_Tokens[n - 1].length);
-    }
-
-    int Int(int n) const {
-        const std::string_view token = Token(n);
-        size_t i = 0;
-        while (i < token.size() && (token[i] == '\r' || token[i] == '\v' || token[i] == '\f')) ++i;
-        bool negative = false;
-        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
-            negative = token[i++] == '-';
-        constexpr long long kLimit = 1LL << 32;
-        long long value = 0;
-        for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-            if (value < kLimit)
-                value = value * 10 + (token[i] - '0');
-        }
-        if (negative)
-            value = -value;
-        if (value > INT_MAX)
-            return INT_MAX;
-        if (value < INT_MIN)
-            return INT_MIN;
-        return static_cast<int>(value);
-    }
-
-    // The real value of token n into value; false when it is not a finite number of at most
-    // kLargestValue in magnitude, or the token holds more than a number.
-    bool Real(int n, double& value) const { return Parse(n, value) && std::fabs(value) <= kLargestValue; }
-
-    // Whether token n is a number too large for the computation (so that a refusal can say so).
-    bool TooLarge(int n) const {
-        double value = 0.0;
-        return Parse(n, value) ? std::fabs(value) > kLargestValue : !Token(n).empty() && std::isinf(value);
-    }
-
-    // Whether token n is there and is a whole number: an optional sign and digits.
-    bool IsInteger(int n) const {
-        const std::string_view token = Token(n);
-        size_t i = token.size() > 1 && (token[0] == '+' || token[0] == '-') ? 1 : 0;
-        if (i == token.size())
-            return false;
-        for (; i < token.size(); ++i)
-            if (token[i] < '0' || token[i] > '9')
-                return false;
-        return true;
-    }
-
-    // Whether token n is a whole number (as IsInteger), with its value (as Int) in value: one pass
-    // over the token for the records that hold nothing else.
-    bool IntegerValue(int n, int& value) const {
-        const std::string_view token = Token(n);
-        size_t i = token.size() > 1 && (token[0] == '+' || token[0] == '-') ? 1 : 0;
-        if (i == token.size())
-            return false;
-        const bool negative = token[0] == '-';
-        constexpr long long kLimit = 1LL << 32;
-        long long magnitude = 0;
-        for (; i < token.size(); ++i) {
-            const char c = token[i];
-            if (c < '0' || c > '9')
-                return false;
-            if (magnitude < kLimit)
-                magnitude = magnitude * 10 + (c - '0');
-        }
-        const long long signedValue = negative ? -magnitude : magnitude;
-        value = signedValue > INT_MAX   ? INT_MAX
-                : signedValue < INT_MIN ? INT_MIN
-                                        : static_cast<int>(signedValue);
-        return true;
-    }
-
-    // Whether tokens first..last are all whole numbers.
-    bool AreIntegers(int first, int last) const {
-        for (int n = first; n <= last; ++n)
-            if (!IsInteger(n))
-                return false;
-        return true;
-    }
-
-    int Count() const { return m_nCount; }
-
-    // Past this magnitude products of a few values (a conductivity times a temperature divided by a
-    // length) could leave the range of a double in the computation.
-    static constexpr double kLargestValue = 1e100;
-
-private:
-    bool Parse(int n, double& value) const {
-        const std::string_view token = Token(n);
-        if (ParsePlainDecimal(token, value))
-            return true;
-        char small[64];
-        std::string large;
-        const char* text = small;
-        if (token.size() < sizeof small) {
-            token.copy(small, token.size());
-            small[token.size()] = '\0';
-        } else {
-            large.assign(token);
-            text = large.c_str();
-        }
-        char* end = nullptr;
-        value = strtod_l(text, &end, core::CLocale());
-        // A missing token still reads 0 (a short record is judged by its section); a token with more
-        // than a number ("12abc") is no number.
-        return std::isfinite(value) && (token.empty() || *end == '\0' || *end == '\r');
-    }
-
-    // A token that is a plain decimal number (an optional '-', digits with an optional point, an
-    // optional exponent), read with from_chars. Both from_chars and strtod round correctly, so they
-    // agree on every such token whose value is a normal double or a zero written with zero digits;
-    // anything else (a '+' sign, leading space characters, hexadecimal, inf and nan, overflow,
-    // underflow, a subnormal) is left to strtod and its exact rules.
-    static bool ParsePlainDecimal(std::string_view token, double& value) {
-        if (token.empty() || !(token[0] == '-' || token[0] == '.' || (token[0] >= '0' && token[0] <= '9')))
-            return false;
-        const char* end = token.data() + token.size();
-        double parsed = 0.0;
-        const std::from_chars_result result = std::from_chars(token.data(), end, parsed);
-        if (result.ec != std::errc() || (result.ptr != end && *result.ptr != '\r'))
-            return false;
-        if (!std::isnormal(parsed)) {
-            if (parsed != 0.0)
-                return false;
-            for (const char* p = token.data(); p < result.ptr && *p != 'e' && *p != 'E'; ++p)
-                if (*p >= '1' && *p <= '9')
-                    return false;  // a non-zero number that rounds to zero: strtod's underflow
-        }
-        value = parsed;
-        return true;
-    }
-
-public:
-    // Whether token n is written as a real number (with a decimal point or an exponent).
-    bool LooksReal(int n) const { return Token(n).find_first_of(".eE") != std::string_view::npos; }
-
-    static constexpr int kMaxTokens = 32;
-
-private:
-    // Left uninitialised beyond m_nCount: a line is split for every record of a large mesh.
-    struct Span {
-        const char* text;
-        size_t length;
-    };
-    Span m_Tokens[kMaxTokens];
-    int m_nCount = 0;
-};
-
 namespace {
-
-// A line of at most CProjectTokens::kMaxTokens tokens, each of one to nine digits and nothing else, in
-// one pass: its values into values[1..count]. Each is the value CProjectTokens::IntegerValue gives such
-// a token (no sign, far from the int range), so a reader may take them instead. False for any other
-// line (a sign, another character, a longer number or more tokens), which is then split as always.
-bool PlainWholeNumbers(std::string_view line, int* values, int& count) {
-    count = 0;
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    while (true) {
-        while (p < end && IsSeparator(*p)) ++p;
-        if (p == end)
-            return true;
-        if (count == CProjectTokens::kMaxTokens)
-            return false;
-        const char* const start = p;
-        int value = 0;
-        while (p < end && p - start < 9 && *p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
-        if (p == start || (p < end && !IsSeparator(*p)))
-            return false;
-        values[++count] = value;
-    }
-}
 
 // The refusal of a real token that Real did not take: too large for the computation, or no number.
 unsigned RealRefusal(const CProjectTokens& tokens, int n) {
@@ -477,9 +267,16 @@ bool FEM_Base::ReadProblemFile(const CTaggedString& path) {
 }
 
 bool FEM_Base::ReadProblemLines(CProjectLines& file) {
-    nProblems = CProjectTokens(file.NextLine()).Int(1);
-    if (nProblems < 0)
-        return Refuse(kOutOfRange);
+    // The count alone on its line: an empty line is no count of 0, and a count with more after it
+    // is no count.
+    const CProjectTokens count(file.NextLine());
+    nProblems = count.Int(1);
+    if (count.Count() != 1 || !count.IsInteger(1) || nProblems < 0) {
+        Refuse(kOutOfRange);
+        sErrorText.AppendText(CTaggedString(kLineNumber).Text());
+        sErrorText.AppendFormat("%lld", file.LineNumber());
+        return false;
+    }
     if (nProblems > 1 && !Ask(kManyProblems))
         return false;
     if (nProblems == 0 && !Ask(kNoProblem))
@@ -513,6 +310,8 @@ bool FEM_Base::ReadSections(CProjectLines& file) {
         return Refuse(kOutOfRange);
     vLoadFlags = CIntVectorHandle(4);
     const CProjectTokens flags(file.NextLine());
+    if (flags.Count() != 3)
+        return Refuse(kOutOfRange);
     for (int n = 1; n <= 3; ++n) {
         if (!flags.IsInteger(n) || (flags.Int(n) != 0 && flags.Int(n) != 1))
             return Refuse(kOutOfRange);
@@ -594,24 +393,9 @@ bool FEM_Base::ReadElements(CProjectLines& file) {
         // Each token read once: a large mesh has hundreds of thousands of these lines. Only the
         // tokens' own values are ever read, so the rest of the array is left as it is.
         int values[CProjectTokens::kMaxTokens + 1];
-        int tokenCount = 0;
-        if (!PlainWholeNumbers(line, values, tokenCount)) {
-            const CProjectTokens tokens(line);
-            tokenCount = tokens.Count();
-            for (int n = 1; n <= tokenCount; ++n)
-                if (!tokens.IntegerValue(n, values[n])) {
-                    r.formError = kOutOfRange;
-                    return;
-                }
-        }
         int count = 0;
-        while (count + 3 <= tokenCount && values[count + 3] != 0) ++count;
-        const int type = ElementTypeOfNodeCount(count);
-        // Zeros may pad a line, but a node after a 0 means a node 0 inside the list, not a shorter
-        // element.
-        bool zeroAfter = true;
-        for (int n = count + 3; n <= tokenCount; ++n) zeroAfter = zeroAfter && values[n] == 0;
-        if (type == 0 || !zeroAfter) {
+        const int type = core::ReadElementLine(line, values, count);
+        if (type == 0) {
             r.formError = kOutOfRange;
             return;
         }
@@ -813,8 +597,8 @@ bool FEM_Base::ReadTransient(CProjectLines& file) {
     double value = 0.0;
     const CProjectTokens timeData(file.NextLine());
     nTimeSteps = timeData.Int(1);
-    if (timeData.Count() != 3 || !timeData.IsInteger(1) || nTimeSteps < 0 || !timeData.Real(2, value) ||
-        !timeData.Real(3, value))
+    if (timeData.Count() != 3 || !timeData.IsInteger(1) || nTimeSteps < 0 ||
+        !timeData.Real(2, dTimeIncrement) || !timeData.Real(3, value))
         return Refuse(kOutOfRange);
     const CProjectTokens initialHead(file.NextLine());
     const int count = initialHead.Int(1);
@@ -1071,7 +855,7 @@ bool FEM_Base::PrepareElementGeometry() {
                 nodes[count] = row[count];
                 ++count;
             }
-            const int place = AreaElementPlace(ElementTypeOfNodeCount(count));
+            const int place = AreaElementPlace(core::ElementTypeOfNodeCount(count));
             const ElementTable& table = place >= 0 ? *tables[static_cast<size_t>(place)] : element->Table();
             if (FEM_Element::IsDegenerate(table, nodes, &mCoordinates)) {
                 failures[static_cast<size_t>(b)] = {e, kDegenerateElement};

@@ -54,7 +54,7 @@ bool TakeReal(const Field& field, float& out, bool errorBranch) {
     if (std::fabs(field.real) > kLargestDeckValue) {
         return DeckValueStop(field.real);
     }
-    out = static_cast<float>(field.real);
+    out = DeckReal(field.real);
     return true;
 }
 
@@ -62,15 +62,17 @@ bool TakeReal(const Field& field, float& out, bool errorBranch) {
 // 1..rows followed by values reals, stored through cell(row, column). Rows may come in any order.
 // Every row once: a row named twice means another is missing. width: the columns of a value. read,
 // when given, receives every value as read, before it is rounded to 32 bits, at
-// (row - 1) * values + column - 1.
+// (row - 1) * values + column - 1. extra values more are read after them and held to the same
+// rules, blank or not (a column the solver does not use, which the file's other readers judge).
 template <typename Cell>
 bool ReadNumberedRows(std::string_view layout, int width, int rows, int values, std::string_view name,
-                      std::string_view meaning, Cell cell, std::vector<double>* read = nullptr) {
+                      std::string_view meaning, Cell cell, std::vector<double>* read = nullptr,
+                      int extra = 0) {
     std::vector<Field> f;
     std::vector<bool> named(static_cast<std::size_t>(rows) + 1, false);
     for (int k = 1; k <= rows; ++k) {
         if (!DeckFieldsPresent(5, width, values) ||
-            !ReadChecked(layout, static_cast<std::size_t>(1 + values), f)) {
+            !ReadChecked(layout, static_cast<std::size_t>(1 + values + extra), f)) {
             return false;
         }
         int32 row = 0;
@@ -88,6 +90,12 @@ bool ReadNumberedRows(std::string_view layout, int width, int rows, int values, 
             if (read != nullptr) {
                 (*read)[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(values) +
                         static_cast<std::size_t>(c - 1)] = f[static_cast<std::size_t>(c)].real;
+            }
+        }
+        for (int c = values + 1; c <= values + extra; ++c) {
+            float unused = 0.0f;
+            if (!TakeReal(f[static_cast<std::size_t>(c)], unused, true)) {
+                return false;
             }
         }
     }
@@ -383,10 +391,12 @@ bool ReadMaterials() {
         }
     }
     std::vector<double> read(static_cast<std::size_t>(S.NMATS) * static_cast<std::size_t>(S.NPROP));
-    // The material number fills columns 1-5 ("%5d"), as written.
+    // The material number fills columns 1-5 ("%5d"), as written. A steady plane problem does not use
+    // the capacity written after its four values; it is still a value of the file, held to its rules.
+    const int capacity = S.NDIME == 2 && S.NTRAN == 0 ? 1 : 0;
     if (!ReadNumberedRows(
             "(I5,5E15.5)", 15, S.NMATS, S.NPROP, "MATERIAL", "NUMERO DE MATERIAL",
-            [](int m, int p) -> float& { return S.PROPS(m, p); }, &read)) {
+            [](int m, int p) -> float& { return S.PROPS(m, p); }, &read, capacity)) {
         return false;
     }
     // A conductivity of zero or below makes a singular or meaningless system that would be solved

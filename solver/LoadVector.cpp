@@ -25,7 +25,7 @@ bool TakeReal(const Field& field, float& out) {
     if (std::fabs(field.real) > kLargestDeckValue) {
         return DeckValueStop(field.real);
     }
-    out = static_cast<float>(field.real);
+    out = DeckReal(field.real);
     return true;
 }
 

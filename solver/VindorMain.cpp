@@ -1,11 +1,13 @@
 // The solver's driver: name file, channels, the problem loop and the stops.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <span>
 #include <string>
@@ -486,6 +488,17 @@ bool DeckEndsClean() {
         }
     }
     return true;
+}
+
+float DeckReal(double value) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    // Half a unit of the largest real past it: from there on the value rounds to infinity.
+    constexpr double kOverflow = kLargest + 0x1p103;
+    if (std::fabs(value) >= kOverflow) {
+        return std::copysign(std::numeric_limits<float>::infinity(),
+                             static_cast<float>(std::signbit(value) ? -1 : 1));
+    }
+    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 
 bool DeckValueStop(double value) {

@@ -70,9 +70,14 @@ void Listing(std::string_view layout, std::span<const recio::Item> items,
 // After the last problem: the closing line, then nothing but blank lines.
 [[nodiscard]] bool DeckEndsClean();
 
-// The largest magnitude a deck value may have: products of a few of them (a conductivity times a
-// temperature divided by a length) must stay within the range of a 32-bit real.
-inline constexpr double kLargestDeckValue = 1e15;
+// The largest magnitude a deck value may have: the limit of the project file's other readers, so
+// that the solver refuses what they refuse. A value beyond the range of a 32-bit real is taken as an
+// infinity of its sign (DeckReal), and a computation it spoils ends with the stop for results out of
+// range, never with numbers written as results.
+inline constexpr double kLargestDeckValue = 1e100;
+
+// A deck value as a 32-bit real: rounded, or an infinity of its sign beyond the range.
+float DeckReal(double value);
 
 // A deck value beyond kLargestDeckValue: a listing message with the value, the limit and the record.
 [[nodiscard]] bool DeckValueStop(double value);

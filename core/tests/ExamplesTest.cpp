@@ -121,6 +121,7 @@ TEST(ExampleFilesTest, TransientExampleReads) {
     ASSERT_EQ(problem->nError, 0) << problem->GetErrorText().Text();
     EXPECT_EQ(problem->nProblemType, 1);
     EXPECT_EQ(problem->nTimeSteps, 20);
+    EXPECT_DOUBLE_EQ(problem->dTimeIncrement, 0.25);  // the deck's line "20 0.25 1.0"
     EXPECT_EQ(problem->nNodes, 12);
     EXPECT_EQ(problem->nElements, 5);
     EXPECT_DOUBLE_EQ(problem->mMaterials(1, 5), 1.0);

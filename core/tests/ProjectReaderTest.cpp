@@ -975,8 +975,10 @@ TEST_F(ProjectReader, ElementLinesReadAlikeHoweverTheirNumbersAreWritten) {
         {"16,1,19,24,25,20", true},
         {"\t16\t1\t19\t24\t25\t20", true},
         {"16 1 19 24 25 20 0 0 0", true},
-        {"16 1 19 24 25 20" + padding + " 7", true},
-        {"16 1 19 24 25 20" + padding + " x", true},
+        // Past the 32 tokens a line is read for, a token is one too many, whatever it holds.
+        {"16 1 19 24 25 20" + padding + " 7", false},
+        {"16 1 19 24 25 20" + padding + " x", false},
+        {"16 1 19 24 25 20" + padding + " 0", false},
         {"16 1 19 24 25 20x", false},
         {"16 1 19 24 25 -20", false},
         {"16 1 19 24 25 99999999999", false},

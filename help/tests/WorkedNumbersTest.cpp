@@ -276,4 +276,35 @@ TEST(WorkedNumbersTest, TheEvaluatorGivesTheValuesWorkedByHand) {
     EXPECT_EQ(evaluator.Value("qu4_transitorio:Tt[0][2]", error), 0.0) << error;
 }
 
+// Every TRI3 of tri3_temperaturas against the closed form K_ij = k (b_i b_j + c_i c_j) / (4A), b_i = y_j -
+// y_k, c_i = x_k - x_j over the cyclic node order, from the element's own coordinates.
+TEST(WorkedNumbersTest, EveryTri3MatrixIsItsClosedForm) {
+    const auto problem = testprojects::OpenProblem(fs::path(QUORL_EXAMPLES) / "tri3_temperaturas.tkq");
+    ASSERT_TRUE(problem);
+    Evaluator evaluator;
+    const double k = problem->mMaterials(1, 1);
+    for (int e = 1; e <= problem->nElements; ++e) {
+        const FEM_Element& E = *problem->Element(e);
+        double x[3], y[3], b[3], c[3];
+        for (int i = 0; i < 3; ++i) {
+            x[i] = problem->mCoordinates(E.Node(i + 1), 1);
+            y[i] = problem->mCoordinates(E.Node(i + 1), 2);
+        }
+        for (int i = 0; i < 3; ++i) {
+            b[i] = y[(i + 1) % 3] - y[(i + 2) % 3];
+            c[i] = x[(i + 2) % 3] - x[(i + 1) % 3];
+        }
+        const double area = std::fabs(b[0] * c[1] - b[1] * c[0]) / 2.0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                std::string error;
+                const std::string key = "tri3_temperaturas:K[" + std::to_string(e) + "][" +
+                                        std::to_string(i + 1) + "][" + std::to_string(j + 1) + "]";
+                const std::optional<double> value = evaluator.Value(key, error);
+                ASSERT_TRUE(value.has_value()) << key << ": " << error;
+                EXPECT_NEAR(*value, k * (b[i] * b[j] + c[i] * c[j]) / (4.0 * area), 1e-12) << key;
+            }
+    }
+}
+
 }  // namespace

@@ -176,7 +176,8 @@ TEST(DebianPackage, HoldsTheProgramsTheExamplesTheEntriesAndTheIcons) {
     const Ran depends =
         RunTool(QStringLiteral("dpkg-deb"),
                 {QStringLiteral("-f"), QString::fromStdString(deb.string()), QStringLiteral("Depends")});
-    for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6printsupport6",
+    // Qt SVG writes the pictures' SVG files.
+    for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6printsupport6", "libqt6svg6",
                                 "qt6-translations-l10n", "fonts-dejavu-core"})
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in " << depends.output;
 }

@@ -135,6 +135,42 @@ bool CommonDialogs::OpenFileTitled(QWidget* parent, const std::string& title, co
     return true;
 }
 
+bool CommonDialogs::SaveFileTitled(QWidget* parent, const std::string& title, const std::string& initialFile,
+                                   const std::string& filters, std::string& path) {
+    QFileDialog dialog(parent, QString::fromStdString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(QString::fromStdString(filters).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    if (!initialFile.empty())
+        dialog.selectFile(QString::fromStdString(initialFile));
+    if (ExecCentred(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path =
+        WithFilterExtension(dialog.selectedFiles().constFirst().toStdString(), dialog.selectedNameFilter());
+    return true;
+}
+
+std::string WithFilterExtension(const std::string& name, const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return name;
+    const QStringList patterns =
+        filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString lower = QString::fromStdString(name).toLower();
+    QString first;
+    for (const QString& pattern : patterns) {
+        if (!pattern.startsWith(QLatin1String("*.")))
+            continue;
+        const QString extension = pattern.mid(1).toLower();
+        if (first.isEmpty())
+            first = extension;
+        if (lower.endsWith(extension))
+            return name;
+    }
+    return first.isEmpty() ? name : name + first.toStdString();
+}
+
 bool CommonDialogs::ChooseFont(QWidget* parent, FontDescription& font) {
     QFontDialog dialog(parent);
     dialog.setCurrentFont(FontForDialog(font));

@@ -48,6 +48,11 @@ public:
     // files.
     virtual bool OpenFileTitled(QWidget* parent, const std::string& title, const std::string& filter,
                                 std::string& path);
+    // The file-save dialog titled title, opened on initialFile, offering the types of filters (one
+    // per line, "Imagen PNG (*.png)"); a name typed without an extension of the chosen type gets
+    // that type's first extension. The dialog asks before a file is replaced.
+    virtual bool SaveFileTitled(QWidget* parent, const std::string& title, const std::string& initialFile,
+                                const std::string& filters, std::string& path);
     // The font dialog, opened on font; font becomes the chosen one, every part the user left alone
     // kept exactly as it was (ChosenFontDescription).
     virtual bool ChooseFont(QWidget* parent, FontDescription& font);
@@ -71,5 +76,9 @@ FontDescription ChosenFontDescription(const FontDescription& stored, const QFont
 // patterns left out). Programs on this platform carry
 // no extension, so a filter for "*.exe" alone also lets files without the extension through.
 QString QtNameFilters(const std::string& filter);
+
+// The name with the first extension of filter ("Imagen PNG (*.png)") appended, unless it already ends
+// in one of the filter's extensions (any case).
+std::string WithFilterExtension(const std::string& name, const QString& filter);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,29 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtTranslation.h"
+#include "postprocessor/ui/BatchExport.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "resources/strings/PostQuorlStrings.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    // An export (and the help) runs without a window: on no display at all unless a platform is
+    // asked for.
+    const bool batch = IsBatchExport(arguments);
+    if ((batch || IsHelpRequest(arguments)) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
     platform::InstallQtTranslation(qtApp);
     std::setlocale(LC_NUMERIC, "C");
     resources::InstallPostQuorlStrings();
     platform::SetApplicationTitle("TK-Quorl PostProceso");
+    if (IsHelpRequest(arguments)) {
+        std::cout << PostQuorlUsage() << '\n';
+        return 0;
+    }
+    if (batch)
+        return RunBatchExport(arguments, std::cout, std::cerr);
     platform::QtMessageBox boxes;
     platform::SetMessageBoxService(&boxes);
     platform::QtSettingsStore settings("TK-Quorl PostProceso");
@@ -34,8 +49,6 @@ int main(int argc, char** argv) {
         settings.Sync();
         std::exit(code);
     };
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
     if (!app.InitInstance(arguments))
         return 1;
     QTimer::singleShot(0, [&app] { app.Run(); });

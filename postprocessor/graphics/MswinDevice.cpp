@@ -962,6 +962,13 @@ int MswinContrastColour(COLORREF background) {
     return onBlack >= onWhite ? kBlack : kWhite;
 }
 
+QFont MswinDeviceFont(bool large) {
+    const MswinState& s = state();
+    if (!s.fontsExist)
+        return QFont();
+    return large ? s.largeFont : s.smallFont;
+}
+
 bool MswinGetSmallFont(FontDescription& description) {
     if (!state().fontsExist) {
         return false;

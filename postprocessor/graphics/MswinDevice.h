@@ -43,6 +43,7 @@
 #include "platform/qt/DrawContext.h"
 #include "vogl/VoglDevice.h"
 
+class QFont;
 class QImage;
 class CFinePicture;
 namespace finepicture {
@@ -152,6 +153,8 @@ void MswinSetBackground(COLORREF background);
 // other devices (the PostScript files) draw them black as asked.
 int MswinContrastColour(COLORREF background);
 bool MswinGetSmallFont(FontDescription& description);
+// The device's large or small font as it draws texts (a default font before the fonts exist).
+QFont MswinDeviceFont(bool large);
 // Replaces the small font and raises 261; false (font kept) for a description without a face.
 bool MswinSetSmallFont(const FontDescription& description);
 // The kit's fatal-error hook: hands the text to the device window, runs a pump step, returns 0 (end).

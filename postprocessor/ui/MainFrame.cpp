@@ -66,6 +66,8 @@ constexpr CommandDef kCommands[] = {
     {ID_FILE_PRINT_PREVIEW, "Vista pre&liminar", nullptr},
     {ID_FILE_PRINT_SETUP, "Configu&rar impresora...", nullptr},
     {ID_FILE_PAGE_SETUP, "Preparar Pá&gina", nullptr},
+    {kIdExportPicture, "E&xportar imagen...", nullptr},
+    {kIdExportResults, "Exportar res&ultados...", nullptr},
     {ID_FILE_SEND_MAIL, "En&viar", nullptr},
     {ID_FILE_MRU_FILE1, "Archivo reciente", nullptr},
     {ID_FILE_MRU_FILE1 + 1, "Archivo reciente", nullptr},
@@ -108,8 +110,9 @@ constexpr CommandDef kCommands[] = {
 };
 
 constexpr unsigned kFileMenu[] = {
-    ID_FILE_OPEN,      0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_PAGE_SETUP, 0,
-    ID_FILE_SEND_MAIL, 0};
+    ID_FILE_OPEN,       0, ID_FILE_PRINT,    ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
+    ID_FILE_PAGE_SETUP, 0, kIdExportPicture, kIdExportResults,      0,
+    ID_FILE_SEND_MAIL,  0};
 constexpr unsigned kViewMenu[] = {ID_VIEW_ZOOM,
                                   ID_VIEW_ORIGINAL,
                                   ID_VIEW_PREVIOUS,

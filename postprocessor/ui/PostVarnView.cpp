@@ -5,20 +5,25 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <filesystem>
 
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/PictureOptionsDlg.h"
+#include "postprocessor/graphics/BusyCursor.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/graphics/VectorPlot.h"
+#include "postprocessor/model/ResultsExport.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "postprocessor/ui/AddResults.h"
 #include "postprocessor/ui/GeometryDlg.h"
 #include "postprocessor/ui/LoadCaseDlg.h"
 #include "postprocessor/ui/MainFrame.h"
+#include "postprocessor/ui/PictureExport.h"
 #include "postprocessor/ui/PostVarnApp.h"
 #include "postprocessor/ui/PreferencesDlg.h"
 #include "postprocessor/ui/PrintDialogs.h"
@@ -28,6 +33,11 @@
 
 namespace {
 constexpr unsigned kGraphicsErrorCaption = 20151;
+constexpr unsigned kCreated = 20058;
+constexpr unsigned kExportPictureTitle = 20173;
+constexpr unsigned kPictureTypes = 20174;
+constexpr unsigned kExportResultsTitle = 20175;
+constexpr unsigned kResultTypes = 20176;
 
 // Keys whose release the device keeps the pending key for (Shift, Control, Alt, Caps Lock, Num Lock).
 int VirtualKey(int qtKey) {
@@ -91,6 +101,8 @@ void CPostVarnView::RegisterCommands() {
         {32782, &CPostVarnView::OnOptionsSelectLoadCase, ModelLoaded},
         {32776, &CPostVarnView::OnOptionsAddResults, ModelLoaded},
         {32796, &CPostVarnView::OnFilePageSetup, nullptr},
+        {kIdExportPicture, &CPostVarnView::OnFileExportPicture, ModelLoaded},
+        {kIdExportResults, &CPostVarnView::OnFileExportResults, ResultsLoaded},
         {platform::ID_FILE_PRINT, &CPostVarnView::OnFilePrint, nullptr},
         {platform::ID_FILE_PRINT_SETUP, &CPostVarnView::OnFilePrintSetup, nullptr},
         {platform::ID_FILE_PRINT_PREVIEW, &CPostVarnView::OnFilePrintPreview, nullptr},
@@ -284,22 +296,86 @@ void CPostVarnView::OnDraw(CDrawContext& dc, bool printing) {
         firstText += InfoBarDateTime(clock());
     const std::string secondText = theModel ? InfoBarResultText(*theModel) : std::string();
     LegendScale legend;
-    const bool withLegend = PlotLegend(legend);
+    const bool withLegend = CurrentPlotLegend(legend);
     DrawPageLayout(dc, PrintedFrame(), m_unitsPerPoint, firstText, secondText,
                    withLegend ? &legend : nullptr);
 }
 
-bool CPostVarnView::PlotLegend(LegendScale& legend) const {
-    if (!theModel || (theModel->plotKind != 2 && theModel->plotKind != 3))
-        return false;
-    const ResultComponent* component = ChosenComponent(*theModel);
-    if (!component)
-        return false;
-    // The plot's own levels and band count: with fixed intervals the count setting is 0, and with a
-    // count the isolines have two levels more than lines were asked for.
-    legend = MakeLegendScale(theModel->plotKind == 3, contourLevels, contourCount, component->min,
-                             component->max, MswinGetColorTable());
-    return legend.Count() > 0;
+PictureLayout CPostVarnView::PictureLayoutNow() const {
+    PictureLayout layout;
+    layout.width = width();
+    layout.height = height();
+    layout.infoBar = m_bInfoBar != 0;
+    layout.legend = m_bLegend != 0;
+    layout.infoBarHeight = m_nInfoBarHeight;
+    layout.legendWidth = m_nLegendWidth;
+    layout.dateTime = m_bDateTime != 0;
+    layout.time = clock();
+    return layout;
+}
+
+namespace {
+std::string WithName(unsigned id, const std::string& name) {
+    std::string text = platform::LoadString(id);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, name);
+    return text;
+}
+
+// The name the file dialogs offer: the mesh file's with another extension.
+std::string OfferedName(const char* extension) {
+    if (!theModel || theModel->fileName.empty())
+        return {};
+    return std::filesystem::path(theModel->fileName).replace_extension(extension).string();
+}
+}  // namespace
+
+void CPostVarnView::OnFileExportPicture() {
+    if (!ModelLoaded())
+        return;
+    std::string path;
+    if (!platform::Dialogs().SaveFileTitled(window(), platform::LoadString(kExportPictureTitle),
+                                            OfferedName(".png"), platform::LoadString(kPictureTypes), path))
+        return;
+    platform::PictureFormat kind = platform::PictureFormat::Png;
+    platform::PictureFormatOfName(path, kind);
+    const PictureLayout layout = PictureLayoutNow();
+    const PageFrame frame = PictureFrame(layout);
+    platform::PictureOptions options;
+    options.pixels = platform::PngSize({kind, QSize(frame.Width(), frame.Height()), QSize()});
+    if (!platform::AskPictureOptions(window(), kind, options))
+        return;
+    const COLORREF background = options.white ? RGB(255, 255, 255) : MswinGetColorTable()[16];
+    std::string error;
+    BeginBusyCursor();
+    const bool written = ExportPostPicture(path, kind, options.pixels, layout, background, error);
+    EndBusyCursor();
+    if (written)
+        platform::ShowMessageBox(WithName(kCreated, path), platform::MB_OK | platform::MB_ICONINFORMATION);
+    else
+        platform::ShowMessageBox(error, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+void CPostVarnView::OnFileExportResults() {
+    if (!ResultsLoaded())
+        return;
+    std::string path;
+    if (!platform::Dialogs().SaveFileTitled(window(), platform::LoadString(kExportResultsTitle),
+                                            OfferedName(".vtu"), platform::LoadString(kResultTypes), path))
+        return;
+    resultsexport::Format format = resultsexport::Format::Vtu;
+    resultsexport::FormatOfName(path, format);
+    const double dt = resultsexport::ProjectTimeIncrement(resultsexport::ProjectBeside(theModel->fileName));
+    std::string error;
+    BeginBusyCursor();
+    const bool written = resultsexport::ExportResults(*theModel, format, path, dt, error);
+    EndBusyCursor();
+    if (written)
+        platform::ShowMessageBox(
+            WithName(kCreated, resultsexport::PlanExport(*theModel, format, path).files.back()),
+            platform::MB_OK | platform::MB_ICONINFORMATION);
+    else
+        platform::ShowMessageBox(error, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 void CPostVarnView::OnViewDeformed() {

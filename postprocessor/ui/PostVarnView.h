@@ -15,6 +15,11 @@
 
 struct LegendScale;
 struct PageFrame;
+struct PictureLayout;
+
+// The export commands of the file menu.
+constexpr unsigned kIdExportPicture = 32797;
+constexpr unsigned kIdExportResults = 32798;
 
 // Its commands (menus, tool bar, accelerators) are registered on it as the first command target.
 class CPostVarnView : public QWidget, public MswinWindow, public platform::CommandTarget {
@@ -55,6 +60,15 @@ public:
     void OnFilePrint();
     void OnFilePrintSetup();
     void OnFilePrintPreview();
+    // "Exportar imagen...": the file (PNG, SVG or PDF), then the PNG's size and the background, then
+    // the picture as the page frames it (PictureExport.h) and a message naming the file.
+    void OnFileExportPicture();
+    // "Exportar resultados...": the file (.vtu, .pvd or .csv), then the results written for ParaView
+    // or as a table (postprocessor/model/ResultsExport.h), a transient run's step times from the
+    // project file beside the mesh file.
+    void OnFileExportResults();
+    // The picture the export writes now: the view's size and the page's switches.
+    PictureLayout PictureLayoutNow() const;
 
     // One printed page onto dc, whose printable area is page (device pixels): the picture redrawn on
     // white (in greys with the application's black and white switch) and stretched isotropically
@@ -93,8 +107,6 @@ protected:
 private:
     void RegisterCommands();
     PageFrame PrintedFrame() const;
-    // The scale of the contour plot on screen, for the printed legend; false when none is shown.
-    bool PlotLegend(LegendScale& legend) const;
     double m_unitsPerPoint = 1.0;  // of the page being printed
     bool m_attached = false;
 };

@@ -3,6 +3,7 @@
 #include <QRegion>
 #include <algorithm>
 
+#include "core/ProjectTokens.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
 #include "preprocessor/model/MeshElement.h"
@@ -46,35 +47,35 @@ bool CNode::WriteInitialTemperature(std::string& out) const {
 }
 
 bool CNode::ReadCoordinates(const CTaggedString& line) {
-    m_nNumber = line.GetTokenInt(1, kDelimiters);
+    const CProjectTokens tokens(line.Text());
+    m_nNumber = tokens.Int(1);
     if (m_nNumber == 0)
         return false;
-    m_dX = line.GetTokenDouble(2, kDelimiters);
-    m_dY = line.GetTokenDouble(3, kDelimiters);
-    return projectfields::Readable(m_dX) && projectfields::Readable(m_dY);
+    return tokens.Count() == 3 && tokens.IsInteger(1) && tokens.Real(2, m_dX) && tokens.Real(3, m_dY);
 }
 
 bool CNode::ReadPrescribed(const CTaggedString& line) {
-    if (line.GetTokenInt(1, kDelimiters) != m_nNumber)
+    const CProjectTokens tokens(line.Text());
+    if (tokens.Int(1) != m_nNumber || tokens.Count() != 3 || !tokens.AreIntegers(1, 2) ||
+        !tokens.Real(3, m_dPrescribedTemperature))
         return false;
-    m_bPrescribed = line.GetTokenInt(2, kDelimiters) == 1 ? 1 : 0;
-    m_dPrescribedTemperature = line.GetTokenDouble(3, kDelimiters);
-    return projectfields::Readable(m_dPrescribedTemperature);
+    m_bPrescribed = tokens.Int(2) == 1 ? 1 : 0;
+    return true;
 }
 
 bool CNode::ReadPointFlux(const CTaggedString& line) {
-    if (line.GetTokenInt(1, kDelimiters) != m_nNumber)
+    const CProjectTokens tokens(line.Text());
+    if (tokens.Int(1) != m_nNumber || tokens.Count() != 2 || !tokens.IsInteger(1) ||
+        !tokens.Real(2, m_dPointFlux))
         return false;
-    m_dPointFlux = line.GetTokenDouble(2, kDelimiters);
     m_bPointFlux = 1;
-    return projectfields::Readable(m_dPointFlux);
+    return true;
 }
 
 bool CNode::ReadInitialTemperature(const CTaggedString& line) {
-    if (line.GetTokenInt(1, kDelimiters) != m_nNumber)
-        return false;
-    m_dInitialTemperature = line.GetTokenDouble(2, kDelimiters);
-    return projectfields::Readable(m_dInitialTemperature);
+    const CProjectTokens tokens(line.Text());
+    return tokens.Int(1) == m_nNumber && tokens.Count() == 2 && tokens.IsInteger(1) &&
+           tokens.Real(2, m_dInitialTemperature);
 }
 
 bool CNode::CollectElements(std::vector<CMeshElement*>& elements, const COndriselDoc& document) const {

@@ -38,8 +38,10 @@ public:
     virtual bool WritePrescribed(std::string& out) const;
     virtual bool WritePointFlux(std::string& out) const;
     virtual bool WriteInitialTemperature(std::string& out) const;
-    // Number = token 1, x = token 2, y = token 3; FALSE when the number reads 0. Every reader here is
-    // also FALSE for a real that Quorl's core refuses (not finite, or beyond its limit).
+    // Number = token 1, x = token 2, y = token 3; FALSE when the number reads 0. Every reader here
+    // reads the tokens as Quorl's core does (core/ProjectTokens.h): FALSE for a line of more or fewer
+    // tokens than its record, a token that is no number, a real the core refuses (not finite, or
+    // beyond its limit).
     virtual bool ReadCoordinates(const CTaggedString& line);
     // The readers below take a line that names this node: FALSE when token 1 differs from the number.
     // Prescribed mark = (token 2 is 1), prescribed temperature = token 3.

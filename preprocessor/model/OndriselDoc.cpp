@@ -69,6 +69,7 @@ void COndriselDoc::DeleteContents() {
     m_ElementLines.clear();
     m_LoadedSideLines.clear();
     m_NodesByNumber.clear();
+    m_ElementsByNumber.clear();
     m_NodeLines.clear();
     m_ElementsAsRead.clear();
     m_NodesAsRead.clear();

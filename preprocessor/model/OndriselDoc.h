@@ -31,6 +31,7 @@
 #include "preprocessor/model/Side.h"
 
 class CProjectLines;
+class CProjectTokens;
 
 class COndriselDocHost {
 public:
@@ -171,7 +172,8 @@ protected:
     virtual bool ReadConvectionSides(CProjectLines& file);
     virtual bool ReadLoadFlags(CProjectLines& file);
     bool ReadTransient(CProjectLines& file);
-    // The element type of an element line by its count of non-zero integer tokens; 0 for none.
+    // The element type of an element line as Quorl's reader takes it (core/ProjectTokens.h); 0 when
+    // the line is no element line.
     int ClassifyElementLine(const CTaggedString& line) const;
 
 private:
@@ -182,9 +184,17 @@ private:
     static std::unique_ptr<CElementBib> DefaultMaterial();
     // The next line of the file as a tagged string, counted; false past the end of the file.
     bool NextLine(CProjectLines& file, CTaggedString& line);
-    // Fails a section that would run past the end of the file: the counter names the first line
-    // that is not there.
+    // Fails a section that would run past the end of the file: the counter stays at the line that
+    // holds its count, as Quorl names it.
     bool Fits(CProjectLines& file, long long lines);
+    // Real token n into value; false when the core refuses it, with the detail of a value too large.
+    bool ReadRealToken(const CProjectTokens& tokens, int n, double& value);
+    // A convection or loaded-side head (the next line): its count into count; false when it is not
+    // two whole numbers, or the count is negative or more than the lines left.
+    bool ReadSideHead(CProjectLines& file, int& count);
+    // Whether a side read names an element of the file and nodes of it that are one of its sides
+    // (either way along it), as Quorl checks a side line.
+    bool IsSideOfItsElement(const CSide& side) const;
     // Shows the section message id formatted with the line counter (exclamation icon), after the
     // name of the file.
     void SectionMessage(unsigned id) const;
@@ -228,6 +238,8 @@ private:
     std::vector<std::pair<CMeshElement*, int>> m_ElementLines;
     std::vector<std::pair<CSide*, int>> m_LoadedSideLines;
     std::vector<std::pair<CSide*, int>> m_ConvectionSideLines;
+    // Elements of the file being read by number (1..read element count).
+    std::vector<CMeshElement*> m_ElementsByNumber;
     // Nodes of the file being read by number (1..read node count), and in file order.
     std::vector<CNode*> m_NodesByNumber;
     std::vector<CNode*> m_NodeLines;

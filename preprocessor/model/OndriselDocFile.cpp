@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/ProjectLines.h"
+#include "core/ProjectTokens.h"
 #include "core/WorkerPool.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
@@ -45,6 +46,7 @@ constexpr unsigned kNotRegularFile = 78;
 constexpr unsigned kPointFluxOutOfOrder = 79;
 constexpr unsigned kPointFluxRepeated = 80;
 constexpr unsigned kNonPositiveConductivity = 81;
+constexpr unsigned kValueTooLarge = 87;
 constexpr unsigned kCannotOpen = 61697;
 
 // A string-table text with its "%d" replaced by a number; the text is never used as a format.
@@ -122,24 +124,17 @@ std::string AboutFile(const std::string& path, const std::string& text) { return
 // line at fault whatever the number of threads.
 constexpr int kLinesPerBlock = 4096;
 
-// Runs parse(first, last, lines) over the next count lines of the file, block by block; the file's own
-// position is left where it was. lines gives the block's lines in order, each as a tagged string.
+// Runs parse(first, last, cursor) over the next count lines of the file, block by block; the file's own
+// position is left where it was. The cursor gives the block's lines in order.
 template <class Parse>
-void ParseInBlocks(const CProjectLines& file, int count, Parse&& parse) {
+void ParseLinesInBlocks(const CProjectLines& file, int count, Parse&& parse) {
     const int blocks = (count + kLinesPerBlock - 1) / kLinesPerBlock;
     const long long before = file.LinesRead();
     workers::ForEachBlock(blocks, blocks > 1, [&](int b) {
         const int first = b * kLinesPerBlock;
         const int last = std::min(count, first + kLinesPerBlock);
         CProjectLines::Cursor cursor = file.LinesFrom(before + first + 1);
-        std::string text;
-        CTaggedString line;
-        auto next = [&]() -> const CTaggedString& {
-            text.assign(cursor.NextLine());
-            line = text;
-            return line;
-        };
-        parse(first, last, next);
+        parse(first, last, cursor);
     });
 }
 
@@ -149,8 +144,6 @@ template <class T>
 void JoinAtHead(std::list<std::unique_ptr<T>>& list, std::vector<std::list<std::unique_ptr<T>>>& blocks) {
     for (auto& block : blocks) list.splice(list.begin(), block);
 }
-
-bool LooksReal(const CTaggedString& token) { return token.Text().find_first_of(".eE") != std::string::npos; }
 
 }  // namespace
 
@@ -400,7 +393,8 @@ bool FirstLineIsAProject(CProjectLines& file) {
     std::string first = platform::LoadString(kFirstLine);
     if (!first.empty() && first.back() == '\n')
         first.pop_back();
-    return line == first || std::atoi(line.c_str()) != 0;
+    // The leading number as the readers take it: the first token, after any separators.
+    return line == first || CProjectTokens(line).Int(1) != 0;
 }
 
 }  // namespace
@@ -441,8 +435,14 @@ bool COndriselDoc::ReadFile(const std::string& path) {
     // The text is read once, for the test of its first line and for the reading (a large mesh's file is
     // some tens of megabytes).
     CProjectLines file;
-    if (!file.Open(path) || !FirstLineIsAProject(file)) {
+    if (!file.Open(path)) {
         platform::ShowMessageBox(AboutFile(path, platform::LoadString(kUnexpectedFormat)), platform::MB_OK);
+        return false;
+    }
+    if (!FirstLineIsAProject(file)) {
+        platform::ShowMessageBox(
+            AboutFile(path, platform::LoadString(kUnexpectedFormat) + "\n" + TextWithNumber(kLineNumber, 1)),
+            platform::MB_OK);
         return false;
     }
     m_pHost->BeginWaitCursor();
@@ -462,8 +462,11 @@ bool COndriselDoc::ReadFile(const std::string& path) {
     if (!read) {
         // A section without a message of its own names its line here.
         std::string text = platform::LoadString(kUnexpectedFormat);
-        if (m_nUnreportedLine > 0)
+        if (m_nUnreportedLine > 0) {
             text += "\n" + TextWithNumber(kLineNumber, m_nUnreportedLine);
+            if (!m_ReadDetail.empty())
+                text += "\n" + m_ReadDetail;
+        }
         platform::ShowMessageBox(AboutFile(path, text), platform::MB_OK);
         // Half a problem under the name of a file would overwrite that file at the next save: the
         // document starts afresh, without a path.
@@ -486,12 +489,7 @@ bool COndriselDoc::NextLine(CProjectLines& file, CTaggedString& line) {
     return true;
 }
 
-bool COndriselDoc::Fits(CProjectLines& file, long long lines) {
-    if (lines <= file.RemainingLines())
-        return true;
-    m_nLineCounter += static_cast<int>(file.RemainingLines()) + 1;
-    return false;
-}
+bool COndriselDoc::Fits(CProjectLines& file, long long lines) { return lines <= file.RemainingLines(); }
 
 void COndriselDoc::SectionMessage(unsigned id) const {
     std::string text = TextWithNumber(id, m_nLineCounter);
@@ -526,6 +524,7 @@ bool COndriselDoc::ReadText(const std::string& path, CProjectLines& file) {
     m_LoadedSideLines.clear();
     m_ConvectionSideLines.clear();
     m_NodesByNumber.clear();
+    m_ElementsByNumber.clear();
     m_NodeLines.clear();
 
     CTaggedString line;
@@ -533,7 +532,13 @@ bool COndriselDoc::ReadText(const std::string& path, CProjectLines& file) {
         m_nUnreportedLine = m_nLineCounter;
         return false;
     }
-    if (line.GetTokenInt(1, kDelimiters) > 1)
+    // The count alone on its line, as Quorl reads it.
+    const CProjectTokens problems(line.Text());
+    if (problems.Count() != 1 || !problems.IsInteger(1) || problems.Int(1) < 0) {
+        m_nUnreportedLine = m_nLineCounter;
+        return false;
+    }
+    if (problems.Int(1) > 1)
         Warn(kManyProblems);
     if (!NextLine(file, line)) {
         m_nUnreportedLine = m_nLineCounter;
@@ -586,58 +591,32 @@ bool COndriselDoc::ReadControlLine(CProjectLines& file) {
     CTaggedString line;
     if (!NextLine(file, line))
         return false;
-    m_nReadNodes = line.GetTokenInt(1, kDelimiters);
-    m_nReadElements = line.GetTokenInt(2, kDelimiters);
-    m_nReadPrescribed = line.GetTokenInt(3, kDelimiters);
-    m_nReadMaterials = line.GetTokenInt(6, kDelimiters);
+    // Nine whole numbers and nothing more, as Quorl reads the line.
+    const CProjectTokens tokens(line.Text());
+    if (tokens.Count() != 9 || !tokens.AreIntegers(1, 9))
+        return false;
+    m_nReadNodes = tokens.Int(1);
+    m_nReadElements = tokens.Int(2);
+    m_nReadPrescribed = tokens.Int(3);
+    m_nReadMaterials = tokens.Int(6);
     if (m_nReadNodes < 0 || m_nReadElements < 0 || m_nReadPrescribed < 0 || m_nReadMaterials < 0)
         return false;
-    if (!m_Problem.SetType(line.GetTokenInt(4, kDelimiters))) {
+    if (!m_Problem.SetType(tokens.Int(4))) {
         if (!Ask(kUnknownType))
             return false;
         m_Problem.SetType(0);
         Warn(kTypeSetToSteady);
     }
-    if (line.GetTokenInt(8, kDelimiters) != 2 && !Ask(kNotTwoDimensions))
+    if (tokens.Int(8) != 2 && !Ask(kNotTwoDimensions))
         return false;
     return true;
 }
 
-namespace {
-
-// An element line's first integer tokens: its number, material and nodes, and the zero that follows
-// the last node of the longest type.
-constexpr int kElementLineTokens = 27;
-
-// The element type of an element line by its count of non-zero integer tokens; 0 for none.
-int TypeOfElementLine(const int* values) {
-    if (values[0] == 0 || values[1] == 0)
-        return 0;
-    int tokens = 2;
-    while (tokens < kElementLineTokens && values[tokens] != 0) ++tokens;
-    switch (tokens) {
-        case 5:
-            return kElemTri3;
-        case 6:
-            return kElemQu4;
-        case 8:
-            return kElemTri6;
-        case 10:
-            return kElemQu8;
-        case 11:
-            return kElemQu9;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
-
 int COndriselDoc::ClassifyElementLine(const CTaggedString& line) const {
-    // The line read once (a large mesh has a line per element).
-    int values[kElementLineTokens];
-    line.GetTokenInts(kDelimiters, values, kElementLineTokens);
-    return TypeOfElementLine(values);
+    // The line read once (a large mesh has a line per element), by the rules of Quorl's reader.
+    int values[CProjectTokens::kMaxTokens + 1];
+    int nodes = 0;
+    return core::ReadElementLine(line.Text(), values, nodes);
 }
 
 bool COndriselDoc::ReadElements(CProjectLines& file) {
@@ -647,37 +626,47 @@ bool COndriselDoc::ReadElements(CProjectLines& file) {
         return false;
     const int count = m_nReadElements;
     const int start = m_nLineCounter;
-    // Per line: its element (null when the line makes none), its number (0 without an element; a
-    // made element's is never 0) and a node number it names twice (0: none), so that the check in file
-    // order reads no element.
+    // Per line: its element (null when the line makes none) and what the check in file order looks
+    // at, in the order Quorl's reader looks at it: the line's form, its number, then its material and
+    // nodes (a node number out of range, or one named twice).
     m_ElementLines.assign(static_cast<size_t>(count), {nullptr, 0});
     struct Check {
+        bool formed = false;
         int number = 0;
+        bool inRange = false;  // the material and every node
         int repeated = 0;
     };
     std::vector<Check> checks(static_cast<size_t>(count));
     std::vector<ElementList> made(static_cast<size_t>((count + kLinesPerBlock - 1) / kLinesPerBlock));
     // The elements in one block, in the order of their lines (SectionStorage.h).
     modelstorage::CSectionStorage storage(static_cast<size_t>(count), kMeshElementSize);
-    ParseInBlocks(file, count, [&](int first, int last, auto next) {
+    const int nodeCount = m_nReadNodes;
+    const int materialCount = m_nReadMaterials;
+    ParseLinesInBlocks(file, count, [&](int first, int last, CProjectLines::Cursor& cursor) {
         ElementList& list = made[static_cast<size_t>(first / kLinesPerBlock)];
-        int values[kElementLineTokens];
+        int values[CProjectTokens::kMaxTokens + 1];
         for (int i = first; i < last; ++i) {
-            next().GetTokenInts(kDelimiters, values, kElementLineTokens);
-            std::unique_ptr<CMeshElement> element =
-                CreateMeshElement(TypeOfElementLine(values), storage, static_cast<size_t>(i));
+            int nodes = 0;
+            const int type = core::ReadElementLine(cursor.NextLine(), values, nodes);
             // The check stops at this line: the lines after it are never looked at.
+            if (type == 0)
+                return;
+            std::unique_ptr<CMeshElement> element = CreateMeshElement(type, storage, static_cast<size_t>(i));
             if (!element)
                 return;
-            element->ReadNumbers(values);
+            element->ReadNumbers(values + 1);
             Check& check = checks[static_cast<size_t>(i)];
-            check.number = element->GetNumber();
+            check.formed = true;
+            check.number = values[1];
+            check.inRange = values[2] >= 1 && values[2] <= materialCount;
             // A slip in a node field ("2 3 6 2") makes an element that folds onto itself: the file
             // would open and save without a word and the core refuse it.
-            for (int a = 2; a <= element->NodeCount() && check.repeated == 0; ++a) {
-                for (int b = 1; b < a; ++b) {
-                    if (element->PendingNodeNumber(a) == element->PendingNodeNumber(b)) {
-                        check.repeated = element->PendingNodeNumber(a);
+            for (int a = 1; a <= nodes && check.inRange && check.repeated == 0; ++a) {
+                const int node = values[2 + a];
+                check.inRange = node >= 1 && node <= nodeCount;
+                for (int b = 1; b < a && check.inRange; ++b) {
+                    if (values[2 + b] == node) {
+                        check.repeated = node;
                         break;
                     }
                 }
@@ -687,20 +676,21 @@ bool COndriselDoc::ReadElements(CProjectLines& file) {
         }
     });
     JoinAtHead(m_Elements, made);
-    std::vector<bool> numbered(static_cast<size_t>(count) + 1, false);
+    m_ElementsByNumber.assign(static_cast<size_t>(count) + 1, nullptr);
     for (int i = 0; i < count; ++i) {
         const Check& check = checks[static_cast<size_t>(i)];
         // Every element number names one element of the file, 1..E, each once, as Quorl reads them.
         const int number = check.number;
-        const bool numberTaken = number < 1 || number > count || numbered[static_cast<size_t>(number)];
-        if (numberTaken || check.repeated != 0) {
-            if (!numberTaken)
+        const bool numberTaken =
+            number < 1 || number > count || m_ElementsByNumber[static_cast<size_t>(number)];
+        if (!check.formed || numberTaken || !check.inRange || check.repeated != 0) {
+            if (check.formed && !numberTaken && check.inRange)
                 m_ReadDetail = TextWithNumber(kRepeatedNode, check.repeated);
             m_nLineCounter = start + i + 1;
             m_ElementLines.resize(static_cast<size_t>(i));
             return false;
         }
-        numbered[static_cast<size_t>(number)] = true;
+        m_ElementsByNumber[static_cast<size_t>(number)] = m_ElementLines[static_cast<size_t>(i)].first;
     }
     m_nLineCounter = start + count;
     file.SkipLines(count);
@@ -713,38 +703,63 @@ bool COndriselDoc::ReadNodes(CProjectLines& file) {
         return false;
     const int count = m_nReadNodes;
     const int start = m_nLineCounter;
-    // Per line: its node, null when the line does not read as one, and its number.
-    std::vector<std::pair<CNode*, int>> read(static_cast<size_t>(count), {nullptr, 0});
+    // Per line: its node (null when the line is no node line), its number and the cause of a value
+    // that does not read (0: none, 1: no number, 2: too large).
+    struct Read {
+        CNode* node = nullptr;
+        int number = 0;
+        int valueFault = 0;
+    };
+    std::vector<Read> read(static_cast<size_t>(count));
     std::vector<NodeList> made(static_cast<size_t>((count + kLinesPerBlock - 1) / kLinesPerBlock));
     // The nodes in one block, in the order of their lines (SectionStorage.h).
     modelstorage::CSectionStorage storage(static_cast<size_t>(count), sizeof(CNode));
-    ParseInBlocks(file, count, [&](int first, int last, auto next) {
+    ParseLinesInBlocks(file, count, [&](int first, int last, CProjectLines::Cursor& cursor) {
         NodeList& list = made[static_cast<size_t>(first / kLinesPerBlock)];
         for (int i = first; i < last; ++i) {
+            const CProjectTokens tokens(cursor.NextLine());
+            const int number = tokens.Int(1);
+            if (tokens.Count() != 3 || !tokens.IsInteger(1) || number < 1 || number > count)
+                return;  // the check stops at this line
             std::unique_ptr<CNode> node(new (storage, static_cast<size_t>(i)) CNode());
-            if (!node->ReadCoordinates(next()))
-                return;
-            read[static_cast<size_t>(i)] = {node.get(), node->m_nNumber};
+            node->m_nNumber = number;
+            Read& r = read[static_cast<size_t>(i)];
+            r = {node.get(), number, 0};
+            if (!tokens.Real(2, node->m_dX))
+                r.valueFault = tokens.TooLarge(2) ? 2 : 1;
+            else if (!tokens.Real(3, node->m_dY))
+                r.valueFault = tokens.TooLarge(3) ? 2 : 1;
             list.push_front(std::move(node));
+            if (r.valueFault != 0)
+                return;
         }
     });
     JoinAtHead(m_Nodes, made);
     m_NodesByNumber.assign(static_cast<size_t>(count) + 1, nullptr);
     for (int i = 0; i < count; ++i) {
-        const auto [node, number] = read[static_cast<size_t>(i)];
+        const Read& r = read[static_cast<size_t>(i)];
         // Every node number names one node of the file: 1..N, each once.
-        if (!node || number < 1 || number > count || m_NodesByNumber[static_cast<size_t>(number)]) {
+        if (!r.node || m_NodesByNumber[static_cast<size_t>(r.number)] || r.valueFault != 0) {
+            if (r.node && !m_NodesByNumber[static_cast<size_t>(r.number)] && r.valueFault == 2)
+                m_ReadDetail = platform::LoadString(kValueTooLarge);
             m_nLineCounter = start + i + 1;
             return false;
         }
-        m_NodesByNumber[static_cast<size_t>(number)] = node;
+        m_NodesByNumber[static_cast<size_t>(r.number)] = r.node;
     }
     m_NodeLines.resize(static_cast<size_t>(count));
-    std::transform(read.begin(), read.end(), m_NodeLines.begin(),
-                   [](const auto& line) { return line.first; });
+    std::transform(read.begin(), read.end(), m_NodeLines.begin(), [](const Read& r) { return r.node; });
     m_nLineCounter = start + count;
     file.SkipLines(count);
     return true;
+}
+
+bool COndriselDoc::ReadRealToken(const CProjectTokens& tokens, int n, double& value) {
+    if (tokens.Real(n, value))
+        return true;
+    if (tokens.TooLarge(n))
+        m_ReadDetail = platform::LoadString(kValueTooLarge);
+    return false;
 }
 
 bool COndriselDoc::ReadPrescribed(CProjectLines& file) {
@@ -754,12 +769,17 @@ bool COndriselDoc::ReadPrescribed(CProjectLines& file) {
     int previous = 0;
     for (int i = 0; i < m_nReadPrescribed; ++i) {
         NextLine(file, line);
-        CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
+        const CProjectTokens tokens(line.Text());
+        CNode* node = NodeByNumber(tokens.Int(1));
         // In ascending node order, as written and as Quorl reads them: a line lost and another
         // repeated would otherwise free a node without a word.
-        if (!node || node->m_nNumber <= previous || !core::IsRecordOf(line.Text(), 3, 2) ||
-            !node->ReadPrescribed(line))
+        if (tokens.Count() != 3 || !tokens.AreIntegers(1, 2) || !node || node->m_nNumber <= previous)
             return false;
+        double temperature = 0.0;
+        if (!ReadRealToken(tokens, 3, temperature))
+            return false;
+        node->m_bPrescribed = tokens.Int(2) == 1 ? 1 : 0;
+        node->m_dPrescribedTemperature = temperature;
         previous = node->m_nNumber;
     }
     return true;
@@ -771,22 +791,41 @@ bool COndriselDoc::ReadMaterials(CProjectLines& file) {
     if (!Fits(file, m_nReadMaterials))
         return false;
     m_Materials.clear();
+    // Each material in its number's place, as Quorl takes them: the element lines name them so.
+    std::vector<std::unique_ptr<CElementBib>> numbered(static_cast<size_t>(m_nReadMaterials));
+    auto keepWhatWasRead = [&]() {
+        if (m_Materials.empty())
+            m_Materials.push_back(DefaultMaterial());
+        return false;
+    };
     CTaggedString line;
     for (int i = 1; i <= m_nReadMaterials; ++i) {
         NextLine(file, line);
+        const CProjectTokens tokens(line.Text());
+        const int m = tokens.Int(1);
+        // The number and five values, then the name (any number of words, or none).
+        if (tokens.Count() < 6 || !tokens.IsInteger(1) || m < 1 || m > m_nReadMaterials ||
+            numbered[static_cast<size_t>(m - 1)])
+            return keepWhatWasRead();
+        double values[5] = {};
+        for (int j = 0; j < 5; ++j)
+            if (!ReadRealToken(tokens, j + 2, values[j]))
+                return keepWhatWasRead();
         auto material = std::make_unique<CElementBib>();
-        material->m_Name = TextWithNumber(kMaterialName, i);
-        const bool read = material->ReadLine(line, i);
+        material->m_Name = TextWithNumber(kMaterialName, m);
+        material->ReadLine(line, m);
+        double* const fields[] = {&material->m_dConductivityX, &material->m_dConductivityY,
+                                  &material->m_dConvection, &material->m_dHeatGeneration,
+                                  &material->m_dDensity};
+        for (int j = 0; j < 5; ++j) *fields[j] = values[j];
         // Quorl and its solver refuse a material that does not conduct: it is refused here alike.
-        if (read && (material->m_dConductivityX <= 0.0 || material->m_dConductivityY <= 0.0))
-            m_ReadDetail = TextWithNumber(kNonPositiveConductivity, material->m_nReadNumber);
-        if (!read || !m_ReadDetail.empty()) {
-            if (m_Materials.empty())
-                m_Materials.push_back(DefaultMaterial());
-            return false;
+        if (values[0] <= 0.0 || values[1] <= 0.0) {
+            m_ReadDetail = TextWithNumber(kNonPositiveConductivity, m);
+            return keepWhatWasRead();
         }
-        m_Materials.push_back(std::move(material));
+        numbered[static_cast<size_t>(m - 1)] = std::move(material);
     }
+    for (auto& material : numbered) m_Materials.push_back(std::move(material));
     return true;
 }
 
@@ -799,50 +838,85 @@ bool COndriselDoc::ReadTransient(CProjectLines& file) {
     CTaggedString line;
     // The time data and the initial head are records of their own: a line lost or added would shift
     // the sections after them.
-    if (!NextLine(file, line) || !core::IsRecordOf(line.Text(), 3, 1) || line.GetTokenInt(1, kDelimiters) < 0)
+    if (!NextLine(file, line))
         return false;
-    m_Problem.m_nTimeSteps = line.GetTokenInt(1, kDelimiters);
-    m_Problem.m_dTimeIncrement = line.GetTokenDouble(2, kDelimiters);
-    m_Problem.m_dAlpha = line.GetTokenDouble(3, kDelimiters);
-    if (!projectfields::Readable(m_Problem.m_dTimeIncrement) || !projectfields::Readable(m_Problem.m_dAlpha))
+    const CProjectTokens time(line.Text());
+    if (time.Count() != 3 || !time.IsInteger(1) || time.Int(1) < 0 ||
+        !time.Real(2, m_Problem.m_dTimeIncrement) || !time.Real(3, m_Problem.m_dAlpha))
         return false;
-    if (!NextLine(file, line) || !core::IsRecordOf(line.Text(), 2, 1))
+    m_Problem.m_nTimeSteps = time.Int(1);
+    if (!NextLine(file, line))
         return false;
-    const int count = line.GetTokenInt(1, kDelimiters);
-    if (count < 0 || count > m_nReadNodes)
+    const CProjectTokens head(line.Text());
+    const int count = head.Int(1);
+    if (head.Count() != 2 || !head.IsInteger(1) || count < 0 || count > m_nReadNodes ||
+        !head.Real(2, m_Problem.m_dInitialTemperature))
         return false;
     m_Problem.m_nInitialCount = count;
-    m_Problem.m_dInitialTemperature = line.GetTokenDouble(2, kDelimiters);
-    if (!projectfields::Readable(m_Problem.m_dInitialTemperature))
-        return false;
     // K = N is a uniform start unless every node has its own value: the node lines then follow,
     // told from the convection head by a real in their second field.
-    bool lines = count >= 1 && count != m_nReadNodes;
-    if (count >= 1 && count == m_nReadNodes && file.RemainingLines() > 0)
-        lines = LooksReal(CTaggedString(std::string(file.PeekLine())).GetToken(2, kDelimiters));
-    if (!lines)
+    if (count == m_nReadNodes && !CProjectTokens(file.PeekLine()).LooksReal(2))
         return true;
     if (!Fits(file, count))
         return false;
     for (int i = 0; i < count; ++i) {
         NextLine(file, line);
-        CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
-        if (!node || !node->ReadInitialTemperature(line))
+        const CProjectTokens tokens(line.Text());
+        CNode* node = NodeByNumber(tokens.Int(1));
+        double temperature = 0.0;
+        if (tokens.Count() != 2 || !tokens.IsInteger(1) || !node || !tokens.Real(2, temperature))
             return false;
+        node->m_dInitialTemperature = temperature;
     }
     return true;
 }
 
-bool COndriselDoc::ReadConvectionSides(CProjectLines& file) {
+bool COndriselDoc::IsSideOfItsElement(const CSide& side) const {
+    const int e = side.m_nElementNumber;
+    if (e < 1 || e >= static_cast<int>(m_ElementsByNumber.size()) ||
+        !m_ElementsByNumber[static_cast<size_t>(e)])
+        return false;
+    const int count = side.NodeCount();
+    for (int k = 0; k < count; ++k)
+        if (!NodeByNumber(side.m_nNodeNumbers[static_cast<size_t>(k)]))
+            return false;
+    // The nodes are one side of the element, read either way along it.
+    const CMeshElement& element = *m_ElementsByNumber[static_cast<size_t>(e)];
+    for (int s = 1; s <= element.SideCount(); ++s) {
+        const std::array<int, 3> positions = element.SidePositions(s);
+        if ((positions[2] != 0 ? 3 : 2) != count)
+            continue;
+        bool forward = true;
+        bool backward = true;
+        for (int k = 0; k < count; ++k) {
+            const int node = side.m_nNodeNumbers[static_cast<size_t>(k)];
+            forward = forward && element.PendingNodeNumber(positions[static_cast<size_t>(k)]) == node;
+            backward =
+                backward && element.PendingNodeNumber(positions[static_cast<size_t>(count - 1 - k)]) == node;
+        }
+        if (forward || backward)
+            return true;
+    }
+    return false;
+}
+
+bool COndriselDoc::ReadSideHead(CProjectLines& file, int& count) {
     CTaggedString line;
     if (!NextLine(file, line))
         return false;
-    const int count = line.GetTokenInt(1, kDelimiters);
-    if (count < 0 || !Fits(file, count))
+    // The count and the nodes per side; the count bounded by the lines left, as Quorl bounds it.
+    const CProjectTokens head(line.Text());
+    count = head.Int(1);
+    return head.Count() == 2 && head.AreIntegers(1, 2) && count >= 0 && count <= file.RemainingLines();
+}
+
+bool COndriselDoc::ReadConvectionSides(CProjectLines& file) {
+    int count = 0;
+    if (!ReadSideHead(file, count))
         return false;
     for (int i = 1; i <= count; ++i) {
         auto side = std::make_unique<CSide>();
-        if (!side->ReadConvection(file, i, m_nLineCounter))
+        if (!side->ReadConvection(file, i, m_nLineCounter) || !IsSideOfItsElement(*side))
             return false;
         m_ConvectionSideLines.emplace_back(side.get(), m_nLineCounter);
         m_ConvectionSides.push_back(std::move(side));
@@ -852,17 +926,22 @@ bool COndriselDoc::ReadConvectionSides(CProjectLines& file) {
 
 bool COndriselDoc::ReadLoadFlags(CProjectLines& file) {
     CTaggedString line;
-    // The header is fixed text, never a record of numbers; the flags are three of 0 or 1.
-    if (!NextLine(file, line) || line.Text().find_first_not_of(" \t\r,") == std::string::npos ||
-        core::IsRecordOf(line.GetToken(1, kDelimiters).Text(), 1, 1) || !NextLine(file, line) ||
-        !core::IsRecordOf(line.Text(), 3, 3))
+    // The header is fixed text, never blank and never a record of numbers; the flags are three of
+    // 0 or 1 and nothing more.
+    if (!NextLine(file, line))
+        return false;
+    const CProjectTokens title(line.Text());
+    if (title.Count() == 0 || title.IsInteger(1) || !NextLine(file, line))
+        return false;
+    const CProjectTokens flags(line.Text());
+    if (flags.Count() != 3)
         return false;
     for (int n = 1; n <= 3; ++n)
-        if (line.GetTokenInt(n, kDelimiters) != 0 && line.GetTokenInt(n, kDelimiters) != 1)
+        if (!flags.IsInteger(n) || (flags.Int(n) != 0 && flags.Int(n) != 1))
             return false;
-    m_nReadPointFluxFlag = line.GetTokenInt(1, kDelimiters);
-    m_Problem.m_bHeatGeneration = line.GetTokenInt(2, kDelimiters);
-    m_nReadLoadedSideFlag = line.GetTokenInt(3, kDelimiters);
+    m_nReadPointFluxFlag = flags.Int(1);
+    m_Problem.m_bHeatGeneration = flags.Int(2);
+    m_nReadLoadedSideFlag = flags.Int(3);
     return true;
 }
 
@@ -870,12 +949,13 @@ bool COndriselDoc::ReadPointFluxes(CProjectLines& file) {
     if (m_nReadPointFluxFlag == 0)
         return true;
     CTaggedString line;
-    if (!NextLine(file, line))
-        return false;
     int previous = 0;
     for (int i = 0; i < m_nReadNodes; ++i) {
-        CNode* node = NodeByNumber(line.GetTokenInt(1, kDelimiters));
-        if (!node)
+        if (!NextLine(file, line))
+            return false;
+        const CProjectTokens tokens(line.Text());
+        CNode* node = NodeByNumber(tokens.Int(1));
+        if (tokens.Count() != 2 || !tokens.IsInteger(1) || !node)
             return false;
         // In ascending node order, as written and as Quorl and its solver read them: a repeated line
         // would be one flux here and two in Quorl.
@@ -886,16 +966,17 @@ bool COndriselDoc::ReadPointFluxes(CProjectLines& file) {
             return false;
         }
         previous = node->m_nNumber;
+        double flux = 0.0;
+        if (!ReadRealToken(tokens, 2, flux))
+            return false;
         const bool last = node->m_nNumber == m_nReadNodes;
         // A zero on node N's line only closes the section.
-        if (last && line.GetTokenDouble(2, kDelimiters) == 0.0)
-            return NoFluxAfterTheLast(file);
-        if (!node->ReadPointFlux(line))
-            return false;
+        if (!(last && flux == 0.0)) {
+            node->m_dPointFlux = flux;
+            node->m_bPointFlux = 1;
+        }
         if (last)
             return NoFluxAfterTheLast(file);
-        if (!NextLine(file, line))
-            return false;
     }
     // The section did not end with node N's line: the sections after it would read the wrong lines.
     return false;
@@ -929,18 +1010,24 @@ bool COndriselDoc::OnlyClosingLineLeft(CProjectLines& file) {
 bool COndriselDoc::ReadLoadedSides(CProjectLines& file) {
     if (m_nReadLoadedSideFlag == 0)
         return true;
-    CTaggedString line;
-    if (!NextLine(file, line))
-        return false;
-    const int count = line.GetTokenInt(1, kDelimiters);
-    // Each side takes three or four lines.
-    if (count < 0 || !Fits(file, 3LL * count))
+    int count = 0;
+    if (!ReadSideHead(file, count))
         return false;
     for (int i = 1; i <= count; ++i) {
         auto side = std::make_unique<CSide>();
         const int first = m_nLineCounter + 1;
-        if (!side->ReadLoaded(file, i, m_nLineCounter))
+        // The side line is checked against its element before its values are read, as Quorl does.
+        CTaggedString sideLine;
+        if (!NextLine(file, sideLine))
             return false;
+        side->m_nNumber = i;
+        bool tooLarge = false;
+        if (!side->TakeSideLine(sideLine.Text()) || !IsSideOfItsElement(*side) ||
+            !side->ReadLoadedValues(file, m_nLineCounter, &tooLarge)) {
+            if (tooLarge)
+                m_ReadDetail = platform::LoadString(kValueTooLarge);
+            return false;
+        }
         m_LoadedSideLines.emplace_back(side.get(), first);
         m_LoadedSides.push_back(std::move(side));
     }

@@ -6,6 +6,7 @@
 
 #include "core/Point4.h"
 #include "core/ProjectLines.h"
+#include "core/ProjectTokens.h"
 #include "core/TaggedString.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
@@ -59,10 +60,14 @@ bool CSide::WriteConvection(std::string& out) const {
 }
 
 bool CSide::TakeSideLine(const std::string& text) {
-    const CTaggedString line(text);
-    m_nElementNumber = line.GetTokenInt(1, kDelimiters);
-    const int tokens[3] = {line.GetTokenInt(2, kDelimiters), line.GetTokenInt(3, kDelimiters),
-                           line.GetTokenInt(4, kDelimiters)};
+    // Read as Quorl reads a side line: the element and two or three nodes (a third that is not 0
+    // makes a three-node side), whole numbers and nothing more.
+    const CProjectTokens line(text);
+    m_nElementNumber = line.Int(1);
+    const int tokens[3] = {line.Int(2), line.Int(3), line.Int(4)};
+    const int count = tokens[2] != 0 ? 3 : 2;
+    if (line.Count() != 1 + count || !line.AreIntegers(1, line.Count()))
+        return false;
     if (m_nElementNumber == 0 || tokens[0] == 0 || tokens[1] == 0)
         return false;
     if (tokens[2] != 0)
@@ -72,30 +77,39 @@ bool CSide::TakeSideLine(const std::string& text) {
     return true;
 }
 
-bool CSide::ReadLoaded(CProjectLines& file, int index, int& counter) {
+bool CSide::ReadLoaded(CProjectLines& file, int index, int& counter, bool* tooLarge) {
     m_bLinksPending = 0;
+    if (tooLarge)
+        *tooLarge = false;
     ++counter;
     if (file.RemainingLines() < 1)
         return false;
     m_nNumber = index;
-    if (!TakeSideLine(std::string(file.NextLine())))
-        return false;
+    return TakeSideLine(std::string(file.NextLine())) && ReadLoadedValues(file, counter, tooLarge);
+}
+
+bool CSide::ReadLoadedValues(CProjectLines& file, int& counter, bool* tooLarge) {
+    m_bLinksPending = 0;
+    if (tooLarge)
+        *tooLarge = false;
     const int count = NodeCount();
     // The value lines follow the header's order: the last node first.
     for (int k = count; k >= 1; --k) {
         ++counter;
         if (file.RemainingLines() < 1)
             return false;
-        const CTaggedString values{std::string(file.NextLine())};
         // A flux and an external temperature, as Quorl reads them: a line lost would take the next
         // section's line for values.
-        if (!core::IsRecordOf(values.Text(), 2, 0))
+        const CProjectTokens values(file.NextLine());
+        if (values.Count() != 2)
             return false;
-        m_dValues[static_cast<size_t>(2 * (k - 1))] = values.GetTokenDouble(1, kDelimiters);
-        m_dValues[static_cast<size_t>(2 * (k - 1) + 1)] = values.GetTokenDouble(2, kDelimiters);
-        if (!projectfields::Readable(m_dValues[static_cast<size_t>(2 * (k - 1))]) ||
-            !projectfields::Readable(m_dValues[static_cast<size_t>(2 * (k - 1) + 1)]))
-            return false;
+        for (int n = 1; n <= 2; ++n) {
+            if (!values.Real(n, m_dValues[static_cast<size_t>(2 * (k - 1) + n - 1)])) {
+                if (tooLarge)
+                    *tooLarge = values.TooLarge(n);
+                return false;
+            }
+        }
     }
     m_bLinksPending = 1;
     return true;

@@ -38,10 +38,15 @@ public:
 
     // --- Project file --------------------------------------------------------------------------
     virtual bool WriteLoaded(std::string& out) const;
-    // Reads the header line and one value line per node (counter raised per line); FALSE when the
-    // element or node 1 or 2 reads 0, a value is one Quorl's core refuses (not finite, or beyond
-    // its limit), or the file ends. Links are then pending.
-    virtual bool ReadLoaded(CProjectLines& file, int index, int& counter);
+    // Reads the header line and one value line per node (counter raised per line), by the tokens
+    // Quorl's core reads; FALSE when a line is not the record it should be (the element or node 1
+    // or 2 reads 0, a token is no number or one too many), a value is one the core refuses (not
+    // finite, or beyond its limit: tooLarge then says which), or the file ends. Links are then pending.
+    virtual bool ReadLoaded(CProjectLines& file, int index, int& counter, bool* tooLarge = nullptr);
+    // ReadLoaded in its two steps, so that a reader may check the side line before its values: the
+    // side line given, then the value lines read from file.
+    bool TakeSideLine(const std::string& line);
+    bool ReadLoadedValues(CProjectLines& file, int& counter, bool* tooLarge = nullptr);
     virtual bool WriteConvection(std::string& out) const;
     virtual bool ReadConvection(CProjectLines& file, int index, int& counter);
 
@@ -99,6 +104,4 @@ private:
     // Segment k (0: node 1 to 2, 1: node 2 to 3) as its band is drawn: a convection side's is turned
     // where its band would lie inside its element.
     std::pair<CPoint4, CPoint4> BandSegment(int k, const COndriselDoc& document) const;
-    // Element and node numbers from a side line, stored in the reverse of the line's order.
-    bool TakeSideLine(const std::string& line);
 };

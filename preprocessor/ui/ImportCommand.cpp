@@ -6,11 +6,11 @@
 #include "platform/StringTable.h"
 #include "preprocessor/model/GmshImport.h"
 #include "preprocessor/model/OndriselDoc.h"
+#include "preprocessor/ui/PreQuorlBatch.h"
 
 namespace prequorl {
 namespace {
 
-constexpr unsigned kUsage = 155;
 constexpr unsigned kBadCommandLine = 156;
 constexpr unsigned kCannotSave = 61698;
 
@@ -39,7 +39,7 @@ int Import(const std::string& mesh, const std::string& project, std::ostream& ou
     int status = 0;
     if (!ImportGmshFile(doc, mesh, message, summary)) {
         err << message << "\n";
-        status = 1;
+        status = 2;
     } else if (!doc.WriteText(project)) {
         err << project << ":\n\n" << platform::LoadString(kCannotSave) << "\n";
         status = 1;
@@ -54,19 +54,12 @@ int Import(const std::string& mesh, const std::string& project, std::ostream& ou
 
 std::optional<int> RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                                   std::ostream& err) {
-    const bool help = !arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h");
-    const bool import = !arguments.empty() && arguments[0] == "--import";
-    if (help && arguments.size() == 1) {
-        out << platform::LoadString(kUsage) << "\n";
-        return 0;
-    }
-    if (import && arguments.size() == 4 && arguments[2] == "-o")
+    if (arguments.empty() || arguments[0] != "--import")
+        return std::nullopt;
+    if (arguments.size() == 4 && arguments[2] == "-o")
         return Import(arguments[1], arguments[3], out, err);
-    if (help || import || (!arguments.empty() && arguments[0].rfind("--", 0) == 0)) {
-        err << platform::LoadString(kBadCommandLine) << "\n\n" << platform::LoadString(kUsage) << "\n";
-        return 2;
-    }
-    return std::nullopt;
+    err << platform::LoadString(kBadCommandLine) << "\n\n" << Usage() << "\n";
+    return 2;
 }
 
 }  // namespace prequorl

@@ -66,7 +66,7 @@ public:
     // it becomes the examples folder and the current folder.
     void OnOptionsFolders();
     void OnUpdateFileSendMail(platform::CmdUI& ui);
-    // 32830 "Importar malla de Gmsh...": after the question on a changed document, the mesh chosen in
+    // 32832 "Importar malla de Gmsh...": after the question on a changed document, the mesh chosen in
     // the file dialog becomes a new untitled document (ImportGmshMesh).
     void OnFileImportGmsh();
     // The mesh at path, taken whole, in place of the document: what came in is said, the material
@@ -74,7 +74,7 @@ public:
     // when it has named boundaries, their dialog. A refused mesh is said with its place and cause,
     // and the document stays as it was. True when the mesh came in.
     bool ImportGmshMesh(const std::string& path);
-    // 32831 "Contornos de la malla...": the named boundaries' dialog; enabled while the document
+    // 32833 "Contornos de la malla...": the named boundaries' dialog; enabled while the document
     // has named boundaries.
     void OnToolNamedBoundaries();
 

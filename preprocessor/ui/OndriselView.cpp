@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -17,7 +18,10 @@
 #include "core/draw/ArcPoints3.h"
 #include "core/draw/BandPainting.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/SystemText.h"
 #include "platform/qt/CommonDialogs.h"
+#include "platform/qt/PictureOptionsDlg.h"
 #include "platform/qt/PrintService.h"
 #include "platform/qt/WindowSurface.h"
 #include "preprocessor/model/ElementBib.h"
@@ -66,6 +70,7 @@ COndriselView::COndriselView(CPreQuorlSettings* settings, QWidget* parent)
     OnCommand(ID_OPTIONS_FONT, &COndriselView::OnOptionsFont);
     OnCommand(platform::ID_FILE_PRINT, &COndriselView::OnFilePrint);
     OnCommand(platform::ID_FILE_PRINT_PREVIEW, &COndriselView::OnFilePrintPreview);
+    OnCommand(ID_FILE_EXPORT_PICTURE, &COndriselView::OnFileExportPicture);
     m_pSurface->SetPaintHandler([this](CDrawContext& dc) { OnDraw(dc); });
     RebuildPrototype();
     m_pToolHost = std::make_unique<prequorl::CViewToolHost>(
@@ -993,6 +998,72 @@ void COndriselView::PrintTo(QPrinter& printer) { platform::PrintService::PrintTo
 void COndriselView::OnFilePrint() { platform::Printing().Print(this, PagePainter()); }
 
 void COndriselView::OnFilePrintPreview() { platform::Printing().Preview(this, PagePainter()); }
+
+void COndriselView::PaintPicture(QPainter& painter, bool white) {
+    CDrawContext dc(painter);
+    if (white)
+        dc.FillRect(m_pSurface->GetClientRect(), DrawBrush::Solid(RGB(255, 255, 255)));
+    else
+        OnEraseBkgnd(dc);
+    m_bPrinting = true;
+    OnDraw(dc);
+    m_bPrinting = false;
+}
+
+namespace {
+constexpr unsigned kExportTitle = 180;
+constexpr unsigned kPictureTypes = 181;
+constexpr unsigned kCreated = 182;
+constexpr unsigned kNotWritten = 183;
+
+std::string WithName(unsigned id, const std::string& name) {
+    std::string text = platform::LoadString(id);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, name);
+    return text;
+}
+}  // namespace
+
+bool COndriselView::ExportPicture(const std::string& path, platform::PictureFormat kind, QSize pngPixels,
+                                  bool white, std::string& error) {
+    const PixelRect client = m_pSurface->GetClientRect();
+    platform::PictureRequest request;
+    request.kind = kind;
+    request.area = QSize(client.Width(), client.Height());
+    request.pngPixels = pngPixels;
+    int code = 0;
+    if (platform::WritePicture(
+            path, request, [&](QPainter& painter) { PaintPicture(painter, white); }, code))
+        return true;
+    error = WithName(kNotWritten, path);
+    if (code != 0)
+        error += "\n" + platform::SystemErrorText(code);
+    return false;
+}
+
+void COndriselView::OnFileExportPicture() {
+    if (!m_pDocument)
+        return;
+    const std::string project = m_pDocument->GetPathName();
+    const std::string offered =
+        project.empty() ? std::string() : std::filesystem::path(project).replace_extension(".png").string();
+    std::string path;
+    if (!platform::Dialogs().SaveFileTitled(window(), platform::LoadString(kExportTitle), offered,
+                                            platform::LoadString(kPictureTypes), path))
+        return;
+    platform::PictureFormat kind = platform::PictureFormat::Png;
+    platform::PictureFormatOfName(path, kind);
+    const PixelRect client = m_pSurface->GetClientRect();
+    platform::PictureOptions options;
+    options.pixels = platform::PngSize({kind, QSize(client.Width(), client.Height()), QSize()});
+    if (!platform::AskPictureOptions(window(), kind, options))
+        return;
+    std::string error;
+    if (ExportPicture(path, kind, options.pixels, options.white, error))
+        platform::ShowMessageBox(WithName(kCreated, path), platform::MB_OK | platform::MB_ICONINFORMATION);
+    else
+        platform::ShowMessageBox(error, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
 
 QImage COndriselView::RenderImage() {
     const PixelRect client = m_pSurface->GetClientRect();

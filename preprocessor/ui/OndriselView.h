@@ -34,6 +34,7 @@
 #include "core/draw/Viewport.h"
 #include "platform/qt/Commands.h"
 #include "platform/qt/DrawContext.h"
+#include "platform/qt/PictureWriter.h"
 #include "platform/qt/PrintService.h"
 
 class CMeshElement;
@@ -141,6 +142,17 @@ public:
     // What the print service draws on a page: OnPrint on the page's rectangle.
     platform::PagePainter PagePainter();
     void OnFilePrintPreview();
+    // The picture the view shows, painted onto painter in the view's pixels for a file: the
+    // background (the screen's, or white for print), then the model as the printer gets it (every
+    // element drawn, whatever its size, the rulers over it).
+    void PaintPicture(QPainter& painter, bool white);
+    // Writes that picture (platform/qt/PictureWriter.h); false with the message for the user in
+    // error, naming the file.
+    bool ExportPicture(const std::string& path, platform::PictureFormat kind, QSize pngPixels, bool white,
+                       std::string& error);
+    // "Exportar imagen...": the file (PNG, SVG or PDF), the PNG's size and the background, the file,
+    // then a message naming it.
+    void OnFileExportPicture();
     CViewport& Viewport() { return m_Viewport; }
     // Ticks and crosses visited by the last paint (what the window shows, not the walk from 0).
     int VisitedTicks() const { return m_nVisitedTicks; }

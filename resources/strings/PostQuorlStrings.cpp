@@ -155,6 +155,39 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {20163, "puntos nº %d y %d."},
     // Our own: a PostScript file the output device could not write.
     {20170, "No se pudo escribir el archivo '%s'."},
+    // Our own: the exports of pictures and results (file dialogs, messages, the table's first columns).
+    {20171, "El modelo abierto no tiene resultados en los nodos que exportar."},
+    {20172, "Nodo,X,Y"},
+    {20173, "Exportar imagen"},
+    {20174, "Imagen PNG (*.png)\nDibujo SVG (*.svg)\nDocumento PDF (*.pdf)"},
+    {20175, "Exportar resultados"},
+    {20176, "Resultados para ParaView (*.vtu *.pvd)\nTabla de valores nodales (*.csv)"},
+    // Our own: the command line (postquorl --help) and its refusals.
+    {20182,
+     "Uso: postquorl [ARCHIVO.dat]\n"
+     "     postquorl --export ARCHIVO.dat --output SALIDA [opciones]\n"
+     "\n"
+     "Sin --export abre el archivo de malla y sus resultados en la ventana del programa.\n"
+     "Con --export escribe, sin ventana, lo que pide la extensión de SALIDA:\n"
+     "  .png .svg .pdf   el dibujo, como lo muestra la pantalla, con la barra de información y la leyenda\n"
+     "  .vtu .pvd        los resultados para ParaView (un .pvd y un .vtu por paso si hay varios pasos)\n"
+     "  .csv             la tabla de valores nodales (nodo, x, y, temperatura, flujo)\n"
+     "\n"
+     "Opciones:\n"
+     "  --plot TIPO        dibujo: contorno (por defecto), malla, etiquetas, isoareas, isolineas, vectores\n"
+     "  --step N           paso de los resultados (1 el primero; por defecto el último)\n"
+     "  --view ANCHOxALTO  tamaño del dibujo en píxeles de pantalla (por defecto 900x720)\n"
+     "  --size ANCHOxALTO  tamaño de la imagen PNG (por defecto el doble del dibujo)\n"
+     "  --white            fondo blanco para imprimir (por defecto los colores de la pantalla)\n"
+     "  --project ARCHIVO  archivo de proyecto (.tkq) con el incremento de tiempo de un transitorio\n"
+     "                     (por defecto el que está junto al archivo de malla)\n"
+     "  --help             muestra este texto\n"
+     "\n"
+     "Estado de salida: 0 archivo escrito, 1 no se pudo escribir, 2 orden o archivo no válido."},
+    {20183, "Tipo de dibujo desconocido: '%s' (malla, contorno, etiquetas, isoareas, isolineas, vectores)."},
+    {20184, "Formato de salida desconocido: '%s' (.png, .svg, .pdf, .vtu, .pvd, .csv)."},
+    {20185, "Opción no válida o incompleta: '%s'. Vea postquorl --help."},
+    {20186, "El modelo no tiene resultados para el dibujo '%s'."},
     // Our own prompts of the view and frame commands.
     {32771, "Elige qué partes de la malla se dibujan\nGeometría"},
     {32772, "Amplía la zona que se marque con dos esquinas\nZoom"},
@@ -176,6 +209,8 @@ constexpr platform::StringEntry kPostQuorlStrings[] = {
     {32794, "Muestra la deformada de la estructura\nDeformada"},
     {32795, "Muestra la deformada y la estructura original\nDeformada + original"},
     {32796, "Elige qué se imprime alrededor del dibujo\nPreparar página"},
+    {32797, "Guarda el dibujo como imagen PNG, SVG o PDF\nExportar imagen"},
+    {32798, "Guarda los resultados para ParaView (VTU) o como tabla (CSV)\nExportar resultados"},
     {32801, "Elige la carpeta de trabajo (de ejemplos)\nCarpetas"},
     {57344, "TK-Quorl PostProceso"},
     {57345, "Pulse F1 para ayuda"},

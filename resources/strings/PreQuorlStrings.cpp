@@ -88,6 +88,8 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {84, "Elemento rechazado: sus lados se cruzan; marque los vértices en orden a lo largo del contorno."},
     {85, "Elemento rechazado: coincide con un elemento existente."},
     {86, "Elemento rechazado: se superpone a un elemento existente."},
+    // Our own: a value of the file too large for the computation (Quorl refuses it alike).
+    {87, "Valor demasiado grande: el cálculo admite valores de magnitud hasta 1e+100."},
     {101, "Selecciona el tipo de elemento\nTipo elemento"},
     {102, "Selecciona el material por defecto\nMaterial"},
     // Our own: the import of a mesh of the Gmsh mesher, its refusals and what it brought in.
@@ -118,18 +120,7 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {152, "Superficie %s"},
     {153, "Contorno %s"},
     {154, "Punto %s"},
-    // Our own: the command lines of the program, and a command line it does not take.
-    {155,
-     "Uso: prequorl [PROBLEMA.tkq]\n"
-     "     prequorl --import MALLA.msh -o PROBLEMA.tkq\n"
-     "     prequorl --help\n\n"
-     "  PROBLEMA.tkq          abre el problema en la ventana del preproceso\n"
-     "  --import MALLA.msh    importa, sin abrir ninguna ventana, una malla de Gmsh (formatos 2.2\n"
-     "                        y 4.1, ASCII o binario; triángulos de 3 y 6 nodos, cuadriláteros de 4,\n"
-     "                        8 y 9 nodos) con un material por superficie física, y la escribe\n"
-     "  -o PROBLEMA.tkq       el archivo de proyecto que se escribe; si la malla se rechaza, el motivo\n"
-     "                        sale por la salida de error y no se escribe nada\n"
-     "  --help                muestra esta ayuda"},
+    // Our own: a command line of the import that the program does not take.
     {156, "Línea de órdenes no válida."},
     // Our own: the conditions of the named boundaries of an imported mesh.
     {157, "Temperatura prescrita"},
@@ -147,6 +138,34 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {168, "%s: %s nodos"},
     {169, "Condición aplicada a %s nodos o lados de «%s»."},
     {170, "%s lados o nodos ya no están en la malla y se han omitido."},
+    // Our own: the export of the drawing as a picture (file dialog, messages, the command line).
+    {180, "Exportar imagen"},
+    {181, "Imagen PNG (*.png)\nDibujo SVG (*.svg)\nDocumento PDF (*.pdf)"},
+    {182, "Archivo '%s' creado."},
+    {183, "No se pudo escribir el archivo '%s'."},
+    {184,
+     "Uso: prequorl [ARCHIVO.tkq]\n"
+     "     prequorl --export ARCHIVO.tkq --output SALIDA [opciones]\n"
+     "     prequorl --import MALLA.msh -o ARCHIVO.tkq\n"
+     "\n"
+     "Sin --export ni --import abre el proyecto en la ventana del programa.\n"
+     "Con --export escribe, sin ventana, el dibujo del proyecto (malla, cargas, números de nodos y\n"
+     "elementos, como lo muestra la pantalla) en SALIDA: .png, .svg o .pdf.\n"
+     "Con --import lee, sin ventana, una malla de Gmsh (formatos 2.2 y 4.1, ASCII o binario;\n"
+     "triángulos de 3 y 6 nodos, cuadriláteros de 4, 8 y 9 nodos) con un material por superficie\n"
+     "física y la escribe en ARCHIVO.tkq; si la malla se rechaza, el motivo sale por la salida de\n"
+     "error y no se escribe nada.\n"
+     "\n"
+     "Opciones:\n"
+     "  --view ANCHOxALTO  tamaño del dibujo en píxeles de pantalla (por defecto 900x720)\n"
+     "  --size ANCHOxALTO  tamaño de la imagen PNG (por defecto el doble del dibujo)\n"
+     "  --white            fondo blanco para imprimir (por defecto los colores de la pantalla)\n"
+     "  --help             muestra este texto\n"
+     "\n"
+     "Estado de salida: 0 archivo escrito, 1 no se pudo escribir, 2 orden o archivo no válido."},
+    {185, "Formato de salida desconocido: '%s' (.png, .svg, .pdf)."},
+    {186, "Opción no válida o incompleta: '%s'. Vea prequorl --help."},
+    {187, "No se puede leer el proyecto '%s'."},
     {32769, "Ampliación de una zona de la pantalla\nZoom"},
     {32770, "Deshace el zoom\nRestaura zoom"},
     {32772, "Oculta o muestra la refilla de dibujo\nRejilla"},
@@ -176,8 +195,9 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {32816, "Dibuja un circulo auxiliar\nCirculo auxiliar"},
     {32817, "Muestra o oculta la barra de herramientas"},
     {32818, "Directorio o carpeta de ejemplos del programa\nDirectorio ejemplos"},
-    {32830, "Importa una malla de Gmsh con sus materiales y sus contornos\nImportar malla"},
-    {32831,
+    {32830, "Guarda el dibujo como imagen PNG, SVG o PDF\nExportar imagen"},
+    {32832, "Importa una malla de Gmsh con sus materiales y sus contornos\nImportar malla"},
+    {32833,
      "Pone una condición de contorno en un contorno o punto de la malla importada\nContornos de la malla"},
     {57344, "TK-Quorl preproceso"},
     {57345, "Para ayuda, pulse F1"},
@@ -204,6 +224,7 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {61698, "Imposible guardar documento."},
     {61712, "Introduzca un número entero."},
     {61713, "Introduzca un número."},
+    {61714, "Introduzca un número entero entre %1 y %2."},
     {61728, "Formato de archivo no esperado."},
     {61729, "El archivo '%s' no existe."},
     {61951, "No hay ningún archivo de ayuda instalado."},

@@ -21,9 +21,9 @@ namespace {
 
 using namespace posttest;
 
-const char* const kExamples[] = {"placa.tkq",          "qu4_flujos.tkq",        "qu8_flujo_lateral.tkq",
-                                 "qu9_conveccion.tkq", "tri3_temperaturas.tkq", "tri6_generacion.tkq",
-                                 "qu4_transitorio.tkq"};
+const char* const kExamples[] = {"placa.tkq",           "qu4_flujos.tkq",           "qu8_flujo_lateral.tkq",
+                                 "qu9_conveccion.tkq",  "tri3_temperaturas.tkq",    "tri6_generacion.tkq",
+                                 "qu4_transitorio.tkq", "qu4_placa_transitoria.tkq"};
 
 // The temperature blocks of a results file, by step, parsed from the block layout: a header whose
 // name begins "TEMPERATURA" (any case), its step the third field, then one "n value" line per point.

@@ -5,13 +5,20 @@
 // a student save and lose what the other program would have read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iostream>
+#include <map>
+#include <random>
 #include <set>
 
 #include "core/FemThermal.h"
+#include "core/tests/ThreadCount.h"
 #include "platform/MessageBox.h"
 #include "preprocessor/model/Node.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
+#include "preprocessor/model/tests/Mutations.h"
+#include "preprocessor/model/tests/TwoReaders.h"
 #include "resources/strings/PreQuorlStrings.h"
 #include "resources/strings/QuorlStrings.h"
 
@@ -86,6 +93,34 @@ const DamageCase kCases[] = {
     {"LoadedSideValueTwice", "qu9_conveccion.tkq", Insert(33, {"     0.000    20.000"}), 34, nullptr},
     {"LineAfterTheClosingLine", "placa.tkq", Insert(19, {"    3         5"}), 19, nullptr},
     {"ClosingLineMissing", "placa.tkq", Erase(18), 0, nullptr},
+    // Characters glued to a number make it no number, on every line of numbers alike.
+    {"GluedCharactersOnAnElementLine", "tri3_temperaturas.tkq", Set(10, "    7x    1    5    6   10"), 10,
+     nullptr},
+    {"GluedCharactersOnTheControlLine", "placa.tkq", Set(3, "    4    2    2x   0    3    1    1    2    1"),
+     3, nullptr},
+    {"GluedCharactersOnAMaterialValue", "placa.tkq",
+     Set(12, "    1            1.5x           1.5              0              0              0  Acero"), 12,
+     nullptr},
+    {"ExtraTokenOnANodeLine", "placa.tkq", Set(7, "    2   1.00000   0.00000   7"), 7, nullptr},
+    {"ExtraTokenOnTheLoadFlags", "placa.tkq", Set(15, "    1    0    0    7"), 15, nullptr},
+    {"EmptyProblemCount", "placa.tkq", Set(1, ""), 1, nullptr},
+    {"ProblemCountWithMore", "placa.tkq", Set(1, "    1    1"), 1, nullptr},
+    // The convection head must be a head: a material line in its place is refused there, not at the
+    // line after it.
+    {"ConvectionHeadReplacedByAMaterialLine", "tri3_temperaturas.tkq",
+     Set(39,
+         "    1              2              2              0              0              0      Ladrillo"),
+     39, nullptr},
+    {"ValueTooLarge", "placa.tkq", Set(8, "    3   1e200   1.00000"), 8, "1e+100"},
+    // Material lines name their material: out of order they are taken by their numbers.
+    {"MaterialsOutOfOrder", "qu4_flujos.tkq",
+     [](std::vector<std::string>& l) {
+         l[2] = "    6    2    2    0    4    2    2    2    1";
+         l[4] = "    2    2    2    3    6    5";
+         l.insert(l.begin() + 13,
+                  "    2            3.0            3.0              0              0              0  Cobre");
+     },
+     0, nullptr},
     {"BlankLinesAtTheEnd", "placa.tkq", Insert(19, {"", "  "}), 0, nullptr},
 };
 
@@ -145,6 +180,8 @@ TEST_P(BothReaders, RefuseAtTheSameLineOrKeepTheSameLoads) {
             core.pointFluxes.insert({problem.vPointFluxNodes(p), problem.mPointFluxValues(p, 1)});
         EXPECT_TRUE(pre == core);
         EXPECT_EQ(pre.pointFluxes.size(), core.pointFluxes.size());
+        // And the whole models alike, field by field.
+        EXPECT_TRUE(tworeaders::ReadWithCore(path).model == tworeaders::ReadWithPreQuorl(path).model);
         return;
     }
     const std::string lineText = std::to_string(c.line);
@@ -167,5 +204,102 @@ TEST_P(BothReaders, RefuseAtTheSameLineOrKeepTheSameLoads) {
 
 INSTANTIATE_TEST_SUITE_P(DamagedSections, BothReaders, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Generated damage: every field and line of every bundled example damaged one way at a time, and
+// seeded random mutations of them. Both readers must come to the same verdict, name the same line
+// and the same cause, and on acceptance hold the same model.
+const char* const kExamples[] = {
+    "placa.tkq",          "qu4_flujos.tkq",        "qu4_transitorio.tkq", "qu8_flujo_lateral.tkq",
+    "qu9_conveccion.tkq", "tri3_temperaturas.tkq", "tri6_generacion.tkq"};
+
+std::string Describe(const tworeaders::Outcome& o) {
+    if (o.accepted)
+        return "accepted";
+    return "refused at line " + std::to_string(o.line) + " (" + o.cause + ")";
+}
+
+// Where the readers may differ by design, and why; 0 where they must agree.
+const char* DifferenceByDesign(const tworeaders::Outcome& core, const tworeaders::Outcome& pre) {
+    auto asked = [](const tworeaders::Outcome& o, const std::string& text) {
+        return std::find(o.asked.begin(), o.asked.end(), text) != o.asked.end();
+    };
+    // A problem count of 0: Quorl asks whether to go on (and, told yes, reads on), PreQuorl takes the
+    // file for no project; both at line 1.
+    resources::InstallQuorlStrings();
+    const std::string noProblem = platform::LoadString(215);
+    resources::InstallPreQuorlStrings();
+    if (asked(core, noProblem) && !pre.accepted && pre.line == 1)
+        return "problem count 0";
+    // A problem type of none of the four: PreQuorl asks whether to read it as steady, Quorl refuses it
+    // at line 3.
+    if (asked(pre, platform::LoadString(58)) && !core.accepted && core.line == 3 && core.cause == "format")
+        return "unknown problem type";
+    // A mesh read whole whose element is degenerate: Quorl cannot compute it, PreQuorl opens it so that
+    // it can be mended.
+    if (core.cause.rfind("geometry", 0) == 0 && core.line == 0 && pre.accepted)
+        return "degenerate element";
+    return nullptr;
+}
+
+// Reads every text with both readers; the disagreements, each described once per kind.
+int Disagreements(const std::vector<mutations::Damage>& damages, const std::string& folder) {
+    // On one thread: the verdicts do not depend on the threads (ReaderThreadsTest), and thousands of
+    // small files read faster without handing work to them.
+    const threadtest::ThreadCount oneThread(1);
+    int disagreements = 0;
+    int shown = 0;
+    std::map<std::string, int> byDesign;
+    const std::string path = folder + "/damaged.tkq";
+    for (const mutations::Damage& damage : damages) {
+        WriteFile(path, damage.text);
+        const tworeaders::Outcome core = tworeaders::ReadWithCore(path);
+        const tworeaders::Outcome pre = tworeaders::ReadWithPreQuorl(path);
+        if (core == pre)
+            continue;
+        if (const char* why = DifferenceByDesign(core, pre)) {
+            ++byDesign[why];
+            continue;
+        }
+        ++disagreements;
+        if (shown++ < 40) {
+            std::cout << damage.what << ": Quorl " << Describe(core) << ", PreQuorl " << Describe(pre);
+            if (core.accepted && pre.accepted)
+                std::cout << ", models differ";
+            std::cout << "\n    file begins: " << damage.text.substr(0, 160) << "\n    Quorl: " << core.text
+                      << "\n    PreQuorl: " << pre.text << "\n";
+        }
+    }
+    for (const auto& [why, count] : byDesign) std::cout << count << " differ by design: " << why << "\n";
+    return disagreements;
+}
+
+TEST(BothReadersDamaged, EveryFieldAndLineOfEveryExample) {
+    TempFolder folder;
+    std::vector<mutations::Damage> damages;
+    for (const char* name : kExamples) {
+        auto more = mutations::FieldDamages(Lines(ReadFile(fs::path(QUORL_EXAMPLES) / name)));
+        for (auto& damage : more) damage.what = std::string(name) + " " + damage.what;
+        damages.insert(damages.end(), more.begin(), more.end());
+    }
+    const int disagreements = Disagreements(damages, folder.Path().string());
+    std::cout << damages.size() << " damaged files, " << disagreements << " disagreements\n";
+    EXPECT_EQ(disagreements, 0);
+}
+
+TEST(BothReadersDamaged, SeededRandomMutations) {
+    TempFolder folder;
+    std::vector<std::string> originals;
+    for (const char* name : kExamples) originals.push_back(ReadFile(fs::path(QUORL_EXAMPLES) / name));
+    std::mt19937 random(20261225);
+    std::vector<mutations::Damage> damages;
+    for (int run = 0; run < 3000; ++run) {
+        const size_t example = static_cast<size_t>(run) % originals.size();
+        damages.push_back({"mutant " + std::to_string(run) + " of " + kExamples[example],
+                           mutations::Mutate(originals[example], random)});
+    }
+    const int disagreements = Disagreements(damages, folder.Path().string());
+    std::cout << damages.size() << " mutants, " << disagreements << " disagreements\n";
+    EXPECT_EQ(disagreements, 0);
+}
 
 }  // namespace

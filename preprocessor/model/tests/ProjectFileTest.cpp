@@ -352,7 +352,7 @@ TEST(ProjectFile, FirstLineOfZeroOrNoNumberIsNotAProjectFile) {
     platform::ScriptedMessageBox boxes;
     EXPECT_FALSE(doc.ReadFile(folder / "zero.tkq"));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{(folder / "zero.tkq").string() +
-                                                      ":\n\nFormato de archivo no esperado."});
+                                                      ":\n\nFormato de archivo no esperado.\nLínea nº 1"});
 }
 
 TEST(ProjectFile, EmptyTitleReadsEmptyAndIsWrittenAsTheDefault) {

@@ -6,6 +6,7 @@
 
 #include "platform/MessageBox.h"
 #include "preprocessor/model/tests/ModelTestSupport.h"
+#include "preprocessor/model/tests/Mutations.h"
 
 namespace {
 
@@ -15,41 +16,7 @@ const char* const kExamples[] = {
     "placa.tkq",          "qu4_flujos.tkq",        "qu4_transitorio.tkq", "qu8_flujo_lateral.tkq",
     "qu9_conveccion.tkq", "tri3_temperaturas.tkq", "tri6_generacion.tkq"};
 
-std::string Mutate(std::string text, std::mt19937& random) {
-    const char* const pieces[] = {"0",    "-1", "99999999", "2000000000", "1e308", "nan",    ",", "\n",
-                                  "\r\n", " ",  "\t",       "4",          "-0.0",  "2.5E-3", "x"};
-    const int edits = 1 + static_cast<int>(random() % 4);
-    for (int k = 0; k < edits && !text.empty(); ++k) {
-        const size_t at = random() % text.size();
-        switch (random() % 6) {
-            case 0:  // a character changed
-                text[at] = static_cast<char>(' ' + random() % 95);
-                break;
-            case 1:  // a piece inserted
-                text.insert(at, pieces[random() % std::size(pieces)]);
-                break;
-            case 2:  // a stretch deleted
-                text.erase(at, random() % 40);
-                break;
-            case 3: {  // a line doubled
-                const size_t start = text.rfind('\n', at);
-                const size_t from = start == std::string::npos ? 0 : start + 1;
-                const size_t end = text.find('\n', at);
-                text.insert(from,
-                            text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1));
-                break;
-            }
-            case 4:  // cut short
-                text.resize(at);
-                break;
-            default:  // a digit changed
-                if (text[at] >= '0' && text[at] <= '9')
-                    text[at] = static_cast<char>('0' + random() % 10);
-                break;
-        }
-    }
-    return text;
-}
+using mutations::Mutate;
 
 TEST(ReaderFuzz, MutatedExamplesReadAndWriteBackWithoutHarm) {
     platform::ScriptedMessageBox boxes;  // every question answered with its default button

@@ -54,13 +54,14 @@ Edit KeepFirst(size_t count) {
 const RefusalCase kRefusals[] = {
     {"ElementLineOfSevenTokens", "placa.tkq", Set(4, "    1    1    1    2    3    4    5"), 63, 4},
     {"ElementNamingNoNode", "placa.tkq", Set(5, "    2    1    1    3    9"), 63, 5},
-    {"ElementsPastTheEnd", "placa.tkq", Set(3, "    4   99    2    0    3    1    1    2    1"), 63, 19},
+    // A count the lines left cannot hold is refused at its own line, as Quorl names it.
+    {"ElementsPastTheEnd", "placa.tkq", Set(3, "    4   99    2    0    3    1    1    2    1"), 63, 3},
     {"NodeNumberZero", "placa.tkq", Set(6, "    0   0.00000   0.00000"), 64, 6},
     {"NodeNumberAboveTheCount", "placa.tkq", Set(7, "    5   1.00000   0.00000"), 64, 7},
     {"NodeNumberRepeated", "placa.tkq", Set(8, "    2   1.00000   1.00000"), 64, 8},
     {"PrescribedNamingNoNode", "placa.tkq", Set(11, "    7   1    20.00000"), 65, 11},
     {"PrescribedCountOfTwoBillion", "placa.tkq",
-     Set(3, "    4    2 2000000000    0    3    1    1    2    1"), 65, 19},
+     Set(3, "    4    2 2000000000    0    3    1    1    2    1"), 65, 9},
     {"MaterialNumberZero", "placa.tkq", Set(12, "    0            1.5            1.5"), 66, 12},
     {"PointFluxNamingNoNode", "placa.tkq", Set(16, "    9         5"), 67, 16},
     {"PointFluxSectionWithoutNodeN", "placa.tkq",
@@ -75,7 +76,7 @@ const RefusalCase kRefusals[] = {
     {"LoadedSideOfNoElement", "qu8_flujo_lateral.tkq", Set(27, "    7   13    8    5"), 68, 27},
     {"LoadedSideValuesPastTheEnd", "qu8_flujo_lateral.tkq", KeepFirst(28), 68, 29},
     {"ConvectionSideNotASide", "qu9_conveccion.tkq", Set(26, "    2  15  10   4"), 0, 26},
-    {"ConvectionSidesPastTheEnd", "qu9_conveccion.tkq", KeepFirst(25), 0, 26},
+    {"ConvectionSidesPastTheEnd", "qu9_conveccion.tkq", KeepFirst(25), 0, 25},
     {"InitialTemperatureNamingNoNode", "qu4_transitorio.tkq",
      [](std::vector<std::string>& lines) {
          lines[24] = "    2        0.00000";
@@ -114,6 +115,16 @@ const RefusalCase kRefusals[] = {
      0, 37},
 };
 
+// The cases whose value is too large for the computation (infinities among them): their message
+// says so after the line, as Quorl's does.
+bool SaysTooLarge(const std::string& name) {
+    for (const char* tooLarge : {"NodeCoordinateBeyondTheCoreLimit", "PrescribedTemperatureInfinite",
+                                 "MaterialConductivityAtTheLargestDouble", "PointFluxInfinite"})
+        if (name == tooLarge)
+            return true;
+    return false;
+}
+
 class ReaderRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ReaderRefusal, GivesItsMessageThenTheFormatMessage) {
@@ -131,7 +142,8 @@ TEST_P(ReaderRefusal, GivesItsMessageThenTheFormatMessage) {
     const std::string path = folder / "bad.tkq";
     std::vector<std::string> expected;
     if (c.id != 0)
-        expected.push_back(About(path, Message(c.id, c.line)));
+        expected.push_back(About(
+            path, Message(c.id, c.line) + (SaysTooLarge(c.name) ? "\n" + platform::LoadString(87) : "")));
     expected.push_back(c.id != 0 ? About(path, kFormat) : FormatAt(path, c.line));
     EXPECT_EQ(boxes.texts(), expected);
     if (c.id != 0) {

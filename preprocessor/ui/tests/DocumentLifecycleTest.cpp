@@ -121,12 +121,14 @@ TEST_F(DocumentLifecycle, OutsideChangeIsOfferedOnceOnActivation) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{question});
     EXPECT_EQ(app->Document().m_Problem.m_Title.Text(), "Placa otra vez");
 
-    // A re-read that fails leaves an empty document, and the program runs on.
+    // A re-read that fails leaves an empty document, and the program runs on (a control line of two
+    // numbers is refused at its line).
     Write(folder / "placa.tkq", "    1\nrota\n    4    9\n");
     boxes.Clear();
     boxes.Answer(platform::IDYES);
     app->CheckDocumentsChanged();
-    EXPECT_EQ(boxes.texts().back(), (folder / "placa.tkq").string() + ":\n\nFormato de archivo no esperado.");
+    EXPECT_EQ(boxes.texts().back(),
+              (folder / "placa.tkq").string() + ":\n\nFormato de archivo no esperado.\nLínea nº 3");
     EXPECT_TRUE(app->Document().m_Nodes.empty());
     EXPECT_TRUE(app->Document().GetPathName().empty());
     EXPECT_TRUE(app->MainFrame()->isVisible());

@@ -217,14 +217,14 @@ TEST_F(GmshImportUi, TheCommandLineImportsWithoutAWindowAndARefusalWritesNothing
     Write(cut, text.substr(0, text.size() / 2));
     const std::filesystem::path refused = folder / "rechazado.tkq";
     const ProgramRun refusal = RunPrequorl({"--import", cut.string(), "-o", refused.string()}, folder);
-    EXPECT_EQ(refusal.status, 1);
+    EXPECT_EQ(refusal.status, 2);
     EXPECT_EQ(refusal.out, "");
     EXPECT_EQ(refusal.err.rfind(cut.string() + ":\n\nByte nº ", 0), 0u) << refusal.err;
     EXPECT_FALSE(std::filesystem::exists(refused));
 
     const ProgramRun help = RunPrequorl({"--help"}, folder);
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("prequorl --import MALLA.msh -o PROBLEMA.tkq"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("prequorl --import MALLA.msh -o ARCHIVO.tkq"), std::string::npos) << help.out;
     const ProgramRun wrong = RunPrequorl({"--import", mesh.string()}, folder);
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("Línea de órdenes no válida."), std::string::npos);

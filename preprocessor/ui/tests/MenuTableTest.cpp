@@ -1,6 +1,7 @@
 // PreQuorl's menu, keys and tool bars against the program's tables: every entry's path, id, keys and
 // prompt, and the buttons of the three bars in order. The expected rows are the menu as the program
-// has always had it, written out here by hand, with the import of Gmsh meshes and its boundaries.
+// has always had it (with the picture export and the import of Gmsh meshes and its boundaries added),
+// written out here by hand.
 #include <QAction>
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -36,13 +37,15 @@ const MenuRow kMenuRows[] = {
     {"&Archivo/&Abrir...\tCtrl+A", 57601, "Abre un problema existente\nAbrir"},
     {"&Archivo/&Guardar\tCtrl+G", 57603, "Guarda el problema en activo\nGuardar"},
     {"&Archivo/Guardar c&omo...", 57604, "Guarda el problema en activo con un nuevo nombre"},
-    {"&Archivo/Importar malla de &Gmsh...", 32830,
+    {"&Archivo/Importar malla de &Gmsh...", 32832,
      "Importa una malla de Gmsh con sus materiales y sus contornos\nImportar malla"},
     {"&Archivo/-", 0, nullptr},
     {"&Archivo/Im&primir...\tCtrl+P", 57607, "Imprime el problema\nImprimir"},
     {"&Archivo/Presentación pre&liminar", 57609,
      "Muestra el problema tal como será impreso\nPresentación preliminar"},
     {"&Archivo/&Especificar impresora", 57606, "Cambia la impresora y las opciones de impresión."},
+    {"&Archivo/-", 0, nullptr},
+    {"&Archivo/E&xportar imagen...", 32830, "Guarda el dibujo como imagen PNG, SVG o PDF\nExportar imagen"},
     {"&Archivo/-", 0, nullptr},
     {"&Archivo/En&viar", 57612, "Envía el problema activo por correo electrónico\nEnviar correo"},
     {"&Archivo/-", 0, nullptr},
@@ -83,7 +86,7 @@ const MenuRow kMenuRows[] = {
     {"&Herramientas/C&ontorno/&Convección/Radiación", 32798,
      "Modo de imposición de condiciones de frontera por convección / radiación\nConvección/Radiación"},
     {"&Herramientas/C&ontorno/-", 0, nullptr},
-    {"&Herramientas/C&ontorno/Contornos de la &malla...", 32831,
+    {"&Herramientas/C&ontorno/Contornos de la &malla...", 32833,
      "Pone una condición de contorno en un contorno o punto de la malla importada\nContornos de la malla"},
     {"&Herramientas/-", 0, nullptr},
     {"&Herramientas/&Renumeración", 32812, "Renumera elementos, nodos y materiales en la estructura"},

@@ -1,7 +1,8 @@
 // `make run EXAMPLE=examples/qu4_transitorio.tkq` as the README gives it: the run script starts the
 // built Quorl on a transient example with a fresh settings folder, and Quorl, which takes a transient
 // problem only in exercise mode and refuses it before its welcome dialog can show, keeps it open, in
-// exercise mode, with the settings a first run of its own would have made.
+// exercise mode, with the settings a first run of its own would have made. The bundled plate of
+// 3,111 nodes goes the same way to the postprocessor.
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -24,8 +25,8 @@ bool IsDefault(const QString& key) {
            !key.startsWith(QStringLiteral("Recent File List/"));
 }
 
-TEST(MakeRun, ATransientExampleStartsInExerciseModeWithTheProblemOpen) {
-    guitest::ProgramWalk program(QStringLiteral("quorl"));
+// Runs `make run EXAMPLE=examples/<name>.tkq` to its end; the folder the run worked in.
+fs::path RunTransientExample(guitest::ProgramWalk& program, const std::string& name) {
     const fs::path work = fs::path(program.ConfigHome().toStdString()) / "run";
     const fs::path root = fs::path(QUORL_EXAMPLES).parent_path();
     const QString exercise = QStringLiteral("Como ejercicio (sin guía)");
@@ -47,13 +48,12 @@ TEST(MakeRun, ATransientExampleStartsInExerciseModeWithTheProblemOpen) {
     const guitest::WalkResult run = program.WalkLaunched(
         QStringLiteral("bash"),
         {QString::fromStdString((root / "scripts" / "run-example").string()),
-         QString::fromStdString(bin.string()), QStringLiteral("examples/qu4_transitorio.tkq"),
+         QString::fromStdString(bin.string()), QString::fromStdString("examples/" + name + ".tkq"),
          QString::fromStdString(work.string())},
-        QStringLiteral(
-            "title:qu4_transitorio;box:Aceptar;check:%1;click:Aceptar;main;title:qu4_transitorio;close")
-            .arg(exercise),
+        QStringLiteral("title:%2;box:Aceptar;check:%1;click:Aceptar;main;title:%2;close")
+            .arg(exercise, QString::fromStdString(name)),
         QString::fromStdString(root.string()));
-    ASSERT_TRUE(run.finished) << run.errors << ::testing::PrintToString(run.report);
+    EXPECT_TRUE(run.finished) << run.errors << ::testing::PrintToString(run.report);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_FALSE(run.HasPrefix("stuck")) << ::testing::PrintToString(run.report);
     EXPECT_TRUE(run.HasPrefix("box El tipo de problema que se va a analizar es un problema transitorio."))
@@ -65,7 +65,15 @@ TEST(MakeRun, ATransientExampleStartsInExerciseModeWithTheProblemOpen) {
     std::ifstream postprocessed(started);
     std::string meshFile;
     std::getline(postprocessed, meshFile);
-    EXPECT_EQ(fs::path(meshFile), work / "examples" / "qu4_transitorio.dat");
+    EXPECT_EQ(fs::path(meshFile), work / "examples" / (name + ".dat"));
+    return work;
+}
+
+TEST(MakeRun, ATransientExampleStartsInExerciseModeWithTheProblemOpen) {
+    guitest::ProgramWalk program(QStringLiteral("quorl"));
+    const fs::path work = RunTransientExample(program, "qu4_transitorio");
+    QSettings stored(QString::fromStdString((work / "config" / "Vorna" / "TK-Quorl.conf").string()),
+                     QSettings::IniFormat);
 
     // The script's settings are Quorl's own defaults: those a first run of Quorl writes.
     guitest::ProgramWalk fresh(QStringLiteral("quorl"));
@@ -83,6 +91,21 @@ TEST(MakeRun, ATransientExampleStartsInExerciseModeWithTheProblemOpen) {
             << key.toStdString();
     }
     EXPECT_GT(compared, 40);
+}
+
+// A plate of 3,111 nodes and 3,000 elements, fifteen times the batch solver's old limit: solved in
+// the run, every one of its 20 steps in the results file the postprocessor is started on.
+TEST(MakeRun, ALargeTransientExampleReachesThePostprocessor) {
+    guitest::ProgramWalk program(QStringLiteral("quorl"));
+    const fs::path work = RunTransientExample(program, "qu4_placa_transitoria");
+    std::ifstream results(work / "examples" / "qu4_placa_transitoria.res");
+    int temperatureBlocks = 0;
+    int lines = 0;
+    for (std::string line; std::getline(results, line); ++lines) {
+        temperatureBlocks += line.rfind("TEMPERATURA", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(temperatureBlocks, 20);
+    EXPECT_EQ(lines, 20 * 2 * (1 + 3111));
 }
 
 }  // namespace
