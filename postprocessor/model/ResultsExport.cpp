@@ -199,7 +199,7 @@ std::string VtuText(const ViewerModel& model, const StepEntry& step) {
     text += "        <DataArray type=\"Int32\" Name=\"Material\" format=\"ascii\">\n";
     for (int e = 0; e < cells; ++e) {
         text += "          ";
-        AppendInt(text, model.elemMaterial[static_cast<std::size_t>(e)]);
+        AppendInt(text, model.elemMaterialNumber[static_cast<std::size_t>(e)]);
         text += '\n';
     }
     text += "        </DataArray>\n";

@@ -323,7 +323,8 @@ int MeshReader::Allocate() {
     for (int k = 0; k < 3; ++k)
         if (!::Allocate(*triangleArrays[k], triangles))
             return Fail(kMemory, kElementNo, k);
-    if (!::Allocate(m_model.elemMaterial, triangles))
+    if (!::Allocate(m_model.elemMaterial, triangles) ||
+        !::Allocate(m_model.elemMaterialNumber, static_cast<std::size_t>(m_model.elementCount)))
         return Fail(kMemory, kMaterialsMemory, m_model.triangleCount);
     std::vector<int>* edgeArrays[4] = {&m_model.edgeNode1, &m_model.edgeNode2, &m_model.edgeElem1,
                                        &m_model.edgeElem2};
@@ -572,6 +573,7 @@ void MeshReader::StoreElement(const ElementRecord& r, long firstSide) {
         m.edgeElem2[s] = 0;
     }
     m.elemMaterial[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(r.material & 0xFF);
+    m.elemMaterialNumber[static_cast<std::size_t>(e)] = r.material;
 }
 
 // Sort by nodes, merge equal node pairs (the second element is the larger index of the two), then
@@ -699,9 +701,9 @@ void ResetModel() {
     fresh.analysisCount = m->analysisCount;
     // The arrays are emptied but keep their storage for the next model: on a large mesh fresh
     // memory costs more than the whole read.
-    for (auto array :
-         {&ViewerModel::triNode1, &ViewerModel::triNode2, &ViewerModel::triNode3, &ViewerModel::edgeNode1,
-          &ViewerModel::edgeNode2, &ViewerModel::edgeElem1, &ViewerModel::edgeElem2}) {
+    for (auto array : {&ViewerModel::triNode1, &ViewerModel::triNode2, &ViewerModel::triNode3,
+                       &ViewerModel::edgeNode1, &ViewerModel::edgeNode2, &ViewerModel::edgeElem1,
+                       &ViewerModel::edgeElem2, &ViewerModel::elemMaterialNumber}) {
         (m->*array).clear();
         (fresh.*array).swap(m->*array);
     }

@@ -34,6 +34,7 @@ struct ViewerModel {
     std::vector<int> triNode1, triNode2, triNode3;
     std::vector<float> points;               // x, y pairs: the file's points, then the generated centres
     std::vector<std::uint8_t> elemMaterial;  // low 8 bits of the material, by element
+    std::vector<int> elemMaterialNumber;     // the material as the file gives it, by element
     float xMax = 0, xMin = 0, yMax = 0, yMin = 0;
     float window[4] = {-1, -1, 1, 1};  // x low, y low, x high, y high
     float homeWindow[4] = {-1, -1, 1, 1};

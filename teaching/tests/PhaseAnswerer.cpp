@@ -78,6 +78,8 @@ PhaseAnswerer::PhaseAnswerer() : boxes_(platform::CurrentMessageBoxService()) {
 PhaseAnswerer::~PhaseAnswerer() { platform::SetMessageBoxService(boxes_); }
 
 int PhaseAnswerer::Show(const std::string& text, const std::string& caption, unsigned style) {
+    if (onBox)
+        onBox(text);
     for (const std::string& window : EndedNodeInfoWindows())
         strays.push_back(window + " under the box \"" + text.substr(0, text.find('\n')) + "\"");
     return boxes_ ? boxes_->Show(text, caption, style) : platform::DefaultAnswer(style);
@@ -155,7 +157,8 @@ void PhaseAnswerer::Answer(QWidget& modal) {
             return;
         }
     } else if (const FamilyAnswer* answer = teachingDialog ? AnswerOf(className) : nullptr) {
-        if (useAuto && answer->autoId != 0 && !modal.property(kAutoDone).toBool()) {
+        const bool withAuto = autoFor ? autoFor(className) : useAuto;
+        if (withAuto && answer->autoId != 0 && !modal.property(kAutoDone).toBool()) {
             modal.setProperty(kAutoDone, true);
             if (press(answer->autoId)) {
                 autoPressed.push_back(className);
@@ -192,6 +195,8 @@ void PhaseAnswerer::Answer(QWidget& modal) {
 }
 
 void PhaseAnswerer::Press(QWidget& modal, QAbstractButton* button) {
+    if (beforePress)
+        beforePress(modal);
     modal.setProperty(kBusy, true);
     modal.setProperty(kIdle, 0);
     modal.setProperty(kActivations,
