@@ -11,7 +11,11 @@
 //   elements are smaller than a pixel (800 and above): it draws the layer's fine picture once;
 // - Zoom: the rubber-band zoom to the middle fifth of the view with the iso-areas shown, its two
 //   corners pressed with the pointer (the window is put back between iterations, untimed);
-// - OpenToFirstPicture: opening the mesh file and its results and drawing the model's outline.
+// - OpenToFirstPicture: opening the mesh file and its results and drawing the model's outline;
+// - PostscriptIsoareas: the colour PostScript file of the iso-areas (counter file_mb, its size) on the
+//   100, 300 and 700 grids, where the bands smaller than the printer's dot become an image of the
+//   page's dots; PostscriptIsoareasItemByItem the same file written polygon by polygon, as before
+//   (the kit's run entry taken out of the device), on the 100 and 300 grids only (700 gives gigabytes).
 // The temperature runs smoothly from 20 upward; the flux is (1.5, -0.25 p) at point p. The threads
 // are the program's (QUORL_THREADS, else the machine's).
 #include <benchmark/benchmark.h>
@@ -22,8 +26,10 @@
 #include <string>
 
 #include "bench/BenchWidgets.h"
+#include "postprocessor/graphics/PostscriptOutput.h"
 #include "postprocessor/graphics/tests/PlotScenes.h"
 #include "postprocessor/graphics/tests/ResultGridFiles.h"
+#include "vogl/PostScriptDevice.h"
 
 namespace {
 
@@ -140,6 +146,28 @@ void BM_Zoom(benchmark::State& state) {
     Finish(state);
 }
 
+void BM_PostscriptIsoareas(benchmark::State& state, bool itemByItem) {
+    if (!OpenGrid(state, true, plottest::Plot::Isoareas))
+        return;
+    const std::string name =
+        (std::filesystem::temp_directory_path() / ("bench_postscript-" + std::to_string(::getpid())))
+            .string();
+    const std::string file = PostscriptFileName(kPrinterPhaser, name);
+    // The device as the kit registered it; without its run entry the kit hands each item over alone.
+    VoglDevice device = PostScriptDevice();
+    if (itemByItem)
+        device.drawRun = nullptr;
+    VoglRegisterDevice(device);
+    for (auto _ : state)
+        if (!WritePostscriptScene(kPrinterPhaser, name))
+            state.SkipWithError("the file was not written");
+    std::error_code ignored;
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(file, ignored)) / 1e6;
+    std::filesystem::remove(file, ignored);
+    VoglRegisterDevice(PostScriptDevice());
+    Finish(state);
+}
+
 void BM_OpenToFirstPicture(benchmark::State& state) {
     plottest::OpenScene(kWidth, kHeight, plottest::SceneClock::Program).release();
     const std::string mesh = Grids().Mesh(static_cast<int>(state.range(0)));
@@ -184,6 +212,15 @@ BENCHMARK(BM_MeshRedraw)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_FirstRedraw, MeshFirstRedraw, true)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zoom)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstPicture)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptIsoareas, false)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(700)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptIsoareasItemByItem, true)
+    ->Arg(100)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

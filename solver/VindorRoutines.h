@@ -143,6 +143,11 @@ void TIPELE(int32 lprop);
 [[nodiscard]] bool MATCON(int32 ielem, int16 kgasp);
 void PRODBM();
 [[nodiscard]] bool INTLAD(int32 ielem, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int32 lprop);
+// What INTLAD gives for the side of row `row` of the side table when that row is the last one naming
+// the element that it is shown: the element loop, which knows each element's rows, asks it so
+// without INTLAD's search of the table.
+[[nodiscard]] bool ConvectionSideMatrix(int32 ielem, int row,
+                                        Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int32 lprop);
 
 // The side measures that INTLAD and the side loads of CARLAD share. The length of a side's tangent
 // (x', y') is formed as |x'| sqrt(1 + (y'/x')^2) with the components exchanged when |x'| <= 1.0E-10, so

@@ -230,7 +230,10 @@ void ComputeWindow(ViewerModel& m) {
             mx = (dy - dx) / 2 + 0.05f * dy;
         }
     }
-    const float window[4] = {m.xMin - mx, m.yMin - my, m.xMax + mx, m.yMax + my};
+    float window[4] = {m.xMin - mx, m.yMin - my, m.xMax + mx, m.yMax + my};
+    // Far from the origin the margins can vanish in single precision (a mesh of one point at 1e10).
+    HoldInSinglePrecision(window[0], window[2]);
+    HoldInSinglePrecision(window[1], window[3]);
     std::copy(window, window + 4, m.window);
     std::copy(window, window + 4, m.homeWindow);
     std::copy(window, window + 4, m.previousWindow);
@@ -661,6 +664,18 @@ void MeshReader::BuildSides(int sides) {
 int Compare(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 }  // namespace
+
+void HoldInSinglePrecision(float& low, float& high) {
+    // A float's step at magnitude a is at most a * 2^-23; the smallest normal float keeps a window at
+    // the origin from being nothing at all.
+    const double far = std::max(std::fabs(double(low)), std::fabs(double(high)));
+    const double wanted = std::max(kWindowFloatSteps * far * 0x1p-23, double(kWindowFloatSteps) * 0x1p-126);
+    if (double(high) - double(low) >= wanted)
+        return;
+    const double middle = (double(low) + double(high)) / 2;
+    low = static_cast<float>(middle - wanted / 2);
+    high = static_cast<float>(middle + wanted / 2);
+}
 
 // Test seam of the allocation-failure messages (declared in the tests only).
 void FailModelAllocationForTest(int nth) { g_failAllocation = nth; }

@@ -93,6 +93,13 @@ int OpenModel(const std::string& path);
 // Reads the mesh from an open file and closes it: 1 on success, 0 (one message shown) on failure.
 int ParseModelFile(TextFile& file);
 
+// The drawing kit maps a world window given in single precision: a window whose two ends are one
+// float, or a few floats apart, has no picture. This widens [low, high] about its middle to at least
+// kWindowFloatSteps steps of a float at its farther end (ends as the reader admits them, far inside
+// the float range); a window as wide as that already is left exactly as it is.
+constexpr int kWindowFloatSteps = 64;
+void HoldInSinglePrecision(float& low, float& high);
+
 int CompareEdgesByNodes(int i, int j);
 int CompareEdgeNodes(int i, int j);
 int CompareEdgesByElements(int i, int j);

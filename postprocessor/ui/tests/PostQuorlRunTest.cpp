@@ -242,15 +242,22 @@ TEST_F(PostQuorlRun, QuitDuringDrawingEndsAtOnce) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(PostQuorlRun, KitErrorShowsItsBoxAndEndsWithOneWithoutSaving) {
-    Start({});
+// An error of the drawing kit is shown in its box and the program goes on: the menu still answers,
+// and the user's quit saves the settings as ever.
+TEST_F(PostQuorlRun, KitErrorShowsItsBoxAndTheProgramGoesOn) {
+    Start({Placa()});
     AwaitTopMenu();
     Then([] { ortho(0, 0, 0, 1, -1, 1); });
-    EXPECT_EQ(Run(), 1);
-    ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].caption, "Error en la librería gráfica!");
-    EXPECT_NE(boxes.asked()[0].text.find("ortho"), std::string::npos);
-    EXPECT_FALSE(settings.Contains("PageSetup\\B/N"));
+    Then([this] {
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0].caption, "Error en la librería gráfica!");
+        EXPECT_NE(boxes.asked()[0].text.find("ortho"), std::string::npos);
+    });
+    Click(1);
+    AwaitLabels(kMenu1);
+    Quit();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(settings.Contains("PageSetup\\B/N"));
 }
 
 TEST_F(PostQuorlRun, OpenedFilesBecomeRecentAndTheRecentCommandOpensThem) {
