@@ -1,7 +1,8 @@
 // "Importar malla de Gmsh..." in the running program, on a mesh gmsh makes of the bundled example's
 // .geo: the counts said, the material dialog on the surface's material, the dialog of the named
-// boundaries putting both temperatures in two steps, and what is saved; a refused mesh said with its
-// place and cause, the document kept; and the command line without a window.
+// boundaries putting the pipe's temperature and the air's convection in one step each, and what is
+// saved (the bundled example itself); a refused mesh said with its place and cause, the document
+// kept; and the command line without a window, as the README's block of it runs as written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
