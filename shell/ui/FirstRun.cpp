@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -119,9 +120,10 @@ constexpr unsigned kExamplesCopyOtherText = 0xF126;    // why: %1 the system's w
 std::string Filled(std::string text, std::initializer_list<std::string> values) {
     int index = 1;
     for (const std::string& value : values) {
-        const std::string mark = "%" + std::to_string(index++);
+        char mark[16];
+        const int length = std::snprintf(mark, sizeof mark, "%%%d", index++);
         if (const auto at = text.find(mark); at != std::string::npos)
-            text.replace(at, mark.size(), value);
+            text.replace(at, static_cast<size_t>(length), value);
     }
     return text;
 }

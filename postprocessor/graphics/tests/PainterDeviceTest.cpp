@@ -108,13 +108,11 @@ TEST_P(PainterDeviceTest, ImageSvgPdfAndPngShowTheScreensPicture) {
     guitest::SavePng(screen, QString::fromStdString("painter_" + name + "_screen"));
     guitest::SavePng(image, QString::fromStdString("painter_" + name + "_image"));
     ExpectSamePicture(screen, image, "image");
-    // The screen is left as it was, and its next redraw draws what it drew before (where two redraws
-    // of the screen itself agree: the labels' do not, with or without an export between them).
+    // The screen is left as it was, and its next redraw draws what it drew before.
+    EXPECT_TRUE(baselineSame);
     EXPECT_EQ(plottest::ScreenPicture(), screen);
     RedrawCurrent();
-    if (baselineSame) {
-        EXPECT_EQ(plottest::ScreenPicture(), screen);
-    }
+    EXPECT_EQ(plottest::ScreenPicture(), screen);
 
     // SVG: well-formed XML with the scene's fills and lines in it, and Qt SVG draws the same picture.
     const QByteArray svg =

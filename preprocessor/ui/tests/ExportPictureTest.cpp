@@ -4,6 +4,7 @@
 // not count); "Fondo blanco" makes the background white. The menu command asks the file and the
 // options; the command line writes the picture of a project file with no window and refuses what
 // it cannot do with status 2 (1 when the file cannot be written), writing nothing.
+#include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -198,6 +199,39 @@ TEST_F(PreQuorlBatchTest, WritesThePictureOrSaysWhyNot) {
     }
     EXPECT_NE(prequorl::Usage().find("prequorl --export ARCHIVO.tkq --output SALIDA"), std::string::npos);
     platform::SetSettingsStore(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The built program, started as a batch job starts it: no display at all.
+TEST(PreQuorlProgram, ExportsWithoutADisplayAndSaysHowItEnded) {
+    testsupport::TempFolder folder;
+    const auto run = [&](const QStringList& arguments, std::string& out) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           QString::fromStdString((folder / "config").string()));
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/prequorl"), arguments);
+        if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
+            return -1;
+        out = program.readAllStandardOutput().toStdString() + program.readAllStandardError().toStdString();
+        return program.exitCode();
+    };
+    const QString project = QString::fromStdString(std::string(QUORL_EXAMPLES) + "/qu9_conveccion.tkq");
+    const QString svg = QString::fromStdString((folder / "qu9.svg").string());
+    std::string out;
+    EXPECT_EQ(run({"--export", project, "--output", svg}, out), 0) << out;
+    EXPECT_NE(out.find("Archivo '" + svg.toStdString() + "' creado."), std::string::npos) << out;
+    EXPECT_NE(testsupport::ReadFile(svg.toStdString()).find("<svg"), std::string::npos);
+    EXPECT_EQ(run({"--export", project, "--output", svg + ".gif"}, out), 2);
+    EXPECT_NE(out.find("Formato de salida desconocido"), std::string::npos) << out;
+    EXPECT_EQ(run({"--help"}, out), 0);
+    EXPECT_NE(out.find("prequorl --export ARCHIVO.tkq --output SALIDA"), std::string::npos) << out;
 }
 
 }  // namespace
