@@ -170,12 +170,14 @@ INSTANTIATE_TEST_SUITE_P(Tri6Generacion, ResidueWalk, ::testing::Values("tri6_ge
 INSTANTIATE_TEST_SUITE_P(Qu4Flujos, ResidueWalk, ::testing::Values("qu4_flujos"));
 INSTANTIATE_TEST_SUITE_P(Qu8FlujoLateral, ResidueWalk, ::testing::Values("qu8_flujo_lateral"));
 INSTANTIATE_TEST_SUITE_P(Qu9Conveccion, ResidueWalk, ::testing::Values("qu9_conveccion"));
+INSTANTIATE_TEST_SUITE_P(Qu8GmshTubo, ResidueWalk, ::testing::Values("qu8_gmsh_tubo"));
 
 // The walks above are every bundled example that the teaching dialogs take: the others are transient
 // (taken by the batch solver alone).
 TEST(ResidueWalkExamples, EverySteadyExampleIsWalked) {
-    const std::set<std::string> walked = {"placa",      "tri3_temperaturas", "tri6_generacion",
-                                          "qu4_flujos", "qu8_flujo_lateral", "qu9_conveccion"};
+    const std::set<std::string> walked = {"placa",        "tri3_temperaturas", "tri6_generacion",
+                                          "qu4_flujos",   "qu8_flujo_lateral", "qu9_conveccion",
+                                          "qu8_gmsh_tubo"};
     int steady = 0;
     for (const auto& entry : std::filesystem::directory_iterator(QUORL_EXAMPLES)) {
         if (entry.path().extension() != ".tkq")

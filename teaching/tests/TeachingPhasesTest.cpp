@@ -387,6 +387,15 @@ const WalkCase kWalks[] = {
      "Qu9",
      {2},
      {{2, Dialogs("Qu9", {"CLoadTypeDlg", "CSideLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})}}},
+    // Made from a Gmsh mesh: the outer ring, elements 5 to 8, cooled by convection on its outer sides.
+    {"qu8_gmsh_tubo",
+     teachingtest::Source::Example,
+     "Qu8",
+     {5, 6, 7, 8},
+     {{5, Dialogs("Qu8", {"CLoadTypeDlg", "CSideLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})},
+      {6, Dialogs("Qu8", {"CLoadTypeDlg", "CSideLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})},
+      {7, Dialogs("Qu8", {"CLoadTypeDlg", "CSideLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})},
+      {8, Dialogs("Qu8", {"CLoadTypeDlg", "CSideLoadDlg", "CLoadTypeDlg", "CAssemblyVectorDlg"})}}},
     // Three kinds: the point flux, the heat generation, and two sides through the side chooser.
     {"tri3_cargas",
      teachingtest::Source::Fixture,

@@ -312,7 +312,8 @@ protected:
 
 TEST_F(ResultsExportTest, EverySteadyExampleReadsBackInVtkAsSolved) {
     const std::vector<std::string> examples = SteadyExamples();
-    ASSERT_EQ(examples.size(), 6u);
+    // The six drawn by hand and the one made from a Gmsh mesh.
+    ASSERT_EQ(examples.size(), 7u);
     for (const std::string& example : examples) {
         SCOPED_TRACE(example);
         auto problem = SolveAndOpen(example);
