@@ -1,12 +1,16 @@
 // "Importar malla de Gmsh..." in the running program, on a mesh gmsh makes of the bundled example's
 // .geo: the counts said, the material dialog on the surface's material, the dialog of the named
-// boundaries putting both temperatures in two steps, and what is saved; a refused mesh said with its
-// place and cause, the document kept; and the command line without a window.
+// boundaries putting the pipe's temperature and the air's convection in one step each, and what is
+// saved (the bundled example itself); a refused mesh said with its place and cause, the document
+// kept; and the command line without a window, as the README's block of it runs as written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QListWidget>
+#include <fstream>
 #include <sstream>
 
 #include "AppFixture.h"
@@ -228,4 +232,63 @@ TEST_F(GmshImportUi, TheCommandLineImportsWithoutAWindowAndARefusalWritesNothing
     const ProgramRun wrong = RunPrequorl({"--import", mesh.string()}, folder);
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("Línea de órdenes no válida."), std::string::npos);
+}
+
+namespace {
+
+// The README's block of the import without a window, as its lines stand after `make build-release`.
+std::vector<std::string> ReadmeImportBlock() {
+    std::ifstream readme(std::filesystem::path(QUORL_EXAMPLES) / ".." / "README.md");
+    std::vector<std::string> block;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "    make build-release")
+            block.clear();
+        else if (line.rfind("    gmsh ", 0) == 0 || line.rfind("    build/release/bin/prequorl ", 0) == 0)
+            block.push_back(line.substr(4));
+        if (block.size() == 2)
+            break;
+    }
+    return block;
+}
+
+// Runs a command line of plain words in folder (the built program for build/release/bin/prequorl);
+// its exit status.
+int RunInFolder(const std::string& line, const std::filesystem::path& folder) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word == "build/release/bin/prequorl" ? QUORL_PREQUORL : word);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        if (quiet < 0 || ::chdir(folder.c_str()) != 0)
+            _exit(126);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+TEST_F(GmshImportUi, TheReadmeBlockOfTheImportRunsAsWritten) {
+    const std::vector<std::string> block = ReadmeImportBlock();
+    ASSERT_EQ(block.size(), 2u);
+    // A tree of the repository's shape: the example's .geo and a build folder.
+    std::filesystem::create_directories(folder / "examples");
+    std::filesystem::create_directories(folder / "build");
+    std::filesystem::copy_file(kGeo, folder / "examples" / "qu8_gmsh_tubo.geo");
+    for (const std::string& line : block) EXPECT_EQ(RunInFolder(line, folder), 0) << line;
+    COndriselDoc doc;
+    ASSERT_TRUE(doc.ReadFile((folder / "build" / "qu8_gmsh_tubo.tkq").string()));
+    EXPECT_EQ(doc.m_Elements.size(), 8u);
+    EXPECT_EQ(doc.m_Materials[0]->m_Name.Text(), "aislante");
 }
