@@ -15,7 +15,10 @@
 // - PostscriptIsoareas: the colour PostScript file of the iso-areas (counter file_mb, its size) on the
 //   100, 300 and 700 grids, where the bands smaller than the printer's dot become an image of the
 //   page's dots; PostscriptIsoareasItemByItem the same file written polygon by polygon, as before
-//   (the kit's run entry taken out of the device), on the 100 and 300 grids only (700 gives gigabytes).
+//   (the kit's run entry taken out of the device), on the 100 and 300 grids only (700 gives gigabytes);
+//   PostscriptSteepIsoareas and PostscriptSteepIsoareasItemByItem the same on a field of many bands in
+//   each element (the smooth field's file compresses to little; this one's shows the page's bound),
+//   the item-by-item file on the 100 grid only (the 300 grid's is 1.3 GB).
 // The temperature runs smoothly from 20 upward; the flux is (1.5, -0.25 p) at point p. The threads
 // are the program's (QUORL_THREADS, else the machine's).
 #include <benchmark/benchmark.h>
@@ -43,15 +46,21 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
-    std::string Mesh(int cells) {
-        auto found = m_meshes.find(cells);
+    // steep: a field of many bands in each element (0.3 degrees a point along the rows and a jump of
+    // 40 degrees every seventh point), whose bands are thinner than a printer's dot.
+    std::string Mesh(int cells, bool steep = false) {
+        const int key = 2 * cells + (steep ? 1 : 0);
+        auto found = m_meshes.find(key);
         if (found != m_meshes.end())
             return found->second;
         std::filesystem::create_directories(m_folder);
-        const std::string stem = (m_folder / ("grid" + std::to_string(cells))).string();
-        const bool written = plottest::WriteResultGrid(
-            cells, 0.01, [](int p) { return 20.0 + 0.001 * p; }, stem + ".dat", stem + ".res");
-        return m_meshes[cells] = written ? stem + ".dat" : std::string();
+        const std::string stem = (m_folder / ((steep ? "steep" : "grid") + std::to_string(cells))).string();
+        const auto smooth = [](int p) { return 20.0 + 0.001 * p; };
+        const auto bands = [](int p) { return 20.0 + 0.3 * (p % 301) + 40.0 * ((p / 7) % 2); };
+        const bool written =
+            steep ? plottest::WriteResultGrid(cells, 0.01, bands, stem + ".dat", stem + ".res")
+                  : plottest::WriteResultGrid(cells, 0.01, smooth, stem + ".dat", stem + ".res");
+        return m_meshes[key] = written ? stem + ".dat" : std::string();
     }
 
 private:
@@ -146,9 +155,13 @@ void BM_Zoom(benchmark::State& state) {
     Finish(state);
 }
 
-void BM_PostscriptIsoareas(benchmark::State& state, bool itemByItem) {
-    if (!OpenGrid(state, true, plottest::Plot::Isoareas))
+void BM_PostscriptIsoareas(benchmark::State& state, bool itemByItem, bool steep) {
+    plottest::OpenScene(kWidth, kHeight, plottest::SceneClock::Program).release();
+    const std::string mesh = Grids().Mesh(static_cast<int>(state.range(0)), steep);
+    if (mesh.empty() || !plottest::OpenSceneModel(mesh) || !plottest::ShowPlot(plottest::Plot::Isoareas)) {
+        state.SkipWithError("the grid was not written, read or plotted");
         return;
+    }
     const std::string name =
         (std::filesystem::temp_directory_path() / ("bench_postscript-" + std::to_string(::getpid())))
             .string();
@@ -212,14 +225,22 @@ BENCHMARK(BM_MeshRedraw)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_FirstRedraw, MeshFirstRedraw, true)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zoom)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstPicture)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptIsoareas, false)
+BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptIsoareas, false, false)
     ->Arg(100)
     ->Arg(300)
     ->Arg(700)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptIsoareasItemByItem, true)
+BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptIsoareasItemByItem, true, false)
     ->Arg(100)
     ->Arg(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptSteepIsoareas, false, true)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(700)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptSteepIsoareasItemByItem, true, true)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -338,8 +338,11 @@ bool ExportResults(const ViewerModel& model, Format format, const std::string& t
     std::vector<CollectionEntry> entries;
     const auto fail = [&](const std::string& name, int code) {
         error = WithName(kNotWritten, name);
-        if (code != 0)
-            error += "\n" + platform::SystemErrorText(code);
+        if (code != 0) {
+            // Appended in two steps: g++ 12 at -O3 takes "\n" + text for an overflowing copy.
+            error += '\n';
+            error += platform::SystemErrorText(code);
+        }
         return false;
     };
     for (std::size_t k = 0; k < plan.files.size(); ++k) {

@@ -552,7 +552,8 @@ bool CheckType(int gmshType, const std::function<void(unsigned, std::string)>& f
 
 bool Reader::ReadElements22() {
     long long count = 0;
-    if (!HeadCount(count, m_binary ? 12 : 6))
+    // The smallest element: a point without tags, its number and node (8 bytes binary).
+    if (!HeadCount(count, m_binary ? 8 : 6))
         return false;
     m_elements.reserve(static_cast<size_t>(count));
     long long tags[9];

@@ -50,6 +50,14 @@ TEST(GmshExample, TheBundledExampleIsTheImportOfItsGeoAndSolvesToTheClosedForm) 
     KeepCopy(project, "qu8_gmsh_tubo.tkq");
     EXPECT_EQ(ReadFile(project), ReadFile(fs::path(QUORL_EXAMPLES) / "qu8_gmsh_tubo.tkq"));
 
+    // PreQuorl opens it without a word, with its loads as they were put.
+    COndriselDoc opened;
+    ASSERT_TRUE(opened.ReadFile((fs::path(QUORL_EXAMPLES) / "qu8_gmsh_tubo.tkq").string()));
+    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_EQ(opened.m_Elements.size(), 8u);
+    EXPECT_EQ(opened.m_LoadedSides.size(), 4u);
+    EXPECT_EQ(opened.m_ConvectionSides.size(), 4u);
+
     auto problem = testprojects::OpenProblem(fs::path(QUORL_EXAMPLES) / "qu8_gmsh_tubo.tkq");
     ASSERT_NE(problem, nullptr);
     CSteadySystem system;

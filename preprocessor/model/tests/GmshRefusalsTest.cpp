@@ -3,6 +3,7 @@
 // and a seeded mutation loop over meshes made by gmsh, under the sanitizers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 
 #include "preprocessor/model/GmshImport.h"
@@ -124,6 +125,43 @@ std::string LoosePoint() {
     lines[18] = "4";
     lines.insert(lines.begin() + 22, "4 15 2 5 1 99");
     return Join(lines);
+}
+
+// A binary 2.2 file written here from the format: a triangle and twenty points without tags (the
+// smallest records a file can hold, 8 bytes each).
+std::string SmallBinary() {
+    std::string text = "$MeshFormat\n2.2 1 8\n";
+    auto put = [&](auto value) { text.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(std::int32_t{1});
+    text += "\n$EndMeshFormat\n$Nodes\n3\n";
+    const double xy[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        put(n);
+        put(xy[n - 1][0]);
+        put(xy[n - 1][1]);
+        put(0.0);
+    }
+    text += "\n$EndNodes\n$Elements\n21\n";
+    for (std::int32_t value : {2, 1, 0, 1, 1, 2, 3, 15, 20, 0}) put(value);
+    for (std::int32_t e = 2; e <= 21; ++e) {
+        put(e);
+        put(std::int32_t{1 + e % 3});
+    }
+    text += "\n$EndElements\n";
+    return text;
+}
+
+TEST(GmshReader, TakesABinaryFileOfTheSmallestRecords) {
+    gmshmesh::Mesh mesh;
+    std::string message;
+    ASSERT_TRUE(gmshmesh::ReadMeshText(SmallBinary(), "points.msh", mesh, message)) << message;
+    EXPECT_TRUE(mesh.binary);
+    ASSERT_EQ(mesh.elements.size(), 1u);
+    EXPECT_EQ(mesh.x.size(), 3u);
+    // Cut within the points: refused at the file's end, as a byte.
+    const std::string cut = SmallBinary().substr(0, SmallBinary().size() - 30);
+    EXPECT_FALSE(gmshmesh::ReadMeshText(cut, "points.msh", mesh, message));
+    EXPECT_EQ(message.rfind("points.msh:\n\nByte nº " + std::to_string(cut.size()) + "\n", 0), 0u) << message;
 }
 
 struct RefusalCase {
