@@ -24,7 +24,8 @@ namespace spawned {
 struct SpawnedRun {
     bool started = false;  // the program was found and started
     int exitCode = -1;     // its exit status, -1 when it did not end normally
-    std::string output;    // what it wrote on its standard output and error, together
+    std::string out, err;  // what it wrote on its standard output and its standard error
+    std::string output;    // the two together, output first
     bool Succeeded() const { return started && exitCode == 0; }
 };
 
@@ -43,29 +44,72 @@ inline std::string FindOnPath(const std::string& program) {
     return {};
 }
 
-// Runs program with arguments and waits for it to end; its output goes through a file of its own
-// in the system's temporary folder, removed afterwards.
-inline SpawnedRun RunToEnd(const std::string& program, const std::vector<std::string>& arguments) {
+// The environment of this process, with the variables named in removed and those of set ("NAME=value")
+// put in their place.
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& removed,
+                                                const std::vector<std::string>& set) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable(*entry);
+        const std::string name = variable.substr(0, variable.find('='));
+        bool drop = std::find(removed.begin(), removed.end(), name) != removed.end();
+        for (const std::string& replacement : set)
+            drop = drop || replacement.substr(0, replacement.find('=')) == name;
+        if (!drop)
+            result.push_back(variable);
+    }
+    result.insert(result.end(), set.begin(), set.end());
+    return result;
+}
+
+namespace detail {
+inline std::string TemporaryFile() {
+    std::string name = (std::filesystem::temp_directory_path() / "quorl-spawn-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return name;
+}
+inline std::string ReadAndRemove(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    file.close();
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+    return text;
+}
+}  // namespace detail
+
+// Runs program with arguments (and the environment given, else this process's own) and waits for it
+// to end; its two output streams go through files of their own in the system's temporary folder,
+// removed afterwards.
+inline SpawnedRun RunToEnd(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment = {}) {
     SpawnedRun run;
-    std::string outputName = (std::filesystem::temp_directory_path() / "quorl-spawn-XXXXXX").string();
-    const int outputFd = ::mkstemp(outputName.data());
-    if (outputFd < 0)
+    const std::string outName = detail::TemporaryFile();
+    const std::string errName = detail::TemporaryFile();
+    if (outName.empty() || errName.empty())
         return run;
-    ::close(outputFd);
 
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environment;
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputName.c_str(), O_WRONLY | O_TRUNC, 0);
-    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outName.c_str(), O_WRONLY | O_TRUNC, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errName.c_str(), O_WRONLY | O_TRUNC, 0);
     pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(),
+                                       environment.empty() ? environ : envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
         run.started = true;
@@ -77,11 +121,9 @@ inline SpawnedRun RunToEnd(const std::string& program, const std::vector<std::st
         if (waited == pid && WIFEXITED(status))
             run.exitCode = WEXITSTATUS(status);
     }
-    std::ifstream output(outputName, std::ios::binary);
-    run.output.assign(std::istreambuf_iterator<char>(output), std::istreambuf_iterator<char>());
-    output.close();
-    std::error_code ignored;
-    std::filesystem::remove(outputName, ignored);
+    run.out = detail::ReadAndRemove(outName);
+    run.err = detail::ReadAndRemove(errName);
+    run.output = run.out + run.err;
     return run;
 }
 

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <QBuffer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -19,6 +18,7 @@
 
 #include "platform/qt/PictureWriter.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/SpawnedProgram.h"
 #include "platform/testing/TempFolder.h"
 #include "postprocessor/graphics/PainterDevice.h"
 #include "postprocessor/graphics/tests/PlotScenes.h"
@@ -162,11 +162,11 @@ TEST_P(PainterDeviceTest, ImageSvgPdfAndPngShowTheScreensPicture) {
                                        {platform::PictureFormat::Pdf, QSize(kWidth, kHeight), {}},
                                        Scene(background), error));
     const QString page = folder.filePath(QStringLiteral("scene.png"));
-    QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96", "-dTextAlphaBits=4",
-                   "-dGraphicsAlphaBits=4", "-sDEVICE=png16m", "-sOutputFile=" + page, pdf});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const spawned::SpawnedRun run =
+        spawned::RunToEnd(gs.toStdString(), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96",
+                                             "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-sDEVICE=png16m",
+                                             "-sOutputFile=" + page.toStdString(), pdf.toStdString()});
+    ASSERT_TRUE(run.Succeeded()) << run.output;
     const QImage rendered(page);
     ASSERT_EQ(rendered.size(), QSize(kWidth, kHeight));
     guitest::SavePng(rendered, QString::fromStdString("painter_" + name + "_pdf"));

@@ -6,7 +6,6 @@
 // it cannot do with status 2 (1 when the file cannot be written), writing nothing.
 #include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/PictureOptionsDlg.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/SpawnedProgram.h"
 #include "platform/testing/TempFolder.h"
 #include "preprocessor/ui/PreQuorlBatch.h"
 #include "preprocessor/ui/PreQuorlCommands.h"
@@ -121,11 +121,11 @@ TEST_F(ExportPicture, FilesShowTheViewsPicture) {
     ASSERT_TRUE(view->ExportPicture(pdf.toStdString(), platform::PictureFormat::Pdf, {}, false, error))
         << error;
     const QString page = temporary.filePath(QStringLiteral("malla.png"));
-    QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96", "-dTextAlphaBits=4",
-                   "-dGraphicsAlphaBits=4", "-sDEVICE=png16m", "-sOutputFile=" + page, pdf});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const spawned::SpawnedRun run =
+        spawned::RunToEnd(gs.toStdString(), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96",
+                                             "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-sDEVICE=png16m",
+                                             "-sOutputFile=" + page.toStdString(), pdf.toStdString()});
+    ASSERT_TRUE(run.Succeeded()) << run.output;
     const QImage rendered(page);
     ASSERT_FALSE(rendered.isNull());
     ExpectSamePicture(screen, rendered, "pdf");
@@ -209,18 +209,14 @@ namespace {
 TEST(PreQuorlProgram, ExportsWithoutADisplayAndSaysHowItEnded) {
     testsupport::TempFolder folder;
     const auto run = [&](const QStringList& arguments, std::string& out) {
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           QString::fromStdString((folder / "config").string()));
-        program.setProcessEnvironment(environment);
-        program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/prequorl"), arguments);
-        if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
-            return -1;
-        out = program.readAllStandardOutput().toStdString() + program.readAllStandardError().toStdString();
-        return program.exitCode();
+        std::vector<std::string> words;
+        for (const QString& argument : arguments) words.push_back(argument.toStdString());
+        const spawned::SpawnedRun program = spawned::RunToEnd(
+            (QCoreApplication::applicationDirPath() + QStringLiteral("/prequorl")).toStdString(), words,
+            spawned::EnvironmentWith({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"},
+                                     {"XDG_CONFIG_HOME=" + (folder / "config").string()}));
+        out = program.output;
+        return program.exitCode;
     };
     const QString project = QString::fromStdString(std::string(QUORL_EXAMPLES) + "/qu9_conveccion.tkq");
     const QString svg = QString::fromStdString((folder / "qu9.svg").string());
