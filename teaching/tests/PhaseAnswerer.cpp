@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <algorithm>
 
 #include "platform/qt/TemplateDialog.h"
 #include "shell/model/TeachingDialogs.h"
@@ -38,8 +39,8 @@ constexpr int kChooserOk = 129;
 constexpr int kSideList = 518;
 constexpr int kMessageSlots[] = {300, 232, 227};  // the first slot of each layout of CMessageBoxDlg
 
-// Ticks (5 ms each) without anything to press before a dialog is cancelled as stuck.
-constexpr int kStuckTicks = 400;
+// The time without anything to press before a dialog is cancelled as stuck.
+constexpr int kStuckMs = 2000;
 
 const char* const kSeen = "phaseSeen";
 const char* const kBusy = "phaseBusy";
@@ -69,10 +70,11 @@ bool IsNodeInfoWindow(const QWidget& widget) {
 
 }  // namespace
 
-PhaseAnswerer::PhaseAnswerer() : boxes_(platform::CurrentMessageBoxService()) {
+PhaseAnswerer::PhaseAnswerer(int intervalMs)
+    : boxes_(platform::CurrentMessageBoxService()), stuckTicks_(kStuckMs / std::max(intervalMs, 1)) {
     platform::SetMessageBoxService(this);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start(5);
+    timer_.start(std::max(intervalMs, 1));
 }
 
 PhaseAnswerer::~PhaseAnswerer() { platform::SetMessageBoxService(boxes_); }
@@ -187,7 +189,7 @@ void PhaseAnswerer::Answer(QWidget& modal) {
     }
     const int idle = modal.property(kIdle).toInt() + 1;
     modal.setProperty(kIdle, idle);
-    if (idle >= kStuckTicks) {
+    if (idle >= stuckTicks_) {
         stuck.push_back(className);
         if (!press(platform::IDCANCEL))
             modal.close();

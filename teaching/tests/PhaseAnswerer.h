@@ -34,7 +34,9 @@ namespace phasetest {
 
 class PhaseAnswerer : public platform::MessageBoxService {
 public:
-    PhaseAnswerer();
+    // Looks at the modal window on top every intervalMs; a dialog is stuck after 2 s without anything
+    // to press, whatever the interval.
+    explicit PhaseAnswerer(int intervalMs = 5);
     ~PhaseAnswerer() override;
     PhaseAnswerer(const PhaseAnswerer&) = delete;
     PhaseAnswerer& operator=(const PhaseAnswerer&) = delete;
@@ -85,6 +87,7 @@ private:
     platform::MessageBoxService* boxes_;
     std::set<std::string> cancelled_;
     int sideChoices_ = 0;
+    int stuckTicks_;
 };
 
 // The node-information windows (CElemNodeInfoDlg, CNodeInfoDlg) that are shown now.

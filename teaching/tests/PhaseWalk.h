@@ -43,7 +43,7 @@ protected:
                         teachingtest::Source source = teachingtest::Source::Example) {
         answerer.reset();
         CTamberlexDoc* doc = OpenInDocument(name, resolucio, source);
-        answerer = std::make_unique<phasetest::PhaseAnswerer>();
+        answerer = std::make_unique<phasetest::PhaseAnswerer>(answerIntervalMs);
         return doc;
     }
 
@@ -140,6 +140,7 @@ protected:
     }
 
     std::unique_ptr<phasetest::PhaseAnswerer> answerer;
+    int answerIntervalMs = 5;  // how often the answerer looks at the window on top
     std::vector<std::vector<ItemWalk>> items;
 };
 

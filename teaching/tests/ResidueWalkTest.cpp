@@ -2,9 +2,9 @@
 // that the teaching dialogs take (the steady ones) is walked through the whole program in example mode
 // without "Auto", so that every element's and every prescribed node's dialogs run step by step and
 // open every detail window and viewer their steps open; after the phases, each element's gradient
-// dialog too. Before every press, what the window on top shows is read: the texts it paints, its
-// labels, fields and lists, and for the matrix viewer each of its views (partial, accumulated,
-// total); message boxes are read as they come.
+// dialog too. Before every press, what the window on top shows is read: the texts it paints (a
+// teaching dialog's own surface at its first step), its labels, fields and lists, and for the matrix
+// viewer each of its views (partial, accumulated, total); message boxes are read as they come.
 //
 // The rule, worked out here from the printed texts alone: a number printed as not zero is residue
 // when it is within ten orders of magnitude of zero against the largest number printed by a window of
@@ -74,12 +74,22 @@ struct Shown {
 
 class ResidueWalk : public TeachingPhasesTest, public ::testing::WithParamInterface<const char*> {
 protected:
+    // Thousands of windows a walk: each answered as soon as the event loop lets it.
+    ResidueWalk() { answerIntervalMs = 1; }
+
     void Read(const std::string& kind, const std::string& text) { shown.push_back({kind, text}); }
 
     // What the window shows now: its painted texts and its widgets' texts.
     void ReadWindow(QWidget& window, const std::string& kind) {
-        if (auto* painted = dynamic_cast<PaintedDialog*>(&window))
+        // A teaching dialog's own surface (its element sketches, the indices of its term) is read at
+        // its first step only: painting it again at each of its thousands of steps would double the
+        // walk; its labels and lists, where its values go, at every step.
+        auto* painted = dynamic_cast<PaintedDialog*>(&window);
+        const bool teachingDialog = dynamic_cast<CTeachingDialog*>(&window) != nullptr;
+        if (painted && (!teachingDialog || !window.property("residueRead").toBool())) {
+            window.setProperty("residueRead", true);
             for (const std::string& text : teachingtest::PaintedTexts(*painted)) Read(kind, text);
+        }
         for (auto* label : window.findChildren<QLabel*>()) Read(kind, label->text().toStdString());
         for (auto* field : window.findChildren<QLineEdit*>()) Read(kind, field->text().toStdString());
         for (auto* list : window.findChildren<QListWidget*>())

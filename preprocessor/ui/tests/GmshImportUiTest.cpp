@@ -261,6 +261,12 @@ int RunInFolder(const std::string& line, const std::filesystem::path& folder) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    // HOME in the folder, where gmsh leaves its preference files.
+    std::vector<std::string> environment = {"HOME=" + folder.string(), "PATH=/usr/bin:/bin",
+                                            "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         const int quiet = ::open("/dev/null", O_WRONLY);
@@ -268,7 +274,7 @@ int RunInFolder(const std::string& line, const std::filesystem::path& folder) {
             _exit(126);
         ::dup2(quiet, 1);
         ::dup2(quiet, 2);
-        ::execvp(argv[0], argv.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
