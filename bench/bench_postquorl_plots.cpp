@@ -18,7 +18,8 @@
 //   (the kit's run entry taken out of the device), on the 100 and 300 grids only (700 gives gigabytes);
 //   PostscriptSteepIsoareas and PostscriptSteepIsoareasItemByItem the same on a field of many bands in
 //   each element (the smooth field's file compresses to little; this one's shows the page's bound),
-//   the item-by-item file on the 100 grid only (the 300 grid's is 1.3 GB).
+//   the item-by-item file on the 100 grid only (the 300 grid's is 1.3 GB); PostscriptMesh and
+//   PostscriptMeshItemByItem the file of the mesh's sides (no labels).
 // The temperature runs smoothly from 20 upward; the flux is (1.5, -0.25 p) at point p. The threads
 // are the program's (QUORL_THREADS, else the machine's).
 #include <benchmark/benchmark.h>
@@ -155,10 +156,17 @@ void BM_Zoom(benchmark::State& state) {
     Finish(state);
 }
 
-void BM_PostscriptIsoareas(benchmark::State& state, bool itemByItem, bool steep) {
+void BM_PostscriptPlot(benchmark::State& state, plottest::Plot plot, bool itemByItem, bool steep) {
     plottest::OpenScene(kWidth, kHeight, plottest::SceneClock::Program).release();
     const std::string mesh = Grids().Mesh(static_cast<int>(state.range(0)), steep);
-    if (mesh.empty() || !plottest::OpenSceneModel(mesh) || !plottest::ShowPlot(plottest::Plot::Isoareas)) {
+    // The mesh is shown with its sides alone: a label per node and element would time the texts.
+    const auto show = [plot] {
+        if (plot != plottest::Plot::MeshLabels)
+            return plottest::ShowPlot(plot);
+        ShowMesh();
+        return true;
+    };
+    if (mesh.empty() || !plottest::OpenSceneModel(mesh) || !show()) {
         state.SkipWithError("the grid was not written, read or plotted");
         return;
     }
@@ -225,22 +233,31 @@ BENCHMARK(BM_MeshRedraw)->Arg(316)->Arg(800)->Arg(1414)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_FirstRedraw, MeshFirstRedraw, true)->Arg(800)->Arg(1414)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zoom)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstPicture)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptIsoareas, false, false)
+BENCHMARK_CAPTURE(BM_PostscriptPlot, PostscriptIsoareas, plottest::Plot::Isoareas, false, false)
     ->Arg(100)
     ->Arg(300)
     ->Arg(700)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptIsoareasItemByItem, true, false)
+BENCHMARK_CAPTURE(BM_PostscriptPlot, PostscriptIsoareasItemByItem, plottest::Plot::Isoareas, true, false)
     ->Arg(100)
     ->Arg(300)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptSteepIsoareas, false, true)
+BENCHMARK_CAPTURE(BM_PostscriptPlot, PostscriptSteepIsoareas, plottest::Plot::Isoareas, false, true)
     ->Arg(100)
     ->Arg(300)
     ->Arg(700)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PostscriptIsoareas, PostscriptSteepIsoareasItemByItem, true, true)
+BENCHMARK_CAPTURE(BM_PostscriptPlot, PostscriptSteepIsoareasItemByItem, plottest::Plot::Isoareas, true, true)
     ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PostscriptPlot, PostscriptMesh, plottest::Plot::MeshLabels, false, false)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(700)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PostscriptPlot, PostscriptMeshItemByItem, plottest::Plot::MeshLabels, true, false)
+    ->Arg(100)
+    ->Arg(300)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

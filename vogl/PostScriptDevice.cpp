@@ -368,46 +368,33 @@ void SetLineWidth(int width) {
 //
 // A device unit is a dot of a 300 dpi printer (0.24 point). Where a run's filled polygons are smaller
 // than a dot on average (a large mesh's iso-areas), no printer can show them one by one, and writing
-// them so would make the file grow with the mesh (a 300 x 300 grid's iso-areas were 566 MB): they are
-// painted into an image of the page's dots instead, each dot taking the colour of the last polygon
-// that holds its centre (non-zero winding, as the fill), and written as one masked image (the dots no
-// polygon holds show what lies beneath), so the file is bounded by the page. Lines stay vectors, in
-// their order among the polygons. A run of larger polygons is written item by item exactly as the
-// fill and draw entries write it, byte for byte.
+// them so would make the file grow with the mesh (a 300 x 300 grid's iso-areas were 566 MB); so too
+// where a run's polygons and lines would take more room than an image of the dots they reach (a large
+// mesh's sides or isolines). They are painted into an image of the page's dots instead, in their
+// order, each dot taking the colour of the last polygon that holds its centre (non-zero winding, as
+// the fill) or line that passes within half its width of it (round ends, as the page strokes them),
+// and written as one masked image (the dots none of them paints show what lies beneath), so the file
+// is bounded by the page. Every other run is handed back to the kit, which writes it item by item as
+// the fill and draw entries always have, byte for byte.
 
-// The item-by-item road: the calls the kit would make for each item without this entry.
-class VectorSink : public VoglRunSink {
-public:
-    void Item(const VoglRunItem& item) override {
-        Color(item.colour);
-        VoglDeviceRecord& r = VoglCurrentDevice();
-        if (!item.line) {
-            Fill(item.n, item.xs, item.ys);
-            r.cpVx = item.xs[item.n - 1];
-            r.cpVy = item.ys[item.n - 1];
-            return;
-        }
-        r.cpVx = item.xs[0];
-        r.cpVy = item.ys[0];
-        for (int i = 1; i < item.n; ++i) {
-            Draw(item.xs[i], item.ys[i]);
-            r.cpVx = item.xs[i];
-            r.cpVy = item.ys[i];
-        }
-    }
-};
-
-// How many filled polygons a run holds and the area they cover (dots, each counted once).
+// How many filled polygons and line strips a run holds, the area the polygons cover (dots, each
+// counted once), the colours they take and the bytes they would take written one by one.
 class MeasureSink : public VoglRunSink {
 public:
     void Item(const VoglRunItem& item) override {
-        if (item.line || item.n < 3)
+        if (item.line) {
+            if (item.n < 2)
+                return;
+            ++lines;
+            Colour(item.colour);
+            // "x y m\n", then "x y l\n" for each further point.
+            vectorBytes += 12.0 * item.n + 2;
+            return;
+        }
+        if (item.n < 3)
             return;
         ++polygons;
-        if (!coloured[item.colour & 0xFF]) {
-            coloured[item.colour & 0xFF] = true;
-            ++colours;
-        }
+        Colour(item.colour);
         double twice = 0;
         for (int i = 0, j = item.n - 1; i < item.n; j = i++)
             twice += item.xs[j] * item.ys[i] - item.xs[i] * item.ys[j];
@@ -415,7 +402,14 @@ public:
         // "x y l\n" of at most five digits each, and "f\n".
         vectorBytes += 14.0 * item.n + 2;
     }
+    void Colour(int index) {
+        if (!coloured[index & 0xFF]) {
+            coloured[index & 0xFF] = true;
+            ++colours;
+        }
+    }
     long polygons = 0;
+    long lines = 0;
     double area = 0;
     double vectorBytes = 0;
     std::array<bool, 256> coloured{};
@@ -471,6 +465,12 @@ public:
         }
     }
 
+    // A line strip stroked `radius` wide on each side with round ends and joins, as the page strokes
+    // it: each dot whose centre lies within radius of one of its segments takes the colour.
+    void Stroke(int n, const double* xs, const double* ys, int colour, double radius) {
+        for (int k = 1; k < n; ++k) Segment(xs[k - 1], ys[k - 1], xs[k], ys[k], colour, radius);
+    }
+
     // Writes the image into the body: the colours used as an indexed palette, one more index for the
     // dots no polygon painted (masked out), the rows top first, run-length coded in ASCII85.
     // False (nothing written) when every index of the palette is taken.
@@ -481,6 +481,59 @@ private:
         double x;
         int direction;
     };
+    // Row by row, the stretch of the row's centre line inside the segment's capsule (the points within
+    // radius of it): convex, so it runs from the least to the greatest of the places where the line
+    // meets the two end circles and the two sides.
+    void Segment(double ax, double ay, double bx, double by, int colour, double r) {
+        const double dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
+        const double nx = length > 0 ? -dy / length : 0, ny = length > 0 ? dx / length : 0;
+        const int first = std::max(static_cast<int>(std::ceil(std::min(ay, by) - r - 0.5)), m_y0);
+        const int last =
+            std::min(static_cast<int>(std::floor(std::max(ay, by) + r - 0.5)), m_y0 + m_height - 1);
+        for (int j = first; j <= last; ++j) {
+            const double yc = j + 0.5;
+            double low = 1e300, high = -1e300;
+            const auto take = [&](double x) {
+                low = std::min(low, x);
+                high = std::max(high, x);
+            };
+            for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+                const double h = r * r - (yc - cy) * (yc - cy);
+                if (h >= 0) {
+                    take(cx - std::sqrt(h));
+                    take(cx + std::sqrt(h));
+                }
+            }
+            if (length > 0) {
+                for (const double side : {-r, r}) {
+                    const double sx = ax + side * nx, sy = ay + side * ny;
+                    if (dy != 0) {
+                        const double t = (yc - sy) / dy;
+                        if (t >= 0 && t <= 1)
+                            take(sx + t * dx);
+                    } else if (std::fabs(yc - sy) <= 1e-12) {
+                        take(sx);
+                        take(sx + dx);
+                    }
+                }
+                // A row through the inside between the sides of a horizontal segment.
+                if (dy == 0 && std::fabs(yc - ay) <= r) {
+                    take(ax);
+                    take(bx);
+                }
+            }
+            if (low > high)
+                continue;
+            const int i0 = std::max(static_cast<int>(std::ceil(low - 0.5)), m_x0);
+            const int i1 = std::min(static_cast<int>(std::floor(high - 0.5)), m_x0 + m_width - 1);
+            if (i0 > i1)
+                continue;
+            std::uint16_t* row =
+                m_dots.data() + static_cast<std::size_t>(j - m_y0) * static_cast<std::size_t>(m_width);
+            std::fill(row + (i0 - m_x0), row + (i1 - m_x0) + 1, static_cast<std::uint16_t>(colour & 0xFF));
+            m_painted = true;
+        }
+    }
     void Span(int j, double from, double to, int colour) {
         const int i0 = std::max(static_cast<int>(std::ceil(from - 0.5)), m_x0);
         const int i1 = std::min(static_cast<int>(std::ceil(to - 0.5)), m_x0 + m_width);
@@ -660,7 +713,7 @@ bool DotImage::Write(std::string& out) const {
 }
 
 // The dots a run reaches on the page: its chunks' box, within the page and the mask.
-bool RunDots(const VoglRun& run, int box[4]) {
+bool RunDots(const VoglRun& run, double margin, int box[4]) {
     double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
     bool any = false;
     for (int c = 0; c < run.ChunkCount(); ++c) {
@@ -683,10 +736,10 @@ bool RunDots(const VoglRun& run, int box[4]) {
         bottom = std::max(bottom, maskBottom);
         top = std::min(top, maskTop);
     }
-    box[0] = std::max(left, ClampToPixel(std::floor(low[0])));
-    box[1] = std::max(bottom, ClampToPixel(std::floor(low[1])));
-    box[2] = std::min(right + 1, ClampToPixel(std::ceil(high[0])) + 1);
-    box[3] = std::min(top + 1, ClampToPixel(std::ceil(high[1])) + 1);
+    box[0] = std::max(left, ClampToPixel(std::floor(low[0] - margin)));
+    box[1] = std::max(bottom, ClampToPixel(std::floor(low[1] - margin)));
+    box[2] = std::min(right + 1, ClampToPixel(std::ceil(high[0] + margin)) + 1);
+    box[3] = std::min(top + 1, ClampToPixel(std::ceil(high[1] + margin)) + 1);
     return box[0] < box[2] && box[1] < box[3];
 }
 
@@ -694,13 +747,10 @@ class DotSink : public VoglRunSink {
 public:
     DotSink(DotImage& dots, const int box[4]) : m_dots(dots), m_box{box[0], box[1], box[2], box[3]} {}
     void Item(const VoglRunItem& item) override {
-        if (!item.line) {
+        if (item.line)
+            m_dots.Stroke(item.n, item.xs, item.ys, item.colour, ps.lineWidth / 2.0);
+        else
             m_dots.Fill(item.n, item.xs, item.ys, item.colour);
-            return;
-        }
-        // A line over the polygons before it: they go to the page first.
-        Flush();
-        m_vectors.Item(item);
     }
     void Flush() {
         if (m_dots.Empty())
@@ -715,7 +765,6 @@ public:
 private:
     DotImage& m_dots;
     int m_box[4];
-    VectorSink m_vectors;
 };
 
 int DrawRun(const VoglRun& run) {
@@ -726,15 +775,17 @@ int DrawRun(const VoglRun& run) {
         colour = run.ColourAfter(c, colour);
     }
     int box[4];
-    // Polygons of a dot or more that take less room than the image would: the kit's item-by-item
-    // road, which writes them as it always has. So too a run of all 256 colours, which would leave
-    // the image no index for the dots it does not paint.
-    if (measure.polygons == 0 || measure.colours > 255 || !RunDots(run, box))
+    // Polygons of a dot or more and lines that take less room than the image would: the kit's
+    // item-by-item road, which writes them as it always has. So too a run of all 256 colours, which
+    // would leave the image no index for the dots it does not paint.
+    if ((measure.polygons == 0 && measure.lines == 0) || measure.colours > 255 ||
+        !RunDots(run, measure.lines > 0 ? ps.lineWidth / 2.0 : 0.0, box))
         return -1;
     const double dots = double(box[2] - box[0]) * double(box[3] - box[1]);
     // The image's most: a byte a dot, 1/128 more for the run-length coding, 5/4 of that in ASCII85.
     const double imageBytes = dots * (129.0 / 128.0) * 1.25;
-    if (measure.area >= double(measure.polygons) && measure.vectorBytes <= imageBytes)
+    const bool smallerThanADot = measure.polygons > 0 && measure.area < double(measure.polygons);
+    if (!smallerThanADot && measure.vectorBytes <= imageBytes)
         return -1;
     DotImage image(box[0], box[1], box[2], box[3]);
     DotSink sink(image, box);

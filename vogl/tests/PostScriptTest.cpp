@@ -366,6 +366,55 @@ TEST_F(PostScriptTest, ARunOfPolygonsSmallerThanADotIsAnImageOfTheDots) {
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// Ten lines a tenth of the square apart, each of 400 segments of a quarter of a dot: written one by
+// one they would take far more room than the image of the dots they reach, so they become its dots.
+// A dot whose centre lies within 1.5 units (half the 3-unit stroke) of a line takes its colour: on
+// the line at y = 100.5, the rows whose centres are 1 away (99.5, 101.5) too; 2 away (102.5) not.
+TEST_F(PostScriptTest, ManyLinesAreDotsWithinHalfTheStrokeOfThem) {
+    const std::string path = "/tmp/shots/postscript_line_dots.cps";
+    std::remove(path.c_str());
+    voutput(path.c_str());
+    pushdev("cps");
+    mapcolor(7, 0, 200, 0);
+    viewport(0, 1000, 0, 1000);
+    ortho(0, 1000, 0, 1000, -100, 100);
+    const int id = genobj();
+    makeobj(id);
+    VoglStream stream;
+    stream.Color(7);
+    for (int k = 0; k < 10; ++k)
+        for (int i = 0; i < 400; ++i) {
+            const float segment[4] = {100 + 0.25f * i, 100.5f + 10 * k, 100.25f + 0.25f * i, 100.5f + 10 * k};
+            stream.Line(2, segment);
+        }
+    VoglAppendStream(stream);
+    closeobj();
+    callobj(id);
+    ASSERT_EQ(popdev(), 1);
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.find(" l\n"), std::string::npos) << "no line of its own";
+    const int width = NumberAfter(text, "/Width "), height = NumberAfter(text, "/Height ");
+    const int masked = NumberAfter(text, "/MaskColor [");
+    ASSERT_EQ(masked, 1);
+    // The box: the vertices' (100 .. 200 by 100.5 .. 190.5) grown by the half stroke, in whole dots.
+    EXPECT_NE(text.find("98 99 translate "), std::string::npos);
+    const std::vector<unsigned char> dots = ImageBytes(text);
+    ASSERT_EQ(dots.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto at = [&](int x, int y) {
+        return int(dots[static_cast<std::size_t>((height - 1 - (y - 99)) * width + (x - 98))]);
+    };
+    for (const int y : {99, 100, 101, 109, 110, 111}) EXPECT_EQ(at(150, y), 0) << "row " << y;
+    for (const int y : {102, 105, 108, 112}) EXPECT_EQ(at(150, y), masked) << "row " << y;
+    // Round at the ends: the centre (98.5, 101.5) is 1.80 from the end (100, 100.5), (99.5, 101.5) 1.12.
+    EXPECT_EQ(at(98, 101), masked) << "beyond the round end";
+    EXPECT_EQ(at(99, 101), 0) << "within the round end";
+    if (!HaveGhostscript())
+        GTEST_SKIP() << "Ghostscript is not installed (scripts/install-deps installs it)";
+    const std::string command =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + path + " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
 // The same run of polygons of a dot or more, few enough to take less room than the image, is handed
 // back to the kit, which writes it polygon by polygon as the fill entry writes it: the file is the one
 // that the same polygons drawn one by one give.
