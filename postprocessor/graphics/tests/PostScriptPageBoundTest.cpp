@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include <string>
 
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/SpawnedProgram.h"
 #include "platform/testing/TempFolder.h"
 #include "postprocessor/graphics/PostscriptOutput.h"
 #include "postprocessor/graphics/tests/PlotScenes.h"
@@ -101,12 +101,11 @@ TEST_F(PostScriptPageBoundTest, BandsThinnerThanADotBecomeAnImageOfThePageAndLoo
         GTEST_SKIP() << "Ghostscript is not installed (scripts/install-deps installs it)";
     // At 36 dpi a unit is 0.12 pixel: the page's 1880-unit square is 225.6 pixels.
     const QString png = QString::fromStdString((folder / "page.png").string());
-    QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r36", "-sDEVICE=png16m",
-                   "-sOutputFile=" + png,
-                   QString::fromStdString(PostscriptFileName(kPrinterPhaser, (folder / "grid").string()))});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const spawned::SpawnedRun run =
+        spawned::RunToEnd(gs.toStdString(), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r36",
+                                             "-sDEVICE=png16m", "-sOutputFile=" + png.toStdString(),
+                                             PostscriptFileName(kPrinterPhaser, (folder / "grid").string())});
+    ASSERT_TRUE(run.Succeeded()) << run.output;
     const QImage page(png);
     ASSERT_FALSE(page.isNull());
     guitest::SavePng(page, "postscript_bound_page");
