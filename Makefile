@@ -60,12 +60,15 @@ bench: deps
 	cmake --build build/bench
 	for b in build/bench/bin/bench_*; do $$b; done
 
-# The core's tests under ThreadSanitizer (the threads of the solver, assembly and smoothing); not part
-# of `make test`.
+# Every test program under ThreadSanitizer (the threads of the core, the solver and the drawing), the
+# display tests on a virtual X server of their own; not part of `make test`. Qt is not built with the
+# sanitizer: the options and scripts/tsan.supp leave out what happens inside it.
+TSAN_RUN := TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 suppressions=$(CURDIR)/scripts/tsan.supp"
 tsan: deps
-	cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_TSAN=ON
-	cmake --build build/tsan --target core_tests
-	TSAN_OPTIONS=halt_on_error=1 build/tsan/bin/core_tests
+	cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORL_TSAN=ON $(CCACHE_LAUNCHER)
+	cmake --build build/tsan
+	cd build/tsan && $(TSAN_RUN) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $$(nproc) -LE xvfb
+	cd build/tsan && $(TSAN_RUN) QT_QPA_PLATFORM=xcb ../../scripts/on-own-display ctest --output-on-failure -L xvfb
 
 clean:
 	rm -rf build

@@ -97,6 +97,20 @@ inline std::string WriteGrid(const std::string& prefix, int n, Field field = Fie
     return out.fail() ? std::string() : path.string();
 }
 
+// The plate of the deep-zoom picks: 10 x 10 squares of TRI3 elements over [0, side]^2 (side 1e4:
+// a 10 m plate written in millimetres; 1e10), held at 0 on its first node; "" when it cannot be
+// written.
+inline std::string WritePlate(const std::string& prefix, double side) {
+    namespace fs = std::filesystem;
+    char name[64];
+    std::snprintf(name, sizeof name, "-%d-plate-%g.tkq", static_cast<int>(::getpid()), side);
+    const fs::path path = fs::temp_directory_path() / (prefix + name);
+    std::ofstream out(path, std::ios::binary);
+    out << testprojects::ProjectText(testprojects::GridMesh(kElemTri3, 10, 10, side, side), {}, {{1, 0.0}});
+    out.close();
+    return out.fail() ? std::string() : path.string();
+}
+
 // What a child process used: its largest resident size and its processor time.
 struct ChildUsage {
     bool ok = false;

@@ -17,6 +17,11 @@
 //   shown (as the program opens a file) and its first paint, against the core's read of the same file
 //   (the problem built, no solve).
 //
+// - PreQuorlPickAtTheDeepestZoom/<plate>: a click of the load tools at the view's centre after
+//   zooming on it, half the view at a time, as deep as the view goes (a tenth of the fitted
+//   half-extent), on the TRI3 plate of BenchGrid.h of side 1e4 (plate 0) and 1e10 (plate 1): the
+//   element under it (every element asked in turn, as the tools ask) and its side there.
+//
 // Run with QUORL_THREADS=8 for the figures of eight threads; --benchmark_repetitions and
 // --benchmark_enable_random_interleaving for the ratio of the open to the core's read.
 #include <benchmark/benchmark.h>
@@ -34,6 +39,7 @@
 #include "core/FemThermal.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/WindowSurface.h"
+#include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/Node.h"
 #include "preprocessor/model/OndriselDoc.h"
 #include "preprocessor/model/PreQuorlSettings.h"
@@ -174,6 +180,44 @@ void PreQuorlClick(benchmark::State& state) {
     }
 }
 BENCHMARK(PreQuorlClick)->Arg(316)->Arg(800)->Unit(benchmark::kMillisecond);
+
+void PreQuorlPickAtTheDeepestZoom(benchmark::State& state) {
+    const double side = state.range(0) == 0 ? 1e4 : 1e10;
+    const std::string path = benchgrid::WritePlate("prequorl-bench-pick", side);
+    COndriselDoc doc;
+    const bool read = !path.empty() && doc.ReadFile(path) && !doc.m_Elements.empty();
+    std::remove(path.c_str());
+    if (!read) {
+        state.SkipWithError("the plate did not read");
+        return;
+    }
+    ShownView shown(doc);
+    COndriselView& view = shown.view;
+    const QPoint centre(kViewWidth / 2 + 3, kViewHeight / 2 + 2);
+    const QPoint half(kViewWidth / 4, kViewHeight / 4);
+    int zooms = 0;
+    while (zooms < 100 && view.Viewport().ZoomRect(centre.x() - half.x(), centre.y() - half.y(),
+                                                   centre.x() + half.x(), centre.y() + half.y()))
+        ++zooms;
+    const CViewport& viewport = view.Viewport();
+    for (auto _ : state) {
+        int found = 0, pickedSide = 0;
+        for (const auto& element : doc.m_Elements)
+            if (element->ContainsPoint(viewport, centre)) {
+                found = 1;
+                pickedSide = element->PickSide(viewport, centre);
+                break;
+            }
+        if (!found) {
+            state.SkipWithError("nothing under the click");
+            break;
+        }
+        benchmark::DoNotOptimize(pickedSide);
+    }
+    state.counters["zooms"] = zooms;
+    state.counters["half_extent_part"] = viewport.m_dScale / viewport.m_dHomeScale;
+}
+BENCHMARK(PreQuorlPickAtTheDeepestZoom)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void PreQuorlOpenAndPaint(benchmark::State& state) {
     const std::string& path = GridOfSize(static_cast<int>(state.range(0)));

@@ -17,10 +17,18 @@
 // - QuorlZoomedOutlineRepaint/<n>: the same repaint zoomed on the middle, 150 x 120 elements fitted
 //   into the view, about 3 pixels each: below the level of detail, so the outlines alone.
 //
+// - QuorlPickAtTheDeepestZoom/<plate>/<how>: a click at the view's centre after zooming on it, half
+//   the view at a time, as deep as the view goes (a tenth of the fitted half-extent), on the TRI3
+//   plate of BenchGrid.h of side 1e4 (plate 0: 10 m in millimetres) and 1e10 (plate 1): how 0 the
+//   view's pick, how 1 the element under the click tested as a click was before (a region of its
+//   outline in view pixels), for comparison.
+//
 // Run with QUORL_THREADS=8 for the figures of eight threads.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPolygon>
+#include <QRegion>
 #include <QStringList>
 #include <filesystem>
 #include <map>
@@ -28,6 +36,8 @@
 
 #include "bench/BenchGrid.h"
 #include "bench/BenchWidgets.h"
+#include "core/Element.h"
+#include "core/FemBase.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/WindowSurface.h"
 #include "resources/strings/QuorlStrings.h"
@@ -123,6 +133,56 @@ BENCHMARK(QuorlPick)
     ->Args({800, 1})
     ->Args({800, 2})
     ->Unit(benchmark::kMillisecond);
+
+void QuorlPickAtTheDeepestZoom(benchmark::State& state) {
+    static std::map<int, std::string> plates;
+    const int plate = static_cast<int>(state.range(0));
+    std::string& path = plates[plate];
+    if (path.empty())
+        path = benchgrid::WritePlate("quorl-bench-pick", plate == 0 ? 1e4 : 1e10);
+    CQuorlApp& app = Quorl();
+    if (path.empty() || !app.OpenDocumentFile(path)) {
+        state.SkipWithError("Quorl did not open the plate");
+        return;
+    }
+    CColorView& view = *app.GetMainFrame()->ColorView();
+    view.repaint();
+    const PixelRect client = view.Surface().GetClientRect();
+    const QPoint centre((client.left + client.right) / 2 + 3, (client.top + client.bottom) / 2 + 2);
+    const QPoint half((client.right - client.left) / 4, (client.bottom - client.top) / 4);
+    int zooms = 0;
+    view.m_viewport.m_nMargin = 0;
+    while (zooms < 100 && view.m_viewport.ZoomRect(centre.x() - half.x(), centre.y() - half.y(),
+                                                   centre.x() + half.x(), centre.y() + half.y()))
+        ++zooms;
+    const int element = view.PickElement(centre);
+    if (element < 1) {
+        state.SkipWithError("nothing under the click");
+        return;
+    }
+    const FEM_Element* picked = app.GetActiveDocument()->GetProblem()->aElements.GetAt(element - 1);
+    const CMatrixHandle xy = app.GetActiveDocument()->GetProblem()->GetCoordinates();
+    for (auto _ : state) {
+        if (state.range(1) == 0) {
+            benchmark::DoNotOptimize(view.PickElement(centre));
+        } else {
+            QPolygon outline;
+            for (int i : picked->OutlineNodes()) {
+                const int node = picked->Node(i);
+                outline << view.GetViewport().WorldToClient(CPoint4(xy(node, 1), xy(node, 2), 0.0));
+            }
+            benchmark::DoNotOptimize(QRegion(outline, Qt::OddEvenFill).contains(centre));
+        }
+    }
+    state.counters["zooms"] = zooms;
+    state.counters["half_extent_part"] = view.m_viewport.m_dScale / view.m_viewport.m_dHomeScale;
+}
+BENCHMARK(QuorlPickAtTheDeepestZoom)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void QuorlPhaseStep(benchmark::State& state) {
     CMainFrame* frame = OpenGrid(static_cast<int>(state.range(0)));

@@ -6,12 +6,15 @@
 // VindorGridTransient: square plates of n x n unit QU4 elements (n = 100: 10,201 nodes; n = 200:
 // 40,401), 100 steps of the trapezoidal rule, with the run's phases apart (LastRunPhases): read,
 // assembly, the factorisation (once), the 100 steps without their writing, and the writing of the
-// listing and the postprocessor's files. step_us_per_node_band is a step's cost over nodes times
-// the half bandwidth (n + 2), which stays level as the plate grows when a step costs what it should.
+// listing and the postprocessor's files; run_ms is the whole run with nothing timed inside it.
+// step_us_per_node_band is a step's cost over nodes times the half bandwidth (n + 2), which stays
+// level (or falls, as the part of a step that grows with the nodes alone weighs less) as the plate
+// grows when a step costs what it should.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,9 +139,16 @@ void BM_VindorGridTransient(benchmark::State& state) {
     std::ofstream(folder / "placa.tkq", std::ios::binary) << GridDeck(n, kSteps);
     std::ofstream(folder / "Vindor.tmp", std::ios::binary) << "placa.tkq\nplaca.out\nplaca.dat\nplaca.res\n";
     vindor::RunPhases sum;
-    vindor::MeasureWriting(true);
+    double untimed = 0.0;
     for (auto _ : state) {
-        if (!vindor::VindorMain()) {
+        // The whole run as a user has it, then the same run with its writing timed (the clock read at
+        // every record adds a little to writing_ms).
+        vindor::MeasureWriting(false);
+        const auto start = std::chrono::steady_clock::now();
+        const bool ran = vindor::VindorMain();
+        untimed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        vindor::MeasureWriting(true);
+        if (!ran || !vindor::VindorMain()) {
             state.SkipWithError(("vindor stopped: " + vindor::VindorStopText()).c_str());
             break;
         }
@@ -151,6 +161,7 @@ void BM_VindorGridTransient(benchmark::State& state) {
     }
     vindor::MeasureWriting(false);
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["run_ms"] = 1e3 * untimed / runs;
     state.counters["read_ms"] = 1e3 * sum.read / runs;
     state.counters["assembly_ms"] = 1e3 * sum.assembly / runs;
     state.counters["factorisation_ms"] = 1e3 * sum.factorisation / runs;

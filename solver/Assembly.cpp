@@ -138,9 +138,11 @@ bool ENSAMB() {
 }
 
 void ListRightHandSide() {
-    for (int i = 1; i <= S.NEQNS; ++i) {
-        Channels().WriteList(kListingUnit, {S.ASLOD(i)});
-    }
+    (void)WriteInOrder(kListingUnit, S.NEQNS, [](int piece, std::string& text) {
+        text += recio::ListRecord({S.ASLOD(piece + 1)});
+        text += '\n';
+        return 1L;
+    });
 }
 
 // Rows below the band hold 0.0 in column k: ASLOD_i - 0.0 * FIXED_k leaves them as they are.

@@ -486,6 +486,20 @@ Status ChannelTable::Write(int unit, std::string_view layout, std::initializer_l
                  std::span<const Count>(counts.begin(), counts.size()));
 }
 
+Status ChannelTable::WriteText(int unit, std::string_view text, long records) {
+    Channel* channel = Get(unit, Form::Formatted);
+    if (!channel || (channel->access != Access::Write && channel->access != Access::Replace)) {
+        return Status::NotOpen;
+    }
+    const WriteTimer timer(formattedWriteSeconds_, timeWrites_);
+    if (fwrite_unlocked(text.data(), 1, text.size(), channel->file) != text.size()) {
+        RecordFailure(channel->path);
+        return Status::IoError;
+    }
+    channel->records += records;
+    return Status::Ok;
+}
+
 Status ChannelTable::WriteList(int unit, std::initializer_list<Item> items) {
     Channel* channel = Get(unit, Form::Formatted);
     if (!channel || (channel->access != Access::Write && channel->access != Access::Replace)) {

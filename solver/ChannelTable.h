@@ -77,6 +77,8 @@ public:
     Status Write(int unit, std::string_view layout, std::initializer_list<Item> items = {},
                  std::initializer_list<Count> counts = {});
     Status WriteList(int unit, std::initializer_list<Item> items);
+    // Records already formatted (each with its line end), records of them.
+    Status WriteText(int unit, std::string_view text, long records);
     Status Read(int unit, std::string_view layout, std::size_t count, std::vector<Field>& fields,
                 std::span<const Count> counts = {});
     Status Read(int unit, std::string_view layout, std::size_t count, std::vector<Field>& fields,
@@ -99,7 +101,10 @@ public:
     // listing and the postprocessor's files cost a run, for its measurements. Off until switched on
     // (reading the clock at every record costs a tenth of the writing).
     void TimeFormattedWrites(bool on) { timeWrites_ = on; }
+    bool TimingFormattedWrites() const { return timeWrites_; }
     double FormattedWriteSeconds() const { return formattedWriteSeconds_; }
+    // Formatting done elsewhere for these writes (records formatted on other threads).
+    void AddFormattedWriteSeconds(double seconds) { formattedWriteSeconds_ += seconds; }
 
     bool WriteFailed() const { return writeFailed_; }
     // Whether a write to the file of the open channel unit failed: a read error there is where

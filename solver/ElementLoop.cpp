@@ -86,21 +86,38 @@ bool IntegrateElement(int32 e, float capacityRate) {
     return true;
 }
 
+// The rows of the side table that name each element, in table order: rows[first[e - 1] ..
+// first[e] - 1] for element e.
+struct SidesOfElements {
+    std::vector<int> first, rows;
+};
+
+SidesOfElements SideRows() {
+    SidesOfElements sides;
+    sides.first.assign(static_cast<std::size_t>(S.NELEM) + 1, 0);
+    for (int r = 1; r <= S.NCONV; ++r) {
+        ++sides.first[static_cast<std::size_t>(S.LCONV(r, 1))];
+    }
+    for (std::size_t e = 1; e < sides.first.size(); ++e) {
+        sides.first[e] += sides.first[e - 1];
+    }
+    sides.rows.resize(static_cast<std::size_t>(S.NCONV));
+    std::vector<int> next(sides.first.begin(), sides.first.end() - 1);
+    for (int r = 1; r <= S.NCONV; ++r) {
+        sides.rows[static_cast<std::size_t>(next[static_cast<std::size_t>(S.LCONV(r, 1) - 1)]++)] = r;
+    }
+    return sides;
+}
+
 // Every convection/radiation side of the element adds its matrix, also when the element has more
-// than one. INTLAD takes the last row of the side table that names the element; shown the table up
-// to row r only, it takes row r itself.
-bool AddConvectionSides(int32 e) {
-    const int32 sides = S.NCONV;
-    for (int r = 1; r <= sides; ++r) {
-        if (S.LCONV(r, 1) != e) {
-            continue;
-        }
-        S.NCONV = r;
-        const bool ok = INTLAD(e, S.ECONV, S.LPROP);
-        if (!ok) {
+// than one, in the order of the side table: each as INTLAD gives it shown the table up to the
+// side's row (it takes the last row that names the element, which is that row).
+bool AddConvectionSides(int32 e, const SidesOfElements& sides) {
+    for (int k = sides.first[static_cast<std::size_t>(e - 1)]; k < sides.first[static_cast<std::size_t>(e)];
+         ++k) {
+        if (!ConvectionSideMatrix(e, sides.rows[static_cast<std::size_t>(k)], S.ECONV, S.LPROP)) {
             return false;  // the stop has reset the state
         }
-        S.NCONV = sides;
         for (int j = 1; j <= S.NEVAB; ++j) {
             for (int i = 1; i <= j; ++i) {
                 S.ESTIF(i, j) += S.ECONV(i, j);
@@ -147,6 +164,7 @@ bool MATELE() {
                             "LA MALLA MEZCLA TIPOS DE ELEMENTO: VINDOR SOLO CALCULA MALLAS DE UN TIPO");
     }
     S.TOTMAS = 0.0f;
+    const SidesOfElements sides = SideRows();
     for (int32 e = 1; e <= S.NELEM; ++e) {
         if (!TakeMaterial(e)) {
             return false;
@@ -166,7 +184,7 @@ bool MATELE() {
         if (!IntegrateElement(e, capacityRate)) {
             return false;
         }
-        if (S.NCONV != 0 && !AddConvectionSides(e)) {
+        if (S.NCONV != 0 && !AddConvectionSides(e, sides)) {
             return false;
         }
         MirrorUpperTriangle(S.ESTIF);

@@ -490,4 +490,14 @@ bool INTLAD(int32 ielem, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, 
     return SideConvection(ielem, row, econv, lprop);
 }
 
+bool ConvectionSideMatrix(int32 ielem, int row, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv,
+                          int32 lprop) {
+    for (int j = 1; j <= S.NEVAB; ++j) {
+        for (int i = 1; i <= S.NEVAB; ++i) {
+            econv(i, j) = 0.0f;
+        }
+    }
+    return SideConvection(ielem, row, econv, lprop);
+}
+
 }  // namespace vindor

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "solver/Assembly.h"
@@ -34,6 +35,18 @@ bool HasPrescribedEquation(int node) {
         }
     }
     return false;
+}
+
+// The record of a node's values in the listing, appended to text.
+long NodeValuesRecord(int node, const DeckVec<float>& values, std::string& text) {
+    static_assert(kMaxDofs == 1);
+    Item items[1 + kMaxDofs] = {node, 0.0f};
+    for (int d = 1; d <= S.NGDLN; ++d) {
+        items[d] = values((node - 1) * S.NGDLN + d);
+    }
+    long records = 0;
+    const std::span<const Item> span(items, static_cast<std::size_t>(1 + S.NGDLN));
+    return recio::FormatRecordsInto("(I10,3E14.6)", span, text, records) == Status::Ok ? records : -1;
 }
 
 void ListNodeValues(int node, const DeckVec<float>& values) {
@@ -72,8 +85,10 @@ bool ESCTEM() {
     BackSubstitute();
     Listing("(/,5X,'TEMPERATURAS')");
     Listing("(6X,'NODO',2X,'TEMPERATURA')");
+    (void)WriteInOrder(kListingUnit, S.NPNOD, [](int piece, std::string& text) {
+        return NodeValuesRecord(piece + 1, S.TEMPE, text);
+    });
     for (int n = 1; n <= S.NPNOD; ++n) {
-        ListNodeValues(n, S.TEMPE);
         WriteNodeRecord(n, &S.TEMPE((n - 1) * S.NGDLN + 1), S.NGDLN);
     }
     Listing("(/,'0',5X,'REACCIONES')");
@@ -103,14 +118,61 @@ void TakeFluxArrays(std::span<const std::byte> record, int points) {
 
 }  // namespace
 
+namespace {
+
+// The values FLUGAU lists at each integration point of each element: its coordinates, then the flux.
+struct PointValues {
+    int points = 0;
+    int width = 0;  // NDIME + NTENS
+    std::vector<float> values;
+    float* At(int e, int g) {
+        return &values[(static_cast<std::size_t>(e - 1) * static_cast<std::size_t>(points) +
+                        static_cast<std::size_t>(g - 1)) *
+                       static_cast<std::size_t>(width)];
+    }
+};
+
+// The listing of elements 1..elements: each one's heading and a record per point.
+void ListPointFluxes(PointValues& table, int elements) {
+    const char* layout = S.NDIME == 3 ? "(I5,3F10.4,6E12.5)" : "(I5,2F10.4,6E12.5,F10.4)";
+    (void)WriteInOrder(kListingUnit, elements, [&table, layout](int piece, std::string& text) {
+        const int e = piece + 1;
+        long total = 0, records = 0;
+        const Item heading[] = {e};
+        if (recio::FormatRecordsInto("(/,5X,'ELEMENTO NO.=',I5)", heading, text, records) != Status::Ok) {
+            return -1L;
+        }
+        total += records;
+        for (int g = 1; g <= table.points; ++g) {
+            Item items[7] = {g, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+            const float* values = table.At(e, g);
+            for (int k = 0; k < table.width; ++k) {
+                items[k + 1] = values[k];
+            }
+            const std::span<const Item> span(items, static_cast<std::size_t>(1 + table.width));
+            if (recio::FormatRecordsInto(layout, span, text, records) != Status::Ok) {
+                return -1L;
+            }
+            total += records;
+        }
+        return total;
+    });
+}
+
+}  // namespace
+
 bool FLUGAU() {
     if (!RewindWorkFiles({kFluxMatrixUnit, kGaussFluxUnit})) {
         return false;
     }
     FluxHeading();
-    const int points = ElementRule(S.NDIME, S.NNODE, S.NGAUS).count;
-    const char* layout = S.NDIME == 3 ? "(I5,3F10.4,6E12.5)" : "(I5,2F10.4,6E12.5,F10.4)";
-    std::vector<Item> items;
+    PointValues table;
+    table.points = ElementRule(S.NDIME, S.NNODE, S.NGAUS).count;
+    table.width = S.NDIME + S.NTENS;
+    table.values.resize(static_cast<std::size_t>(S.NELEM) * static_cast<std::size_t>(table.points) *
+                        static_cast<std::size_t>(table.width));
+    const int points = table.points;
+    // The fluxes element by element, their records on channel 10 in order; the listing after them.
     for (int e = 1; e <= S.NELEM; ++e) {
         std::span<const std::byte> record;
         Status status = Channels().ReadRecordView(kFluxMatrixUnit, record);
@@ -118,10 +180,10 @@ bool FLUGAU() {
             status = Status::ShortRecord;
         }
         if (status != Status::Ok) {
+            ListPointFluxes(table, e - 1);
             return RuntimeErrorStop(kFluxMatrixUnit, status);
         }
         TakeFluxArrays(record, points);
-        Listing("(/,5X,'ELEMENTO NO.=',I5)", {e});
         for (int a = 1; a <= S.NNODE; ++a) {
             for (int d = 1; d <= S.NGDLN; ++d) {
                 S.ELTEM((a - 1) * S.NGDLN + d) = S.TEMPE((S.LNODS(e, a) - 1) * S.NGDLN + d);
@@ -135,17 +197,17 @@ bool FLUGAU() {
                 }
                 S.FLUXG(c) = flux;
             }
-            items.assign({S.KGASP});
+            float* values = table.At(e, S.KGASP);
             for (int d = 1; d <= S.NDIME; ++d) {
-                items.emplace_back(S.GPCOD(d, S.KGASP));
+                *values++ = S.GPCOD(d, S.KGASP);
             }
             for (int c = 1; c <= S.NTENS; ++c) {
-                items.emplace_back(S.FLUXG(c));
+                *values++ = S.FLUXG(c);
             }
-            Listing(layout, items);
             Channels().WriteRecord(kGaussFluxUnit, {recio::Bytes(S.FLUXG)});
         }
     }
+    ListPointFluxes(table, S.NELEM);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "solver/FluxSmoothing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -179,13 +180,19 @@ void DivideByWeights(bool quadratic) {
 void ListSmoothed() {
     Listing("(/,10X,'FLUJOS ALISADAS NODALES',/)");
     Listing("(1X,'NODO',2X,'X-FLUJ.',5X,'Y-FLUJ.',5X,'Z-FLUJ.')");
-    std::vector<recio::Item> items;
-    for (int n = 1; n <= S.NPNOD; ++n) {
-        items.assign({n});
-        for (int c = 1; c <= S.NTENS; ++c) {
-            items.emplace_back(S.FLUSM(Position(n, c)));
+    (void)WriteInOrder(kListingUnit, S.NPNOD, [](int piece, std::string& text) {
+        const int n = piece + 1;
+        recio::Item items[4] = {n, 0.0f, 0.0f, 0.0f};
+        for (int c = 1; c <= S.NTENS && c <= 3; ++c) {
+            items[c] = S.FLUSM(Position(n, c));
         }
-        Listing("(I5,6E12.5)", items);
+        long records = 0;
+        const std::span<const recio::Item> span(items,
+                                                static_cast<std::size_t>(1 + std::min<int>(S.NTENS, 3)));
+        return recio::FormatRecordsInto("(I5,6E12.5)", span, text, records) == recio::Status::Ok ? records
+                                                                                                 : -1L;
+    });
+    for (int n = 1; n <= S.NPNOD; ++n) {
         const int32 number = n;
         const std::span<const float> values(&S.FLUSM(Position(n, 1)), static_cast<std::size_t>(S.NTENS));
         Channels().WriteRecord(kBremalUnit, {recio::Bytes(number), std::as_bytes(values)});

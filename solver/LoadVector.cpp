@@ -147,6 +147,17 @@ void ListElementLoads() {
 }  // namespace
 
 bool CARPUN() {
+    // The element a flux goes to: the last element that holds the node, at the node's last position
+    // in it (a table built once: the list may name every node).
+    std::vector<int> lastElement(static_cast<std::size_t>(S.NPNOD) + 1, 0);
+    std::vector<int> lastPosition(static_cast<std::size_t>(S.NPNOD) + 1, 0);
+    for (int e = 1; e <= S.NELEM; ++e) {
+        for (int a = 1; a <= S.NNODE; ++a) {
+            const std::size_t node = static_cast<std::size_t>(S.LNODS(e, a));
+            lastElement[node] = e;
+            lastPosition[node] = PositionInElement(e, static_cast<long>(node));
+        }
+    }
     long previous = 0;
     std::vector<Field> f;
     std::vector<Item> items;
@@ -174,13 +185,9 @@ bool CARPUN() {
         }
         Listing("(I5,5F10.3)", items);
 
-        int element = 0, position = 0;
-        for (int e = 1; e <= S.NELEM; ++e) {
-            if (const int a = PositionInElement(e, lodpt); a != 0) {
-                element = e;
-                position = a;
-            }
-        }
+        const bool numbered = lodpt >= 1 && lodpt <= S.NPNOD;
+        const int element = numbered ? lastElement[static_cast<std::size_t>(lodpt)] : 0;
+        const int position = numbered ? lastPosition[static_cast<std::size_t>(lodpt)] : 0;
         if (element != 0) {
             for (int d = 1; d <= S.NGDLN; ++d) {
                 S.ELOAD(element, (position - 1) * S.NGDLN + d) = point[d - 1];

@@ -120,8 +120,13 @@ bool WriteMeshFile(std::string_view title, std::string_view meshPath, std::strin
 
 Status WriteTemperatureBlock(int16 istep) {
     Status status = Channels().Write(kResultsUnit, "(A15,5(1X,I5))", {"TEMPERATURA    ", 1, istep, 1, 1, 0});
-    for (int n = 1; n <= S.NPNOD && status == Status::Ok; ++n) {
-        status = Channels().Write(kResultsUnit, "(1X,I5,1X,E12.5)", {n, S.TEMPE(n)});
+    if (status == Status::Ok) {
+        status = WriteInOrder(kResultsUnit, S.NPNOD, [](int piece, std::string& text) {
+            const recio::Item items[] = {piece + 1, S.TEMPE(piece + 1)};
+            long records = 0;
+            return recio::FormatRecordsInto("(1X,I5,1X,E12.5)", items, text, records) == Status::Ok ? records
+                                                                                                    : -1L;
+        });
     }
     return status;
 }
@@ -136,17 +141,21 @@ Status WriteFluxBlock(int16 istep) {
     if (status != Status::Ok) {
         return status;
     }
-    const recio::Count ndime{"NDIME", S.NDIME};
-    for (int n = 1; n <= S.NPNOD && status == Status::Ok; ++n) {
+    return WriteInOrder(kResultsUnit, S.NPNOD, [](int piece, std::string& text) {
+        const int n = piece + 1;
+        const recio::Count ndime{"NDIME", S.NDIME};
         recio::Item items[4] = {n, 0.0f, 0.0f, 0.0f};
         for (int c = 1; c <= S.NTENS && c <= 3; ++c) {
             items[c] = S.FLUSM((n - 1) * S.NTENS + c);
         }
-        status = Channels().Write(kResultsUnit, "(1X,I5,1X,<NDIME>(1X,E12.5))",
-                                  std::span<const recio::Item>(items, static_cast<std::size_t>(1 + S.NDIME)),
-                                  std::span<const recio::Count>(&ndime, 1));
-    }
-    return status;
+        long records = 0;
+        return recio::FormatRecordsInto(
+                   "(1X,I5,1X,<NDIME>(1X,E12.5))",
+                   std::span<const recio::Item>(items, static_cast<std::size_t>(1 + S.NDIME)), text, records,
+                   std::span<const recio::Count>(&ndime, 1)) == Status::Ok
+                   ? records
+                   : -1L;
+    });
 }
 
 }  // namespace

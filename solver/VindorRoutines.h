@@ -26,6 +26,26 @@ void Listing(std::string_view layout, std::initializer_list<recio::Item> items =
 void Listing(std::string_view layout, std::span<const recio::Item> items,
              std::span<const recio::Count> counts = {});
 
+// Writes count pieces of records to the formatted channel unit in their order: piece i is what
+// format(i, text) appends to text, records and their line ends (it returns how many records, or -1
+// on a layout fault). Long runs of pieces are formatted in blocks on several threads, each block
+// into a text of its own, and written block by block: the same bytes as one piece after the other.
+// format may read the state S but must change nothing. Nothing is written to a channel that is
+// not open (as Listing); the status of the first failed write, or BadLayout.
+using PieceFormat = long (*)(int piece, std::string& text, const void* context);
+recio::Status WriteInOrder(int unit, int count, PieceFormat format, const void* context = nullptr);
+template <class Format>
+recio::Status WriteInOrder(int unit, int count, const Format& format) {
+    return WriteInOrder(
+        unit, count,
+        [](int piece, std::string& text, const void* context) {
+            return (*static_cast<const Format*>(context))(piece, text);
+        },
+        &format);
+}
+// Test seam: the pieces of a block and the threads that WriteInOrder uses from now on (0: its own).
+void SetWriteBlocksForTest(int piecesPerBlock, int threads);
+
 // The solver's stop: closes every channel keeping its file, resets S, remembers reason for
 // VindorStopText(). Returns false.
 [[nodiscard]] bool StopRun(std::string_view reason);
@@ -123,6 +143,11 @@ void TIPELE(int32 lprop);
 [[nodiscard]] bool MATCON(int32 ielem, int16 kgasp);
 void PRODBM();
 [[nodiscard]] bool INTLAD(int32 ielem, Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int32 lprop);
+// What INTLAD gives for the side of row `row` of the side table when that row is the last one naming
+// the element that it is shown: the element loop, which knows each element's rows, asks it so
+// without INTLAD's search of the table.
+[[nodiscard]] bool ConvectionSideMatrix(int32 ielem, int row,
+                                        Mat<float, kMaxElementNodes, kMaxElementNodes>& econv, int32 lprop);
 
 // The side measures that INTLAD and the side loads of CARLAD share. The length of a side's tangent
 // (x', y') is formed as |x'| sqrt(1 + (y'/x')^2) with the components exchanged when |x'| <= 1.0E-10, so

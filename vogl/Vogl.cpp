@@ -159,10 +159,7 @@ struct Event {
     short value;
 };
 
-int DefaultErrorHook(const char* text) {
-    std::fputs(text, stderr);
-    return 0;
-}
+void DefaultErrorHook(const char* text) { std::fputs(text, stderr); }
 
 struct Kit {
     std::map<std::string, VoglDevice> registry;
@@ -208,15 +205,15 @@ Kit& kit() {
     return k;
 }
 
-// Returns true when the program's hook let the call go on (tests); otherwise the process ends here.
-bool Fail(const char* text) {
+// The program's hook shows the text; the call that failed returns without its effect. No call of the
+// kit ends the process: what a file or a mesh brings in must never end the program that draws it.
+void Fail(const char* text) {
     Kit& k = kit();
-    const int goOn = k.hook ? k.hook(text) : DefaultErrorHook(text);
-    if (goOn != 0) {
-        return true;
+    if (k.hook) {
+        k.hook(text);
+    } else {
+        DefaultErrorHook(text);
     }
-    gexit();
-    std::exit(1);
 }
 
 void UpdateMapping() {
@@ -580,13 +577,19 @@ private:
 // Where a replay goes on: a block and a word in it.
 struct Cursor {
     std::size_t block, word;
+    auto operator<=>(const Cursor&) const = default;
 };
 
 // Hands the chunks from chunk `chunk` of block `block` on that follow one another without a gap (into
 // the blocks after it, when a block ends with a chunk and the next begins with one) to the device's
 // run entry, and leaves the colour and the current device position as drawing them item by item
-// would. Returns where the run ended.
-Cursor ReplayRun(const DisplayObject& o, std::size_t block, std::size_t chunk) {
+// would. Returns where the run ended, and whether the device declined it (a negative result of its
+// run entry), in which case nothing was drawn and the run's items are to be replayed one by one.
+struct RunEnd {
+    Cursor after;
+    bool declined = false;
+};
+RunEnd ReplayRun(const DisplayObject& o, std::size_t block, std::size_t chunk) {
     std::vector<ChunkRef> chunks{{&o.blocks[block], chunk}};
     for (;;) {
         const WordBlock& b = o.blocks[block];
@@ -605,7 +608,8 @@ Cursor ReplayRun(const DisplayObject& o, std::size_t block, std::size_t chunk) {
     const Cursor after{block, o.blocks[block].chunks[chunk].end};
     Kit& k = kit();
     const KitRun run(std::move(chunks), k.attr.colour);
-    k.Dev().drawRun(run);
+    if (k.Dev().drawRun(run) < 0)
+        return {after, true};
     int colour = k.attr.colour;
     bool colourSet = false;
     const VoglChunk* lastItems = nullptr;
@@ -628,12 +632,13 @@ Cursor ReplayRun(const DisplayObject& o, std::size_t block, std::size_t chunk) {
             SendColour();
         }
     }
-    return after;
+    return {after};
 }
 
 // Replays block `index` from word `start` on; where to go on when a run took the replay into a later
-// block, else the end of this one.
-Cursor ReplayBlock(const DisplayObject& object, std::size_t index, std::size_t start) {
+// block, else the end of this one. Words before `declinedUntil` belong to a run the device declined:
+// they are replayed one by one.
+Cursor ReplayBlock(const DisplayObject& object, std::size_t index, std::size_t start, Cursor& declinedUntil) {
     const WordBlock& o = object.blocks[index];
     const std::uint32_t* w = o.words.data() + start;
     const std::uint32_t* end = o.words.data() + o.words.size();
@@ -642,15 +647,20 @@ Cursor ReplayBlock(const DisplayObject& object, std::size_t index, std::size_t s
     while (w < end) {
         const std::uint32_t op = *w & 0xF;
         const std::uint32_t count = *w >> 4;
-        if (IsRunOp(*w) && kit().attr.polyMode == PYM_FILL && HaveDevice() && kit().Dev().drawRun) {
+        if (IsRunOp(*w) && kit().attr.polyMode == PYM_FILL && HaveDevice() && kit().Dev().drawRun &&
+            Cursor{index, static_cast<std::size_t>(w - o.words.data())} >= declinedUntil) {
             const auto at = static_cast<std::uint32_t>(w - o.words.data());
             while (chunk < o.chunks.size() && o.chunks[chunk].end <= at) ++chunk;
             if (chunk < o.chunks.size() && o.chunks[chunk].begin == at) {
-                const Cursor after = ReplayRun(object, index, chunk);
-                if (after.block != index)
-                    return after;
-                w = o.words.data() + after.word;
-                continue;
+                const RunEnd end = ReplayRun(object, index, chunk);
+                if (end.declined) {
+                    declinedUntil = end.after;
+                } else {
+                    if (end.after.block != index)
+                        return end.after;
+                    w = o.words.data() + end.after.word;
+                    continue;
+                }
             }
         }
         if ((op == OpPolygon || op == OpColor) && kit().attr.polyMode == PYM_FILL && HaveDevice() &&
@@ -719,8 +729,9 @@ Cursor ReplayBlock(const DisplayObject& object, std::size_t index, std::size_t s
 
 void Replay(const DisplayObject& o) {
     Cursor at{0, 0};
+    Cursor declinedUntil{0, 0};
     while (at.block < o.blocks.size()) {
-        const Cursor after = ReplayBlock(o, at.block, at.word);
+        const Cursor after = ReplayBlock(o, at.block, at.word, declinedUntil);
         at = after.block != at.block ? after : Cursor{at.block + 1, 0};
     }
 }

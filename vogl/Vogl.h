@@ -5,13 +5,13 @@
 // no Qt and no 3-D: only the calls below exist.
 //
 // Rules the callers rely on:
-// - Devices: vinit chooses a device by name; winopen runs its init (a zero result is the fatal error
+// - Devices: vinit chooses a device by name; winopen runs its init (a zero result is the error
 //   "vogl: error while setting up device\n") and returns a window id (1). prefsize is a hint only.
 //   voutput names the file of the next pushdev("cps"); popdev finishes that file, returns to the
 //   previous device and its viewport, and returns 1 when the whole file was written, else 0. gexit
 //   runs the exit of every open device (finishing an open PostScript file). vflush runs the sync.
 // - Coordinates: ortho with six values replaces the current matrix (z is ignored; a window of no
-//   extent in x or y is a fatal error and leaves the matrix as it was); pushmatrix/popmatrix save and
+//   extent in x or y is an error and leaves the matrix as it was); pushmatrix/popmatrix save and
 //   restore it. The viewport is left, right, bottom, top in device units, origin at the bottom left,
 //   INCLUSIVE: the whole device is 0 to sizeX - 1 by 0 to sizeY - 1, and ortho(0, 1, 0, 1, ...) over it
 //   brings (0, 0) to device (0, 0) and (1, 1) to (sizeX - 1, sizeY - 1). reshapeviewport takes the
@@ -38,7 +38,7 @@
 //   recorded; everything else acts at once even while recording. getopenobj gives the id of the
 //   object being recorded, -1 when none.
 // - Buffers: frontbuffer, backbuffer and swapbuffers reach the device's entries; a negative result of
-//   the back-buffer or swap entry is the fatal error "vogl: device doesn't support double buffering\n".
+//   the back-buffer or swap entry is the error "vogl: device doesn't support double buffering\n".
 // - Input queue: qdevice/unqdevice choose the devices reported; qreset empties the queue (queued devices
 //   stay queued); qtest polls the device's key check (which pumps the program's messages) and its
 //   locator and gives the device code of the first waiting event, 0 when none; qread waits, polling,
@@ -47,9 +47,10 @@
 //   queued; LEFTMOUSE 260, RIGHTMOUSE 259, MIDDLEMOUSE 258 with value 1 on press and 0 on release. A
 //   key held down is reported at every poll. getvaluator(1) and (2) give the pointer's x and y in
 //   device units (y up) through the locator.
-// - Errors: every fatal error goes through one hook with the kit's own text. The hook's result 0 means
-//   "end": the kit runs gexit and ends the process with exit code 1. A non-zero result (tests) lets the
-//   call return without its effect.
+// - Errors: every error goes through one hook with the kit's own text, and the call that failed
+//   returns without its effect (ortho leaves the matrix as it was, a pop of an empty stack changes
+//   nothing, a device that cannot start is not opened). The kit never ends the process: the program
+//   shows the text and goes on.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -75,9 +76,9 @@ constexpr int PYM_LINE = 3;
 constexpr int PYM_HOLLOW = 4;
 
 // --- Errors -------------------------------------------------------------------------------------
-using VoglErrorHook = std::function<int(const char* text)>;
-// Installs the hook (an empty one restores the default, which writes the text to stderr and ends);
-// returns the previous hook.
+using VoglErrorHook = std::function<void(const char* text)>;
+// Installs the hook (an empty one restores the default, which writes the text to stderr); returns the
+// previous hook.
 VoglErrorHook VoglSetErrorHook(VoglErrorHook hook);
 
 // --- Devices ------------------------------------------------------------------------------------

@@ -6,9 +6,9 @@
 // A device is a table of 22 entries in a fixed order: three names, then the operations in the order
 // of VoglDevice's members (and two optional batch entries after them, fillPolygons and drawRun). The kit
 // calls them; it never draws by itself. Results the kit relies on:
-// - init: non-zero when the device is ready (zero is the kit's fatal "error while setting up device");
-// - backBuffer and swapBuffers: zero or more (a negative result is the kit's fatal "no double
-//   buffering" error);
+// - init: non-zero when the device is ready (zero is the kit's error "error while setting up device");
+// - backBuffer and swapBuffers: zero or more (a negative result is the kit's error "no double
+//   buffering");
 // - font: non-zero for the device's large and small font names;
 // - checkKey: 0, an input event code (261 redraw) or a character code 1-255;
 // - locator: the button bits (1 left, 2 right, 4 middle) and the pointer in device units, y up;
@@ -60,7 +60,9 @@ struct VoglDevice {
     // draw it. The kit hands such runs over while the polygon mode is PYM_FILL and leaves the colour
     // and the current device position as the item-by-item calls would leave them; a device with this
     // entry gets no other call for the run's items, so it may draw them in any order that gives the
-    // same picture (away from the kit, on several threads).
+    // same picture (away from the kit, on several threads). A negative result declines the run: the
+    // device drew nothing of it, and the kit hands its items over one by one through the other
+    // entries instead.
     int (*drawRun)(const VoglRun& run) = nullptr;
 };
 

@@ -20,8 +20,12 @@ constexpr COLORREF kPalette[kPaletteSize] = {
     RGB(0, 0, 128),   RGB(0, 128, 0),
 };
 
-// The smallest half-extent a zoom may reach.
-constexpr double kMinimumZoomScale = 0.05;
+// The smallest half-extent a zoom may reach, as a part of the half-extent of the box of the last
+// binding (the mesh's own box in Quorl's mesh view, the drawing's in PreQuorl's): a hundredth, as a
+// zoom into PreQuorl's first drawing (0 to 10) always stopped at 0.05. Relative, so that a mesh
+// written in millimetres, or of size 1e10, stops as deep as one in metres, never where a pixel
+// holds a millionth of an element.
+constexpr double kSmallestZoomPart = 0.01;
 
 // Entries of the shading ramp: 0 for a face turned to the light, 10 for one seen edge-on.
 constexpr int kShadeLevels = 10;
@@ -50,6 +54,7 @@ void CViewport::Bind() {
     if (m_dScale > 0.0) {
         m_dUnit = 1.0 / m_dScale;
     }
+    m_dHomeScale = m_dScale;
     m_bAttached = true;
     m_ptSaved1 = m_ptCorner1;
     m_ptSaved2 = m_ptCorner2;
@@ -187,7 +192,7 @@ bool CViewport::ZoomRect(int left, int top, int right, int bottom) {
     // such a zoom is refused like one below the smallest half-extent.
     const bool finite = std::isfinite(corner1.x) && std::isfinite(corner1.y) && std::isfinite(corner2.x) &&
                         std::isfinite(corner2.y);
-    if (finite && m_dScale >= kMinimumZoomScale) {
+    if (finite && m_dScale >= kSmallestZoomPart * m_dHomeScale) {
         m_dUnit = 1.0 / m_dScale;
         return true;
     }
@@ -207,6 +212,7 @@ void CViewport::RestoreBox(int left, int top, int right, int bottom) {
     ComputeInnerRect();
     Fit();
     m_dUnit = 1.0 / m_dScale;
+    m_dHomeScale = m_dScale;
 }
 
 // --- Colours and view --------------------------------------------------------------------------------

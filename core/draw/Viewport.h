@@ -64,8 +64,8 @@ public:
 
     // --- Zoom ------------------------------------------------------------------------------------
     // Zooms to a dragged pixel rectangle (corners in any order). A rectangle without area, or one
-    // that would make the world half-extent smaller than 0.05, is refused with a beep and leaves the
-    // mapping as it was.
+    // that would make the world half-extent smaller than a hundredth of the one the last binding
+    // fitted (0.05 for a box of 0 to 10), is refused with a beep and leaves the mapping as it was.
     bool ZoomRect(int left, int top, int right, int bottom);
     // Back to the box of the last binding, on the given client rectangle.
     void RestoreBox(int left, int top, int right, int bottom);
@@ -115,6 +115,7 @@ public:
     double m_dRefLength = 0.0;
     double m_dScale = 1.0;
     double m_dUnit = 1.0;
+    double m_dHomeScale = 1.0;  // m_dScale as the last binding fitted it
     bool m_bAttached = false;
     bool m_bRotate = false;
     bool m_bAndBitmap = false;

@@ -674,6 +674,12 @@ const RefusalCase kRefusals[] = {
     {"NoMaterials", "placa", 3, "    4    2    2    0    3    0    1    2    1", 226},
     {"UnknownProblemType", "placa", 3, "    4    2    2    7    3    1    1    2    1", 158},
     {"NegativeProblemCount", "placa", 1, "   -1", 158},
+    // The count alone on its line, as the format has it: an empty line holds no count of 0.
+    {"EmptyProblemCount", "placa", 1, "", 158},
+    {"ProblemCountWithMore", "placa", 1, "    1    1", 158},
+    {"ProblemCountGlued", "placa", 1, "    1x", 158},
+    {"ControlLineValueGlued", "placa", 3, "    4    2    2x   0    3    1    1    2    1", 158},
+    {"LoadFlagsWithAFourthToken", "placa", 15, "    1    0    0    7", 158},
     {"MoreElementsThanLines", "placa", 3, "    4 9999    2    0    3    1    1    2    1", 158},
     {"MoreNodesThanLines", "placa", 3, "99999    2    2    0    3    1    1    2    1", 158},
     {"ElementNumberZero", "placa", 4, "    0    1    1    2    3", 158},

@@ -37,7 +37,7 @@ struct RunResult {
 RunResult RunAs(uid_t uid, const fs::path& home, const fs::path& program, const QStringList& arguments,
                 const fs::path& folder, const QProcessEnvironment& extra = {}) {
     QProcessEnvironment env;
-    for (const char* kept : {"PATH", "LANG", "LC_ALL"})
+    for (const char* kept : {"PATH", "LANG", "LC_ALL", "TSAN_OPTIONS"})
         if (const char* value = ::getenv(kept))
             env.insert(QString::fromLatin1(kept), QString::fromLocal8Bit(value));
     env.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
@@ -349,6 +349,140 @@ TEST_F(InstalledTree, TheInstalledProgramsShowTheInstalledHelp) {
             collection =
                 collection || entry.path().filename().string().rfind(std::string(program) + "-", 0) == 0;
         EXPECT_TRUE(collection) << program;
+    }
+}
+
+// A user of the lab made for one test: a home of their own (as root, owned by a uid of their own).
+LabUser NewUser(const fs::path& root, const std::string& name, uid_t rootUid) {
+    LabUser user{::geteuid() == 0 ? rootUid : 0, root / name};
+    fs::create_directories(user.home);
+    if (user.uid != 0 && ::chown(user.home.c_str(), user.uid, user.uid) != 0)
+        ADD_FAILURE() << "cannot give " << user.home << " to " << user.uid;
+    return user;
+}
+
+const QString kWelcome = QStringLiteral("check:Como ejercicio (sin guía);click:Aceptar;main;close");
+
+// The text of the box the walk answered (its lines, up to the list of its buttons), or "" when it
+// answered none.
+std::string BoxText(const std::vector<std::string>& report) {
+    std::string text;
+    bool inBox = false;
+    for (const std::string& line : report) {
+        if (!inBox && line.rfind("box ", 0) == 0) {
+            inBox = true;
+            text = line.substr(4);
+        } else if (inBox) {
+            text += "\n" + line;
+        }
+        if (inBox && line.find('|') != std::string::npos)
+            break;
+    }
+    return text;
+}
+
+// A first start that cannot make the user's copy of the examples (a file stands in its place, or the
+// user may not write the folder it goes in) says so once, names the copy, the cause and the installed
+// folder, records no examples folder (never the installed one) and goes on to the welcome; the next
+// start, with the cause still there, says nothing; the one after the cause is gone makes the copy and
+// records it.
+TEST_F(InstalledTree, QuorlTellsOnceWhenTheExamplesCannotBeCopiedAndCopiesThemLater) {
+    const struct {
+        const char* name;
+        const char* cause;
+    } kCases[] = {{"file-in-place", "en su lugar hay un archivo con ese nombre"},
+                  {"read-only-share", "no tiene permiso para escribir allí"}};
+    uid_t uid = 65530;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const LabUser user = NewUser(root_, c.name, uid--);
+        const fs::path share = user.home / ".local/share";
+        const auto asUser = [&](const QStringList& command) {
+            const RunResult run =
+                RunAs(user.uid, user.home, "/bin/sh", {QStringLiteral("-c"), command.join(' ')}, user.home);
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+        };
+        const QString quorlFolder = QString::fromStdString((share / "quorl").string());
+        if (std::string(c.name) == "file-in-place")
+            asUser({QStringLiteral("mkdir -p"), quorlFolder, QStringLiteral("&& echo x >"),
+                    quorlFolder + QStringLiteral("/examples")});
+        else
+            asUser({QStringLiteral("mkdir -p"), QString::fromStdString(share.string()),
+                    QStringLiteral("&& chmod 555"), QString::fromStdString(share.string())});
+        std::vector<std::string> report;
+        const RunResult first =
+            Walk(user, "quorl", {}, QStringLiteral("splash;box:Aceptar;") + kWelcome, report);
+        ASSERT_TRUE(first.finished && first.exitCode == 0) << first.output;
+        ASSERT_FALSE(Stuck(report)) << ::testing::PrintToString(report);
+        const std::string box = BoxText(report);
+        EXPECT_NE(box.find(user.Examples().string()), std::string::npos) << box;
+        EXPECT_NE(box.find(c.cause), std::string::npos) << box;
+        EXPECT_NE(box.find(InstalledExamples().string()), std::string::npos) << box;
+        {
+            QSettings stored(user.Settings("TK-Quorl"), QSettings::IniFormat);
+            EXPECT_EQ(stored.value(QStringLiteral("PathExamples")).toString().toStdString(), "");
+            EXPECT_EQ(stored.value(QStringLiteral("ExamplesPending")).toInt(), 1);
+        }
+
+        const RunResult second = Walk(user, "quorl", {}, QStringLiteral("splash;") + kWelcome, report);
+        ASSERT_TRUE(second.finished && second.exitCode == 0) << second.output;
+        ASSERT_FALSE(Stuck(report)) << "a box came again: " << ::testing::PrintToString(report);
+        EXPECT_EQ(BoxText(report), "");
+
+        if (std::string(c.name) == "file-in-place")
+            asUser({QStringLiteral("rm"), quorlFolder + QStringLiteral("/examples")});
+        else
+            asUser({QStringLiteral("chmod 755"), QString::fromStdString(share.string())});
+        const RunResult third = Walk(user, "quorl", {}, QStringLiteral("splash;") + kWelcome, report);
+        ASSERT_TRUE(third.finished && third.exitCode == 0) << third.output;
+        ASSERT_FALSE(Stuck(report)) << ::testing::PrintToString(report);
+        QSettings stored(user.Settings("TK-Quorl"), QSettings::IniFormat);
+        EXPECT_EQ(stored.value(QStringLiteral("PathExamples")).toString().toStdString(),
+                  user.Examples().string());
+        EXPECT_EQ(stored.value(QStringLiteral("ExamplesPending")).toInt(), 0);
+        for (const auto& example : fs::directory_iterator(InstalledExamples()))
+            EXPECT_EQ(ReadText(user.Examples() / example.path().filename()), ReadText(example.path()))
+                << example.path();
+    }
+}
+
+// An installation whose installer's values are damaged (no examples folder in them) or missing: the
+// first start says so once, naming the file, records no examples folder and goes on to the welcome.
+// The tree is a copy of the installed one (its files linked, classes.ini its own).
+TEST_F(InstalledTree, QuorlTellsOnceWhenTheInstallersValuesNameNoExamples) {
+    const fs::path other = root_ / "damaged";
+    fs::remove_all(other);
+    fs::copy(Prefix(), other, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    const fs::path data = other / "share/quorl";
+    fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
+    const fs::path ini = data / "classes.ini";
+    uid_t uid = 65520;
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "damaged");
+        fs::remove(ini);
+        if (!missing) {
+            std::ofstream(ini) << "[Quorl.Project.File]\nPathExamplez=examples\n";
+            fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        const LabUser user = NewUser(root_, missing ? "no-ini" : "bad-ini", uid--);
+        std::vector<std::string> report;
+        const RunResult run = RunAs(user.uid, user.home, other / "bin/quorl", {}, user.home, [&] {
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(QUORL_BUILD_DIR "/testplugins"));
+            env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("quorldriver"));
+            env.insert(QStringLiteral("QUORL_DRIVE"), QStringLiteral("splash;box:Aceptar;") + kWelcome);
+            env.insert(QStringLiteral("QUORL_DRIVE_REPORT"),
+                       QString::fromStdString((user.home / "walk-report.txt").string()));
+            return env;
+        }());
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+        std::ifstream in(user.home / "walk-report.txt");
+        for (std::string line; std::getline(in, line);) report.push_back(line);
+        ASSERT_FALSE(Stuck(report)) << ::testing::PrintToString(report);
+        EXPECT_NE(BoxText(report).find(ini.string()), std::string::npos) << BoxText(report);
+        QSettings stored(user.Settings("TK-Quorl"), QSettings::IniFormat);
+        EXPECT_EQ(stored.value(QStringLiteral("PathExamples")).toString().toStdString(), "");
+        EXPECT_EQ(stored.value(QStringLiteral("ExamplesPending")).toInt(), 1);
     }
 }
 

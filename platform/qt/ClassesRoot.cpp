@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 // The installation's data folder seen from its programs' folder; the build sets it from the install
 // layout.
@@ -51,15 +52,17 @@ bool IsWritableFolder(const fs::path& folder) { return ::access(folder.c_str(), 
 
 // Copies the installed examples into a folder of the user's own. The copy is made beside its place
 // and renamed into it, so that a start broken off halfway leaves no half copy to be taken for the
-// whole one; the files are the user's to change.
-bool MakeUserCopy(const fs::path& installed, const fs::path& copy) {
+// whole one; the files are the user's to change. No error when the copy is there afterwards.
+std::error_code MakeUserCopy(const fs::path& installed, const fs::path& copy) {
     std::error_code error;
     fs::create_directories(copy.parent_path(), error);
+    if (error)
+        return error;
     fs::permissions(copy.parent_path(), fs::perms::owner_all, error);
     const fs::path part = copy.string() + ".part" + std::to_string(::getpid());
     fs::remove_all(part, error);
     if (!fs::create_directory(part, error))
-        return false;
+        return error ? error : std::make_error_code(std::errc::file_exists);
     // The examples folder holds project files only: its files are copied, nothing below it.
     for (auto it = fs::directory_iterator(installed, error); !error && it != fs::directory_iterator();
          it.increment(error)) {
@@ -74,11 +77,16 @@ bool MakeUserCopy(const fs::path& installed, const fs::path& copy) {
     if (!error)
         fs::rename(part, copy, error);
     if (error) {
+        std::error_code ignored;
+        fs::remove_all(part, ignored);
         // Another start of this user's may have made the copy meanwhile: that one is as good.
-        fs::remove_all(part, error);
-        return fs::is_directory(copy, error);
+        if (fs::is_directory(copy, ignored))
+            return {};
+        // A file in the copy's place: renaming a folder over it names that, not a missing folder.
+        if (fs::exists(copy, ignored) && !fs::is_directory(copy, ignored))
+            return std::make_error_code(std::errc::not_a_directory);
     }
-    return true;
+    return error;
 }
 
 }  // namespace
@@ -136,15 +144,33 @@ std::string UserExamplesFolder() {
     return (fs::path(data.toStdString()) / "quorl" / "examples").string();
 }
 
-std::string ReadExamplesFolder(const std::string& keyName) {
-    const std::string installed = ReadClassesRootFolder(keyName, "PathExamples");
+ExamplesFolder FindExamplesFolder(const std::string& keyName) {
+    ExamplesFolder found;
+    found.installed = ReadClassesRootFolder(keyName, "PathExamples");
+    found.copy = UserExamplesFolder();
     std::error_code error;
-    if (installed.empty() || !fs::is_directory(installed, error))
-        return installed;
-    if (!ClassesRootIsInstalled() && IsWritableFolder(installed))
-        return installed;
-    const fs::path copy = UserExamplesFolder();
-    if (fs::is_directory(copy, error) || MakeUserCopy(installed, copy))
-        return copy.string();
-    return installed;
+    found.installation = ClassesRootIsInstalled() && fs::is_directory(ClassesRootFolder(), error);
+    if (found.installed.empty()) {
+        found.outcome = ExamplesFolder::Outcome::NotRecorded;
+        return found;
+    }
+    if (!fs::is_directory(found.installed, error)) {
+        found.outcome = ExamplesFolder::Outcome::Missing;
+        return found;
+    }
+    if (!ClassesRootIsInstalled() && IsWritableFolder(found.installed)) {
+        found.folder = found.installed;
+        return found;
+    }
+    if (fs::is_directory(found.copy, error) || !(found.error = MakeUserCopy(found.installed, found.copy))) {
+        found.folder = found.copy;
+        return found;
+    }
+    found.outcome = ExamplesFolder::Outcome::CopyFailed;
+    return found;
+}
+
+std::string ReadExamplesFolder(const std::string& keyName) {
+    const ExamplesFolder found = FindExamplesFolder(keyName);
+    return found.outcome == ExamplesFolder::Outcome::Ready ? found.folder : found.installed;
 }

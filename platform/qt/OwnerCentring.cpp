@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/qt/WindowFrame.h"
 #include "platform/qt/WindowSurface.h"
 
 namespace platform {
@@ -34,11 +35,12 @@ public:
         Centre();
     }
 
-    void Hold(const QPoint& topLeft) {
+    void Hold(const QPoint& point, bool bottomRight) {
         if (m_owner)
             m_owner->removeEventFilter(this);
         m_owner = nullptr;
-        m_topLeft = topLeft;
+        m_point = point;
+        m_bottomRight = bottomRight;
         m_following = true;
         Centre();
     }
@@ -88,18 +90,24 @@ protected:
 private:
     void Centre() {
         m_centring = true;
-        if (m_owner)
+        if (m_owner) {
             CenterOnOwner(&m_window, m_owner);
-        else
-            m_window.move(m_topLeft);
+        } else if (m_bottomRight) {
+            // The frame's size as the server holds it: Qt's copy lags behind the window manager's.
+            const QSize outer = OuterRectangle(m_window).size();
+            m_window.move(m_point - QPoint(outer.width() - 1, outer.height() - 1));
+        } else {
+            m_window.move(m_point);
+        }
         m_centring = false;
         m_placed = m_window.pos();
         m_placedSize = m_window.frameGeometry().size();
     }
 
     QWidget& m_window;
-    QPointer<QWidget> m_owner;  // null: the frame is held at m_topLeft
-    QPoint m_topLeft;
+    QPointer<QWidget> m_owner;  // null: the frame is held at m_point
+    QPoint m_point;             // its top-left corner, or its bottom-right one
+    bool m_bottomRight = false;
     QPoint m_placed;
     QSize m_placedSize;
     bool m_following = false;
@@ -116,7 +124,12 @@ void KeepCentredOverOwner(QWidget* window, QWidget* owner) {
 
 void KeepFrameAt(QWidget* window, const QPoint& topLeft) {
     if (window)
-        WindowPlacement::Of(*window).Hold(topLeft);
+        WindowPlacement::Of(*window).Hold(topLeft, false);
+}
+
+void KeepFrameCornerAt(QWidget* window, const QPoint& bottomRight) {
+    if (window)
+        WindowPlacement::Of(*window).Hold(bottomRight, true);
 }
 
 }  // namespace platform

@@ -22,5 +22,10 @@ namespace platform {
 void KeepCentredOverOwner(QWidget* window, QWidget* owner);
 // Puts window's outer top-left corner at topLeft (screen coordinates) now and keeps it there.
 void KeepFrameAt(QWidget* window, const QPoint& topLeft);
+// Puts window's outer bottom-right corner (its frame's last pixel) at bottomRight now and keeps it
+// there as above: a window put into a corner of another stays in it whole once the window manager
+// has framed it (a frame taken before that lacks the title bar, and the window would stand lower
+// by it).
+void KeepFrameCornerAt(QWidget* window, const QPoint& bottomRight);
 
 }  // namespace platform

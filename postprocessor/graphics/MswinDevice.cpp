@@ -124,6 +124,13 @@ int DrawingPumpStep() {
 
 int ToColumn(double x) { return ClampToPixel(x); }
 int ToRow(double y) { return ClampToPixel((state().height - 1) - y); }
+// The buffer's y of a polygon's edge at device height y. Qt fills the pixels whose centres a polygon
+// holds, its vertices being pixel corners: device pixel row k (y up), row height - 1 - k of the
+// buffer, spans the buffer's y from height - 1 - k to height - k, so an edge at device y lies at
+// height - y. Taken as a pixel's row (ToRow), a polygon that starts at device 0 would leave the
+// buffer's last row out: the background box would never clear it.
+int ToEdgeRow(int height, double y) { return ClampToPixel(height - y); }
+int ToEdgeRow(double y) { return ToEdgeRow(state().height, y); }
 
 VoglDeviceRecord* Record() { return VoglOpenDevice("mswin"); }
 
@@ -315,6 +322,8 @@ struct RunPixels : VoglRunSink {
     int Column(double x) const { return ToColumn(mapped ? x * sx + ox : x); }
     // ToRow with the height at hand.
     int Row(double y) const { return ClampToPixel((height - 1) - (mapped ? y * sy + oy : y)); }
+    // ToEdgeRow with the height at hand.
+    int EdgeRow(double y) const { return ToEdgeRow(height, mapped ? y * sy + oy : y); }
     void Touch(int left, int top, int right, int bottom) {
         PixelRect& t = block->touched;
         t = {std::min(t.left, left), std::min(t.top, top), std::max(t.right, right),
@@ -334,7 +343,7 @@ struct RunPixels : VoglRunSink {
         scratch.resize(static_cast<std::size_t>(item.n));
         int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
         for (int i = 0; i < item.n; ++i) {
-            const int x = Column(item.xs[i]), y = Row(item.ys[i]);
+            const int x = Column(item.xs[i]), y = EdgeRow(item.ys[i]);
             scratch[static_cast<std::size_t>(i)] = QPoint(x, y);
             left = std::min(left, x);
             right = std::max(right, x);
@@ -638,7 +647,7 @@ int MswinFill(int n, const double* xs, const double* ys) {
         polygon.resize(n);
         int left = kPixelLimit, right = -kPixelLimit, top = kPixelLimit, bottom = -kPixelLimit;
         for (int i = 0; i < n; ++i) {
-            const int x = ToColumn(xs[i]), y = ToRow(ys[i]);
+            const int x = ToColumn(xs[i]), y = ToEdgeRow(ys[i]);
             polygon.setPoint(i, x, y);
             left = std::min(left, x);
             right = std::max(right, x);
@@ -677,7 +686,7 @@ int MswinFillPolygons(int count, const int* sizes, const int* colours, const dou
             const int n = sizes[k];
             points.resize(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) {
-                const int x = ToColumn(xs[i]), y = ToRow(ys[i]);
+                const int x = ToColumn(xs[i]), y = ToEdgeRow(ys[i]);
                 points[static_cast<std::size_t>(i)] = QPoint(x, y);
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -990,13 +999,12 @@ bool MswinSetSmallFont(const FontDescription& description) {
     return true;
 }
 
-int MswinError(const char* text) {
+void MswinError(const char* text) {
     MswinState& s = state();
     if (s.deviceWindow) {
         s.deviceWindow->PostGraphicsError(text ? text : "");
     }
     MswinPumpStep();
-    return 0;
 }
 
 const QImage& MswinBackBufferImage() {

@@ -60,7 +60,7 @@ public:
     virtual bool IsMinimized() const { return false; }
     // Shows the rectangle of the back buffer (buffer pixels) at the next paint: "copy to the window".
     virtual void RequestRepaint(const PixelRect& rect) = 0;
-    // Hands a fatal kit error to the window (the view shows it and closes).
+    // Hands an error of the kit to the window, which shows it; the program goes on.
     virtual void PostGraphicsError(const std::string& text) { (void)text; }
 };
 
@@ -157,8 +157,9 @@ bool MswinGetSmallFont(FontDescription& description);
 QFont MswinDeviceFont(bool large);
 // Replaces the small font and raises 261; false (font kept) for a description without a face.
 bool MswinSetSmallFont(const FontDescription& description);
-// The kit's fatal-error hook: hands the text to the device window, runs a pump step, returns 0 (end).
-int MswinError(const char* text);
+// The kit's error hook: hands the text to the device window and runs a pump step; the call that
+// failed returns without its effect.
+void MswinError(const char* text);
 // The back buffer as drawn so far (the open painter is ended first).
 const QImage& MswinBackBufferImage();
 

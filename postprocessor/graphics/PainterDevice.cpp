@@ -1,6 +1,7 @@
 #include "postprocessor/graphics/PainterDevice.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
@@ -128,14 +129,27 @@ int Fill(int n, const double* xs, const double* ys) {
     polygon.reserve(n);
     for (int i = 0; i < n; ++i) polygon.append(QPointF(Column(xs[i]), Row(ys[i])));
     const QColor colour = ToQColor(t->current);
-    // A hairline of the fill's own colour closes the seams that smoothed edges leave between
-    // neighbouring polygons in a vector viewer; the screen's pixels have none.
+    QPainter& painter = *t->painter;
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && engine->type() == QPaintEngine::Raster) {
+        // An image is filled as the screen fills its pixels: unsmoothed edges leave no seam between
+        // neighbouring polygons (smoothed ones show the mesh through a plot of one colour).
+        const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(polygon, Qt::WindingFill);
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+        return 0;
+    }
+    // A vector viewer smooths every edge, which leaves seams between neighbouring polygons: an
+    // outline of the fill's own colour, half a pixel each way, closes them.
     QPen seam(colour);
-    seam.setWidthF(0.5);
+    seam.setWidthF(1.0);
     seam.setJoinStyle(Qt::MiterJoin);
-    t->painter->setPen(seam);
-    t->painter->setBrush(colour);
-    t->painter->drawPolygon(polygon, Qt::WindingFill);
+    painter.setPen(seam);
+    painter.setBrush(colour);
+    painter.drawPolygon(polygon, Qt::WindingFill);
     return 0;
 }
 

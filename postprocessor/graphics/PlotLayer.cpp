@@ -816,7 +816,10 @@ int ZoomRectangle() {
         return MENU_REFRESH;
     }
     const float mx = (s - w) / 2 + 0.05f * s, my = (s - h) / 2 + 0.05f * s;
-    const float window[4] = {x0 - mx, y0 - my, x1 + mx, y1 + my};
+    float window[4] = {x0 - mx, y0 - my, x1 + mx, y1 + my};
+    // A zoom so deep that single precision no longer tells the window's ends apart stops there.
+    HoldInSinglePrecision(window[0], window[2]);
+    HoldInSinglePrecision(window[1], window[3]);
     SetWindow(*m, window);
     return RedrawAtNewWindow();
 }

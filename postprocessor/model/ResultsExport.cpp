@@ -199,7 +199,7 @@ std::string VtuText(const ViewerModel& model, const StepEntry& step) {
     text += "        <DataArray type=\"Int32\" Name=\"Material\" format=\"ascii\">\n";
     for (int e = 0; e < cells; ++e) {
         text += "          ";
-        AppendInt(text, model.elemMaterial[static_cast<std::size_t>(e)]);
+        AppendInt(text, model.elemMaterialNumber[static_cast<std::size_t>(e)]);
         text += '\n';
     }
     text += "        </DataArray>\n";
@@ -338,8 +338,11 @@ bool ExportResults(const ViewerModel& model, Format format, const std::string& t
     std::vector<CollectionEntry> entries;
     const auto fail = [&](const std::string& name, int code) {
         error = WithName(kNotWritten, name);
-        if (code != 0)
-            error += "\n" + platform::SystemErrorText(code);
+        if (code != 0) {
+            // Appended in two steps: g++ 12 at -O3 takes "\n" + text for an overflowing copy.
+            error += '\n';
+            error += platform::SystemErrorText(code);
+        }
         return false;
     };
     for (std::size_t k = 0; k < plan.files.size(); ++k) {

@@ -3,7 +3,8 @@
 // of them (.pvd) for a run of several steps, and a table of the nodal values (.csv).
 //
 // What is written is what PostQuorl shows: the mesh file's points (the generated element centres
-// are left out: no other tool knows them), its elements, and the sets at points of a step, each with
+// are left out: no other tool knows them), its elements with their materials (as the file numbers
+// them, as cell data "Material"), and the sets at points of a step, each with
 // the values the plots colour (single precision, the flux with the sign of the files: k grad T).
 // Every value is written with the fewest digits that read back as the same float.
 //

@@ -230,7 +230,10 @@ void ComputeWindow(ViewerModel& m) {
             mx = (dy - dx) / 2 + 0.05f * dy;
         }
     }
-    const float window[4] = {m.xMin - mx, m.yMin - my, m.xMax + mx, m.yMax + my};
+    float window[4] = {m.xMin - mx, m.yMin - my, m.xMax + mx, m.yMax + my};
+    // Far from the origin the margins can vanish in single precision (a mesh of one point at 1e10).
+    HoldInSinglePrecision(window[0], window[2]);
+    HoldInSinglePrecision(window[1], window[3]);
     std::copy(window, window + 4, m.window);
     std::copy(window, window + 4, m.homeWindow);
     std::copy(window, window + 4, m.previousWindow);
@@ -323,7 +326,8 @@ int MeshReader::Allocate() {
     for (int k = 0; k < 3; ++k)
         if (!::Allocate(*triangleArrays[k], triangles))
             return Fail(kMemory, kElementNo, k);
-    if (!::Allocate(m_model.elemMaterial, triangles))
+    if (!::Allocate(m_model.elemMaterial, triangles) ||
+        !::Allocate(m_model.elemMaterialNumber, static_cast<std::size_t>(m_model.elementCount)))
         return Fail(kMemory, kMaterialsMemory, m_model.triangleCount);
     std::vector<int>* edgeArrays[4] = {&m_model.edgeNode1, &m_model.edgeNode2, &m_model.edgeElem1,
                                        &m_model.edgeElem2};
@@ -572,6 +576,7 @@ void MeshReader::StoreElement(const ElementRecord& r, long firstSide) {
         m.edgeElem2[s] = 0;
     }
     m.elemMaterial[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(r.material & 0xFF);
+    m.elemMaterialNumber[static_cast<std::size_t>(e)] = r.material;
 }
 
 // Sort by nodes, merge equal node pairs (the second element is the larger index of the two), then
@@ -660,6 +665,18 @@ int Compare(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 }  // namespace
 
+void HoldInSinglePrecision(float& low, float& high) {
+    // A float's step at magnitude a is at most a * 2^-23; the smallest normal float keeps a window at
+    // the origin from being nothing at all.
+    const double far = std::max(std::fabs(double(low)), std::fabs(double(high)));
+    const double wanted = std::max(kWindowFloatSteps * far * 0x1p-23, double(kWindowFloatSteps) * 0x1p-126);
+    if (double(high) - double(low) >= wanted)
+        return;
+    const double middle = (double(low) + double(high)) / 2;
+    low = static_cast<float>(middle - wanted / 2);
+    high = static_cast<float>(middle + wanted / 2);
+}
+
 // Test seam of the allocation-failure messages (declared in the tests only).
 void FailModelAllocationForTest(int nth) { g_failAllocation = nth; }
 
@@ -699,9 +716,9 @@ void ResetModel() {
     fresh.analysisCount = m->analysisCount;
     // The arrays are emptied but keep their storage for the next model: on a large mesh fresh
     // memory costs more than the whole read.
-    for (auto array :
-         {&ViewerModel::triNode1, &ViewerModel::triNode2, &ViewerModel::triNode3, &ViewerModel::edgeNode1,
-          &ViewerModel::edgeNode2, &ViewerModel::edgeElem1, &ViewerModel::edgeElem2}) {
+    for (auto array : {&ViewerModel::triNode1, &ViewerModel::triNode2, &ViewerModel::triNode3,
+                       &ViewerModel::edgeNode1, &ViewerModel::edgeNode2, &ViewerModel::edgeElem1,
+                       &ViewerModel::edgeElem2, &ViewerModel::elemMaterialNumber}) {
         (m->*array).clear();
         (fresh.*array).swap(m->*array);
     }

@@ -34,6 +34,7 @@ struct ViewerModel {
     std::vector<int> triNode1, triNode2, triNode3;
     std::vector<float> points;               // x, y pairs: the file's points, then the generated centres
     std::vector<std::uint8_t> elemMaterial;  // low 8 bits of the material, by element
+    std::vector<int> elemMaterialNumber;     // the material as the file gives it, by element
     float xMax = 0, xMin = 0, yMax = 0, yMin = 0;
     float window[4] = {-1, -1, 1, 1};  // x low, y low, x high, y high
     float homeWindow[4] = {-1, -1, 1, 1};
@@ -91,6 +92,13 @@ void FreeModel();
 int OpenModel(const std::string& path);
 // Reads the mesh from an open file and closes it: 1 on success, 0 (one message shown) on failure.
 int ParseModelFile(TextFile& file);
+
+// The drawing kit maps a world window given in single precision: a window whose two ends are one
+// float, or a few floats apart, has no picture. This widens [low, high] about its middle to at least
+// kWindowFloatSteps steps of a float at its farther end (ends as the reader admits them, far inside
+// the float range); a window as wide as that already is left exactly as it is.
+constexpr int kWindowFloatSteps = 64;
+void HoldInSinglePrecision(float& low, float& high);
 
 int CompareEdgesByNodes(int i, int j);
 int CompareEdgeNodes(int i, int j);

@@ -66,7 +66,10 @@ bool ExportPostPicture(const std::string& path, platform::PictureFormat kind, QS
     error = LoadResString(kNotWritten);
     if (const auto at = error.find("%s"); at != std::string::npos)
         error.replace(at, 2, path);
-    if (code != 0)
-        error += "\n" + platform::SystemErrorText(code);
+    if (code != 0) {
+        // Appended in two steps: g++ 12 at -O3 takes "\n" + text for an overflowing copy.
+        error += '\n';
+        error += platform::SystemErrorText(code);
+    }
     return false;
 }

@@ -127,7 +127,7 @@ bool CPostVarnApp::InitInstance(const std::vector<std::string>& arguments) {
     hooks.runProgram = [](const std::string&) { RunMenuLoop(); };
     MswinSetHooks(hooks);
     MswinRegister();
-    VoglSetErrorHook([](const char* text) { return MswinError(text); });
+    VoglSetErrorHook([](const char* text) { MswinError(text); });
     return true;
 }
 
@@ -189,14 +189,6 @@ int CPostVarnApp::ExitInstance() {
         gexit();
     endProgram(0);
     return 0;
-}
-
-void CPostVarnApp::FatalGraphicsError(const std::string& text) {
-    if (m_exiting)
-        return;
-    m_exiting = true;
-    ShowGraphicsError(text);
-    endProgram(1);
 }
 
 void CPostVarnApp::OpenDocumentFile(const std::string& path) {

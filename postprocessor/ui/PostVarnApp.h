@@ -9,7 +9,8 @@
 // The quit: the main window's close (after the document's question) only requests it; the next pump
 // of any nesting level then runs ExitInstance, which saves the settings, frees the model and the
 // device, ends the kit and ends the program with code 0 through the end hook (std::exit unless a test
-// injects its own). A fatal kit error ends with code 1 without saving (ShowGraphicsError).
+// injects its own). An error of the drawing kit is shown in a box (ShowGraphicsError) and the program
+// goes on: no input ends it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,8 +46,6 @@ public:
     int PumpPending();
     // Saves the settings, frees model and device, ends the kit, ends the program with code 0.
     int ExitInstance();
-    // The kit's fatal error: its box, then the end with code 1 without saving.
-    void FatalGraphicsError(const std::string& text);
     void RequestQuit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
     // Before the graphics start only keeps the path; afterwards reads and draws it (the document's

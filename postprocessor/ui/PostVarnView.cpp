@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/MessageBox.h"
@@ -410,10 +411,11 @@ void CPostVarnView::RequestRepaint(const PixelRect& rect) {
 }
 
 void CPostVarnView::PostGraphicsError(const std::string& text) {
-    if (CPostVarnApp* app = PostApp())
-        app->FatalGraphicsError(text);
-    else
-        ShowGraphicsError(text);
+    // Not while the program ends (its drawing may fail once the device is gone): nothing is left to
+    // tell then.
+    if (CPostVarnApp* app = PostApp(); app && app->QuitRequested())
+        return;
+    ShowGraphicsError(text);
 }
 
 void CPostVarnView::OnInitialUpdate(bool graphicsStarted) {
@@ -501,6 +503,14 @@ void CPostVarnView::keyPressEvent(QKeyEvent* event) {
 void CPostVarnView::keyReleaseEvent(QKeyEvent* event) { MswinKeyUp(VirtualKey(event->key())); }
 
 void ShowGraphicsError(const std::string& text) {
+    // A redraw under the box may fail again: one box at a time, the others on the standard error.
+    static bool shown = false;
+    if (shown) {
+        std::fputs(text.c_str(), stderr);
+        return;
+    }
+    shown = true;
     platform::ShowMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION,
                              platform::LoadString(kGraphicsErrorCaption));
+    shown = false;
 }

@@ -111,5 +111,6 @@ private:
     bool m_attached = false;
 };
 
-// The box of a fatal kit error (caption "Error en la librería gráfica!", warning icon).
+// The box of an error of the drawing kit (caption "Error en la librería gráfica!", warning icon); the
+// program goes on. While one is up, the texts of others go to the standard error.
 void ShowGraphicsError(const std::string& text);

@@ -82,12 +82,23 @@ void CPanelWindow::resizeEvent(QResizeEvent* event) {
     // (A dialog widened for its title keeps its centre afterwards, half of the growth: the other
     // half is moved here.)
     const int growth = width() - old.width();
-    if (m_bPlaced && m_corner != Corner::BottomLeft && growth > 0)
+    // (A panel kept at the frame's corner keeps its corner by its placement.)
+    if (m_bPlaced && m_corner == Corner::TopRight && growth > 0)
         move(pos() - QPoint(growth - growth / 2, 0));
+}
+
+void CPanelWindow::setVisible(bool visible) {
+    if (!visible && isVisible() && m_bPlaced) {
+        m_keptPlace = platform::OuterRectangle(*this).topLeft();
+        m_hasKeptPlace = true;
+    }
+    TemplateDialog::setVisible(visible);
 }
 
 void CPanelWindow::OnShowWindow(bool show) {
     TemplateDialog::OnShowWindow(show);
+    if (show && m_bPlaced && m_hasKeptPlace)
+        platform::KeepFrameAt(this, m_keptPlace);
     if (!show || m_bPlaced)
         return;
     m_bPlaced = 1;
@@ -96,19 +107,22 @@ void CPanelWindow::OnShowWindow(bool show) {
     if (!view)
         return;
     const QSize size = frameGeometry().size();
-    QPoint corner;
+    const QScreen* at = screen() ? screen() : QGuiApplication::primaryScreen();
     if (m_corner == Corner::FrameBottomRight) {
         // The frame as the server holds it: Qt's copy can still be the one before the window
-        // manager placed the window.
+        // manager placed the window. The panel's own frame is not known yet (it gets its title bar
+        // once it is up), so its bottom-right corner is what is kept there.
         const QRect outer = platform::OuterRectangle(*frame);
-        corner = QPoint(outer.right() + 1 - size.width(), outer.bottom() + 1 - size.height());
-    } else {
-        const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
-        corner = m_corner == Corner::TopRight ? QPoint(area.right() + 1 - size.width(), area.top())
-                                              : QPoint(area.left(), area.bottom() + 1 - size.height());
+        QRect wanted(outer.bottomRight() - QPoint(size.width() - 1, size.height() - 1), size);
+        if (at)
+            wanted = platform::FramePlacement::FitInto(wanted, at->availableGeometry());
+        platform::KeepFrameCornerAt(this, wanted.bottomRight());
+        return;
     }
+    const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+    QPoint corner = m_corner == Corner::TopRight ? QPoint(area.right() + 1 - size.width(), area.top())
+                                                 : QPoint(area.left(), area.bottom() + 1 - size.height());
     // Whole on the screen, whatever room the main window leaves there.
-    const QScreen* at = screen() ? screen() : QGuiApplication::primaryScreen();
     if (at)
         corner = platform::FramePlacement::FitInto(QRect(corner, size), at->availableGeometry()).topLeft();
     platform::KeepFrameAt(this, corner);

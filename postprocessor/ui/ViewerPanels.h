@@ -24,6 +24,10 @@ public:
     const QImage& Image() const { return m_image; }
     // The texts written since the last Clear, in order.
     const std::vector<std::string>& Texts() const { return m_texts; }
+    // Hidden, the panel keeps the place of its frame as the X server shows it, and is shown there
+    // again: a window shown anew is framed by the window manager only once it is up, and Qt's move
+    // before that puts its client area where the frame was (a title bar lower).
+    void setVisible(bool visible) override;
 
 protected:
     enum class Corner { TopRight, BottomLeft, FrameBottomRight };
@@ -37,6 +41,8 @@ protected:
     QImage m_image;
     QRect m_rcClient;
     int m_bPlaced = 0;
+    bool m_hasKeptPlace = false;
+    QPoint m_keptPlace;
     std::vector<std::string> m_texts;
 
 private:

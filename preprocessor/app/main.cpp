@@ -1,6 +1,7 @@
-// PreQuorl's program entry: the application, the C numeric conventions, PreQuorl's string table, the
-// message boxes and the settings under "Vorna" and "TK-Quorl preproceso"; then start-up, the message
-// loop and the exit step.
+// PreQuorl's program entry: the import of a mesh from the command line, which asks for no window system
+// (ImportCommand.h); the export of a drawing and the help, on the offscreen platform (PreQuorlBatch.h);
+// else the application, the C numeric conventions, PreQuorl's string table, the message boxes and the
+// settings under "Vorna" and "TK-Quorl preproceso"; then start-up, the message loop and the exit step.
 #include <QApplication>
 #include <clocale>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtTranslation.h"
+#include "preprocessor/ui/ImportCommand.h"
 #include "preprocessor/ui/OndriselApp.h"
 #include "preprocessor/ui/PreQuorlAbout.h"
 #include "preprocessor/ui/PreQuorlBatch.h"
@@ -19,6 +21,13 @@
 int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    // The import of a mesh needs no window system at all: it runs before any is asked for.
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        resources::InstallPreQuorlStrings();
+        if (const std::optional<int> status = prequorl::RunCommandLine(arguments, std::cout, std::cerr))
+            return *status;
+    }
     // An export (and the help) runs without a window: on no display at all unless a platform is
     // asked for.
     const bool batch = prequorl::IsBatchExport(arguments);

@@ -215,6 +215,10 @@ private:
     int BoundaryPosition(const CNode* node) const;
     // The band of side k (1-based) added to region; false when none of its segments has one.
     bool SideBand(const CViewport& viewport, int k, QRegion& region) const;
+    // The pixel polygons of side k's band (one per segment, into bands from the first); their count.
+    int SideBands(const CViewport& viewport, int k, std::array<QPolygon, 2>& bands) const;
+    // Whether side k's band holds the pixel (as its region would), without making the region.
+    bool SideBandHolds(const CViewport& viewport, int k, const QPoint& point) const;
     QPolygon BoundaryPolygon(const CViewport& viewport) const;
 
     const MeshElementType& m_Type;

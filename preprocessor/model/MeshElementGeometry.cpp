@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/draw/PixelPolygon.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
 #include "preprocessor/model/MeshElement.h"
@@ -20,9 +21,9 @@ constexpr int kSideBandPixels = 10;
 
 CPoint4 WorldOf(const CNode& node) { return CPoint4(node.m_dX, node.m_dY, 0.0); }
 
-// The band of half-width h along A-B; false for a segment without length (its normal would not be
-// a number).
-bool SegmentBand(const CViewport& viewport, const CNode& a, const CNode& b, double h, QRegion& band) {
+// The band of half-width h along A-B, in pixels; false for a segment without length (its normal
+// would not be a number).
+bool SegmentBand(const CViewport& viewport, const CNode& a, const CNode& b, double h, QPolygon& band) {
     const CPoint4 A = WorldOf(a), B = WorldOf(b);
     CPoint4 n = (B - A).Cross(kPlaneNormal);
     const double length = n.Length();
@@ -30,9 +31,8 @@ bool SegmentBand(const CViewport& viewport, const CNode& a, const CNode& b, doub
         return false;
     n.Normalize();
     n *= h;
-    QPolygon polygon;
-    for (const CPoint4& corner : {A - n, A + n, B + n, B - n}) polygon << viewport.WorldToClient(corner);
-    band = QRegion(polygon, Qt::OddEvenFill);
+    band.clear();
+    for (const CPoint4& corner : {A - n, A + n, B + n, B - n}) band << viewport.WorldToClient(corner);
     return true;
 }
 
@@ -86,50 +86,56 @@ QRegion& CMeshElement::Region(const CViewport& viewport, QRegion& region) const 
 }
 
 int CMeshElement::ContainsPoint(const CViewport& viewport, const QPoint& point) const {
-    QRegion region;
-    return Region(viewport, region).contains(point) ? 1 : 0;
+    // Against the outline itself, not a region of it: the same pixels, at a cost that does not grow
+    // with the zoom.
+    return PixelPolygonContains(BoundaryPolygon(viewport), point) ? 1 : 0;
 }
 
-bool CMeshElement::SideBand(const CViewport& viewport, int k, QRegion& region) const {
+int CMeshElement::SideBands(const CViewport& viewport, int k, std::array<QPolygon, 2>& bands) const {
     const std::array<int, 3> positions = SidePositions(k);
     const double h = viewport.PixelsToWorld(kSideBandPixels);
-    bool any = false;
+    int count = 0;
     // A side through a midside node: corner to midside node, then midside node to corner.
     const int segments = positions[2] ? 2 : 1;
     for (int s = 0; s < segments; ++s) {
         const CNode* a = GetNode(positions[static_cast<size_t>(s)]);
         const CNode* b = GetNode(positions[static_cast<size_t>(s + 1)]);
-        QRegion band;
-        if (a && b && SegmentBand(viewport, *a, *b, h, band)) {
-            region += band;
-            any = true;
-        }
+        if (a && b && SegmentBand(viewport, *a, *b, h, bands[static_cast<size_t>(count)]))
+            ++count;
     }
-    return any;
+    return count;
+}
+
+bool CMeshElement::SideBandHolds(const CViewport& viewport, int k, const QPoint& point) const {
+    std::array<QPolygon, 2> bands;
+    const int count = SideBands(viewport, k, bands);
+    for (int s = 0; s < count; ++s)
+        if (PixelPolygonContains(bands[static_cast<size_t>(s)], point))
+            return true;
+    return false;
+}
+
+bool CMeshElement::SideBand(const CViewport& viewport, int k, QRegion& region) const {
+    std::array<QPolygon, 2> bands;
+    const int count = SideBands(viewport, k, bands);
+    for (int s = 0; s < count; ++s) region += QRegion(bands[static_cast<size_t>(s)], Qt::OddEvenFill);
+    return count > 0;
 }
 
 QRegion* CMeshElement::GetSideRegion(const CViewport& viewport, const QPoint& point, QRegion& region) const {
     region = QRegion();
-    if (!complete)
+    const int k = PickSide(viewport, point);
+    if (k == 0 || !SideBand(viewport, k, region))
         return nullptr;
-    for (int k = 1; k <= SideCount(); ++k) {
-        QRegion band;
-        if (SideBand(viewport, k, band) && band.contains(point)) {
-            region = band;
-            return &region;
-        }
-    }
-    return nullptr;
+    return &region;
 }
 
 int CMeshElement::PickSide(const CViewport& viewport, const QPoint& point) const {
     if (!complete)
         return 0;
-    for (int k = 1; k <= SideCount(); ++k) {
-        QRegion band;
-        if (SideBand(viewport, k, band) && band.contains(point))
+    for (int k = 1; k <= SideCount(); ++k)
+        if (SideBandHolds(viewport, k, point))
             return k;
-    }
     return 0;
 }
 

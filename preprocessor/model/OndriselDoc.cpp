@@ -52,6 +52,7 @@ void COndriselDoc::DeleteContents() {
     m_pHost->ContentsDeleting();
     ++m_nEditCount;
     m_AuxShapes.clear();
+    m_NamedBoundaries.clear();
     m_Problem.Reset();
     // Sides and elements borrow nodes, elements and materials: they go first.
     m_LoadedSides.clear();

@@ -25,6 +25,7 @@
 #include "preprocessor/model/ElementBib.h"
 #include "preprocessor/model/MeshElement.h"
 #include "preprocessor/model/ModelLists.h"
+#include "preprocessor/model/NamedBoundary.h"
 #include "preprocessor/model/Node.h"
 #include "preprocessor/model/Problema.h"
 #include "preprocessor/model/Side.h"
@@ -143,6 +144,9 @@ public:
     MaterialArray m_Materials;
     CProblema m_Problem;
     int m_nCurrentMaterial = 1;
+    // The named boundaries of an imported mesh (NamedBoundary.h): kept in the session only, cleared
+    // with the contents; what is put on them is saved as ordinary loads.
+    std::vector<CNamedBoundary> m_NamedBoundaries;
 
 protected:
     // Section writers append to the text of the file; FALSE stops the writing.

@@ -8,6 +8,7 @@
 #include "core/ProjectLines.h"
 #include "core/ProjectTokens.h"
 #include "core/TaggedString.h"
+#include "core/draw/PixelPolygon.h"
 #include "core/draw/Viewport.h"
 #include "platform/qt/DrawContext.h"
 #include "preprocessor/model/MeshElement.h"
@@ -271,38 +272,53 @@ bool CSide::BandRegion(const CPoint4& P, const CPoint4& Q, const CViewport& view
 
 namespace {
 
-// The pick quadrilateral of one segment, or nothing for a segment without length or a depth of 0
-// (its normal would not be a number).
-void AddPickQuad(const CPoint4& P, const CPoint4& Q, double w, const CViewport& viewport, QRegion& region) {
+// The pick quadrilateral of one segment in pixels, or false for a segment without length or a
+// depth of 0 (its normal would not be a number).
+bool PickQuad(const CPoint4& P, const CPoint4& Q, double w, const CViewport& viewport, QPolygon& polygon) {
     const CPoint4 d = Q - P;
     const double length = d.Length();
     if (w == 0.0 || length == 0.0 || !std::isfinite(length) || !std::isfinite(w))
-        return;
+        return false;
     CPoint4 n = d.Cross(kPlaneNormal);
     n.Normalize();
-    QPolygon polygon;
+    polygon.clear();
     for (const CPoint4& corner : {P + d * 0.1, P + n * w, Q + n * w, Q - d * 0.1})
         polygon << viewport.WorldToClient(corner);
-    region += QRegion(polygon, Qt::OddEvenFill);
+    return true;
 }
 
 }  // namespace
 
-bool CSide::PickRegion(const CViewport& viewport, QRegion& region) const {
-    region = QRegion();
+int CSide::PickQuads(const CViewport& viewport, std::array<QPolygon, 2>& quads) const {
     if (!m_pNodes[0] || !m_pNodes[1])
-        return false;
+        return 0;
     const double pixels = viewport.PixelsToWorld(24);
     const auto at = [this](int k) { return CPoint4(m_pNodes[k]->m_dX, m_pNodes[k]->m_dY, 0.0); };
-    AddPickQuad(at(0), at(1), 1.2 * pixels, viewport, region);
-    if (m_pNodes[2])
-        AddPickQuad(at(1), at(2), 1.1 * pixels, viewport, region);
+    int count = 0;
+    if (PickQuad(at(0), at(1), 1.2 * pixels, viewport, quads[0]))
+        ++count;
+    if (m_pNodes[2] && PickQuad(at(1), at(2), 1.1 * pixels, viewport, quads[static_cast<size_t>(count)]))
+        ++count;
+    return count;
+}
+
+bool CSide::PickRegion(const CViewport& viewport, QRegion& region) const {
+    region = QRegion();
+    std::array<QPolygon, 2> quads;
+    const int count = PickQuads(viewport, quads);
+    for (int k = 0; k < count; ++k) region += QRegion(quads[static_cast<size_t>(k)], Qt::OddEvenFill);
     return !region.isEmpty();
 }
 
 bool CSide::HitTest(const QPoint& point, const CViewport& viewport) const {
-    QRegion region;
-    return PickRegion(viewport, region) && region.contains(point);
+    // Against the quadrilaterals themselves, not a region of them: the same pixels, at a cost that
+    // does not grow with the zoom.
+    std::array<QPolygon, 2> quads;
+    const int count = PickQuads(viewport, quads);
+    for (int k = 0; k < count; ++k)
+        if (PixelPolygonContains(quads[static_cast<size_t>(k)], point))
+            return true;
+    return false;
 }
 
 bool CSide::AreaRegion(QRegion& region, const CViewport& viewport, const COndriselDoc& document) const {

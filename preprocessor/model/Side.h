@@ -9,6 +9,7 @@
 //   loaded side       "%5d%5d%5d[%5d]" element, node 3 (of a 3-node side), node 2, node 1, then one
 //                     " %9.3f %9.3f" line (flux, external temperature) per node in that order
 //   convection side   " %4d%4d%4d[%4d]" element, then the nodes in the same order
+#include <QPolygon>
 #include <array>
 #include <string>
 #include <utility>
@@ -82,7 +83,10 @@ public:
     // the segment 2 -> 3 adds the same with w = 1.1 x that length. FALSE when it has none (w of 0,
     // node 1 or 2 missing, all its segments without length).
     bool PickRegion(const CViewport& viewport, QRegion& region) const;
-    // TRUE when the client point lies in the pick region.
+    // The pick region's quadrilaterals (one per segment that has one, from quads[0]); their count.
+    int PickQuads(const CViewport& viewport, std::array<QPolygon, 2>& quads) const;
+    // TRUE when the client point lies in the pick region (tested against its quadrilaterals, so that
+    // a pick costs the same at any zoom).
     bool HitTest(const QPoint& point, const CViewport& viewport) const;
     // The area the side's drawing and picking cover, for repainting: its band regions united with
     // its pick region. FALSE without node 1 or 2, with a side-load reference of 0, or when a band

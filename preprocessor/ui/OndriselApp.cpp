@@ -8,13 +8,17 @@
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
 #include "platform/qt/ClassesRoot.h"
+#include "platform/qt/CommonDialogs.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/MailCommand.h"
 #include "platform/qt/PrintService.h"
 #include "platform/qt/TemplateDialog.h"
+#include "preprocessor/model/GmshImport.h"
 #include "preprocessor/ui/EditBar.h"
 #include "preprocessor/ui/MainFrame.h"
+#include "preprocessor/ui/MaterialLibDlg.h"
+#include "preprocessor/ui/NamedBoundaryDlg.h"
 #include "preprocessor/ui/OndriselView.h"
 #include "preprocessor/ui/PreQuorlAbout.h"
 #include "preprocessor/ui/PreQuorlCommands.h"
@@ -26,6 +30,8 @@ constexpr unsigned kDocumentString = 2;
 constexpr unsigned kProgramTitle = 57344;
 constexpr const char* kDocumentTypeKey = "TKQuorl.Project.File";
 constexpr size_t kRecentCount = 4;
+constexpr unsigned kGmshFilter = 150;
+constexpr unsigned kGmshTitle = 151;
 
 COndriselApp* g_app = nullptr;
 
@@ -72,6 +78,10 @@ COndriselApp::COndriselApp() {
     }
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(prequorl::ID_OPTIONS_FOLDERS, [this] { OnOptionsFolders(); });
+    OnCommand(prequorl::ID_FILE_IMPORT_GMSH, [this] { OnFileImportGmsh(); });
+    OnCommand(prequorl::ID_TOOL_NAMED_BOUNDARIES, [this] { OnToolNamedBoundaries(); });
+    OnUpdateCommand(prequorl::ID_TOOL_NAMED_BOUNDARIES,
+                    [this](CmdUI& ui) { ui.Enable(!m_Document.m_NamedBoundaries.empty()); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] { Printing().PageSetup(m_pMainFrame.get()); });
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainFrame)
@@ -195,6 +205,48 @@ void COndriselApp::OnOptionsFolders() {
 }
 
 void COndriselApp::OnUpdateFileSendMail(platform::CmdUI& ui) { ui.Enable(platform::CanSendMail()); }
+
+void COndriselApp::OnFileImportGmsh() {
+    if (!m_pLayer || !m_pLayer->SaveModified())
+        return;
+    std::string path;
+    if (!platform::Dialogs().OpenFileTitled(m_pMainFrame.get(), platform::LoadString(kGmshTitle),
+                                            platform::LoadString(kGmshFilter), path))
+        return;
+    ImportGmshMesh(path);
+}
+
+bool COndriselApp::ImportGmshMesh(const std::string& path) {
+    std::string message, summary;
+    BeginWaitCursor();
+    const bool imported = ImportGmshFile(m_Document, path, message, summary);
+    EndWaitCursor();
+    if (!imported) {
+        platform::ShowMessageBox(message, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    // As a document read from a file: the element type follows the mesh's, the views fit it.
+    if (!m_Document.m_Elements.empty())
+        ElementTypeRead(m_Document.m_Elements.front()->TypeName());
+    m_Document.SetCurrentMaterial(1);
+    InitialUpdate();
+    platform::ShowMessageBox(summary, platform::MB_OK | platform::MB_ICONINFORMATION);
+    CMaterialLibDlg materials(m_pMainFrame.get(), m_Document, 0);
+    materials.DoModal();
+    m_Document.SetCurrentMaterial(m_Document.GetCurrentMaterial());
+    if (!m_Document.m_NamedBoundaries.empty())
+        OnToolNamedBoundaries();
+    UpdateAllViews();
+    return true;
+}
+
+void COndriselApp::OnToolNamedBoundaries() {
+    if (m_Document.m_NamedBoundaries.empty())
+        return;
+    CNamedBoundaryDlg dialog(
+        m_Document, [this] { UpdateAllViews(); }, m_pMainFrame.get());
+    dialog.DoModal();
+}
 
 void COndriselApp::SetFont(const FontDescription& font) { m_Settings.m_Font = font; }
 

@@ -66,6 +66,17 @@ public:
     // it becomes the examples folder and the current folder.
     void OnOptionsFolders();
     void OnUpdateFileSendMail(platform::CmdUI& ui);
+    // 32832 "Importar malla de Gmsh...": after the question on a changed document, the mesh chosen in
+    // the file dialog becomes a new untitled document (ImportGmshMesh).
+    void OnFileImportGmsh();
+    // The mesh at path, taken whole, in place of the document: what came in is said, the material
+    // dialog opens on its materials (their conductivity is asked once there, the defaults shown) and,
+    // when it has named boundaries, their dialog. A refused mesh is said with its place and cause,
+    // and the document stays as it was. True when the mesh came in.
+    bool ImportGmshMesh(const std::string& path);
+    // 32833 "Contornos de la malla...": the named boundaries' dialog; enabled while the document
+    // has named boundaries.
+    void OnToolNamedBoundaries();
 
 private:
     void UpdateTitle();

@@ -1036,8 +1036,11 @@ bool COndriselView::ExportPicture(const std::string& path, platform::PictureForm
             path, request, [&](QPainter& painter) { PaintPicture(painter, white); }, code))
         return true;
     error = WithName(kNotWritten, path);
-    if (code != 0)
-        error += "\n" + platform::SystemErrorText(code);
+    if (code != 0) {
+        // Appended in two steps: g++ 12 at -O3 takes "\n" + text for an overflowing copy.
+        error += '\n';
+        error += platform::SystemErrorText(code);
+    }
     return false;
 }
 

@@ -13,6 +13,7 @@ constexpr CommandDef kCommands[] = {
     {ID_FILE_OPEN, "&Abrir...", "Ctrl+A"},
     {ID_FILE_SAVE, "&Guardar", "Ctrl+G"},
     {ID_FILE_SAVE_AS, "Guardar c&omo...", nullptr},
+    {ID_FILE_IMPORT_GMSH, "Importar malla de &Gmsh...", nullptr},
     {ID_FILE_PRINT, "Im&primir...", "Ctrl+P"},
     {ID_FILE_PRINT_PREVIEW, "Presentación pre&liminar", nullptr},
     {ID_FILE_PRINT_SETUP, "&Especificar impresora", nullptr},
@@ -52,6 +53,7 @@ constexpr CommandDef kCommands[] = {
     {ID_TOOL_PRESCRIBED, "Temperatura &Prescrita", nullptr},
     {ID_TOOL_INITIAL, "Temperatura &Inicial", nullptr},
     {ID_TOOL_CONVECTION, "&Convección/Radiación", nullptr},
+    {ID_TOOL_NAMED_BOUNDARIES, "Contornos de la &malla...", nullptr},
     {ID_TOOL_RENUMBER, "&Renumeración", nullptr},
     // &Opciones
     {ID_OPTIONS_DRAWING, "&Dibujo", nullptr},
@@ -80,6 +82,7 @@ constexpr unsigned kFileMenu[] = {ID_FILE_NEW,
                                   ID_FILE_OPEN,
                                   ID_FILE_SAVE,
                                   ID_FILE_SAVE_AS,
+                                  ID_FILE_IMPORT_GMSH,
                                   0,
                                   ID_FILE_PRINT,
                                   ID_FILE_PRINT_PREVIEW,
@@ -114,7 +117,8 @@ constexpr unsigned kHelpMenu[] = {ID_HELP_INDEX, ID_HELP_USING, 0, ID_APP_ABOUT}
 
 constexpr unsigned kAuxiliaries[] = {ID_AUX_LINE, ID_AUX_HORIZONTAL, ID_AUX_VERTICAL, ID_AUX_CIRCLE};
 constexpr unsigned kFluxes[] = {ID_TOOL_POINT_FLUX, ID_TOOL_SIDE_FLUX};
-constexpr unsigned kBoundary[] = {ID_TOOL_PRESCRIBED, ID_TOOL_INITIAL, ID_TOOL_CONVECTION};
+constexpr unsigned kBoundary[] = {ID_TOOL_PRESCRIBED, ID_TOOL_INITIAL, ID_TOOL_CONVECTION, 0,
+                                  ID_TOOL_NAMED_BOUNDARIES};
 
 constexpr MenuDef kMenus[] = {
     {"&Archivo", kFileMenu},       {"&Edición", kEditMenu},       {"&Ver", kViewMenu},

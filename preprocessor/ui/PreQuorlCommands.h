@@ -41,6 +41,8 @@ inline constexpr unsigned ID_AUX_CIRCLE = 32816;
 inline constexpr unsigned ID_VIEW_TOOLSBAR = 32817;
 inline constexpr unsigned ID_OPTIONS_FOLDERS = 32818;
 inline constexpr unsigned ID_FILE_EXPORT_PICTURE = 32830;
+inline constexpr unsigned ID_FILE_IMPORT_GMSH = 32832;
+inline constexpr unsigned ID_TOOL_NAMED_BOUNDARIES = 32833;
 
 // The framework's editing, pane and window keys: they have no command in PreQuorl and do nothing.
 inline constexpr unsigned ID_EDIT_COPY = 57634;

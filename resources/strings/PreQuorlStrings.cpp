@@ -92,7 +92,52 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {87, "Valor demasiado grande: el cálculo admite valores de magnitud hasta 1e+100."},
     {101, "Selecciona el tipo de elemento\nTipo elemento"},
     {102, "Selecciona el material por defecto\nMaterial"},
+    // Our own: the import of a mesh of the Gmsh mesher, its refusals and what it brought in.
+    {130, "Byte nº %s"},
+    {131, "No es un archivo de malla de Gmsh: no empieza por la sección $MeshFormat."},
+    {132, "Versión de formato de malla no soportada: %s. Se leen las versiones 2.2 y 4.1."},
+    {133, "El archivo está truncado: termina antes del final de la sección %s."},
+    {134, "Dato no válido en la sección %s."},
+    {135, "La malla contiene elementos tridimensionales (tipo %s de Gmsh): solo se importan mallas planas."},
+    {136,
+     "Tipo de elemento de Gmsh no soportado: %s. Se importan triángulos de 3 y 6 nodos y cuadriláteros de "
+     "4, 8 y 9 nodos."},
+    {137, "La malla mezcla elementos lineales y cuadráticos: todos deben ser del mismo orden."},
+    {138, "La malla no contiene elementos de superficie: solo curvas o puntos."},
+    {139, "El elemento %s usa el nodo %s, que no figura en la sección $Nodes."},
+    {140, "El elemento %s está distorsionado: su jacobiano no es positivo en todos sus puntos de Gauss."},
+    {141, "El nodo %s figura más de una vez en la sección $Nodes."},
+    {142, "La línea %s de una curva física no es un lado de ningún elemento de la malla."},
+    {143, "La malla no es plana: sus nodos no están en un mismo plano z constante."},
+    {144, "El elemento %s coincide con otro elemento de la malla."},
+    {145, "Falta la sección $Nodes o la sección $Elements."},
+    {146, "El punto físico del nodo %s no es un nodo de ningún elemento de la malla."},
+    {147, "La superficie %s pertenece a más de una superficie física: su material no está claro."},
+    {148, "Malla importada: %s nodos, %s elementos, %s materiales, %s contornos y %s puntos con nombre."},
+    {149, "Se han descartado %s nodos que ningún elemento usa."},
+    {150, "Mallas de Gmsh (*.msh)|*.msh||"},
+    {151, "Importar malla de Gmsh"},
+    {152, "Superficie %s"},
+    {153, "Contorno %s"},
+    {154, "Punto %s"},
+    // Our own: a command line of the import that the program does not take.
+    {156, "Línea de órdenes no válida."},
+    // Our own: the conditions of the named boundaries of an imported mesh.
+    {157, "Temperatura prescrita"},
+    {158, "Flujo en los lados"},
+    {159, "Convección/Radiación"},
+    {160, "Flujo puntual"},
+    {161, "Temperatura"},
+    {162, "Flujo"},
+    {163, "Coeficiente h (de sus materiales)"},
+    {164, "Temperatura exterior"},
+    {165, "Flujo en cada nodo"},
     {166, "Alguna otra aplicación ha modificado este archivo. Desea volver a leer los datos ?"},
+    // Our own: the named boundaries' entries and what putting a condition on one did.
+    {167, "%s: %s lados"},
+    {168, "%s: %s nodos"},
+    {169, "Condición aplicada a %s nodos o lados de «%s»."},
+    {170, "%s lados o nodos ya no están en la malla y se han omitido."},
     // Our own: the export of the drawing as a picture (file dialog, messages, the command line).
     {180, "Exportar imagen"},
     {181, "Imagen PNG (*.png)\nDibujo SVG (*.svg)\nDocumento PDF (*.pdf)"},
@@ -101,10 +146,15 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {184,
      "Uso: prequorl [ARCHIVO.tkq]\n"
      "     prequorl --export ARCHIVO.tkq --output SALIDA [opciones]\n"
+     "     prequorl --import MALLA.msh -o ARCHIVO.tkq\n"
      "\n"
-     "Sin --export abre el proyecto en la ventana del programa.\n"
+     "Sin --export ni --import abre el proyecto en la ventana del programa.\n"
      "Con --export escribe, sin ventana, el dibujo del proyecto (malla, cargas, números de nodos y\n"
      "elementos, como lo muestra la pantalla) en SALIDA: .png, .svg o .pdf.\n"
+     "Con --import lee, sin ventana, una malla de Gmsh (formatos 2.2 y 4.1, ASCII o binario;\n"
+     "triángulos de 3 y 6 nodos, cuadriláteros de 4, 8 y 9 nodos) con un material por superficie\n"
+     "física y la escribe en ARCHIVO.tkq; si la malla se rechaza, el motivo sale por la salida de\n"
+     "error y no se escribe nada.\n"
      "\n"
      "Opciones:\n"
      "  --view ANCHOxALTO  tamaño del dibujo en píxeles de pantalla (por defecto 900x720)\n"
@@ -146,6 +196,9 @@ constexpr platform::StringEntry kPreQuorlStrings[] = {
     {32817, "Muestra o oculta la barra de herramientas"},
     {32818, "Directorio o carpeta de ejemplos del programa\nDirectorio ejemplos"},
     {32830, "Guarda el dibujo como imagen PNG, SVG o PDF\nExportar imagen"},
+    {32832, "Importa una malla de Gmsh con sus materiales y sus contornos\nImportar malla"},
+    {32833,
+     "Pone una condición de contorno en un contorno o punto de la malla importada\nContornos de la malla"},
     {57344, "TK-Quorl preproceso"},
     {57345, "Para ayuda, pulse F1"},
     {57600, "Crea un problema nuevo\nNuevo"},

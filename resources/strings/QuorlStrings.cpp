@@ -329,6 +329,25 @@ constexpr platform::StringEntry kQuorlStrings[] = {
     // The data-exchange refusals of the dialog layer.
     {0xF110, "Introduzca un número entero."},
     {0xF111, "Introduzca un número."},
+    // A first start that could not give the user a copy of the examples of their own.
+    {0xF120,
+     "No se han podido copiar los ejemplos a su propia carpeta de ejemplos\n%1\n(%2).\n\n"
+     "Los ejemplos siguen en la carpeta de la instalación\n%3\ndonde puede abrirlos, pero TK-Quorl no "
+     "escribirá nada en ella: para resolver un ejemplo, cópielo antes a una carpeta suya.\n\n"
+     "TK-Quorl volverá a intentar la copia la próxima vez que se inicie."},
+    {0xF121,
+     "La configuración de la instalación no indica dónde están los ejemplos (el archivo falta o está "
+     "dañado):\n%1\n\nNo se han podido copiar los ejemplos a su propia carpeta. Puede abrir sus "
+     "problemas desde cualquier carpeta suya; reinstale TK-Quorl para recuperar los ejemplos.\n\n"
+     "TK-Quorl volverá a intentarlo la próxima vez que se inicie."},
+    {0xF122,
+     "La carpeta de ejemplos que indica la configuración de la instalación no existe:\n%1\n\nNo se han "
+     "podido copiar los ejemplos a su propia carpeta; reinstale TK-Quorl para recuperarlos.\n\n"
+     "TK-Quorl volverá a intentarlo la próxima vez que se inicie."},
+    {0xF123, "en su lugar hay un archivo con ese nombre"},
+    {0xF124, "no queda espacio en el disco"},
+    {0xF125, "no tiene permiso para escribir allí"},
+    {0xF126, "error del sistema: %1"},
     // Help requested where no help file is installed.
     // The help window.
     {0xF1E9, "Se ha buscado en:"},

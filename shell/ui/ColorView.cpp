@@ -23,6 +23,7 @@
 #include "core/draw/BandPainting.h"
 #include "core/draw/DetailLevel.h"
 #include "core/draw/ElementFace.h"
+#include "core/draw/PixelPolygon.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -1069,7 +1070,7 @@ int CColorView::PickElement(const QPoint& point) const {
         for (int i : element->OutlineNodes()) polygon << NodePixel(element->Node(i));
         if (!polygon.boundingRect().contains(point))
             continue;
-        if (QRegion(polygon, Qt::OddEvenFill).contains(point))
+        if (PixelPolygonContains(polygon, point))
             return index + 1;
     }
     return -1;

@@ -6,8 +6,11 @@
 #include <QStyle>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <system_error>
 #include <thread>
 
 #include "platform/Clock.h"
@@ -101,6 +104,97 @@ constexpr unsigned kPaintSliceMs = 10;
 // The overwrite question's answers that apply to the rest of one installation.
 enum class Remembered { None, YesToAll, NoToAll };
 
+// The examples folder that a start could not settle (the user's copy not made, or the installer's
+// values without a folder): set once the user has been told, so that the start after tries again
+// without telling twice; cleared when a start finds the folder.
+constexpr const char* kExamplesPendingValue = "ExamplesPending";
+constexpr unsigned kExamplesNotCopiedText = 0xF120;    // %1 the copy, %2 why, %3 the installed folder
+constexpr unsigned kExamplesNotRecordedText = 0xF121;  // %1 the installer's values
+constexpr unsigned kExamplesMissingText = 0xF122;      // %1 the recorded folder
+constexpr unsigned kExamplesCopyExistsText = 0xF123;   // why: a file stands where the copy goes
+constexpr unsigned kExamplesCopyFullText = 0xF124;     // why: no room left
+constexpr unsigned kExamplesCopyDeniedText = 0xF125;   // why: not allowed to write there
+constexpr unsigned kExamplesCopyOtherText = 0xF126;    // why: %1 the system's words
+
+// The text with "%1", "%2" ... replaced by the values, each where it first stands; the text is a
+// table text, never a format, and the values are put in as they are.
+std::string Filled(std::string text, std::initializer_list<std::string> values) {
+    int index = 1;
+    for (const std::string& value : values) {
+        char mark[16];
+        const int length = std::snprintf(mark, sizeof mark, "%%%d", index++);
+        if (const auto at = text.find(mark); at != std::string::npos)
+            text.replace(at, static_cast<size_t>(length), value);
+    }
+    return text;
+}
+
+std::string CopyFailureReason(const std::error_code& error) {
+    if (error == std::errc::not_a_directory || error == std::errc::file_exists)
+        return CTaggedString(kExamplesCopyExistsText).Text();
+    if (error == std::errc::no_space_on_device || error == std::errc::file_too_large)
+        return CTaggedString(kExamplesCopyFullText).Text();
+    if (error == std::errc::permission_denied || error == std::errc::read_only_file_system ||
+        error == std::errc::operation_not_permitted)
+        return CTaggedString(kExamplesCopyDeniedText).Text();
+    return Filled(CTaggedString(kExamplesCopyOtherText).Text(), {error.message()});
+}
+
+// What the user is told when the examples folder could not be settled.
+std::string ExamplesProblemText(const ExamplesFolder& found) {
+    switch (found.outcome) {
+        case ExamplesFolder::Outcome::CopyFailed:
+            return Filled(CTaggedString(kExamplesNotCopiedText).Text(),
+                          {found.copy, CopyFailureReason(found.error), found.installed});
+        case ExamplesFolder::Outcome::Missing:
+            return Filled(CTaggedString(kExamplesMissingText).Text(), {found.installed});
+        case ExamplesFolder::Outcome::NotRecorded:
+        case ExamplesFolder::Outcome::Ready:
+            break;
+    }
+    return Filled(CTaggedString(kExamplesNotRecordedText).Text(),
+                  {(fs::path(ClassesRootFolder()) / "classes.ini").string()});
+}
+
+// The examples folder as this start finds it. Without the installer's folder, a copy the user
+// already has is theirs to work in still.
+ExamplesFolder FindUserExamples() {
+    ExamplesFolder found = FindExamplesFolder(ClassesKey());
+    std::error_code error;
+    if (found.outcome != ExamplesFolder::Outcome::Ready &&
+        found.outcome != ExamplesFolder::Outcome::CopyFailed && fs::is_directory(found.copy, error)) {
+        found.outcome = ExamplesFolder::Outcome::Ready;
+        found.folder = found.copy;
+    }
+    return found;
+}
+
+// After the examples folder has been looked for: recorded when found (and the pending mark
+// cleared), else left empty, so that no run writes into an installation, and the user told once.
+void SettleExamplesFolder(CProgramConfig& config, const ExamplesFolder& found) {
+    // A build's programs with no values beside them stand in no installation: nothing to tell.
+    const bool nothingMissing = found.outcome == ExamplesFolder::Outcome::NotRecorded && !found.installation;
+    if (found.outcome == ExamplesFolder::Outcome::Ready || nothingMissing) {
+        if (config.ReadDword(kExamplesPendingValue) != 0)
+            config.WriteDword(kExamplesPendingValue, 0);
+        return;
+    }
+    if (config.ReadDword(kExamplesPendingValue) != 0)
+        return;
+    config.WriteDword(kExamplesPendingValue, 1);
+    ShowExclamation(ExamplesProblemText(found));
+}
+
+// A configured start whose examples folder was not settled, or is one runs must not write in (a
+// folder of an installation that an earlier start recorded): the folder is looked for again. A folder
+// left empty by the user's own choice stays so.
+bool ExamplesFolderUnsettled(CProgramConfig& config) {
+    if (config.ReadDword(kExamplesPendingValue) != 0)
+        return true;
+    return !config.PathExamples.IsEmpty() && ClassesRootIsInstalled() &&
+           config.PathExamples.Text() == ReadClassesRootFolder(ClassesKey(), "PathExamples");
+}
+
 }  // namespace
 
 std::string SystemFolder() {
@@ -152,6 +246,12 @@ int ConfigureMxp(CProgramConfig& config, int force) {
 bool CheckFirstRun(CProgramConfig& config) {
     if (!config.ReadString("Version").IsEmpty()) {
         config.Exchange(1);
+        if (ExamplesFolderUnsettled(config)) {
+            const ExamplesFolder found = FindUserExamples();
+            config.PathExamples = CTaggedString(found.folder);
+            config.WriteString("PathExamples", config.PathExamples);
+            SettleExamplesFolder(config, found);
+        }
         // The MXP decision may reset the MXP values in memory; the stored ones stay in force.
         config.MXPInstalled = ConfigureMxp(config, 0);
         config.ReadMxpValues();
@@ -170,7 +270,8 @@ bool UpdateConfiguration(CProgramConfig& config) {
     CConfigProgressDlg progress;
     if (!progress.Create())
         return true;
-    config.PathExamples = ReadExamplesPath();
+    const ExamplesFolder examples = FindUserExamples();
+    config.PathExamples = CTaggedString(examples.folder);
     progress.MarkReadDone();
     config.SetDefaults();
     progress.MarkDefaultsDone();
@@ -179,12 +280,13 @@ bool UpdateConfiguration(CProgramConfig& config) {
     config.Exchange(0);
     progress.MarkWriteDone();
     progress.DestroyWindow();
+    SettleExamplesFolder(config, examples);
     config.MXPInstalled = ConfigureMxp(config, 0);
     return true;
 }
 
 CTaggedString ReadExamplesPath() {
-    const CTaggedString folder(ReadExamplesFolder(ClassesKey()));
+    const CTaggedString folder(FindUserExamples().folder);
     return DirectoryExists(folder) ? folder : CTaggedString();
 }
 

@@ -3,7 +3,8 @@
 // in-process, and its listing, mesh file and results file must equal, byte for byte, the files beside
 // it, which the solver wrote before its tables were sized from the deck and its global matrix was
 // stored by its band. A change in the arithmetic's order or precision, or in a record's layout,
-// shows here as the first line that differs.
+// shows here as the first line that differs. The same again with the records that a large deck
+// formats on several threads formatted so for these small ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "solver/Vindor.h"
+#include "solver/VindorRoutines.h"
 #include "solver/tests/TestFolder.h"
 
 namespace {
@@ -50,8 +52,7 @@ std::string FirstDifference(const fs::path& expected, const fs::path& actual) {
 
 class OutputIdentity : public testing::TestWithParam<std::string> {};
 
-TEST_P(OutputIdentity, ListingMeshAndResultsAreUnchanged) {
-    const std::string name = GetParam();
+void ExpectTheKeptFiles(const std::string& name) {
     solvertest::TempFolder folder;
     solvertest::ScopedCurrentFolder inFolder(folder.Path());
     fs::copy_file(kIdentityData / (name + ".tkq"), folder.Path() / (name + ".tkq"));
@@ -63,6 +64,16 @@ TEST_P(OutputIdentity, ListingMeshAndResultsAreUnchanged) {
         EXPECT_TRUE(ReadFile(expected) == ReadFile(actual))
             << name << extension << ": " << FirstDifference(expected, actual);
     }
+}
+
+TEST_P(OutputIdentity, ListingMeshAndResultsAreUnchanged) { ExpectTheKeptFiles(GetParam()); }
+
+// The long runs of records formatted in blocks of three on four threads, as a large deck's are in
+// blocks of thousands: the same bytes.
+TEST_P(OutputIdentity, RecordsFormattedOnThreadsAreTheSame) {
+    vindor::SetWriteBlocksForTest(3, 4);
+    ExpectTheKeptFiles(GetParam());
+    vindor::SetWriteBlocksForTest(0, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, OutputIdentity, testing::ValuesIn(IdentityDecks()),

@@ -1,5 +1,8 @@
 #include "teaching/common/ShowMatrixDlg.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/StringTable.h"
 #include "platform/qt/HelpContexts.h"
 #include "teaching/common/TeachingDialogBase.h"
@@ -116,13 +119,19 @@ void CShowMatrixDlg::DrawItem(CDrawContext& dc, const void* item) {
         return;
     const PixelRect area = DrawingRect();
     const int L = area.left, T = area.top, W = area.Width(), H = area.Height();
+    const auto at = [&](int i, int j) { return matrix ? (*matrix)(i, j) : (*vector)(i); };
+    // The block is one quantity (a term's vector, a matrix): its entries' rounding follows the
+    // largest of them.
+    double scale = 0.0;
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= columns; ++j) scale = std::max(scale, std::fabs(at(i, j)));
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     for (int i = 1; i <= rows; ++i) {
         for (int j = 1; j <= columns; ++j) {
             PixelRect cell{L + ((j - 1) * W) / columns, T + ((i - 1) * H) / rows, L + (j * W) / columns,
                            T + (i * H) / rows};
-            const double value = matrix ? (*matrix)(i, j) : (*vector)(i);
-            dc.DrawText(teaching::FormatReal("%5g", value), cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            dc.DrawText(teaching::FormatShown("%5g", at(i, j), scale), cell,
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
     }
     dc.SetBkMode(oldMode);

@@ -69,5 +69,8 @@ void CSideValuesDlg::OnDraw(CDrawContext& dc) {
     dc.TextOut(x0 + w / 4, y0 + h / 4, teaching::FormatReal("= %g", alpha));
     dc.TextOut(x0 + 3 * w / 4, y0 + h / 4, teaching::FormatReal("= %g", phiExt));
     dc.TextOut(x0 + w / 4, y0 + 3 * h / 4, teaching::FormatReal("= %g", flux));
-    dc.TextOut(x0 + 3 * w / 4, y0 + 3 * h / 4, teaching::FormatReal("= %g", alpha * phiExt - flux));
+    // The difference of two products of the file's values: 0 where they cancel but for rounding.
+    dc.TextOut(
+        x0 + 3 * w / 4, y0 + 3 * h / 4,
+        teaching::FormatShown("= %g", alpha * phiExt - flux, std::fabs(alpha * phiExt) + std::fabs(flux)));
 }

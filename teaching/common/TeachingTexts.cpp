@@ -1,9 +1,11 @@
 #include "teaching/common/TeachingTexts.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "core/Assembly.h"
 #include "platform/StringTable.h"
 
 namespace teaching {
@@ -73,6 +75,10 @@ std::string FormatReal(const char* format, double value) {
     // A small negative value written with too few decimals reads "-0.0000": a sign on no digit that
     // counts, which the student would take for a number of its own. It is written as 0 is.
     return value < 0.0 && WritesZero(text) ? Formatted(format, 0.0) : text;
+}
+
+std::string FormatShown(const char* format, double value, double scale) {
+    return FormatReal(format, ShownSum(value, std::fabs(scale)));
 }
 #pragma GCC diagnostic pop
 

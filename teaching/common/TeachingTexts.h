@@ -18,6 +18,14 @@ std::string FillPlaceholder(std::string_view text, std::string_view number);
 std::string FormatInt(const char* format, int value) __attribute__((format(printf, 1, 0)));
 std::string FormatReal(const char* format, double value) __attribute__((format(printf, 1, 0)));
 
+// A computed value of a quantity as every teaching window prints it: 0 where it is within the
+// rounding of the quantity's scale, else the value (never -0). scale is the magnitude the value's
+// rounding follows: the largest magnitude among the values shown together as one quantity (the
+// components of a vector, the entries of a matrix), or the sum of the magnitudes of the terms it was
+// summed from; a value no larger than kRoundingUnits units of rounding of it (core/Assembly.h) is
+// the rounding left of a zero, as ShownSum has it.
+std::string FormatShown(const char* format, double value, double scale) __attribute__((format(printf, 1, 0)));
+
 // String-table text id with its placeholder filled by the number in the given format.
 std::string LoadFilled(unsigned id, const char* format, int value) __attribute__((format(printf, 2, 0)));
 std::string LoadFilled(unsigned id, const char* format, double value) __attribute__((format(printf, 2, 0)));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <algorithm>
 
 #include "platform/qt/TemplateDialog.h"
 #include "shell/model/TeachingDialogs.h"
@@ -38,8 +39,8 @@ constexpr int kChooserOk = 129;
 constexpr int kSideList = 518;
 constexpr int kMessageSlots[] = {300, 232, 227};  // the first slot of each layout of CMessageBoxDlg
 
-// Ticks (5 ms each) without anything to press before a dialog is cancelled as stuck.
-constexpr int kStuckTicks = 400;
+// The time without anything to press before a dialog is cancelled as stuck.
+constexpr int kStuckMs = 2000;
 
 const char* const kSeen = "phaseSeen";
 const char* const kBusy = "phaseBusy";
@@ -69,15 +70,18 @@ bool IsNodeInfoWindow(const QWidget& widget) {
 
 }  // namespace
 
-PhaseAnswerer::PhaseAnswerer() : boxes_(platform::CurrentMessageBoxService()) {
+PhaseAnswerer::PhaseAnswerer(int intervalMs)
+    : boxes_(platform::CurrentMessageBoxService()), stuckTicks_(kStuckMs / std::max(intervalMs, 1)) {
     platform::SetMessageBoxService(this);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start(5);
+    timer_.start(std::max(intervalMs, 1));
 }
 
 PhaseAnswerer::~PhaseAnswerer() { platform::SetMessageBoxService(boxes_); }
 
 int PhaseAnswerer::Show(const std::string& text, const std::string& caption, unsigned style) {
+    if (onBox)
+        onBox(text);
     for (const std::string& window : EndedNodeInfoWindows())
         strays.push_back(window + " under the box \"" + text.substr(0, text.find('\n')) + "\"");
     return boxes_ ? boxes_->Show(text, caption, style) : platform::DefaultAnswer(style);
@@ -155,7 +159,8 @@ void PhaseAnswerer::Answer(QWidget& modal) {
             return;
         }
     } else if (const FamilyAnswer* answer = teachingDialog ? AnswerOf(className) : nullptr) {
-        if (useAuto && answer->autoId != 0 && !modal.property(kAutoDone).toBool()) {
+        const bool withAuto = autoFor ? autoFor(className) : useAuto;
+        if (withAuto && answer->autoId != 0 && !modal.property(kAutoDone).toBool()) {
             modal.setProperty(kAutoDone, true);
             if (press(answer->autoId)) {
                 autoPressed.push_back(className);
@@ -184,7 +189,7 @@ void PhaseAnswerer::Answer(QWidget& modal) {
     }
     const int idle = modal.property(kIdle).toInt() + 1;
     modal.setProperty(kIdle, idle);
-    if (idle >= kStuckTicks) {
+    if (idle >= stuckTicks_) {
         stuck.push_back(className);
         if (!press(platform::IDCANCEL))
             modal.close();
@@ -192,6 +197,8 @@ void PhaseAnswerer::Answer(QWidget& modal) {
 }
 
 void PhaseAnswerer::Press(QWidget& modal, QAbstractButton* button) {
+    if (beforePress)
+        beforePress(modal);
     modal.setProperty(kBusy, true);
     modal.setProperty(kIdle, 0);
     modal.setProperty(kActivations,

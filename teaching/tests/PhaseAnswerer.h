@@ -34,7 +34,9 @@ namespace phasetest {
 
 class PhaseAnswerer : public platform::MessageBoxService {
 public:
-    PhaseAnswerer();
+    // Looks at the modal window on top every intervalMs; a dialog is stuck after 2 s without anything
+    // to press, whatever the interval.
+    explicit PhaseAnswerer(int intervalMs = 5);
     ~PhaseAnswerer() override;
     PhaseAnswerer(const PhaseAnswerer&) = delete;
     PhaseAnswerer& operator=(const PhaseAnswerer&) = delete;
@@ -45,11 +47,17 @@ public:
     // Off: no "Auto", every dialog is walked with OK alone (the whole demonstration, with the detail
     // dialogs and viewers that its steps open).
     bool useAuto = true;
+    // When set, whether a teaching dialog of that class gets "Auto" (in place of useAuto).
+    std::function<bool(const std::string& className)> autoFor;
     // Called once for every other modal window when first seen, before it is answered.
     std::function<void(QWidget& window, const std::string& className)> onFirstSightOther;
     // Called once when a teaching dialog is first seen, before it is answered (a test shows the
     // node-information window, renders the dialog ...).
     std::function<void(QWidget& dialog, const std::string& className)> onFirstSight;
+    // Called with every modal window just before one of its buttons is pressed (what it shows at
+    // each step), and with the text of every message box.
+    std::function<void(QWidget& window)> beforePress;
+    std::function<void(const std::string& text)> onBox;
 
     // The teaching dialogs in the order they opened (class names), and the other modal windows
     // (Qt class names: CFlowDlg, CElemMatrixDlg ...).
@@ -79,6 +87,7 @@ private:
     platform::MessageBoxService* boxes_;
     std::set<std::string> cancelled_;
     int sideChoices_ = 0;
+    int stuckTicks_;
 };
 
 // The node-information windows (CElemNodeInfoDlg, CNodeInfoDlg) that are shown now.

@@ -243,7 +243,7 @@ TEST_F(KitTest, BetweenPushdevAndPopdevOnlyThePostScriptDeviceDraws) {
     EXPECT_EQ(Recorder().Count("mapcolor"), 0) << "the screen's map was never touched";
 }
 
-TEST_F(KitTest, FatalErrorsGoThroughTheHookWithTheKitsText) {
+TEST_F(KitTest, ErrorsGoThroughTheHookWithTheKitsText) {
     Recorder().backBufferResult = -1;
     backbuffer(1);
     ortho(1, 1, 0, 1, -1, 1);
@@ -254,13 +254,85 @@ TEST_F(KitTest, FatalErrorsGoThroughTheHookWithTheKitsText) {
     EXPECT_EQ(OnlyDraw(), (std::vector<double>{0, 0, 899, 719})) << "the rejected ortho changed nothing";
 }
 
-TEST_F(KitTest, FailingDeviceInitIsTheSetUpError) {
+// Every error of the kit, with a hook that answers 0 (the answer that once meant "end the process"):
+// the process goes on, each call reports its own text once and leaves the drawing's state as it was
+// (the line drawn afterwards lands where it landed before the call).
+TEST_F(KitTest, NoErrorEndsTheProcessAndEachLeavesTheStateAsItWas) {
+    struct ErrorCase {
+        const char* what;
+        void (*call)();
+        const char* text;
+    };
+    const ErrorCase cases[] = {
+        {"unknown device", [] { vinit("no-such-device"); }, "vogl: unknown device: no-such-device\n"},
+        {"unknown pushed device", [] { pushdev("no-such-device"); },
+         "vogl: unknown device: no-such-device\n"},
+        {"ortho left = right", [] { ortho(2, 2, 0, 1, -1, 1); },
+         "vogl: ortho: left clipping plane same as right\n"},
+        {"ortho bottom = top", [] { ortho(0, 1, 3, 3, -1, 1); },
+         "vogl: ortho: bottom clipping plane same as top\n"},
+        {"ortho far from the origin", [] { ortho(1e10f, 1e10f + 0.5f, 0, 1, -1, 1); },
+         "vogl: ortho: left clipping plane same as right\n"},
+        {"popmatrix", [] { popmatrix(); }, "vogl: popmatrix: matrix stack is empty\n"},
+        {"popviewport", [] { popviewport(); }, "vogl: popviewport: viewport stack is empty\n"},
+        {"popattributes", [] { popattributes(); }, "vogl: popattributes: attribute stack is empty\n"},
+        {"makeobj twice",
+         [] {
+             makeobj(7);
+             makeobj(8);
+             closeobj();
+         },
+         "vogl: makeobj: an object is already open\n"},
+        {"back buffer",
+         [] {
+             Recorder().backBufferResult = -1;
+             backbuffer(1);
+         },
+         "vogl: device doesn't support double buffering\n"},
+        {"swap",
+         [] {
+             Recorder().swapResult = -1;
+             swapbuffers();
+         },
+         "vogl: device doesn't support double buffering\n"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenRecordingDevice(&errors);
+        ortho(0, 1, 0, 1, -100, 100);
+        std::vector<std::string> seen;
+        VoglSetErrorHook([&seen](const char* text) {
+            seen.push_back(text);
+            return 0;
+        });
+        c.call();
+        ASSERT_EQ(seen, std::vector<std::string>{c.text});
+        Recorder().calls.clear();
+        Line(0, 0, 1, 1);
+        EXPECT_EQ(OnlyDraw(), (std::vector<double>{0, 0, 899, 719}));
+        EXPECT_EQ(Recorder().exits, 0) << "no device was ended";
+    }
+    // The device that cannot start is not opened, and the kit still answers.
+    OpenRecordingDevice(&errors);
     VoglResetForTests();
     Recorder().initResult = 0;
+    std::vector<std::string> seen;
+    VoglSetErrorHook([&seen](const char* text) { seen.push_back(text); });
     vinit("recorder");
     EXPECT_EQ(winopen(""), -1);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "vogl: error while setting up device\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"vogl: error while setting up device\n"});
+    Line(0, 0, 1, 1);
+    EXPECT_EQ(Recorder().Count("draw"), 0);
+}
+
+// Without a hook of the program's, the text goes to the standard error and the call returns.
+TEST_F(KitTest, TheDefaultHookWritesTheTextAndGoesOn) {
+    VoglSetErrorHook({});
+    testing::internal::CaptureStderr();
+    ortho(0, 1, 5, 5, -1, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vogl: ortho: bottom clipping plane same as top\n");
+    Line(0, 0, 1, 1);
+    EXPECT_EQ(OnlyDraw(), (std::vector<double>{0, 0, 899, 719}));
 }
 
 TEST_F(KitTest, GexitRunsTheDeviceExit) {

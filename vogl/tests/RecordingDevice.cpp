@@ -100,7 +100,7 @@ void OpenRecordingDevice(std::vector<std::string>* errors, int width, int height
     d.string = String;
     d.swapBuffers = [] {
         Log("swap");
-        return 0;
+        return script.swapResult;
     };
     d.sync = [] {
         Log("sync");

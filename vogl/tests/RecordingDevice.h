@@ -20,6 +20,7 @@ struct RecordingScript {
     int colour = 0;
     int initResult = 1;
     int backBufferResult = 1;
+    int swapResult = 0;
     std::deque<int> keys;  // results of the next key checks; 0 when empty
     int buttons = 0;       // locator bits
     int pointerX = 0, pointerY = 0;

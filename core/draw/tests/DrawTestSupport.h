@@ -1,6 +1,8 @@
 #pragma once
-// Test doubles of the drawing tests: a window whose client area is an image, and a beep counter.
+// Test doubles of the drawing tests: a window whose client area is an image, a beep counter, and the
+// picks' own answer whether a pixel lies in a polygon of pixels.
 #include <QImage>
+#include <QPolygon>
 #include <map>
 #include <memory>
 
@@ -40,6 +42,22 @@ public:
 private:
     platform::BeepHook previous_;
 };
+
+// Whether pixel (px, py) lies in the polygon, as a crossing count (W. R. Franklin's) at the pixel
+// nudged to (px + 1e-5, py + 1e-11): no vertex lies on that scan line, and no crossing of an edge
+// shorter than 1e4 pixels lies between the pixel and the nudged point, so a pixel on a left or top
+// edge is in and one on a right or bottom edge is out, as a region of the polygon holds them.
+inline bool NudgedCrossings(const QPolygon& polygon, int px, int py) {
+    const double x = px + 1e-5, y = py + 1e-11;
+    bool inside = false;
+    const int n = static_cast<int>(polygon.size());
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = polygon[i].x(), yi = polygon[i].y(), xj = polygon[j].x(), yj = polygon[j].y();
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
 
 inline int CountPixels(const QImage& image, QRgb color) {
     int n = 0;

@@ -180,9 +180,44 @@ TEST(Viewport, ZoomRefusesARectangleWithoutAreaWithABeep) {
     EXPECT_TRUE(std::isfinite(squeezed.m_ptWorldCentre.x));
 }
 
+// The smallest half-extent is a hundredth of the fitted one, whatever the mesh's units: a plate of
+// side 1 (metres), 10000 (millimetres) or 1e10, placed at the origin or far from it, takes the same
+// zooms by the same pixels. The 400 x 400 window fits the side on L = 360 pixels (half-extent s/2);
+// each zoom to the middle 160 x 160 pixels multiplies the half-extent by 160 / 360 = 0.444, so five
+// are taken (0.444^5 = 0.0173) and the sixth (0.0077) is refused.
+TEST(Viewport, ZoomStopsAtAHundredthOfTheFittedBoxWhateverItsUnits) {
+    for (const double side : {1.0, 1e4, 1e10}) {
+        for (const double origin : {0.0, 3.0 * side}) {
+            SCOPED_TRACE(testing::Message() << "side " << side << " at " << origin);
+            ImageWindow window(400, 400);
+            CViewport vp;
+            vp.SetWorldBox(CPoint4(origin, origin, 0), CPoint4(origin + side, origin + side, 0));
+            ASSERT_TRUE(vp.AttachClient(&window));
+            EXPECT_NEAR(vp.m_dScale, side / 2, 1e-12 * side);
+            BeepCounter beeps;
+            double expected = side / 2;
+            for (int zoom = 1; zoom <= 5; ++zoom) {
+                EXPECT_TRUE(vp.ZoomRect(120, 120, 280, 280)) << zoom;
+                expected *= 160.0 / 360.0;
+                EXPECT_NEAR(vp.m_dScale, expected, 1e-9 * side) << zoom;
+            }
+            EXPECT_EQ(beeps.count, 0);
+            EXPECT_FALSE(vp.ZoomRect(120, 120, 280, 280));
+            EXPECT_EQ(beeps.count, 1);
+            EXPECT_NEAR(vp.m_dScale, expected, 1e-9 * side) << "the refused zoom leaves the view";
+            // Home again, the limit is the home box's: 3 of 360 pixels are below a hundredth, 4 above.
+            vp.RestoreBox(0, 0, 400, 400);
+            EXPECT_NEAR(vp.m_dScale, side / 2, 1e-12 * side);
+            EXPECT_FALSE(vp.ZoomRect(198, 198, 201, 201));
+            EXPECT_TRUE(vp.ZoomRect(198, 198, 202, 202));
+        }
+    }
+}
+
 TEST(Viewport, ZoomBelowTheSmallestHalfExtentIsRefusedAndLeavesTheView) {
-    // World 0..1 on L = 360: one pixel is 1/360. A 10-pixel square is 0.028 wide, half-extent 0.014,
-    // below 0.05: refused. A 40-pixel square is 0.111 wide, half-extent 0.056: accepted.
+    // World 0..1 on L = 360: one pixel is 1/360. A 3-pixel square is 0.0083 wide, half-extent 0.0042,
+    // below a hundredth of the fitted 0.5: refused. A 40-pixel square is 0.111 wide, half-extent
+    // 0.056: accepted.
     ImageWindow window(400, 400);
     CViewport vp;
     vp.SetWorldBox(CPoint4(0, 0, 0), CPoint4(1, 1, 0));
@@ -190,7 +225,7 @@ TEST(Viewport, ZoomBelowTheSmallestHalfExtentIsRefusedAndLeavesTheView) {
     const QPoint before = vp.WorldToClient(CPoint4(0.3, 0.7, 0));
     const double scaleBefore = vp.m_dScale, unitBefore = vp.m_dUnit;
     BeepCounter beeps;
-    EXPECT_FALSE(vp.ZoomRect(200, 200, 210, 210));
+    EXPECT_FALSE(vp.ZoomRect(200, 200, 203, 203));
     EXPECT_EQ(beeps.count, 1);
     EXPECT_EQ(vp.WorldToClient(CPoint4(0.3, 0.7, 0)), before);
     EXPECT_DOUBLE_EQ(vp.m_dScale, scaleBefore);

@@ -18,10 +18,13 @@
 #include <QImage>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "PlotTestSupport.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
+#include "postprocessor/menus/ScreenBox.h"
 #include "postprocessor/model/ViewerModel.h"
 #include "resources/strings/PostQuorlStrings.h"
 
@@ -155,6 +158,32 @@ TEST_F(GrafFixture, ResizeRedrawsAtNewSize) {
     EXPECT_EQ(MswinBackBufferImage().width(), 400);
     for (const float x : {0.5f}) EXPECT_TRUE(InkNear(x, 0.0f));
     EXPECT_EQ(PlacaPixel(0.5f, 0.5f), QColor(230, 240, 250));
+}
+
+// The background box clears every pixel of the drawing area, its last row and column included,
+// whatever was drawn there before (a picture drawn over an older one shows nothing of it), at any
+// size of the area.
+TEST_F(GrafFixture, TheBackgroundBoxClearsTheWholeArea) {
+    for (const auto& [width, height] : {std::pair{600, 600}, {300, 200}, {201, 157}, {12, 11}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        TearDown();
+        Open(width, height);
+        // Black over all of the area and beyond it, under the unit window of the drawing.
+        color(0);
+        const float corners[4][2] = {{-0.5f, -0.5f}, {1.5f, -0.5f}, {1.5f, 1.5f}, {-0.5f, 1.5f}};
+        bgnpolygon();
+        for (const auto& corner : corners) v2f(corner);
+        endpolygon();
+        const QImage& before = MswinBackBufferImage();
+        ASSERT_EQ(before.pixelColor(0, height - 1), QColor(0, 0, 0)) << "the polygon covers the area";
+        ASSERT_NE(BackgroundBox(), nullptr);
+        BackgroundBox()->Draw(0);
+        const QImage& after = MswinBackBufferImage();
+        long stale = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) stale += after.pixelColor(x, y) != QColor(230, 240, 250);
+        EXPECT_EQ(stale, 0);
+    }
 }
 
 }  // namespace

@@ -200,10 +200,10 @@ TEST_F(MswinDeviceTest, PumpStepsAreSpacedAndTheKeyCheckAlwaysPumps) {
     EXPECT_EQ(pendingPumps, before + 2);
 }
 
-TEST_F(MswinDeviceTest, KitErrorGoesToTheDeviceWindowAndAsksToEnd) {
+TEST_F(MswinDeviceTest, KitErrorGoesToTheDeviceWindow) {
     OpenScreen(20, 20);
     const int steps = pumpSteps;
-    EXPECT_EQ(MswinError("vogl: error while setting up device\n"), 0);
+    MswinError("vogl: error while setting up device\n");
     ASSERT_EQ(window->errors.size(), 1u);
     EXPECT_EQ(window->errors[0], "vogl: error while setting up device\n");
     EXPECT_EQ(pumpSteps, steps + 1);

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <QBuffer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -19,8 +18,11 @@
 
 #include "platform/qt/PictureWriter.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/SpawnedProgram.h"
+#include "platform/testing/TempFolder.h"
 #include "postprocessor/graphics/PainterDevice.h"
 #include "postprocessor/graphics/tests/PlotScenes.h"
+#include "postprocessor/graphics/tests/ResultGridFiles.h"
 
 namespace {
 
@@ -106,13 +108,11 @@ TEST_P(PainterDeviceTest, ImageSvgPdfAndPngShowTheScreensPicture) {
     guitest::SavePng(screen, QString::fromStdString("painter_" + name + "_screen"));
     guitest::SavePng(image, QString::fromStdString("painter_" + name + "_image"));
     ExpectSamePicture(screen, image, "image");
-    // The screen is left as it was, and its next redraw draws what it drew before (where two redraws
-    // of the screen itself agree: the labels' do not, with or without an export between them).
+    // The screen is left as it was, and its next redraw draws what it drew before.
+    EXPECT_TRUE(baselineSame);
     EXPECT_EQ(plottest::ScreenPicture(), screen);
     RedrawCurrent();
-    if (baselineSame) {
-        EXPECT_EQ(plottest::ScreenPicture(), screen);
-    }
+    EXPECT_EQ(plottest::ScreenPicture(), screen);
 
     // SVG: well-formed XML with the scene's fills and lines in it, and Qt SVG draws the same picture.
     const QByteArray svg =
@@ -162,11 +162,11 @@ TEST_P(PainterDeviceTest, ImageSvgPdfAndPngShowTheScreensPicture) {
                                        {platform::PictureFormat::Pdf, QSize(kWidth, kHeight), {}},
                                        Scene(background), error));
     const QString page = folder.filePath(QStringLiteral("scene.png"));
-    QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96", "-dTextAlphaBits=4",
-                   "-dGraphicsAlphaBits=4", "-sDEVICE=png16m", "-sOutputFile=" + page, pdf});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const spawned::SpawnedRun run =
+        spawned::RunToEnd(gs.toStdString(), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96",
+                                             "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-sDEVICE=png16m",
+                                             "-sOutputFile=" + page.toStdString(), pdf.toStdString()});
+    ASSERT_TRUE(run.Succeeded()) << run.output;
     const QImage rendered(page);
     ASSERT_EQ(rendered.size(), QSize(kWidth, kHeight));
     guitest::SavePng(rendered, QString::fromStdString("painter_" + name + "_pdf"));
@@ -194,6 +194,35 @@ TEST_P(PainterDeviceTest, WhiteBackgroundForPrint) {
             EXPECT_NEAR(a[k], b[k], 25) << k;
         }
     EXPECT_GT(compared, 0);
+}
+
+// A grid of 40 x 40 QU4 (6400 triangles) plotted in one band: the PNG shows the band's one colour
+// over the whole mesh, with no seam between its triangles (a smoothed edge against another leaves a
+// lighter line).
+TEST(PainterDeviceSeams, OneBandIsOneColourInThePng) {
+    testsupport::TempFolder folder;
+    const std::string mesh = (folder / "grid.dat").string();
+    ASSERT_TRUE(plottest::WriteResultGrid(
+        40, 0.025, [](int p) { return 20.0 + 1e-6 * p; }, mesh, (folder / "grid.res").string()));
+    auto window = plottest::OpenScene(kWidth, kHeight);
+    ASSERT_TRUE(plottest::OpenSceneModel(mesh));
+    isoColourCount = 1;
+    isoIntervalWidth = 0;
+    ASSERT_EQ(IsoareaPlot(0, 0), 254);
+    const QImage png =
+        QImage::fromData(platform::PictureBytes({platform::PictureFormat::Png, QSize(kWidth, kHeight), {}},
+                                                Scene(MswinGetColorTable()[16])),
+                         "PNG");
+    plottest::CloseScene();
+    isoColourCount = 228;
+    ASSERT_EQ(png.size(), QSize(2 * kWidth, 2 * kHeight));
+    guitest::SavePng(png, "painter_one_band");
+    // The middle of the drawing lies inside the mesh (the square fitted into the 360 x 288 view).
+    const QColor band = png.pixelColor(kWidth, kHeight);
+    int other = 0;
+    for (int y = kHeight - 200; y < kHeight + 200; ++y)
+        for (int x = kWidth - 200; x < kWidth + 200; ++x) other += png.pixelColor(x, y) != band;
+    EXPECT_EQ(other, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plots, PainterDeviceTest,

@@ -3,12 +3,11 @@
 // (unit window over a square viewport): background 16, a red triangle (colour 1) and a blue one
 // (colour 4) of area 1/8 each, three black lines clear of both triangles, one label. So each
 // triangle covers 12.5 % of the square by hand, and its centroid shows its colour on both devices.
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "MswinTestSupport.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/SpawnedProgram.h"
 
 namespace {
 
@@ -81,8 +80,8 @@ QColor At(const QImage& square, const QPointF& unit) {
 class PostScriptSceneTest : public MswinFixture {};
 
 TEST_F(PostScriptSceneTest, FileAndScreenShowTheSameScene) {
-    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
-    if (gs.isEmpty()) {
+    const std::string gs = spawned::FindOnPath("gs");
+    if (gs.empty()) {
         GTEST_SKIP() << "Ghostscript is not installed (scripts/install-deps installs it)";
     }
     OpenScreen(900, 720, RGB(223, 223, 223));
@@ -103,11 +102,10 @@ TEST_F(PostScriptSceneTest, FileAndScreenShowTheSameScene) {
 
     // At 144 dpi a device unit is 0.24 pt = 0.48 pixel, so the 1880-unit square is 902 pixels.
     const QString png = folder.filePath(QStringLiteral("postscript_scene_ps.png"));
-    QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r144", "-sDEVICE=png16m",
-                   "-sOutputFile=" + png, QString::fromStdString(path)});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const spawned::SpawnedRun run =
+        spawned::RunToEnd(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r144",
+                               "-sDEVICE=png16m", "-sOutputFile=" + png.toStdString(), path});
+    ASSERT_TRUE(run.Succeeded()) << run.output;
     const QImage page(png);
     ASSERT_FALSE(page.isNull());
     const QImage paper = Square(page, 902);

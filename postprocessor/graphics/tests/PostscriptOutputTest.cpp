@@ -11,13 +11,12 @@
 //   white for the black-and-white one.
 // - Level 1 of the 228-colour scale is (0, 0, 133) (blue 1/45.6 + 0.5 = 0.5219, worked in GrafTest).
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <filesystem>
 #include <memory>
 
 #include "PlotTestSupport.h"
 #include "platform/MessageBox.h"
+#include "platform/testing/SpawnedProgram.h"
 #include "postprocessor/graphics/Graf.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/graphics/PostscriptOutput.h"
@@ -75,16 +74,15 @@ TEST_P(PostscriptOutputTest, WritesTheSceneAndRestoresTheScreen) {
     EXPECT_EQ(TableColour(28), QColor(0, 0, 133)) << "the screen has the colour scale again";
     EXPECT_EQ(TableColour(16), QColor(230, 240, 250)) << "16 is the application background again";
 
-    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
-    if (gs.isEmpty())
+    const std::string gs = spawned::FindOnPath("gs");
+    if (gs.empty())
         GTEST_SKIP() << "Ghostscript is not installed (scripts/install-deps installs it)";
-    const QString png = QString::fromStdString(folder.string() + "/page.png");
-    QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=png16m",
-                   "-sOutputFile=" + png, QString::fromStdString(file)});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    const QImage page(png);
+    const std::string png = folder.string() + "/page.png";
+    const spawned::SpawnedRun run =
+        spawned::RunToEnd(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72",
+                               "-sDEVICE=png16m", "-sOutputFile=" + png, file});
+    ASSERT_TRUE(run.Succeeded()) << run.output;
+    const QImage page(QString::fromStdString(png));
     ASSERT_FALSE(page.isNull());
     fs::create_directories("/tmp/shots");
     page.save(QStringLiteral("/tmp/shots/postscript_placa%1.png").arg(printer.extension));

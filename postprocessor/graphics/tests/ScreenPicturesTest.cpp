@@ -140,16 +140,13 @@ class ScreenPicturesTest : public ::testing::TestWithParam<PictureCase> {
 protected:
     void TearDown() override { plottest::CloseScene(); }
 
-    // The scene redrawn as the program draws it, then item by item: they must be the same picture.
-    // Each is drawn on a fresh buffer: the background box leaves the buffer's last row as it was, so
-    // the text of a label cut there would blend into what the redraw before left.
+    // The scene redrawn as the program draws it, then item by item: they must be the same picture,
+    // every pixel of the area. Each is drawn over the picture before it, as the program redraws:
+    // the background box clears all of the area first, so nothing of the earlier one may show.
     void ExpectSameAsItemByItem(const std::string& what) {
-        const QSize size = MswinBackBufferImage().size();
-        MswinResize(nullptr, size.width(), size.height());
         RedrawScene(0, BaseDrawingObject());
         const QImage drawn = plottest::ScreenPicture();
         UseRuns(false);
-        MswinResize(nullptr, size.width(), size.height());
         RedrawScene(0, BaseDrawingObject());
         const QImage reference = plottest::ScreenPicture();
         UseRuns(true);

@@ -68,9 +68,11 @@ protected:
         plottest::CloseScene();
     }
 
-    // The scene redrawn on a fresh buffer (the background box leaves its last row as it was).
+    // The scene redrawn over the picture before it, as the program redraws (the background box
+    // clears the whole area first), on a new buffer only where the view's size changed.
     QImage Redraw() {
-        MswinResize(nullptr, width, height);
+        if (MswinBackBufferImage().size() != QSize(width, height))
+            MswinResize(nullptr, width, height);
         reshapeviewport();
         RedrawScene(0, BaseDrawingObject());
         return plottest::ScreenPicture();

@@ -398,10 +398,16 @@ TEST_F(MeshReaderTest, CoreWriterFieldsThatFillOrOverflowReadBackOrAreRefused) {
 TEST_F(MeshReaderTest, AllocationFailuresAreReported) {
     const std::string text = Mesh(" 1 4 4", kSquare, {"1 1 2 3 4 1"});
     const std::vector<std::string> expected = {
-        "Reservando memoria 5 puntos.",        "Reservando memoria elemento[ 0].",
-        "Reservando memoria elemento[ 1].",    "Reservando memoria elemento[ 2].",
-        "Reservando memoria 4 isets.",         "Reservando memoria 4 'n1' aristas.",
-        "Reservando memoria 4 'n2' aristas.",  "Reservando memoria 4 'el1' aristas.",
+        "Reservando memoria 5 puntos.",
+        "Reservando memoria elemento[ 0].",
+        "Reservando memoria elemento[ 1].",
+        "Reservando memoria elemento[ 2].",
+        // The materials twice: the colours by triangle, the numbers by element.
+        "Reservando memoria 4 isets.",
+        "Reservando memoria 4 isets.",
+        "Reservando memoria 4 'n1' aristas.",
+        "Reservando memoria 4 'n2' aristas.",
+        "Reservando memoria 4 'el1' aristas.",
         "Reservando memoria 4 'el2' aristas.",
     };
     for (std::size_t k = 0; k < expected.size(); ++k) {

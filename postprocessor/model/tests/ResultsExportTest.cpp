@@ -312,7 +312,8 @@ protected:
 
 TEST_F(ResultsExportTest, EverySteadyExampleReadsBackInVtkAsSolved) {
     const std::vector<std::string> examples = SteadyExamples();
-    ASSERT_EQ(examples.size(), 6u);
+    // The six drawn by hand and the one made from a Gmsh mesh.
+    ASSERT_EQ(examples.size(), 7u);
     for (const std::string& example : examples) {
         SCOPED_TRACE(example);
         auto problem = SolveAndOpen(example);
@@ -430,6 +431,32 @@ TEST_F(ResultsExportTest, CsvHoldsEveryNodeWithItsValues) {
         }
         EXPECT_EQ(rows, problem->nNodes);
     }
+}
+
+// A material number beyond the 255 colours of the materials plot reaches the cells whole: the plate
+// of the core's test data with its elements of materials 300 and 7 (the file edited here).
+TEST_F(ResultsExportTest, CellsHoldTheMaterialNumbersOfTheFile) {
+    std::string mesh = ReadFile(CoreData("placa.dat"));
+    const std::size_t first = mesh.find("       1       1       2       3       1");
+    const std::size_t second = mesh.find("       2       1       3       4       1");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    mesh.replace(second + 32, 8, "       7");
+    mesh.replace(first + 32, 8, "     300");
+    WriteFile(folder / "placa.dat", mesh);
+    WriteFile(folder / "placa.res", ReadFile(CoreData("placa.res")));
+    DocumentResults document;
+    ASSERT_TRUE(OpenDocumentFiles((folder / "placa.dat").string(), document));
+    std::string error;
+    const fs::path target = folder / "placa.vtu";
+    ASSERT_TRUE(rx::ExportResults(*theModel, rx::Format::Vtu, target.string(), 0, error)) << error;
+    const std::vector<Grid> grids = ReadWithVtk(target);
+    ASSERT_EQ(grids.size(), 1u);
+    ASSERT_EQ(grids[0].cellData.count("Material"), 1u);
+    const auto& material = grids[0].cellData.at("Material");
+    ASSERT_EQ(material.size(), 2u);
+    EXPECT_EQ(material[0][0], 300);
+    EXPECT_EQ(material[1][0], 7);
 }
 
 // The names of an export: one step gives the file asked for; several steps, or a collection asked

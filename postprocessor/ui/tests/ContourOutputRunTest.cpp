@@ -17,10 +17,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <array>
 
+#include "platform/testing/SpawnedProgram.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/PlotLayer.h"
 #include "postprocessor/ui/PrintDialogs.h"
@@ -86,18 +85,15 @@ std::array<QColor, 5> ScreenBandColours() {
 
 // Renders a PostScript file at 72 dpi; a null image when Ghostscript is missing or fails.
 QImage Ghostscript(const std::string& file, const fs::path& png) {
-    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
-    if (gs.isEmpty())
+    const std::string gs = spawned::FindOnPath("gs");
+    if (gs.empty())
         return {};
-    QProcess check;
-    check.start(gs,
-                {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", QString::fromStdString(file)});
-    if (!check.waitForFinished(60000) || check.exitCode() != 0)
+    if (!spawned::RunToEnd(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", file})
+             .Succeeded())
         return {};
-    QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=png16m",
-                   "-sOutputFile=" + QString::fromStdString(png.string()), QString::fromStdString(file)});
-    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+    if (!spawned::RunToEnd(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72",
+                                "-sDEVICE=png16m", "-sOutputFile=" + png.string(), file})
+             .Succeeded())
         return {};
     return QImage(QString::fromStdString(png.string()));
 }

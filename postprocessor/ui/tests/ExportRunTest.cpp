@@ -8,11 +8,11 @@
 // no file; a file that cannot be written gives 1.
 #include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
 #include <sstream>
 
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/PictureOptionsDlg.h"
+#include "platform/testing/SpawnedProgram.h"
 #include "platform/testing/TempFolder.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/ui/BatchExport.h"
@@ -271,20 +271,16 @@ struct ProgramRun {
     std::string out, err;
 };
 ProgramRun RunPostQuorl(const QStringList& arguments, const fs::path& config) {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.string()));
-    program.setProcessEnvironment(environment);
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/postquorl"), arguments);
+    std::vector<std::string> words;
+    for (const QString& argument : arguments) words.push_back(argument.toStdString());
+    const spawned::SpawnedRun program = spawned::RunToEnd(
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/postquorl")).toStdString(), words,
+        spawned::EnvironmentWith({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"},
+                                 {"XDG_CONFIG_HOME=" + config.string()}));
     ProgramRun run;
-    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = program.exitCode();
-    run.out = program.readAllStandardOutput().toStdString();
-    run.err = program.readAllStandardError().toStdString();
+    run.status = program.exitCode;
+    run.out = program.out;
+    run.err = program.err;
     return run;
 }
 

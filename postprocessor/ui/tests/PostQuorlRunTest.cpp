@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/StringTable.h"
@@ -242,15 +243,53 @@ TEST_F(PostQuorlRun, QuitDuringDrawingEndsAtOnce) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(PostQuorlRun, KitErrorShowsItsBoxAndEndsWithOneWithoutSaving) {
-    Start({});
+// An error of the drawing kit is shown in its box and the program goes on: the menu still answers,
+// and the user's quit saves the settings as ever.
+TEST_F(PostQuorlRun, KitErrorShowsItsBoxAndTheProgramGoesOn) {
+    Start({Placa()});
     AwaitTopMenu();
     Then([] { ortho(0, 0, 0, 1, -1, 1); });
-    EXPECT_EQ(Run(), 1);
-    ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].caption, "Error en la librería gráfica!");
-    EXPECT_NE(boxes.asked()[0].text.find("ortho"), std::string::npos);
-    EXPECT_FALSE(settings.Contains("PageSetup\\B/N"));
+    Then([this] {
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0].caption, "Error en la librería gráfica!");
+        EXPECT_NE(boxes.asked()[0].text.find("ortho"), std::string::npos);
+    });
+    Click(1);
+    AwaitLabels(kMenu1);
+    Quit();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(settings.Contains("PageSetup\\B/N"));
+}
+
+// A mesh whose nodes all lie at (1e10, 1e10), read with its coincident-points warning: the program
+// draws it at the open (where single precision once gave the kit a window of no extent, and its
+// error ended the program), shows its postprocess menu and ends only when the user quits.
+TEST_F(PostQuorlRun, AMeshOfOnePointFarFromTheOriginIsDrawnAndTheProgramGoesOn) {
+    const fs::path mesh = tempFolder / "lejos.dat";
+    {
+        std::ofstream out(mesh);
+        out << "#\n# TK-Quorl v.1.00. Fichero de resultados.\n#\n#    Input file: lejos.tkq\n"
+               "#    25-12-2026, 7:0\n elementos    puntos     nodos\n         1         4         4\n"
+               "     node_i        coord_x        coord_y\n";
+        for (int k = 1; k <= 4; ++k) out << "          " << k << "  1.0000000E+10  1.0000000E+10\n";
+        out << "  elem_i   node1   node2   node3  material\n       1       1       2       3       4       "
+               "1\n";
+    }
+    Start({mesh.string()});
+    AwaitTopMenu();
+    Click(1);
+    AwaitLabels(kMenu1);
+    Then([this] {
+        bool warned = false;
+        for (const auto& box : boxes.asked()) {
+            EXPECT_NE(box.caption, "Error en la librería gráfica!") << box.text;
+            warned = warned || (box.caption + box.text).find("coincidentes") != std::string::npos;
+        }
+        EXPECT_TRUE(warned) << "the coincident points are reported";
+        EXPECT_TRUE(theModel && !theModel->fileName.empty()) << "the mesh is open";
+    });
+    Quit();
+    EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(PostQuorlRun, OpenedFilesBecomeRecentAndTheRecentCommandOpensThem) {

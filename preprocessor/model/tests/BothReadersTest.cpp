@@ -208,9 +208,15 @@ INSTANTIATE_TEST_SUITE_P(DamagedSections, BothReaders, ::testing::ValuesIn(kCase
 // Generated damage: every field and line of every bundled example damaged one way at a time, and
 // seeded random mutations of them. Both readers must come to the same verdict, name the same line
 // and the same cause, and on acceptance hold the same model.
-const char* const kExamples[] = {
-    "placa.tkq",          "qu4_flujos.tkq",        "qu4_transitorio.tkq", "qu8_flujo_lateral.tkq",
-    "qu9_conveccion.tkq", "tri3_temperaturas.tkq", "tri6_generacion.tkq"};
+// Every example the programs bring, in name order.
+std::vector<std::string> Examples() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(QUORL_EXAMPLES))
+        if (entry.path().extension() == ".tkq")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string Describe(const tworeaders::Outcome& o) {
     if (o.accepted)
@@ -234,6 +240,12 @@ const char* DifferenceByDesign(const tworeaders::Outcome& core, const tworeaders
     // at line 3.
     if (asked(pre, platform::LoadString(58)) && !core.accepted && core.line == 3 && core.cause == "format")
         return "unknown problem type";
+    // A count below one on the control line: Quorl cannot compute such a problem and refuses it there,
+    // PreQuorl opens what a mesh being built may lack (no node, element, prescribed node or material
+    // yet) or refuses a negative count as no count.
+    for (const char* count : {"no node", "no element", "no prescribed node", "no material"})
+        if (core.cause.rfind(count, 0) == 0 && core.line == 3)
+            return "count below one";
     // A mesh read whole whose element is degenerate: Quorl cannot compute it, PreQuorl opens it so that
     // it can be mended.
     if (core.cause.rfind("geometry", 0) == 0 && core.line == 0 && pre.accepted)
@@ -241,65 +253,86 @@ const char* DifferenceByDesign(const tworeaders::Outcome& core, const tworeaders
     return nullptr;
 }
 
-// Reads every text with both readers; the disagreements, each described once per kind.
-int Disagreements(const std::vector<mutations::Damage>& damages, const std::string& folder) {
+// Reads texts with both readers and counts where they disagree, describing the first few; the
+// differences by design are counted apart and reported at the end.
+class Differential {
+public:
+    explicit Differential(const std::string& folder) : m_Path(folder + "/damaged.tkq") {}
+    ~Differential() {
+        for (const auto& [why, count] : m_ByDesign)
+            std::cout << count << " differ by design: " << why << "\n";
+    }
+    Differential(const Differential&) = delete;
+    Differential& operator=(const Differential&) = delete;
+
+    void operator()(const mutations::Damage& damage) {
+        ++files;
+        WriteFile(m_Path, damage.text);
+        const tworeaders::Outcome core = tworeaders::ReadWithCore(m_Path);
+        const tworeaders::Outcome pre = tworeaders::ReadWithPreQuorl(m_Path);
+        if (core == pre)
+            return;
+        if (const char* why = DifferenceByDesign(core, pre)) {
+            ++m_ByDesign[why];
+            return;
+        }
+        if (disagreements++ >= 40)
+            return;
+        std::cout << damage.what << ": Quorl " << Describe(core) << ", PreQuorl " << Describe(pre);
+        if (core.accepted && pre.accepted)
+            std::cout << ", models differ";
+        std::cout << "\n    file begins: " << damage.text.substr(0, 160) << "\n    Quorl: " << core.text
+                  << "\n    PreQuorl: " << pre.text << "\n";
+    }
+
+    int files = 0;
+    int disagreements = 0;
+
+private:
     // On one thread: the verdicts do not depend on the threads (ReaderThreadsTest), and thousands of
     // small files read faster without handing work to them.
-    const threadtest::ThreadCount oneThread(1);
-    int disagreements = 0;
-    int shown = 0;
-    std::map<std::string, int> byDesign;
-    const std::string path = folder + "/damaged.tkq";
-    for (const mutations::Damage& damage : damages) {
-        WriteFile(path, damage.text);
-        const tworeaders::Outcome core = tworeaders::ReadWithCore(path);
-        const tworeaders::Outcome pre = tworeaders::ReadWithPreQuorl(path);
-        if (core == pre)
-            continue;
-        if (const char* why = DifferenceByDesign(core, pre)) {
-            ++byDesign[why];
-            continue;
-        }
-        ++disagreements;
-        if (shown++ < 40) {
-            std::cout << damage.what << ": Quorl " << Describe(core) << ", PreQuorl " << Describe(pre);
-            if (core.accepted && pre.accepted)
-                std::cout << ", models differ";
-            std::cout << "\n    file begins: " << damage.text.substr(0, 160) << "\n    Quorl: " << core.text
-                      << "\n    PreQuorl: " << pre.text << "\n";
-        }
-    }
-    for (const auto& [why, count] : byDesign) std::cout << count << " differ by design: " << why << "\n";
-    return disagreements;
-}
+    threadtest::ThreadCount m_OneThread{1};
+    std::string m_Path;
+    std::map<std::string, int> m_ByDesign;
+};
 
 TEST(BothReadersDamaged, EveryFieldAndLineOfEveryExample) {
     TempFolder folder;
-    std::vector<mutations::Damage> damages;
-    for (const char* name : kExamples) {
-        auto more = mutations::FieldDamages(Lines(ReadFile(fs::path(QUORL_EXAMPLES) / name)));
-        for (auto& damage : more) damage.what = std::string(name) + " " + damage.what;
-        damages.insert(damages.end(), more.begin(), more.end());
-    }
-    const int disagreements = Disagreements(damages, folder.Path().string());
-    std::cout << damages.size() << " damaged files, " << disagreements << " disagreements\n";
-    EXPECT_EQ(disagreements, 0);
+    const std::vector<std::string> examples = Examples();
+    ASSERT_GE(examples.size(), 7u);
+    Differential differential(folder.Path().string());
+    for (const std::string& name : examples)
+        mutations::ForEachFieldDamage(Lines(ReadFile(fs::path(QUORL_EXAMPLES) / name)),
+                                      [&](mutations::Damage damage) {
+                                          damage.what = name + " " + damage.what;
+                                          differential(damage);
+                                      });
+    std::cout << differential.files << " damaged files, " << differential.disagreements << " disagreements\n";
+    EXPECT_EQ(differential.disagreements, 0);
 }
 
 TEST(BothReadersDamaged, SeededRandomMutations) {
     TempFolder folder;
+    const std::vector<std::string> examples = Examples();
     std::vector<std::string> originals;
-    for (const char* name : kExamples) originals.push_back(ReadFile(fs::path(QUORL_EXAMPLES) / name));
+    for (const std::string& name : examples) originals.push_back(ReadFile(fs::path(QUORL_EXAMPLES) / name));
     std::mt19937 random(20261225);
-    std::vector<mutations::Damage> damages;
+    Differential differential(folder.Path().string());
+    // A large example in one run of forty (its reads cost a hundred small files'), the small ones in
+    // turn in the others.
+    std::vector<size_t> small, large;
+    for (size_t k = 0; k < originals.size(); ++k)
+        (mutations::IsLarge(Lines(originals[k])) ? large : small).push_back(k);
+    ASSERT_FALSE(small.empty());
     for (int run = 0; run < 3000; ++run) {
-        const size_t example = static_cast<size_t>(run) % originals.size();
-        damages.push_back({"mutant " + std::to_string(run) + " of " + kExamples[example],
-                           mutations::Mutate(originals[example], random)});
+        const size_t turn = static_cast<size_t>(run);
+        const size_t example = !large.empty() && turn % 40 == 39 ? large[(turn / 40) % large.size()]
+                                                                 : small[turn % small.size()];
+        differential({"mutant " + std::to_string(run) + " of " + examples[example],
+                      mutations::Mutate(originals[example], random)});
     }
-    const int disagreements = Disagreements(damages, folder.Path().string());
-    std::cout << damages.size() << " mutants, " << disagreements << " disagreements\n";
-    EXPECT_EQ(disagreements, 0);
+    std::cout << differential.files << " mutants, " << differential.disagreements << " disagreements\n";
+    EXPECT_EQ(differential.disagreements, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Damages of project files made on purpose: seeded random mutations of a whole text, and damages of
 // one field or one line of it (characters glued to a number, one byte changed, tokens added or lost,
 // lines swapped), each named so that a failure says what was done where.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,25 +69,58 @@ inline std::string Join(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Every field of every line damaged in each of the ways below, one damage per file, and every line
-// lost, doubled, swapped with the next and given an extra token.
-inline std::vector<Damage> FieldDamages(const std::vector<std::string>& lines) {
-    std::vector<Damage> damages;
-    auto add = [&](size_t l, const std::string& what, std::vector<std::string> changed) {
-        damages.push_back({"line " + std::to_string(l + 1) + " " + what, Join(changed)});
+// Whether a file is large: a long section of thousands of like lines, each of whose reads costs
+// what a hundred small files' do.
+inline bool IsLarge(const std::vector<std::string>& lines) { return lines.size() > 100; }
+
+// The lines of a file to damage: every line of a small file; of a large one every line where the count
+// of tokens changes (the first and last line of each section) and the one before it, and a seeded
+// pair of the rest.
+inline std::vector<size_t> LinesToDamage(const std::vector<std::string>& lines) {
+    std::vector<size_t> chosen;
+    if (!IsLarge(lines)) {
+        for (size_t l = 0; l < lines.size(); ++l) chosen.push_back(l);
+        return chosen;
+    }
+    std::vector<bool> take(lines.size(), false);
+    for (size_t l = 1; l < lines.size(); ++l)
+        if (Tokens(lines[l]).size() != Tokens(lines[l - 1]).size())
+            take[l - 1] = take[l] = true;
+    std::mt19937 random(20261226);
+    for (int k = 0; k < 2; ++k) take[random() % lines.size()] = true;
+    for (size_t l = 0; l < lines.size(); ++l)
+        if (take[l])
+            chosen.push_back(l);
+    return chosen;
+}
+
+// Every field of every line chosen damaged in each of the ways below, one damage per file, and every
+// line chosen lost, doubled, emptied, swapped with the next and given an extra token. Of a large file
+// only the first field of each line chosen is damaged, by a glued character, and the line lost,
+// swapped and given an extra token.
+// Each damage goes to visit(damage) as it is made: the texts of a large file are not held at once.
+template <class Visit>
+void ForEachFieldDamage(const std::vector<std::string>& lines, Visit&& visit) {
+    auto add = [&](size_t l, const std::string& what, const std::vector<std::string>& changed) {
+        visit(Damage{"line " + std::to_string(l + 1) + " " + what, Join(changed)});
     };
+    const bool large = IsLarge(lines);
     // One byte in place of a field's last: letters and signs that may or may not read as a number.
     const char* const bytes[] = {"x", ".", "-", ","};
-    for (size_t l = 0; l < lines.size(); ++l) {
+    for (const size_t l : LinesToDamage(lines)) {
         const auto tokens = Tokens(lines[l]);
-        for (size_t t = 0; t < tokens.size(); ++t) {
+        for (size_t t = 0; t < tokens.size() && !(large && t > 0); ++t) {
             const auto [at, length] = tokens[t];
             const std::string where = "token " + std::to_string(t + 1) + ": ";
             for (const char* glued : {"x", ".5x", "E5"}) {
                 std::vector<std::string> changed = lines;
                 changed[l].insert(at + length, glued);
                 add(l, where + "glued " + glued, changed);
+                if (large)
+                    break;
             }
+            if (large)
+                continue;
             for (const char* byte : bytes) {
                 std::vector<std::string> changed = lines;
                 changed[l][at + length - 1] = byte[0];
@@ -103,23 +137,26 @@ inline std::vector<Damage> FieldDamages(const std::vector<std::string>& lines) {
             std::vector<std::string> changed = lines;
             changed[l] += extra;
             add(l, std::string("extra token") + extra, changed);
+            if (large)
+                break;
         }
         std::vector<std::string> lost = lines;
         lost.erase(lost.begin() + static_cast<long>(l));
         add(l, "lost", lost);
-        std::vector<std::string> doubled = lines;
-        doubled.insert(doubled.begin() + static_cast<long>(l), lines[l]);
-        add(l, "doubled", doubled);
-        std::vector<std::string> emptied = lines;
-        emptied[l].clear();
-        add(l, "emptied", emptied);
+        if (!large) {
+            std::vector<std::string> doubled = lines;
+            doubled.insert(doubled.begin() + static_cast<long>(l), lines[l]);
+            add(l, "doubled", doubled);
+            std::vector<std::string> emptied = lines;
+            emptied[l].clear();
+            add(l, "emptied", emptied);
+        }
         if (l + 1 < lines.size()) {
             std::vector<std::string> swapped = lines;
             std::swap(swapped[l], swapped[l + 1]);
             add(l, "swapped with the next", swapped);
         }
     }
-    return damages;
 }
 
 }  // namespace mutations

@@ -4,7 +4,11 @@
 // node is hit within +-10 pixels, right and bottom edges out.
 #include <gtest/gtest.h>
 
+#include <QPolygon>
 #include <QRegion>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "PreQuorlUiTest.h"
 #include "ViewFixture.h"
@@ -128,6 +132,88 @@ TEST_P(ElementGeometry, FullRegionAddsTheBandsAndBoundingRectTheNodeDiscs) {
     EXPECT_EQ(box.right, Px(1, 0).x() + 3);
     EXPECT_EQ(box.top, Px(1, 1).y() - 3);
     EXPECT_EQ(box.bottom, Px(0, 0).y() + 3);
+}
+
+// The element and side picks on the fitted view, after each of two zooms to the middle half of the
+// window, and at the deepest (a hundredth of the fitted half-extent), for the pixels
+// round every corner and every side's middle: the element holds a pixel as the region of its outline
+// does and as a crossing count at the pixel nudged right and down (DrawTestSupport.h) does; the side
+// picked is the first whose band (its segments' rectangles A -+ n, B +- n, |n| = 10 pixels, worked out
+// here from the corners) holds the pixel by both counts.
+TEST_P(ElementGeometry, PicksAnswerAsTheOutlineAndTheBandsOnEveryZoom) {
+    Fit(-1, -1, 2, 2);
+    CMeshElement* e = EnterUnit();
+    ASSERT_NE(e, nullptr);
+    const int n = GetParam().sides;
+    const bool midside = GetParam().type != kElemTri3 && GetParam().type != kElemQu4;
+    const std::vector<CPoint4> corners =
+        n == 4 ? std::vector<CPoint4>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}
+               : std::vector<CPoint4>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    drawtest::BeepCounter beeps;
+    for (int level = 0; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        // The outline through the midside nodes, as the element lists its boundary positions.
+        QPolygon outline;
+        for (int k = 0; k < n; ++k) {
+            const CPoint4 a = corners[static_cast<size_t>(k)], b = corners[static_cast<size_t>((k + 1) % n)];
+            outline << Px(a.x, a.y);
+            if (midside)
+                outline << Px((a.x + b.x) / 2, (a.y + b.y) / 2);
+        }
+        const QRegion region(outline, Qt::OddEvenFill);
+        const double h = viewport.PixelsToWorld(10);
+        std::vector<std::vector<QPolygon>> bands;
+        for (int k = 0; k < n; ++k) {
+            const CPoint4 a = corners[static_cast<size_t>(k)], b = corners[static_cast<size_t>((k + 1) % n)];
+            std::vector<std::pair<CPoint4, CPoint4>> segments{{a, b}};
+            if (midside)
+                segments = {{a, (a + b) / 2.0}, {(a + b) / 2.0, b}};
+            std::vector<QPolygon> side;
+            for (const auto& [A, B] : segments) {
+                const double length = std::hypot(B.x - A.x, B.y - A.y);
+                const CPoint4 normal((B.y - A.y) / length * h, -(B.x - A.x) / length * h, 0);
+                side.push_back(
+                    QPolygon({Px(A.x - normal.x, A.y - normal.y), Px(A.x + normal.x, A.y + normal.y),
+                              Px(B.x + normal.x, B.y + normal.y), Px(B.x - normal.x, B.y - normal.y)}));
+            }
+            bands.push_back(side);
+        }
+        int inside = 0, onSides = 0, tested = 0;
+        for (int k = 0; k < outline.size(); ++k) {
+            const QPoint vertex = outline[k], middle = Mid(outline[k], outline[(k + 1) % outline.size()]);
+            for (const QPoint& at : {vertex, middle})
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -3; dx <= 3; ++dx) {
+                        const QPoint pixel = at + QPoint(dx, dy);
+                        SCOPED_TRACE(testing::Message() << pixel.x() << "," << pixel.y());
+                        const bool held = drawtest::NudgedCrossings(outline, pixel.x(), pixel.y());
+                        ASSERT_EQ(held, region.contains(pixel));
+                        EXPECT_EQ(e->ContainsPoint(viewport, pixel) != 0, held);
+                        int side = 0;
+                        for (int s = 0; s < n && side == 0; ++s)
+                            for (const QPolygon& band : bands[static_cast<size_t>(s)]) {
+                                const bool inBand = drawtest::NudgedCrossings(band, pixel.x(), pixel.y());
+                                ASSERT_EQ(inBand, QRegion(band, Qt::OddEvenFill).contains(pixel));
+                                if (inBand)
+                                    side = s + 1;
+                            }
+                        EXPECT_EQ(e->PickSide(viewport, pixel), side);
+                        ++tested;
+                        inside += held;
+                        onSides += side > 0;
+                    }
+        }
+        EXPECT_GT(inside, tested / 5);
+        EXPECT_GT(onSides, tested / 2);
+        // Zooms to the middle 200 x 200 pixels, each dividing the half-extent by 360 / 200 = 1.8:
+        // seven are taken (1 / 1.8^7 = 0.016 of the fitted one), the eighth (0.0091) is refused.
+        for (int zoom = 0; zoom < (level == 2 ? 5 : level < 2 ? 1 : 0); ++zoom)
+            EXPECT_TRUE(viewport.ZoomRect(100, 100, 300, 300));
+        if (level == 2) {
+            EXPECT_FALSE(viewport.ZoomRect(100, 100, 300, 300));
+            EXPECT_EQ(beeps.count, 1);
+        }
+    }
 }
 
 TEST_P(ElementGeometry, AnIncompleteElementPicksNoSide) {

@@ -4,8 +4,8 @@
 // not count); "Fondo blanco" makes the background white. The menu command asks the file and the
 // options; the command line writes the picture of a project file with no window and refuses what
 // it cannot do with status 2 (1 when the file cannot be written), writing nothing.
+#include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -15,6 +15,7 @@
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/PictureOptionsDlg.h"
 #include "platform/testing/GuiTest.h"
+#include "platform/testing/SpawnedProgram.h"
 #include "platform/testing/TempFolder.h"
 #include "preprocessor/ui/PreQuorlBatch.h"
 #include "preprocessor/ui/PreQuorlCommands.h"
@@ -120,11 +121,11 @@ TEST_F(ExportPicture, FilesShowTheViewsPicture) {
     ASSERT_TRUE(view->ExportPicture(pdf.toStdString(), platform::PictureFormat::Pdf, {}, false, error))
         << error;
     const QString page = temporary.filePath(QStringLiteral("malla.png"));
-    QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96", "-dTextAlphaBits=4",
-                   "-dGraphicsAlphaBits=4", "-sDEVICE=png16m", "-sOutputFile=" + page, pdf});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const spawned::SpawnedRun run =
+        spawned::RunToEnd(gs.toStdString(), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r96",
+                                             "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-sDEVICE=png16m",
+                                             "-sOutputFile=" + page.toStdString(), pdf.toStdString()});
+    ASSERT_TRUE(run.Succeeded()) << run.output;
     const QImage rendered(page);
     ASSERT_FALSE(rendered.isNull());
     ExpectSamePicture(screen, rendered, "pdf");
@@ -198,6 +199,35 @@ TEST_F(PreQuorlBatchTest, WritesThePictureOrSaysWhyNot) {
     }
     EXPECT_NE(prequorl::Usage().find("prequorl --export ARCHIVO.tkq --output SALIDA"), std::string::npos);
     platform::SetSettingsStore(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The built program, started as a batch job starts it: no display at all.
+TEST(PreQuorlProgram, ExportsWithoutADisplayAndSaysHowItEnded) {
+    testsupport::TempFolder folder;
+    const auto run = [&](const QStringList& arguments, std::string& out) {
+        std::vector<std::string> words;
+        for (const QString& argument : arguments) words.push_back(argument.toStdString());
+        const spawned::SpawnedRun program = spawned::RunToEnd(
+            (QCoreApplication::applicationDirPath() + QStringLiteral("/prequorl")).toStdString(), words,
+            spawned::EnvironmentWith({"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"},
+                                     {"XDG_CONFIG_HOME=" + (folder / "config").string()}));
+        out = program.output;
+        return program.exitCode;
+    };
+    const QString project = QString::fromStdString(std::string(QUORL_EXAMPLES) + "/qu9_conveccion.tkq");
+    const QString svg = QString::fromStdString((folder / "qu9.svg").string());
+    std::string out;
+    EXPECT_EQ(run({"--export", project, "--output", svg}, out), 0) << out;
+    EXPECT_NE(out.find("Archivo '" + svg.toStdString() + "' creado."), std::string::npos) << out;
+    EXPECT_NE(testsupport::ReadFile(svg.toStdString()).find("<svg"), std::string::npos);
+    EXPECT_EQ(run({"--export", project, "--output", svg + ".gif"}, out), 2);
+    EXPECT_NE(out.find("Formato de salida desconocido"), std::string::npos) << out;
+    EXPECT_EQ(run({"--help"}, out), 0);
+    EXPECT_NE(out.find("prequorl --export ARCHIVO.tkq --output SALIDA"), std::string::npos) << out;
 }
 
 }  // namespace

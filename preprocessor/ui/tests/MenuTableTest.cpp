@@ -1,6 +1,7 @@
 // PreQuorl's menu, keys and tool bars against the program's tables: every entry's path, id, keys and
 // prompt, and the buttons of the three bars in order. The expected rows are the menu as the program
-// has always had it (and the picture export added), written out here by hand.
+// has always had it (with the picture export and the import of Gmsh meshes and its boundaries added),
+// written out here by hand.
 #include <QAction>
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -38,6 +39,8 @@ const MenuRow kMenuRows[] = {
     {"&Archivo/&Abrir...\tCtrl+A", 57601, "Abre un problema existente\nAbrir"},
     {"&Archivo/&Guardar\tCtrl+G", 57603, "Guarda el problema en activo\nGuardar"},
     {"&Archivo/Guardar c&omo...", 57604, "Guarda el problema en activo con un nuevo nombre"},
+    {"&Archivo/Importar malla de &Gmsh...", 32832,
+     "Importa una malla de Gmsh con sus materiales y sus contornos\nImportar malla"},
     {"&Archivo/-", 0, nullptr},
     {"&Archivo/Im&primir...\tCtrl+P", 57607, "Imprime el problema\nImprimir"},
     {"&Archivo/Presentación pre&liminar", 57609,
@@ -84,6 +87,9 @@ const MenuRow kMenuRows[] = {
      "Modo de imposición de temperatura inicial distinta de cero\nTemperatura inicial"},
     {"&Herramientas/C&ontorno/&Convección/Radiación", 32798,
      "Modo de imposición de condiciones de frontera por convección / radiación\nConvección/Radiación"},
+    {"&Herramientas/C&ontorno/-", 0, nullptr},
+    {"&Herramientas/C&ontorno/Contornos de la &malla...", 32833,
+     "Pone una condición de contorno en un contorno o punto de la malla importada\nContornos de la malla"},
     {"&Herramientas/-", 0, nullptr},
     {"&Herramientas/&Renumeración", 32812, "Renumera elementos, nodos y materiales en la estructura"},
     {"&Opciones/&Dibujo", 32806, "Opciones de dibujo"},

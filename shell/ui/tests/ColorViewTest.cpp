@@ -25,6 +25,7 @@
 #include "core/Element.h"
 #include "core/FemThermal.h"
 #include "core/WorkerPool.h"
+#include "core/draw/tests/DrawTestSupport.h"
 #include "core/tests/OpenProblem.h"
 #include "core/tests/TestProjects.h"
 #include "platform/qt/WindowSurface.h"
@@ -402,6 +403,79 @@ TEST_F(ColorViewTest, NineNodeElementIsPickedAllOverItsSquare) {
     EXPECT_EQ(view->PickElement(pixel(0.7, 0.2)), 1);
     EXPECT_EQ(view->PickElement(pixel(1.5, 0.9)), 2);
     EXPECT_EQ(view->PickElement(pixel(2.3, 0.5)), -1);
+}
+
+// The element a click names on the fitted view, after each of two zooms by the user's drag and at
+// the deepest zoom (a hundredth of the mesh's half-extent), for the pixels round every vertex and every
+// side's middle of every element's outline: the first element in number order whose outline holds
+// the pixel, worked out here twice, from a region of the outline's pixels (how a click was always
+// answered) and from a crossing count at the pixel nudged right and down (DrawTestSupport.h).
+TEST_F(ColorViewTest, PicksAnswerAsTheOutlineOnEveryZoom) {
+    for (const char* name : {"tri3_temperaturas.tkq", "qu8_flujo_lateral.tkq", "qu9_conveccion.tkq"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        const FEM_Base& problem = *doc.problem;
+        const CMatrixHandle c = problem.GetCoordinates();
+        const double home = view->m_viewport.m_dScale;
+        for (int level = 0; level <= 3; ++level) {
+            SCOPED_TRACE(level);
+            std::vector<QPolygon> outlines;
+            for (int e = 0; e < problem.aElements.GetSize(); ++e) {
+                QPolygon outline;
+                const FEM_Element* element = problem.aElements.GetAt(e);
+                for (int i : element->OutlineNodes()) {
+                    const int node = element->Node(i);
+                    outline << view->GetViewport().WorldToClient(CPoint4(c(node, 1), c(node, 2), 0.0));
+                }
+                outlines.push_back(outline);
+            }
+            std::vector<QRegion> regions;
+            for (const QPolygon& outline : outlines) regions.emplace_back(outline, Qt::OddEvenFill);
+            int tested = 0, inside = 0;
+            for (const QPolygon& outline : outlines)
+                for (int k = 0; k < outline.size(); ++k) {
+                    const QPoint vertex = outline[k],
+                                 middle = (outline[k] + outline[(k + 1) % outline.size()]) / 2;
+                    for (const QPoint& at : {vertex, middle})
+                        for (int dy = -2; dy <= 2; ++dy)
+                            for (int dx = -2; dx <= 2; ++dx) {
+                                const QPoint pixel = at + QPoint(dx, dy);
+                                int byRegion = -1, byCrossings = -1;
+                                for (size_t e = 0; e < outlines.size(); ++e) {
+                                    if (byRegion < 0 && regions[e].contains(pixel))
+                                        byRegion = static_cast<int>(e) + 1;
+                                    if (byCrossings < 0 &&
+                                        drawtest::NudgedCrossings(outlines[e], pixel.x(), pixel.y()))
+                                        byCrossings = static_cast<int>(e) + 1;
+                                }
+                                ASSERT_EQ(byRegion, byCrossings) << pixel.x() << "," << pixel.y();
+                                EXPECT_EQ(view->PickElement(pixel), byRegion)
+                                    << pixel.x() << "," << pixel.y();
+                                ++tested;
+                                inside += byRegion > 0;
+                            }
+                }
+            EXPECT_GT(inside, tested / 4);
+            EXPECT_LT(inside, tested);
+            // Towards the middle of element 1's first side, over half the view each way; the deepest
+            // level zooms so until the zoom is refused.
+            const QPoint towards = (outlines[0][0] + outlines[0][1]) / 2;
+            const QPoint from = towards - QPoint(100, 75), to = towards + QPoint(100, 75);
+            for (int zooms = 0; zooms < (level == 2 ? 40 : 1) && beeps == 0; ++zooms) {
+                view->OnViewZoom();
+                view->OnLButtonDown(from);
+                view->OnMouseMove(Qt::LeftButton, Qt::NoModifier, to);
+                view->OnLButtonUp(to);
+            }
+            EXPECT_EQ(beeps, level >= 2 ? 1 : 0);
+        }
+        // The half-view rectangle divides the half-extent by 1.5 after the first zoom: the deepest
+        // is within 1.5 times the hundredth of the fitted half-extent.
+        EXPECT_GE(view->m_viewport.m_dScale, 0.01 * home);
+        EXPECT_LT(view->m_viewport.m_dScale, 0.015 * home);
+        view->OnViewRestoreZoom();
+        beeps = 0;
+    }
 }
 
 TEST_F(ColorViewTest, ClickWithArmedPickHandsTheNumberToTheDocument) {

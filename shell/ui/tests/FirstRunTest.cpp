@@ -4,8 +4,10 @@
 // outside file (classes.ini, mxp.ini, MXP's folder, the interface folder) lives in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramVersion.h"
 #include "platform/qt/ClassesRoot.h"
+#include "platform/qt/QtMessageBox.h"
 #include "platform/testing/GuiTest.h"
 #include "platform/testing/TempFolder.h"
 #include "shell/ui/FirstRun.h"
@@ -414,6 +417,60 @@ TEST_F(FirstRunTest, FreshInstallationIsConfiguredAndOffersMxp) {
         }
         platform::SetSettingsStore(&settings);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The installer's values name an examples folder that is not there: the first start says so once, in
+// the program's own box (rendered: its texts whole), records no folder, and marks the folder
+// pending; the next start, the folder still missing, says nothing; once the folder is there, the
+// start after records it and clears the mark.
+TEST_F(FirstRunTest, AnExamplesFolderThatCannotBeFoundIsToldOnceAndLookedForAgain) {
+    const fs::path examples = root / "ejemplos";
+    WriteClassesRoot(examples.string(), "");
+    platform::ManualClock clock;
+    platform::QtMessageBox realBoxes;
+    platform::SetMessageBoxService(&realBoxes);
+    std::vector<std::string> shown;
+    const auto answerBoxes = [&] {
+        guitest::WhenModal([&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            ASSERT_NE(box, nullptr);
+            shown.push_back(box->text().toStdString());
+            guitest::SavePng(guitest::Render(*box), "first-run-examples-missing");
+            box->button(QMessageBox::Ok)->click();
+        });
+    };
+    {
+        starttest::FakeHost host(true);
+        answerBoxes();
+        EXPECT_TRUE(CheckFirstRun(host.config));
+        EXPECT_EQ(host.config.PathExamples.Text(), "");
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(examples.string()), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("no existe"), std::string::npos) << shown[0];
+    EXPECT_EQ(settings.GetInt("ExamplesPending", 0), 1);
+    EXPECT_EQ(settings.GetString("PathExamples", "x"), "");
+    {
+        starttest::FakeHost host(true);
+        EXPECT_TRUE(CheckFirstRun(host.config));
+        EXPECT_EQ(host.config.PathExamples.Text(), "");
+    }
+    EXPECT_EQ(shown.size(), 1u) << "told twice";
+    EXPECT_EQ(settings.GetInt("ExamplesPending", 0), 1);
+    fs::create_directories(examples);
+    {
+        starttest::FakeHost host(true);
+        EXPECT_TRUE(CheckFirstRun(host.config));
+        EXPECT_EQ(host.config.PathExamples.Text(), examples.string());
+    }
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(settings.GetInt("ExamplesPending", 1), 0);
+    EXPECT_EQ(settings.GetString("PathExamples", ""), examples.string());
+    platform::SetMessageBoxService(&boxes);
 }
 
 }  // namespace

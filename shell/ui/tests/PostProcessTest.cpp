@@ -33,6 +33,7 @@
 #include "shell/ui/ProcessServices.h"
 #include "shell/ui/TransientProgressDlg.h"
 #include "solver/Vindor.h"
+#include "solver/VindorRoutines.h"
 
 namespace fs = std::filesystem;
 using platform::IDNO;
@@ -329,6 +330,23 @@ TEST_F(PostProcessTest, StoppedSolverRunShowsWhyAndStartsNothing) {
     EXPECT_TRUE(services.starts.empty());
     EXPECT_FALSE(document.solverRun);
     EXPECT_EQ(CTransientProgressDlg::GetActiveProgress(), nullptr);
+}
+
+// A problem whose tables the machine's memory cannot hold (here the memory the test allows the
+// solver): the user reads which tables and how much they need.
+TEST_F(PostProcessTest, SolverBeyondTheMemoryShowsWhatItNeeds) {
+    OpenExample("qu4_transitorio.tkq");
+    vindor::SetMemoryForTest(100.0);
+    const bool ran = post.RunSolver();
+    vindor::SetMemoryForTest(0.0);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text,
+              LoadString(810) +
+                  "ERROR: NO HAY MEMORIA SUFICIENTE PARA LAS TABLAS DE NODOS, ELEMENTOS Y "
+                  "MATERIALES (SE NECESITAN 1 MB)");
+    EXPECT_TRUE(services.starts.empty());
+    EXPECT_FALSE(document.solverRun);
 }
 
 TEST_F(PostProcessTest, RunWithoutTimeStepsHasNothingToShow) {

@@ -125,6 +125,55 @@ TEST_F(QuorlProgramTest, FreshStartRunsTheFirstRunAndTheWelcomeDialogOnceAfterTh
     EXPECT_EQ(settings.GetString("Version", ""), "2.00.0");
 }
 
+// A fresh start whose splash the student ends with Escape (on the splash, or on the frame that holds
+// the keyboard), another key, a click on either, or lets its time run out: the splash goes, and the
+// first start goes on as it does without one: the first run's three stages, the welcome dialog once,
+// the examples folder entered.
+TEST_F(QuorlProgramTest, EveryWayOutOfTheSplashLeadsToTheWelcome) {
+    enum Way { kEscapeOnSplash, kEscapeOnFrame, kKeyOnSplash, kClickOnSplash, kClickOnFrame, kTimer };
+    for (const Way way :
+         {kEscapeOnSplash, kEscapeOnFrame, kKeyOnSplash, kClickOnSplash, kClickOnFrame, kTimer}) {
+        SCOPED_TRACE(way);
+        settings = platform::MemorySettings();
+        const unsigned sleptBefore = clock.Slept();
+        QDir::setCurrent(dir.path());
+        Answers answers;
+        auto answerer = AnswerStart(answers, 0);
+        ASSERT_TRUE(Start());
+        CSplashWnd* splash = CSplashWnd::GetActiveSplash();
+        ASSERT_NE(splash, nullptr);
+        switch (way) {
+            case kEscapeOnSplash:
+                QTest::keyClick(splash, Qt::Key_Escape);
+                break;
+            case kEscapeOnFrame:
+                QTest::keyClick(&Frame(), Qt::Key_Escape);
+                break;
+            case kKeyOnSplash:
+                QTest::keyClick(splash, Qt::Key_Space);
+                break;
+            case kClickOnSplash:
+                QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(10, 10));
+                break;
+            case kClickOnFrame:
+                QTest::mouseClick(&Frame(), Qt::LeftButton);
+                break;
+            case kTimer:
+                clock.Advance(CSplashWnd::kTimerMs);
+                break;
+        }
+        SettleStart();
+        EXPECT_EQ(CSplashWnd::GetActiveSplash(), nullptr);
+        EXPECT_EQ(answers.welcomes, 1);
+        EXPECT_EQ(answers.otherModals, 0);
+        EXPECT_EQ(app->Config.ConfigReady, 1);
+        EXPECT_EQ(clock.Slept() - sleptBefore, 400u + 800u + 400u) << "the first-run window's three stages";
+        EXPECT_EQ(QDir::currentPath().toStdString(), (root / "examples").string());
+        EXPECT_EQ(settings.GetString("Version", ""), "2.00.0");
+        Quit();
+    }
+}
+
 TEST_F(QuorlProgramTest, WelcomeDialogSwitchedOffOrCancelled) {
     Configured(0);
     settings.SetInt("FlagOpenSession", 1);

@@ -341,6 +341,19 @@ TEST_F(CSideValuesDlgTest, NegligibleFluxIsZero) {
     dlg.DoModal();
 }
 
+// A flux that the convection's alpha times the outside value cancels (0.1 x 3 in doubles is
+// 0.30000000000000004, 5.55e-17 off 0.3): the difference is written as 0, not as the rounding left.
+TEST_F(CSideValuesDlgTest, ADifferenceThatCancelsIsZero) {
+    SetMode(0);
+    CSideValuesDlg dlg(SideValues(3, 0.1, 0.3));
+    guitest::WhenModal([&](QWidget&) {
+        guitest::ClickControl(dlg, platform::IDOK);
+        EXPECT_EQ(PaintedTexts(dlg), (std::vector<std::string>{"= 0.1", "= 3", "= 0.3", "= 0"}));
+        dlg.EndDialog(platform::IDOK);
+    });
+    dlg.DoModal();
+}
+
 TEST_F(CSideValuesDlgTest, ExerciseModeClosesOnTheFirstOk) {
     SetMode(1);
     CSideValuesDlg dlg(SideValues(20, 2, 5));

@@ -6,6 +6,7 @@
 
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/Bitmaps.h"
 #include "platform/testing/GuiTest.h"
@@ -44,6 +45,31 @@ TEST_F(CShowMatrixDlgTest, PartialAloneHasNoRadioButtons) {
     });
     dlg.DoModal();
     EXPECT_EQ(texts, (std::vector<std::string>{"-0.75"}));
+}
+
+// A node's flux term as the flux window shows it (element 1 of qu8_flujo_lateral: the y component
+// is the rounding left of a zero, 64 units of rounding of the largest entry being 64 x 2.2e-16 x 3.3
+// = 4.7e-14): written as 0, a small entry that is more than rounding as itself.
+TEST_F(CShowMatrixDlgTest, EntriesWithinTheRoundingOfTheLargestAreWrittenAsZero) {
+    CVector term(2), kept(2);
+    term(1) = -3.33333;
+    term(2) = -4.996e-15;
+    kept(1) = 0.47;
+    kept(2) = -2.14587e-6;
+    for (const auto& [vector, expected] :
+         {std::pair{term, std::vector<std::string>{"-3.33333", "    0"}},
+          std::pair{kept, std::vector<std::string>{" 0.47", "-2.14587e-06"}}}) {
+        CShowMatrixDlg dlg(CTaggedString(49u), vector);
+        std::vector<std::string> texts;
+        guitest::WhenModal([&](QWidget&) {
+            texts = PaintedTexts(dlg);
+            guitest::SavePng(guitest::Render(dlg),
+                             vector(1) < 0 ? "CShowMatrixDlg_residue" : "CShowMatrixDlg_small");
+            dlg.EndDialog(platform::IDOK);
+        });
+        dlg.DoModal();
+        EXPECT_EQ(texts, expected);
+    }
 }
 
 TEST_F(CShowMatrixDlgTest, PartialAndTotalSwitchWithTheRadioButtons) {

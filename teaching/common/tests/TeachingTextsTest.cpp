@@ -10,6 +10,7 @@ namespace {
 
 using teaching::FillPlaceholder;
 using teaching::FormatReal;
+using teaching::FormatShown;
 using teaching::LoadFilled;
 
 using TeachingTextsTest = guitest::GuiTest;
@@ -95,6 +96,27 @@ TEST(TeachingTextsHelper, NoValueIsWrittenAsANegativeZero) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatReal(c.format, c.value), c.expected) << c.format << " " << c.value;
+}
+
+// A computed value against its quantity's scale: 0 within 64 units of rounding of the scale
+// (64 x 2.22e-16 = 1.42e-14 of it), itself beyond; never a negative zero.
+TEST(TeachingTextsHelper, ValuesWithinTheRoundingOfTheirScaleAreWrittenAsZero) {
+    const struct {
+        double value, scale;
+        const char* expected;
+    } cases[] = {
+        {5.55112e-15, 10.0, "    0"},
+        {-6e-14, 80.0, "    0"},
+        {1.4e-14, 1.0, "    0"},
+        {1.5e-14, 1.0, "1.5e-14"},
+        {-2.14587e-6, 0.47, "-2.14587e-06"},
+        {-0.0, 1.0, "    0"},
+        {-10.0, 10.0, "  -10"},
+        {3e-20, 0.0, "3e-20"},
+        {-1e-15, -100.0, "    0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatShown("%5g", c.value, c.scale), c.expected) << c.value << " against " << c.scale;
 }
 
 }  // namespace

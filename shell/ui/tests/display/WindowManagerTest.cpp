@@ -352,6 +352,83 @@ TEST_F(WindowManagerTest, PostQuorlAndItsLegendComeUpWholeOnTheScreenHoweverStar
     }
 }
 
+// PostQuorl's legend panel stands in the bottom-right corner of the main window, frames included,
+// and hidden and shown again with "Valores numéricos" (the main window's menu) it comes back exactly
+// where it stood, its frame as the server shows it, at the screen's scale and at twice it. Before,
+// its place was taken from its frame before the window manager had framed it: at twice the scale it
+// stood a title bar lower than the corner, partly off the screen.
+TEST_F(WindowManagerTest, PostQuorlsLegendComesBackWhereItWasAfterItIsHiddenUnderOpenbox) {
+    WindowManager openbox;
+    const QString why = openbox.Start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QRegularExpression legendTitle(QStringLiteral("^Temperatura$"));
+    const QByteArray scaleWas = qgetenv("QT_SCALE_FACTOR");
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(std::to_string(scale) + "x");
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+        QTemporaryDir settings;
+        for (const char* file : {"placa.dat", "placa.res"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QUORL_CORE_TEST_DATA "/") + QString::fromLatin1(file),
+                                    settings.path() + QLatin1Char('/') + QString::fromLatin1(file)));
+        const QString report = settings.path() + QStringLiteral("/walk-report.txt");
+        const QString shown = settings.path() + QStringLiteral("/shown"),
+                      hidden = settings.path() + QStringLiteral("/hidden"),
+                      again = settings.path() + QStringLiteral("/again");
+        QProcess post;
+        StartWalked(
+            post, "postquorl",
+            QStringLiteral("title:placa.dat;nosplash;press:Postproceso;press:Isoáreas;press:Temperatura;"
+                           "up;hold:%1;action:Valores numericos;hold:%2;action:Valores numericos;"
+                           "hold:%3;close;box:Sí")
+                .arg(shown, hidden, again),
+            settings.path(), report, {settings.path() + QStringLiteral("/placa.dat")});
+        // In the main window's bottom-right corner, frames included, to within the frame's border (a
+        // pixel, or two of the screen's at twice the scale, where the program's pixel is two): read
+        // from the server once the window manager and the program have put it there.
+        const QRegularExpression mainTitle(QStringLiteral("TK-Quorl PostProceso$"));
+        QRect first, main;
+        auto inTheCorner = [&] {
+            return !first.isNull() && !main.isNull() && std::abs(first.right() - main.right()) <= scale &&
+                   std::abs(first.bottom() - main.bottom()) <= scale;
+        };
+        const QDeadlineTimer cornerDeadline(90000);
+        while (!cornerDeadline.hasExpired() && post.state() == QProcess::Running) {
+            first = OuterRectangle(post.processId(), legendTitle);
+            main = OuterRectangle(post.processId(), mainTitle, "_NET_WM_WINDOW_TYPE_NORMAL");
+            if (inTheCorner())
+                break;
+            post.waitForFinished(50);
+        }
+        ASSERT_FALSE(first.isNull()) << "the legend never stood on the screen";
+        EXPECT_TRUE(inTheCorner()) << testing::PrintToString(first) << " in " << testing::PrintToString(main);
+        QFile(shown).open(QIODevice::WriteOnly);
+        const QDeadlineTimer goneDeadline(60000);
+        while (!WindowOf(post.processId(), legendTitle).isEmpty() && !goneDeadline.hasExpired() &&
+               post.state() == QProcess::Running)
+            post.waitForFinished(50);
+        EXPECT_TRUE(WindowOf(post.processId(), legendTitle).isEmpty()) << "the legend was not hidden";
+        QFile(hidden).open(QIODevice::WriteOnly);
+        // Where it stood, once the window manager and the program have done with it; a panel that
+        // stays elsewhere fails at the deadline.
+        QRect back;
+        const QDeadlineTimer backDeadline(60000);
+        while ((back = OuterRectangle(post.processId(), legendTitle)) != first &&
+               !backDeadline.hasExpired() && post.state() == QProcess::Running)
+            post.waitForFinished(50);
+        EXPECT_EQ(back, first) << "shown again elsewhere";
+        QFile(again).open(QIODevice::WriteOnly);
+        if (!post.waitForFinished(60000)) {
+            ADD_FAILURE() << "PostQuorl did not end after its close";
+            post.kill();
+            post.waitForFinished(10000);
+        }
+    }
+    if (scaleWas.isNull())
+        qunsetenv("QT_SCALE_FACTOR");
+    else
+        qputenv("QT_SCALE_FACTOR", scaleWas);
+}
+
 // A classroom's screens: a projector's 1024 x 768, and a screen at twice the scale (1280 x 1024 seen
 // as 640 x 512). Each program comes up whole on the screen from a fresh settings folder and from a
 // stored rectangle larger than the screen (moved, then shrunk, to fit), and stores what it showed.
