@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "platform/qt/BatchCommandLine.h"
 #include "platform/qt/DrawContext.h"
 #include "postprocessor/graphics/ContourPlot.h"
 #include "postprocessor/graphics/Graf.h"
@@ -31,27 +32,10 @@ constexpr unsigned kBadOption = 20185;
 constexpr unsigned kNoPlotOfModel = 20186;
 constexpr unsigned kCreated = 20058;
 
-constexpr int kWritten = 0, kNotWritten = 1, kBadRequest = 2;
-
-std::string WithText(unsigned id, const std::string& text) {
-    std::string message = platform::LoadString(id);
-    if (const auto at = message.find("%s"); at != std::string::npos)
-        message.replace(at, 2, text);
-    return message;
-}
-
-// The program's boxes, written to standard error and answered with their default (OK).
-class ErrorStreamBoxes : public platform::MessageBoxService {
-public:
-    explicit ErrorStreamBoxes(std::ostream& err) : m_err(err) {}
-    int Show(const std::string& text, const std::string&, unsigned style) override {
-        m_err << text << '\n';
-        return (style & 0xF) == platform::MB_YESNO ? platform::IDYES : platform::IDOK;
-    }
-
-private:
-    std::ostream& m_err;
-};
+using platform::batch::kBadRequest;
+using platform::batch::kNotWritten;
+using platform::batch::kWritten;
+using platform::batch::WithText;
 
 class DrawingDouble : public MswinWindow {
 public:
@@ -70,22 +54,6 @@ struct Request {
     QSize pngPixels;
     bool white = false;
 };
-
-bool ReadSize(const std::string& text, int& width, int& height) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        return false;
-    char* end = nullptr;
-    const long w = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + x)
-        return false;
-    const long h = std::strtol(text.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || w < 16 || h < 16 || w > 20000 || h > 20000)
-        return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
 
 bool Parse(const std::vector<std::string>& args, Request& request, std::string& bad) {
     for (std::size_t k = 0; k < args.size(); ++k) {
@@ -116,15 +84,15 @@ bool Parse(const std::vector<std::string>& args, Request& request, std::string& 
             request.step = static_cast<int>(step);
         } else if (a == "--size" || a == "--view") {
             const std::string& text = value();
-            int w = 0, h = 0;
-            if (!ReadSize(text, w, h)) {
+            QSize size;
+            if (!platform::batch::ReadPixelSize(text, size)) {
                 bad = a + " " + text;
                 return false;
             }
             if (a == "--size")
-                request.pngPixels = QSize(w, h);
+                request.pngPixels = size;
             else
-                request.width = w, request.height = h;
+                request.width = size.width(), request.height = size.height();
         } else {
             bad = a;
             return false;
@@ -196,17 +164,11 @@ bool KnownPlot(const std::string& plot) {
 }  // namespace
 
 bool IsBatchExport(const std::vector<std::string>& arguments) {
-    for (const std::string& a : arguments)
-        if (a == "--export")
-            return true;
-    return false;
+    return platform::batch::HasArgument(arguments, {"--export"});
 }
 
 bool IsHelpRequest(const std::vector<std::string>& arguments) {
-    for (const std::string& a : arguments)
-        if (a == "--help" || a == "-h")
-            return true;
-    return false;
+    return platform::batch::HasArgument(arguments, {"--help", "-h"});
 }
 
 std::string PostQuorlUsage() { return platform::LoadString(kUsage); }
@@ -230,7 +192,7 @@ int RunBatchExport(const std::vector<std::string>& arguments, std::ostream& out,
         return kBadRequest;
     }
 
-    ErrorStreamBoxes boxes(err);
+    platform::batch::ErrorStreamBoxes boxes(err);
     platform::MessageBoxService* previous = platform::CurrentMessageBoxService();
     platform::SetMessageBoxService(&boxes);
     // The user's background, as the program's window shows it (read, never written).

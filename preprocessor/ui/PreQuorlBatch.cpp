@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <cstdlib>
 #include <ostream>
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/StringTable.h"
+#include "platform/qt/BatchCommandLine.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/PictureWriter.h"
 #include "preprocessor/model/OndriselDoc.h"
@@ -23,41 +23,11 @@ constexpr unsigned kUnknownOutput = 185;
 constexpr unsigned kBadOption = 186;
 constexpr unsigned kUnreadable = 187;
 
-constexpr int kWritten = 0, kNotWritten = 1, kBadRequest = 2;
-
-std::string WithText(unsigned id, const std::string& text) {
-    std::string message = platform::LoadString(id);
-    if (const auto at = message.find("%s"); at != std::string::npos)
-        message.replace(at, 2, text);
-    return message;
-}
-
-class ErrorStreamBoxes : public platform::MessageBoxService {
-public:
-    explicit ErrorStreamBoxes(std::ostream& err) : m_err(err) {}
-    int Show(const std::string& text, const std::string&, unsigned style) override {
-        m_err << text << '\n';
-        return (style & 0xF) == platform::MB_YESNO ? platform::IDYES : platform::IDOK;
-    }
-
-private:
-    std::ostream& m_err;
-};
-
-bool ReadSize(const std::string& text, QSize& size) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        return false;
-    char* end = nullptr;
-    const long w = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + x)
-        return false;
-    const long h = std::strtol(text.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || w < 16 || h < 16 || w > 20000 || h > 20000)
-        return false;
-    size = QSize(static_cast<int>(w), static_cast<int>(h));
-    return true;
-}
+using platform::batch::kBadRequest;
+using platform::batch::kNotWritten;
+using platform::batch::kWritten;
+using platform::batch::ReadPixelSize;
+using platform::batch::WithText;
 
 struct Request {
     std::string project, output;
@@ -82,8 +52,8 @@ bool Parse(const std::vector<std::string>& args, Request& request, std::string& 
             request.project = value;
         else if (a == "--output")
             request.output = value;
-        else if ((a == "--view" && ReadSize(value, request.view)) ||
-                 (a == "--size" && ReadSize(value, request.pngPixels)))
+        else if ((a == "--view" && ReadPixelSize(value, request.view)) ||
+                 (a == "--size" && ReadPixelSize(value, request.pngPixels)))
             continue;
         else {
             bad = a == "--view" || a == "--size" ? a + " " + value : a;
@@ -100,17 +70,11 @@ bool Parse(const std::vector<std::string>& args, Request& request, std::string& 
 }  // namespace
 
 bool IsBatchExport(const std::vector<std::string>& arguments) {
-    for (const std::string& a : arguments)
-        if (a == "--export")
-            return true;
-    return false;
+    return platform::batch::HasArgument(arguments, {"--export"});
 }
 
 bool IsHelpRequest(const std::vector<std::string>& arguments) {
-    for (const std::string& a : arguments)
-        if (a == "--help" || a == "-h")
-            return true;
-    return false;
+    return platform::batch::HasArgument(arguments, {"--help", "-h"});
 }
 
 std::string Usage() { return platform::LoadString(kUsage); }
@@ -127,7 +91,7 @@ int RunBatchExport(const std::vector<std::string>& arguments, std::ostream& out,
         err << WithText(kUnknownOutput, request.output) << '\n';
         return kBadRequest;
     }
-    ErrorStreamBoxes boxes(err);
+    platform::batch::ErrorStreamBoxes boxes(err);
     platform::MessageBoxService* previous = platform::CurrentMessageBoxService();
     platform::SetMessageBoxService(&boxes);
     CPreQuorlSettings settings;
